@@ -1,0 +1,22 @@
+#ifndef ORV2BRINDLE16DEFINITION_H
+#define ORV2BRINDLE16DEFINITION_H
+
+#include "OrvDeviceDefinition.h"
+
+// The later edition of the 16-channel mixer (Garrow): the Elstow structure
+// without Wi-Fi.
+class Orv2Brindle16Definition : public OrvDeviceDefinition
+{
+public:
+    int majorXmlVersion() const override;
+    int minorXmlVersion() const override;
+    QMap<OrvEnums::OrvChannel, int> channelInstanceMap() const override;
+    ChannelTypeList channelTypes() const override;
+    ChannelTypeList inputChannelTypes() const override;
+    ChannelTypeList masterChannelTypes() const override;
+    ChannelTypeList muteGroupAssignableInputTypes() const override;
+    ChannelTypeList muteGroupAssignableOutputTypes() const override;
+    bool hasWifi() const override;
+};
+
+#endif // ORV2BRINDLE16DEFINITION_H
