@@ -71,8 +71,195 @@ public:
     };
     Q_ENUM(BRASK_model)
 
-    // Firmware application, package and component enums of the model
-    // catalogue follow here.
+    // Firmware of the mixer families. A mixer runs an updater ("white")
+    // application and a main application; its firmware is split into a mini
+    // package (the updater's components) and a main package. Component ids
+    // count from 1 and 0 means none. Models 1 and 2 share their ids, as do
+    // 9 and 10 (OrvT) and 11 and 12 (OrvT_SE).
+
+    enum Ardwick_application_id {
+        ARDWICK_APPID_UNDEFINED = 0,
+        ARDWICK_APPID_WHITEAPP = 1,
+        ARDWICK_APPID_BLACKAPP = 2
+    };
+    Q_ENUM(Ardwick_application_id)
+
+    enum Bexley_application_id {
+        BEXLEY_APPID_UNDEFINED = 0,
+        BEXLEY_APPID_WHITEAPP = 1,
+        BEXLEY_APPID_BLACKAPP = 2
+    };
+    Q_ENUM(Bexley_application_id)
+
+    enum Calder_application_id {
+        CALDER_APPID_UNDEFINED = 0,
+        CALDER_APPID_WHITEAPP = 1,
+        CALDER_APPID_BLACKAPP = 2
+    };
+    Q_ENUM(Calder_application_id)
+
+    enum Jessop_application_id {
+        JESSOP_APPID_UNDEFINED = 0,
+        JESSOP_APPID_WHITEAPP = 1,
+        JESSOP_APPID_ORANGEAPP = 2
+    };
+    Q_ENUM(Jessop_application_id)
+
+    enum OrvT_application_id {
+        ORVT_APPID_UNDEFINED = 0,
+        ORVT_APPID_WHITEAPP = 1,
+        ORVT_APPID_BLACKAPP = 2
+    };
+    Q_ENUM(OrvT_application_id)
+
+    enum OrvT_SE_application_id {
+        ORVT_SE_APPID_UNDEFINED = 0,
+        ORVT_SE_APPID_WHITEAPP = 1,
+        ORVT_SE_APPID_BLACKAPP = 2
+    };
+    Q_ENUM(OrvT_SE_application_id)
+
+    enum Ardwick_package_id {
+        ARDWICK_PACKID_UNDEFINED = 0,
+        ARDWICK_PACKID_MINI = 1,
+        ARDWICK_PACKID_MAIN = 2
+    };
+    Q_ENUM(Ardwick_package_id)
+
+    enum Bexley_package_id {
+        BEXLEY_PACKID_UNDEFINED = 0,
+        BEXLEY_PACKID_MINI = 1,
+        BEXLEY_PACKID_MAIN = 2
+    };
+    Q_ENUM(Bexley_package_id)
+
+    enum Calder_package_id {
+        CALDER_PACKID_UNDEFINED = 0,
+        CALDER_PACKID_MINI = 1,
+        CALDER_PACKID_MAIN = 2
+    };
+    Q_ENUM(Calder_package_id)
+
+    enum Jessop_package_id {
+        JESSOP_PACKID_UNDEFINED = 0,
+        JESSOP_PACKID_MINI = 1,
+        JESSOP_PACKID_MAIN = 2
+    };
+    Q_ENUM(Jessop_package_id)
+
+    enum OrvT_package_id {
+        ORVT_PACKID_UNDEFINED = 0,
+        ORVT_PACKID_MINI = 1,
+        ORVT_PACKID_MAIN = 2
+    };
+    Q_ENUM(OrvT_package_id)
+
+    enum OrvT_SE_package_id {
+        ORVT_SE_PACKID_UNDEFINED = 0,
+        ORVT_SE_PACKID_MINI = 1,
+        ORVT_SE_PACKID_MAIN = 2
+    };
+    Q_ENUM(OrvT_SE_package_id)
+
+    enum Ardwick_firmware_component {
+        ARDWICK_FIRM_UNDEFINED = 0,
+        ARDWICK_FIRM_MINI_OS = 1,
+        ARDWICK_FIRM_MINI_APP = 2,
+        ARDWICK_FIRM_MINI_INTERFACE = 3,
+        ARDWICK_FIRM_OS = 4,
+        ARDWICK_FIRM_APP = 5,
+        ARDWICK_FIRM_INTERFACE = 6,
+        ARDWICK_FIRM_DSP = 7
+    };
+    Q_ENUM(Ardwick_firmware_component)
+
+    enum Bexley_firmware_component {
+        BEXLEY_FIRM_UNDEFINED = 0,
+        BEXLEY_FIRM_MINI_OS = 1,
+        BEXLEY_FIRM_MINI_APP = 2,
+        BEXLEY_FIRM_MINI_INTERFACE = 3,
+        BEXLEY_FIRM_OS = 4,
+        BEXLEY_FIRM_APP = 5,
+        BEXLEY_FIRM_INTERFACE = 6,
+        BEXLEY_FIRM_DSP = 7
+    };
+    Q_ENUM(Bexley_firmware_component)
+
+    // CALDER_FIRM_WIFI has no display name.
+    enum Calder_firmware_component {
+        CALDER_FIRM_UNDEFINED = 0,
+        CALDER_FIRM_MINI_OS = 1,
+        CALDER_FIRM_MINI_APP = 2,
+        CALDER_FIRM_OS = 3,
+        CALDER_FIRM_APP = 4,
+        CALDER_FIRM_DSP = 5,
+        CALDER_FIRM_FPGA = 6,
+        CALDER_FIRM_DANTE_OS = 7,
+        CALDER_FIRM_DANTE_APP = 8,
+        CALDER_FIRM_RECORD = 9,
+        CALDER_FIRM_DANTE_CAP = 10,
+        CALDER_FIRM_DANTE_BUILD = 11,
+        CALDER_FIRM_DANTE_STATUS = 12,
+        CALDER_FIRM_WIFI = 13
+    };
+    Q_ENUM(Calder_firmware_component)
+
+    // Ids 4 to 7 are unused.
+    enum Jessop_firmware_component {
+        JESSOP_FIRM_UNDEFINED = 0,
+        JESSOP_FIRM_MINI_OS = 1,
+        JESSOP_FIRM_MINI_APP = 2,
+        JESSOP_FIRM_MINI_INTERFACE = 3,
+        JESSOP_FIRM_OS = 8,
+        JESSOP_FIRM_APP = 9,
+        JESSOP_FIRM_DSP = 10,
+        JESSOP_FIRM_INTERFACE = 11,
+        JESSOP_FIRM_VANTOR_APP = 12,
+        JESSOP_FIRM_GRAPHICS = 13,
+        JESSOP_FIRM_SURFACE = 14,
+        JESSOP_FIRM_DANTE_APP = 15,
+        JESSOP_FIRM_DANTE_CAP = 16,
+        JESSOP_FIRM_IMAGE = 17,
+        JESSOP_FIRM_DANTE_BUILD = 18
+    };
+    Q_ENUM(Jessop_firmware_component)
+
+    enum OrvT_firmware_component {
+        ORVT_FIRM_UNDEFINED = 0,
+        ORVT_FIRM_MINI_OS = 1,
+        ORVT_FIRM_MINI_APP = 2,
+        ORVT_FIRM_OS = 3,
+        ORVT_FIRM_APP = 4,
+        ORVT_FIRM_DSP = 5,
+        ORVT_FIRM_XMOS = 6,
+        ORVT_FIRM_WIFI = 7
+    };
+    Q_ENUM(OrvT_firmware_component)
+
+    enum OrvT_SE_firmware_component {
+        ORVT_SE_FIRM_UNDEFINED = 0,
+        ORVT_SE_FIRM_MINI_OS = 1,
+        ORVT_SE_FIRM_MINI_APP = 2,
+        ORVT_SE_FIRM_OS = 3,
+        ORVT_SE_FIRM_APP = 4,
+        ORVT_SE_FIRM_DSP = 5,
+        ORVT_SE_FIRM_XMOS = 6
+    };
+    Q_ENUM(OrvT_SE_firmware_component)
+
+    // The option card slot of the 32-channel rack mixer and what it holds.
+    enum Calder_hardware_component {
+        CALDER_HARD_OPTION = 1
+    };
+    Q_ENUM(Calder_hardware_component)
+
+    enum Calder_option_card {
+        CALDER_OPTION_UNDEFINED = 0,
+        CALDER_OPTION_NONE = 1,
+        CALDER_OPTION_ETHERNET = 2,
+        CALDER_OPTION_DANTE = 3
+    };
+    Q_ENUM(Calder_option_card)
 };
 
 #endif // TOLVANENUMS_H
