@@ -1,0 +1,58 @@
+#pragma once
+
+#include "BonjourRecord.h"
+#include "DeviceNames.h"
+#include "TolvanEnums.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+// Base of every controlled device, mixer or speaker: its brand, the service
+// record it was found under and whether a connection to it is up. The
+// concrete device supplies its identity and applies the device's reports.
+class Device : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TolvanEnums::TOLVAN_brand brand READ brand NOTIFY brandChanged)
+    Q_PROPERTY(QString brandName READ brandName NOTIFY brandNameChanged)
+    Q_PROPERTY(bool online READ isOnline NOTIFY onlineChanged)
+
+public:
+    explicit Device(TolvanEnums::TOLVAN_brand brand, QObject *parent = nullptr);
+    // The brand follows the record's name; a null record gives an empty one.
+    explicit Device(const BonjourRecord *record, QObject *parent = nullptr);
+    ~Device() override;
+
+signals:
+    void brandChanged();
+    void brandNameChanged();
+    void recordChanged();
+    void onlineChanged();
+
+public slots:
+    TolvanEnums::TOLVAN_brand brand() const;
+    QString brandName() const;
+    // The device's own record; callers read and modify it in place.
+    BonjourRecord *record();
+    QString getIPAddress() const;
+    void updateRecord(const BonjourRecord *record);
+    void updateRecordName(const QString &model, const QString &user);
+
+    virtual QString modelName() const = 0;
+    virtual QString image() const = 0;
+    virtual QString name() const = 0;
+
+    bool isOnline() const;
+    void setOnline(bool online);
+
+    // Entry points of the device's reports.
+    virtual void update_meter(int meterId, const QVariant &level) = 0;
+    virtual void update_parameter(bool compareOnly, int target, int unused, int pid, uint raw) = 0;
+    virtual void update_string_parameter(bool compareOnly, int target, int labelId, const QString &text) = 0;
+
+private:
+    TolvanEnums::TOLVAN_brand m_brand = TolvanEnums::TOLVAN_BRAND_GENERIC;
+    BonjourRecord m_record;
+    bool m_online = false;
+};
