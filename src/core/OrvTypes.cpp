@@ -4,8 +4,6 @@
 #include "ParameterEnums.h"
 #include "TolvanEnums.h"
 
-#include <QCoreApplication>
-
 void registerOrvMetaTypes()
 {
     qRegisterMetaType<Orv_target>("Orv_target");
@@ -23,5 +21,3 @@ void registerOrvMetaTypes()
     qRegisterMetaType<OrvEnums::TOLVAN_routingsrc>("OrvEnums::TOLVAN_routingsrc");
     qRegisterMetaType<OrvEnums::TOLVAN_metertype>("OrvEnums::TOLVAN_metertype");
 }
-
-Q_COREAPP_STARTUP_FUNCTION(registerOrvMetaTypes)
