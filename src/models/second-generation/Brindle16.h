@@ -1,0 +1,28 @@
+#ifndef BRINDLE16_H
+#define BRINDLE16_H
+
+#include "BrindleTable.h"
+#include "OrvEnums.h"
+#include "OrvTypes.h"
+
+class Parameter;
+class QObject;
+
+// Tables and parameter creation of the second-generation 16-channel models (model values 9 and 11).
+namespace Brindle16 {
+
+// The expanded tables, built once and shared by every model of the family.
+const BrindleTable& table();
+// The row rule of each per-control accessor, by OrvParameterAccessors::Id.
+const std::vector<BrindleAccessor>& accessors();
+
+// A new parameter of a descriptor row, owned by the program for QML.
+Parameter* createParameter(QObject* parent, int pid, Orv_target target, OrvT16_parameter_descriptor row);
+// A new string parameter of a label row; it starts as the empty text.
+Parameter* createParameter(QObject* parent, int pid, Orv_target target, OrvT16_label_descriptor row);
+// The parameter kind of a table parameter code, or -1.
+OrvEnums::OrvParameter parameterTypeFrom(OrvT16_parameter code);
+
+} // namespace Brindle16
+
+#endif // BRINDLE16_H
