@@ -1,6 +1,9 @@
 #include "OrvTypes.h"
 
+#include "MeterParameter.h"
+#include "OrvDeviceParameterModel.h"
 #include "OrvEnums.h"
+#include "Parameter.h"
 #include "ParameterEnums.h"
 #include "TolvanEnums.h"
 
@@ -20,4 +23,9 @@ void registerOrvMetaTypes()
     qRegisterMetaType<OrvEnums::OrvParameter>("OrvEnums::OrvParameter");
     qRegisterMetaType<OrvEnums::TOLVAN_routingsrc>("OrvEnums::TOLVAN_routingsrc");
     qRegisterMetaType<OrvEnums::TOLVAN_metertype>("OrvEnums::TOLVAN_metertype");
+    // Pointer types handed to QML by invokable methods before any QML type
+    // registration may have run.
+    qRegisterMetaType<Parameter*>("Parameter*");
+    qRegisterMetaType<MeterParameter*>("MeterParameter*");
+    qRegisterMetaType<OrvDeviceParameterModel*>("OrvDeviceParameterModel*");
 }

@@ -1,0 +1,47 @@
+#include "OrvParameterAccessors.h"
+
+#include <cstring>
+
+namespace OrvParameterAccessors {
+
+namespace {
+
+struct Row {
+    const char* name;
+    int arguments;
+    bool meter;
+};
+
+const Row rows[] = {
+#define ORV_ACCESSOR1(Result, name, a) {#name, 1, std::strcmp(#Result, "MeterParameter") == 0},
+#define ORV_ACCESSOR2(Result, name, a, b) {#name, 2, std::strcmp(#Result, "MeterParameter") == 0},
+#include "OrvParameterAccessors.def"
+#undef ORV_ACCESSOR1
+#undef ORV_ACCESSOR2
+};
+
+static_assert(sizeof rows / sizeof rows[0] == AccessorCount, "one row per accessor id");
+
+bool inRange(int id)
+{
+    return id >= 0 && id < AccessorCount;
+}
+
+} // namespace
+
+const char* accessorName(int id)
+{
+    return inRange(id) ? rows[id].name : nullptr;
+}
+
+int accessorArgumentCount(int id)
+{
+    return inRange(id) ? rows[id].arguments : 0;
+}
+
+bool accessorReturnsMeter(int id)
+{
+    return inRange(id) && rows[id].meter;
+}
+
+} // namespace OrvParameterAccessors
