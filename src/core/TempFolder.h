@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The program's one private per-user folder under the system's temporary
+// location. Work folders, transfers, archives and pictures all live here, so
+// other users of a shared machine can neither read them nor plant files or
+// links in their place. File names inside it stay the callers' own.
+class TempFolder
+{
+public:
+    // The folder's absolute path, created with mode 0700 on first use and
+    // re-checked on every call (it may be removed while the program runs).
+    // A folder of that name that is not a real directory owned by this user
+    // is never used: a fresh private folder is made instead. Empty (with a
+    // warning) only when no private folder can be made at all. Thread-safe.
+    static QString path();
+
+    // path() + "/" + name; empty when path() is empty.
+    static QString filePath(const QString& name);
+
+private:
+    TempFolder() = delete;
+};

@@ -1,0 +1,109 @@
+#include "TempFolder.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+QString expectedPreferred(const TestHome& home)
+{
+    return home.path() + "/tmp/tessara-" + QString::number(::getuid());
+}
+
+} // namespace
+
+class TestTempFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createsAPrivateFolder()
+    {
+        TestHome home;
+        const QString path = TempFolder::path();
+        QCOMPARE(path, expectedPreferred(home));
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(modeOf(path), 0700);
+        QCOMPARE(TempFolder::path(), path);
+        QCOMPARE(TempFolder::filePath("Show.zip"), path + "/Show.zip");
+    }
+
+    void recreatedWhenRemoved()
+    {
+        TestHome home;
+        const QString path = TempFolder::path();
+        QVERIFY(QDir(path).removeRecursively());
+        QCOMPARE(TempFolder::path(), path);
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    void tightensAnOpenFolderOfOurs()
+    {
+        TestHome home;
+        const QString path = expectedPreferred(home);
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0);
+        QCOMPARE(TempFolder::path(), path);
+        QCOMPARE(modeOf(path), 0700);
+    }
+
+    void refusesWhatIsNotARealFolder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("symbolic link") << "link";
+        QTest::newRow("plain file") << "file";
+    }
+    void refusesWhatIsNotARealFolder()
+    {
+        QFETCH(QString, kind);
+        TestHome home;
+        const QString planted = expectedPreferred(home);
+        const QString elsewhere = home.path() + "/elsewhere";
+        QVERIFY(QDir().mkpath(elsewhere));
+        if (kind == "link")
+            QVERIFY(QFile::link(elsewhere, planted));
+        else {
+            QFile file(planted);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not private to this user"));
+        const QString path = TempFolder::path();
+        QVERIFY(!path.isEmpty());
+        QVERIFY(path != planted);
+        QVERIFY(path.startsWith(planted + "-"));
+        QVERIFY(QFileInfo(path).isDir() && !QFileInfo(path).isSymLink());
+        QCOMPARE(modeOf(path), 0700);
+        QCOMPARE(TempFolder::path(), path); // the same fallback while it lasts
+        QVERIFY(QDir(elsewhere).isEmpty());
+    }
+
+    void sameFolderFromAnyThread()
+    {
+        TestHome home;
+        QString fromWorker;
+        QThread* worker = QThread::create([&fromWorker] { fromWorker = TempFolder::path(); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(fromWorker, TempFolder::path());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTempFolder)
+#include "tst_tempfolder.moc"
