@@ -579,7 +579,8 @@ bool CarilloMessager::isValidUtf8(const char* data, int size)
 
 QString CarilloMessager::textFromBytes(const QByteArray& bytes)
 {
+    // The sized forms keep every byte; the QByteArray forms stop at a NUL.
     if (isValidUtf8(bytes.constData(), bytes.size()))
-        return QString::fromUtf8(bytes);
-    return QString::fromLatin1(bytes);
+        return QString::fromUtf8(bytes.constData(), bytes.size());
+    return QString::fromLatin1(bytes.constData(), bytes.size());
 }

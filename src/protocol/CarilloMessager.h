@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -39,10 +38,8 @@ Q_DECLARE_TYPEINFO(CarilloParameterWord, Q_PRIMITIVE_TYPE);
 // is reversed ("Show" travels as 'w','o','h','S', 0,0,0,0). At most 254 bytes.
 // Packed data (FILE POST, FILE GET replies) follows the same rule without the
 // terminator.
-class CarilloMessager : public QObject
+class CarilloMessager
 {
-    Q_OBJECT
-
 public:
     // Longest text the packed-string encoding carries.
     static constexpr int maxPackedTextBytes = 254;
@@ -191,6 +188,8 @@ public:
     // application sent comes back intact), Latin-1 otherwise.
     static QString textFromBytes(const QByteArray& bytes);
     static bool isValidUtf8(const char* data, int size);
+
+    CarilloMessager() = delete;
 
 private:
     static CarilloMessage* build(carillo_message_id id, quint8 flags, quint8 sequence, bool reply,

@@ -1,5 +1,8 @@
 #include "carillo_codec.h"
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,20 +75,38 @@ static_assert(sizeof(idNames) / sizeof(idNames[0]) == CARILLO_ID_LAST + 1, "one 
 
 // ---- Frames -----------------------------------------------------------------
 
-int CARILLO_MSG_alloc(carillo_message** out, unsigned words)
+namespace {
+
+// The payload of a record about to be filled from the ring needs no zeroing;
+// one for the caller to fill does.
+carillo_message* allocRecord(unsigned words, bool zeroed)
 {
-    if (!out || words > 0xFFFFu)
-        return 0;
+    if (words > 0xFFFFu)
+        return nullptr;
     auto* m = static_cast<carillo_message*>(std::calloc(1, sizeof(carillo_message)));
     if (!m)
-        return 0;
+        return nullptr;
     if (words > 0) {
-        m->payload = static_cast<uint32_t*>(std::calloc(size_t(words) + 1, sizeof(uint32_t)));
+        const size_t n = size_t(words) + 1;
+        m->payload = static_cast<uint32_t*>(zeroed ? std::calloc(n, sizeof(uint32_t))
+                                                   : std::malloc(n * sizeof(uint32_t)));
         if (!m->payload) {
             std::free(m);
-            return 0;
+            return nullptr;
         }
     }
+    return m;
+}
+
+} // namespace
+
+int CARILLO_MSG_alloc(carillo_message** out, unsigned words)
+{
+    if (!out)
+        return 0;
+    carillo_message* m = allocRecord(words, true);
+    if (!m)
+        return 0;
     *out = m;
     return 1;
 }
@@ -166,8 +187,8 @@ int CARILLO_MSG_copy(carillo_fifo* fifo, carillo_message** out)
     if (have < total)
         return 0;
 
-    carillo_message* m = nullptr;
-    if (!CARILLO_MSG_alloc(&m, words)) {
+    carillo_message* m = allocRecord(words, false);
+    if (!m) {
         // Skip the whole frame so the stream stays in step.
         fifo->read_index = (fifo->read_index + total) & fifo->mask;
         return 0;
@@ -182,18 +203,28 @@ int CARILLO_MSG_copy(carillo_fifo* fifo, carillo_message** out)
         const bool little = (m->flags & CARILLO_FLAG_LITTLE_ENDIAN) != 0;
         uint32_t pos = (fifo->read_index + CARILLO_HEADER_BYTES) & fifo->mask;
         const uint32_t count = uint32_t(words) + 1;
-        for (uint32_t i = 0; i < count; ++i) {
-            unsigned char b[4];
-            if (pos + 4 <= fifo->size) {
-                std::memcpy(b, fifo->buffer + pos, 4);
+        uint32_t i = 0;
+        while (i < count) {
+            // Whole words up to the end of the storage, then the word that
+            // straddles it (if any) byte by byte.
+            const uint32_t run = std::min(count - i, (fifo->size - pos) / 4);
+            const unsigned char* p = fifo->buffer + pos;
+            if (little) {
+                for (uint32_t k = 0; k < run; ++k)
+                    m->payload[i + k] = qFromLittleEndian<uint32_t>(p + 4 * k);
             } else {
+                for (uint32_t k = 0; k < run; ++k)
+                    m->payload[i + k] = qFromBigEndian<uint32_t>(p + 4 * k);
+            }
+            i += run;
+            pos = (pos + 4 * run) & fifo->mask;
+            if (i < count && run == 0) {
+                unsigned char b[4];
                 for (int k = 0; k < 4; ++k)
                     b[k] = fifo->buffer[(pos + k) & fifo->mask];
+                m->payload[i++] = little ? qFromLittleEndian<uint32_t>(b) : qFromBigEndian<uint32_t>(b);
+                pos = (pos + 4) & fifo->mask;
             }
-            m->payload[i] = little
-                ? uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24
-                : uint32_t(b[3]) | uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24;
-            pos = (pos + 4) & fifo->mask;
         }
     }
     fifo->read_index = (fifo->read_index + total) & fifo->mask;

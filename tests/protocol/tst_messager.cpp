@@ -339,6 +339,8 @@ private slots:
         QTest::newRow("truncated sequence") << QByteArray("ab\xC3") << QString::fromLatin1("ab\xC3");
         QTest::newRow("overlong") << QByteArray("\xC0\xAF") << QString::fromLatin1("\xC0\xAF");
         QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QString::fromLatin1("\xED\xA0\x80");
+        QTest::newRow("embedded NUL kept") << QByteArray("a\0b", 3) << QString::fromUtf8("a\0b", 3);
+        QTest::newRow("embedded NUL kept, latin-1") << QByteArray("\xE9\0x", 3) << QString::fromLatin1("\xE9\0x", 3);
         QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QString::fromLatin1("\xF4\x90\x80\x80");
     }
     void textFromMixer()
