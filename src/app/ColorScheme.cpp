@@ -1,0 +1,6 @@
+#include "ColorScheme.h"
+
+ColorScheme::ColorScheme(QObject* parent)
+    : QObject(parent)
+{
+}

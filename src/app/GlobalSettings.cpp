@@ -1,0 +1,202 @@
+#include "GlobalSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtDebug>
+
+const char* const GlobalSettings::fileName = "TS5settings";
+const char* const GlobalSettings::organizationName = "Tolvan";
+const char* const GlobalSettings::organizationDomain = "tolvan.example";
+const char* const GlobalSettings::applicationName = "Tessara";
+
+namespace {
+
+const QString kDefaultOutputEqView = QStringLiteral("settings/defaultOutputEqView");
+const QString kRtaFollow = QStringLiteral("settings/rtaFollow");
+const QString kRtaPeakHold = QStringLiteral("settings/rtaPeakHold");
+const QString kMeterPeakHold = QStringLiteral("settings/meterPeakHold");
+const QString kMeterClipHold = QStringLiteral("settings/meterClipHold");
+const QString kTalkbackMode = QStringLiteral("settings/talkbackMode");
+const QString kConfirmSnapshotRecall = QStringLiteral("settings/confirmSnapshotRecall");
+const QString kConfirmPresetRecall = QStringLiteral("settings/confirmPresetRecall");
+const QString kRetailMode = QStringLiteral("settings/retailMode");
+const QString kUiScale = QStringLiteral("settings/uiScale");
+const QString kUseTabletAppStyle = QStringLiteral("settings/useTabletAppStyle");
+const QString kFixedDevices = QStringLiteral("fixedDevices/fixedDevices");
+
+} // namespace
+
+GlobalSettings* GlobalSettings::singleton()
+{
+    static GlobalSettings* const instance = [] {
+        QCoreApplication::setOrganizationName(QString::fromLatin1(organizationName));
+        QCoreApplication::setOrganizationDomain(QString::fromLatin1(organizationDomain));
+        QCoreApplication::setApplicationName(QString::fromLatin1(applicationName));
+        auto* settings = new GlobalSettings(settingsPath());
+        if (QCoreApplication* app = QCoreApplication::instance())
+            settings->moveToThread(app->thread());
+        return settings;
+    }();
+    return instance;
+}
+
+QString GlobalSettings::settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')
+        + QString::fromLatin1(fileName);
+}
+
+bool GlobalSettings::parseDottedDecimal(const QString& text, QHostAddress* address)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return false;
+    quint32 value = 0;
+    for (int i = 1; i <= 4; ++i) {
+        const int part = match.capturedRef(i).toInt();
+        if (part > 255)
+            return false;
+        value = (value << 8) | quint32(part);
+    }
+    if (address)
+        address->setAddress(value);
+    return true;
+}
+
+GlobalSettings::GlobalSettings(const QString& path, QObject* parent)
+    : QObject(parent)
+{
+    qDebug("TS5settings path = %s", qPrintable(path));
+    const bool firstRun = !QFileInfo::exists(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_store = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (firstRun)
+        writeDefaults();
+}
+
+GlobalSettings::~GlobalSettings()
+{
+    QMutexLocker locker(&m_lock);
+    m_store->sync();
+}
+
+void GlobalSettings::writeDefaults()
+{
+    QMutexLocker locker(&m_lock);
+    m_store->setValue(kDefaultOutputEqView, 0);
+    m_store->setValue(kRtaFollow, 1);
+    m_store->setValue(kRtaPeakHold, 0);
+    m_store->setValue(kMeterPeakHold, 0);
+    m_store->setValue(kMeterClipHold, 1);
+    m_store->setValue(kTalkbackMode, 0);
+    m_store->setValue(kConfirmSnapshotRecall, 1);
+    m_store->setValue(kConfirmPresetRecall, 1);
+    m_store->setValue(kRetailMode, 0);
+    m_store->setValue(kUiScale, 0);
+    m_store->setValue(kUseTabletAppStyle, 1);
+    m_store->setValue(QStringLiteral("recording/wiredSampleRate"), 48000);
+    m_store->setValue(QStringLiteral("recording/wiredBitDepth"), 24);
+    m_store->setValue(QStringLiteral("controller/currentSlot"), -1);
+    m_store->setValue(QStringLiteral("controller/followMode"), 0);
+    m_store->setValue(QStringLiteral("controller/followChannel"), 1);
+    m_store->setValue(QStringLiteral("controller/followMix"), 1);
+    m_store->setValue(QStringLiteral("controller/followView"), 1);
+    m_store->setValue(QStringLiteral("controller/position"), 0);
+    m_store->setValue(kFixedDevices, QStringList());
+    m_store->sync();
+    if (m_store->status() != QSettings::NoError)
+        qWarning("** could not write the settings file %s", qPrintable(m_store->fileName()));
+}
+
+QVariant GlobalSettings::read(const QString& key, const QVariant& defaultValue)
+{
+    QMutexLocker locker(&m_lock);
+    return m_store->value(key, defaultValue);
+}
+
+void GlobalSettings::write(const QString& key, const QVariant& value)
+{
+    QMutexLocker locker(&m_lock);
+    m_store->setValue(key, value);
+    m_store->sync();
+    if (m_store->status() != QSettings::NoError)
+        qWarning("** could not write the settings file %s", qPrintable(m_store->fileName()));
+}
+
+int GlobalSettings::getDefaultOutputEqView() { return read(kDefaultOutputEqView).toInt(); }
+int GlobalSettings::getRtaFollow() { return read(kRtaFollow).toInt(); }
+int GlobalSettings::getRtaPeakHold() { return read(kRtaPeakHold).toInt(); }
+int GlobalSettings::getMeterPeakHold() { return read(kMeterPeakHold).toInt(); }
+int GlobalSettings::getMeterClipHold() { return read(kMeterClipHold).toInt(); }
+int GlobalSettings::getTalkbackMode() { return read(kTalkbackMode).toInt(); }
+int GlobalSettings::getConfirmSnapshotRecall() { return read(kConfirmSnapshotRecall).toInt(); }
+int GlobalSettings::getConfirmPresetRecall() { return read(kConfirmPresetRecall).toInt(); }
+int GlobalSettings::getRetailMode() { return read(kRetailMode).toInt(); }
+double GlobalSettings::getUiScale() { return read(kUiScale).toDouble(); }
+int GlobalSettings::getTabletModeActive() { return read(kUseTabletAppStyle).toInt(); }
+QStringList GlobalSettings::getFixedIPs() { return read(kFixedDevices).toStringList(); }
+
+// Typed setters store and signal every time, changed or not.
+void GlobalSettings::setDefaultOutputEqView(int value) { write(kDefaultOutputEqView, value); emit defaultOutputEqViewChanged(); }
+void GlobalSettings::setRtaFollow(int value) { write(kRtaFollow, value); emit rtaFollowChanged(); }
+void GlobalSettings::setRtaPeakHold(int value) { write(kRtaPeakHold, value); emit rtaPeakHoldChanged(); }
+void GlobalSettings::setMeterPeakHold(int value) { write(kMeterPeakHold, value); emit meterPeakHoldChanged(); }
+void GlobalSettings::setMeterClipHold(int value) { write(kMeterClipHold, value); emit meterClipHoldChanged(); }
+void GlobalSettings::setTalkbackMode(int value) { write(kTalkbackMode, value); emit talkbackModeChanged(); }
+void GlobalSettings::setConfirmSnapshotRecall(int value) { write(kConfirmSnapshotRecall, value); emit confirmSnapshotRecallChanged(); }
+void GlobalSettings::setConfirmPresetRecall(int value) { write(kConfirmPresetRecall, value); emit confirmPresetRecallChanged(); }
+void GlobalSettings::setRetailMode(int value) { write(kRetailMode, value); emit retailModeChanged(); }
+void GlobalSettings::setUiScale(double value) { write(kUiScale, value); emit uiScaleChanged(); }
+void GlobalSettings::setTabletModeActive(int value) { write(kUseTabletAppStyle, value); emit tabletModeActiveChanged(); }
+
+QString GlobalSettings::fixedDeviceEntry(const QString& IP, TolvanEnums::CORVANE_model model)
+{
+    QHostAddress address;
+    if (!parseDottedDecimal(IP, &address))
+        return QString();
+    return QString::number(int(model)) + QLatin1Char('/') + address.toString();
+}
+
+void GlobalSettings::addFixedIP(QString IP, TolvanEnums::CORVANE_model model)
+{
+    const QString entry = fixedDeviceEntry(IP, model);
+    if (entry.isEmpty())
+        return;
+    QStringList list = getFixedIPs();
+    if (list.contains(entry))
+        return;
+    list.append(entry);
+    write(kFixedDevices, list);
+    emit fixedIPListChanged();
+}
+
+void GlobalSettings::removeFixedIP(QString IP, TolvanEnums::CORVANE_model model)
+{
+    const QString entry = fixedDeviceEntry(IP, model);
+    if (entry.isEmpty())
+        return;
+    QStringList list = getFixedIPs();
+    if (list.removeAll(entry) == 0)
+        return;
+    write(kFixedDevices, list);
+    emit fixedIPListChanged();
+}
+
+void GlobalSettings::setValue(const QString& key, const QVariant& value)
+{
+    write(key, value);
+    emit globalSettingChanged(key, value);
+}
+
+QVariant GlobalSettings::value(const QString& key, const QVariant& defaultValue) { return read(key, defaultValue); }
+QVariant GlobalSettings::value(const QString& key) { return read(key); }
+int GlobalSettings::intValue(const QString& key, int defaultValue) { return read(key, defaultValue).toInt(); }
+int GlobalSettings::intValue(const QString& key) { return read(key, 0).toInt(); }
+float GlobalSettings::floatValue(const QString& key, float defaultValue) { return read(key, defaultValue).toFloat(); }
+float GlobalSettings::floatValue(const QString& key) { return read(key, 0.0f).toFloat(); }

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "TolvanEnums.h"
+
+#include <QHostAddress>
+#include <QMutex>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// The application's preferences and its list of mixers added by address, kept
+// in the INI file "TS5settings" in the application-data folder. Nothing is
+// cached: every getter asks the file's store, so a key missing from a
+// hand-edited file reads 0, 0.0 or an empty list. Setters write through to
+// the file at once and report a failed write as a warning.
+class GlobalSettings : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int defaultOutputEqView READ getDefaultOutputEqView WRITE setDefaultOutputEqView NOTIFY defaultOutputEqViewChanged)
+    Q_PROPERTY(int rtaFollow READ getRtaFollow WRITE setRtaFollow NOTIFY rtaFollowChanged)
+    Q_PROPERTY(int rtaPeakHold READ getRtaPeakHold WRITE setRtaPeakHold NOTIFY rtaPeakHoldChanged)
+    Q_PROPERTY(int meterPeakHold READ getMeterPeakHold WRITE setMeterPeakHold NOTIFY meterPeakHoldChanged)
+    Q_PROPERTY(int meterClipHold READ getMeterClipHold WRITE setMeterClipHold NOTIFY meterClipHoldChanged)
+    Q_PROPERTY(int talkbackMode READ getTalkbackMode WRITE setTalkbackMode NOTIFY talkbackModeChanged)
+    Q_PROPERTY(int confirmSnapshotRecall READ getConfirmSnapshotRecall WRITE setConfirmSnapshotRecall NOTIFY confirmSnapshotRecallChanged)
+    Q_PROPERTY(int confirmPresetRecall READ getConfirmPresetRecall WRITE setConfirmPresetRecall NOTIFY confirmPresetRecallChanged)
+    Q_PROPERTY(int retailMode READ getRetailMode WRITE setRetailMode NOTIFY retailModeChanged)
+    Q_PROPERTY(double uiScale READ getUiScale WRITE setUiScale NOTIFY uiScaleChanged)
+    Q_PROPERTY(int tabletModeActive READ getTabletModeActive WRITE setTabletModeActive NOTIFY tabletModeActiveChanged)
+    Q_PROPERTY(QStringList fixedIPDevices READ getFixedIPs NOTIFY fixedIPListChanged)
+
+public:
+    static const char* const fileName; // "TS5settings"
+    static const char* const organizationName; // "Tolvan"
+    static const char* const organizationDomain;
+    static const char* const applicationName; // "Tessara"
+
+    // The one settings object, created on first use. Its first creation sets
+    // the application's organisation and application names, which place the
+    // application-data folder.
+    static GlobalSettings* singleton();
+
+    // The settings file's path for the current names and data location.
+    static QString settingsPath();
+
+    // Strict dotted-decimal IPv4 text ("192.168.0.20"; blanks around it are
+    // ignored): four decimal parts 0..255 without leading zeros. False for
+    // anything else (names, short forms like "10.1", hexadecimal, IPv6).
+    static bool parseDottedDecimal(const QString& text, QHostAddress* address = nullptr);
+
+    // For tests and tools: a store over the given file, writing the first-run
+    // defaults when the file does not exist.
+    explicit GlobalSettings(const QString& path, QObject* parent = nullptr);
+    ~GlobalSettings() override;
+
+    QSettings* qsettings() { return m_store.get(); }
+
+public slots:
+    int getDefaultOutputEqView();
+    int getRtaFollow();
+    int getRtaPeakHold();
+    int getMeterPeakHold();
+    int getMeterClipHold();
+    int getTalkbackMode();
+    int getConfirmSnapshotRecall();
+    int getConfirmPresetRecall();
+    int getRetailMode();
+    double getUiScale();
+    int getTabletModeActive();
+    QStringList getFixedIPs();
+
+    void setDefaultOutputEqView(int value);
+    void setRtaFollow(int value);
+    void setRtaPeakHold(int value);
+    void setMeterPeakHold(int value);
+    void setMeterClipHold(int value);
+    void setTalkbackMode(int value);
+    void setConfirmSnapshotRecall(int value);
+    void setConfirmPresetRecall(int value);
+    void setRetailMode(int value);
+    void setUiScale(double value);
+    void setTabletModeActive(int value);
+
+    void addFixedIP(QString IP, TolvanEnums::CORVANE_model model);
+    void removeFixedIP(QString IP, TolvanEnums::CORVANE_model model);
+
+public:
+    Q_INVOKABLE void setValue(const QString& key, const QVariant& value);
+    Q_INVOKABLE QVariant value(const QString& key, const QVariant& defaultValue);
+    Q_INVOKABLE QVariant value(const QString& key);
+    Q_INVOKABLE int intValue(const QString& key, int defaultValue);
+    Q_INVOKABLE int intValue(const QString& key);
+    Q_INVOKABLE float floatValue(const QString& key, float defaultValue);
+    Q_INVOKABLE float floatValue(const QString& key);
+
+signals:
+    void defaultOutputEqViewChanged();
+    void rtaFollowChanged();
+    void rtaPeakHoldChanged();
+    void meterPeakHoldChanged();
+    void meterClipHoldChanged();
+    void talkbackModeChanged();
+    void confirmSnapshotRecallChanged();
+    void confirmPresetRecallChanged();
+    void retailModeChanged();
+    void uiScaleChanged();
+    void tabletModeActiveChanged();
+    void fixedIPListChanged();
+    void globalSettingChanged(QString key, QVariant value);
+
+private:
+    void writeDefaults();
+    QVariant read(const QString& key, const QVariant& defaultValue = QVariant());
+    void write(const QString& key, const QVariant& value);
+    // Entry "model/address" for a strict address; empty when IP is no address.
+    static QString fixedDeviceEntry(const QString& IP, TolvanEnums::CORVANE_model model);
+
+    QMutex m_lock; // the store is read from more than one thread
+    std::unique_ptr<QSettings> m_store;
+};

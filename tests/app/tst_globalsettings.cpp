@@ -1,0 +1,265 @@
+#include "GlobalSettings.h"
+#include "TestHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+class TestGlobalSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    QString m_path;
+
+    std::unique_ptr<GlobalSettings> make() { return std::make_unique<GlobalSettings>(m_path); }
+    void writeFile(const QByteArray& contents)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        QVERIFY(m_home->isValid());
+        m_path = m_home->path() + "/settings/TS5settings";
+    }
+    void cleanup() { m_home.reset(); }
+
+    void firstRunWritesEveryDefault_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("defaultOutputEqView") << "settings/defaultOutputEqView" << "0";
+        QTest::newRow("rtaFollow") << "settings/rtaFollow" << "1";
+        QTest::newRow("rtaPeakHold") << "settings/rtaPeakHold" << "0";
+        QTest::newRow("meterPeakHold") << "settings/meterPeakHold" << "0";
+        QTest::newRow("meterClipHold") << "settings/meterClipHold" << "1";
+        QTest::newRow("talkbackMode") << "settings/talkbackMode" << "0";
+        QTest::newRow("confirmSnapshotRecall") << "settings/confirmSnapshotRecall" << "1";
+        QTest::newRow("confirmPresetRecall") << "settings/confirmPresetRecall" << "1";
+        QTest::newRow("retailMode") << "settings/retailMode" << "0";
+        QTest::newRow("uiScale") << "settings/uiScale" << "0";
+        QTest::newRow("useTabletAppStyle") << "settings/useTabletAppStyle" << "1";
+        QTest::newRow("wiredSampleRate") << "recording/wiredSampleRate" << "48000";
+        QTest::newRow("wiredBitDepth") << "recording/wiredBitDepth" << "24";
+        QTest::newRow("currentSlot") << "controller/currentSlot" << "-1";
+        QTest::newRow("followMode") << "controller/followMode" << "0";
+        QTest::newRow("followChannel") << "controller/followChannel" << "1";
+        QTest::newRow("followMix") << "controller/followMix" << "1";
+        QTest::newRow("followView") << "controller/followView" << "1";
+        QTest::newRow("position") << "controller/position" << "0";
+    }
+    void firstRunWritesEveryDefault()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        make();
+        // Read back with an independent store straight from the file.
+        QSettings file(m_path, QSettings::IniFormat);
+        QVERIFY(file.contains(key));
+        QCOMPARE(file.value(key).toString(), value);
+    }
+
+    void firstRunWritesExactlyTheTableKeys()
+    {
+        make();
+        QSettings file(m_path, QSettings::IniFormat);
+        QStringList keys = file.allKeys();
+        keys.sort();
+        QStringList expected = {"settings/defaultOutputEqView", "settings/rtaFollow", "settings/rtaPeakHold",
+                                "settings/meterPeakHold", "settings/meterClipHold", "settings/talkbackMode",
+                                "settings/confirmSnapshotRecall", "settings/confirmPresetRecall",
+                                "settings/retailMode", "settings/uiScale", "settings/useTabletAppStyle",
+                                "recording/wiredSampleRate", "recording/wiredBitDepth", "controller/currentSlot",
+                                "controller/followMode", "controller/followChannel", "controller/followMix",
+                                "controller/followView", "controller/position", "fixedDevices/fixedDevices"};
+        expected.sort();
+        QCOMPARE(keys, expected);
+
+        auto settings = make();
+        QCOMPARE(settings->getRtaFollow(), 1);
+        QCOMPARE(settings->getUiScale(), 0.0);
+        QCOMPARE(settings->getFixedIPs(), QStringList());
+        QCOMPARE(settings->intValue("SHOW_DATABASE_FIRST_LAUNCH"), 0);
+    }
+
+    void existingFileGetsNoDefaults()
+    {
+        writeFile("[settings]\nmeterClipHold=2\n");
+        {
+            auto settings = make();
+            QCOMPARE(settings->getMeterClipHold(), 2);
+            // Missing keys read 0, not their first-run value.
+            QCOMPARE(settings->getRtaFollow(), 0);
+            QCOMPARE(settings->getConfirmSnapshotRecall(), 0);
+            QCOMPARE(settings->getTabletModeActive(), 0);
+            QCOMPARE(settings->getUiScale(), 0.0);
+            QCOMPARE(settings->getFixedIPs(), QStringList());
+        }
+        QSettings file(m_path, QSettings::IniFormat);
+        QCOMPARE(file.allKeys(), QStringList{"settings/meterClipHold"});
+    }
+
+    void typedSetterStoresAndSignalsEveryTime_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("defaultOutputEqView") << "defaultOutputEqView" << "settings/defaultOutputEqView" << QVariant(1);
+        QTest::newRow("rtaFollow") << "rtaFollow" << "settings/rtaFollow" << QVariant(1);
+        QTest::newRow("rtaPeakHold") << "rtaPeakHold" << "settings/rtaPeakHold" << QVariant(2);
+        QTest::newRow("meterPeakHold") << "meterPeakHold" << "settings/meterPeakHold" << QVariant(1);
+        QTest::newRow("meterClipHold") << "meterClipHold" << "settings/meterClipHold" << QVariant(2);
+        QTest::newRow("talkbackMode") << "talkbackMode" << "settings/talkbackMode" << QVariant(2);
+        QTest::newRow("confirmSnapshotRecall") << "confirmSnapshotRecall" << "settings/confirmSnapshotRecall" << QVariant(0);
+        QTest::newRow("confirmPresetRecall") << "confirmPresetRecall" << "settings/confirmPresetRecall" << QVariant(0);
+        QTest::newRow("retailMode") << "retailMode" << "settings/retailMode" << QVariant(1);
+        QTest::newRow("uiScale") << "uiScale" << "settings/uiScale" << QVariant(1.5);
+        QTest::newRow("tabletModeActive") << "tabletModeActive" << "settings/useTabletAppStyle" << QVariant(0);
+    }
+    void typedSetterStoresAndSignalsEveryTime()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        auto settings = make();
+        const QMetaProperty meta = settings->metaObject()->property(
+            settings->metaObject()->indexOfProperty(property.toLatin1().constData()));
+        QVERIFY(meta.isValid());
+        QVERIFY(meta.hasNotifySignal());
+        QSignalSpy changed(settings.get(), meta.notifySignal());
+        QSignalSpy generic(settings.get(), &GlobalSettings::globalSettingChanged);
+
+        QVERIFY(meta.write(settings.get(), value));
+        QVERIFY(meta.write(settings.get(), value)); // unchanged: stored and signalled again
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(generic.count(), 0);
+        QCOMPARE(meta.read(settings.get()), value);
+
+        // Written through to the file, not only kept in memory.
+        QSettings file(m_path, QSettings::IniFormat);
+        QCOMPARE(file.value(key).toDouble(), value.toDouble());
+    }
+
+    void setValueSignalsOnlyGenerically()
+    {
+        auto settings = make();
+        QSignalSpy scale(settings.get(), &GlobalSettings::uiScaleChanged);
+        QSignalSpy generic(settings.get(), &GlobalSettings::globalSettingChanged);
+        settings->setValue("settings/uiScale", 1.5);
+        QCOMPARE(settings->getUiScale(), 1.5);
+        QCOMPARE(scale.count(), 0);
+        QCOMPARE(generic.count(), 1);
+        QCOMPARE(generic.at(0).at(0).toString(), QString("settings/uiScale"));
+        QCOMPARE(generic.at(0).at(1).toDouble(), 1.5);
+
+        settings->setValue("SHOW_DATABASE_FIRST_LAUNCH", 1);
+        QCOMPARE(settings->intValue("SHOW_DATABASE_FIRST_LAUNCH"), 1);
+        QCOMPARE(settings->intValue("absent", 7), 7);
+        QCOMPARE(settings->floatValue("absent", 2.5f), 2.5f);
+        QCOMPARE(settings->floatValue("settings/uiScale"), 1.5f);
+        QVERIFY(!settings->value("absent").isValid());
+    }
+
+    void fixedDevices()
+    {
+        auto settings = make();
+        QSignalSpy changed(settings.get(), &GlobalSettings::fixedIPListChanged);
+
+        settings->addFixedIP("192.168.0.20", TolvanEnums::CORVANE_MODEL_HOLLINS);
+        settings->addFixedIP(" 192.168.0.20 ", TolvanEnums::CORVANE_MODEL_HOLLINS);
+        QCOMPARE(settings->getFixedIPs(), QStringList{"12/192.168.0.20"});
+        QCOMPARE(changed.count(), 1);
+
+        settings->addFixedIP("192.168.0.20", TolvanEnums::CORVANE_MODEL_GARROW);
+        settings->addFixedIP("10.0.0.1", TolvanEnums::CORVANE_MODEL_HOLLINS);
+        QCOMPARE(settings->getFixedIPs(), (QStringList{"12/192.168.0.20", "11/192.168.0.20", "12/10.0.0.1"}));
+        QCOMPARE(changed.count(), 3);
+
+        settings->removeFixedIP("10.0.0.2", TolvanEnums::CORVANE_MODEL_HOLLINS);
+        settings->removeFixedIP("192.168.0.20", TolvanEnums::CORVANE_MODEL_CALDER);
+        QCOMPARE(changed.count(), 3);
+
+        settings->removeFixedIP("192.168.0.20", TolvanEnums::CORVANE_MODEL_HOLLINS);
+        QCOMPARE(settings->getFixedIPs(), (QStringList{"11/192.168.0.20", "12/10.0.0.1"}));
+        QCOMPARE(changed.count(), 4);
+
+        // The list survives in the file.
+        settings.reset();
+        QCOMPARE(make()->getFixedIPs(), (QStringList{"11/192.168.0.20", "12/10.0.0.1"}));
+    }
+
+    void fixedDeviceRefusesNonAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("name") << "mixer.local";
+        QTest::newRow("short form") << "10.1";
+        QTest::newRow("three parts") << "192.168.0";
+        QTest::newRow("five parts") << "1.2.3.4.5";
+        QTest::newRow("above 255") << "192.168.0.256";
+        QTest::newRow("leading zero") << "192.168.0.020";
+        QTest::newRow("hexadecimal") << "0x7f.0.0.1";
+        QTest::newRow("single number") << "3232235540";
+        QTest::newRow("ipv6") << "::1";
+        QTest::newRow("sign") << "+1.2.3.4";
+        QTest::newRow("inner blank") << "1.2. 3.4";
+        QTest::newRow("trailing dot") << "1.2.3.4.";
+    }
+    void fixedDeviceRefusesNonAddresses()
+    {
+        QFETCH(QString, text);
+        auto settings = make();
+        QSignalSpy changed(settings.get(), &GlobalSettings::fixedIPListChanged);
+        settings->addFixedIP(text, TolvanEnums::CORVANE_MODEL_HOLLINS);
+        QCOMPARE(settings->getFixedIPs(), QStringList());
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!GlobalSettings::parseDottedDecimal(text));
+    }
+
+    void dottedDecimalAccepts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("canonical");
+        QTest::newRow("plain") << "192.168.0.20" << "192.168.0.20";
+        QTest::newRow("zeros") << "0.0.0.0" << "0.0.0.0";
+        QTest::newRow("top") << "255.255.255.255" << "255.255.255.255";
+        QTest::newRow("blanks") << "\t10.0.0.1 " << "10.0.0.1";
+    }
+    void dottedDecimalAccepts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, canonical);
+        QHostAddress address;
+        QVERIFY(GlobalSettings::parseDottedDecimal(text, &address));
+        QCOMPARE(address.toString(), canonical);
+    }
+
+    void singletonLivesInApplicationData()
+    {
+        GlobalSettings* settings = GlobalSettings::singleton();
+        QCOMPARE(GlobalSettings::singleton(), settings);
+        QCOMPARE(QCoreApplication::organizationName(), QString("Tolvan"));
+        QCOMPARE(QCoreApplication::applicationName(), QString("Tessara"));
+        const QString path = settings->qsettings()->fileName();
+        QCOMPARE(path, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/TS5settings");
+        QVERIFY(path.contains("/Tolvan/Tessara/"));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(settings->getRtaFollow(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGlobalSettings)
+#include "tst_globalsettings.moc"
