@@ -1,0 +1,48 @@
+import QtQuick 2.15
+
+// Base of the application's modal panels: a full-window overlay with a dimmed
+// backdrop and a centred white panel. Derived documents place their content
+// in layoutGuide.
+Item {
+    id: alert
+    anchors.fill: parent
+
+    property bool shown: false
+    property bool allowClickOutsideToDismiss: false
+    property real popoverWidth: 0
+    property real popoverHeight: 0
+    property alias layoutGuide: panel
+
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+
+    // Takes every click no control takes, on the panel too, so nothing behind
+    // the alert receives it.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel.accepted = true
+        onClicked: {
+            var inPanel = panel.contains(mapToItem(panel, mouse.x, mouse.y))
+            if (alert.allowClickOutsideToDismiss && !inPanel)
+                alert.shown = false
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.2
+    }
+
+    Rectangle {
+        id: panel
+        anchors.centerIn: parent
+        width: alert.popoverWidth
+        height: alert.popoverHeight
+        radius: 8 * ((typeof _pointY !== "undefined") ? _pointY : 1)
+        color: "white"
+    }
+}

@@ -1,0 +1,226 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtGraphicalEffects 1.15
+
+// The application's one modal dialog, drawn from _genericDialogController.
+// Placed once in the main window (id genericDialog) above every other panel.
+Item {
+    id: dialog
+    objectName: "genericDialog"
+    anchors.fill: parent
+    z: 100
+    visible: false
+
+    // Optional QML answer handler: called with the 1-based button number.
+    property var callback: null
+
+    readonly property bool isShown: _genericDialogController.shown
+    readonly property real buttonHeight: (typeof gHeaderButtonHeight !== "undefined") ? gHeaderButtonHeight : 32
+    readonly property color accentColor: (typeof _colorScheme !== "undefined" && _colorScheme) ? _colorScheme.corvaneGreen : "#A2F123"
+
+    // 0 hidden .. 1 shown; "bounce" moves the panel, "plain" fades the backdrop.
+    property real bounce: 0
+    property real plain: 0
+    Behavior on bounce { NumberAnimation { duration: 500; easing.type: Easing.InOutBack; easing.overshoot: 1.3 } }
+    Behavior on plain { NumberAnimation { duration: 300 } }
+
+    onIsShownChanged: {
+        if (isShown) {
+            hideTimer.stop()
+            visible = true
+            bounce = 1
+            plain = 1
+        } else if (_genericDialogController.shouldHideImmediately) {
+            // Close at once; the animation values stay at 1 so the next
+            // dialog appears in place without sliding in.
+            hideTimer.stop()
+            handleHide()
+        } else {
+            hideTimer.restart()
+            bounce = 0
+            plain = 0
+        }
+    }
+
+    function handleHide() {
+        callback = null
+        visible = false
+        _genericDialogController.reset()
+    }
+
+    function pressButton(number) {
+        var handler = callback
+        _genericDialogController.didPressButtonAtIndex(number)
+        if (handler)
+            handler(number)
+    }
+
+    Timer {
+        id: hideTimer
+        interval: 500
+        repeat: false
+        onTriggered: dialog.handleHide()
+    }
+
+    Connections {
+        target: _genericDialogController
+        function onForceDialogReset() {
+            if (!dialog.visible)
+                return
+            // Rebuild so the panel takes the size of the new content.
+            contentLoader.sourceComponent = undefined
+            contentLoader.sourceComponent = contentComponent
+        }
+    }
+
+    Loader {
+        id: contentLoader
+        anchors.fill: parent
+        active: dialog.visible
+        sourceComponent: contentComponent
+    }
+
+    Component {
+        id: contentComponent
+
+        Item {
+            anchors.fill: parent
+
+            // Swallows every click while the dialog is up.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
+                onWheel: wheel.accepted = true
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                color: "black"
+                opacity: 0.6 * dialog.plain
+            }
+
+            DropShadow {
+                anchors.fill: panel
+                source: panel
+                verticalOffset: 6
+                radius: 12
+                samples: 17
+                color: "#80000000"
+            }
+
+            Rectangle {
+                id: panel
+                objectName: "genericDialogPanel"
+                width: 350
+                height: column.implicitHeight + 32
+                radius: 8
+                color: "white"
+                x: (parent.width - width) / 2
+                readonly property real centredY: (parent.height - height) / 2
+                readonly property real startY: dialog.isShown ? -height - 40 : parent.height
+                y: startY + (centredY - startY) * dialog.bounce
+
+                Column {
+                    id: column
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    spacing: 16
+
+                    Text {
+                        objectName: "genericDialogTitle"
+                        width: parent.width
+                        text: _genericDialogController.titleText
+                        font.bold: true
+                        font.pixelSize: 24
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                    }
+
+                    Text {
+                        width: parent.width
+                        text: _genericDialogController.messageText
+                        font.pixelSize: 13
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                    }
+
+                    Text {
+                        width: parent.width
+                        visible: _genericDialogController.showProgressBar
+                        text: _progressBarController.description
+                        color: dialog.accentColor
+                        font.pixelSize: 13
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                    }
+
+                    Rectangle {
+                        objectName: "genericDialogProgressBar"
+                        width: parent.width
+                        height: 10
+                        visible: _genericDialogController.showProgressBar
+                        color: "lightgrey"
+                        border.width: 1
+                        border.color: "grey"
+                        radius: 2
+
+                        Rectangle {
+                            height: parent.height
+                            width: parent.width * Math.max(0, Math.min(1, _progressBarController.progress || 0))
+                            color: dialog.accentColor
+                            border.width: 1
+                            border.color: "black"
+                            radius: 2
+                        }
+                    }
+
+                    TextField {
+                        id: textField
+                        objectName: "genericDialogTextField"
+                        width: parent.width
+                        visible: _genericDialogController.showTextField
+                        inputMethodHints: Qt.ImhNoPredictiveText
+                        // The text present when the content was built.
+                        Component.onCompleted: placeholderText = _genericDialogController.textFieldString
+                        onActiveFocusChanged: if (activeFocus) selectAll()
+                        onTextChanged: _genericDialogController.textFieldString = text
+                    }
+
+                    Repeater {
+                        model: _genericDialogController.buttonCount
+
+                        Rectangle {
+                            id: button
+                            objectName: "genericDialogButton" + index
+                            readonly property var labels: _genericDialogController.buttonsText
+                            readonly property string label: index < labels.length ? labels[index] : ""
+                            width: column.width
+                            height: dialog.buttonHeight
+                            radius: 4
+                            color: buttonArea.pressed ? "#cfcfcf" : "#e8e8e8"
+                            border.color: "#999999"
+                            border.width: 1
+
+                            Text {
+                                anchors.centerIn: parent
+                                width: parent.width - 8
+                                text: button.label
+                                font.pixelSize: 15
+                                horizontalAlignment: Text.AlignHCenter
+                                elide: Text.ElideRight
+                            }
+
+                            MouseArea {
+                                id: buttonArea
+                                anchors.fill: parent
+                                onClicked: dialog.pressButton(index + 1)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

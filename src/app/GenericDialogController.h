@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTimer;
+
+// The model of the application's one modal dialog (title, message, up to five
+// buttons, optional progress bar and text field), drawn by GenericDialog.qml.
+// A dialog without buttons is a toast that hides itself after toastTime.
+//
+// Thread use: the object lives on the GUI thread, where all its state changes
+// and signals happen. From another thread (the communications thread) use
+// post(), which runs a whole sequence there as one unit, in the order of the
+// calling thread's posts; nothing else can come between its steps:
+//
+//     QPointer<Machine> self(this);
+//     GenericDialogController::singleton()->post([self](GenericDialogController* dialog) {
+//         dialog->reset(false);
+//         dialog->setTitleText(...);
+//         dialog->setButtonsText({...});
+//         if (self)   // a receiver on another thread gets the press queued
+//             QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex,
+//                              self, &Machine::buttonPressed);
+//         dialog->show();
+//     });
+//
+// The plain setters are safe from another thread as well: each is posted and
+// takes effect in call order. reset() called from another thread drops the
+// earlier receivers at once, so a connect() made right after it in that
+// thread survives the posted reset.
+class GenericDialogController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
+    Q_PROPERTY(bool shouldHideImmediately READ shouldHideImmediately NOTIFY shouldHideImmediatelyChanged)
+    Q_PROPERTY(QString titleText READ getTitleText WRITE setTitleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString messageText READ getMessageText WRITE setMessageText NOTIFY messageTextChanged)
+    // Whole seconds for QML; program code keeps the fraction through
+    // getToastTime()/setToastTime().
+    Q_PROPERTY(int toastTime READ getToastTimeSeconds WRITE setToastTimeSeconds NOTIFY toastTimeChanged)
+    Q_PROPERTY(int buttonCount READ getButtonCount WRITE setButtonCount NOTIFY buttonCountChanged)
+    Q_PROPERTY(QStringList buttonsText READ getButtonsText WRITE setButtonsText NOTIFY buttonsTextChanged)
+    Q_PROPERTY(bool showProgressBar READ getShowProgressBar WRITE setShowProgressBar NOTIFY showProgressBarChanged)
+    Q_PROPERTY(bool showTextField READ getShowTextField WRITE setShowTextField NOTIFY showTextFieldChanged)
+    Q_PROPERTY(QString textFieldString READ getTextFieldString WRITE setTextFieldString NOTIFY textFieldStringChanged)
+
+public:
+    static constexpr int maxButtons = 5;
+    static constexpr float defaultToastTime = 4.0f;
+
+    static GenericDialogController* singleton();
+    explicit GenericDialogController(QObject* parent = nullptr);
+
+    // Runs sequence with this object on its own thread: at once when called
+    // there, otherwise queued behind every earlier call of the calling thread.
+    void post(std::function<void(GenericDialogController*)> sequence);
+
+    bool isShown() const;
+    bool shouldHideImmediately() const;
+    QString getTitleText() const;
+    QString getMessageText() const;
+    float getToastTime() const;
+    int getToastTimeSeconds() const;
+    int getButtonCount() const;
+    QStringList getButtonsText() const;
+    bool getShowProgressBar() const;
+    bool getShowTextField() const;
+    QString getTextFieldString() const;
+
+    void setTitleText(const QString& text);
+    void setMessageText(const QString& text);
+    void setToastTime(float seconds);
+    void setToastTimeSeconds(int seconds);
+    // 0..5; anything else is refused with a warning.
+    void setButtonCount(int count);
+    // Replaces the labels; the button count becomes the number of labels.
+    void setButtonsText(const QStringList& texts);
+    void setShowProgressBar(bool show);
+    void setShowTextField(bool show);
+    void setTextFieldString(const QString& text);
+
+    // Appends a button while there are fewer than five.
+    Q_INVOKABLE void addButton(const QString& buttonText);
+
+public slots:
+    // Shows the dialog; a toast (no buttons) hides itself after toastTime.
+    // When already shown, only asks the view to lay out the new content.
+    void show();
+    // Hides a shown dialog, animated or at once; stops a pending toast hide.
+    void hide(bool shouldHideImmediately);
+    void hide();
+    // Back to an empty dialog (the title and message stay): no buttons,
+    // default toast time, no progress bar or text field, every receiver of
+    // this object's signals disconnected, shared progress reset. With
+    // resetShown a shown dialog is first hidden at once.
+    void reset(bool resetShown);
+    void reset();
+
+signals:
+    void titleTextChanged();
+    void messageTextChanged();
+    void toastTimeChanged();
+    void buttonCountChanged();
+    void buttonsTextChanged();
+    void shownChanged();
+    void shouldHideImmediatelyChanged();
+    void showProgressBarChanged();
+    void showTextFieldChanged();
+    void textFieldStringChanged();
+    // Emitted by the view: the pressed button, counted from 1.
+    void didPressButtonAtIndex(int index);
+    // show() was called while the dialog was up.
+    void forceDialogReset();
+
+private:
+    bool postIfForeignThread(std::function<void()> call);
+    void resetState(bool resetShown, bool disconnectReceivers);
+    void disconnectReceivers();
+
+    mutable QMutex m_lock; // for getters called from other threads
+    QString m_titleText;
+    QString m_messageText;
+    int m_buttonCount = 0;
+    QStringList m_buttonsText;
+    float m_toastTime = defaultToastTime;
+    bool m_shown = false;
+    bool m_shouldHideImmediately = false;
+    bool m_showProgressBar = false;
+    bool m_showTextField = false;
+    QString m_textFieldString;
+    QTimer* m_toastTimer = nullptr;
+};

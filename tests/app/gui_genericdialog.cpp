@@ -1,0 +1,303 @@
+#include "ColorScheme.h"
+#include "GenericDialogController.h"
+#include "ProgressBarController.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kScene[] = R"(
+import QtQuick 2.15
+import QtQuick.Window 2.15
+
+Window {
+    id: root
+    width: 800
+    height: 600
+    visible: true
+    property int gHeaderButtonHeight: 32
+    property int answered: 0
+    property int behindClicks: 0
+    property alias alert: alert
+    property int barSignals: 0
+    property int fieldSignals: 0
+
+    // QML handlers are not object-system connections: they outlive the
+    // controller's reset.
+    Connections {
+        target: _genericDialogController
+        function onShowProgressBarChanged() { root.barSignals++ }
+        function onTextFieldStringChanged() { root.fieldSignals++ }
+    }
+
+    function armCallback() { genericDialog.callback = function(number) { root.answered = number } }
+
+    MouseArea { anchors.fill: parent; onClicked: root.behindClicks++ }
+
+    Alert {
+        id: alert
+        objectName: "alert"
+        popoverWidth: 200
+        popoverHeight: 100
+    }
+
+    GenericDialog { id: genericDialog }
+}
+)";
+
+} // namespace
+
+class TestGenericDialogView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    ColorScheme m_colors;
+    QQuickWindow* m_window = nullptr;
+    GenericDialogController* dialog() { return GenericDialogController::singleton(); }
+
+    QQuickItem* view() { return m_window->findChild<QQuickItem*>("genericDialog"); }
+    // Searches the visual tree: repeater delegates are not QObject children.
+    static QQuickItem* findIn(QQuickItem* item, const QString& name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* find(const QString& name) { return findIn(m_window->contentItem(), name); }
+
+    void click(QQuickItem* item, QPointF at = QPointF(-1, -1))
+    {
+        if (at.x() < 0)
+            at = QPointF(item->width() / 2, item->height() / 2);
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(at).toPoint());
+    }
+
+    // Shows a dialog and waits until it has slid into place.
+    void showDialog(const QString& title, const QStringList& buttons)
+    {
+        dialog()->reset(false);
+        dialog()->setTitleText(title);
+        dialog()->setButtonsText(buttons);
+        dialog()->show();
+        QTRY_VERIFY(view()->isVisible());
+        QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        QQmlContext* context = m_engine->rootContext();
+        context->setContextProperty("_genericDialogController", GenericDialogController::singleton());
+        context->setContextProperty("_progressBarController", ProgressBarController::singleton());
+        context->setContextProperty("_colorScheme", &m_colors);
+        m_engine->loadData(kScene, QUrl("qrc:/qml/test_scene.qml"));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(view());
+        QVERIFY(!view()->isVisible());
+    }
+
+    void cleanup()
+    {
+        dialog()->reset(true);
+        QTRY_VERIFY(!view()->isVisible());
+        m_window->setProperty("answered", 0);
+    }
+
+    void cleanupTestCase() { m_engine.reset(); }
+
+    void buttonsAreNumberedFromOne_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("first") << 0;
+        QTest::newRow("third") << 2;
+    }
+    void buttonsAreNumberedFromOne()
+    {
+        QFETCH(int, button);
+        showDialog("Question", {"One", "Two", "Three"});
+        QList<int> presses;
+        connect(dialog(), &GenericDialogController::didPressButtonAtIndex, this, [&](int n) { presses << n; });
+        QVERIFY(QMetaObject::invokeMethod(m_window, "armCallback"));
+
+        QQuickItem* item = find(QString("genericDialogButton%1").arg(button));
+        QVERIFY(item);
+        click(item);
+        QCOMPARE(presses, QList<int>{button + 1});
+        QCOMPARE(m_window->property("answered").toInt(), button + 1);
+        // The view never closes by itself after a press.
+        QTest::qWait(100);
+        QVERIFY(dialog()->isShown());
+        QVERIFY(view()->isVisible());
+    }
+
+    void clicksNeverReachWhatIsBehind()
+    {
+        showDialog("Modal", {"OK"});
+        const int before = m_window->property("behindClicks").toInt();
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCOMPARE(m_window->property("behindClicks").toInt(), before);
+    }
+
+    void animatedHideClosesAfterTheSlide()
+    {
+        showDialog("Slide", {"OK"});
+        QVERIFY(QMetaObject::invokeMethod(m_window, "armCallback"));
+        dialog()->hide(false);
+        QVERIFY(view()->isVisible()); // sliding out
+        QTRY_VERIFY(!view()->isVisible());
+        QCOMPARE(dialog()->getButtonCount(), 0); // the close reset the controller
+        QCOMPARE(view()->property("bounce").toReal(), 0.0);
+
+        // The close dropped the QML callback: the next dialog's press does
+        // not reach it.
+        showDialog("Next", {"OK"});
+        QVERIFY(find("genericDialogButton0"));
+        click(find("genericDialogButton0"));
+        QCOMPARE(m_window->property("answered").toInt(), 0);
+    }
+
+    void showDuringTheSlideKeepsTheDialogUp()
+    {
+        showDialog("First", {"OK"});
+        dialog()->hide(false);
+        dialog()->setTitleText("Second");
+        dialog()->show();
+        QTest::qWait(700);
+        QVERIFY(view()->isVisible());
+        QCOMPARE(dialog()->getButtonCount(), 1);
+    }
+
+    void immediateHideSkipsTheSlide()
+    {
+        showDialog("At once", {"OK"});
+        dialog()->hide(true);
+        QVERIFY(!view()->isVisible());
+        QCOMPARE(dialog()->getButtonCount(), 0);
+        // The next dialog is drawn in place without sliding in.
+        QCOMPARE(view()->property("bounce").toReal(), 1.0);
+        dialog()->setButtonsText({"Next"});
+        dialog()->show();
+        QVERIFY(view()->isVisible());
+        QCOMPARE(view()->property("bounce").toReal(), 1.0);
+    }
+
+    void viewBindingsSurviveTheReset()
+    {
+        showDialog("Before", {"OK"});
+        dialog()->hide(true); // closes and resets: receivers disconnected
+        showDialog("After", {"A", "B"});
+        QQuickItem* title = find("genericDialogTitle");
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QString("After"));
+        QVERIFY(find("genericDialogButton1"));
+    }
+
+    void showWhileShownRebuildsTheContent()
+    {
+        showDialog("One button", {"OK"});
+        QQuickItem* panel = find("genericDialogPanel");
+        QVERIFY(panel);
+        const qreal oneButtonHeight = panel->height();
+        QPointer<QQuickItem> oldPanel(panel);
+        dialog()->setButtonsText({"A", "B", "C"});
+        dialog()->show();
+        QTRY_VERIFY(oldPanel.isNull());
+        QQuickItem* rebuilt = find("genericDialogPanel");
+        QVERIFY(rebuilt);
+        QVERIFY(rebuilt->height() > oneButtonHeight);
+    }
+
+    void textFieldAndProgress()
+    {
+        dialog()->reset(false);
+        dialog()->setTitleText("Name");
+        dialog()->setShowTextField(true);
+        dialog()->setTextFieldString("Untitled");
+        dialog()->setShowProgressBar(true);
+        ProgressBarController::singleton()->setDescription("Working");
+        ProgressBarController::singleton()->setProgress(0.5);
+        dialog()->setButtonsText({"OK"});
+        dialog()->show();
+        QTRY_VERIFY(find("genericDialogTextField"));
+        QQuickItem* field = find("genericDialogTextField");
+        QVERIFY(field->isVisible());
+        QCOMPARE(field->property("placeholderText").toString(), QString("Untitled"));
+        field->setProperty("text", "Typed");
+        QCOMPARE(dialog()->getTextFieldString(), QString("Typed"));
+        QVERIFY(find("genericDialogProgressBar")->isVisible());
+        const int barSignals = m_window->property("barSignals").toInt();
+        const int fieldSignals = m_window->property("fieldSignals").toInt();
+        dialog()->hide(true);
+        QCOMPARE(dialog()->getTextFieldString(), QString());
+        QCOMPARE(ProgressBarController::singleton()->getProgress(), 0.0);
+        // The reset switches the bar off with a signal, and empties the text
+        // field without one.
+        QCOMPARE(m_window->property("barSignals").toInt(), barSignals + 1);
+        QCOMPARE(m_window->property("fieldSignals").toInt(), fieldSignals);
+    }
+
+    void toastPostedFromAnotherThread()
+    {
+        QThread* worker = QThread::create([this] {
+            dialog()->post([](GenericDialogController* d) {
+                d->reset(false);
+                d->setTitleText("Saved");
+                d->setToastTime(0.2f);
+                d->show();
+            });
+        });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QTRY_VERIFY(view()->isVisible());
+        QCOMPARE(find("genericDialogTitle")->property("text").toString(), QString("Saved"));
+        QTRY_VERIFY(!view()->isVisible());
+    }
+
+    void alertSwallowsClicks_data()
+    {
+        QTest::addColumn<bool>("dismissable");
+        QTest::newRow("not dismissable") << false;
+        QTest::newRow("dismissable") << true;
+    }
+    void alertSwallowsClicks()
+    {
+        QFETCH(bool, dismissable);
+        QObject* alert = m_window->property("alert").value<QObject*>();
+        QVERIFY(alert);
+        alert->setProperty("allowClickOutsideToDismiss", dismissable);
+        alert->setProperty("shown", true);
+        QTRY_COMPARE(alert->property("opacity").toReal(), 1.0);
+        const int before = m_window->property("behindClicks").toInt();
+
+        // Inside the panel: never dismisses.
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        QVERIFY(alert->property("shown").toBool());
+        // Outside the panel.
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QCOMPARE(m_window->property("behindClicks").toInt(), before);
+        QCOMPARE(alert->property("shown").toBool(), !dismissable);
+        alert->setProperty("shown", false);
+        QTRY_VERIFY(!qobject_cast<QQuickItem*>(alert)->isVisible());
+    }
+};
+
+QTEST_MAIN(TestGenericDialogView)
+#include "gui_genericdialog.moc"
