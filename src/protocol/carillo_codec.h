@@ -20,6 +20,23 @@
 //
 // Used on the communications thread only; one receive buffer per connection,
 // no locks.
+//
+// Receive loop of a connection (nothing received is ever dropped):
+//   while (socket->bytesAvailable() > 0) {
+//       read at most CARILLO_FIFO_bytes_empty(&fifo) bytes from the socket
+//       and CARILLO_FIFO_enqueue_bytes them;
+//       for (;;) {
+//           unsigned words = CARILLO_FIFO_parse(&fifo, &error);
+//           if (words == 0) {
+//               if (error.code == 0) break;       // needs more bytes
+//               report error (NACK 6 to error.sequence / error.id); continue;
+//           }
+//           CARILLO_MSG_copy(&fifo, &frame); handle it; CARILLO_MSG_free(frame);
+//       }
+//   }
+// The socket does not signal again for bytes left unread, hence the outer
+// loop. A full buffer always yields a frame or discards bytes, so the loop
+// cannot stall; a frame behind a damaged one is handled at once.
 
 #include "carillo_vocabulary.h"
 
