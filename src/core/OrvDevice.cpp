@@ -1,0 +1,341 @@
+#include "OrvDevice.h"
+
+#include <QThread>
+#include <QtDebug>
+
+#include "DeviceNames.h"
+#include "MeterParameter.h"
+#include "OrvDeviceInfo.h"
+#include "Parameter.h"
+
+namespace {
+
+const QString kImage = QStringLiteral("qrc:/images/running_man.png");
+const QString kGreyedImage = QStringLiteral("qrc:/images/running_man_disabled.png");
+
+bool modelIn(TolvanEnums::CORVANE_model model, std::initializer_list<int> models)
+{
+    for (int m : models) {
+        if (m == int(model))
+            return true;
+    }
+    return false;
+}
+
+// The families whose members share one parameter-table layout.
+int familyOf(TolvanEnums::CORVANE_model model)
+{
+    switch (model) {
+    case TolvanEnums::CORVANE_MODEL_ARDWICK:
+    case TolvanEnums::CORVANE_MODEL_BEXLEY:
+    case TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY:
+        return 1;
+    case TolvanEnums::CORVANE_MODEL_CALDER:
+    case TolvanEnums::CORVANE_MODEL_JESSOP:
+        return 2;
+    case TolvanEnums::CORVANE_MODEL_ELSTOW:
+    case TolvanEnums::CORVANE_MODEL_GARROW:
+        return 3;
+    case TolvanEnums::CORVANE_MODEL_FENWICK:
+    case TolvanEnums::CORVANE_MODEL_HOLLINS:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+OrvDevice::OrvDevice(QObject *parent)
+    : Device(TolvanEnums::TOLVAN_BRAND_CORVANE, parent)
+{
+    registerQNotificationType();
+}
+
+OrvDevice::OrvDevice(bool wired, const BonjourRecord *record, QObject *parent)
+    : Device(record, parent)
+    , m_model(Corvane_name2model(name2modelName(record ? record->name : QString())))
+    , m_name(Corvane_name2username(record ? record->name : QString()))
+    , m_dummy(false)
+    , m_wired(wired)
+{
+    registerQNotificationType();
+}
+
+OrvDevice::~OrvDevice()
+{
+    // Field order; the shows are not ours.
+    const QList<QObject *> owned {
+        m_parameterModel, m_fxParameterModel, m_presenter, m_readoutViewModel, m_channelModel,
+        m_ipSettings, m_wifiSettings, m_channelLinker, m_rtaManager, m_musicInterface,
+        m_multitrackInterface
+    };
+    for (QObject *object : owned) {
+        if (object)
+            object->deleteLater();
+    }
+}
+
+QString OrvDevice::modelName() const
+{
+    return OrvDeviceInfo::singleton()->stringFromModel(m_model);
+}
+
+int OrvDevice::getOptionCardID() const
+{
+    const QString text = m_hardInfo.value(QStringLiteral("Option Card")).toString();
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const int id = text.toInt(&ok, 10);
+    return ok ? id : 0;
+}
+
+QString OrvDevice::getDeviceSoftComponentVersion(const QString &key) const
+{
+    const QVariant value = m_softInfo.value(key);
+    if (!value.isValid() || value.isNull())
+        return QString();
+    return value.toString();
+}
+
+QString OrvDevice::image() const { return kImage; }
+QString OrvDevice::largeImage() const { return kImage; }
+QString OrvDevice::greyedImage() const { return kGreyedImage; }
+QString OrvDevice::largeGreyedImage() const { return kGreyedImage; }
+QString OrvDevice::halfDockedImage() const { return kImage; }
+QString OrvDevice::greyedHalfDockedImage() const { return kGreyedImage; }
+QString OrvDevice::largeHalfDockedImage() const { return kImage; }
+QString OrvDevice::largeGreyedHalfDockedImage() const { return kGreyedImage; }
+
+bool OrvDevice::lockVolatileShowOperations()
+{
+    if (!isOnline())
+        return true;
+    int expected = 0;
+    if (!m_showLockLevel.compare_exchange_strong(expected, 1))
+        return false;
+    notifyShowLockChanged();
+    return true;
+}
+
+bool OrvDevice::lockAllShowOperations()
+{
+    if (!isOnline())
+        return true;
+    int current = m_showLockLevel.load();
+    do {
+        if (current == 2)
+            return false;
+    } while (!m_showLockLevel.compare_exchange_weak(current, 2));
+    notifyShowLockChanged();
+    return true;
+}
+
+void OrvDevice::unlockShowOperations()
+{
+    if (m_showLockLevel.exchange(0) != 0)
+        notifyShowLockChanged();
+}
+
+bool OrvDevice::isShowOperationsLocked() const { return m_showLockLevel.load() != 0; }
+bool OrvDevice::isVolatileShowOperationsLocked() const { return m_showLockLevel.load() > 0; }
+bool OrvDevice::isAllShowOperationsLocked() const { return m_showLockLevel.load() >= 2; }
+
+void OrvDevice::notifyShowLockChanged()
+{
+    if (QThread::currentThread() == thread())
+        emit isShowLockedChanged();
+    else
+        QMetaObject::invokeMethod(this, &OrvDevice::isShowLockedChanged, Qt::QueuedConnection);
+}
+
+void OrvDevice::rename(const QString &newName)
+{
+    QNotification record;
+    record.insert(QStringLiteral("name"), newName);
+    record.insert(QStringLiteral("collapseTunnel"), false);
+    if (!m_wired)
+        updateRecordName(modelName(), newName);
+    m_name = newName;
+    emit nameChanged();
+    emit trigger_name_change(record);
+}
+
+void OrvDevice::setCurrentShow(Show *show)
+{
+    if (show == m_currentShow)
+        return;
+    if (m_currentShow)
+        disconnect(m_currentShow, nullptr, this, nullptr);
+    m_currentShow = show;
+    if (m_currentShow) {
+        connect(m_currentShow, &Show::snapshotLoadDidStart, this, &OrvDevice::snapshotLoadDidStart);
+        connect(m_currentShow, &Show::snapshotLoadDidEnd, this, &OrvDevice::snapshotLoadDidEnd);
+    }
+    emit currentShowChanged();
+}
+
+bool OrvDevice::hasAbSource() const { return modelIn(m_model, { 5, 9, 10, 11, 12 }); }
+bool OrvDevice::hasOutputSource() const { return hasAbSource(); }
+bool OrvDevice::hasTalkback() const { return hasAbSource(); }
+bool OrvDevice::hasPreampGain() const { return hasAbSource(); }
+bool OrvDevice::hasPhantomPower() const { return hasAbSource(); }
+bool OrvDevice::hasPolarity() const { return hasAbSource(); }
+bool OrvDevice::hasIpadInterface() const { return modelIn(m_model, { 1, 2 }); }
+bool OrvDevice::hasDante() const { return modelIn(m_model, { 5, 8 }); }
+bool OrvDevice::hasLocalDiskAudioInterface() const { return false; }
+bool OrvDevice::hasController() const { return false; }
+bool OrvDevice::hasRecordPlay() const { return modelIn(m_model, { 5 }); }
+
+OrvDevice *OrvDevice::wireless2wired(OrvDevice *device)
+{
+    if (device)
+        device->m_wired = true;
+    return device;
+}
+
+OrvDevice *OrvDevice::wired2wireless(OrvDevice *device, BonjourRecord *record)
+{
+    if (!device)
+        return device;
+    if (record) {
+        device->record()->address = record->address;
+        device->record()->port = record->port;
+    }
+    device->m_wired = false;
+    return device;
+}
+
+OrvDevice *OrvDevice::deviceFromDevice(OrvDevice *to, OrvDevice *from)
+{
+    if (to && from)
+        to->m_previousModel = from->m_previousModel;
+    return to;
+}
+
+bool OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_brand brand, TolvanEnums::CORVANE_model model)
+{
+    return brand == TolvanEnums::TOLVAN_BRAND_CORVANE && modelIn(model, { 1, 2, 3, 5, 8, 9, 10, 11, 12 });
+}
+
+void OrvDevice::goOffline()
+{
+    emit deviceOffline(m_model, false);
+}
+
+void OrvDevice::goToWiredDevice()
+{
+    emit changeToWiredDevice();
+}
+
+bool OrvDevice::isCompatible(TolvanEnums::CORVANE_model model) const
+{
+    if (model == m_model)
+        return true;
+    const int family = familyOf(m_model);
+    return family != 0 && family == familyOf(model);
+}
+
+void OrvDevice::loadCurrentShow()
+{
+    emit loadShow(m_currentShow, this);
+}
+
+void OrvDevice::update_meter(int meterId, const QVariant &level)
+{
+    const QList<MeterParameter *> meters = m_parameterModel ? m_parameterModel->meterParameterList()
+                                                            : QList<MeterParameter *>();
+    if (meterId < 0 || meterId >= meters.size()) {
+        qWarning("Trying to update meter that does not exist! meter id: %d", meterId);
+        return;
+    }
+    meters.at(meterId)->setValue(level, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+}
+
+void OrvDevice::update_parameter(bool compareOnly, int target, int unused, int pid, uint raw)
+{
+    Q_UNUSED(unused)
+    if (!m_parameterModel)
+        return;
+    QList<Parameter *> list;
+    switch (target) {
+    case ORV_TARGET_GLOBAL:
+        list = m_parameterModel->globalParameterList();
+        break;
+    case ORV_TARGET_SHOW:
+        list = m_parameterModel->showParameterList();
+        break;
+    case ORV_TARGET_INFO:
+        list = m_parameterModel->infoParameterList();
+        break;
+    case ORV_TARGET_SNAPSHOT:
+        list = m_parameterModel->snapshotParameterList();
+        break;
+    default:
+        break;
+    }
+    if (pid < 0 || pid >= list.size())
+        return;
+    Parameter *parameter = list.at(pid);
+    parameter->externalBytesReceived(compareOnly, parameter->getFormat(), raw,
+                                     ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+}
+
+void OrvDevice::update_string_parameter(bool compareOnly, int target, int labelId, const QString &text)
+{
+    if (!m_parameterModel)
+        return;
+    QList<Parameter *> list;
+    switch (target) {
+    case ORV_TARGET_SNAPSHOT:
+        list = m_parameterModel->snapshotStringParameterList();
+        break;
+    case ORV_TARGET_SHOW:
+        list = m_parameterModel->showStringParameterList();
+        break;
+    case ORV_TARGET_GLOBAL:
+        list = m_parameterModel->globalStringParameterList();
+        break;
+    default:
+        break;
+    }
+    if (labelId < 0 || labelId >= list.size())
+        return;
+    list.at(labelId)->externalValueReceived(compareOnly, text, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+}
+
+void OrvDevice::triggerLoadSnapshot(QNotification record) { emit trigger_load_snapshot(record); }
+void OrvDevice::triggerStoreSnapshot(QNotification record) { emit trigger_store_snapshot(record); }
+void OrvDevice::triggerDeleteSnapshot(QNotification record) { emit trigger_delete_snapshot(record); }
+void OrvDevice::triggerNameSnapshot(QNotification record) { emit trigger_name_snapshot(record); }
+void OrvDevice::triggerWriteShowImage(QNotification record) { emit trigger_write_show_image(record); }
+void OrvDevice::triggerDeleteShowImage(QNotification record) { emit trigger_delete_show_image(record); }
+void OrvDevice::triggerWriteShowNotes(QNotification record) { emit trigger_write_show_notes(record); }
+void OrvDevice::triggerDeleteShowNotes(QNotification record) { emit trigger_delete_show_notes(record); }
+void OrvDevice::triggerSetShowParameter(QNotification record) { emit trigger_set_show_parameter(record); }
+void OrvDevice::triggerNameShow(QNotification record) { emit trigger_name_show(record); }
+
+void OrvDevice::syncingDidChange(bool syncing)
+{
+    m_syncing = syncing;
+    emit isSyncingChanged();
+}
+
+void OrvDevice::setHardInfo(QVariantMap info)
+{
+    m_hardInfo = info;
+    emit hardInfoChanged();
+}
+
+void OrvDevice::setSoftInfo(QVariantMap info)
+{
+    m_softInfo = info;
+    emit softInfoChanged();
+}
+
+void OrvDevice::setName(QString name)
+{
+    m_name = name;
+    emit nameChanged();
+}

@@ -1,0 +1,236 @@
+#ifndef ORVDEVICE_H
+#define ORVDEVICE_H
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <atomic>
+
+#include "ChannelLinker.h"
+#include "Device.h"
+#include "FxParameterModel.h"
+#include "IpSettings.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDeviceParameterModel.h"
+#include "OrvDevicePresenter.h"
+#include "OrvDeviceReadoutViewModel.h"
+#include "QNotification.h"
+#include "RtaManager.h"
+#include "Show.h"
+#include "TidewellMultitrackInterface.h"
+#include "TidewellMusicInterface.h"
+#include "TolvanEnums.h"
+#include "WifiSettings.h"
+
+// One mixer, connected or not: its identity, the per-device objects it owns
+// (parameters, channels, effects, presenter, readout, network settings,
+// linker, analyser, recorder), the show loaded on it and the one being pushed,
+// what the mixer reported about itself, and the lock that keeps show
+// operations from overlapping. Reports from the connection arrive in the
+// update_* slots; show commands leave through the trigger_* signals.
+//
+// Built only by OrvDeviceFactory. Lives on the GUI thread; the connection
+// calls the getters of the owned objects, the shows, wasAddedByIP and the
+// lock operations directly from the communications thread.
+class OrvDevice : public Device
+{
+    Q_OBJECT
+    Q_PROPERTY(OrvDeviceParameterModel *parameterModel READ parameterModel NOTIFY nullSignal)
+    Q_PROPERTY(FxParameterModel *fxParameterModel READ fxParameterModel NOTIFY nullSignal)
+    Q_PROPERTY(OrvDevicePresenter *presenter READ presenter NOTIFY nullSignal)
+    Q_PROPERTY(OrvDeviceReadoutViewModel *readoutViewModel READ readoutViewModel NOTIFY nullSignal)
+    Q_PROPERTY(OrvDeviceChannelModel *channelModel READ channelModel NOTIFY nullSignal)
+    Q_PROPERTY(IpSettings *ipSettings READ ipSettings NOTIFY nullSignal)
+    Q_PROPERTY(WifiSettings *wifiSettings READ wifiSettings NOTIFY nullSignal)
+    Q_PROPERTY(ChannelLinker *channelLinker READ channelLinker NOTIFY nullSignal)
+    Q_PROPERTY(RtaManager *rtaManager READ rtaManager NOTIFY nullSignal)
+    Q_PROPERTY(TolvanEnums::CORVANE_model model READ model NOTIFY modelChanged)
+    Q_PROPERTY(QString modelName READ modelName NOTIFY modelNameChanged)
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
+    Q_PROPERTY(bool isShowLocked READ isShowOperationsLocked NOTIFY isShowLockedChanged)
+    Q_PROPERTY(Show *currentShow READ getCurrentShow NOTIFY currentShowChanged)
+    Q_PROPERTY(QVariantMap hardInfoDict READ getHardInfo NOTIFY hardInfoChanged)
+    Q_PROPERTY(QVariantMap softInfoDict READ getSoftInfo NOTIFY softInfoChanged)
+
+public:
+    // An offline mixer object that stands for no connection (dummy).
+    explicit OrvDevice(QObject *parent = nullptr);
+    // A mixer found under a service record; model and user name come from
+    // the record's instance name.
+    OrvDevice(bool wired, const BonjourRecord *record, QObject *parent = nullptr);
+    ~OrvDevice() override;
+
+    TolvanEnums::CORVANE_model model() const { return m_model; }
+    // Set by the factory before it attaches the per-device objects, which
+    // read it; changing it later rebuilds nothing.
+    void setModel(TolvanEnums::CORVANE_model model) { m_model = model; }
+    TolvanEnums::CORVANE_model getPreviousModel() const { return m_previousModel; }
+    void setPreviousModel(TolvanEnums::CORVANE_model model) { m_previousModel = model; }
+
+    QString modelName() const override;
+    QString name() const override { return m_name; }
+
+    OrvDeviceParameterModel *parameterModel() const { return m_parameterModel; }
+    FxParameterModel *fxParameterModel() const { return m_fxParameterModel; }
+    OrvDevicePresenter *presenter() const { return m_presenter; }
+    OrvDeviceReadoutViewModel *readoutViewModel() const { return m_readoutViewModel; }
+    OrvDeviceChannelModel *channelModel() const { return m_channelModel; }
+    IpSettings *ipSettings() const { return m_ipSettings; }
+    WifiSettings *wifiSettings() const { return m_wifiSettings; }
+    ChannelLinker *channelLinker() const { return m_channelLinker; }
+    RtaManager *rtaManager() const { return m_rtaManager; }
+    Q_INVOKABLE QObject *musicInterface() const { return m_musicInterface; }
+    Q_INVOKABLE QObject *multitrackInterface() const { return m_multitrackInterface; }
+
+    Q_INVOKABLE QVariantMap getHardInfo() const { return m_hardInfo; }
+    Q_INVOKABLE QVariantMap getSoftInfo() const { return m_softInfo; }
+    // The hardware entry "Option Card" as a decimal number; 0 when missing,
+    // empty or not a number.
+    Q_INVOKABLE int getOptionCardID() const;
+    // The software entry of that key as text; empty when missing or null.
+    Q_INVOKABLE QString getDeviceSoftComponentVersion(const QString &key) const;
+
+    QString image() const override;
+    Q_INVOKABLE QString largeImage() const;
+    Q_INVOKABLE QString greyedImage() const;
+    Q_INVOKABLE QString largeGreyedImage() const;
+    Q_INVOKABLE QString halfDockedImage() const;
+    Q_INVOKABLE QString greyedHalfDockedImage() const;
+    Q_INVOKABLE QString largeHalfDockedImage() const;
+    Q_INVOKABLE QString largeGreyedHalfDockedImage() const;
+
+    // Show-operation lock: 0 none, 1 volatile operations locked, 2 all
+    // locked. Each operation tests and changes the level in one atomic step;
+    // offline, every lock succeeds without changing the level.
+    Q_INVOKABLE bool lockVolatileShowOperations();
+    Q_INVOKABLE bool lockAllShowOperations();
+    Q_INVOKABLE void unlockShowOperations();
+    Q_INVOKABLE bool isShowOperationsLocked() const;
+    Q_INVOKABLE bool isVolatileShowOperationsLocked() const;
+    Q_INVOKABLE bool isAllShowOperationsLocked() const;
+    int showLockLevel() const { return m_showLockLevel.load(); }
+
+    // The user renames the mixer; the connection sends the new name.
+    Q_INVOKABLE void rename(const QString &newName);
+
+    Q_INVOKABLE bool isDummy() const { return m_dummy; }
+    Q_INVOKABLE bool isWired() const { return m_wired; }
+    bool isSyncing() const { return m_syncing; }
+    bool wasAddedByIP() const { return m_addedByIP; }
+    void setAddedByIP(bool addedByIP) { m_addedByIP = addedByIP; }
+
+    void setCurrentShow(Show *show);
+    Show *getPushedShow() const { return m_pushedShow; }
+    void setPushedShow(Show *show) { m_pushedShow = show; }
+
+    // Capabilities, fixed per model.
+    Q_INVOKABLE bool hasAbSource() const;
+    Q_INVOKABLE bool hasOutputSource() const;
+    Q_INVOKABLE bool hasTalkback() const;
+    Q_INVOKABLE bool hasPreampGain() const;
+    Q_INVOKABLE bool hasPhantomPower() const;
+    Q_INVOKABLE bool hasPolarity() const;
+    Q_INVOKABLE bool hasIpadInterface() const;
+    Q_INVOKABLE bool hasDante() const;
+    Q_INVOKABLE bool hasLocalDiskAudioInterface() const;
+    Q_INVOKABLE bool hasController() const;
+    Q_INVOKABLE bool hasRecordPlay() const;
+
+    // Used by the mixer list when it moves mixer objects between its lists.
+    static OrvDevice *wireless2wired(OrvDevice *device);
+    static OrvDevice *wired2wireless(OrvDevice *device, BonjourRecord *record);
+    static OrvDevice *deviceFromDevice(OrvDevice *to, OrvDevice *from);
+
+    // True for the mixer models this program can build (brand 1).
+    static bool isSupportedDevice(TolvanEnums::TOLVAN_brand brand, TolvanEnums::CORVANE_model model);
+
+signals:
+    // Change signal of the owned-object properties, which never change.
+    void nullSignal();
+    void currentShowChanged();
+    void hardInfoChanged();
+    void softInfoChanged();
+    void modelChanged();
+    void modelNameChanged();
+    void nameChanged();
+    void isSyncingChanged();
+    void isShowLockedChanged();
+    void changeToWiredDevice();
+    void deviceOffline(TolvanEnums::CORVANE_model model, bool fromNotify);
+    void loadShow(Show *show, OrvDevice *device);
+    void trigger_name_change(QNotification record);
+    void trigger_load_snapshot(QNotification record);
+    void trigger_store_snapshot(QNotification record);
+    void trigger_delete_snapshot(QNotification record);
+    void trigger_name_snapshot(QNotification record);
+    void trigger_write_show_image(QNotification record);
+    void trigger_delete_show_image(QNotification record);
+    void trigger_write_show_notes(QNotification record);
+    void trigger_delete_show_notes(QNotification record);
+    void trigger_set_show_parameter(QNotification record);
+    void trigger_name_show(QNotification record);
+    void snapshotLoadDidStart();
+    void snapshotLoadDidEnd();
+
+public slots:
+    void goOffline();
+    void goToWiredDevice();
+    bool isCompatible(TolvanEnums::CORVANE_model model) const;
+    Show *getCurrentShow() const { return m_currentShow; }
+    void loadCurrentShow();
+
+    void update_meter(int meterId, const QVariant &level) override;
+    void update_parameter(bool compareOnly, int target, int unused, int pid, uint raw) override;
+    void update_string_parameter(bool compareOnly, int target, int labelId, const QString &text) override;
+
+    void triggerLoadSnapshot(QNotification record);
+    void triggerStoreSnapshot(QNotification record);
+    void triggerDeleteSnapshot(QNotification record);
+    void triggerNameSnapshot(QNotification record);
+    void triggerWriteShowImage(QNotification record);
+    void triggerDeleteShowImage(QNotification record);
+    void triggerWriteShowNotes(QNotification record);
+    void triggerDeleteShowNotes(QNotification record);
+    void triggerSetShowParameter(QNotification record);
+    void triggerNameShow(QNotification record);
+
+    void syncingDidChange(bool syncing);
+    void setHardInfo(QVariantMap info);
+    void setSoftInfo(QVariantMap info);
+    void setName(QString name);
+
+private:
+    friend class OrvDeviceFactory;
+
+    // Emits isShowLockedChanged on the object's own thread, whichever thread
+    // changed the level.
+    void notifyShowLockChanged();
+
+    TolvanEnums::CORVANE_model m_previousModel = TolvanEnums::CORVANE_MODEL_GENERIC;
+    TolvanEnums::CORVANE_model m_model = TolvanEnums::CORVANE_MODEL_GENERIC;
+    QString m_name;
+    OrvDeviceParameterModel *m_parameterModel = nullptr;
+    FxParameterModel *m_fxParameterModel = nullptr;
+    OrvDevicePresenter *m_presenter = nullptr;
+    OrvDeviceReadoutViewModel *m_readoutViewModel = nullptr;
+    OrvDeviceChannelModel *m_channelModel = nullptr;
+    IpSettings *m_ipSettings = nullptr;
+    WifiSettings *m_wifiSettings = nullptr;
+    ChannelLinker *m_channelLinker = nullptr;
+    RtaManager *m_rtaManager = nullptr;
+    TidewellMusicInterface *m_musicInterface = nullptr;
+    TidewellMultitrackInterface *m_multitrackInterface = nullptr;
+    bool m_dummy = true;
+    bool m_wired = false;
+    bool m_syncing = false;
+    std::atomic<int> m_showLockLevel { 0 };
+    bool m_addedByIP = false;
+    Show *m_currentShow = nullptr;
+    Show *m_pushedShow = nullptr;
+    QVariantMap m_hardInfo;
+    QVariantMap m_softInfo;
+};
+
+#endif // ORVDEVICE_H

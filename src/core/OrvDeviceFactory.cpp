@@ -1,0 +1,188 @@
+#include "OrvDeviceFactory.h"
+
+#include <memory>
+#include <QtDebug>
+
+#include "ArdwickDefinition.h"
+#include "ArdwickParameterModel.h"
+#include "BexleyDefinition.h"
+#include "BonjourRecord.h"
+#include "CalderDefinition.h"
+#include "Debugger.h"
+#include "DeviceNames.h"
+#include "DunmoreParameterModel.h"
+#include "Orv2Brindle16Definition.h"
+#include "Orv2Brindle32Definition.h"
+#include "OrvBrindle16Definition.h"
+#include "OrvBrindle32Definition.h"
+#include "OrvDevice.h"
+#include "OrvT16ParameterModel.h"
+#include "OrvT32ParameterModel.h"
+
+namespace {
+
+// The three building operations support different sets of models.
+enum class Operation { ForModel, FromRecord, FromWiredInfo };
+
+std::unique_ptr<OrvDeviceDefinition> definitionFor(TolvanEnums::CORVANE_model model, Operation operation)
+{
+    switch (model) {
+    case TolvanEnums::CORVANE_MODEL_ARDWICK:
+    case TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY:
+        return std::make_unique<ArdwickDefinition>();
+    case TolvanEnums::CORVANE_MODEL_BEXLEY:
+        return std::make_unique<BexleyDefinition>();
+    case TolvanEnums::CORVANE_MODEL_CALDER:
+        return std::make_unique<CalderDefinition>();
+    case TolvanEnums::CORVANE_MODEL_JESSOP:
+        // Jessop is never discovered on the network.
+        if (operation == Operation::FromRecord)
+            return nullptr;
+        return std::make_unique<CalderDefinition>();
+    case TolvanEnums::CORVANE_MODEL_ELSTOW:
+        if (operation == Operation::FromWiredInfo)
+            return nullptr;
+        return std::make_unique<OrvBrindle16Definition>();
+    case TolvanEnums::CORVANE_MODEL_FENWICK:
+        if (operation == Operation::FromWiredInfo)
+            return nullptr;
+        return std::make_unique<OrvBrindle32Definition>();
+    case TolvanEnums::CORVANE_MODEL_GARROW:
+        if (operation == Operation::FromWiredInfo)
+            return nullptr;
+        return std::make_unique<Orv2Brindle16Definition>();
+    case TolvanEnums::CORVANE_MODEL_HOLLINS:
+        if (operation == Operation::FromWiredInfo)
+            return nullptr;
+        return std::make_unique<Orv2Brindle32Definition>();
+    default:
+        return nullptr;
+    }
+}
+
+OrvDeviceParameterModel *createParameterModel(TolvanEnums::CORVANE_model model, QObject *parent)
+{
+    switch (model) {
+    case TolvanEnums::CORVANE_MODEL_CALDER:
+    case TolvanEnums::CORVANE_MODEL_JESSOP:
+        return new DunmoreParameterModel(parent);
+    case TolvanEnums::CORVANE_MODEL_ELSTOW:
+    case TolvanEnums::CORVANE_MODEL_GARROW:
+        return new OrvT16ParameterModel(parent);
+    case TolvanEnums::CORVANE_MODEL_FENWICK:
+    case TolvanEnums::CORVANE_MODEL_HOLLINS:
+        return new OrvT32ParameterModel(parent);
+    default:
+        return new ArdwickParameterModel(parent);
+    }
+}
+
+void warnUnsupported()
+{
+    qWarning("OrvDeviceFactory: Unsupported Device Model");
+}
+
+} // namespace
+
+OrvDeviceFactory *OrvDeviceFactory::singleton()
+{
+    static OrvDeviceFactory factory;
+    return &factory;
+}
+
+OrvDevice *OrvDeviceFactory::standardDeviceFromRecord(BonjourRecord *record)
+{
+    if (!record) {
+        warnUnsupported();
+        return nullptr;
+    }
+    const TolvanEnums::CORVANE_model model = Corvane_name2model(name2modelName(record->name));
+    std::unique_ptr<OrvDeviceDefinition> definition = definitionFor(model, Operation::FromRecord);
+    if (!definition) {
+        warnUnsupported();
+        return nullptr;
+    }
+    return standardDevice(false, record, *definition);
+}
+
+OrvDevice *OrvDeviceFactory::standardDeviceForModel(TolvanEnums::CORVANE_model model, QString name)
+{
+    std::unique_ptr<OrvDeviceDefinition> definition = definitionFor(model, Operation::ForModel);
+    if (!definition) {
+        warnUnsupported();
+        return nullptr;
+    }
+    auto *device = new OrvDevice(this);
+    initializeStandardDevice(device, model, *definition);
+    device->m_name = name;
+    return device;
+}
+
+OrvDevice *OrvDeviceFactory::standardDeviceFromWiredInfo(QString modelName, QString text)
+{
+    Debugger &log = *Debugger::singleton();
+    log << QString::asprintf("MODEL NAME:  %s", qUtf8Printable(modelName));
+
+    const TolvanEnums::CORVANE_model model = Corvane_name2model(modelName);
+    BonjourRecord record(model, text);
+    std::unique_ptr<OrvDeviceDefinition> definition = definitionFor(model, Operation::FromWiredInfo);
+    if (!definition) {
+        log << QStringLiteral("UNSUPPORTED DEVICE MODEL!");
+        warnUnsupported();
+        return nullptr;
+    }
+
+    switch (model) {
+    case TolvanEnums::CORVANE_MODEL_BEXLEY:
+        log << QStringLiteral("DISPENSING WIRED Bexley...");
+        break;
+    case TolvanEnums::CORVANE_MODEL_CALDER:
+        log << QStringLiteral("DISPENSING WIRED Calder...");
+        break;
+    case TolvanEnums::CORVANE_MODEL_JESSOP:
+        log << QStringLiteral("DISPENSING WIRED Jessop...");
+        break;
+    default:
+        log << QStringLiteral("DISPENSING WIRED Ardwick...");
+        break;
+    }
+    return standardDevice(true, &record, *definition);
+}
+
+OrvDevice *OrvDeviceFactory::defaultDevice()
+{
+    return standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Offline Hollins"));
+}
+
+OrvDevice *OrvDeviceFactory::standardDevice(bool wired, BonjourRecord *record, OrvDeviceDefinition &definition)
+{
+    const TolvanEnums::CORVANE_model model =
+        Corvane_name2model(name2modelName(record ? record->name : QString()));
+    auto *device = new OrvDevice(wired, record, this);
+    initializeStandardDevice(device, model, definition);
+    return device;
+}
+
+void OrvDeviceFactory::initializeStandardDevice(OrvDevice *device, TolvanEnums::CORVANE_model model,
+                                                OrvDeviceDefinition &definition)
+{
+    if (!device)
+        return;
+
+    // Every later constructor reads the model and the objects attached before it.
+    device->m_model = model;
+    device->m_parameterModel = createParameterModel(model, device);
+    device->m_channelModel = OrvDeviceChannelModel::channelModel(device, definition);
+    device->m_fxParameterModel = new FxParameterModel(device);
+    device->m_channelLinker = new ChannelLinker(device);
+    device->m_readoutViewModel = new OrvDeviceReadoutViewModel(device);
+    device->m_presenter = new OrvDevicePresenter(device);
+    device->m_ipSettings = new IpSettings(device);
+    device->m_rtaManager = new RtaManager(device);
+    if (definition.hasWifi())
+        device->m_wifiSettings = new WifiSettings(device);
+    if (model == TolvanEnums::CORVANE_MODEL_CALDER || model == TolvanEnums::CORVANE_MODEL_JESSOP) {
+        device->m_multitrackInterface = new TidewellMultitrackInterface(device);
+        device->m_musicInterface = new TidewellMusicInterface(device);
+    }
+}

@@ -1,0 +1,7 @@
+#include "IpSettings.h"
+
+IpSettings::IpSettings(QObject *parent)
+    : QObject(parent)
+{
+    registerQNotificationType();
+}

@@ -1,0 +1,7 @@
+#include "WifiSettings.h"
+
+WifiSettings::WifiSettings(QObject *parent)
+    : QObject(parent)
+{
+    registerQNotificationType();
+}

@@ -1,0 +1,6 @@
+#include "Show.h"
+
+Show::Show(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,9 @@
+#include "OrvDeviceReadoutViewModel.h"
+
+#include "OrvDevice.h"
+
+OrvDeviceReadoutViewModel::OrvDeviceReadoutViewModel(OrvDevice *device)
+    : QObject(device)
+    , m_device(device)
+{
+}

@@ -1,0 +1,9 @@
+#include "TidewellMultitrackInterface.h"
+
+#include "OrvDevice.h"
+
+TidewellMultitrackInterface::TidewellMultitrackInterface(OrvDevice *device)
+    : QObject(device)
+    , m_device(device)
+{
+}

@@ -1,0 +1,9 @@
+#include "TidewellMusicInterface.h"
+
+#include "OrvDevice.h"
+
+TidewellMusicInterface::TidewellMusicInterface(OrvDevice *device)
+    : QObject(device)
+    , m_device(device)
+{
+}

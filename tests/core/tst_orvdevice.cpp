@@ -1,0 +1,735 @@
+#include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "BonjourRecord.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
+#include "Show.h"
+
+Q_DECLARE_METATYPE(ParameterEnums::SPECIAL_SETTER)
+
+namespace {
+
+using DevicePtr = std::unique_ptr<OrvDevice>;
+
+DevicePtr hollins()
+{
+    return DevicePtr(OrvDeviceFactory::singleton()->defaultDevice());
+}
+
+QList<Parameter *> listForTarget(OrvDeviceParameterModel *model, int target, bool strings)
+{
+    switch (target) {
+    case ORV_TARGET_GLOBAL:
+        return strings ? model->globalStringParameterList() : model->globalParameterList();
+    case ORV_TARGET_SHOW:
+        return strings ? model->showStringParameterList() : model->showParameterList();
+    case ORV_TARGET_INFO:
+        return strings ? QList<Parameter *>() : model->infoParameterList();
+    case ORV_TARGET_SNAPSHOT:
+        return strings ? model->snapshotStringParameterList() : model->snapshotParameterList();
+    default:
+        return {};
+    }
+}
+
+// Every value and echo of the mixer, to prove that a report changed nothing.
+QVariantList everyValue(OrvDeviceParameterModel *model)
+{
+    QVariantList values;
+    for (int target = ORV_TARGET_GLOBAL; target <= ORV_TARGET_SNAPSHOT; ++target) {
+        for (bool strings : { false, true }) {
+            for (Parameter *p : listForTarget(model, target, strings))
+                values << p->getValue() << p->getEcho();
+        }
+    }
+    for (MeterParameter *meter : model->meterParameterList())
+        values << meter->getValue();
+    return values;
+}
+
+// A raw word that moves the parameter away from its current value, and the
+// value it stands for.
+quint32 differentWord(Parameter *p, QVariant *expected)
+{
+    QVariant target = p->getMax();
+    if (target == p->getValue())
+        target = p->getMin();
+    *expected = target;
+    switch (p->getFormat()) {
+    case TOLVAN_FORMAT_FLOAT: {
+        const float f = target.toFloat();
+        quint32 word;
+        std::memcpy(&word, &f, sizeof word);
+        return word;
+    }
+    case TOLVAN_FORMAT_BOOL:
+        return target.toBool() ? 1u : 0u;
+    case TOLVAN_FORMAT_UINT:
+        return target.toUInt();
+    default:
+        return quint32(target.toInt());
+    }
+}
+
+// Receives records on another thread through a string-based queued
+// connection, which works only when "QNotification" is a registered name.
+class RecordReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    std::atomic<int> count { 0 };
+    QNotification last;
+public slots:
+    void take(QNotification record)
+    {
+        last = record;
+        ++count;
+    }
+};
+
+} // namespace
+
+class tst_OrvDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<ParameterEnums::SPECIAL_SETTER>();
+    }
+
+    void offlineConstructor()
+    {
+        OrvDevice device;
+        QCOMPARE(device.brand(), TolvanEnums::TOLVAN_BRAND_CORVANE);
+        QCOMPARE(device.model(), TolvanEnums::CORVANE_MODEL_GENERIC);
+        QCOMPARE(device.getPreviousModel(), TolvanEnums::CORVANE_MODEL_GENERIC);
+        QVERIFY(device.name().isEmpty());
+        QVERIFY(device.isDummy());
+        QVERIFY(!device.isWired());
+        QVERIFY(!device.isSyncing());
+        QVERIFY(!device.wasAddedByIP());
+        QVERIFY(!device.isShowOperationsLocked());
+        QVERIFY(!device.parameterModel());
+        QVERIFY(!device.channelModel());
+        QVERIFY(!device.musicInterface());
+        QVERIFY(!device.getCurrentShow());
+        QVERIFY(!device.getPushedShow());
+        QVERIFY(device.getHardInfo().isEmpty());
+        QVERIFY(device.record()->name.isEmpty());
+    }
+
+    void recordConstructor_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<bool>("wired");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("garrow") << QStringLiteral("Garrow•Stage left") << false << 11 << "Stage left";
+        QTest::newRow("wired calder") << QStringLiteral("Calder•FOH•2") << true << 5 << "FOH";
+        QTest::newRow("empty user") << QStringLiteral("Hollins•") << false << 12 << "";
+        QTest::newRow("unknown model") << QStringLiteral("Nothing•x") << false << 0 << "x";
+    }
+    void recordConstructor()
+    {
+        QFETCH(QString, instance);
+        QFETCH(bool, wired);
+        QFETCH(int, model);
+        QFETCH(QString, name);
+        BonjourRecord record(instance, QHostAddress(QStringLiteral("10.1.2.3")), 50001);
+        OrvDevice device(wired, &record);
+        QCOMPARE(int(device.model()), model);
+        QCOMPARE(device.name(), name);
+        QCOMPARE(device.isWired(), wired);
+        QVERIFY(!device.isDummy());
+        QCOMPARE(*device.record(), record);
+    }
+
+    void lockSequence_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("operations");   // V volatile, A all, U unlock
+        QTest::addColumn<QString>("results");      // 1 granted, 0 refused, - no result
+        QTest::addColumn<int>("finalLevel");
+        QTest::addColumn<int>("signalCount");
+
+        QTest::newRow("volatile twice") << true << "VV" << "10" << 1 << 1;
+        QTest::newRow("all over volatile") << true << "VA" << "11" << 2 << 2;
+        QTest::newRow("all twice") << true << "AA" << "10" << 2 << 1;
+        QTest::newRow("volatile under all") << true << "AV" << "10" << 2 << 1;
+        QTest::newRow("full sequence") << true << "VVAAU" << "1010-" << 0 << 3;
+        QTest::newRow("unlock when unlocked") << true << "U" << "-" << 0 << 0;
+        QTest::newRow("relock after unlock") << true << "AUV" << "1-1" << 1 << 3;
+        QTest::newRow("offline") << false << "VVAAV" << "11111" << 0 << 0;
+        QTest::newRow("offline unlock") << false << "AU" << "1-" << 0 << 0;
+    }
+    void lockSequence()
+    {
+        QFETCH(bool, online);
+        QFETCH(QString, operations);
+        QFETCH(QString, results);
+        QFETCH(int, finalLevel);
+        QFETCH(int, signalCount);
+
+        OrvDevice device;
+        device.setOnline(online);
+        QSignalSpy spy(&device, &OrvDevice::isShowLockedChanged);
+        for (int i = 0; i < operations.size(); ++i) {
+            const QChar op = operations.at(i);
+            if (op == QLatin1Char('U')) {
+                device.unlockShowOperations();
+                continue;
+            }
+            const bool granted = op == QLatin1Char('V') ? device.lockVolatileShowOperations()
+                                                        : device.lockAllShowOperations();
+            QCOMPARE(granted, results.at(i) == QLatin1Char('1'));
+        }
+        QCOMPARE(device.showLockLevel(), finalLevel);
+        QCOMPARE(device.isShowOperationsLocked(), finalLevel != 0);
+        QCOMPARE(device.isVolatileShowOperationsLocked(), finalLevel > 0);
+        QCOMPARE(device.isAllShowOperationsLocked(), finalLevel >= 2);
+        QCOMPARE(spy.count(), signalCount);
+    }
+
+    void lockFromTwoThreads_data()
+    {
+        QTest::addColumn<QString>("operations");   // the two threads' lock operations
+        QTest::addColumn<int>("grantsPerRound");
+        QTest::addColumn<int>("finalLevel");
+        QTest::newRow("volatile, volatile") << "VV" << 1 << 1;
+        QTest::newRow("all, all") << "AA" << 1 << 2;
+    }
+    void lockFromTwoThreads()
+    {
+        QFETCH(QString, operations);
+        QFETCH(int, grantsPerRound);
+        QFETCH(int, finalLevel);
+
+        OrvDevice device;
+        device.setOnline(true);
+        QList<QThread *> deliveryThreads;
+        connect(&device, &OrvDevice::isShowLockedChanged, &device,
+                [&deliveryThreads] { deliveryThreads << QThread::currentThread(); }, Qt::DirectConnection);
+
+        const int rounds = 300;
+        for (int round = 0; round < rounds; ++round) {
+            device.unlockShowOperations();
+            std::atomic<int> ready { 0 };
+            std::atomic<bool> go { false };
+            std::atomic<int> grants { 0 };
+            auto worker = [&](QChar op) {
+                ++ready;
+                while (!go.load()) {
+                }
+                const bool granted = op == QLatin1Char('V') ? device.lockVolatileShowOperations()
+                                                            : device.lockAllShowOperations();
+                if (granted)
+                    ++grants;
+            };
+            std::thread first(worker, operations.at(0));
+            std::thread second(worker, operations.at(1));
+            while (ready.load() < 2) {
+            }
+            go = true;
+            first.join();
+            second.join();
+            QCOMPARE(grants.load(), grantsPerRound);
+            QCOMPARE(device.showLockLevel(), finalLevel);
+        }
+
+        // Changes made on other threads reach listeners on the device's thread.
+        QCoreApplication::processEvents();
+        QVERIFY(!deliveryThreads.isEmpty());
+        for (QThread *thread : qAsConst(deliveryThreads))
+            QCOMPARE(thread, device.thread());
+    }
+
+    void updateParameterApplies_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("compareOnly");
+        for (int target : { 2, 3, 4, 5 }) {
+            QTest::newRow(qPrintable(QStringLiteral("target %1").arg(target))) << target << false;
+            QTest::newRow(qPrintable(QStringLiteral("target %1 compare only").arg(target))) << target << true;
+        }
+    }
+    void updateParameterApplies()
+    {
+        QFETCH(int, target);
+        QFETCH(bool, compareOnly);
+        DevicePtr device = hollins();
+        const QList<Parameter *> list = listForTarget(device->parameterModel(), target, false);
+        QVERIFY(!list.isEmpty());
+        Parameter *last = list.last();
+        QVariant expected;
+        const quint32 word = differentWord(last, &expected);
+        const QVariant before = last->getValue();
+        QSignalSpy changed(last, &Parameter::valueChangedByObject);
+        QSignalSpy sent(last, &Parameter::valueReadyToBeSent);
+
+        device->update_parameter(compareOnly, target, 12345, list.size() - 1, word);
+
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(last->getEcho(), expected);
+        if (compareOnly) {
+            QCOMPARE(last->getValue(), before);
+            QCOMPARE(changed.count(), 0);
+        } else {
+            QCOMPARE(last->getValue(), expected);
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(changed.at(0).at(0).value<ParameterEnums::SPECIAL_SETTER>(),
+                     ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+        }
+    }
+
+    void reportsOutsideAListAreIgnored_data()
+    {
+        QTest::addColumn<QString>("kind");   // "parameter" or "string"
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("idFromEnd");  // id = list size + idFromEnd; or absolute when the list is empty
+        QTest::addColumn<int>("absoluteId");
+        QTest::newRow("global at size") << "parameter" << 2 << 0 << -100;
+        QTest::newRow("snapshot at size") << "parameter" << 5 << 0 << -100;
+        QTest::newRow("info at size") << "parameter" << 4 << 0 << -100;
+        QTest::newRow("show far beyond") << "parameter" << 3 << 1000000 << -100;
+        QTest::newRow("global -1") << "parameter" << 2 << 0 << -1;
+        QTest::newRow("meter target") << "parameter" << 1 << 0 << 0;
+        QTest::newRow("target 6") << "parameter" << 6 << 0 << 0;
+        QTest::newRow("target 0") << "parameter" << 0 << 0 << 0;
+        QTest::newRow("show strings at size") << "string" << 3 << 0 << -100;
+        QTest::newRow("snapshot strings -1") << "string" << 5 << 0 << -1;
+        QTest::newRow("info strings") << "string" << 4 << 0 << 0;
+        QTest::newRow("meter strings") << "string" << 1 << 0 << 0;
+        QTest::newRow("string target 6") << "string" << 6 << 0 << 0;
+    }
+    void reportsOutsideAListAreIgnored()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, target);
+        QFETCH(int, idFromEnd);
+        QFETCH(int, absoluteId);
+        DevicePtr device = hollins();
+        const bool strings = kind == QLatin1String("string");
+        const int size = listForTarget(device->parameterModel(), target, strings).size();
+        const int id = absoluteId != -100 ? absoluteId : size + idFromEnd;
+        const QVariantList before = everyValue(device->parameterModel());
+        if (strings)
+            device->update_string_parameter(false, target, id, QStringLiteral("Intruder"));
+        else
+            device->update_parameter(false, target, 0, id, 1u);
+        QCOMPARE(everyValue(device->parameterModel()), before);
+    }
+
+    void updateStringParameter_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("lastId");
+        QTest::newRow("show string 0") << 3 << false;
+        QTest::newRow("last show string") << 3 << true;
+        QTest::newRow("last snapshot string") << 5 << true;
+        QTest::newRow("last global string") << 2 << true;
+    }
+    void updateStringParameter()
+    {
+        QFETCH(int, target);
+        QFETCH(bool, lastId);
+        DevicePtr device = hollins();
+        const QList<Parameter *> list = listForTarget(device->parameterModel(), target, true);
+        QVERIFY(!list.isEmpty());
+        const int id = lastId ? list.size() - 1 : 0;
+        QSignalSpy changed(list.at(id), &Parameter::valueChangedByObject);
+        device->update_string_parameter(false, target, id, QStringLiteral("Vocals ✓"));
+        QCOMPARE(list.at(id)->getValue().toString(), QStringLiteral("Vocals ✓"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<ParameterEnums::SPECIAL_SETTER>(),
+                 ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+    }
+
+    void updateMeter_data()
+    {
+        QTest::addColumn<int>("idFromEnd");   // id = meter count + idFromEnd, or -1 below
+        QTest::addColumn<bool>("belowZero");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("last meter") << -1 << false << true;
+        QTest::newRow("meter count") << 0 << false << false;
+        QTest::newRow("-1") << 0 << true << false;
+    }
+    void updateMeter()
+    {
+        QFETCH(int, idFromEnd);
+        QFETCH(bool, belowZero);
+        QFETCH(bool, exists);
+        DevicePtr device = hollins();
+        const QList<MeterParameter *> meters = device->parameterModel()->meterParameterList();
+        const int id = belowZero ? -1 : meters.size() + idFromEnd;
+        const QVariantList before = everyValue(device->parameterModel());
+        if (exists) {
+            QSignalSpy sent(meters.at(id), &Parameter::valueReadyToBeSent);
+            device->update_meter(id, -12.5);
+            QCOMPARE(meters.at(id)->getValue().toDouble(), -12.5);
+            QCOMPARE(sent.count(), 0);
+        } else {
+            const QByteArray warning = "Trying to update meter that does not exist! meter id: "
+                                       + QByteArray::number(id);
+            QTest::ignoreMessage(QtWarningMsg, warning.constData());
+            device->update_meter(id, -12.5);
+            QCOMPARE(everyValue(device->parameterModel()), before);
+        }
+    }
+
+    void requestSlotsReemitRecords_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QByteArray>("signal");
+        QTest::addColumn<QNotification>("record");
+        const uint now = 1700000000u;
+        QTest::newRow("load") << QByteArray("triggerLoadSnapshot") << QByteArray("trigger_load_snapshot")
+                              << QNotification { { "snapid", 7 } };
+        QTest::newRow("store") << QByteArray("triggerStoreSnapshot") << QByteArray("trigger_store_snapshot")
+                               << QNotification { { "snapid", 3 }, { "timestamp", now } };
+        QTest::newRow("delete") << QByteArray("triggerDeleteSnapshot") << QByteArray("trigger_delete_snapshot")
+                                << QNotification { { "snapid", 99 }, { "timestamp", now } };
+        QTest::newRow("name snapshot") << QByteArray("triggerNameSnapshot") << QByteArray("trigger_name_snapshot")
+                                       << QNotification { { "snapid", 1 }, { "name", "Verse" }, { "timestamp", now } };
+        QTest::newRow("write image") << QByteArray("triggerWriteShowImage") << QByteArray("trigger_write_show_image")
+                                     << QNotification { { "imagepath", "/tmp/a.png" }, { "fileid", 64 }, { "timestamp", now } };
+        QTest::newRow("delete images") << QByteArray("triggerDeleteShowImage") << QByteArray("trigger_delete_show_image")
+                                       << QNotification { { "fileids", QVariantList { 1, 2 } }, { "timestamp", now } };
+        QTest::newRow("write notes") << QByteArray("triggerWriteShowNotes") << QByteArray("trigger_write_show_notes")
+                                     << QNotification { { "notespath", "/tmp/n.txt" }, { "fileid", -1 }, { "timestamp", now } };
+        QTest::newRow("delete notes") << QByteArray("triggerDeleteShowNotes") << QByteArray("trigger_delete_show_notes")
+                                      << QNotification { { "fileids", QVariantList { -1 } }, { "timestamp", now } };
+        QTest::newRow("show parameter") << QByteArray("triggerSetShowParameter") << QByteArray("trigger_set_show_parameter")
+                                        << QNotification { { "pid", 12u }, { "pvalue", 1.5 }, { "timestamp", now } };
+        QTest::newRow("name show") << QByteArray("triggerNameShow") << QByteArray("trigger_name_show")
+                                   << QNotification { { "name", "Matinee" }, { "timestamp", now } };
+    }
+    void requestSlotsReemitRecords()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(QByteArray, signal);
+        QFETCH(QNotification, record);
+
+        OrvDevice device;
+        QThread commsThread;
+        RecordReceiver receiver;
+        receiver.moveToThread(&commsThread);
+        commsThread.start();
+        const QByteArray signalSignature = "2" + signal + "(QNotification)";
+        QVERIFY(connect(&device, signalSignature.constData(), &receiver, SLOT(take(QNotification)),
+                        Qt::QueuedConnection));
+        QSignalSpy spy(&device, signalSignature.constData());
+
+        QVERIFY(QMetaObject::invokeMethod(&device, slot.constData(), Qt::DirectConnection,
+                                          Q_ARG(QNotification, record)));
+
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<QNotification>(), record);
+        QTRY_COMPARE(receiver.count.load(), 1);
+        commsThread.quit();
+        commsThread.wait();
+        QCOMPARE(receiver.last, record);
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<bool>("wired");
+        QTest::addColumn<QString>("recordName");
+        QTest::newRow("network") << false << QStringLiteral("Hollins•Booth");
+        QTest::newRow("wired") << true << QStringLiteral("Hollins•Stage");
+    }
+    void rename()
+    {
+        QFETCH(bool, wired);
+        QFETCH(QString, recordName);
+        BonjourRecord record(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.0.0.9")), 50001);
+        OrvDevice device(wired, &record);
+        QSignalSpy names(&device, &OrvDevice::nameChanged);
+        QSignalSpy requests(&device, &OrvDevice::trigger_name_change);
+        QSignalSpy records(&device, &Device::recordChanged);
+
+        device.rename(QStringLiteral("Booth"));
+
+        QCOMPARE(device.name(), QStringLiteral("Booth"));
+        QCOMPARE(names.count(), 1);
+        QCOMPARE(device.record()->name, recordName);
+        QCOMPARE(records.count(), wired ? 0 : 1);
+        QCOMPARE(device.record()->address, record.address);
+        QCOMPARE(device.record()->port, record.port);
+        QCOMPARE(requests.count(), 1);
+        const QNotification expected { { "name", "Booth" }, { "collapseTunnel", false } };
+        QCOMPARE(requests.at(0).at(0).value<QNotification>(), expected);
+    }
+
+    void isCompatible_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("other");
+        QTest::addColumn<bool>("compatible");
+        QTest::newRow("9 with 11") << 9 << 11 << true;
+        QTest::newRow("9 with 12") << 9 << 12 << false;
+        QTest::newRow("10 with 12") << 10 << 12 << true;
+        QTest::newRow("5 with 8") << 5 << 8 << true;
+        QTest::newRow("5 with 9") << 5 << 9 << false;
+        QTest::newRow("1 with 3") << 1 << 3 << true;
+        QTest::newRow("2 with 1") << 2 << 1 << true;
+        QTest::newRow("4 with 4") << 4 << 4 << true;
+        QTest::newRow("4 with 6") << 4 << 6 << false;
+        QTest::newRow("0 with 0") << 0 << 0 << true;
+        QTest::newRow("0 with 7") << 0 << 7 << false;
+    }
+    void isCompatible()
+    {
+        QFETCH(int, model);
+        QFETCH(int, other);
+        QFETCH(bool, compatible);
+        OrvDevice device;
+        device.setModel(TolvanEnums::CORVANE_model(model));
+        QCOMPARE(device.isCompatible(TolvanEnums::CORVANE_model(other)), compatible);
+    }
+
+    void isSupportedDevice_data()
+    {
+        QTest::addColumn<int>("brand");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("supported");
+        for (int model = 0; model <= 13; ++model) {
+            const bool supported = QList<int> { 1, 2, 3, 5, 8, 9, 10, 11, 12 }.contains(model);
+            QTest::newRow(qPrintable(QStringLiteral("brand 1 model %1").arg(model))) << 1 << model << supported;
+        }
+        QTest::newRow("brand 2 model 12") << 2 << 12 << false;
+        QTest::newRow("brand 0 model 5") << 0 << 5 << false;
+    }
+    void isSupportedDevice()
+    {
+        QFETCH(int, brand);
+        QFETCH(int, model);
+        QFETCH(bool, supported);
+        QCOMPARE(OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_brand(brand), TolvanEnums::CORVANE_model(model)),
+                 supported);
+    }
+
+    void capabilities_data()
+    {
+        // Letters: A/B and the other input/output features, iPad interface,
+        // Dante, record/play.
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("expected");
+        const QStringList expected { "", "I", "I", "", "", "ADR", "", "", "D", "A", "A", "A", "A", "" };
+        for (int model = 0; model <= 13; ++model)
+            QTest::newRow(qPrintable(QString::number(model))) << model << expected.at(model);
+    }
+    void capabilities()
+    {
+        QFETCH(int, model);
+        QFETCH(QString, expected);
+        OrvDevice device;
+        device.setModel(TolvanEnums::CORVANE_model(model));
+        const bool ab = expected.contains(QLatin1Char('A'));
+        QCOMPARE(device.hasAbSource(), ab);
+        QCOMPARE(device.hasOutputSource(), ab);
+        QCOMPARE(device.hasTalkback(), ab);
+        QCOMPARE(device.hasPreampGain(), ab);
+        QCOMPARE(device.hasPhantomPower(), ab);
+        QCOMPARE(device.hasPolarity(), ab);
+        QCOMPARE(device.hasIpadInterface(), expected.contains(QLatin1Char('I')));
+        QCOMPARE(device.hasDante(), expected.contains(QLatin1Char('D')));
+        QCOMPARE(device.hasRecordPlay(), expected.contains(QLatin1Char('R')));
+        QVERIFY(!device.hasLocalDiskAudioInterface());
+        QVERIFY(!device.hasController());
+    }
+
+    void currentShowRelaysSnapshotLoads()
+    {
+        OrvDevice device;
+        Show first;
+        Show second;
+        QSignalSpy changed(&device, &OrvDevice::currentShowChanged);
+        QSignalSpy started(&device, &OrvDevice::snapshotLoadDidStart);
+        QSignalSpy ended(&device, &OrvDevice::snapshotLoadDidEnd);
+
+        device.setCurrentShow(&first);
+        QCOMPARE(changed.count(), 1);
+        device.setCurrentShow(&first);
+        QCOMPARE(changed.count(), 1);
+        emit first.snapshotLoadDidStart();
+        emit first.snapshotLoadDidEnd();
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(ended.count(), 1);
+
+        device.setCurrentShow(&second);
+        emit first.snapshotLoadDidStart();
+        emit second.snapshotLoadDidEnd();
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(ended.count(), 2);
+
+        device.setCurrentShow(nullptr);
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!device.getCurrentShow());
+        emit second.snapshotLoadDidEnd();
+        QCOMPARE(ended.count(), 2);
+    }
+
+    void loadCurrentShow()
+    {
+        OrvDevice device;
+        Show show;
+        device.setCurrentShow(&show);
+        QSignalSpy spy(&device, &OrvDevice::loadShow);
+        device.loadCurrentShow();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<Show *>(), &show);
+        QCOMPARE(spy.at(0).at(1).value<OrvDevice *>(), &device);
+    }
+
+    void optionCardId_data()
+    {
+        QTest::addColumn<QVariantMap>("info");
+        QTest::addColumn<int>("id");
+        QTest::newRow("missing") << QVariantMap { { "cardName", "Dante" } } << 0;
+        QTest::newRow("empty") << QVariantMap { { "Option Card", "" } } << 0;
+        QTest::newRow("number text") << QVariantMap { { "Option Card", "3" } } << 3;
+        QTest::newRow("number") << QVariantMap { { "Option Card", 2 } } << 2;
+        QTest::newRow("not a number") << QVariantMap { { "Option Card", "Dante" } } << 0;
+        QTest::newRow("hexadecimal") << QVariantMap { { "Option Card", "0x3" } } << 0;
+    }
+    void optionCardId()
+    {
+        QFETCH(QVariantMap, info);
+        QFETCH(int, id);
+        OrvDevice device;
+        device.setHardInfo(info);
+        QCOMPARE(device.getOptionCardID(), id);
+    }
+
+    void softComponentVersion_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("present") << "BlackApp" << "1.2.3";
+        QTest::newRow("number") << "SHARC" << "42";
+        QTest::newRow("null value") << "XMOS" << "";
+        QTest::newRow("missing") << "Wi-Fi" << "";
+    }
+    void softComponentVersion()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, version);
+        OrvDevice device;
+        const QVariantMap info { { "BlackApp", "1.2.3" }, { "SHARC", 42 }, { "XMOS", QVariant() } };
+        device.setSoftInfo(info);
+        QCOMPARE(device.getDeviceSoftComponentVersion(key), version);
+        QCOMPARE(device.getSoftInfo(), info);
+    }
+
+    void stateSlotsSignalEveryTime()
+    {
+        OrvDevice device;
+        device.setModel(TolvanEnums::CORVANE_MODEL_GARROW);
+        QSignalSpy syncing(&device, &OrvDevice::isSyncingChanged);
+        QSignalSpy hard(&device, &OrvDevice::hardInfoChanged);
+        QSignalSpy soft(&device, &OrvDevice::softInfoChanged);
+        QSignalSpy names(&device, &OrvDevice::nameChanged);
+        QSignalSpy offline(&device, &OrvDevice::deviceOffline);
+        QSignalSpy wired(&device, &OrvDevice::changeToWiredDevice);
+
+        device.syncingDidChange(true);
+        device.syncingDidChange(true);
+        QVERIFY(device.isSyncing());
+        device.setHardInfo({});
+        device.setHardInfo({});
+        device.setSoftInfo({});
+        device.setName(QStringLiteral("A"));
+        device.setName(QStringLiteral("A"));
+        device.goOffline();
+        device.goToWiredDevice();
+
+        QCOMPARE(syncing.count(), 2);
+        QCOMPARE(hard.count(), 2);
+        QCOMPARE(soft.count(), 1);
+        QCOMPARE(names.count(), 2);
+        QCOMPARE(offline.count(), 1);
+        QCOMPARE(offline.at(0).at(0).value<TolvanEnums::CORVANE_model>(), TolvanEnums::CORVANE_MODEL_GARROW);
+        QCOMPARE(offline.at(0).at(1).toBool(), false);
+        QCOMPARE(wired.count(), 1);
+    }
+
+    void listMoves()
+    {
+        BonjourRecord original(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.0.0.1")), 50001);
+        OrvDevice device(false, &original);
+        QCOMPARE(OrvDevice::wireless2wired(&device), &device);
+        QVERIFY(device.isWired());
+
+        BonjourRecord moved(QStringLiteral("Other•Name"), QHostAddress(QStringLiteral("10.0.0.2")), 50002);
+        QCOMPARE(OrvDevice::wired2wireless(&device, &moved), &device);
+        QVERIFY(!device.isWired());
+        QCOMPARE(device.record()->name, original.name);
+        QCOMPARE(device.record()->address, moved.address);
+        QCOMPARE(device.record()->port, moved.port);
+
+        OrvDevice::wireless2wired(&device);
+        OrvDevice::wired2wireless(&device, nullptr);
+        QVERIFY(!device.isWired());
+        QCOMPARE(device.record()->address, moved.address);
+
+        OrvDevice from;
+        from.setPreviousModel(TolvanEnums::CORVANE_MODEL_CALDER);
+        QCOMPARE(OrvDevice::deviceFromDevice(&device, &from), &device);
+        QCOMPARE(device.getPreviousModel(), TolvanEnums::CORVANE_MODEL_CALDER);
+    }
+
+    void images()
+    {
+        OrvDevice device;
+        const QString plain = QStringLiteral("qrc:/images/running_man.png");
+        const QString greyed = QStringLiteral("qrc:/images/running_man_disabled.png");
+        QCOMPARE(device.image(), plain);
+        QCOMPARE(device.largeImage(), plain);
+        QCOMPARE(device.halfDockedImage(), plain);
+        QCOMPARE(device.largeHalfDockedImage(), plain);
+        QCOMPARE(device.greyedImage(), greyed);
+        QCOMPARE(device.largeGreyedImage(), greyed);
+        QCOMPARE(device.greyedHalfDockedImage(), greyed);
+        QCOMPARE(device.largeGreyedHalfDockedImage(), greyed);
+    }
+
+    void modelNameFollowsTheCatalogue()
+    {
+        DevicePtr device = hollins();
+        QCOMPARE(device->modelName(), QStringLiteral("Hollins"));
+    }
+
+    void destructionReleasesOwnedObjects()
+    {
+        OrvDevice *device = OrvDeviceFactory::singleton()->standardDeviceForModel(
+            TolvanEnums::CORVANE_MODEL_CALDER, QStringLiteral("x"));
+        QPointer<Show> show = new Show;
+        device->setCurrentShow(show);
+        device->setPushedShow(show);
+        const QList<QPointer<QObject>> owned {
+            device->parameterModel(), device->fxParameterModel(), device->presenter(),
+            device->readoutViewModel(), device->channelModel(), device->ipSettings(),
+            device->channelLinker(), device->rtaManager(), device->musicInterface(),
+            device->multitrackInterface()
+        };
+        for (const QPointer<QObject> &object : owned)
+            QVERIFY(object);
+        delete device;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QObject> &object : owned)
+            QVERIFY(!object);
+        // The shows are not the device's.
+        QVERIFY(show);
+        delete show;
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_OrvDevice)
+#include "tst_orvdevice.moc"
