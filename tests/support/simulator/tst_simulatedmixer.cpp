@@ -1,0 +1,891 @@
+// Self-test of the simulated mixer: a small raw client built from the codec's
+// builders walks the exchanges the application relies on, and every failure
+// mode is tried once.
+
+#include "CRC32.h"
+#include "CarilloAddress.h"
+#include "CarilloMessage.h"
+#include "CarilloMessager.h"
+#include "SimulatedMixer.h"
+#include "carillo_codec.h"
+
+#include <QBuffer>
+#include <QTcpSocket>
+#include <QtEndian>
+#include <QtTest>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <cstring>
+
+namespace {
+
+quint32 bits(float f)
+{
+    quint32 w;
+    std::memcpy(&w, &f, sizeof w);
+    return w;
+}
+
+// The application's side, reduced to what the tests need: sends frames built
+// by CarilloMessager and cuts the mixer's frames out of the stream with the
+// codec. Blocking reads are fine here: the mixer runs on its own thread.
+class RawClient
+{
+public:
+    RawClient() { CARILLO_FIFO_alloc(&fifo, CARILLO_FIFO_DEFAULT_SIZE); }
+    ~RawClient() { CARILLO_FIFO_free(&fifo); }
+
+    bool connectTo(quint16 port, int timeoutMs = 3000)
+    {
+        socket.abort();
+        CARILLO_FIFO_free(&fifo);
+        CARILLO_FIFO_alloc(&fifo, CARILLO_FIFO_DEFAULT_SIZE);
+        pending.clear();
+        parseErrors = 0;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(timeoutMs);
+    }
+
+    // Stamps the next sequence number into a request and sends it.
+    quint8 request(CarilloMessage* m)
+    {
+        const quint8 s = sequence;
+        sequence = sequence == 255 ? 1 : quint8(sequence + 1);
+        m->insertSequenceNumber(s);
+        write(m);
+        return s;
+    }
+
+    // Replies carry the sequence of the frame they answer already.
+    void reply(CarilloMessage* m) { write(m); }
+
+    // The next frame matching the predicate, skipping others; false when
+    // none came in time.
+    bool expect(const SimulatedMixer::FramePredicate& match, SimFrame* out = nullptr, int timeoutMs = 3000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            for (int i = 0; i < pending.size(); ++i) {
+                if (match(pending[i])) {
+                    if (out)
+                        *out = pending[i];
+                    pending.removeAt(i);
+                    return true;
+                }
+            }
+            if (deadline.hasExpired() || !readMore(int(qMax<qint64>(1, deadline.remainingTime()))))
+                return false;
+        }
+    }
+
+    // Any frame received within the time (taken from what is pending first).
+    bool any(SimFrame* out, int timeoutMs) { return expect([](const SimFrame&) { return true; }, out, timeoutMs); }
+
+    // True once the mixer closed the connection; what it sent before is kept
+    // in pending.
+    bool waitForDisconnect(int timeoutMs = 3000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            if (socket.state() == QAbstractSocket::UnconnectedState) {
+                while (socket.bytesAvailable() > 0 && readMore(0)) {
+                }
+                return true;
+            }
+            if (deadline.hasExpired())
+                return false;
+            readMore(50);
+        }
+    }
+
+    QTcpSocket socket;
+    QList<SimFrame> pending;
+    int parseErrors = 0;
+
+private:
+    carillo_fifo fifo {};
+    quint8 sequence = 1;
+
+    void write(CarilloMessage* m)
+    {
+        QVERIFY(m);
+        socket.write(*m->getBytes());
+        socket.flush();
+        delete m;
+    }
+
+    bool readMore(int timeoutMs)
+    {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(timeoutMs))
+            return false;
+        const QByteArray bytes = socket.readAll();
+        CARILLO_FIFO_enqueue_bytes(&fifo, bytes.constData(), unsigned(bytes.size()));
+        for (;;) {
+            carillo_parse_error error {};
+            if (CARILLO_FIFO_parse(&fifo, &error) == 0) {
+                if (error.code == 0)
+                    break;
+                ++parseErrors;
+                continue;
+            }
+            carillo_message* m = nullptr;
+            if (!CARILLO_MSG_copy(&fifo, &m))
+                break;
+            SimFrame f;
+            f.direction = SimFrame::ToApp;
+            f.sequence = m->sequence;
+            f.flags = m->flags;
+            f.id = m->id;
+            for (int i = 0; i < m->length; ++i)
+                f.payload.append(m->payload[i]);
+            CARILLO_MSG_free(m);
+            pending.append(f);
+        }
+        return true;
+    }
+};
+
+// What the client expects: a reply to its request (by id and sequence) or a
+// message of the mixer.
+SimulatedMixer::FramePredicate replyTo(quint8 id, quint8 sequence)
+{
+    return [=](const SimFrame& f) { return f.isReply() && f.id == id && f.sequence == sequence; };
+}
+
+SimulatedMixer::FramePredicate mixerMessage(quint8 id, int subCode = -1)
+{
+    return [=](const SimFrame& f) {
+        return !f.isReply() && f.id == id && (subCode < 0 || (f.size() > 0 && f.payload[0] == quint32(subCode)));
+    };
+}
+
+// A show archive whose "Show.dat" ends with the given checksum.
+QByteArray showZip(quint32 trailer)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate))
+        return QByteArray();
+    QuaZipFile file(&zip);
+    if (file.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("Show.dat")))) {
+        QByteArray dat(300, 'x');
+        char tail[4];
+        qToLittleEndian(trailer, tail);
+        dat.append(tail, 4);
+        file.write(dat);
+        file.close();
+    }
+    zip.close();
+    return bytes;
+}
+
+} // namespace
+
+class tst_SimulatedMixer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void connectSequence_data();
+    void connectSequence();
+    void setFromApplicationStoredAndAcknowledged_data();
+    void setFromApplicationStoredAndAcknowledged();
+    void consoleChangeReachesApplication_data();
+    void consoleChangeReachesApplication();
+    void metersFlowAfterSubscribe();
+    void fileGetInChunks();
+    void fileOpenOfMissingFileRefused();
+    void pushedShowInstalled();
+    void snapshotEvents_data();
+    void snapshotEvents();
+    void disconnectBothWays();
+    void rebootComesBackInRequestedApplication();
+    void failureModes_data();
+    void failureModes();
+    void stopsAfterMaximumLifetime();
+};
+
+void tst_SimulatedMixer::connectSequence_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::newRow("model 11") << 11;
+    QTest::newRow("model 12") << 12;
+}
+
+void tst_SimulatedMixer::connectSequence()
+{
+    QFETCH(int, model);
+    SimulatedMixer::Config config;
+    config.model = model;
+    config.userName = QStringLiteral("Stage Left");
+    config.mac = QStringLiteral("02:1C:42:AB:CD:EF");
+    config.maxMessageWords = 300;
+    config.dumpValuesPerMessage = 700;
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    QVERIFY(mixer.waitForClient());
+    SimFrame f;
+
+    quint8 s = c.request(CarilloMessager::pingCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s), &f));
+    QCOMPARE(f.size(), 0);
+
+    // CONNECT, then the mixer's own opening questions, one at a time.
+    s = c.request(CarilloMessager::connectCarilloMessage(CARILLO_CONNECT_NORMAL));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_CONNECT }));
+    QVERIFY(c.expect(mixerMessage(CARILLO_ID_GET_HARD_INFO), &f));
+    QCOMPARE(f.size(), 0);
+    QVERIFY(!c.expect(mixerMessage(CARILLO_ID_GET_SYSTEM_STATUS), nullptr, 200));  // waits for the answer
+    c.reply(CarilloMessager::getHardwareInfoCarilloReply(0x10400000, 0, f.sequence));
+    QVERIFY(c.expect(mixerMessage(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MAX_MESSAGE_WORDS), &f));
+    c.reply(CarilloMessager::getMaxMsgWordsCarilloReply(16384, f.sequence));
+
+    s = c.request(CarilloMessager::getHardwareInfoCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_HARD_INFO, s), &f));
+    QCOMPARE(f.size(), 2);
+    QCOMPARE(f.word(0) >> 28, 1u);
+    QCOMPARE((f.word(0) >> 16) & 0xFFF, quint32(model));
+    QCOMPARE(f.word(0) & 0xFFFF, 0x021Cu);
+    QCOMPARE(f.word(1), 0x42ABCDEFu);
+
+    // The mixer's own CONNECT comes only after it answered the size question.
+    QVERIFY(!c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT), nullptr, 200));
+    s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_MAX_MESSAGE_WORDS));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ 2, 300 }));
+    QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_CONNECT, CARILLO_CONNECT_NORMAL }));
+    c.reply(CarilloMessager::systemEventCarilloReply(CARILLO_SE_CONNECT, f.sequence));
+
+    s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_DEVICE_NAME));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+    QCOMPARE(f.word(0), quint32(CARILLO_STATUS_DEVICE_NAME));
+    QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + 1, f.size() - 1), QStringLiteral("Stage Left"));
+    s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_IP_ADDRESS));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ 4, 0x7F000001 }));
+    s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_STATIC_IP_CONFIG));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+    QCOMPARE(f.size(), 5);
+    s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), &f));
+    QVERIFY(f.size() >= 3);
+    QCOMPARE(f.word(0) >> 16, 0x0106u);
+    QCOMPARE(f.word(1), 2u);
+    QCOMPARE(f.word(2), config.deviceVersion);
+
+    // The state dump: every global and snapshot value and label, then SYNC OK.
+    s = c.request(CarilloMessager::syncCurrentStateCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_SYNC_CURRENT_STATE }));
+    QMap<int, QVector<quint32>> values;
+    QMap<int, int> labels;
+    for (;;) {
+        QVERIFY(c.any(&f, 3000));
+        if (f.id == CARILLO_ID_TRIGGER_SYSTEM_EVENT && f.word(0) == CARILLO_SE_SYNC_OK) {
+            QCOMPARE(f.size(), 1);
+            break;
+        }
+        const CarilloAddress a = CarilloAddress::decode(f.word(1));
+        QCOMPARE(a.effectiveForm(), CarilloAddress::RUN);
+        if (f.id == CARILLO_ID_SET_APP_PARAMETER) {
+            QCOMPARE(int(f.word(0)), values[a.target].size());  // runs follow each other
+            QVERIFY(a.count == 0 || a.count == f.size() - 2);
+            values[a.target] += f.payload.mid(2);
+        } else {
+            QCOMPARE(f.id, quint8(CARILLO_ID_SET_APP_STRING));
+            QVERIFY(a.count >= 1 && a.count <= 127);
+            labels[a.target] += a.count;
+        }
+        c.reply(CarilloMessager::ackCarilloReply(carillo_message_id(f.id), f.sequence));
+    }
+    QCOMPARE(values.keys(), QList<int>({ 2, 5 }));
+    QCOMPARE(values[2].size(), mixer.parameterCount(2));
+    QCOMPARE(values[5].size(), mixer.parameterCount(5));
+    QCOMPARE(values[5].size(), model == 11 ? 3232 : 5258);
+    QCOMPARE(values[5].last(), mixer.parameter(5, values[5].size() - 1));
+    QCOMPARE(labels[2], mixer.stringCount(2));
+    QCOMPARE(labels[5], mixer.stringCount(5));
+
+    // The record holds both directions in order.
+    const int sync = mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT,
+                                                                CARILLO_SE_SYNC_CURRENT_STATE));
+    QVERIFY(sync >= 0);
+    QVERIFY(mixer.waitForFrame(SimulatedMixer::toApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK), 1000, sync)
+            > sync);
+    QVERIFY(mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_GET_HARD_INFO)) >= 0);
+}
+
+void tst_SimulatedMixer::setFromApplicationStoredAndAcknowledged_data()
+{
+    QTest::addColumn<int>("kind");  // 0 single, 1 multi, 2 string
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QVector<quint32>>("pids");
+    QTest::addColumn<QVector<quint32>>("values");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("single global") << 0 << 2 << QVector<quint32>{ 3 } << QVector<quint32>{ 0x1234 } << QString();
+    QTest::newRow("multi snapshot") << 1 << 5 << QVector<quint32>{ 1, 7, 5257 } << QVector<quint32>{ 11, 77, 99 }
+                                    << QString();
+    QTest::newRow("snapshot label") << 2 << 5 << QVector<quint32>{ 2 } << QVector<quint32>() << QStringLiteral("Kick Ö");
+    QTest::newRow("global label") << 2 << 2 << QVector<quint32>{ 0 } << QVector<quint32>() << QStringLiteral("Hall");
+}
+
+void tst_SimulatedMixer::setFromApplicationStoredAndAcknowledged()
+{
+    QFETCH(int, kind);
+    QFETCH(int, target);
+    QFETCH(QVector<quint32>, pids);
+    QFETCH(QVector<quint32>, values);
+    QFETCH(QString, text);
+    SimulatedMixer mixer;
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+
+    CarilloMessage* m = nullptr;
+    if (kind == 0) {
+        m = CarilloMessager::singleParameterSetCarilloMessage(quint8(target), 0, pids[0], values[0]);
+    } else if (kind == 1) {
+        QVector<CarilloParameterWord> pairs;
+        for (int i = 0; i < pids.size(); ++i)
+            pairs.append({ pids[i], values[i] });
+        m = CarilloMessager::multiParameterSetCarilloMessage(quint8(target), pairs);
+    } else {
+        m = CarilloMessager::singleStringSetCarilloMessage(quint8(target), pids[0], text);
+    }
+    const quint8 id = m->getMessageId();
+    const quint8 s = c.request(m);
+    SimFrame f;
+    QVERIFY(c.expect(replyTo(id, s), &f));
+    QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY));
+    QCOMPARE(f.size(), 0);  // the application refuses a SET reply with a payload
+    if (kind == 2) {
+        QCOMPARE(mixer.string(target, int(pids[0])), text);
+    } else {
+        for (int i = 0; i < pids.size(); ++i)
+            QCOMPARE(mixer.parameter(target, int(pids[i])), values[i]);
+    }
+}
+
+void tst_SimulatedMixer::consoleChangeReachesApplication_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("label");
+    QTest::newRow("global value") << 2 << false;
+    QTest::newRow("snapshot value") << 5 << false;
+    QTest::newRow("snapshot label") << 5 << true;
+    QTest::newRow("show value") << 3 << false;
+}
+
+void tst_SimulatedMixer::consoleChangeReachesApplication()
+{
+    QFETCH(int, target);
+    QFETCH(bool, label);
+    SimulatedMixer mixer;
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    QVERIFY(mixer.waitForClient());
+    SimFrame f;
+
+    if (label)
+        mixer.consoleSetString(target, 4, QStringLiteral("Vocal"));
+    else
+        mixer.consoleSetParameter(target, 4, 0xABCD);
+    if (target == 3) {
+        // A show value is a show edit: inside a level-2 lock that ends after SHOW OK.
+        QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_LOCK_CHANGES), &f));
+        QCOMPARE(f.word(1), 2u);
+        QCOMPARE(f.size(), 3);
+    }
+    const quint8 id = label ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER;
+    QVERIFY(c.expect(mixerMessage(id), &f));
+    QCOMPARE(f.flags, quint8(0));  // asks for an ACK
+    QCOMPARE(f.word(0), 4u);
+    QCOMPARE(f.word(1), 0x10000u + (quint32(target) << 8));
+    if (label) {
+        QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + 2, f.size() - 2), QStringLiteral("Vocal"));
+        QCOMPARE(mixer.string(target, 4), QStringLiteral("Vocal"));
+    } else {
+        QCOMPARE(f.size(), 3);
+        QCOMPARE(f.word(2), 0xABCDu);
+        QCOMPARE(mixer.parameter(target, 4), 0xABCDu);
+    }
+    c.reply(CarilloMessager::ackCarilloReply(carillo_message_id(f.id), f.sequence));
+    if (target == 3) {
+        QVERIFY(!c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES), nullptr, 200));
+        const quint8 s = c.request(CarilloMessager::showOkCarilloMessage());
+        QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s), &f));
+        QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_UNLOCK_CHANGES, 2 }));
+    }
+}
+
+void tst_SimulatedMixer::metersFlowAfterSubscribe()
+{
+    SimulatedMixer::Config config;
+    config.meterIntervalMs = 20;
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    QCOMPARE(mixer.meterCount(), 342);
+    mixer.setMeterLevel(1, 0.25f);
+    mixer.setMeterLevel(2, -1.0f);
+    mixer.setMeterLevel(3, 0.75f);
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    SimFrame f;
+
+    quint8 s = c.request(CarilloMessager::createListCarilloMessage(QVector<quint32>{ 3, 1, 2 }, 1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_CREATE_PARAMETER_LIST, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ 1, 1 }));
+    QVERIFY(!c.expect(mixerMessage(CARILLO_ID_SET_APP_PARAMETER), nullptr, 100));  // nothing before SUBSCRIBE
+    s = c.request(CarilloMessager::subscribeMeterListCarilloMessage(1, 90));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_SUBSCRIBE_APP_PARAMETER, s), &f));
+    QCOMPARE(f.size(), 0);
+    QVERIFY(c.expect(mixerMessage(CARILLO_ID_SET_APP_PARAMETER), &f));
+    QCOMPARE(f.flags, quint8(CARILLO_FLAG_NO_ACK));
+    QCOMPARE(f.payload, QVector<quint32>({ 1, 0x10000100, bits(0.75f), bits(0.25f), bits(-1.0f) }));
+    QCOMPARE(mixer.meterList(), QVector<quint32>({ 3, 1, 2 }));
+
+    // A new list replaces the old one under the same subscription.
+    s = c.request(CarilloMessager::createListCarilloMessage(QVector<quint32>{ 2 }, 1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_CREATE_PARAMETER_LIST, s)));
+    QVERIFY(c.expect([](const SimFrame& m) { return !m.isReply() && m.size() == 3 && m.word(0) == 1; }, &f));
+    QCOMPARE(f.word(2), bits(-1.0f));
+}
+
+void tst_SimulatedMixer::fileGetInChunks()
+{
+    SimulatedMixer::Config config;
+    config.maxMessageWords = 128;  // 484-byte chunks on the application's side
+    config.fileInfoBusyReplies = 1;
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    QByteArray content;
+    for (int i = 0; i < 1000; ++i)
+        content.append(char(i * 7 + 3));
+    mixer.setFile(QStringLiteral("Notes.txt"), content);
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    SimFrame f;
+
+    quint8 s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Notes.txt"), CARILLO_FILE_NOTES, true, -1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
+    QCOMPARE(f.size(), 2);
+    QCOMPARE(f.word(0), 1u);
+    const quint32 fileId = f.word(1);
+
+    s = c.request(CarilloMessager::getFileInfoCarilloMessage(fileId, -1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
+    QCOMPARE(f.word(3), 2u);  // busy once
+    s = c.request(CarilloMessager::getFileInfoCarilloMessage(fileId, -1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
+    QCOMPARE(f.size(), 5);
+    QCOMPARE(f.word(2), 1000u);
+    QCOMPARE(f.word(3), 1u);
+    const quint32 crc = f.word(4);
+    QCOMPARE(crc, CRC32_bytes(content.constData(), 1000));
+
+    QByteArray received;
+    const quint32 chunk = (128 - 7) * 4;
+    for (quint32 offset = 0; offset < 1000; offset += chunk) {
+        const quint32 count = qMin(chunk, 1000 - offset);
+        s = c.request(CarilloMessager::getFileCarilloMessage(fileId, count, 1000, offset, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
+        QCOMPARE(f.word(2), offset);
+        QCOMPARE(f.word(3), count);
+        received += CarilloMessager::unpackBytes(f.payload.constData() + 4, f.size() - 4).left(int(count));
+    }
+    QCOMPARE(received, content);
+    QCOMPARE(CRC32_bytes(received.constData(), quint32(received.size())), crc);
+    s = c.request(CarilloMessager::closeFileCarilloMessage(fileId, -1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_CLOSE, s), &f));
+    QCOMPARE(f.size(), 0);
+    QCOMPARE(mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_GET)).size(), 3);
+}
+
+void tst_SimulatedMixer::fileOpenOfMissingFileRefused()
+{
+    SimulatedMixer mixer;
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    SimFrame f;
+    const quint8 s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Show.zip"), CARILLO_FILE_SHOW, true, -1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
+    QCOMPARE(f.size(), 2);
+    QCOMPARE(f.word(0), 0u);
+}
+
+void tst_SimulatedMixer::pushedShowInstalled()
+{
+    SimulatedMixer::Config config;
+    config.maxMessageWords = 64;
+    config.processBusyReplies = 1;
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    const QByteArray zip = showZip(0xC0FFEE11);
+    QVERIFY(!zip.isEmpty());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    SimFrame f;
+
+    quint8 s = c.request(CarilloMessager::pushShowCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s)));
+    QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_LOCK_CHANGES), &f));
+    QCOMPARE(f.word(1), 3u);
+
+    s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Show.zip"), CARILLO_FILE_SHOW, false, -1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
+    QCOMPARE(f.word(0), 1u);
+    const quint32 fileId = f.word(1);
+    const quint32 size = quint32(zip.size());
+    const quint32 chunk = (64 - 7) * 4;
+    for (quint32 offset = 0; offset < size; offset += chunk) {
+        s = c.request(CarilloMessager::postFileCarilloMessage(fileId, qMin(chunk, size - offset), size, offset, &zip, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ 1 }));
+    }
+    s = c.request(CarilloMessager::postFileCarilloMessage(fileId, 0, size, size, nullptr, -1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
+    s = c.request(CarilloMessager::getFileInfoCarilloMessage(fileId, -1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
+    QCOMPARE(f.word(3), 1u);
+    QCOMPARE(f.word(4), CRC32_bytes(zip.constData(), size));
+    s = c.request(CarilloMessager::closeFileCarilloMessage(fileId, -1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_CLOSE, s)));
+    QVERIFY(!mixer.hasFile(QStringLiteral("Show.zip")));  // installed only by PROCESS FILES
+
+    s = c.request(CarilloMessager::processFilesCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 2, 0 }));
+    s = c.request(CarilloMessager::processFilesCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 1 }));
+    QCOMPARE(mixer.file(QStringLiteral("Show.zip")), zip);
+    QCOMPARE(mixer.showCrc(), 0xC0FFEE11u);
+
+    s = c.request(CarilloMessager::singleParameterGetCarilloMessage(quint32(mixer.infoCrcId()), 4));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_APP_PARAMETER, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ quint32(mixer.infoCrcId()), 0x10400, 0xC0FFEE11 }));
+    s = c.request(CarilloMessager::showOkCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s)));
+    QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES), &f));
+    QCOMPARE(f.word(1), 3u);
+}
+
+void tst_SimulatedMixer::snapshotEvents_data()
+{
+    QTest::addColumn<bool>("console");
+    QTest::addColumn<quint32>("event");
+    QTest::newRow("application store") << false << quint32(CARILLO_AE_STORE_SNAPSHOT);
+    QTest::newRow("application name") << false << quint32(CARILLO_AE_NAME_SNAPSHOT);
+    QTest::newRow("console store") << true << quint32(CARILLO_AE_STORE_SNAPSHOT);
+    QTest::newRow("console delete") << true << quint32(CARILLO_AE_DELETE_SNAPSHOT);
+}
+
+void tst_SimulatedMixer::snapshotEvents()
+{
+    QFETCH(bool, console);
+    QFETCH(quint32, event);
+    SimulatedMixer::Config config;
+    config.showCrc = 100;
+    SimulatedMixer mixer(config);
+    QList<SimulatedMixer::ShowEdit> edits;
+    mixer.setShowEditHandler([&edits](const SimulatedMixer::ShowEdit& e) {
+        edits.append(e);
+        return e.oldCrc + 1;
+    });
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    QVERIFY(mixer.waitForClient());
+    SimFrame f;
+
+    if (console) {
+        if (event == CARILLO_AE_STORE_SNAPSHOT)
+            mixer.consoleStoreSnapshot(7, 1234);
+        else
+            mixer.consoleDeleteSnapshot(7, 1234);
+    } else {
+        CarilloMessage* m = event == CARILLO_AE_STORE_SNAPSHOT
+            ? CarilloMessager::storeSnapshotCarilloMessage(7, 1234)
+            : CarilloMessager::nameSnapshotCarilloMessage(7, QStringLiteral("Verse"), 1234);
+        const quint8 s = c.request(m);
+        QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ event }));
+    }
+    // Lock, the event as performed, unlock: in this order.
+    QVERIFY(c.any(&f, 3000));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_LOCK_CHANGES, 4 }));
+    QVERIFY(c.any(&f, 3000));
+    QCOMPARE(f.id, quint8(CARILLO_ID_TRIGGER_APP_EVENT));
+    QCOMPARE(f.word(0), event);
+    QCOMPARE(f.word(1), 7u);
+    QCOMPARE(f.word(2), 1234u);
+    if (event == CARILLO_AE_NAME_SNAPSHOT)
+        QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + 3, f.size() - 3), QStringLiteral("Verse"));
+    QVERIFY(c.any(&f, 3000));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_UNLOCK_CHANGES, 4 }));
+
+    const quint8 s = c.request(CarilloMessager::singleParameterGetCarilloMessage(quint32(mixer.infoCrcId()), 4));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_APP_PARAMETER, s), &f));
+    QCOMPARE(f.word(2), 101u);
+    QCOMPARE(edits.size(), 1);
+    QCOMPARE(edits[0].snapshot, 7);
+    QCOMPARE(edits[0].fromApplication, !console);
+    QCOMPARE(edits[0].oldCrc, 100u);
+}
+
+void tst_SimulatedMixer::disconnectBothWays()
+{
+    SimulatedMixer mixer;
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    QVERIFY(mixer.waitForClient());
+    SimFrame f;
+    mixer.sendDisconnect(CARILLO_DISCONNECT_SHOW_LOADED);
+    QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_DISCONNECT, CARILLO_DISCONNECT_SHOW_LOADED }));
+
+    const quint8 s = c.request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_DISCONNECT }));
+    // Closing is left to the application.
+    QVERIFY(!c.waitForDisconnect(200));
+}
+
+void tst_SimulatedMixer::rebootComesBackInRequestedApplication()
+{
+    SimulatedMixer::Config config;
+    config.rebootMs = 200;
+    config.bootCode = 1;
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    const quint16 port = mixer.port();
+    RawClient c;
+    QVERIFY(c.connectTo(port));
+    SimFrame f;
+    quint8 s = c.request(CarilloMessager::rebootCarilloMessage(1));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_REBOOT, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ 1 }));
+    QVERIFY(c.waitForDisconnect());
+    QVERIFY(SimulatedMixer::waitUntil([&] { return mixer.isListening(); }, 3000));
+    QCOMPARE(mixer.port(), port);
+    QVERIFY(c.connectTo(port));
+    s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), &f));
+    QCOMPARE(f.word(1), 1u);  // the updater
+    QCOMPARE(mixer.bootCode(), 1u);
+    QCOMPARE(mixer.connectionCount(), 2);
+}
+
+void tst_SimulatedMixer::failureModes_data()
+{
+    using F = SimulatedMixer::Failure;
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("messageId");
+    QTest::addColumn<int>("subCode");
+    QTest::addColumn<quint32>("code");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("no reply") << int(F::NoReply) << int(CARILLO_ID_GET_SOFT_INFO) << -1 << 0u << 1 << 0 << 0;
+    QTest::newRow("nack twice") << int(F::Nack) << int(CARILLO_ID_GET_SYSTEM_STATUS) << 3 << 5u << 2 << 0 << 0;
+    QTest::newRow("bad header") << int(F::BadHeaderChecksum) << int(CARILLO_ID_PING) << -1 << 0u << 1 << 0 << 0;
+    QTest::newRow("bad payload") << int(F::BadPayloadChecksum) << int(CARILLO_ID_GET_SYSTEM_STATUS) << 4 << 0u << 1 << 0
+                                 << 0;
+    QTest::newRow("late reply") << int(F::LateReply) << int(CARILLO_ID_GET_HARD_INFO) << -1 << 0u << 1 << 0 << 400;
+    QTest::newRow("drop after frames") << int(F::DropAfterFrames) << -1 << -1 << 0u << 1 << 2 << 0;
+    QTest::newRow("drop in state dump") << int(F::DropInStateDump) << -1 << -1 << 0u << 1 << 3 << 0;
+    QTest::newRow("drop in file") << int(F::DropInFile) << -1 << -1 << 0u << 1 << 1 << 0;
+    QTest::newRow("silence") << int(F::Silence) << -1 << -1 << 0u << -1 << 0 << 0;
+    QTest::newRow("second controller") << int(F::SecondController) << -1 << -1 << 0x5EC0u << 1 << 0 << 300;
+    QTest::newRow("power cycle") << int(F::PowerCycle) << -1 << -1 << 0u << 1 << 0 << 300;
+    QTest::newRow("process files fails") << int(F::ProcessFilesFailure) << -1 << -1 << 0u << 1 << 0 << 0;
+}
+
+void tst_SimulatedMixer::failureModes()
+{
+    using F = SimulatedMixer::Failure;
+    QFETCH(int, mode);
+    QFETCH(int, messageId);
+    QFETCH(int, subCode);
+    QFETCH(quint32, code);
+    QFETCH(int, count);
+    QFETCH(int, after);
+    QFETCH(int, delayMs);
+
+    SimulatedMixer::Config config;
+    config.maxMessageWords = 128;
+    config.dumpValuesPerMessage = 100;
+    config.showCrc = 0x11;
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    mixer.setFile(QStringLiteral("Music.dat"), QByteArray(2000, 'm'));
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    QVERIFY(mixer.waitForClient());
+    SimulatedMixer::FailureSpec spec;
+    spec.mode = F(mode);
+    spec.messageId = messageId;
+    spec.subCode = subCode;
+    spec.code = code;
+    spec.count = count;
+    spec.after = after;
+    spec.delayMs = delayMs;
+    mixer.setFailure(spec);
+    SimFrame f;
+    quint8 s = 0;
+
+    switch (F(mode)) {
+    case F::NoReply:
+        s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+        QVERIFY(!c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), nullptr, 300));
+        s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), &f));
+        QCOMPARE(f.word(1), 2u);
+        break;
+    case F::Nack:
+        for (int i = 0; i < 2; ++i) {
+            s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_DEVICE_NAME));
+            QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+            QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY | CARILLO_FLAG_NACK));
+            QCOMPARE(f.payload, QVector<quint32>({ 5 }));
+        }
+        // Another status code is not matched; the third name request is answered.
+        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_IP_ADDRESS));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+        QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY));
+        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_DEVICE_NAME));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+        QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY));
+        break;
+    case F::BadHeaderChecksum:
+        s = c.request(CarilloMessager::pingCarilloMessage());
+        QVERIFY(!c.expect(replyTo(CARILLO_ID_PING, s), nullptr, 300));  // the parser discards it silently
+        QCOMPARE(c.parseErrors, 0);
+        QVERIFY(mixer.waitForFrame([](const SimFrame& x) { return x.direction == SimFrame::ToApp && x.damaged; }) >= 0);
+        s = c.request(CarilloMessager::pingCarilloMessage());
+        QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
+        break;
+    case F::BadPayloadChecksum:
+        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_IP_ADDRESS));
+        QVERIFY(!c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), nullptr, 300));
+        QCOMPARE(c.parseErrors, 1);
+        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_IP_ADDRESS));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ 4, 0x7F000001 }));
+        break;
+    case F::LateReply: {
+        s = c.request(CarilloMessager::getHardwareInfoCarilloMessage());
+        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_HARD_INFO, s), &f, 3000));
+        const int asked = mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_HARD_INFO));
+        const int answered = mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_GET_HARD_INFO));
+        QVERIFY(asked >= 0 && answered > asked);
+        const QList<SimFrame> all = mixer.frames();
+        QVERIFY(all[answered].timeMs - all[asked].timeMs >= delayMs);
+        break;
+    }
+    case F::DropAfterFrames:
+        s = c.request(CarilloMessager::pingCarilloMessage());
+        QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
+        s = c.request(CarilloMessager::pingCarilloMessage());
+        QVERIFY(c.waitForDisconnect());
+        QVERIFY(mixer.waitForNoClient());
+        QVERIFY(mixer.framesMatching(SimulatedMixer::replyToApp(CARILLO_ID_PING)).size() == 1);
+        break;
+    case F::DropInStateDump: {
+        s = c.request(CarilloMessager::syncCurrentStateCarilloMessage());
+        QVERIFY(c.waitForDisconnect());
+        int dump = 0;
+        while (c.any(&f, 0))
+            dump += f.id == CARILLO_ID_SET_APP_PARAMETER ? 1 : 0;
+        QCOMPARE(dump, after);
+        QVERIFY(mixer.framesMatching(SimulatedMixer::toApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK)).isEmpty());
+        break;
+    }
+    case F::DropInFile: {
+        s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
+        const quint32 id = f.word(1);
+        s = c.request(CarilloMessager::getFileCarilloMessage(id, 484, 2000, 0, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
+        s = c.request(CarilloMessager::getFileCarilloMessage(id, 484, 2000, 484, -1));
+        QVERIFY(!c.expect(replyTo(CARILLO_ID_FILE_GET, s), nullptr, 300));
+        QVERIFY(c.waitForDisconnect());
+        break;
+    }
+    case F::Silence:
+        s = c.request(CarilloMessager::pingCarilloMessage());
+        QVERIFY(!c.expect(replyTo(CARILLO_ID_PING, s), nullptr, 300));
+        QVERIFY(mixer.isClientConnected());
+        QVERIFY(mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING)) >= 0);  // still recorded
+        mixer.clearFailure();
+        s = c.request(CarilloMessager::pingCarilloMessage());
+        QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
+        break;
+    case F::SecondController:
+        QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_LOCK_CHANGES), &f));
+        QCOMPARE(f.word(1), 2u);
+        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+        QVERIFY(f.word(1) != 0);
+        s = c.request(CarilloMessager::setShowCarilloMessageAtTime(5));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s), &f));
+        QVERIFY(f.isDeviceNack());
+        QCOMPARE(f.payload, QVector<quint32>({ 3 }));
+        QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES), &f));
+        QCOMPARE(f.word(1), 2u);
+        QVERIFY(c.expect(mixerMessage(CARILLO_ID_SET_APP_PARAMETER), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ quint32(mixer.infoCrcId()), 0x10400, code }));
+        QCOMPARE(mixer.showCrc(), code);
+        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+        QCOMPARE(f.word(1), 0u);
+        break;
+    case F::PowerCycle: {
+        QVERIFY(c.waitForDisconnect());
+        QVERIFY(SimulatedMixer::waitUntil([&] { return mixer.isListening(); }, 3000));
+        QVERIFY(c.connectTo(mixer.port()));
+        s = c.request(CarilloMessager::pingCarilloMessage());
+        QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
+        QCOMPARE(mixer.connectionCount(), 2);
+        QCOMPARE(mixer.showCrc(), 0x11u);  // state survives
+        break;
+    }
+    case F::ProcessFilesFailure:
+        s = c.request(CarilloMessager::processFilesCarilloMessage());
+        QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 0 }));
+        s = c.request(CarilloMessager::processFilesCarilloMessage());
+        QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 1 }));
+        break;
+    case F::None:
+        break;
+    }
+}
+
+void tst_SimulatedMixer::stopsAfterMaximumLifetime()
+{
+    SimulatedMixer::Config config;
+    config.maxLifetimeMs = 200;
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    QVERIFY(SimulatedMixer::waitUntil([&] { return !mixer.isListening(); }, 5000));
+    QVERIFY(c.waitForDisconnect());
+    QVERIFY(!c.connectTo(mixer.port(), 1000));
+}
+
+QTEST_GUILESS_MAIN(tst_SimulatedMixer)
+#include "tst_simulatedmixer.moc"
