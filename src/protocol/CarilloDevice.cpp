@@ -1,0 +1,631 @@
+// Construction, identity and life cycle of a connection: opening and closing
+// the socket, the connect watchdog, the reconnect delay, tear-down and the
+// reset of every operation machine.
+
+#include "CarilloDevice.h"
+
+#include "BlackMachine.h"
+#include "CarilloMessager.h"
+#include "ConnectMachine.h"
+#include "ConnectivityManager.h"
+#include "Debugger.h"
+#include "DeleteMachine.h"
+#include "DeviceNames.h"
+#include "DisconnectMachine.h"
+#include "EraseMachine.h"
+#include "FileTransferObject.h"
+#include "NameMachine.h"
+#include "OrvDevice.h"
+#include "OrvDeviceInfo.h"
+#include "ParameterMachine.h"
+#include "PullMachine.h"
+#include "PushMachine.h"
+#include "ReadMachine.h"
+#include "StateEvent.h"
+#include "StoreMachine.h"
+#include "SubscribeMachine.h"
+#include "WhiteMachine.h"
+#include "WriteMachine.h"
+
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <climits>
+
+namespace {
+
+void registerConnectionTypes()
+{
+    static const bool done = [] {
+        qRegisterMetaType<CarilloDevice*>("CarilloDevice*");
+        qRegisterMetaType<array_info>("array_info");
+        qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
+        registerQNotificationType();
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+} // namespace
+
+// ---- Construction -------------------------------------------------------------
+
+CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
+    : QObject(parent)
+{
+    registerConnectionTypes();
+    for (qint32& id : processIds)
+        id = -1;
+
+    if (sourceRecord)
+        record = new BonjourRecord(sourceRecord);
+    const QString name = record ? record->name : QString();
+    brand = name2brand(name);
+    if (brand == TolvanEnums::TOLVAN_BRAND_CORVANE) {
+        model = quint8(Corvane_name2model(name2modelName(name)));
+        userName = Corvane_name2username(name);
+        macAddress = -1;
+        if (model == TolvanEnums::CORVANE_MODEL_JESSOP) {
+            kind = 3;
+        } else {
+            kind = 1;
+            targetLists.resize(4);
+        }
+    } else if (brand == TolvanEnums::TOLVAN_BRAND_BRASK) {
+        kind = 2;
+        model = quint8(BRASK_name2model(name2modelName(name)));
+        userName = QStringLiteral("BRASK");
+        macAddress = qint64(BRASK_name2mac(name));
+        targetLists.resize(10);
+    } else {
+        kind = 0;
+        model = 0;
+        userName = QStringLiteral("Unknown");
+    }
+    init();
+}
+
+void CarilloDevice::init()
+{
+    speakerArray = array_info();
+    connectionState = 0;
+    socket = nullptr;
+    closing = false;
+    fastConnectWanted = true;
+    fullAfterFast = polling = fastIdentifyWanted = syncCompare = false;
+    changesLocked = true;
+    maxMessageWords = initialMaxMessageWords;
+    outstandingRequest = nullptr;
+    replyTimeout = 0;
+    resendPending = false;
+    resetLocking();
+    cleanUpPending = disconnectPending = false;
+    disconnectCode = 0;
+    graceCounter = silenceCounter = tickPhase = 0;
+    elapsedWait = 0;
+
+    blackMachine = new BlackMachine(this, this);
+    connectMachine = new ConnectMachine(this, this);
+    deleteMachine = new DeleteMachine(this, this);
+    disconnectMachine = new DisconnectMachine(this, this);
+    eraseMachine = new EraseMachine(this, this);
+    nameMachine = new NameMachine(this, this);
+    parameterMachine = new ParameterMachine(this, this);
+    pullMachine = new PullMachine(this, this);
+    pushMachine = new PushMachine(this, this);
+    readMachine = new ReadMachine(this, this);
+    storeMachine = new StoreMachine(this, this);
+    whiteMachine = new WhiteMachine(this, this);
+    writeMachine = new WriteMachine(this, this);
+    subscribeMachine = new SubscribeMachine(this, this);
+
+    if (kind == 1) {
+        const int meters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_model(model));
+        for (int id = 1; id < meters; ++id)
+            meterIds.append(new QVariant(id));
+    } else if (kind == 2) {
+        for (uint id = 1; id <= 35; ++id)
+            meterIds.append(new QVariant(id));
+    }
+
+    subscriptionValue = 90;
+    fileChunkWords = maxMessageWords - 7;
+    currentTransfer = browseTransfer = nullptr;
+    lockTimestamp = 0;
+    keepAliveInterval = 0;
+    pendingDelay = 0;
+
+    delayTimer = new QTimer(this);
+    watchdogTimer = new QTimer(this);
+    updateTimer = new QTimer(this);
+    for (QTimer* t : { delayTimer, watchdogTimer, updateTimer })
+        t->setSingleShot(true);
+    connect(delayTimer, &QTimer::timeout, this, &CarilloDevice::delayTimerFired);
+    connect(watchdogTimer, &QTimer::timeout, this, &CarilloDevice::watchdogTimerFired);
+    connect(updateTimer, &QTimer::timeout, this, &CarilloDevice::updateTimerFired);
+}
+
+CarilloDevice::~CarilloDevice()
+{
+    delayTimer->stop();
+    watchdogTimer->stop();
+    updateTimer->stop();
+    if (ready)
+        tearDownConnection();
+    CARILLO_FIFO_free(&fifo);
+    if (socket) {
+        socket->disconnect(this);
+        socket->abort();
+        delete socket;
+        socket = nullptr;
+    }
+    delete record;
+    // The machines are children, but they are released here while the
+    // connection is still whole.
+    delete blackMachine;
+    delete connectMachine;
+    delete deleteMachine;
+    delete disconnectMachine;
+    delete eraseMachine;
+    delete nameMachine;
+    delete parameterMachine;
+    delete pullMachine;
+    delete pushMachine;
+    delete readMachine;
+    delete storeMachine;
+    delete whiteMachine;
+    delete writeMachine;
+    delete subscribeMachine;
+    qDeleteAll(outgoingQueue);
+    outgoingQueue.clear();
+    delete outstandingRequest;
+    delete currentTransfer;
+    if (browseTransfer != currentTransfer)
+        delete browseTransfer;
+    qDeleteAll(readQueue);
+    qDeleteAll(transferMachines);
+    qDeleteAll(meterIds);
+}
+
+// ---- Identity -------------------------------------------------------------------
+
+void CarilloDevice::update_record(BonjourRecord* newRecord)
+{
+    delete record;
+    record = newRecord ? new BonjourRecord(newRecord) : nullptr;
+}
+
+void CarilloDevice::setUserName(QString name)
+{
+    userName = name;
+    if (device) {
+        device->updateRecordName(OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(model)),
+                                 name);
+    }
+    emit got_device_name(name);
+}
+
+int CarilloDevice::newProcessId()
+{
+    processIdCounter = processIdCounter >= INT_MAX ? 1 : processIdCounter + 1;
+    return processIdCounter;
+}
+
+void CarilloDevice::resetLocking()
+{
+    for (bool& flag : lockLevelFlags)
+        flag = false;
+}
+
+void CarilloDevice::playDeadForMSeconds(uint ms)
+{
+    pendingDelay += ms;
+}
+
+void CarilloDevice::writeToLog(const QString& text)
+{
+    Q_UNUSED(text)
+}
+
+void CarilloDevice::setTickSource(QObject* source)
+{
+    const bool wasConnected = !connectedTickSource.isNull();
+    if (wasConnected)
+        disconnectTick();
+    tickSource = source;
+    tickSourceSet = true;
+    if (wasConnected && ready)
+        connectTick();
+}
+
+int CarilloDevice::getReconnectDelay() const
+{
+    return delayTimer->isActive() ? delayTimer->interval() : -1;
+}
+
+bool CarilloDevice::isWatchdogActive() const
+{
+    return watchdogTimer->isActive();
+}
+
+void CarilloDevice::setMaxMessageWords(quint32 words)
+{
+    maxMessageWords = words;
+    fileChunkWords = words - 7;
+}
+
+bool CarilloDevice::isUpdateTimerActive() const
+{
+    return updateTimer->isActive();
+}
+
+QString CarilloDevice::deviceModelName() const
+{
+    if (device)
+        return device->modelName();
+    return OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(model));
+}
+
+// ---- Slots of the connectivity manager ---------------------------------------------
+
+void CarilloDevice::connectToDevice()
+{
+    delayTimer->stop();
+    if (record)
+        openSocket(record->address, record->port);
+    else
+        openSocket(QHostAddress(), 0);
+}
+
+void CarilloDevice::disconnectFromDevice(bool fromNotify)
+{
+    delayTimer->stop();
+    closeConnection('A', fromNotify);
+}
+
+void CarilloDevice::killPolling()
+{
+    delayTimer->stop();
+    closeConnection('A', false);
+    polling = false;
+    fastIdentifyWanted = false;
+}
+
+void CarilloDevice::connectedIdentify()
+{
+    writeToLog(QStringLiteral("ENQUEUEing IDENTIFY..."));
+    enqueueMessage(CarilloMessager::identifyCarilloMessage(3800));
+}
+
+void CarilloDevice::detectedIdentify()
+{
+    writeToLog(QStringLiteral("FAST IDENTIFY requested..."));
+    fastIdentifyWanted = true;
+    if (delayTimer->isActive()) {
+        delayTimer->stop();
+        delayTimerFired();
+    }
+}
+
+// ---- Socket ---------------------------------------------------------------------
+
+void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
+{
+    if (socket) {
+        if (ready)
+            tearDownConnection();
+        socket->abort();
+        releaseSocket(false);
+        syncCompare = false;
+    }
+
+    auto* s = new QTcpSocket(this);
+    socket = s;
+    connect(s, &QAbstractSocket::errorOccurred, this, &CarilloDevice::displayError);
+    if (kind == 1 || kind == 3) {
+        connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
+    } else if (kind == 2) {
+        if (fullAfterFast) {
+            fullAfterFast = false;
+            connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
+        } else if (fastConnectWanted || polling) {
+            connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fastConnection);
+        } else {
+            connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
+        }
+    }
+    connect(s, &QAbstractSocket::disconnected, this, &CarilloDevice::closeSocket);
+    watchdogTimer->start(watchdogMs);
+    s->connectToHost(address, port, QIODevice::ReadWrite);
+}
+
+void CarilloDevice::initializeConnection()
+{
+    ready = true;
+    graceCounter = 1;
+    silenceCounter = 0;
+    elapsedWait = 0;
+    tickPhase = 0;
+    nextSequence = 1;
+    lastReplySequence = 0;
+    replyTimeout = 0;
+    disconnectCode = 0;
+    resendPending = false;
+    resendCount = 0;
+    bytesWrittenCount = 0;
+    bytesReadCount = 0;
+    resetLocking();
+    cleanUpPending = false;
+    disconnectPending = false;
+
+    CARILLO_FIFO_free(&fifo);
+    if (!CARILLO_FIFO_alloc(&fifo, receiveBufferBytes))
+        qWarning("Could not allocate the receive buffer of a connection");
+
+    qDeleteAll(outgoingQueue);
+    outgoingQueue.clear();
+    changedParameters.clear();
+    qDeleteAll(readQueue);
+    readQueue.clear();
+
+    dropEvent(pullMachine->hitWaypoint(PULL_RESET, nullptr));
+    dropEvent(parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+    dropEvent(writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+    dropEvent(eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+    dropEvent(pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+
+    delete outstandingRequest;
+    outstandingRequest = nullptr;
+}
+
+void CarilloDevice::connectTick()
+{
+    QObject* source = tickSourceSet ? tickSource.data() : ConnectivityManager::get_instance();
+    if (!source)
+        return;
+    connect(source, SIGNAL(comms_timer_fired()), this, SLOT(commsTimerFired()), Qt::UniqueConnection);
+    connectedTickSource = source;
+}
+
+void CarilloDevice::disconnectTick()
+{
+    if (connectedTickSource)
+        disconnect(connectedTickSource.data(), SIGNAL(comms_timer_fired()), this, SLOT(commsTimerFired()));
+    connectedTickSource = nullptr;
+}
+
+void CarilloDevice::fullConnection()
+{
+    *Debugger::singleton() << QStringLiteral("GOT HERE - FULL CONNECT!");
+    watchdogTimer->stop();
+    initializeConnection();
+    if (socket)
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    sendEvent(connectMachine->hitWaypoint(CONNECT_START, nullptr));
+    enqueueMessage(CarilloMessager::pingCarilloMessage());
+    if (socket)
+        connect(socket, &QIODevice::readyRead, this, &CarilloDevice::bytesReceived, Qt::UniqueConnection);
+    connectTick();
+}
+
+void CarilloDevice::fastConnection()
+{
+    watchdogTimer->stop();
+    initializeConnection();
+    if (socket)
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (fastIdentifyWanted) {
+        fastIdentifyWanted = false;
+        keepAliveInterval = 2800;
+        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(carillo_connect_code(2), 3800));
+    } else if (polling) {
+        keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
+        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, keepAliveInterval + 1000));
+    } else {
+        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, 0));
+    }
+    if (socket)
+        connect(socket, &QIODevice::readyRead, this, &CarilloDevice::bytesReceived, Qt::UniqueConnection);
+    connectTick();
+}
+
+void CarilloDevice::closeConnection(char reason, bool fromNotify)
+{
+    Q_UNUSED(fromNotify)
+    *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (%1)!").arg(QLatin1Char(reason));
+    if (!polling) {
+        *Debugger::singleton() << QStringLiteral("DEVICE OFFLINE!");
+        emit device_online(false);
+    }
+    if (ready) {
+        tearDownConnection();
+        if (socket) {
+            closing = true;
+            socket->disconnectFromHost();
+        }
+    } else if (socket) {
+        socket->abort();
+        releaseSocket(false);
+    }
+    syncCompare = false;
+    identifyOnConnect = false;
+}
+
+void CarilloDevice::closeSocket()
+{
+    // Only the current socket's disconnect counts; an old one is already
+    // cut loose.
+    auto* from = qobject_cast<QTcpSocket*>(sender());
+    if (from && from != socket)
+        return;
+    releaseSocket(true);
+}
+
+void CarilloDevice::releaseSocket(bool peerClosed)
+{
+    if (!socket)
+        return;
+    watchdogTimer->stop();
+    // The peer went away while the connection was up and nothing announced
+    // it: close the connection and report the failure as for a socket error,
+    // instead of writing into a released socket until a time-out notices.
+    const bool unexpected = peerClosed && ready && !closing;
+
+    QTcpSocket* s = socket;
+    s->disconnect(this);
+    s->deleteLater();
+    socket = nullptr;
+    closing = false;
+
+    if (unexpected) {
+        qWarning("Connection to %s lost", qPrintable(record ? record->name : QString()));
+        closeConnection('B', false);
+        watchdogTimer->start(watchdogMs);
+    }
+}
+
+void CarilloDevice::tearDownConnection()
+{
+    ready = false;
+    disconnectTick();
+    if (socket)
+        disconnect(socket, &QIODevice::readyRead, this, &CarilloDevice::bytesReceived);
+    graceCounter = 0;
+    silenceCounter = 0;
+    elapsedWait = 0;
+    *Debugger::singleton() << QStringLiteral("TEARING DOWN CONNECTION!");
+    dropEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+    dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    if (device && device->showLockLevel() != 0)
+        device->unlockShowOperations();
+    CARILLO_FIFO_free(&fifo);
+}
+
+void CarilloDevice::resetConnectionWithDelay(uint ms, char reason)
+{
+    pendingDelay += ms;
+    closeConnection(reason, false);
+    if (pendingDelay == 0 || fastIdentifyWanted) {
+        delayTimerFired();
+    } else {
+        delayTimer->start(int(pendingDelay));
+        pendingDelay = 0;
+    }
+}
+
+void CarilloDevice::delayTimerFired()
+{
+    delayTimer->stop();
+    if (record)
+        openSocket(record->address, record->port);
+    else
+        openSocket(QHostAddress(), 0);
+}
+
+void CarilloDevice::displayError(QAbstractSocket::SocketError error)
+{
+    watchdogTimer->stop();
+    closeConnection('B', false);
+    if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::SocketTimeoutError
+        || error == QAbstractSocket::NetworkError) {
+        emit device_fail(this, 0);
+    } else {
+        watchdogTimer->start(watchdogMs);
+    }
+}
+
+void CarilloDevice::watchdogTimerFired()
+{
+    closeConnection('C', false);
+    emit device_fail(this, 0);
+}
+
+// ---- Reset of every operation -----------------------------------------------------
+
+void CarilloDevice::cleanUp()
+{
+    snapshotLockHeld = false;
+    crcReplyToggle = false;
+
+    if (cleanUpPending) {
+        dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        dropEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+        dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
+        dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
+        dropEvent(pullMachine->hitWaypoint(PULL_CLEANUP, nullptr));
+        dropEvent(pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+        dropEvent(readMachine->hitWaypoint(READ_STOP, nullptr));
+        dropEvent(parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+        dropEvent(writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+        dropEvent(eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+        dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+        dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+        dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+        return;
+    }
+
+    bool stopped = false;
+    auto stop = [&stopped](bool running, auto hit) {
+        if (running) {
+            dropEvent(hit());
+            stopped = true;
+        }
+    };
+    stop(connectMachine->isRunning(), [this] { return connectMachine->hitWaypoint(CONNECT_STOP, nullptr); });
+    stop(subscribeMachine->isRunning(),
+         [this] { return subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr); });
+    stop(whiteMachine->isRunning(),
+         [this] { return whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr); });
+    stop(blackMachine->isRunning(),
+         [this] { return blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr); });
+    stop(pullMachine->isRunning(), [this] { return pullMachine->hitWaypoint(PULL_CLEANUP, nullptr); });
+    stop(pushMachine->isRunning(), [this] { return pushMachine->hitWaypoint(PUSH_RESET, nullptr); });
+    stop(readMachine->isRunning(), [this] { return readMachine->hitWaypoint(READ_STOP, nullptr); });
+    stop(parameterMachine->isRunning(),
+         [this] { return parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr); });
+    stop(writeMachine->isRunning(), [this] { return writeMachine->hitWaypoint(WRITE_RESET, nullptr); });
+    stop(eraseMachine->isRunning(), [this] { return eraseMachine->hitWaypoint(ERASE_RESET, nullptr); });
+    stop(storeMachine->isRunning(), [this] { return storeMachine->hitWaypoint(STORE_CANCEL, nullptr); });
+    stop(deleteMachine->isRunning(), [this] { return deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr); });
+    stop(nameMachine->isRunning(), [this] { return nameMachine->hitWaypoint(NAME_CANCEL, nullptr); });
+    if (!stopped)
+        return;
+    cleanUpPending = true;
+    if (!disconnectPending)
+        enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_DEVICE_REQUEST));
+}
+
+// ---- Machine steps ------------------------------------------------------------------
+
+void CarilloDevice::forwardEvent(StateEvent* event, CarilloMessage** next, QString& note)
+{
+    if (!event)
+        return;
+    CarilloMessage* message = event->takeMessage();
+    if (next) {
+        delete *next;
+        *next = message;
+    } else {
+        delete message;
+    }
+    note = event->text;
+    delete event;
+}
+
+void CarilloDevice::sendEvent(StateEvent* event)
+{
+    if (!event)
+        return;
+    writeToLog(event->text);
+    enqueueMessage(event->takeMessage());
+    delete event;
+}
+
+void CarilloDevice::dropEvent(StateEvent* event)
+{
+    if (!event)
+        return;
+    delete event->takeMessage();
+    delete event;
+}

@@ -1,0 +1,537 @@
+#pragma once
+
+#include "BonjourRecord.h"
+#include "CarilloMessage.h"
+#include "QNotification.h"
+#include "TolvanEnums.h"
+#include "array_info.h"
+#include "carillo_codec.h"
+#include "carillo_vocabulary.h"
+
+#include <QAbstractSocket>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+class BlackMachine;
+class ConnectMachine;
+class DeleteMachine;
+class DisconnectMachine;
+class EraseMachine;
+class FileTransferObject;
+class NameMachine;
+class OrvDevice;
+class Parameter;
+class ParameterMachine;
+class PullMachine;
+class PushMachine;
+class QTcpSocket;
+class QTimer;
+class ReadMachine;
+class Show;
+class StateEvent;
+class StoreMachine;
+class SubscribeMachine;
+class WhiteMachine;
+class WriteMachine;
+
+// The connection with one device (a mixer or one networked speaker) over the
+// framed binary protocol. Created once per DNS-SD service name by the
+// connectivity manager and kept for the life of the process; lives on the
+// communications thread, where every member runs.
+//
+// Life cycle: closed (no socket) -> opening (openSocket, 4000 ms watchdog) ->
+// ready (fullConnection or fastConnection: receive buffer allocated, tick and
+// receive connected) -> closed again through closeConnection. The protocol
+// side restarts only through resetConnectionWithDelay.
+//
+// Sending: everything goes through enqueueMessage into one first-in,
+// first-out queue. Each tick of the connectivity manager (25 ms) runs one
+// phase (0: reply time-out or keep-alive, then a pending device disconnect;
+// 2: the parameter send phase) and then writes at most one frame. One
+// request waits for its reply at a time; PINGs and replies never wait.
+//
+// Receiving: bytesReceived moves what fits of the socket's bytes into the
+// receive buffer (256 KiB; the rest stays in the socket until the buffer has
+// room, nothing is dropped), cuts frames and hands each to carilloHandleReply,
+// carilloHandleNack or carilloHandleMessage, which route by id and sub-code to
+// the message handlers below and answer with ACK or NACK.
+//
+// Handler contract: a handler takes the decoded frame and an error text
+// (written on failure) and returns the error code it answers with, 0 for
+// success. Depending on the frame it also takes a follow-up request slot
+// (CarilloMessage**) with its note, enqueued after the answer, and, for device
+// messages, a reply slot for a data reply it built itself (a plain ACK is sent
+// otherwise). A machine step (StateEvent) is passed on with forwardEvent.
+//
+// Operation machines: one of each kind per connection, created at
+// construction; file transfers get a GetMachine or PostMachine each, kept in
+// transferMachines by process id. Machines reach the connection's state as
+// friends.
+class CarilloDevice : public QObject
+{
+    Q_OBJECT
+
+    friend class BlackMachine;
+    friend class ConnectMachine;
+    friend class DeleteMachine;
+    friend class DisconnectMachine;
+    friend class EraseMachine;
+    friend class GetMachine;
+    friend class NameMachine;
+    friend class ParameterMachine;
+    friend class PostMachine;
+    friend class PullMachine;
+    friend class PushMachine;
+    friend class ReadMachine;
+    friend class StoreMachine;
+    friend class SubscribeMachine;
+    friend class WhiteMachine;
+    friend class WriteMachine;
+    // Lets tests set up states that take a whole exchange to reach.
+    friend struct CarilloDeviceTestAccess;
+
+public:
+    // Protocol constants.
+    static constexpr int tickPhases = 4;
+    static constexpr int watchdogMs = 4000;
+    static constexpr quint8 defaultReplyTimeoutSeconds = 5;
+    static constexpr quint32 receiveBufferBytes = CARILLO_FIFO_DEFAULT_SIZE;
+    static constexpr quint32 initialMaxMessageWords = 128;
+    // Resends of one request before the connection gives up on it.
+    static constexpr int maxResends = 5;
+
+    // Builds the connection from a discovered service; the record is copied.
+    CarilloDevice(BonjourRecord* record, QObject* parent = nullptr);
+    ~CarilloDevice() override;
+
+    // ---- Identity -----------------------------------------------------------
+    BonjourRecord* get_record() { return record; }
+    quint8 get_brand() const { return quint8(brand); }
+    quint8 get_model() const { return model; }
+    QString get_username() const { return userName; }
+    // 0 other, 1 mixer, 2 speaker, 3 mixer of model 8 (no send-phase lists).
+    int getKind() const { return kind; }
+    // The speaker's MAC from its service name; -1 for mixers, -2 for others.
+    qint64 getMacAddress() const { return macAddress; }
+    // Always false: this system makes no wired-accessory connections.
+    bool isWired() const { return false; }
+    // Releases the current record and keeps a copy of the given one (none
+    // for null).
+    void update_record(BonjourRecord* newRecord);
+    // Stores the name, renames the mixer object's record and reports it.
+    void setUserName(QString name);
+    // The next transfer process id: 1 .. 2147483647, then 1 again.
+    int newProcessId();
+
+    // ---- Wiring by the connectivity manager ---------------------------------
+    OrvDevice* getDevice() const { return device; }
+    void setDevice(OrvDevice* orvDevice) { device = orvDevice; }
+    // 0 new, 1 fast-connecting, 2 connecting, 3 online, 4 failed, 5 disconnected.
+    int getConnectionState() const { return connectionState; }
+    void setConnectionState(int state) { connectionState = state; }
+    bool isFastConnectWanted() const { return fastConnectWanted; }
+    void setFastConnectWanted(bool wanted) { fastConnectWanted = wanted; }
+    bool isPolling() const { return polling; }
+    void setPolling(bool value) { polling = value; }
+    bool isIdentifyOnConnect() const { return identifyOnConnect; }
+    void setIdentifyOnConnect(bool value) { identifyOnConnect = value; }
+
+    // The object whose comms_timer_fired() signal drives this connection
+    // while it is ready. Until one is set, the connectivity manager's
+    // (ConnectivityManager::get_instance()). Null: no tick is connected and
+    // the owner calls commsTimerFired() itself (tests drive the tick so).
+    void setTickSource(QObject* source);
+
+    // ---- State, read by the machines, the manager and tests ------------------
+    bool isReady() const { return ready; }
+    bool isChangesLocked() const { return changesLocked; }
+    void setChangesLocked(bool locked) { changesLocked = locked; }
+    quint32 getMaxMessageWords() const { return maxMessageWords; }
+    quint32 getFileChunkWords() const { return fileChunkWords; }
+    // The device's largest message (its GET SYSTEM STATUS 2 answer); the
+    // file chunk is 7 words smaller.
+    void setMaxMessageWords(quint32 words);
+    // Bytes handed to the socket and taken from it since the connection
+    // became ready.
+    quint64 getBytesWritten() const { return bytesWrittenCount; }
+    quint64 getBytesRead() const { return bytesReadCount; }
+    bool isWatchdogActive() const;
+    const QList<QVariant*>& getMeterIds() const { return meterIds; }
+    int queuedMessageCount() const { return outgoingQueue.size(); }
+    // The request waiting for its reply, null when none was sent yet.
+    const CarilloMessage* getOutstandingRequest() const { return outstandingRequest; }
+    // Seconds; non-zero exactly while a reply is awaited.
+    quint8 getReplyTimeout() const { return replyTimeout; }
+    quint32 getElapsedWait() const { return elapsedWait; }
+    quint8 getNextSequence() const { return nextSequence; }
+    quint8 getGraceCounter() const { return graceCounter; }
+    quint8 getSilenceCounter() const { return silenceCounter; }
+    quint8 getTickPhase() const { return tickPhase; }
+    quint32 getPendingDelay() const { return pendingDelay; }
+    // The interval of a running reconnect delay, -1 when none runs.
+    int getReconnectDelay() const;
+    bool isUpdateTimerActive() const;
+    QTimer* getUpdateTimer() const { return updateTimer; }
+    // The process id recorded for the frame last sent with that sequence.
+    qint32 processIdForSequence(quint8 sequence) const { return processIds[sequence]; }
+    int changedParameterCount() const { return changedParameters.size(); }
+    bool isCleanUpPending() const { return cleanUpPending; }
+    bool isDisconnectPending() const { return disconnectPending; }
+    QVariantMap getHardInfo() const { return hardInfo; }
+    QVariantMap getSoftInfo() const { return softInfo; }
+
+    ConnectMachine* getConnectMachine() const { return connectMachine; }
+    SubscribeMachine* getSubscribeMachine() const { return subscribeMachine; }
+    BlackMachine* getBlackMachine() const { return blackMachine; }
+    WhiteMachine* getWhiteMachine() const { return whiteMachine; }
+    PullMachine* getPullMachine() const { return pullMachine; }
+    PushMachine* getPushMachine() const { return pushMachine; }
+    ReadMachine* getReadMachine() const { return readMachine; }
+    ParameterMachine* getParameterMachine() const { return parameterMachine; }
+    WriteMachine* getWriteMachine() const { return writeMachine; }
+    EraseMachine* getEraseMachine() const { return eraseMachine; }
+    StoreMachine* getStoreMachine() const { return storeMachine; }
+    DeleteMachine* getDeleteMachine() const { return deleteMachine; }
+    NameMachine* getNameMachine() const { return nameMachine; }
+    DisconnectMachine* getDisconnectMachine() const { return disconnectMachine; }
+
+    // ---- Operations used by the handlers and the machines --------------------
+    // Appends to the outgoing queue (ignores null); sent on a later tick.
+    void enqueueMessage(CarilloMessage* message);
+    // Clears the four show-lock level flags.
+    void resetLocking();
+    // Adds ms to the delay before the next reopen.
+    void playDeadForMSeconds(uint ms);
+    // The protocol's diagnostic texts; discarded.
+    void writeToLog(const QString& text);
+    // Starts a synchronisation of the device's whole state: SYNC CURRENT
+    // STATE to send, syncing_changed(true).
+    StateEvent* kickstartSync();
+    // Resets every running operation after a failed exchange; asks the
+    // device to DISCONNECT when one was running.
+    void cleanUp();
+    // Closes (reason letter for the log) and reopens after the pending delay
+    // plus ms; at once when both are 0 or a fast identify is wanted.
+    void resetConnectionWithDelay(uint ms, char reason);
+    void closeConnection(char reason, bool fromNotify = false);
+
+    // A machine step passed on: its request becomes the follow-up request
+    // and its text the note; the event is released. Null does nothing.
+    static void forwardEvent(StateEvent* event, CarilloMessage** next, QString& note);
+    // A machine step whose request is sent: enqueued, the event released.
+    void sendEvent(StateEvent* event);
+    // A machine step that is only hit: the event and any request released.
+    static void dropEvent(StateEvent* event);
+
+    // ---- Alerts ---------------------------------------------------------------
+    void carilloCollisionAlertWithMessage(QString text);
+    void carilloDisconnectAlertWithMessage(QString text);
+    // Carries out the device's request to disconnect (on the tick after its
+    // DISCONNECT message was acknowledged).
+    void disconnectDevice(carillo_disconnect_code code);
+    // The text shown for a device's disconnect code.
+    static QString disconnectTextForCode(quint32 code, const QString& modelName);
+
+    // ---- Dispatch -------------------------------------------------------------
+    void carilloHandleReply(carillo_message* frame);
+    void carilloHandleMessage(carillo_message* frame);
+    // True when the outstanding request will be sent again.
+    bool carilloHandleNack(unsigned char id, carillo_error_code code);
+    void carilloHandleParserError(carillo_parse_error* error);
+
+    // ---- Queue and tick ---------------------------------------------------------
+    void sendMessages();
+    void keepAlive();
+
+    // ---- Parameter send phase ---------------------------------------------------
+    void updateParameters();
+
+    // ---- Device message handlers (system) -------------------------------------
+    quint32 handlePingMessage(carillo_message* frame, QString& error);
+    quint32 handleGetHardwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
+    quint32 handleGetSoftwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
+    quint32 handleConnectMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note,
+                                 CarilloMessage** reply);
+    quint32 handleDisconnectMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
+    quint32 handleLockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note,
+                                     CarilloMessage** reply);
+    quint32 handleUnlockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                       QString& note, CarilloMessage** reply);
+    quint32 handleSyncCurrentStateMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                          QString& note, CarilloMessage** reply);
+    quint32 handleSyncOkMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note,
+                                CarilloMessage** reply);
+    quint32 handleEnableTunnelMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
+    quint32 handleGetMaxMsgWordsMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                        QString& note, CarilloMessage** reply);
+
+    // ---- Reply handlers (system) ------------------------------------------------
+    quint32 handlePingReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handleGetHardwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                       QString& note);
+    quint32 handleGetSoftwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                       QString& note);
+    quint32 handleRebootReply(carillo_message* frame, QString& error);
+    quint32 handleConnectReply(carillo_message* frame, QString& error);
+    quint32 handleDisconnectReply(carillo_message* frame, QString& error);
+    quint32 handleIdentifyReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handleSyncCurrentStateReply(carillo_message* frame, QString& error);
+    quint32 handleBeginUpdateReply(carillo_message* frame, QString& error);
+    quint32 handleProcessFilesReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                    QString& note);
+    quint32 handleEnableTunnelReply(carillo_message* frame, QString& error);
+
+    // ---- Application events -------------------------------------------------------
+    quint32 handleLoadSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                      QString& note, CarilloMessage** reply);
+    quint32 handleStoreSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
+    quint32 handleDeleteSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
+    quint32 handleNameSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
+    quint32 handleShowReadyReply(carillo_message* frame, QString& error);
+    quint32 handlePushShowReply(carillo_message* frame, QString& error);
+    quint32 handleWriteShowReply(carillo_message* frame, QString& error);
+    quint32 handleSetShowReply(carillo_message* frame, QString& error);
+    quint32 handleShowOkReply(carillo_message* frame, QString& error);
+    quint32 handleApplicationEventReply(carillo_message* frame, QString& error);
+
+    // ---- System status ------------------------------------------------------------
+    quint32 handleGetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handleSetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handleGetMaxMsgWordsReply(carillo_message* frame, QString& error);
+    quint32 handleGetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                      QString& note);
+    quint32 handleSetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                      QString& note);
+    quint32 handleGetIpAddressReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handleGetLockStatusReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                     QString& note);
+    quint32 handleGetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                         QString& note);
+    quint32 handleSetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                         QString& note);
+    quint32 handleGetSubsystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                         QString& note);
+    quint32 handleGetTransportStatusReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                          QString& note);
+    quint32 handleSetTransportStateMessage(carillo_message* frame, QString& error);
+    quint32 handleGetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                        QString& note);
+    quint32 handleSetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                        QString& note);
+    quint32 handleGetSiteSurveyReply(carillo_message* frame, QString& error);
+
+    // ---- Parameters and strings (8-bit results) -------------------------------------
+    quint8 handleSetApplicationParameterMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                                QString& note);
+    quint8 handleSetApplicationStringMessage(carillo_message* frame, QString& error);
+    quint8 handleGetApplicationParameterReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                              QString& note);
+    quint8 handleSetApplicationParameterReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                              QString& note);
+    quint8 handleSubscribeApplicationParameterReply(carillo_message* frame, QString& error,
+                                                    CarilloMessage** next, QString& note);
+    quint8 handleCreateParameterListReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                          QString& note);
+    quint8 handleSetApplicationStringReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                           QString& note);
+
+    // ---- Files and show information ---------------------------------------------------
+    quint32 handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handleGetShowInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handleOpenFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handleCloseFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handleGetFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    quint32 handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+
+signals:
+    void device_fail(CarilloDevice* connection, uint delayMs);
+    void device_online(bool online);
+    void go_offline();
+    void go_to_wired_device();
+    void got_hard_info(QVariantMap info);
+    void got_soft_info(QVariantMap info);
+    void got_device_name(QString name);
+    void syncing_changed(bool syncing);
+    void update_speaker(array_info info);
+    void update_meter(int meterId, QVariant level);
+    void update_parameter(bool compareOnly, int target, int subFlags, int pid, uint raw);
+    void update_string_parameter(bool compareOnly, int target, int labelId, QString text);
+    Show* get_current_show();
+    void load_current_show();
+    void tunnel_to_mixer(void* connection);
+    void begin_update();
+    void end_update();
+
+public slots:
+    // Called by the connectivity manager.
+    void connectToDevice();
+    void disconnectFromDevice(bool fromNotify = false);
+    void killPolling();
+    void connectedIdentify();
+    void detectedIdentify();
+
+    // One tick of the connectivity manager.
+    void commsTimerFired();
+    // The socket's readyRead.
+    void bytesReceived();
+    // The sender's valueReadyToBeSent: remembers the parameter for the next
+    // send phase. Senders that are no Parameter are ignored.
+    void updateChangedParameters();
+
+    // Dialog buttons (numbered from 1).
+    void dismissButtonPressed(int button);
+    void updatePoochedButtonPressed(int button);
+    void updateTimerFired();
+
+    // Request slots.
+    void triggerSetDeviceName(QNotification record);
+    void triggerLoadSnapshot(QNotification record);
+    void triggerStoreSnapshot(QNotification record);
+    void triggerDeleteSnapshot(QNotification record);
+    void triggerNameSnapshot(QNotification record);
+    void triggerWriteShowImage(QNotification record);
+    void triggerDeleteShowImage(QNotification record);
+    void triggerWriteShowNotes(QNotification record);
+    void triggerDeleteShowNotes(QNotification record);
+    void triggerSetShowParameter(QNotification record);
+    void triggerNameShow(QNotification record);
+    void triggerPushShow(OrvDevice* orvDevice, QString path);
+    void triggerPullShow();
+    void triggerIpChange(QNotification record);
+    void triggerWifiChange(QNotification record);
+    void triggerSiteSurvey();
+    void triggerGetSubdeviceName();
+    void triggerSetDeviceConfig(QNotification record);
+    void triggerSendTransportCommand(uint command, uint data);
+    void triggerSendStringTransportCommand(uint command, QString data);
+    void triggerTidewellStatusMessage(bool multitrack);
+    void triggerAbortUpdate();
+    bool triggerFileBrowse(QString fileName);
+
+private slots:
+    void fullConnection();
+    void fastConnection();
+    void closeSocket();
+    void displayError(QAbstractSocket::SocketError error);
+    void delayTimerFired();
+    void watchdogTimerFired();
+
+private:
+    void init();
+    void openSocket(const QHostAddress& address, quint16 port);
+    // Releases the socket (deferred); peerClosed: its disconnected signal.
+    void releaseSocket(bool peerClosed);
+    void initializeConnection();
+    void tearDownConnection();
+    void connectTick();
+    void disconnectTick();
+    void writeFrame(const CarilloMessage* message);
+    void alert(const QString& title, const QString& text);
+    QString deviceModelName() const;
+    // True when a reply is awaited and its request carries this sequence.
+    bool answersOutstanding(quint8 sequence) const;
+    // Sets the resend flag for the outstanding request (a NACK asking for it
+    // or a damaged data reply); ignored for another sequence.
+    bool requestResend(quint8 sequence);
+    // Parses every complete frame in the receive buffer; false when the
+    // connection went away while a frame was handled.
+    bool parseReceivedFrames(QTcpSocket* current);
+    void dispatchFrame(carillo_message* frame);
+
+    // Identity.
+    BonjourRecord* record = nullptr;
+    TolvanEnums::TOLVAN_brand brand = TolvanEnums::TOLVAN_BRAND_GENERIC;
+    int kind = 0;
+    quint8 model = 0;
+    QString userName;
+    qint64 macAddress = -2;
+    OrvDevice* device = nullptr;
+    QVariantMap hardInfo;
+    QVariantMap softInfo;
+
+    // Connection state.
+    int connectionState = 0;
+    QTcpSocket* socket = nullptr;
+    bool ready = false;
+    bool closing = false;
+    bool fastConnectWanted = true;
+    bool fullAfterFast = false;
+    bool polling = false;
+    bool fastIdentifyWanted = false;
+    quint32 keepAliveInterval = 0;
+    quint32 pendingDelay = 0;
+    bool syncCompare = false;
+    QTimer* delayTimer = nullptr;
+    QTimer* watchdogTimer = nullptr;
+    QTimer* updateTimer = nullptr;
+    array_info speakerArray;
+    QPointer<QObject> tickSource;
+    bool tickSourceSet = false;
+    QPointer<QObject> connectedTickSource;
+
+    // Protocol state.
+    carillo_fifo fifo {};
+    QList<CarilloMessage*> outgoingQueue;
+    CarilloMessage* outstandingRequest = nullptr;
+    quint8 replyTimeout = 0;
+    quint32 elapsedWait = 0;
+    bool resendPending = false;
+    int resendCount = 0;
+    quint8 nextSequence = 1;
+    quint8 lastReplySequence = 0;
+    quint8 incomingSequence = 0;
+    quint64 bytesWrittenCount = 0;
+    quint64 bytesReadCount = 0;
+    qint32 processIds[256];
+    quint8 graceCounter = 0;
+    quint8 silenceCounter = 0;
+    quint8 tickPhase = 0;
+    bool changesLocked = true;
+    quint32 maxMessageWords = initialMaxMessageWords;
+    quint32 fileChunkWords = initialMaxMessageWords - 7;
+    // Parameters changed since the last send phase; the weak pointer keeps a
+    // parameter deleted meanwhile from being read.
+    QHash<Parameter*, QPointer<Parameter>> changedParameters;
+    QVector<QList<Parameter*>> targetLists;
+    QList<QVariant*> meterIds;
+    quint16 subscriptionValue = 90;
+
+    // Operation state.
+    BlackMachine* blackMachine = nullptr;
+    ConnectMachine* connectMachine = nullptr;
+    DeleteMachine* deleteMachine = nullptr;
+    DisconnectMachine* disconnectMachine = nullptr;
+    EraseMachine* eraseMachine = nullptr;
+    NameMachine* nameMachine = nullptr;
+    ParameterMachine* parameterMachine = nullptr;
+    PullMachine* pullMachine = nullptr;
+    PushMachine* pushMachine = nullptr;
+    ReadMachine* readMachine = nullptr;
+    StoreMachine* storeMachine = nullptr;
+    WhiteMachine* whiteMachine = nullptr;
+    WriteMachine* writeMachine = nullptr;
+    SubscribeMachine* subscribeMachine = nullptr;
+    QHash<int, QObject*> transferMachines;
+    int processIdCounter = 0;
+    QList<QObject*> readQueue;
+    FileTransferObject* currentTransfer = nullptr;
+    FileTransferObject* browseTransfer = nullptr;
+    bool lockLevelFlags[4] = { false, false, false, false };
+    bool showChanged = false;
+    quint32 lockTimestamp = 0;
+    bool snapshotLockHeld = false;
+    bool crcReplyToggle = false;
+    bool fileCrcSetPending = false;
+    bool identifyOnConnect = false;
+    bool cleanUpPending = false;
+    bool disconnectPending = false;
+    quint32 disconnectCode = 0;
+
+    Q_DISABLE_COPY(CarilloDevice)
+};

@@ -1,0 +1,147 @@
+// What the connection tells the user: the show-collision and disconnect
+// alerts, the device's request to go offline and the firmware-update
+// watchdog. Every dialog goes through the one generic dialog, posted to its
+// (GUI) thread as one sequence.
+
+#include "CarilloDevice.h"
+
+#include "BlackMachine.h"
+#include "DeviceNames.h"
+#include "GenericDialogController.h"
+#include "GuiThreadCall.h"
+#include "MixerManager.h"
+#include "ProgressBarController.h"
+#include "WhiteMachine.h"
+
+#include <QPointer>
+
+void CarilloDevice::alert(const QString& title, const QString& text)
+{
+    QPointer<CarilloDevice> self(this);
+    GenericDialogController::singleton()->post([self, title, text](GenericDialogController* dialog) {
+        dialog->reset(false);
+        dialog->setTitleText(title);
+        dialog->setMessageText(text);
+        dialog->setButtonsText({ QStringLiteral("Dismiss") });
+        if (self)
+            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
+                             &CarilloDevice::dismissButtonPressed);
+        dialog->show();
+    });
+}
+
+void CarilloDevice::carilloCollisionAlertWithMessage(QString text)
+{
+    alert(QStringLiteral("Show Synchronization"), text);
+}
+
+void CarilloDevice::carilloDisconnectAlertWithMessage(QString text)
+{
+    alert(QStringLiteral("Disconnection Notice"), text);
+}
+
+void CarilloDevice::dismissButtonPressed(int button)
+{
+    Q_UNUSED(button)
+    GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
+}
+
+QString CarilloDevice::disconnectTextForCode(quint32 code, const QString& modelName)
+{
+    switch (code) {
+    case CARILLO_DISCONNECT_USER_REQUEST:
+        return QStringLiteral("Going offline in response to user request!");
+    case CARILLO_DISCONNECT_WRONG_DEVICE:
+        return QStringLiteral("Going offline - This app is not designed to work with this device!");
+    case CARILLO_DISCONNECT_VERSION_MISMATCH:
+        return QStringLiteral("Going offline - Firmware version mismatch!");
+    case CARILLO_DISCONNECT_UPDATING:
+        return QStringLiteral("Going offline - The device is in the process of updating!");
+    case CARILLO_DISCONNECT_SNAPSHOT_SYNC:
+        return QStringLiteral("Going offline - The device is in the process of synchronizing a Snapshot!");
+    case CARILLO_DISCONNECT_SHOW_LOADED:
+        return QStringLiteral("You are being disconnected because another user is loading a Show into the %1.  "
+                              "Please reconnect via the Devices screen and load the new Show from the %1.")
+            .arg(modelName);
+    case CARILLO_DISCONNECT_SHOW_SYNC:
+        return QStringLiteral("Going offline - The device is in the process of synchronizing its Show!");
+    default:
+        return QStringLiteral("Going offline in response to device request!");
+    }
+}
+
+void CarilloDevice::disconnectDevice(carillo_disconnect_code code)
+{
+    closeConnection('E', false);
+    GuiThreadCall::invoke(MixerManager::singleton(), "addConnectedMixerFromOffline",
+                          Q_ARG(TolvanEnums::CORVANE_model, TolvanEnums::CORVANE_model(model)));
+    carilloDisconnectAlertWithMessage(disconnectTextForCode(quint32(code), deviceModelName()));
+}
+
+// ---- Firmware-update watchdog ------------------------------------------------------
+
+void CarilloDevice::updateTimerFired()
+{
+    if (connectionState == 3) {
+        if (blackMachine->isRunning())
+            sendEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_TIMER, nullptr));
+        else if (whiteMachine->isRunning())
+            sendEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_TIMER, nullptr));
+        return;
+    }
+    const QString model = deviceModelName();
+    const QString host = appHostDeviceName();
+    const QString text = QStringLiteral("Your %1 doesn't appear to be connected to your %2.\n\nPlease reconnect to "
+                                        "the correct WiFi network using your %3's WiFi settings tab, and then "
+                                        "return to Tessara and press 'Continue'.")
+                             .arg(model, host, host);
+    QPointer<CarilloDevice> self(this);
+    GenericDialogController::singleton()->post([self, text](GenericDialogController* dialog) {
+        dialog->reset(false);
+        dialog->setTitleText(QStringLiteral("Device Firmware Update"));
+        dialog->setMessageText(text);
+        dialog->setButtonsText({ QStringLiteral("Continue") });
+        if (self)
+            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
+                             &CarilloDevice::updatePoochedButtonPressed);
+        dialog->show();
+    });
+}
+
+void CarilloDevice::updatePoochedButtonPressed(int button)
+{
+    if (button != 1) {
+        GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
+        return;
+    }
+    const QString text = QStringLiteral("Tessara is updating the firmware on your %1 mixer console.\n\nThis process "
+                                        "may take up to 15 minutes to complete.\n\nPlease do not exit the app, "
+                                        "power cycle the mixer, or otherwise interrupt the upgrade.")
+                             .arg(deviceModelName());
+    QPointer<CarilloDevice> self(this);
+    GenericDialogController::singleton()->post([self, text](GenericDialogController* dialog) {
+        dialog->reset(false);
+        dialog->setTitleText(QStringLiteral("Firmware Update In Progress"));
+        dialog->setMessageText(text);
+        dialog->addButton(QStringLiteral("Abort"));
+        dialog->setShowProgressBar(true);
+        // After the reset, which also clears the shared progress.
+        ProgressBarController::singleton()->setDescription(QStringLiteral("Retrying WiFi..."));
+        if (self)
+            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
+                             &CarilloDevice::triggerAbortUpdate);
+        dialog->show();
+    });
+    resetConnectionWithDelay(15000, 'k');
+}
+
+void CarilloDevice::triggerAbortUpdate()
+{
+    if (whiteMachine->isRunning()) {
+        sendEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
+    } else if (blackMachine->isRunning()) {
+        sendEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
+    } else {
+        GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(true); });
+    }
+}

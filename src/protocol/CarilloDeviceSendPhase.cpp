@@ -1,0 +1,65 @@
+// The parameter send phase: every parameter changed since the last phase
+// goes out once, with the value it holds when the phase runs.
+
+#include "CarilloDevice.h"
+
+#include "CarilloMessager.h"
+#include "Parameter.h"
+
+#include <algorithm>
+
+void CarilloDevice::updateChangedParameters()
+{
+    // qobject_cast reads only the sender's class, which never changes.
+    if (auto* parameter = qobject_cast<Parameter*>(sender()))
+        changedParameters.insert(parameter, QPointer<Parameter>(parameter));
+}
+
+void CarilloDevice::updateParameters()
+{
+    if (kind != 1 && kind != 2)
+        return;
+
+    // Ordered by target and id so that the device sees a stable order.
+    QList<Parameter*> changed;
+    changed.reserve(changedParameters.size());
+    for (auto it = changedParameters.cbegin(); it != changedParameters.cend(); ++it) {
+        if (Parameter* p = it.value().data())
+            changed.append(p);
+    }
+    changedParameters.clear();
+    std::sort(changed.begin(), changed.end(), [](const Parameter* a, const Parameter* b) {
+        return a->getTarget() != b->getTarget() ? a->getTarget() < b->getTarget() : a->getPid() < b->getPid();
+    });
+
+    // Strings first, one message each; the others collected per target.
+    for (Parameter* p : changed) {
+        const int target = p->getTarget();
+        if (p->getFormat() == TOLVAN_FORMAT_STRING) {
+            enqueueMessage(CarilloMessager::singleStringSetCarilloMessage(quint8(target), quint32(p->getPid()),
+                                                                          p->syncedText()));
+            continue;
+        }
+        const int index = target - 2;
+        if (index >= 0 && index < targetLists.size())
+            targetLists[index].append(p);
+    }
+
+    // At most one SET per target, split only where the device's maximum
+    // message size demands it.
+    for (int index = 0; index < targetLists.size(); ++index) {
+        QList<Parameter*>& list = targetLists[index];
+        const quint8 target = quint8(index + 2);
+        if (list.size() == 1) {
+            Parameter* p = list.first();
+            enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(target, 0, quint32(p->getPid()),
+                                                                             p->syncedBytes()));
+        } else if (list.size() > 1) {
+            const QList<CarilloMessage*> messages =
+                CarilloMessager::multiParameterSetCarilloMessages(target, list, maxMessageWords);
+            for (CarilloMessage* m : messages)
+                enqueueMessage(m);
+        }
+        list.clear();
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QGenericArgument>
+#include <QObject>
+
+// Calls into GUI-side objects from the communications thread by method name,
+// waiting until the call has run on the object's own thread (a blocking
+// queued invocation). When the caller already runs on that thread the call is
+// made directly, so a single-threaded test or tool cannot deadlock.
+//
+// Once the application is quitting (setQuitting, called on aboutToQuit) no
+// blocking call is made any more: the GUI thread may already be waiting for
+// the communications thread to finish.
+class GuiThreadCall
+{
+public:
+    // False when the target is null, the program is quitting or the method
+    // could not be invoked (unknown name or argument types).
+    static bool invoke(QObject* target, const char* method,
+                       QGenericArgument a0 = QGenericArgument(nullptr),
+                       QGenericArgument a1 = QGenericArgument(),
+                       QGenericArgument a2 = QGenericArgument(),
+                       QGenericArgument a3 = QGenericArgument());
+    static bool invokeWithResult(QObject* target, const char* method, QGenericReturnArgument result,
+                                 QGenericArgument a0 = QGenericArgument(nullptr),
+                                 QGenericArgument a1 = QGenericArgument(),
+                                 QGenericArgument a2 = QGenericArgument(),
+                                 QGenericArgument a3 = QGenericArgument());
+
+    static void setQuitting(bool quitting);
+    static bool isQuitting();
+
+    GuiThreadCall() = delete;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class CarilloDevice;
+class StateEvent;
+
+enum read_waypoint {
+    READ_START = 0,
+    READ_FILE_RECEIVED = 1,
+    READ_SHOW_CRC = 2,
+    READ_CONFIRMED = 3,
+    READ_DISCONNECTED = 4,
+    READ_UNLOCKED = 5,
+    READ_STOP = 6,
+};
+
+// The download of show images and notes that another controller changed on the mixer.
+//
+// An operation machine of the connection: it advances only when the
+// connection's handlers hit its waypoints, and hands back the next request
+// in a StateEvent (null when there is nothing to send).
+//
+// Stand-in until the machine is built: READ_START starts it (running, step 0)
+// and it waits there; READ_STOP stop it. Every other waypoint is ignored
+// and returns null.
+class ReadMachine : public QObject
+{
+    Q_OBJECT
+
+public:
+    ReadMachine(CarilloDevice* device, QObject* parent = nullptr);
+
+    StateEvent* hitWaypoint(read_waypoint waypoint, QHash<QString, QVariant>* input);
+    bool isRunning() const { return running; }
+    // The last waypoint accepted; -1 before the first start.
+    int getStep() const { return step; }
+
+private:
+    bool running = false;
+    int step = -1;
+    CarilloDevice* device;
+};

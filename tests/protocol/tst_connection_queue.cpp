@@ -1,0 +1,377 @@
+// The outgoing queue and the tick: sequence numbers, one request in flight,
+// replies behind a waiting request, the reply time-out, resends, the
+// keep-alive and the restarts they lead to.
+
+#include "ConnectionTestRig.h"
+#include "GenericDialogController.h"
+
+#include <QtTest>
+
+using Frame = ConnectionTestPeer::Frame;
+
+class TestConnectionQueue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sequenceNumbersWrapAndRestartPerConnection();
+    void pingIsNeverAwaited();
+    void replyWaitsBehindBlockedRequest();
+    void onlyTheMatchingReplyEndsTheWait();
+    void repeatedReplyIsDropped_data();
+    void repeatedReplyIsDropped();
+    void replyTimeoutRestarts_data();
+    void replyTimeoutRestarts();
+    void keepAlivePingsThenRestarts();
+    void keepAliveAnsweredPingKeepsConnection();
+    void rebootOutstandingRestartsAfterDelay_data();
+    void rebootOutstandingRestartsAfterDelay();
+    void nackResend_data();
+    void nackResend();
+    void resendLimitRestartsWithAlert();
+};
+
+void TestConnectionQueue::sequenceNumbersWrapAndRestartPerConnection()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline()); // PING 1, CONNECT 2
+
+    QVector<int> seen;
+    for (int i = 0; i < 256; ++i) {
+        rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+        QVERIFY(rig.tick());
+        const QList<Frame> f = rig.peer.take();
+        QCOMPARE(f.size(), 1);
+        seen.append(f[0].sequence);
+        rig.peer.ack(f[0]);
+        QVERIFY(rig.deliver());
+    }
+    QCOMPARE(seen.first(), 3);
+    QCOMPARE(seen.at(252), 255); // the 255th frame of the connection
+    QCOMPARE(seen.at(253), 1);   // never 0
+    QCOMPARE(seen.at(254), 2);
+
+    // A new connection starts again at 1.
+    QSignalSpy offline(rig.device.get(), &CarilloDevice::device_online);
+    rig.device->resetConnectionWithDelay(0, 'd');
+    QVERIFY(rig.waitReady(2));
+    QVERIFY(rig.tick());
+    const QList<Frame> f = rig.peer.take();
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(f[0].id, quint8(CARILLO_ID_PING));
+    QCOMPARE(f[0].sequence, quint8(1));
+}
+
+void TestConnectionQueue::pingIsNeverAwaited()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+
+    rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+    rig.device->enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
+    rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+    QVERIFY(rig.tick());
+    QVERIFY(rig.tick());
+    const QList<Frame> f = rig.peer.take();
+    QCOMPARE(f.size(), 2);
+    QCOMPARE(f[0].id, quint8(CARILLO_ID_PING));
+    QCOMPARE(f[1].id, quint8(CARILLO_ID_GET_HARD_INFO));
+    QCOMPARE(rig.device->getReplyTimeout(), quint8(5));
+
+    // A PING is a request too: behind a waiting request it waits.
+    QVERIFY(rig.tick(3));
+    QVERIFY(rig.peer.take().isEmpty());
+    QCOMPARE(rig.device->queuedMessageCount(), 1);
+}
+
+void TestConnectionQueue::replyWaitsBehindBlockedRequest()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+
+    const Frame a = rig.sendRequest(CarilloMessager::getSoftwareInfoCarilloMessage());
+    QCOMPARE(a.id, quint8(CARILLO_ID_GET_SOFT_INFO));
+    rig.device->enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
+    rig.peer.send(CARILLO_ID_PING, 0, 0x42); // the device's own PING: its ACK queues behind
+    QVERIFY(rig.deliver());
+    QVERIFY(rig.tick(2));
+    QVERIFY(rig.peer.take().isEmpty());
+
+    rig.peer.ack(a, { 0x00060001, 2 });
+    QVERIFY(rig.deliver());
+    QVERIFY(rig.tick());
+    QList<Frame> f = rig.peer.take();
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(f[0].id, quint8(CARILLO_ID_GET_HARD_INFO));
+    QVERIFY(rig.tick());
+    f = rig.peer.take();
+    QCOMPARE(f.size(), 1);
+    QVERIFY(f[0].isReply());
+    QCOMPARE(f[0].id, quint8(CARILLO_ID_PING));
+    QCOMPARE(f[0].sequence, quint8(0x42));
+    QVERIFY(f[0].words.isEmpty());
+}
+
+void TestConnectionQueue::onlyTheMatchingReplyEndsTheWait()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+
+    rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+    rig.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 12, 7));
+    QVERIFY(rig.tick(2));
+    const QList<Frame> f = rig.peer.take();
+    QCOMPARE(f.size(), 2);
+
+    // The late PING reply answers another request: the SET still waits.
+    rig.peer.ack(f[0]);
+    QVERIFY(rig.deliver());
+    QCOMPARE(rig.device->getReplyTimeout(), quint8(5));
+
+    rig.peer.ack(f[1]);
+    QVERIFY(rig.deliver());
+    QCOMPARE(rig.device->getReplyTimeout(), quint8(0));
+}
+
+void TestConnectionQueue::repeatedReplyIsDropped_data()
+{
+    QTest::addColumn<bool>("pend");
+    QTest::newRow("plain repeat dropped") << false;
+    QTest::newRow("repeat with PEND handled and acknowledged") << true;
+}
+
+void TestConnectionQueue::repeatedReplyIsDropped()
+{
+    QFETCH(bool, pend);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+
+    const Frame set = rig.sendRequest(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 12, 7));
+    rig.peer.ack(set);
+    QVERIFY(rig.deliver());
+    QCOMPARE(rig.device->getGraceCounter(), quint8(1));
+    QVERIFY(rig.tickThroughPhase0());
+    QVERIFY(rig.tickThroughPhase0());
+    QCOMPARE(rig.device->getGraceCounter(), quint8(3));
+
+    rig.peer.send(set.id, CARILLO_FLAG_REPLY | (pend ? CARILLO_FLAG_PEND : 0), set.sequence);
+    QVERIFY(rig.deliver());
+    QVERIFY(rig.tick());
+    const QList<Frame> f = rig.peer.take();
+    if (pend) {
+        QCOMPARE(rig.device->getGraceCounter(), quint8(1));
+        QCOMPARE(f.size(), 1);
+        QVERIFY(f[0].isReply());
+        QCOMPARE(f[0].id, set.id);
+        QCOMPARE(f[0].sequence, set.sequence);
+        QVERIFY(f[0].words.isEmpty());
+    } else {
+        QVERIFY(rig.device->getGraceCounter() >= 3);
+        QVERIFY(f.isEmpty());
+    }
+}
+
+void TestConnectionQueue::replyTimeoutRestarts_data()
+{
+    QTest::addColumn<int>("timeoutSeconds");
+    QTest::addColumn<int>("minTicks");
+    QTest::addColumn<int>("maxTicks");
+    // 25 ms ticks: 5.0 to 5.1 s and 12.0 to 12.1 s after the request was written.
+    QTest::newRow("default 5 s") << 0 << 200 << 204;
+    QTest::newRow("site survey 12 s") << 12 << 480 << 484;
+}
+
+void TestConnectionQueue::replyTimeoutRestarts()
+{
+    QFETCH(int, timeoutSeconds);
+    QFETCH(int, minTicks);
+    QFETCH(int, maxTicks);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+
+    CarilloMessage* request = CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SITE_SURVEY);
+    request->setReplyTimeout(quint8(timeoutSeconds));
+    const Frame written = rig.sendRequest(request);
+    QCOMPARE(written.id, quint8(CARILLO_ID_GET_SYSTEM_STATUS));
+
+    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    int ticks = 0;
+    while (online.isEmpty() && ticks < 1000) {
+        rig.device->commsTimerFired();
+        ++ticks;
+    }
+    QVERIFY2(ticks >= minTicks && ticks <= maxTicks, qPrintable(QString::number(ticks)));
+    QCOMPARE(online.first().first().toBool(), false);
+    // Restarted at once: the same connection object opens again.
+    QVERIFY(rig.waitReady(2));
+}
+
+void TestConnectionQueue::keepAlivePingsThenRestarts()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline()); // the CONNECT reply is the last frame received
+
+    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QVector<int> pingAt;
+    int phase0 = 0;
+    while (online.isEmpty() && phase0 < 60) {
+        if (rig.device->getTickPhase() == 0)
+            ++phase0;
+        QVERIFY(rig.tick());
+        for (const Frame& f : rig.peer.take()) {
+            QCOMPARE(f.id, quint8(CARILLO_ID_PING));
+            pingAt.append(phase0);
+        }
+    }
+    // In 100 ms steps: PINGs about 2, 3 and 4 s after the last frame, the
+    // restart at about 5 s.
+    QCOMPARE(pingAt, QVector<int>({ 20, 30, 40 }));
+    QCOMPARE(phase0, 50);
+    QCOMPARE(online.size(), 1);
+}
+
+void TestConnectionQueue::keepAliveAnsweredPingKeepsConnection()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+
+    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QVector<int> pingAt;
+    int phase0 = 0;
+    while (phase0 < 70) {
+        if (rig.device->getTickPhase() == 0)
+            ++phase0;
+        QVERIFY(rig.tick());
+        for (const Frame& f : rig.peer.take()) {
+            pingAt.append(phase0);
+            rig.peer.ack(f);
+            QVERIFY(rig.deliver());
+        }
+    }
+    // Each answered PING restarts the grace: the next comes 20 steps later.
+    QCOMPARE(pingAt, QVector<int>({ 20, 40, 60 }));
+    QVERIFY(online.isEmpty());
+    QVERIFY(rig.device->isReady());
+}
+
+void TestConnectionQueue::rebootOutstandingRestartsAfterDelay_data()
+{
+    QTest::addColumn<uint>("playDead");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("plain") << 0u << 2000;
+    QTest::newRow("with play-dead time") << 12000u << 14000;
+}
+
+void TestConnectionQueue::rebootOutstandingRestartsAfterDelay()
+{
+    QFETCH(uint, playDead);
+    QFETCH(int, delay);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+
+    rig.device->playDeadForMSeconds(playDead);
+    const Frame reboot = rig.sendRequest(CarilloMessager::rebootCarilloMessage(2));
+    QCOMPARE(reboot.id, quint8(CARILLO_ID_REBOOT));
+    rig.device->enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
+
+    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    rig.device->commsTimerFired();
+    QCOMPARE(online.size(), 1);
+    QVERIFY(!rig.device->isReady());
+    QCOMPARE(rig.device->getReconnectDelay(), delay);
+    QCOMPARE(rig.device->getPendingDelay(), 0u);
+    QVERIFY(rig.pump());
+    QVERIFY(rig.peer.take().isEmpty()); // the REBOOT is never sent twice
+}
+
+void TestConnectionQueue::nackResend_data()
+{
+    QTest::addColumn<int>("request");   // message id of the request
+    QTest::addColumn<int>("code");      // -1: a NACK without its error word
+    QTest::addColumn<int>("seqOffset"); // NACK sequence relative to the request's
+    QTest::addColumn<bool>("resent");
+
+    QTest::newRow("5 resends") << int(CARILLO_ID_GET_HARD_INFO) << 5 << 0 << true;
+    QTest::newRow("6 resends") << int(CARILLO_ID_GET_HARD_INFO) << 6 << 0 << true;
+    QTest::newRow("2 outside the connect sequence resends") << int(CARILLO_ID_GET_HARD_INFO) << 2 << 0 << true;
+    QTest::newRow("5 for another sequence is not this request's") << int(CARILLO_ID_GET_HARD_INFO) << 5 << -1
+                                                                  << false;
+    QTest::newRow("other code on a SET resends") << int(CARILLO_ID_SET_APP_PARAMETER) << 12 << 0 << true;
+    QTest::newRow("other code elsewhere does not") << int(CARILLO_ID_GET_HARD_INFO) << 12 << 0 << false;
+    QTest::newRow("no error word on a SET resends") << int(CARILLO_ID_SET_APP_PARAMETER) << -1 << 0 << true;
+    QTest::newRow("no error word elsewhere does not") << int(CARILLO_ID_GET_HARD_INFO) << -1 << 0 << false;
+}
+
+void TestConnectionQueue::nackResend()
+{
+    QFETCH(int, request);
+    QFETCH(int, code);
+    QFETCH(int, seqOffset);
+    QFETCH(bool, resent);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+
+    CarilloMessage* m = request == CARILLO_ID_SET_APP_PARAMETER
+        ? CarilloMessager::singleParameterSetCarilloMessage(2, 0, 4, 1)
+        : CarilloMessager::getHardwareInfoCarilloMessage();
+    const Frame first = rig.sendRequest(m);
+    const QByteArray firstBytes = *rig.device->getOutstandingRequest()->getBytes();
+
+    const quint8 seq = quint8(first.sequence + seqOffset);
+    const QVector<quint32> words = code < 0 ? QVector<quint32>() : QVector<quint32>({ quint32(code) });
+    rig.peer.send(first.id, CARILLO_FLAG_REPLY | CARILLO_FLAG_NACK, seq, words);
+    QVERIFY(rig.deliver());
+    QVERIFY(rig.tick());
+    const QList<Frame> f = rig.peer.take();
+    if (resent) {
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(f[0].sequence, first.sequence);
+        QCOMPARE(f[0].words, first.words);
+        QCOMPARE(CarilloMessager::encodeFrame(f[0].id, f[0].flags, f[0].sequence, f[0].words), firstBytes);
+        QCOMPARE(rig.device->getReplyTimeout(), quint8(5)); // still waiting
+    } else {
+        QVERIFY(f.isEmpty());
+        // A NACK for the request ends its wait; one for another does not.
+        QCOMPARE(rig.device->getReplyTimeout(), quint8(seqOffset == 0 ? 0 : 5));
+    }
+}
+
+void TestConnectionQueue::resendLimitRestartsWithAlert()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    dialog->reset(true);
+    dialog->setTitleText(QString());
+
+    const Frame set = rig.sendRequest(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 3, 9));
+    for (int i = 0; i < CarilloDevice::maxResends; ++i) {
+        rig.peer.nack(set, 5);
+        QVERIFY(rig.deliver());
+        QVERIFY(rig.tick());
+        QCOMPARE(rig.peer.take().size(), 1);
+    }
+    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    rig.peer.nack(set, 5);
+    QVERIFY(rig.deliver());
+    rig.device->commsTimerFired();
+    QCOMPARE(online.size(), 1);
+    QCOMPARE(online.first().first().toBool(), false);
+    QTRY_COMPARE(dialog->getTitleText(), QStringLiteral("Disconnection Notice"));
+    QVERIFY(dialog->isShown());
+    QVERIFY(rig.waitReady(2)); // reopened at once
+}
+
+QTEST_GUILESS_MAIN(TestConnectionQueue)
+#include "tst_connection_queue.moc"
