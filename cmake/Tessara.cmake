@@ -18,5 +18,8 @@ function(tessara_library name)
     add_library(${name} STATIC ${_srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    # The libraries link back to each other; repeat the cycle often enough on
+    # link lines that long dependency chains through it resolve.
+    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
     tessara_warnings(${name})
 endfunction()
