@@ -455,7 +455,7 @@ void SimulatedMixerDevice::handleFrame(const SimFrame& frame)
         const int delay = s->failure.delayMs;
         const int connection = connectionId;
         consumeFailure();
-        QTimer::singleShot(qMax(0, delay), this, [this, frame, connection] {
+        QTimer::singleShot(qMax(0, delay), Qt::PreciseTimer, this, [this, frame, connection] {
             QMutexLocker lock(&s->mutex);
             if (socket && connectionId == connection)
                 handleRequest(frame);

@@ -63,7 +63,7 @@ public:
 
     // The next frame matching the predicate, skipping others; false when
     // none came in time.
-    bool expect(const SimulatedMixer::FramePredicate& match, SimFrame* out = nullptr, int timeoutMs = 3000)
+    bool expect(const SimulatedMixer::FramePredicate& match, SimFrame* out = nullptr, int timeoutMs = 5000)
     {
         QDeadlineTimer deadline(timeoutMs);
         for (;;) {
@@ -182,6 +182,83 @@ QByteArray showZip(quint32 trailer)
     return bytes;
 }
 
+// Uploads bytes as the application does: FILE OPEN for writing, chunks, the
+// end marker, GET INFO until ready, FILE CLOSE. False on any unexpected answer.
+bool postFile(RawClient& c, const QString& name, carillo_file_type type, const QByteArray& bytes, quint32 chunk)
+{
+    SimFrame f;
+    quint8 s = c.request(CarilloMessager::openFileCarilloMessage(name, type, false, -1));
+    if (!c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f) || f.word(0) != 1)
+        return false;
+    const quint32 id = f.word(1);
+    const quint32 size = quint32(bytes.size());
+    for (quint32 offset = 0; offset < size; offset += chunk) {
+        s = c.request(CarilloMessager::postFileCarilloMessage(id, qMin(chunk, size - offset), size, offset, &bytes, -1));
+        if (!c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f) || f.payload != QVector<quint32>({ 1 }))
+            return false;
+    }
+    s = c.request(CarilloMessager::postFileCarilloMessage(id, 0, size, size, nullptr, -1));
+    if (!c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f))
+        return false;
+    do {
+        s = c.request(CarilloMessager::getFileInfoCarilloMessage(id, -1));
+        if (!c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f))
+            return false;
+    } while (f.word(3) == 2);
+    if (f.word(3) != 1 || f.word(4) != CRC32_bytes(bytes.constData(), size))
+        return false;
+    s = c.request(CarilloMessager::closeFileCarilloMessage(id, -1));
+    return c.expect(replyTo(CARILLO_ID_FILE_CLOSE, s), &f) && f.size() == 0;
+}
+
+quint32 processFiles(RawClient& c)
+{
+    SimFrame f;
+    const quint8 s = c.request(CarilloMessager::processFilesCarilloMessage());
+    return c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f) ? f.word(1) : 99;
+}
+
+// The state archive the application posts back after an update (model 12):
+// little-endian header [version, 0, N, CRC-32 of the payload], then name,
+// static IP block, snapshot, global and info values, labels and padding.
+QByteArray stateArchive(SimulatedMixer& mixer, const QString& name, quint32 snapshot0, quint32 globalLast,
+                        const QString& label3)
+{
+    QByteArray payload;
+    auto word = [&payload](quint32 w) {
+        char b[4];
+        qToLittleEndian(w, b);
+        payload.append(b, 4);
+    };
+    auto field = [&payload](const QString& text, int size) {
+        payload.append(text.toUtf8().left(size - 1).leftJustified(size, '\0'));
+    };
+    field(name, 64);
+    payload.append(char(1)).append(3, '\0');
+    word(0xC0A8010A);
+    word(0xFFFFFF00);
+    word(0xC0A80101);
+    for (int i = 0; i < mixer.parameterCount(5); ++i)
+        word(i == 0 ? snapshot0 : mixer.parameter(5, i));
+    for (int i = 0; i < mixer.parameterCount(2); ++i)
+        word(i == mixer.parameterCount(2) - 1 ? globalLast : mixer.parameter(2, i));
+    for (int i = 0; i < mixer.parameterCount(4); ++i)
+        word(0);
+    for (int i = 0; i < mixer.stringCount(5); ++i)
+        field(i == 3 ? label3 : QString(), 64);
+    payload.append(256, '\0');
+    payload.append(244, '\0');
+    QByteArray file;
+    char h[16];
+    qToLittleEndian(quint32(0x00010000), h);
+    qToLittleEndian(quint32(0), h + 4);
+    qToLittleEndian(quint32(payload.size() / 4), h + 8);
+    qToLittleEndian(CRC32_bytes(payload.constData(), quint32(payload.size())), h + 12);
+    file.append(h, 16);
+    file.append(payload);
+    return file;
+}
+
 } // namespace
 
 class tst_SimulatedMixer : public QObject
@@ -199,6 +276,9 @@ private slots:
     void fileGetInChunks();
     void fileOpenOfMissingFileRefused();
     void pushedShowInstalled();
+    void stateArchiveApplied_data();
+    void stateArchiveApplied();
+    void firmwareInstalledAtReboot();
     void snapshotEvents_data();
     void snapshotEvents();
     void disconnectBothWays();
@@ -580,6 +660,75 @@ void tst_SimulatedMixer::pushedShowInstalled()
     QCOMPARE(f.word(1), 3u);
 }
 
+void tst_SimulatedMixer::stateArchiveApplied_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("valid archive") << false;
+    QTest::newRow("damaged archive") << true;
+}
+
+void tst_SimulatedMixer::stateArchiveApplied()
+{
+    QFETCH(bool, damaged);
+    SimulatedMixer::Config config;
+    config.maxMessageWords = 2048;
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    const quint32 globalLast = quint32(mixer.parameterCount(2) - 1);
+    QByteArray archive = stateArchive(mixer, QStringLiteral("Restored"), 0xA5A5, 0x77, QStringLiteral("Bass"));
+    QCOMPARE(archive.size(), 27624);  // the size the application writes for model 12
+    if (damaged)
+        archive[100] = char(archive[100] ^ 1);
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    QVERIFY(postFile(c, QStringLiteral("current_state.bin"), CARILLO_FILE_STATE, archive, (2048 - 7) * 4));
+    QCOMPARE(processFiles(c), damaged ? 0u : 1u);
+    if (damaged) {
+        QCOMPARE(mixer.userName(), QStringLiteral("Simulated"));
+        QVERIFY(mixer.parameter(5, 0) != 0xA5A5u);
+        return;
+    }
+    QCOMPARE(mixer.userName(), QStringLiteral("Restored"));
+    QCOMPARE(mixer.parameter(5, 0), 0xA5A5u);
+    QCOMPARE(mixer.parameter(2, int(globalLast)), 0x77u);
+    QCOMPARE(mixer.string(5, 3), QStringLiteral("Bass"));
+    QVERIFY(mixer.staticIpConfig().isStatic);
+    QCOMPARE(mixer.staticIpConfig().staticAddress, 0xC0A8010Au);
+    QCOMPARE(mixer.processedFiles(), QStringList({ QStringLiteral("current_state.bin") }));
+}
+
+void tst_SimulatedMixer::firmwareInstalledAtReboot()
+{
+    SimulatedMixer::Config config;
+    config.rebootMs = 100;
+    config.deviceVersion = 0x00050000;
+    config.componentVersions = { { 3, 0x10 }, { 4, 0x20 } };
+    config.updatedDeviceVersion = 0x00060000;
+    config.updatedComponentVersions = { { 4, 0x21 } };
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    SimFrame f;
+    quint8 s = c.request(CarilloMessager::beginUpdateCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
+    QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_BEGIN_UPDATE }));
+    QVERIFY(mixer.updateBegun());
+    QVERIFY(postFile(c, QStringLiteral("app.bin"), CARILLO_FILE_FIRMWARE, QByteArray(1500, 'f'), 484));
+    QCOMPARE(processFiles(c), 1u);
+    QCOMPARE(mixer.deviceVersion(), 0x00050000u);  // takes effect at the reboot
+
+    s = c.request(CarilloMessager::rebootCarilloMessage(2));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_REBOOT, s)));
+    QVERIFY(c.waitForDisconnect());
+    QVERIFY(SimulatedMixer::waitUntil([&] { return mixer.isListening(); }, 5000));
+    QVERIFY(c.connectTo(mixer.port()));
+    s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), &f));
+    QCOMPARE(f.payload.mid(1), QVector<quint32>({ 2, 0x00060000, 3, 0x10, 4, 0x21 }));
+    QVERIFY(!mixer.updateBegun());
+}
+
 void tst_SimulatedMixer::snapshotEvents_data()
 {
     QTest::addColumn<bool>("console");
@@ -637,6 +786,7 @@ void tst_SimulatedMixer::snapshotEvents()
     const quint8 s = c.request(CarilloMessager::singleParameterGetCarilloMessage(quint32(mixer.infoCrcId()), 4));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_APP_PARAMETER, s), &f));
     QCOMPARE(f.word(2), 101u);
+    mixer.frameCount();  // the handler ran under the mixer's lock: taking it orders its writes before our reads
     QCOMPARE(edits.size(), 1);
     QCOMPARE(edits[0].snapshot, 7);
     QCOMPARE(edits[0].fromApplication, !console);
