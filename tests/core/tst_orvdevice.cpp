@@ -225,8 +225,8 @@ private slots:
             std::atomic<int> grants { 0 };
             auto worker = [&](QChar op) {
                 ++ready;
-                while (!go.load()) {
-                }
+                while (!go.load())
+                    std::this_thread::yield();
                 const bool granted = op == QLatin1Char('V') ? device.lockVolatileShowOperations()
                                                             : device.lockAllShowOperations();
                 if (granted)
@@ -234,8 +234,8 @@ private slots:
             };
             std::thread first(worker, operations.at(0));
             std::thread second(worker, operations.at(1));
-            while (ready.load() < 2) {
-            }
+            while (ready.load() < 2)
+                std::this_thread::yield();
             go = true;
             first.join();
             second.join();
