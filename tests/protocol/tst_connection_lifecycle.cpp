@@ -1,0 +1,442 @@
+// The connection object: identity from the service name, process ids,
+// opening and its watchdog, the reconnect delay, closing, an unexpected loss
+// of the socket, and the reset of the operation machines.
+
+#include "BlackMachine.h"
+#include "ConnectMachine.h"
+#include "ConnectionTestRig.h"
+#include "DeleteMachine.h"
+#include "EraseMachine.h"
+#include "NameMachine.h"
+#include "OrvDeviceInfo.h"
+#include "ParameterMachine.h"
+#include "PullMachine.h"
+#include "PushMachine.h"
+#include "ReadMachine.h"
+#include "StateEvent.h"
+#include "StoreMachine.h"
+#include "SubscribeMachine.h"
+#include "WhiteMachine.h"
+#include "WriteMachine.h"
+
+#include <QtTest>
+
+#include <climits>
+#include <functional>
+
+using Frame = ConnectionTestPeer::Frame;
+using Words = QVector<quint32>;
+
+class TestConnectionLifecycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void identityFromServiceName_data();
+    void identityFromServiceName();
+    void processIdsWrap();
+    void fullConnectionOpens();
+    void fastConnectionOfASpeaker_data();
+    void fastConnectionOfASpeaker();
+    void reconnectDelay_data();
+    void reconnectDelay();
+    void otherBrandFailsThroughWatchdog();
+    void refusedConnectionFails();
+    void socketLoss_data();
+    void socketLoss();
+    void closeReportsOffline_data();
+    void closeReportsOffline();
+    void cleanUpStopsRunningMachines_data();
+    void cleanUpStopsRunningMachines();
+    void cleanUpWithNothingRunning();
+    void cleanUpDuringDeviceDisconnectSendsNoDisconnect();
+    void newConnectionResetsMachines();
+};
+
+namespace {
+
+// One machine of the connection: starts it, tells whether it runs.
+struct MachineHandle {
+    std::function<void(CarilloDevice&)> start;
+    std::function<bool(CarilloDevice&)> running;
+};
+
+template <typename M, typename W>
+MachineHandle handle(M* (CarilloDevice::*get)() const, W startWaypoint)
+{
+    return { [get, startWaypoint](CarilloDevice& d) {
+                 CarilloDevice::dropEvent((d.*get)()->hitWaypoint(startWaypoint, nullptr));
+             },
+             [get](CarilloDevice& d) { return (d.*get)()->isRunning(); } };
+}
+
+QMap<QString, MachineHandle> machines()
+{
+    return {
+        { "connect", handle(&CarilloDevice::getConnectMachine, CONNECT_START) },
+        { "subscribe", handle(&CarilloDevice::getSubscribeMachine, SUBSCRIBE_START) },
+        { "white", handle(&CarilloDevice::getWhiteMachine, WHITE_WAYPOINT_START) },
+        { "black", handle(&CarilloDevice::getBlackMachine, BLACK_WAYPOINT_START) },
+        { "pull", handle(&CarilloDevice::getPullMachine, PULL_START) },
+        { "push", handle(&CarilloDevice::getPushMachine, PUSH_START) },
+        { "read", handle(&CarilloDevice::getReadMachine, READ_START) },
+        { "parameter", handle(&CarilloDevice::getParameterMachine, PARAMETER_START) },
+        { "write", handle(&CarilloDevice::getWriteMachine, WRITE_START) },
+        { "erase", handle(&CarilloDevice::getEraseMachine, ERASE_START) },
+        { "store", handle(&CarilloDevice::getStoreMachine, STORE_START) },
+        { "delete", handle(&CarilloDevice::getDeleteMachine, DELETE_START) },
+        { "name", handle(&CarilloDevice::getNameMachine, NAME_START) },
+    };
+}
+
+QList<Frame> queued(const CarilloDevice& d)
+{
+    QList<Frame> frames;
+    for (const CarilloMessage* m : CarilloDeviceTestAccess::queue(d))
+        frames.append(decodeFrame(*m->getBytes()));
+    return frames;
+}
+
+} // namespace
+
+void TestConnectionLifecycle::identityFromServiceName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("brand");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<qint64>("mac");
+    QTest::addColumn<int>("meters");
+
+    const int hollinsMeters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_MODEL_HOLLINS);
+    QTest::newRow("mixer") << QStringLiteral("Hollins\u2022Front of House") << 1 << 1 << 12
+                           << QStringLiteral("Front of House") << qint64(-1) << hollinsMeters - 1;
+    QTest::newRow("model 8 mixer") << QStringLiteral("Jessop\u2022Desk") << 1 << 3 << 8 << QStringLiteral("Desk")
+                                   << qint64(-1) << 0;
+    QTest::newRow("speaker") << QStringLiteral("SKERRY_A\u20221A2B3C") << 2 << 2 << 32 << QStringLiteral("BRASK")
+                             << qint64(0x1A2B3C) << 35;
+    QTest::newRow("other brand") << QStringLiteral("Printer\u2022Office") << 0 << 0 << 0 << QStringLiteral("Unknown")
+                                 << qint64(-2) << 0;
+}
+
+void TestConnectionLifecycle::identityFromServiceName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, brand);
+    QFETCH(int, kind);
+    QFETCH(int, model);
+    QFETCH(QString, user);
+    QFETCH(qint64, mac);
+    QFETCH(int, meters);
+
+    BonjourRecord record(name, QHostAddress(QHostAddress::LocalHost), 50001);
+    CarilloDevice device(&record);
+    QCOMPARE(int(device.get_brand()), brand);
+    QCOMPARE(device.getKind(), kind);
+    QCOMPARE(int(device.get_model()), model);
+    QCOMPARE(device.get_username(), user);
+    QCOMPARE(device.getMacAddress(), mac);
+    QCOMPARE(device.getMeterIds().size(), meters);
+    QCOMPARE(device.get_record()->name, name);
+    QVERIFY(device.get_record() != &record); // its own copy
+    QCOMPARE(device.getConnectionState(), 0);
+    QVERIFY(device.isChangesLocked());
+    QCOMPARE(device.getMaxMessageWords(), 128u);
+    QCOMPARE(device.getFileChunkWords(), 121u);
+    QVERIFY(!device.isWired());
+}
+
+void TestConnectionLifecycle::processIdsWrap()
+{
+    BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
+    CarilloDevice device(&record);
+    QCOMPARE(device.newProcessId(), 1);
+    QCOMPARE(device.newProcessId(), 2);
+    CarilloDeviceTestAccess::setProcessIdCounter(device, INT_MAX - 1);
+    QCOMPARE(device.newProcessId(), INT_MAX);
+    QCOMPARE(device.newProcessId(), 1);
+}
+
+void TestConnectionLifecycle::fullConnectionOpens()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.build());
+    rig.device->connectToDevice();
+    QVERIFY(rig.device->isWatchdogActive());
+    QVERIFY(rig.waitReady(1));
+    QVERIFY(!rig.device->isWatchdogActive());
+    QVERIFY(rig.device->getConnectMachine()->isRunning());
+    QVERIFY(rig.device->isChangesLocked());
+    QCOMPARE(rig.device->queuedMessageCount(), 1);
+    auto* socket = rig.device->findChild<QTcpSocket*>();
+    QVERIFY(socket);
+    QCOMPARE(socket->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+    QVERIFY(rig.tick());
+    const QList<Frame> f = rig.peer.take();
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(f[0].id, quint8(CARILLO_ID_PING));
+    QCOMPARE(f[0].sequence, quint8(1));
+}
+
+void TestConnectionLifecycle::fastConnectionOfASpeaker_data()
+{
+    QTest::addColumn<bool>("identify");
+    QTest::addColumn<bool>("polling");
+    QTest::addColumn<quint32>("code");
+    QTest::addColumn<quint32>("minValue");
+    QTest::addColumn<quint32>("maxValue");
+    QTest::newRow("first poll") << false << false << 1u << 0u << 0u;
+    QTest::newRow("identify") << true << false << 2u << 3800u << 3800u;
+    QTest::newRow("polling") << false << true << 1u << 5000u << 7000u;
+}
+
+void TestConnectionLifecycle::fastConnectionOfASpeaker()
+{
+    QFETCH(bool, identify);
+    QFETCH(bool, polling);
+    QFETCH(quint32, code);
+    QFETCH(quint32, minValue);
+    QFETCH(quint32, maxValue);
+    ConnectionRig rig;
+    QVERIFY(rig.build(QStringLiteral("SKERRY_B\u2022000042")));
+    CarilloDeviceTestAccess::setFastIdentifyWanted(*rig.device, identify);
+    rig.device->setPolling(polling);
+    rig.device->connectToDevice();
+    QVERIFY(rig.waitReady(1));
+    QVERIFY(!rig.device->getConnectMachine()->isRunning());
+    QVERIFY(rig.tick());
+    const QList<Frame> f = rig.peer.take();
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(f[0].id, quint8(CARILLO_ID_TRIGGER_SYSTEM_EVENT));
+    QCOMPARE(f[0].word(0), quint32(CARILLO_SE_CONNECT));
+    QCOMPARE(f[0].word(1), code);
+    QVERIFY(f[0].word(2) >= minValue && f[0].word(2) <= maxValue);
+}
+
+void TestConnectionLifecycle::reconnectDelay_data()
+{
+    QTest::addColumn<QList<uint>>("playDead");
+    QTest::addColumn<uint>("ms");
+    QTest::addColumn<bool>("fastIdentify");
+    QTest::addColumn<int>("delay"); // -1: reopened at once
+    QTest::newRow("nothing pending: at once") << QList<uint>() << 0u << false << -1;
+    QTest::newRow("plain delay") << QList<uint>() << 2000u << false << 2000;
+    QTest::newRow("play-dead time adds up") << QList<uint> { 12000, 12000 } << 2000u << false << 26000;
+    QTest::newRow("fast identify: at once") << QList<uint> { 5000 } << 2000u << true << -1;
+}
+
+void TestConnectionLifecycle::reconnectDelay()
+{
+    QFETCH(QList<uint>, playDead);
+    QFETCH(uint, ms);
+    QFETCH(bool, fastIdentify);
+    QFETCH(int, delay);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    for (uint d : playDead)
+        rig.device->playDeadForMSeconds(d);
+    CarilloDeviceTestAccess::setFastIdentifyWanted(*rig.device, fastIdentify);
+
+    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    rig.device->resetConnectionWithDelay(ms, 'd');
+    QCOMPARE(online.size(), 1);
+    QCOMPARE(online.first().first().toBool(), false);
+    QCOMPARE(rig.device->getReconnectDelay(), delay);
+    if (delay < 0) {
+        QVERIFY(rig.waitReady(2));
+    } else {
+        QCOMPARE(rig.device->getPendingDelay(), 0u);
+        QVERIFY(!rig.device->isReady());
+        // The delay timer reopens the same connection.
+        QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "delayTimerFired"));
+        QVERIFY(rig.waitReady(2));
+    }
+}
+
+void TestConnectionLifecycle::otherBrandFailsThroughWatchdog()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.build(QStringLiteral("Printer\u2022Office")));
+    QSignalSpy fail(rig.device.get(), &CarilloDevice::device_fail);
+    rig.device->connectToDevice();
+    QVERIFY(waitFor([&] { return rig.peer.connections() == 1; }));
+    QTest::qWait(0);
+    QVERIFY(!rig.device->isReady()); // no handler for the accepted socket
+    QVERIFY(rig.device->isWatchdogActive());
+    QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "watchdogTimerFired"));
+    QCOMPARE(fail.size(), 1);
+    QCOMPARE(fail.first().at(0).value<CarilloDevice*>(), rig.device.get());
+    QCOMPARE(fail.first().at(1).toUInt(), 0u);
+}
+
+void TestConnectionLifecycle::refusedConnectionFails()
+{
+    // A port nobody listens on.
+    quint16 port;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    ConnectionRig rig;
+    QVERIFY(rig.build(QStringLiteral("Hollins\u2022A"), port));
+    QSignalSpy fail(rig.device.get(), &CarilloDevice::device_fail);
+    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    rig.device->connectToDevice();
+    // Refused: reported when the restarted watchdog expires.
+    QVERIFY(waitFor([&] { return !online.isEmpty(); }));
+    QVERIFY(fail.isEmpty());
+    QVERIFY(rig.device->isWatchdogActive());
+    QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "watchdogTimerFired"));
+    QCOMPARE(fail.size(), 1);
+}
+
+void TestConnectionLifecycle::socketLoss_data()
+{
+    QTest::addColumn<bool>("peerCloses");
+    QTest::newRow("the device closes the connection") << true;
+    QTest::newRow("the socket disconnects without an error") << false;
+}
+
+void TestConnectionLifecycle::socketLoss()
+{
+    QFETCH(bool, peerCloses);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy fail(rig.device.get(), &CarilloDevice::device_fail);
+
+    if (peerCloses) {
+        rig.peer.close();
+    } else {
+        auto* socket = rig.device->findChild<QTcpSocket*>();
+        QVERIFY(socket);
+        socket->disconnectFromHost();
+    }
+    QVERIFY(waitFor([&] { return !rig.device->isReady(); }));
+    QCOMPARE(online.size(), 1);
+    QCOMPARE(online.first().first().toBool(), false);
+    QVERIFY(!rig.device->getConnectMachine()->isRunning());
+    // The failure is reported when the watchdog expires, as for a refused
+    // connection.
+    QVERIFY(rig.device->isWatchdogActive());
+    QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "watchdogTimerFired"));
+    QCOMPARE(fail.size(), 1);
+    // Nothing is written into a released socket.
+    rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+    rig.device->commsTimerFired();
+    QCOMPARE(rig.device->queuedMessageCount(), 1);
+}
+
+void TestConnectionLifecycle::closeReportsOffline_data()
+{
+    QTest::addColumn<bool>("polling");
+    QTest::newRow("mixer") << false;
+    QTest::newRow("speaker polling") << true;
+}
+
+void TestConnectionLifecycle::closeReportsOffline()
+{
+    QFETCH(bool, polling);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    CarilloDevice& d = *rig.device;
+    CarilloDevice::dropEvent(d.getSubscribeMachine()->hitWaypoint(SUBSCRIBE_START, nullptr));
+    d.setPolling(polling);
+    d.setIdentifyOnConnect(true);
+
+    QSignalSpy online(&d, &CarilloDevice::device_online);
+    d.disconnectFromDevice(false);
+    QCOMPARE(online.size(), polling ? 0 : 1);
+    QVERIFY(!d.isReady());
+    QVERIFY(!d.getSubscribeMachine()->isRunning());
+    QVERIFY(!d.isIdentifyOnConnect());
+    QVERIFY(waitFor([&] { return !rig.peer.socket() || rig.peer.socket()->state() != QAbstractSocket::ConnectedState; }));
+    // Closed: the tick does nothing.
+    const quint8 phase = d.getTickPhase();
+    d.commsTimerFired();
+    QCOMPARE(d.getTickPhase(), phase);
+}
+
+void TestConnectionLifecycle::cleanUpStopsRunningMachines_data()
+{
+    QTest::addColumn<QString>("machine");
+    for (const QString& name : machines().keys())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestConnectionLifecycle::cleanUpStopsRunningMachines()
+{
+    QFETCH(QString, machine);
+    BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
+    CarilloDevice d(&record);
+    const QMap<QString, MachineHandle> all = machines();
+    all[machine].start(d);
+    QVERIFY(all[machine].running(d));
+
+    d.cleanUp();
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        QVERIFY2(!it->running(d), qPrintable(it.key()));
+    QVERIFY(d.isCleanUpPending());
+    QList<Frame> q = queued(d);
+    QCOMPARE(q.size(), 1);
+    QCOMPARE(q[0].id, quint8(CARILLO_ID_TRIGGER_SYSTEM_EVENT));
+    QCOMPARE(q[0].words, (Words { CARILLO_SE_DISCONNECT, CARILLO_DISCONNECT_DEVICE_REQUEST }));
+
+    // While the DISCONNECT is pending every machine is stopped again, and no
+    // second DISCONNECT goes out.
+    all[machine].start(d);
+    d.cleanUp();
+    QVERIFY(!all[machine].running(d));
+    QCOMPARE(queued(d).size(), 1);
+}
+
+void TestConnectionLifecycle::cleanUpWithNothingRunning()
+{
+    BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
+    CarilloDevice d(&record);
+    d.cleanUp();
+    QVERIFY(!d.isCleanUpPending());
+    QCOMPARE(d.queuedMessageCount(), 0);
+}
+
+void TestConnectionLifecycle::cleanUpDuringDeviceDisconnectSendsNoDisconnect()
+{
+    BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
+    CarilloDevice d(&record);
+    CarilloDeviceTestAccess::setDisconnectPending(d, true);
+    CarilloDevice::dropEvent(d.getStoreMachine()->hitWaypoint(STORE_START, nullptr));
+    d.cleanUp();
+    QVERIFY(!d.getStoreMachine()->isRunning());
+    QVERIFY(d.isCleanUpPending());
+    QCOMPARE(d.queuedMessageCount(), 0);
+}
+
+void TestConnectionLifecycle::newConnectionResetsMachines()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.build());
+    CarilloDevice& d = *rig.device;
+    const QMap<QString, MachineHandle> all = machines();
+    for (const MachineHandle& m : all)
+        m.start(d);
+    d.enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
+
+    d.connectToDevice();
+    QVERIFY(rig.waitReady(1));
+    // Initialising a connection resets the show transfers and edits, and
+    // drops what was queued while closed.
+    for (const char* name : { "pull", "parameter", "write", "erase", "push" })
+        QVERIFY2(!all[name].running(d), name);
+    for (const char* name : { "subscribe", "white", "black", "read", "store", "delete", "name" })
+        QVERIFY2(all[name].running(d), name);
+    const QList<Frame> q = queued(d);
+    QCOMPARE(q.size(), 1);
+    QCOMPARE(q[0].id, quint8(CARILLO_ID_PING));
+}
+
+QTEST_GUILESS_MAIN(TestConnectionLifecycle)
+#include "tst_connection_lifecycle.moc"

@@ -1,0 +1,283 @@
+// The parameter send phase: the user's changes reach the device once per
+// phase with their latest values, strings first, at most one SET per target
+// (split only at the device's maximum message size), and the device's own
+// reports are not sent back.
+
+#include "ConnectionTestRig.h"
+#include "Parameter.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using Frame = ConnectionTestPeer::Frame;
+using Words = QVector<quint32>;
+
+class TestConnectionSendPhase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void manyMovesWithinAPhaseSendTheLastValue();
+    void onePerTargetInTargetOrder();
+    void stringsGoFirst();
+    void largeSetSplitAtMaximumMessageWords_data();
+    void largeSetSplitAtMaximumMessageWords();
+    void mixerReportIsNotSentBack();
+    void changesWaitWhileLocked();
+    void targetsWithoutList_data();
+    void targetsWithoutList();
+    void otherSendersAreIgnored();
+    void deletedParameterIsNotRead();
+};
+
+namespace {
+
+std::unique_ptr<Parameter> makeParameter(unsigned pid, int target, TOLVAN_format format = TOLVAN_FORMAT_INT)
+{
+    return std::make_unique<Parameter>(nullptr, pid, format, target, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0u, 100000u,
+                                       0u, false);
+}
+
+void watch(Parameter* p, CarilloDevice* device)
+{
+    QObject::connect(p, &Parameter::valueReadyToBeSent, device, &CarilloDevice::updateChangedParameters);
+}
+
+// Ticks through one whole cycle (so one send phase runs) and returns what
+// reached the peer, answering nothing.
+QList<Frame> cycle(ConnectionRig& rig)
+{
+    rig.tick(CarilloDevice::tickPhases);
+    return rig.peer.take();
+}
+
+// Ticks, acknowledging every request, until count requests have arrived.
+QList<Frame> collect(ConnectionRig& rig, int count, int maxTicks = 400)
+{
+    QList<Frame> all;
+    for (int i = 0; i < maxTicks && all.size() < count; ++i) {
+        rig.tick();
+        for (const Frame& f : rig.peer.take()) {
+            all.append(f);
+            rig.peer.ack(f);
+            rig.deliver();
+        }
+    }
+    return all;
+}
+
+} // namespace
+
+void TestConnectionSendPhase::manyMovesWithinAPhaseSendTheLastValue()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    auto fader = makeParameter(17, ORV_TARGET_SNAPSHOT);
+    watch(fader.get(), rig.device.get());
+
+    for (int v = 1; v <= 50; ++v)
+        fader->setValueFromQml(v * 10);
+    QCOMPARE(rig.device->changedParameterCount(), 1);
+    const QList<Frame> f = cycle(rig);
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(f[0].id, quint8(CARILLO_ID_SET_APP_PARAMETER));
+    QCOMPARE(f[0].words, (Words { 17, 0x00010500, 500 }));
+    QCOMPARE(rig.device->changedParameterCount(), 0);
+}
+
+void TestConnectionSendPhase::onePerTargetInTargetOrder()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    auto snapB = makeParameter(40, ORV_TARGET_SNAPSHOT);
+    auto global = makeParameter(3, ORV_TARGET_GLOBAL);
+    auto snapA = makeParameter(12, ORV_TARGET_SNAPSHOT);
+    for (Parameter* p : { snapB.get(), global.get(), snapA.get() })
+        watch(p, rig.device.get());
+
+    snapB->setValueFromQml(7);
+    global->setValueFromQml(1);
+    snapA->setValueFromQml(99);
+    const QList<Frame> f = collect(rig, 2);
+    QCOMPARE(f.size(), 2);
+    QCOMPARE(f[0].words, (Words { 3, 0x00010200, 1 }));
+    // Multi form: first pid, 0x20000000 | n << 16 | target << 8, first value, pairs.
+    QCOMPARE(f[1].words, (Words { 12, 0x20020500, 99, 40, 7 }));
+}
+
+void TestConnectionSendPhase::stringsGoFirst()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    auto fader = makeParameter(1, ORV_TARGET_SNAPSHOT);
+    auto name = makeParameter(5, ORV_TARGET_SNAPSHOT, TOLVAN_FORMAT_STRING);
+    watch(fader.get(), rig.device.get());
+    watch(name.get(), rig.device.get());
+
+    fader->setValueFromQml(64);
+    name->setValueFromQml(QStringLiteral("Kick"));
+    const QList<Frame> f = collect(rig, 2);
+    QCOMPARE(f.size(), 2);
+    QCOMPARE(f[0].id, quint8(CARILLO_ID_SET_APP_STRING));
+    QCOMPARE(f[0].word(0), 5u);
+    QCOMPARE(f[0].word(1), 0x00010500u);
+    QCOMPARE(CarilloMessager::unpackString(f[0].words.constData() + 2, f[0].words.size() - 2),
+             QStringLiteral("Kick"));
+    QCOMPARE(f[1].id, quint8(CARILLO_ID_SET_APP_PARAMETER));
+    QCOMPARE(f[1].words, (Words { 1, 0x00010500, 64 }));
+}
+
+void TestConnectionSendPhase::largeSetSplitAtMaximumMessageWords_data()
+{
+    QTest::addColumn<int>("maxWords");
+    QTest::addColumn<int>("messages");
+    // 130 pairs; a frame of n pairs is 2n + 4 words.
+    QTest::newRow("first contact, 128 words") << 128 << 3;
+    QTest::newRow("large device limit") << 16384 << 1;
+}
+
+void TestConnectionSendPhase::largeSetSplitAtMaximumMessageWords()
+{
+    QFETCH(int, maxWords);
+    QFETCH(int, messages);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    rig.device->setMaxMessageWords(quint32(maxWords));
+    std::vector<std::unique_ptr<Parameter>> params;
+    for (unsigned pid = 100; pid < 230; ++pid) {
+        params.push_back(makeParameter(pid, ORV_TARGET_SNAPSHOT));
+        watch(params.back().get(), rig.device.get());
+        params.back()->setValueFromQml(int(pid) * 2);
+    }
+
+    const QList<Frame> f = collect(rig, messages);
+    QCOMPARE(f.size(), messages);
+    QVERIFY(rig.peer.take().isEmpty());
+    QList<QPair<quint32, quint32>> pairs;
+    for (const Frame& m : f) {
+        QCOMPARE(m.id, quint8(CARILLO_ID_SET_APP_PARAMETER));
+        QVERIFY(m.words.size() + 3 <= maxWords); // the whole frame fits
+        const int n = (m.words.size() - 1) / 2;
+        QCOMPARE(m.word(1), 0x20000500u | (n <= 127 ? quint32(n) << 16 : 0u));
+        pairs.append({ m.word(0), m.word(2) });
+        for (int i = 3; i + 1 < m.words.size(); i += 2)
+            pairs.append({ m.word(i), m.word(i + 1) });
+    }
+    QCOMPARE(pairs.size(), 130);
+    for (int i = 0; i < pairs.size(); ++i)
+        QCOMPARE(pairs[i], qMakePair(quint32(100 + i), quint32((100 + i) * 2)));
+    if (messages == 1)
+        QCOMPARE(f[0].words.size(), 261);
+}
+
+void TestConnectionSendPhase::mixerReportIsNotSentBack()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    auto fader = makeParameter(8, ORV_TARGET_SNAPSHOT);
+    watch(fader.get(), rig.device.get());
+
+    fader->externalBytesReceived(false, TOLVAN_FORMAT_INT, 321, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+    QCOMPARE(fader->getValue().toInt(), 321);
+    QCOMPARE(rig.device->changedParameterCount(), 0);
+    QVERIFY(cycle(rig).isEmpty());
+
+    // Setting the value the mixer reported changes nothing either.
+    fader->setValueFromQml(321);
+    QVERIFY(cycle(rig).isEmpty());
+}
+
+void TestConnectionSendPhase::changesWaitWhileLocked()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    auto fader = makeParameter(2, ORV_TARGET_GLOBAL);
+    watch(fader.get(), rig.device.get());
+
+    rig.device->setChangesLocked(true);
+    fader->setValueFromQml(5);
+    QVERIFY(cycle(rig).isEmpty());
+    fader->setValueFromQml(9);
+    QVERIFY(cycle(rig).isEmpty());
+    QCOMPARE(rig.device->changedParameterCount(), 1);
+
+    rig.device->setChangesLocked(false);
+    const QList<Frame> f = cycle(rig);
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(f[0].words, (Words { 2, 0x00010200, 9 }));
+}
+
+void TestConnectionSendPhase::targetsWithoutList_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("mixer, snapshot") << QStringLiteral("Garrow\u2022A") << 5 << true;
+    QTest::newRow("mixer, target 6 has no list") << QStringLiteral("Garrow\u2022A") << 6 << false;
+    QTest::newRow("mixer, meters are never sent") << QStringLiteral("Garrow\u2022A") << 1 << false;
+    QTest::newRow("model 8 mixer has no lists") << QStringLiteral("Jessop\u2022A") << 5 << false;
+    QTest::newRow("speaker, target 11") << QStringLiteral("SKERRY_A\u20221A2B3C") << 11 << true;
+    QTest::newRow("speaker, target 12 has no list") << QStringLiteral("SKERRY_A\u20221A2B3C") << 12 << false;
+}
+
+void TestConnectionSendPhase::targetsWithoutList()
+{
+    QFETCH(QString, name);
+    QFETCH(int, target);
+    QFETCH(bool, sent);
+    ConnectionRig rig;
+    QVERIFY(rig.build(name));
+    rig.device->setFastConnectWanted(false); // a speaker's full connection
+    rig.device->connectToDevice();
+    QVERIFY(rig.waitReady(1));
+    QVERIFY(rig.goOnline());
+    auto p = makeParameter(30, target);
+    watch(p.get(), rig.device.get());
+
+    p->setValueFromQml(77);
+    const QList<Frame> f = cycle(rig);
+    QCOMPARE(f.size(), sent ? 1 : 0);
+    if (sent)
+        QCOMPARE(f[0].words, (Words { 30, quint32(target) << 8 | 0x00010000u, 77 }));
+}
+
+void TestConnectionSendPhase::otherSendersAreIgnored()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    QObject other;
+    QObject::connect(&other, &QObject::objectNameChanged, rig.device.get(),
+                     &CarilloDevice::updateChangedParameters);
+    other.setObjectName(QStringLiteral("not a parameter"));
+    QCOMPARE(rig.device->changedParameterCount(), 0);
+    QVERIFY(cycle(rig).isEmpty());
+}
+
+void TestConnectionSendPhase::deletedParameterIsNotRead()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    auto gone = makeParameter(9, ORV_TARGET_SNAPSHOT);
+    auto kept = makeParameter(10, ORV_TARGET_SNAPSHOT);
+    watch(gone.get(), rig.device.get());
+    watch(kept.get(), rig.device.get());
+
+    gone->setValueFromQml(1);
+    kept->setValueFromQml(2);
+    gone.reset(); // the mixer object went away between the edit and the phase
+    const QList<Frame> f = cycle(rig);
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(f[0].words, (Words { 10, 0x00010500, 2 }));
+}
+
+QTEST_GUILESS_MAIN(TestConnectionSendPhase)
+#include "tst_connection_sendphase.moc"
