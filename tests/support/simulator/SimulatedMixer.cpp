@@ -129,6 +129,7 @@ SimulatedMixer::SimulatedMixer(const Config& config)
     d->appId = d->config.appId;
     d->deviceVersion = d->config.deviceVersion;
     d->components = d->config.componentVersions;
+    d->showInfoAvailable = d->config.showInfoAvailable;
 }
 
 SimulatedMixer::~SimulatedMixer()
@@ -358,6 +359,12 @@ void SimulatedMixer::setLockStatus(quint32 status)
 {
     QMutexLocker lock(&d->mutex);
     d->lockStatus = status;
+}
+
+void SimulatedMixer::setShowInfoAvailable(bool available)
+{
+    QMutexLocker lock(&d->mutex);
+    d->showInfoAvailable = available;
 }
 
 int SimulatedMixer::infoCrcId() const

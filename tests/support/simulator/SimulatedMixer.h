@@ -87,7 +87,10 @@
 // - DISCONNECT [1, code] from the application: reply [1]; meters stop; the
 //   mixer leaves closing the socket to the application.
 // - Ids 0 -> NACK 9, TEST -> NACK 8, everything else unknown -> NACK 8; a
-//   short payload -> NACK 7.
+//   short payload -> NACK 7; a request with a damaged payload -> NACK 6.
+//   Replies and NACKs of the application to the mixer's own messages are
+//   recorded and otherwise ignored (only the two opening questions wait).
+// - Frames are big-endian unless Config::littleEndian asks for flag 0x80.
 //
 // The show checksum after a show edit: the mixer cannot rebuild the
 // application's show data, so each edit (snapshot store, name, delete, show
@@ -169,6 +172,7 @@ public:
         int processBusyReplies = 0;
         int rebootMs = 500;
         int maxLifetimeMs = 300000;
+        bool littleEndian = false;            // frames written little-endian (flag 0x80)
     };
 
     // The mixer's failures on demand: one at a time, chosen with setFailure.
@@ -272,6 +276,7 @@ public:
     quint32 deviceVersion() const;
     bool updateBegun() const;                       // BEGIN UPDATE received since the last reboot
     void setLockStatus(quint32 status);             // GET SYSTEM STATUS 5 answer
+    void setShowInfoAvailable(bool available);      // false: GET INFO 5 answers [5, 0]
 
     // Ids of the model's tables the show protocol uses.
     int infoCrcId() const;

@@ -15,6 +15,7 @@
 #include <quazip/quazipfile.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -263,9 +264,20 @@ void SimulatedMixerDevice::send(quint8 id, quint8 flags, quint8 sequence, const 
 {
     if (!socket || failureIs(Failure::Silence))
         return;
+    if (s->config.littleEndian)
+        flags |= CARILLO_FLAG_LITTLE_ENDIAN;
     QByteArray bytes = CarilloMessager::encodeFrame(id, flags, sequence, payload);
     if (bytes.isEmpty())
         return;
+    if (flags & CARILLO_FLAG_LITTLE_ENDIAN) {
+        // The codec writes big-endian; the payload words and the checksum word
+        // (a byte sum, the same in either order) are turned around.
+        char* b = bytes.data();
+        for (int i = int(CARILLO_HEADER_BYTES); i + 4 <= bytes.size(); i += 4) {
+            std::swap(b[i], b[i + 3]);
+            std::swap(b[i + 1], b[i + 2]);
+        }
+    }
     bool damaged = false;
     if (failureMatches(Failure::BadHeaderChecksum, id, payload)) {
         bytes[7] = char(bytes[7] ^ 0x5A);
@@ -805,7 +817,7 @@ void SimulatedMixerDevice::handleGetInfo(const SimFrame& frame)
         return;
     }
     if (frame.word(0) == CARILLO_INFO_SHOW) {
-        if (!s->config.showInfoAvailable) {
+        if (!s->showInfoAvailable) {
             reply(frame, { CARILLO_INFO_SHOW, 0 });
             return;
         }

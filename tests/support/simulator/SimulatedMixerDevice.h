@@ -44,6 +44,7 @@ struct SimulatedMixerShared {
     bool updateBegun = false;
     bool firmwareInstalled = false;
     quint32 lockStatus = 0;
+    bool showInfoAvailable = true;
     SimulatedMixer::ShowEditHandler showEditHandler;
 
     SimulatedMixer::FailureSpec failure;

@@ -283,6 +283,9 @@ private slots:
     void snapshotEvents();
     void disconnectBothWays();
     void rebootComesBackInRequestedApplication();
+    void littleEndianFramesCarryTheSameWords();
+    void showInformation_data();
+    void showInformation();
     void failureModes_data();
     void failureModes();
     void stopsAfterMaximumLifetime();
@@ -835,6 +838,60 @@ void tst_SimulatedMixer::rebootComesBackInRequestedApplication()
     QCOMPARE(f.word(1), 1u);  // the updater
     QCOMPARE(mixer.bootCode(), 1u);
     QCOMPARE(mixer.connectionCount(), 2);
+}
+
+void tst_SimulatedMixer::littleEndianFramesCarryTheSameWords()
+{
+    SimulatedMixer::Config config;
+    config.littleEndian = true;
+    SimulatedMixer mixer(config);
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    SimFrame f;
+    const quint8 s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_DEVICE_NAME));
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
+    QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY | CARILLO_FLAG_LITTLE_ENDIAN));
+    QCOMPARE(f.word(0), quint32(CARILLO_STATUS_DEVICE_NAME));
+    QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + 1, f.size() - 1), QStringLiteral("Simulated"));
+    QCOMPARE(c.parseErrors, 0);
+}
+
+void tst_SimulatedMixer::showInformation_data()
+{
+    QTest::addColumn<quint32>("deviceVersion");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<int>("nameWord");  // where the name starts; -1: the short form
+    QTest::newRow("older firmware") << 0x00070000u << true << 3;
+    QTest::newRow("newer firmware") << 0x00080000u << true << 5;
+    QTest::newRow("no show information") << 0x00080000u << false << -1;
+}
+
+void tst_SimulatedMixer::showInformation()
+{
+    QFETCH(quint32, deviceVersion);
+    QFETCH(bool, available);
+    QFETCH(int, nameWord);
+    SimulatedMixer::Config config;
+    config.deviceVersion = deviceVersion;
+    config.showCrc = 0xDEADBEEF;
+    config.showName = QStringLiteral("Sunday Service");
+    SimulatedMixer mixer(config);
+    mixer.setShowInfoAvailable(available);
+    QVERIFY(mixer.start());
+    RawClient c;
+    QVERIFY(c.connectTo(mixer.port()));
+    SimFrame f;
+    const quint8 s = c.request(CarilloMessager::getShowInfoCarilloMessage());
+    QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
+    if (nameWord < 0) {
+        QCOMPARE(f.payload, QVector<quint32>({ CARILLO_INFO_SHOW, 0 }));
+        return;
+    }
+    QCOMPARE(f.word(0), quint32(CARILLO_INFO_SHOW));
+    QCOMPARE(f.word(2), 0xDEADBEEFu);
+    QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + nameWord, f.size() - nameWord),
+             QStringLiteral("Sunday Service"));
 }
 
 void tst_SimulatedMixer::failureModes_data()
