@@ -12,6 +12,7 @@
 #include <QVector>
 
 struct carillo_message;
+class NetworkInfo;
 class Parameter;
 
 // One (parameter id, raw word) pair of a SET APP PARAMETER.
@@ -120,6 +121,7 @@ public:
     // the code 18; record words 9 and 43 go out as 0 and words 27, 31 and 61
     // carry only their first byte. No message unless record holds 260 bytes.
     static CarilloMessage* setNetworkConfigCarilloMessage(const QByteArray& record);
+    static CarilloMessage* setNetworkConfigCarilloMessage(const NetworkInfo& record);
 
     // ---- Requests: parameters -----------------------------------------------
     static CarilloMessage* singleParameterGetCarilloMessage(quint32 pid, quint8 target);
