@@ -54,8 +54,9 @@
 //   Config::meterIntervalMs, a list-form SET APP PARAMETER [1, 0x10000100,
 //   one float per listed meter] with the no-ACK flag (0x08).
 // - SET APP PARAMETER (run, multi) and SET APP STRING from the application:
-//   values stored, ACK without payload. Ids outside the tables are ignored.
-//   An info SET of the show checksum id sets the show checksum.
+//   values stored, ACK without payload. Ids outside the tables are ignored;
+//   a target other than 2 to 5 is refused with NACK 10, the list form with
+//   NACK 11. An info SET of the show checksum id sets the show checksum.
 //   GET APP PARAMETER: [pid, run address count 1, value].
 // - Snapshots asked by the application (STORE, NAME, DELETE): reply, then
 //   LOCK CHANGES [2, 4], the event as performed, UNLOCK CHANGES [3, 4]. LOAD:
@@ -79,6 +80,8 @@
 //   name, static IP configuration, values and labels; firmware (type 1) marks
 //   the update installed. Result [10, 1], or [10, 0] when the archive is bad.
 // - BEGIN UPDATE, IDENTIFY, ENABLE TUNNEL, TRANSPORT, LOAD SNAPSHOT: answered.
+// - A late reply (Failure::LateReply) is dropped when its connection has gone
+//   meanwhile, as a real mixer's would be.
 // - REBOOT [app]: reply [app], the connection and the server close, and after
 //   Config::rebootMs the mixer listens again on the same port running that
 //   application (1 updater, 2 main). A reboot into the main application
@@ -184,7 +187,7 @@ public:
         BadPayloadChecksum,  // ... a broken payload checksum (frames with a payload only)
         LateReply,           // matching requests are handled delayMs late (reply after the time-out)
         DropAfterFrames,     // the connection is aborted on receiving the after-th frame
-        DropInStateDump,     // the connection is aborted after after dump messages
+        DropInStateDump,     // the connection is aborted after after dump messages (at least one)
         DropInFile,          // the connection is aborted on the file chunk after the after-th
         Silence,             // nothing is sent at all; the socket stays open
         SecondController,    // another controller holds the show (below)
@@ -227,8 +230,9 @@ public:
         QByteArray bytes;             // the pushed "Show.zip" or the file
         quint32 timestamp = 0;
     };
-    // Runs on the mixer's thread with the mixer's state locked: it must not
-    // call back into the mixer. Returns the new show checksum.
+    // Returns the new show checksum. Runs on the mixer's thread, outside the
+    // mixer's lock: it may read the mixer's state and call other threads, but
+    // the mixer answers nothing until it returns.
     using ShowEditHandler = std::function<quint32(const ShowEdit&)>;
     using FramePredicate = std::function<bool(const SimFrame&)>;
 

@@ -1171,8 +1171,15 @@ void SimulatedMixerDevice::setShowCrcLocked(quint32 crc)
 quint32 SimulatedMixerDevice::showEdit(ShowEdit edit)
 {
     edit.oldCrc = showCrcLocked();
-    if (s->showEditHandler)
-        return s->showEditHandler(edit);
+    const SimulatedMixer::ShowEditHandler handler = s->showEditHandler;
+    if (handler) {
+        // Called without the lock, so that the handler may read the mixer or
+        // ask other threads; this thread cannot re-enter meanwhile.
+        s->mutex.unlock();
+        const quint32 crc = handler(edit);
+        s->mutex.lock();
+        return crc;
+    }
     if (edit.kind == ShowEdit::PushedShow)
         return showDatTrailer(edit.bytes);
     return edit.oldCrc;
