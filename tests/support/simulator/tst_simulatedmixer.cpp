@@ -940,15 +940,15 @@ void tst_SimulatedMixer::failureModes()
     RawClient c;
     QVERIFY(c.connectTo(mixer.port()));
     QVERIFY(mixer.waitForClient());
-    SimulatedMixer::FailureSpec spec;
-    spec.mode = F(mode);
-    spec.messageId = messageId;
-    spec.subCode = subCode;
-    spec.code = code;
-    spec.count = count;
-    spec.after = after;
-    spec.delayMs = delayMs;
-    mixer.setFailure(spec);
+    SimulatedMixer::FailureSpec failure;
+    failure.mode = F(mode);
+    failure.messageId = messageId;
+    failure.subCode = subCode;
+    failure.code = code;
+    failure.count = count;
+    failure.after = after;
+    failure.delayMs = delayMs;
+    mixer.setFailure(failure);
     SimFrame f;
     quint8 s = 0;
 
