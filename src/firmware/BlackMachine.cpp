@@ -1,11 +1,17 @@
 #include "BlackMachine.h"
 
+#include "FileObject.h"
 #include "StateEvent.h"
 
 BlackMachine::BlackMachine(CarilloDevice* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
+}
+
+BlackMachine::~BlackMachine()
+{
+    qDeleteAll(files);
 }
 
 StateEvent* BlackMachine::hitWaypoint(black_waypoint waypoint, QHash<QString, QVariant>* input)

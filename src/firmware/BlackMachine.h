@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 class CarilloDevice;
+class FileObject;
 class StateEvent;
 
 enum black_waypoint {
@@ -46,11 +48,18 @@ class BlackMachine : public QObject
 
 public:
     BlackMachine(CarilloDevice* device, QObject* parent = nullptr);
+    ~BlackMachine() override;
 
     StateEvent* hitWaypoint(black_waypoint waypoint, QHash<QString, QVariant>* input);
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }
+
+    // The files still to post, filled by the connect sequence before the
+    // start; the machine deletes those left when it is destroyed.
+    QList<FileObject*> files;
+    // The number of files of this update, set by the connect sequence.
+    quint8 fileCount = 0;
 
 private:
     bool running = false;

@@ -1,11 +1,17 @@
 #include "WhiteMachine.h"
 
+#include "FileObject.h"
 #include "StateEvent.h"
 
 WhiteMachine::WhiteMachine(CarilloDevice* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
+}
+
+WhiteMachine::~WhiteMachine()
+{
+    qDeleteAll(files);
 }
 
 StateEvent* WhiteMachine::hitWaypoint(white_waypoint waypoint, QHash<QString, QVariant>* input)

@@ -1,0 +1,6 @@
+#include "ManifestComponent.h"
+
+ManifestComponent::ManifestComponent(QObject* parent)
+    : QObject(parent)
+{
+}

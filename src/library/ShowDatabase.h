@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class OrvDevice;
+class Show;
+
+// The one show library (QML _showDatabase). It lives on the GUI thread; the
+// connection calls showExistsWithCrc and cancelShowPushForDevice directly
+// from the communications thread and invokes the other operations by name,
+// blocking queued.
+//
+// Stand-in until the library on disk is built: it holds the shows handed to
+// addShow in memory, loads them onto a mixer object as its current show, and
+// records each operation the connection asks for in operations() (one text
+// per call, for example "pushCurrentShowToDevice") so the hand-over can be
+// followed. A push only makes the current show the pushed show; nothing is
+// packed and triggerPushShow is not emitted yet.
+class ShowDatabase : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ShowDatabase* singleton();
+
+    // Thread-safe.
+    bool showExistsWithCrc(quint32 crc) const;
+    void cancelShowPushForDevice(OrvDevice* device);
+
+    // Stand-in library content: the show is kept (not owned).
+    void addShow(Show* show);
+    void removeAllShows();
+    // Texts of the operations asked for so far, oldest first; thread-safe.
+    QStringList operations() const;
+    void clearOperations();
+
+public slots:
+    void pushCurrentShowToDevice(OrvDevice* device);
+    void loadDevicesCurrentShow(OrvDevice* device);
+    void loadShowWithCrcOntoDevice(quint32 crc, OrvDevice* device);
+    bool addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
+    void loadPulledShowOntoDevice(OrvDevice* device);
+    void loadPushedShowOntoDevice(OrvDevice* device);
+
+signals:
+    void triggerPushShow(OrvDevice* device, QString zipPath);
+
+private:
+    ShowDatabase() = default;
+    void record(const QString& text);
+    Show* showWithCrc(quint32 crc) const;
+
+    mutable QMutex lock;
+    QList<QPointer<Show>> shows;
+    QStringList log;
+};
