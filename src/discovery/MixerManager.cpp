@@ -27,6 +27,6 @@ MixerManager::MixerManager(QObject* parent)
 
 void MixerManager::addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model, bool fromNotify)
 {
+    Q_UNUSED(model)
     Q_UNUSED(fromNotify)
-    qDebug("Mixer of model %d went offline", int(model));
 }

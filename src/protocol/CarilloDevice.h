@@ -432,6 +432,7 @@ private:
     void connectTick();
     void disconnectTick();
     void writeFrame(const CarilloMessage* message);
+    bool replyQueued() const;
     void alert(const QString& title, const QString& text);
     QString deviceModelName() const;
     // True when a reply is awaited and its request carries this sequence.

@@ -105,7 +105,9 @@ void CarilloDevice::commsTimerFired()
         } else {
             keepAlive();
         }
-        if (disconnectPending) {
+        // The device's request to disconnect is carried out once its
+        // acknowledgement has left; closing first would drop it.
+        if (disconnectPending && (!ready || !replyQueued())) {
             disconnectPending = false;
             disconnectDevice(carillo_disconnect_code(disconnectCode));
         }
@@ -124,6 +126,15 @@ void CarilloDevice::commsTimerFired()
         break;
     }
     sendMessages();
+}
+
+bool CarilloDevice::replyQueued() const
+{
+    for (const CarilloMessage* m : outgoingQueue) {
+        if (m->isReply())
+            return true;
+    }
+    return false;
 }
 
 void CarilloDevice::keepAlive()
