@@ -7,3 +7,11 @@ OrvDeviceReadoutViewModel::OrvDeviceReadoutViewModel(OrvDevice *device)
     , m_device(device)
 {
 }
+
+void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
+{
+    if (!channel || channel == m_currentChannel)
+        return;
+    m_currentChannel = channel;
+    emit currentChannelChanged();
+}

@@ -1,0 +1,6 @@
+#include "ControllerViewPresenter.h"
+
+ControllerViewPresenter::ControllerViewPresenter(QObject* parent)
+    : QObject(parent)
+{
+}

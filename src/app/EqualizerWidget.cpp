@@ -1,0 +1,6 @@
+#include "EqualizerWidget.h"
+
+EqualizerWidget::EqualizerWidget(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+}

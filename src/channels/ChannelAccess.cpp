@@ -1,0 +1,6 @@
+#include "ChannelAccess.h"
+
+ChannelAccess::ChannelAccess(QObject* parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "ChannelClipboard.h"
+
+ChannelClipboard::ChannelClipboard(QObject* parent)
+    : QObject(parent)
+{
+}

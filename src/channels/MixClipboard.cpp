@@ -1,0 +1,6 @@
+#include "MixClipboard.h"
+
+MixClipboard::MixClipboard(QObject* parent)
+    : QObject(parent)
+{
+}

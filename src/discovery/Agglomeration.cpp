@@ -1,0 +1,6 @@
+#include "Agglomeration.h"
+
+Agglomeration::Agglomeration(QObject* parent)
+    : QObject(parent)
+{
+}

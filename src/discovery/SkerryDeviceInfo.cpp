@@ -1,0 +1,12 @@
+#include "SkerryDeviceInfo.h"
+
+SkerryDeviceInfo* SkerryDeviceInfo::singleton()
+{
+    static SkerryDeviceInfo* const instance = new SkerryDeviceInfo;
+    return instance;
+}
+
+SkerryDeviceInfo::SkerryDeviceInfo(QObject* parent)
+    : QObject(parent)
+{
+}

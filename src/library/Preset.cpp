@@ -1,0 +1,6 @@
+#include "Preset.h"
+
+Preset::Preset(QObject* parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "ShowUserImage.h"
+
+ShowUserImage::ShowUserImage(QObject* parent)
+    : QObject(parent)
+{
+}

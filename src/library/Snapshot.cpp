@@ -1,0 +1,6 @@
+#include "Snapshot.h"
+
+Snapshot::Snapshot(QObject* parent)
+    : QObject(parent)
+{
+}

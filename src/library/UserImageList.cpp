@@ -1,0 +1,6 @@
+#include "UserImageList.h"
+
+UserImageList::UserImageList(QObject* parent)
+    : QObject(parent)
+{
+}

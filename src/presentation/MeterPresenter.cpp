@@ -1,0 +1,6 @@
+#include "MeterPresenter.h"
+
+MeterPresenter::MeterPresenter(QObject* parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,12 @@
+#include "MeterPresenterManager.h"
+
+MeterPresenterManager* MeterPresenterManager::singleton()
+{
+    static MeterPresenterManager* const instance = new MeterPresenterManager;
+    return instance;
+}
+
+MeterPresenterManager::MeterPresenterManager(QObject* parent)
+    : QObject(parent)
+{
+}

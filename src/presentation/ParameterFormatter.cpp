@@ -1,0 +1,6 @@
+#include "ParameterFormatter.h"
+
+ParameterFormatter::ParameterFormatter(QObject* parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "RecordingEnums.h"
+
+RecordingEnums::RecordingEnums(QObject* parent)
+    : QObject(parent)
+{
+}
