@@ -7,6 +7,10 @@
 #include "array_info.h"
 #include "carillo_codec.h"
 #include "carillo_vocabulary.h"
+// ---- handlers: message handlers' includes ----
+#include "DeviceInfo.h"
+#include "NetworkInfo.h"
+// ---- end handlers ----
 
 #include <QAbstractSocket>
 #include <QHash>
@@ -95,6 +99,12 @@ class CarilloDevice : public QObject
     friend class WriteMachine;
     // Lets tests set up states that take a whole exchange to reach.
     friend struct CarilloDeviceTestAccess;
+    // ---- connect: the connect sequence's tests set up identity and show state ----
+    friend struct CarilloDeviceConnectTestAccess;
+    // ---- end connect ----
+    // ---- handlers: the message handlers' tests set up machine states ----
+    friend struct CarilloDeviceHandlerTestAccess;
+    // ---- end handlers ----
 
 public:
     // Protocol constants.
@@ -412,6 +422,11 @@ public slots:
     void triggerSendStringTransportCommand(uint command, QString data);
     void triggerTidewellStatusMessage(bool multitrack);
     void triggerAbortUpdate();
+    // ---- handlers: meter list ----
+    // The displayed meters changed: the meter list is built anew and sent
+    // once the connection is up and the connect sequence has released it.
+    void updateDisplayedMeters();
+    // ---- end handlers ----
     bool triggerFileBrowse(QString fileName);
 
 private slots:
@@ -533,6 +548,21 @@ private:
     bool cleanUpPending = false;
     bool disconnectPending = false;
     quint32 disconnectCode = 0;
+
+    // ---- handlers: parts of the parameter handlers ----
+    quint8 deliverMeterList(carillo_message* frame);
+    quint8 handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error);
+    quint8 handleInfoParameterSet(carillo_message* frame, bool multi, int count, QString& error,
+                                  CarilloMessage** next, QString& note);
+    // Offers the device's show checksum to the machines waiting for it and
+    // checks a finished snapshot edit against the local show.
+    void handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note);
+
+    // ---- handlers: state the status and system handlers keep ----
+    // The mixer's wired IP configuration and Wi-Fi record as last reported.
+    DeviceInfo deviceInfo;
+    NetworkInfo networkInfo;
+    // ---- end handlers ----
 
     Q_DISABLE_COPY(CarilloDevice)
 };

@@ -1,102 +1,320 @@
-// Handlers of the system status replies and of the device's recorder state
-// messages. Not built yet: each answers "not implemented" (error 8) until it
-// is written here.
+// Handlers of the system status replies (boot code, largest frame, names,
+// addresses, lock status, recorder blocks, Wi-Fi record and site survey) and
+// of the device's own recorder state messages. Every reply is length-checked
+// before a payload word is read; blocks handed to GUI-side receivers point
+// into the frame, which stays valid while the blocking call runs.
 
 #include "CarilloDevice.h"
 
+#include "BlackMachine.h"
+#include "CarilloMessager.h"
+#include "ConnectMachine.h"
+#include "DisconnectMachine.h"
+#include "GuiThreadCall.h"
+#include "OrvDevice.h"
+#include "OrvDeviceInfo.h"
+#include "StateEvent.h"
+#include "WhiteMachine.h"
+
+#include <QDebug>
+
 namespace {
 
-quint32 notImplemented(carillo_message* frame, QString& error)
+quint32 badLength(QString& error, const char* format, const carillo_message* frame)
 {
-    error = QStringLiteral("Handler for %1 not implemented").arg(QLatin1String(CARILLO_MSG_id_string(frame->id)));
-    return CARILLO_ERROR_UNIMPLEMENTED;
+    error = QString::asprintf(format, int(frame->length));
+    return CARILLO_ERROR_BAD_LENGTH;
+}
+
+QString sequenceText(const char* format, const carillo_message* frame)
+{
+    return QString::asprintf(format, unsigned(frame->sequence));
+}
+
+// Payload words of each recorder block after its status code: the
+// transport block (20 bytes), the multitrack status (356) and the music
+// player status (276).
+int recorderBlockWords(quint32 code)
+{
+    switch (code) {
+    case CARILLO_STATUS_TRANSPORT: return 20 / 4;
+    case CARILLO_STATUS_MULTITRACK: return 356 / 4;
+    case CARILLO_STATUS_MUSIC: return 276 / 4;
+    default: return 0;
+    }
+}
+
+void registerStatusTypes()
+{
+    static const bool done = [] {
+        qRegisterMetaType<quint32*>("quint32*");
+        NetworkInfo::registerMetaType();
+        return true;
+    }();
+    Q_UNUSED(done)
 }
 
 } // namespace
 
+// IPv4 addresses travel with the first octet in the most significant byte,
+// except from a "Jessop", which puts it in the least significant one.
+static QString addressText(const QVariantMap& hardInfo, quint32 word)
+{
+    if (hardInfo.value(QStringLiteral("model")).toString() == QLatin1String("Jessop"))
+        word = ((word & 0xFFu) << 24) | ((word & 0xFF00u) << 8) | ((word >> 8) & 0xFF00u) | (word >> 24);
+    return QString::asprintf("%u.%u.%u.%u", word >> 24, (word >> 16) & 0xFFu, (word >> 8) & 0xFFu, word & 0xFFu);
+}
+
 quint32 CarilloDevice::handleGetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 2)
+        return badLength(error, "GET BOOT CODE reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED GET BOOT CODE reply!", frame));
+    QHash<QString, QVariant> input { { QStringLiteral("code32"), int(frame->payload[1]) } };
+    forwardEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_BOOT_CODE, &input), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleSetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "SET BOOT CODE reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED SET BOOT CODE reply!", frame));
+    forwardEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_BOOT_CODE_SET, nullptr), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetMaxMsgWordsReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    if (frame->length != 2)
+        return badLength(error, "GET MAX MESSAGE WORDS reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED GET MAX MESSAGE WORDS reply!", frame));
+    const quint32 words = frame->payload[1];
+    if (words < 128 || words > 65538) {
+        error = QString::asprintf("GET MAX MESSAGE WORDS reply indicates invalid length %u", words);
+        return CARILLO_ERROR_INVALID_VALUE;
+    }
+    setMaxMessageWords(words);
+    dropEvent(connectMachine->hitWaypoint(CONNECT_MAX_WORDS, nullptr));
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length < 2)
+        return badLength(error, "GET DEVICE NAME reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED GET DEVICE NAME reply!", frame));
+    const QString name = CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1);
+    const bool addedByIp = device && device->wasAddedByIP();
+    qDebug() << "was this device added by IP? " << (addedByIp ? "true" : "false");
+    // A mixer found by DNS-SD keeps the name of its service.
+    if (addedByIp || isWired())
+        setUserName(name);
+    forwardEvent(connectMachine->hitWaypoint(CONNECT_DEVICE_NAME, nullptr), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleSetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "SET DEVICE NAME reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED SET DEVICE NAME reply!", frame));
+    forwardEvent(disconnectMachine->hitWaypoint(DISCONNECT_LABEL_SET, nullptr), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetIpAddressReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 2)
+        return badLength(error, "GET IP ADDRESS reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED GET IP ADDRESS reply!", frame));
+    const QString text = addressText(hardInfo, frame->payload[1]);
+    if (device && device->ipSettings())
+        GuiThreadCall::invoke(device->ipSettings(), "setActualIpAddress", Q_ARG(QString, text));
+    forwardEvent(connectMachine->hitWaypoint(CONNECT_IP_ADDRESS, nullptr), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetLockStatusReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 2)
+        return badLength(error, "GET LOCK STATUS reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED GET LOCK STATUS reply!", frame));
+    QHash<QString, QVariant> input { { QStringLiteral("lock32"), int(frame->payload[1]) } };
+    forwardEvent(connectMachine->hitWaypoint(CONNECT_LOCK_STATUS, &input), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length == 1) {
+        // The device has no configuration to report.
+        writeToLog(sequenceText("#H%02X -> RECEIVED (malformed) GET STATIC IP CONFIG reply!", frame));
+        forwardEvent(connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
+        return 0;
+    }
+    if (frame->length != 5)
+        return badLength(error, "GET STATIC IP CONFIG reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED GET STATIC IP CONFIG reply!", frame));
+    deviceInfo.isStatic = frame->payload[1] != 0;
+    deviceInfo.staticAddress = frame->payload[2];
+    deviceInfo.subnetMask = frame->payload[3];
+    deviceInfo.defaultGateway = frame->payload[4];
+    if (device && device->ipSettings()) {
+        GuiThreadCall::invoke(device->ipSettings(), "setIpConfig", Q_ARG(bool, deviceInfo.isStatic),
+                              Q_ARG(QString, addressText(hardInfo, deviceInfo.staticAddress)),
+                              Q_ARG(QString, addressText(hardInfo, deviceInfo.subnetMask)),
+                              Q_ARG(QString, addressText(hardInfo, deviceInfo.defaultGateway)));
+    }
+    forwardEvent(connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleSetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "SET STATIC IP CONFIG reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED SET STATIC IP CONFIG reply!", frame));
+    // The mixer restarts to apply its new address.
+    const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(model));
+    delete *next;
+    *next = CarilloMessager::rebootCarilloMessage(quint32(appId));
+    note = QStringLiteral("ENQUEUEing REBOOT (%1) message...").arg(appId);
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetSubsystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    Q_UNUSED(error)
+    if (frame->length >= 2) {
+        writeToLog(sequenceText("#H%02X -> RECEIVED GET SUBDEVICE NAME reply!", frame));
+        hardInfo.insert(QStringLiteral("cardName"),
+                        CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1));
+        emit got_hard_info(hardInfo);
+    } else {
+        // Never refused: without a name only "cardName" stays unset.
+        writeToLog(QString::asprintf("GET SUBDEVICE NAME reply of unexpected length %d", int(frame->length)));
+    }
+    forwardEvent(connectMachine->hitWaypoint(CONNECT_SUBDEVICE_NAME, nullptr), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetTransportStatusReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    const quint32 code = frame->length > 0 ? frame->payload[0] : 0u;
+    // A block shorter than its size would make the receiver read past the frame.
+    if (frame->length < 2 || int(frame->length) - 1 < recorderBlockWords(code))
+        return badLength(error, "GET TRANSPORT STATUS reply of unexpected length %d", frame);
+    void* block = frame->payload + 1;
+    switch (code) {
+    case CARILLO_STATUS_MUSIC:
+        writeToLog(QString::asprintf("#H%02X -> RECEIVED GET TRANSPORT STATUS (MUSIC) reply of length:  %d!",
+                                     unsigned(frame->sequence), int(frame->length)));
+        if (device && device->musicInterface())
+            GuiThreadCall::invoke(device->musicInterface(), "handleStatusMessage", Q_ARG(void*, block));
+        forwardEvent(connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
+        break;
+    case CARILLO_STATUS_MULTITRACK:
+    case CARILLO_STATUS_TRANSPORT: {
+        const bool multitrack = code == CARILLO_STATUS_MULTITRACK;
+        writeToLog(QString::asprintf(multitrack
+                                         ? "#H%02X -> RECEIVED GET TRANSPORT STATUS (MULTITRACK) reply of length:  %d!"
+                                         : "#H%02X -> RECEIVED GET TRANSPORT STATUS (TRANSPORT) reply of length:  %d!",
+                                     unsigned(frame->sequence), int(frame->length)));
+        if (device && device->multitrackInterface()) {
+            GuiThreadCall::invoke(device->multitrackInterface(),
+                                  multitrack ? "handleStatusMessage" : "handleTransportMessage", Q_ARG(void*, block));
+        }
+        forwardEvent(connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
 }
 
 quint32 CarilloDevice::handleSetTransportStateMessage(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    const quint32 code = frame->length > 0 ? frame->payload[0] : 0u;
+    if (frame->length < 2 || int(frame->length) - 1 < recorderBlockWords(code))
+        return badLength(error, "SET TRANSPORT STATE message of unexpected length %d", frame);
+    void* block = frame->payload + 1;
+    // Blocks that arrive before the connect sequence asked for the same
+    // state are skipped; the sequence's own request brings them.
+    const int reached = int(connectMachine->getCurrentWaypoint());
+    const char* kind = nullptr;
+    QObject* receiver = nullptr;
+    const char* slot = nullptr;
+    int needed = 0;
+    switch (code) {
+    case CARILLO_STATUS_MUSIC:
+        kind = "MUSIC";
+        receiver = device ? device->musicInterface() : nullptr;
+        slot = "handleStatusMessage";
+        needed = CONNECT_TRANSPORT_STATE;
+        break;
+    case CARILLO_STATUS_MULTITRACK:
+        kind = "MULTITRACK";
+        receiver = device ? device->multitrackInterface() : nullptr;
+        slot = "handleStatusMessage";
+        needed = CONNECT_MUSIC_STATE;
+        break;
+    case CARILLO_STATUS_TRANSPORT:
+        kind = "TRANSPORT";
+        receiver = device ? device->multitrackInterface() : nullptr;
+        slot = "handleTransportMessage";
+        needed = CONNECT_SYNC_OK;
+        break;
+    default:
+        return 0;
+    }
+    writeToLog(QString::asprintf("#H%02X -> RECEIVED SET TRANSPORT STATE (%s) message of length:  %d!",
+                                 unsigned(frame->sequence), kind, int(frame->length)));
+    if (reached >= needed) {
+        if (receiver)
+            GuiThreadCall::invoke(receiver, slot, Q_ARG(void*, block));
+    } else {
+        writeToLog(QString::asprintf("#H%02X -> SKIPPED SET TRANSPORT STATE (%s) message!", unsigned(frame->sequence),
+                                     kind));
+    }
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 1 + NetworkInfo::words)
+        return badLength(error, "GET NETWORK CONFIG reply of unexpected length %d", frame);
+    registerStatusTypes();
+    // The record holds passwords: it is stored and handed on, never logged.
+    writeToLog(sequenceText("#H%02X -> RECEIVED GET NETWORK CONFIG reply!", frame));
+    networkInfo = NetworkInfo::fromWords(frame->payload + 1);
+    if (device && device->wifiSettings())
+        GuiThreadCall::invoke(device->wifiSettings(), "setWifiConfig", Q_ARG(NetworkInfo, networkInfo));
+    forwardEvent(connectMachine->hitWaypoint(CONNECT_NETWORK_CONFIG, nullptr), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleSetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "SET NETWORK CONFIG reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> RECEIVED SET NETWORK CONFIG reply!", frame));
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetSiteSurveyReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    writeToLog(sequenceText("#H%02X -> RECEIVED GET SITE SURVEY reply!", frame));
+    // The count comes from the mixer: compared in 64 bits, so no count can
+    // wrap around to match a short payload.
+    if (frame->length < 2 || quint64(frame->length) != 11u * quint64(frame->payload[1]) + 2u)
+        return badLength(error, "GET SITE SURVEY reply of unexpected length %d", frame);
+    registerStatusTypes();
+    if (device && device->wifiSettings()) {
+        quint32* infos = frame->payload + 1;
+        GuiThreadCall::invoke(device->wifiSettings(), "setSiteSurvey", Q_ARG(quint32*, infos));
+    }
+    return 0;
 }

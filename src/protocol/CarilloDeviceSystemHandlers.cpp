@@ -1,26 +1,46 @@
-// Handlers of the system messages and of the replies to the system requests.
-//
-// Built so far: the keep-alive (PING both ways), the device's opening
-// questions (GET HARD INFO, GET SOFT INFO, GET SYSTEM STATUS 2, its CONNECT),
-// the CONNECT acknowledgement and the device's DISCONNECT. The others answer
-// "not implemented" (error 8) until they are written here.
+// Handlers of the system messages and of the replies to the system requests:
+// the keep-alive, the opening questions of both sides, the device's system
+// events (CONNECT, DISCONNECT, LOCK and UNLOCK CHANGES, SYNC CURRENT STATE,
+// SYNC OK, ENABLE TUNNEL) and the replies to the application's system
+// requests. Every frame is length-checked before a payload word is read.
 
 #include "CarilloDevice.h"
 
+#include "BlackMachine.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
+#include "Debugger.h"
+#include "DeleteMachine.h"
 #include "DeviceNames.h"
+#include "EraseMachine.h"
+#include "FileTransferObject.h"
+#include "GuiThreadCall.h"
+#include "MixerManager.h"
+#include "NameMachine.h"
+#include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
+#include "ParameterMachine.h"
+#include "ProgressBarController.h"
+#include "PullMachine.h"
+#include "PushMachine.h"
+#include "ReadMachine.h"
 #include "StateEvent.h"
+#include "StoreMachine.h"
+#include "TempFolder.h"
+#include "WhiteMachine.h"
+#include "WriteMachine.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QNetworkInterface>
+#include <QSaveFile>
 
 namespace {
 
-quint32 notImplemented(carillo_message* frame, QString& error)
+quint32 badLength(QString& error, const char* format, const carillo_message* frame)
 {
-    error = QStringLiteral("Handler for %1 not implemented").arg(QLatin1String(CARILLO_MSG_id_string(frame->id)));
-    return CARILLO_ERROR_UNIMPLEMENTED;
+    error = QString::asprintf(format, int(frame->length));
+    return CARILLO_ERROR_BAD_LENGTH;
 }
 
 QString sequenceText(const char* format, const carillo_message* frame)
@@ -40,6 +60,27 @@ QString hostMacText()
             break;
     }
     return text;
+}
+
+// "mac.cookie" in the private temporary folder, read by the update flows.
+// Written whole through QSaveFile; when the write fails the old cookie is
+// removed, so no flow reads another device's MAC.
+void writeMacCookie(const QString& macText)
+{
+    const QString path = TempFolder::filePath(QStringLiteral("mac.cookie"));
+    if (path.isEmpty()) {
+        qWarning("Could not write mac.cookie: no private temporary folder");
+        return;
+    }
+    QSaveFile file(path);
+    const QByteArray bytes = macText.toLatin1();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(bytes) == bytes.size() && file.commit()) {
+        qDebug("Wrote file %s to disk!", "mac.cookie");
+        return;
+    }
+    file.cancelWriting();
+    QFile::remove(path);
+    qWarning("Could not write mac.cookie: %s", qPrintable(file.errorString()));
 }
 
 } // namespace
@@ -131,35 +172,165 @@ quint32 CarilloDevice::handleDisconnectMessage(carillo_message* frame, QString& 
 quint32 CarilloDevice::handleLockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                                 QString& note, CarilloMessage** reply)
 {
-    Q_UNUSED(next) Q_UNUSED(note) Q_UNUSED(reply)
-    return notImplemented(frame, error);
+    if (frame->length != 2 && frame->length != 3)
+        return badLength(error, "LOCK CHANGES message of unexpected length %d", frame);
+    const quint32 level = frame->payload[1];
+    const quint32 timestamp = frame->length == 3 ? frame->payload[2] : 0u;
+    writeToLog(QString::asprintf("#D%02X -> RECEIVED LOCK CHANGES (level %d) message!", unsigned(frame->sequence),
+                                 int(level)));
+    switch (level) {
+    case 1:
+        lockLevelFlags[0] = true;
+        dropEvent(pullMachine->hitWaypoint(PULL_LOCKED, nullptr));
+        break;
+    case 2:
+        lockLevelFlags[1] = true;
+        lockTimestamp = timestamp;
+        if (parameterMachine->isRunning())
+            forwardEvent(parameterMachine->hitWaypoint(PARAMETER_LOCKED, nullptr), next, note);
+        else if (writeMachine->isRunning())
+            forwardEvent(writeMachine->hitWaypoint(WRITE_LOCKED, nullptr), next, note);
+        else if (eraseMachine->isRunning())
+            forwardEvent(eraseMachine->hitWaypoint(ERASE_LOCKED, nullptr), next, note);
+        else if (device)
+            device->lockVolatileShowOperations();
+        break;
+    case 3:
+        lockLevelFlags[2] = true;
+        if (pushMachine->isRunning())
+            dropEvent(pushMachine->hitWaypoint(PUSH_LOCKED, nullptr));
+        else if (device)
+            device->lockAllShowOperations();
+        break;
+    case 4:
+        lockLevelFlags[3] = true;
+        // While connecting or pulling, the show is taken whole afterwards.
+        if (connectMachine->isRunning() || pullMachine->pulling)
+            break;
+        snapshotLockHeld = true;
+        dropEvent(storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
+        dropEvent(deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
+        dropEvent(nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
+        changesLocked = true;
+        if (device)
+            device->lockAllShowOperations();
+        break;
+    default:
+        break;
+    }
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_LOCK_CHANGES, frame->sequence);
+    return 0;
 }
 
 quint32 CarilloDevice::handleUnlockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                                   QString& note, CarilloMessage** reply)
 {
-    Q_UNUSED(next) Q_UNUSED(note) Q_UNUSED(reply)
-    return notImplemented(frame, error);
+    if (frame->length != 2)
+        return badLength(error, "UNLOCK CHANGES message of unexpected length %d", frame);
+    const quint32 level = frame->payload[1];
+    writeToLog(QString::asprintf("#D%02X -> RECEIVED UNLOCK CHANGES (level %d) message!",
+                                 unsigned(frame->sequence), int(level)));
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
+    if (StateEvent* event = connectMachine->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
+        forwardEvent(event, next, note);
+        return 0;
+    }
+    switch (level) {
+    case 1:
+        dropEvent(pullMachine->hitWaypoint(PULL_UNLOCKED, nullptr));
+        lockLevelFlags[0] = false;
+        break;
+    case 2:
+        if (parameterMachine->isRunning())
+            forwardEvent(parameterMachine->hitWaypoint(PARAMETER_UNLOCKED, nullptr), next, note);
+        else if (writeMachine->isRunning())
+            forwardEvent(writeMachine->hitWaypoint(WRITE_UNLOCKED, nullptr), next, note);
+        else if (eraseMachine->isRunning())
+            forwardEvent(eraseMachine->hitWaypoint(ERASE_UNLOCKED, nullptr), next, note);
+        dropEvent(pullMachine->hitWaypoint(PULL_UNLOCKED_2, nullptr));
+        dropEvent(readMachine->hitWaypoint(READ_UNLOCKED, nullptr));
+        dropEvent(storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+        showChanged = true;
+        lockLevelFlags[0] = lockLevelFlags[1] = false;
+        break;
+    case 3:
+        forwardEvent(pushMachine->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
+        dropEvent(pullMachine->hitWaypoint(PULL_UNLOCKED_3, nullptr));
+        dropEvent(storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+        showChanged = true;
+        lockLevelFlags[0] = lockLevelFlags[2] = false;
+        break;
+    case 4:
+        if (snapshotLockHeld) {
+            // The lock stays until the show checksum reply has been compared.
+            changesLocked = false;
+            dropEvent(storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
+            dropEvent(deleteMachine->hitWaypoint(DELETE_UNLOCKED, nullptr));
+            dropEvent(nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
+            if (device && device->parameterModel()) {
+                delete *next;
+                *next = CarilloMessager::singleParameterGetCarilloMessage(
+                    quint32(device->parameterModel()->infoCrcId()), ORV_TARGET_INFO);
+                note = QStringLiteral("ENQUEUEing GET SHOW CRC message...");
+            }
+        }
+        dropEvent(pullMachine->hitWaypoint(PULL_UNLOCKED_4, nullptr));
+        showChanged = true;
+        lockLevelFlags[0] = lockLevelFlags[3] = false;
+        break;
+    default:
+        break;
+    }
+    return 0;
 }
 
 quint32 CarilloDevice::handleSyncCurrentStateMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                                      QString& note, CarilloMessage** reply)
 {
-    Q_UNUSED(next) Q_UNUSED(note) Q_UNUSED(reply)
-    return notImplemented(frame, error);
+    if (frame->length > 1) {
+        error = QStringLiteral("Non-zero SYNC CURRENT STATE message");
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    writeToLog(sequenceText("#D%02X -> RECEIVED SYNC CURRENT STATE message!", frame));
+    forwardEvent(kickstartSync(), next, note);
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_CURRENT_STATE, frame->sequence);
+    return 0;
 }
 
 quint32 CarilloDevice::handleSyncOkMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                            QString& note, CarilloMessage** reply)
 {
-    Q_UNUSED(next) Q_UNUSED(note) Q_UNUSED(reply)
-    return notImplemented(frame, error);
+    if (frame->length > 1) {
+        error = QStringLiteral("Non-zero SYNC OK message");
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    writeToLog(sequenceText("#D%02X -> RECEIVED SYNC OK message!", frame));
+    syncCompare = false;
+    emit syncing_changed(false);
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_OK, frame->sequence);
+    StateEvent* event = connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
+    if (!event)
+        event = blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_OK, nullptr);
+    forwardEvent(event, next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleEnableTunnelMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
-    Q_UNUSED(reply)
-    return notImplemented(frame, error);
+    *Debugger::singleton() << QStringLiteral("GOT HERE - ENABLE TUNNEL!");
+    if (frame->length == 2) {
+        const int slot = int(frame->payload[1]);
+        writeToLog(QString::asprintf("#D%02X -> RECEIVED ENABLE TUNNEL (slot %d) message!",
+                                     unsigned(frame->sequence), slot));
+        QHash<QString, QVariant> input { { QStringLiteral("slot32"), slot } };
+        dropEvent(connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, &input));
+    } else if (frame->length == 1) {
+        writeToLog(sequenceText("#D%02X -> RECEIVED ENABLE TUNNEL (bare) message!", frame));
+    } else {
+        return badLength(error, "ENABLE TUNNEL message of unexpected length %d", frame);
+    }
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_ENABLE_TUNNEL, frame->sequence);
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetMaxMsgWordsMessage(carillo_message* frame, QString& error, CarilloMessage** next,
@@ -190,20 +361,104 @@ quint32 CarilloDevice::handlePingReply(carillo_message* frame, QString& error, C
 quint32 CarilloDevice::handleGetHardwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                   QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length < 2)
+        return badLength(error, "GET HARDWARE INFO reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> ACK to GET HARDWARE INFO RECEIVED!", frame));
+    const quint32 word0 = frame->payload[0];
+    const quint32 word1 = frame->payload[1];
+    const quint32 hwBrand = word0 >> 28;
+    const quint32 hwModel = (word0 >> 16) & 0xFFFu;
+    macAddress = qint64((quint64(word0 & 0xFFFFu) << 32) | quint64(word1));
+    const QString macText = QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", (word0 >> 8) & 0xFFu, word0 & 0xFFu,
+                                              word1 >> 24, (word1 >> 16) & 0xFFu, (word1 >> 8) & 0xFFu,
+                                              word1 & 0xFFu);
+    hardInfo.insert(QStringLiteral("brand"), stringForBrand(TolvanEnums::TOLVAN_brand(hwBrand)));
+    hardInfo.insert(QStringLiteral("model"), stringForModel(TolvanEnums::TOLVAN_brand(hwBrand), quint16(hwModel)));
+    hardInfo.insert(QStringLiteral("mac"), macText);
+    writeMacCookie(macText);
+
+    QHash<QString, QVariant> input {
+        { QStringLiteral("brand8"), int(hwBrand) },
+        { QStringLiteral("model16"), int(hwModel) },
+        { QStringLiteral("mac64"), macAddress },
+    };
+    forwardEvent(connectMachine->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
+
+    const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
+    for (int i = 2; i + 1 < int(frame->length); i += 2)
+        hardInfo.insert(info->hcid2string(int(frame->payload[i])), QString::number(int(frame->payload[i + 1])));
+    emit got_hard_info(hardInfo);
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetSoftwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                   QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length < 2)
+        return badLength(error, "GET SOFTWARE INFO reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> ACK to GET SOFTWARE INFO RECEIVED!", frame));
+    const quint32 word0 = frame->payload[0];
+    const quint32 appId = frame->payload[1];
+    const quint32 version = frame->length > 2 ? frame->payload[2] : 0u;
+    fullAfterFast = appId == 1;
+
+    const auto m = TolvanEnums::CORVANE_model(model);
+    const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
+    softInfo.insert(QStringLiteral("carilloVersion"), QString::asprintf("0x%04hX", quint16(word0 >> 16)));
+    softInfo.insert(QStringLiteral("xmlVersion"), QString::asprintf("0x%04hX", quint16(word0 & 0xFFFFu)));
+    softInfo.insert(QStringLiteral("appName"), info->appStringForModel(m, int(appId)));
+    softInfo.insert(QStringLiteral("deviceVersion"), QString::asprintf("0x%08X", version));
+    QHash<QString, QVariant> input {
+        { QStringLiteral("xml16"), QVariant::fromValue(quint16(word0 & 0xFFFFu)) },
+        { QStringLiteral("app32"), uint(appId) },
+        { QStringLiteral("device32"), uint(version) },
+    };
+    for (int i = 3; i + 1 < int(frame->length); i += 2) {
+        const int id = int(frame->payload[i]);
+        const quint32 v = frame->payload[i + 1];
+        const QString name = info->componentStringForModel(m, id);
+        QString text;
+        if (info->isDanteComponentForModel(m, id)) {
+            text = name == QLatin1String("Dante build")
+                ? QString::asprintf("%d", int(v))
+                : QString::asprintf("%d.%d.%d", int(v >> 24), int((v >> 16) & 0xFFu), int(v & 0xFFFFu));
+        } else {
+            text = QString::asprintf("0x%08X", v);
+        }
+        softInfo.insert(name, text);
+        input.insert(QString::asprintf("component%d", id), uint(v));
+    }
+    emit got_soft_info(softInfo);
+
+    if (appId != 1 && appId != 2) {
+        error = QString::asprintf("Invalid primary app ID (%d) in GET SOFTWARE INFO reply", int(appId));
+        return CARILLO_ERROR_INVALID_APP_ID;
+    }
+    dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr));
+    dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr));
+    StateEvent* event = connectMachine->hitWaypoint(CONNECT_SOFT_INFO, &input);
+    if (!event)
+        event = whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr);
+    if (!event)
+        event = blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr);
+    forwardEvent(event, next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleRebootReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    if (frame->length > 1)
+        return badLength(error, "REBOOT reply of unexpected length %d", frame);
+    if (frame->length == 1)
+        writeToLog(QString::asprintf("#H%02X -> ACK to REBOOT (%d) RECEIVED!", unsigned(frame->sequence),
+                                     int(frame->payload[0])));
+    else
+        writeToLog(sequenceText("#H%02X -> ACK to REBOOT RECEIVED!", frame));
+    dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
+    dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
+    writeToLog(QStringLiteral("Disconnecting after REBOOT acknowledged!"));
+    resetConnectionWithDelay(2000, 'e');
+    return 0;
 }
 
 quint32 CarilloDevice::handleConnectReply(carillo_message* frame, QString& error)
@@ -213,42 +468,211 @@ quint32 CarilloDevice::handleConnectReply(carillo_message* frame, QString& error
         dropEvent(connectMachine->hitWaypoint(CONNECT_ACCEPTED, nullptr));
         return 0;
     }
-    if (frame->length == 9) // the speaker's FAST CONNECT answer
-        return notImplemented(frame, error);
-    error = QString::asprintf("CONNECT reply of unexpected length %d", int(frame->length));
-    return CARILLO_ERROR_BAD_LENGTH;
+    if (frame->length != 9)
+        return badLength(error, "CONNECT reply of unexpected length %d", frame);
+
+    // The speaker's answer to a fast connect: where the box hangs.
+    const quint32* w = frame->payload;
+    const quint32 appId = w[2];
+    const qint32 angle = qint32(w[4]);
+    const quint8 size = quint8(w[5] & 0xFFu);
+    const quint8 index = quint8(w[6] & 0xFFu);
+    const quint32 above = w[7] & 0xFFFFFFu;
+    const quint32 below = w[8] & 0xFFFFFFu;
+    writeToLog(sequenceText("#H%02X -> ACK to FAST CONNECT received!", frame));
+    speakerArray.changed = false;
+
+    if (fastConnectWanted) {
+        speakerArray.angle = angle;
+        speakerArray.array_size = size;
+        speakerArray.array_index = index;
+        speakerArray.array_id_above = above;
+        speakerArray.array_id_below = below;
+        fullAfterFast = appId == 1;
+        if (fullAfterFast) {
+            resetConnectionWithDelay(3300, 'f');
+        } else {
+            fastConnectWanted = false;
+            emit update_speaker(speakerArray);
+            closeConnection('F', false);
+        }
+        return 0;
+    }
+
+    // Later polls report changes of the array only; a new angle is kept
+    // without counting as one.
+    speakerArray.angle = angle;
+    auto change = [this](auto& field, auto value) {
+        if (field != value) {
+            field = value;
+            speakerArray.changed = true;
+        }
+    };
+    change(speakerArray.array_size, size);
+    change(speakerArray.array_index, index);
+    change(speakerArray.array_id_above, above);
+    change(speakerArray.array_id_below, below);
+    if (fullAfterFast) {
+        resetConnectionWithDelay(3300, 'f');
+    } else {
+        if (speakerArray.changed)
+            emit update_speaker(speakerArray);
+        resetConnectionWithDelay(keepAliveInterval, 'g');
+    }
+    return 0;
 }
 
 quint32 CarilloDevice::handleDisconnectReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "DISCONNECT reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
+    closeConnection('G', false);
+    GuiThreadCall::invoke(MixerManager::singleton(), "addConnectedMixerFromOffline",
+                          Q_ARG(TolvanEnums::CORVANE_model, TolvanEnums::CORVANE_model(model)));
+
+    dropEvent(connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
+    dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));
+    dropEvent(pullMachine->hitWaypoint(PULL_DISCONNECTED, nullptr));
+    dropEvent(pushMachine->hitWaypoint(PUSH_DISCONNECTED, nullptr));
+    dropEvent(readMachine->hitWaypoint(READ_DISCONNECTED, nullptr));
+    dropEvent(parameterMachine->hitWaypoint(PARAMETER_DISCONNECTED, nullptr));
+    dropEvent(writeMachine->hitWaypoint(WRITE_DISCONNECTED, nullptr));
+    dropEvent(eraseMachine->hitWaypoint(ERASE_DISCONNECTED, nullptr));
+    crcReplyToggle = false;
+
+    if (snapshotLockHeld) {
+        snapshotLockHeld = false;
+        dropEvent(storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
+        dropEvent(deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
+        dropEvent(nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));
+        carilloDisconnectAlertWithMessage(QStringLiteral(
+            "An error occurred during the last Snapshot operation which has corrupted the local Show file.  "
+            "Please reconnect and resync."));
+    } else if (cleanUpPending) {
+        cleanUpPending = false;
+        // A refused FILE OPEN is the usual reason an operation had to stop.
+        if (currentTransfer && currentTransfer->error != -1) {
+            carilloDisconnectAlertWithMessage(
+                QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because multiple "
+                               "Apps are trying to push or pull the current Show simultaneously.  Please "
+                               "reconnect and resync.")
+                    .arg(deviceModelName()));
+        } else {
+            carilloDisconnectAlertWithMessage(QStringLiteral(
+                "An unexpected and unrecoverable error occurred during execution of an app state machine.  Please "
+                "reconnect and resync."));
+        }
+    }
+    return 0;
 }
 
 quint32 CarilloDevice::handleIdentifyReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                            QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "IDENTIFY reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> ACK to IDENTIFY received!", frame));
+    forwardEvent(connectMachine->hitWaypoint(CONNECT_IDENTIFIED, nullptr), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleSyncCurrentStateReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    if (frame->length > 1) {
+        error = QStringLiteral("Non-zero SYNC CURRENT STATE reply");
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    writeToLog(sequenceText("#H%02X -> ACK to SYNC CURRENT STATE RECEIVED!", frame));
+    dropEvent(connectMachine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr));
+    dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_STARTED, nullptr));
+    return 0;
 }
 
 quint32 CarilloDevice::handleBeginUpdateReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "BEGIN UPDATE reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> ACK to BEGIN UPDATE RECEIVED!", frame));
+    dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_UPDATE_BEGUN, nullptr));
+    dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_UPDATE_BEGUN, nullptr));
+    return 0;
 }
 
 quint32 CarilloDevice::handleProcessFilesReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 2 && frame->length != 3)
+        return badLength(error, "PROCESS FILES reply of unexpected length %d", frame);
+    const quint32 result = frame->payload[1];
+    const bool updating = whiteMachine->isRunning() || blackMachine->isRunning();
+    auto askAgain = [&] {
+        delete *next;
+        *next = CarilloMessager::processFilesCarilloMessage();
+        note = QStringLiteral("ENQUEUEing PROCESS FILES message...");
+    };
+
+    if (frame->length == 3) {
+        if (result != 2)
+            return badLength(error, "PROCESS FILES reply of unexpected length %d", frame);
+        const quint32 percent = frame->payload[2];
+        writeToLog(QString::asprintf("#H%02X -> RECEIVED PROCESS FILES reply; device indicates BUSY, %d%% complete!",
+                                     unsigned(frame->sequence), int(percent)));
+        if (updating)
+            ProgressBarController::singleton()->setProgress(double(float(percent) * 0.01f));
+        askAgain();
+        return 0;
+    }
+
+    switch (result) {
+    case 2:
+        writeToLog(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates BUSY, no estimate of "
+                                "percent complete available!",
+                                frame));
+        if (updating)
+            ProgressBarController::singleton()->setProgress(0.0);
+        askAgain();
+        return 0;
+    case 1: {
+        writeToLog(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates SUCCESS!", frame));
+        StateEvent* event = connectMachine->hitWaypoint(CONNECT_FILES_PROCESSED, nullptr);
+        if (!event)
+            event = pushMachine->hitWaypoint(PUSH_PROCESSED, nullptr);
+        if (!event)
+            event = writeMachine->hitWaypoint(WRITE_PROCESSED, nullptr);
+        if (event) {
+            forwardEvent(event, next, note);
+            return 0;
+        }
+        event = whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_SUCCESS, nullptr);
+        if (!event)
+            event = blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_SUCCESS, nullptr);
+        if (event) {
+            ProgressBarController::singleton()->setDescription(
+                model == TolvanEnums::CORVANE_MODEL_JESSOP
+                    ? QStringLiteral("Jessop rebooting and firmware update completing.\nThis may take a while...")
+                    : QStringLiteral("Firmware update completed - rebooting.\nThis may take a while..."));
+            forwardEvent(event, next, note);
+        }
+        return 0;
+    }
+    case 0:
+        writeToLog(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates FAILURE!", frame));
+        forwardEvent(pushMachine->hitWaypoint(PUSH_PROCESS_FAILED, nullptr), next, note);
+        dropEvent(writeMachine->hitWaypoint(WRITE_PROCESS_FAILED, nullptr));
+        dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_FAILURE, nullptr));
+        dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_FAILURE, nullptr));
+        return 0;
+    default:
+        error = QString::asprintf("PROCESS FILES reply with unknown result code %d", int(result));
+        return CARILLO_ERROR_UNHANDLED_CODE;
+    }
 }
 
 quint32 CarilloDevice::handleEnableTunnelReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "ENABLE TUNNEL reply of unexpected length %d", frame);
+    writeToLog(sequenceText("#H%02X -> ACK to ENABLE TUNNEL RECEIVED!", frame));
+    return 0;
 }

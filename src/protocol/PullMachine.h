@@ -50,6 +50,12 @@ public:
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }
 
+    // Read and set by the connection's handlers: a pull is in progress, a
+    // pull waits behind the read machine, the pull is to start over.
+    bool pulling = false;
+    bool pending = false;
+    bool repeat = false;
+
 private:
     bool running = false;
     int step = -1;

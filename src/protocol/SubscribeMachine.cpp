@@ -1,6 +1,12 @@
 #include "SubscribeMachine.h"
 
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
 #include "StateEvent.h"
+
+namespace {
+const quint32 meterListId = 1;
+}
 
 SubscribeMachine::SubscribeMachine(CarilloDevice* device, QObject* parent)
     : QObject(parent)
@@ -8,21 +14,80 @@ SubscribeMachine::SubscribeMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
+bool SubscribeMachine::createNewList()
+{
+    listChanged = false;
+    const QList<QVariant*>& ids = device->meterIds;
+    if (ids.isEmpty())
+        return false;
+    meterList.clear();
+    for (QVariant* id : ids) {
+        if (id && id->toUInt() != 0)
+            meterList.append(id);
+    }
+    return true;
+}
+
+void SubscribeMachine::updateMeterList()
+{
+    if (!running || updating)
+        return;
+    updating = true;
+    if (!createNewList()) {
+        updating = false;
+        return;
+    }
+    device->enqueueMessage(CarilloMessager::createListCarilloMessage(meterList, meterListId));
+}
+
+StateEvent* SubscribeMachine::listRequest(const char* text) const
+{
+    return new StateEvent(CarilloMessager::createListCarilloMessage(meterList, meterListId),
+                          QString::fromLatin1(text));
+}
+
 StateEvent* SubscribeMachine::hitWaypoint(subscribe_waypoint waypoint, QHash<QString, QVariant>* input)
 {
     Q_UNUSED(input)
-    if (waypoint == SUBSCRIBE_START) {
-        if (!running) {
-            running = true;
-            step = SUBSCRIBE_START;
-        }
+    if (!running) {
+        if (waypoint != SUBSCRIBE_START)
+            return nullptr;
+        running = true;
+        step = 0;
+        listChanged = updating = subscribed = false;
+        updateMeterList();
         return nullptr;
     }
-    if (!running)
+
+    switch (waypoint) {
+    case SUBSCRIBE_START:
         return nullptr;
-    if (waypoint == SUBSCRIBE_STOP) {
+    case SUBSCRIBE_LIST_CREATED:
+        step = 1;
+        if (updating && !subscribed) {
+            subscribed = true;
+            return new StateEvent(CarilloMessager::subscribeMeterListCarilloMessage(meterListId,
+                                                                                    device->subscriptionValue),
+                                  QStringLiteral("ENQUEUE:  Subscribing new meter list..."));
+        }
+        if (listChanged && createNewList())
+            return listRequest("ENQUEUE:  Fast list change!  Setting new meter list...");
+        updating = false;
+        return nullptr;
+    case SUBSCRIBE_SUBSCRIBED:
+        if (step != 1)
+            return nullptr;
+        step = 2;
+        if (!updating)
+            return nullptr;
+        if (listChanged && createNewList())
+            return listRequest("ENQUEUE:  Fast list change!  Setting new meter list...");
+        updating = false;
+        return nullptr;
+    case SUBSCRIBE_STOP:
         running = false;
-        step = waypoint;
+        updating = false;
+        return nullptr;
     }
     return nullptr;
 }

@@ -7,3 +7,20 @@ TidewellMultitrackInterface::TidewellMultitrackInterface(OrvDevice *device)
     , m_device(device)
 {
 }
+
+void TidewellMultitrackInterface::handleTransportMessage(void *block)
+{
+    if (!block)
+        return;
+    m_transportBlock = QByteArray(static_cast<const char *>(block), transportBlockBytes);
+    emit transportStateChanged();
+}
+
+void TidewellMultitrackInterface::handleStatusMessage(void *block)
+{
+    if (!block)
+        return;
+    m_statusBlock = QByteArray(static_cast<const char *>(block), statusBlockBytes);
+    m_statusValid = true;
+    emit statusChanged();
+}

@@ -1,6 +1,7 @@
 #ifndef TIDEWELLMULTITRACKINTERFACE_H
 #define TIDEWELLMULTITRACKINTERFACE_H
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -16,7 +17,23 @@ public:
     // Created as a child of the mixer object, which owns it.
     explicit TidewellMultitrackInterface(OrvDevice *device);
 
+    static constexpr int transportBlockBytes = 20;
+    static constexpr int statusBlockBytes = 356;
+    // The last transport block received; empty before the first.
+    QByteArray transportBlock() const { return m_transportBlock; }
+    // The last status block received; empty before the first.
+    QByteArray statusBlock() const { return m_statusBlock; }
+    bool isStatusValid() const { return m_statusValid; }
+
+public slots:
+    // From the connection: copies the 20-byte transport block during the call.
+    void handleTransportMessage(void *block);
+    // From the connection: copies the 356-byte status block during the call.
+    void handleStatusMessage(void *block);
+
 signals:
+    void transportStateChanged();
+    void statusChanged();
     void sendCommand(uint command, uint data);
     void sendStringCommand(uint command, QString data);
     // true: transport and multitrack status; false: music player status
@@ -25,6 +42,9 @@ signals:
 
 private:
     OrvDevice *m_device;
+    QByteArray m_transportBlock;
+    QByteArray m_statusBlock;
+    bool m_statusValid = false;
 };
 
 #endif // TIDEWELLMULTITRACKINTERFACE_H

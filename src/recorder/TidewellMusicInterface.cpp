@@ -7,3 +7,12 @@ TidewellMusicInterface::TidewellMusicInterface(OrvDevice *device)
     , m_device(device)
 {
 }
+
+void TidewellMusicInterface::handleStatusMessage(void *block)
+{
+    if (!block)
+        return;
+    m_statusBlock = QByteArray(static_cast<const char *>(block), statusBlockBytes);
+    m_statusValid = true;
+    emit statusChanged();
+}

@@ -1,6 +1,7 @@
 #ifndef TIDEWELLMUSICINTERFACE_H
 #define TIDEWELLMUSICINTERFACE_H
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -16,7 +17,17 @@ public:
     // Created as a child of the mixer object, which owns it.
     explicit TidewellMusicInterface(OrvDevice *device);
 
+    static constexpr int statusBlockBytes = 276;
+    // The last status block received; empty before the first.
+    QByteArray statusBlock() const { return m_statusBlock; }
+    bool isStatusValid() const { return m_statusValid; }
+
+public slots:
+    // From the connection: copies the 276-byte status block during the call.
+    void handleStatusMessage(void *block);
+
 signals:
+    void statusChanged();
     void sendCommand(uint command, uint data);
     void sendStringCommand(uint command, QString data);
     // true: transport and multitrack status; false: music player status
@@ -25,6 +36,8 @@ signals:
 
 private:
     OrvDevice *m_device;
+    QByteArray m_statusBlock;
+    bool m_statusValid = false;
 };
 
 #endif // TIDEWELLMUSICINTERFACE_H

@@ -381,17 +381,24 @@ void TestConnectionLifecycle::cleanUpStopsRunningMachines()
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         QVERIFY2(!it->running(d), qPrintable(it.key()));
     QVERIFY(d.isCleanUpPending());
+    // A machine's start may have queued its own first request (the meter
+    // subscription sends its list at once); the DISCONNECT comes last.
     QList<Frame> q = queued(d);
-    QCOMPARE(q.size(), 1);
-    QCOMPARE(q[0].id, quint8(CARILLO_ID_TRIGGER_SYSTEM_EVENT));
-    QCOMPARE(q[0].words, (Words { CARILLO_SE_DISCONNECT, CARILLO_DISCONNECT_DEVICE_REQUEST }));
+    const int before = q.size();
+    QVERIFY(before >= 1);
+    QCOMPARE(q.last().id, quint8(CARILLO_ID_TRIGGER_SYSTEM_EVENT));
+    QCOMPARE(q.last().words, (Words { CARILLO_SE_DISCONNECT, CARILLO_DISCONNECT_DEVICE_REQUEST }));
 
     // While the DISCONNECT is pending every machine is stopped again, and no
     // second DISCONNECT goes out.
     all[machine].start(d);
     d.cleanUp();
     QVERIFY(!all[machine].running(d));
-    QCOMPARE(queued(d).size(), 1);
+    q = queued(d);
+    int disconnects = 0;
+    for (const Frame& f : q)
+        disconnects += f.id == CARILLO_ID_TRIGGER_SYSTEM_EVENT && f.word(0) == CARILLO_SE_DISCONNECT;
+    QCOMPARE(disconnects, 1);
 }
 
 void TestConnectionLifecycle::cleanUpWithNothingRunning()
