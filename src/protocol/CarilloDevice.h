@@ -239,6 +239,14 @@ public:
     // A machine step that is only hit: the event and any request released.
     static void dropEvent(StateEvent* event);
 
+    // ---- File selection (used by the connect sequence's archived state) ------
+    // A transfer carrying the whole file name from the private temporary
+    // folder; null when the file is missing, unreadable or empty.
+    FileTransferObject* selectAndOpenFile(QString& name, carillo_file_type type);
+    // Hands an upload with data to its machine and starts it; false without
+    // data.
+    bool writeFile(FileTransferObject* transfer, class PostMachine* machine);
+
     // ---- Alerts ---------------------------------------------------------------
     void carilloCollisionAlertWithMessage(QString text);
     void carilloDisconnectAlertWithMessage(QString text);

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "carillo_vocabulary.h"
+
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
+#include <functional>
+
 class CarilloDevice;
+class CarilloMessage;
+class ManifestObject;
+class QTimer;
 class StateEvent;
 
 // The steps of the connect sequence; the value hit is also the value stored
@@ -43,28 +52,60 @@ enum connect_waypoint {
     CONNECT_STOP = 30,
 };
 
-// The connect sequence of a full connection: started by the connection at
-// every full connect, advanced by the handlers of the device's replies and
-// messages.
+// The connect sequence of a full connection: CONNECT, the device's opening
+// questions, the identity check, name, address and network configuration,
+// software information with the firmware decision, the archived state after
+// an update, the state synchronisation, the meter subscription, the recorder
+// state (model 5) and the comparison of the device's show with the show
+// library. Started by the connection at every full connect and advanced only
+// by the handlers of the device's replies and messages (and a few other
+// machines), which pass its step results on to the outgoing queue.
 //
-// Stand-in until the sequence is built. It runs only the opening: the start
-// holds the send phase (changesLocked); the first PING reply in step 0 sends
-// CONNECT; a PING reply in a later waiting step other than 1 returns to step
-// 0; the CONNECT acknowledgement in step 1 reports the device online
-// (connectionState 3, device_online(true)) and, as the identification,
-// firmware, state and show steps are not built yet, ends the sequence there
-// and releases the send phase. A refusal (NACK 2) in step 1 stops it and
-// answers CONNECT; CONNECT_STOP stops it. Every other waypoint is ignored.
+// Runs on the communications thread. Dialogs and the progress text are
+// posted to the GUI thread; the show library is called blocking queued.
+//
+// The rechecks of the device's show (show information and lock status asked
+// again) are spaced at least recheckIntervalMs apart and end after
+// maxRechecks with a notice: the sequence then goes offline as if the user
+// had chosen to.
 class ConnectMachine : public QObject
 {
     Q_OBJECT
 
 public:
-    ConnectMachine(CarilloDevice* device, QObject* parent = nullptr);
+    static constexpr int recheckIntervalMs = 250;
+    static constexpr int maxRechecks = 20;
 
+    ConnectMachine(CarilloDevice* device, QObject* parent = nullptr);
+    ~ConnectMachine() override;
+
+    // Advances the sequence; record carries the reply's fields for the
+    // waypoints that have them (null otherwise). Returns the next request or
+    // null.
     StateEvent* hitWaypoint(connect_waypoint waypoint, QHash<QString, QVariant>* record);
     bool isRunning() const { return running; }
     connect_waypoint getCurrentWaypoint() const { return currentWaypoint; }
+
+    // ENABLE TUNNEL while the tunnel is armed; otherwise re-arms it and tells
+    // the disconnect machine.
+    StateEvent* testTunnel(bool warn);
+    // Sends the user to a newer application and goes offline; true on a
+    // mobile platform.
+    bool appUpdate();
+
+    // The answers of the show comparison.
+    void useDeviceShow();
+    void useHostShow();
+    void cancelShowAlert();
+
+    // Show rechecks asked since the start, and whether one waits for its
+    // spacing to pass.
+    int getRecheckCount() const { return recheckCount; }
+    bool isRecheckHeld() const { return heldRequest != nullptr; }
+
+    // Opens a web page; by default the desktop's URL opener on the GUI
+    // thread. Tests replace it.
+    static void setUrlOpener(std::function<void(const QUrl&)> opener);
 
     // Shared with the firmware update flows and the show pull.
     quint8 deviceXmlVersion = 0;
@@ -77,10 +118,61 @@ public:
     bool awaitingShowChange = false;
     bool tunnelArmed = true;
 
+public slots:
+    // "Show Synchronization": 1 the device's show, 2 the application's, 3
+    // go offline.
+    void show3ButtonPressed(int button);
+    // A two-button show dialog: 1 the device's show, 2 go offline.
+    void show2ButtonPressed(int button);
+    // "Version Mismatch": 1 download, 2 work offline.
+    void appUpdateButtonPressed(int button);
+    // The firmware notice on a phone.
+    void kickButtonPressed(int button);
+
+private slots:
+    void recheckTimerFired();
+
 private:
+    // Tests place the sequence at a step that takes a whole exchange to reach.
+    friend struct CarilloDeviceConnectTestAccess;
+
     void start();
+    void stop();
+    StateEvent* identityCheck(QHash<QString, QVariant>* record);
+    StateEvent* firmwareStep(QHash<QString, QVariant>* record);
+    StateEvent* speakerFirmwareStep(quint32 xml, quint32 app);
+    void startUpdaterFlow(ManifestObject* manifest);
+    void startMainUpdateFlow(ManifestObject* manifest, QHash<QString, QVariant>* record);
+    StateEvent* archivedStateCheck();
+    StateEvent* filesProcessed();
+    StateEvent* syncOk();
+    void showInfo(QHash<QString, QVariant>* record);
+    void showInformationDialog();
+    void showVersionMismatchDialog();
+    void showFirmwareNotice();
+    void showDeviceMismatchDialog(quint32 reportedModel);
+    void lockStatus(QHash<QString, QVariant>* record);
+    StateEvent* unlocked();
+    // The MAC of the cookie's first line equals the device's (never for an
+    // empty one).
+    bool cookieMatchesDevice() const;
+    void deleteArchivedState();
+    void goOffline(carillo_disconnect_code code);
+    // A show recheck: counted, spaced and bounded. Returns the request now,
+    // or null when it is held for its spacing (then enqueued by the timer) or
+    // the bound is reached (the sequence gives up).
+    StateEvent* recheck(CarilloMessage* request, const QString& text, bool mayHold = true);
+    // The first show-information request of a sequence (not a recheck).
+    StateEvent* askShowInfo();
+    void giveUpRechecks();
+    void dropHeldRequest();
+    QString mixerModelName() const;
 
     bool running = false;
     connect_waypoint currentWaypoint = connect_waypoint(-1);
     CarilloDevice* device;
+    int recheckCount = 0;
+    CarilloMessage* heldRequest = nullptr;
+    QElapsedTimer lastShowAsk;
+    QTimer* recheckTimer = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class CarilloDevice;
+class FileTransferObject;
 class StateEvent;
 
 enum post_waypoint {
@@ -44,10 +45,14 @@ public:
     // The transfer's key in the connection's transferMachines; every request
     // of the machine carries it.
     int getProcessId() const { return processId; }
+    // The upload this machine sends.
+    void setFileToPost(FileTransferObject* transfer) { fileToPost = transfer; }
+    FileTransferObject* getFileToPost() const { return fileToPost; }
 
 private:
     bool running = false;
     int step = -1;
     CarilloDevice* device;
     int processId;
+    FileTransferObject* fileToPost = nullptr;
 };
