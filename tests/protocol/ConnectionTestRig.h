@@ -8,7 +8,9 @@
 
 #include "CarilloDevice.h"
 #include "CarilloMessager.h"
+#include "ConnectMachine.h"
 #include "ConnectionTestPeer.h"
+#include "StateEvent.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -146,7 +148,9 @@ public:
     }
 
     // The opening handshake of the connect sequence: PING and its reply,
-    // CONNECT and its acknowledgement. The connection is online afterwards.
+    // CONNECT and its acknowledgement. The connection is online afterwards;
+    // the rest of the sequence is stopped and the send phase released, so
+    // that the tests see the engine alone.
     bool goOnline()
     {
         if (!tick())
@@ -161,7 +165,11 @@ public:
         if (f.size() != 1 || f[0].id != CARILLO_ID_TRIGGER_SYSTEM_EVENT || f[0].word(0) != CARILLO_SE_CONNECT)
             return false;
         peer.ack(f[0], { CARILLO_SE_CONNECT });
-        return deliver() && !device->isChangesLocked() && device->getConnectionState() == 3;
+        if (!deliver() || device->getConnectionState() != 3)
+            return false;
+        CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+        device->setChangesLocked(false);
+        return true;
     }
 
     // Enqueues a request and ticks until it is written; returns its frame.
