@@ -1,0 +1,186 @@
+// The handlers end to end against the simulated mixer: the state dump of a
+// model-12 mixer reaches every Parameter and label of the mixer object, a
+// value changed on the mixer updates its Parameter without being sent back,
+// and the meter subscription makes the meters flow and follows a fast list
+// change.
+//
+// The tick is driven by a fast timer; the connect sequence is stopped once
+// the mixer is online, and the test starts the synchronisation and the
+// subscription itself, as the sequence would.
+
+#include "HandlerTestKit.h"
+
+#include "ConnectMachine.h"
+#include "SimulatedMixer.h"
+#include "SubscribeMachine.h"
+
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int boundMs = 15000;
+
+struct Harness {
+    TestHome home;
+    SimulatedMixer sim;
+    std::unique_ptr<BonjourRecord> record;
+    std::unique_ptr<CarilloDevice> device;
+    std::unique_ptr<OrvDevice> mixer;
+    QTimer ticker;
+    bool online = false;
+
+    bool start()
+    {
+        if (!sim.start())
+            return false;
+        record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
+                                       QHostAddress(QHostAddress::LocalHost), sim.port()));
+        device.reset(new CarilloDevice(record.get()));
+        device->setTickSource(nullptr);
+        mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
+                                                                        QStringLiteral("Simulated")));
+        mixer->setParent(nullptr);
+        device->setDevice(mixer.get());
+        QObject::connect(device.get(), &CarilloDevice::update_parameter, mixer.get(), &OrvDevice::update_parameter);
+        QObject::connect(device.get(), &CarilloDevice::update_string_parameter, mixer.get(),
+                         &OrvDevice::update_string_parameter);
+        QObject::connect(device.get(), &CarilloDevice::update_meter, mixer.get(), &OrvDevice::update_meter);
+        // What the application would send back goes through the send phase.
+        for (Parameter* p : mixer->parameterModel()->globalParameterList())
+            QObject::connect(p, SIGNAL(valueReadyToBeSent()), device.get(), SLOT(updateChangedParameters()));
+        QObject::connect(
+            device.get(), &CarilloDevice::device_online, device.get(),
+            [this](bool on) {
+                if (!on || !device->isReady())
+                    return;
+                CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+                device->setChangesLocked(false);
+                online = true;
+            },
+            Qt::QueuedConnection);
+        QObject::connect(&ticker, &QTimer::timeout, device.get(), &CarilloDevice::commsTimerFired);
+        ticker.start(2);
+        device->connectToDevice();
+        return waitFor([&] { return online; }, boundMs);
+    }
+
+    bool syncState()
+    {
+        const int from = sim.frameCount();
+        device->sendEvent(device->kickstartSync());
+        return sim.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
+                                boundMs, from)
+            >= 0;
+    }
+
+    ~Harness()
+    {
+        ticker.stop();
+        device.reset();
+        mixer.reset();
+    }
+};
+
+} // namespace
+
+class TestHandlersSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stateDumpReachesParameters();
+    void mixerChangeIsNotSentBack();
+    void meterSubscription();
+};
+
+void TestHandlersSimulator::stateDumpReachesParameters()
+{
+    Harness h;
+    h.sim.setString(2, 0, QString::fromUtf8("K\xC3\xBC" "che"));
+    h.sim.setString(5, 3, QStringLiteral("Lead vox"));
+    QVERIFY(h.start());
+    QSignalSpy spy(h.device.get(), &CarilloDevice::update_parameter);
+    QVERIFY(h.syncState());
+    QVERIFY(waitFor([&] { return !h.device->isReady() || h.device->queuedMessageCount() == 0; }, boundMs));
+
+    OrvDeviceParameterModel* m = h.mixer->parameterModel();
+    const int globals = h.sim.parameterCount(2);
+    const int snapshots = h.sim.parameterCount(5);
+    QCOMPARE(globals, m->globalParameterList().size());
+    QCOMPARE(snapshots, m->snapshotParameterList().size());
+    QCOMPARE(spy.size(), globals + snapshots);
+    int mismatches = 0;
+    for (int pid = 0; pid < globals; ++pid)
+        mismatches += h.sim.parameter(2, pid) != m->globalParameterList()[pid]->syncedBytes();
+    for (int pid = 0; pid < snapshots; ++pid)
+        mismatches += h.sim.parameter(5, pid) != m->snapshotParameterList()[pid]->syncedBytes();
+    QCOMPARE(mismatches, 0);
+    QCOMPARE(m->globalStringParameterList()[0]->syncedText(), QString::fromUtf8("K\xC3\xBC" "che"));
+    QCOMPARE(m->snapshotStringParameterList()[3]->syncedText(), QStringLiteral("Lead vox"));
+    // Nothing of the dump was refused.
+    QCOMPARE(h.sim.framesMatching([](const SimFrame& f) { return f.isReply() && f.direction == SimFrame::FromApp
+                                                                && f.id == CARILLO_ID_SET_APP_PARAMETER
+                                                                && !f.payload.isEmpty(); })
+                 .size(),
+             0);
+}
+
+void TestHandlersSimulator::mixerChangeIsNotSentBack()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.syncState());
+    // A switch of the mixer's globals, flipped on the mixer.
+    const QList<Parameter*> globals = h.mixer->parameterModel()->globalParameterList();
+    int pid = 0;
+    while (pid < globals.size() && !globals[pid]->isBool())
+        ++pid;
+    QVERIFY(pid < globals.size());
+    Parameter* p = globals[pid];
+    const quint32 before = p->syncedBytes();
+    const int from = h.sim.frameCount();
+    h.sim.consoleSetParameter(2, pid, before ? 0u : 1u);
+    QVERIFY(waitFor([&] { return p->syncedBytes() != before; }, boundMs));
+    QCOMPARE(p->syncedBytes(), h.sim.parameter(2, pid));
+    // Several send phases later, no SET of it has left.
+    const int ticksFrom = h.sim.frameCount();
+    h.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+    QVERIFY(h.sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), boundMs, ticksFrom) >= 0);
+    QTest::qWait(100);
+    QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from).size(), 0);
+    QCOMPARE(h.device->changedParameterCount(), 0);
+}
+
+void TestHandlersSimulator::meterSubscription()
+{
+    Harness h;
+    QVERIFY(h.start());
+    SubscribeMachine* s = h.device->getSubscribeMachine();
+    h.device->sendEvent(s->hitWaypoint(SUBSCRIBE_START, nullptr));
+    QVERIFY(h.sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SUBSCRIBE_APP_PARAMETER), boundMs) >= 0);
+    QVERIFY(waitFor([&] { return s->getStep() == 2 && !s->isUpdating(); }, boundMs));
+    QCOMPARE(h.sim.meterList().size(), 341);
+
+    MeterParameter* meter = h.mixer->parameterModel()->meterParameterList()[7];
+    h.sim.setMeterLevel(7, -12.5f);
+    QVERIFY(waitFor([&] { return qFuzzyCompare(meter->getValue().toFloat(), -12.5f); }, boundMs));
+
+    // The first change sends a new list at once; a second one while that
+    // list is in flight follows as one fast list change when it is
+    // acknowledged. SUBSCRIBE is not repeated.
+    const int from = h.sim.frameCount();
+    h.device->updateDisplayedMeters();
+    h.device->updateDisplayedMeters();
+    QVERIFY(waitFor([&] { return !s->isUpdating(); }, boundMs));
+    QTest::qWait(100);
+    QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_CREATE_PARAMETER_LIST), from).size(), 2);
+    QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SUBSCRIBE_APP_PARAMETER), from).size(), 0);
+    h.sim.setMeterLevel(7, -3.0f);
+    QVERIFY(waitFor([&] { return qFuzzyCompare(meter->getValue().toFloat(), -3.0f); }, boundMs));
+}
+
+QTEST_GUILESS_MAIN(TestHandlersSimulator)
+#include "tst_handlers_simulator.moc"
