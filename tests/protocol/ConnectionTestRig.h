@@ -49,6 +49,7 @@ struct CarilloDeviceTestAccess {
     static void setFastIdentifyWanted(CarilloDevice& d, bool wanted) { d.fastIdentifyWanted = wanted; }
     static void setDisconnectPending(CarilloDevice& d, bool pending) { d.disconnectPending = pending; }
     static bool isResendPending(const CarilloDevice& d) { return d.resendPending; }
+    static bool syncCompare(const CarilloDevice& d) { return d.syncCompare; }
     static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.outgoingQueue; }
 };
 

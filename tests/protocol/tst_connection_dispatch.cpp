@@ -3,8 +3,14 @@
 // a receive burst larger than the receive buffer.
 
 #include "ConnectionTestRig.h"
+#include "EraseMachine.h"
 #include "GenericDialogController.h"
 #include "OrvDeviceInfo.h"
+#include "ParameterMachine.h"
+#include "PullMachine.h"
+#include "PushMachine.h"
+#include "StoreMachine.h"
+#include "WriteMachine.h"
 
 #include <QtTest>
 
@@ -270,10 +276,25 @@ void TestConnectionDispatch::nackCollision()
     dialog->setMessageText(QString());
 
     CarilloDeviceTestAccess::setSnapshotLockHeld(*rig.device, snapshotLock);
+    CarilloDevice& d = *rig.device;
+    CarilloDevice::dropEvent(d.getPullMachine()->hitWaypoint(PULL_START, nullptr));
+    CarilloDevice::dropEvent(d.getPushMachine()->hitWaypoint(PUSH_START, nullptr));
+    CarilloDevice::dropEvent(d.getParameterMachine()->hitWaypoint(PARAMETER_START, nullptr));
+    CarilloDevice::dropEvent(d.getWriteMachine()->hitWaypoint(WRITE_START, nullptr));
+    CarilloDevice::dropEvent(d.getEraseMachine()->hitWaypoint(ERASE_START, nullptr));
+    CarilloDevice::dropEvent(d.getStoreMachine()->hitWaypoint(STORE_START, nullptr));
     const Frame store = rig.sendRequest(CarilloMessager::storeSnapshotCarilloMessage(3, 1000));
     rig.peer.nack(store, 3);
     QVERIFY(rig.deliver());
     QCOMPARE(rig.device->getReplyTimeout(), quint8(0)); // refused: the wait is over
+    // The show operations in progress are refused; the snapshot store only
+    // while it holds the snapshot lock.
+    QVERIFY(!d.getPullMachine()->isRunning());
+    QVERIFY(!d.getPushMachine()->isRunning());
+    QVERIFY(!d.getParameterMachine()->isRunning());
+    QVERIFY(!d.getWriteMachine()->isRunning());
+    QVERIFY(!d.getEraseMachine()->isRunning());
+    QCOMPARE(d.getStoreMachine()->isRunning(), !snapshotLock);
     if (snapshotLock) {
         QTRY_VERIFY(dialog->isShown());
         QCOMPARE(dialog->getTitleText(), QStringLiteral("Show Synchronization"));

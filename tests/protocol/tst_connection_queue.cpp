@@ -29,6 +29,8 @@ private slots:
     void nackResend_data();
     void nackResend();
     void resendLimitRestartsWithAlert();
+    void kickstartSync_data();
+    void kickstartSync();
 };
 
 void TestConnectionQueue::sequenceNumbersWrapAndRestartPerConnection()
@@ -371,6 +373,36 @@ void TestConnectionQueue::resendLimitRestartsWithAlert()
     QTRY_COMPARE(dialog->getTitleText(), QStringLiteral("Disconnection Notice"));
     QVERIFY(dialog->isShown());
     QVERIFY(rig.waitReady(2)); // reopened at once
+}
+
+void TestConnectionQueue::kickstartSync_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("compareOnly");
+    QTest::newRow("mixer") << QStringLiteral("Hollins\u2022A") << false;
+    QTest::newRow("speaker: reports are compared only") << QStringLiteral("SKERRY_A\u2022000001") << true;
+}
+
+void TestConnectionQueue::kickstartSync()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, compareOnly);
+    BonjourRecord record(name, QHostAddress(QHostAddress::LocalHost), 50001);
+    CarilloDevice d(&record);
+    QSignalSpy syncing(&d, &CarilloDevice::syncing_changed);
+    StateEvent* event = d.kickstartSync();
+    QVERIFY(event);
+    QCOMPARE(event->text, QStringLiteral("ENQUEUEing SYNC CURRENT STATE message..."));
+    CarilloMessage* m = event->takeMessage();
+    QVERIFY(m);
+    const Frame f = decodeFrame(*m->getBytes());
+    QCOMPARE(f.id, quint8(CARILLO_ID_TRIGGER_SYSTEM_EVENT));
+    QCOMPARE(f.words, QVector<quint32> { CARILLO_SE_SYNC_CURRENT_STATE });
+    delete m;
+    delete event;
+    QCOMPARE(syncing.size(), 1);
+    QCOMPARE(syncing.first().first().toBool(), true);
+    QCOMPARE(CarilloDeviceTestAccess::syncCompare(d), compareOnly);
 }
 
 QTEST_GUILESS_MAIN(TestConnectionQueue)
