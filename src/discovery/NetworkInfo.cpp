@@ -121,6 +121,11 @@ bool NetworkInfo::operator==(const NetworkInfo &other) const
     return std::memcmp(m_bytes, other.m_bytes, size) == 0;
 }
 
+CarilloMessage *CarilloMessager::setNetworkConfigCarilloMessage(const NetworkInfo &record)
+{
+    return setNetworkConfigCarilloMessage(record.toBytes());
+}
+
 void NetworkInfo::registerMetaType()
 {
     static const bool done = [] {

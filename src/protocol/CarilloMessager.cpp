@@ -1,7 +1,6 @@
 #include "CarilloMessager.h"
 
 #include "carillo_codec.h"
-#include "NetworkInfo.h"
 
 #include <cstring>
 #include <new>
@@ -326,11 +325,6 @@ CarilloMessage* CarilloMessager::setNetworkConfigCarilloMessage(const QByteArray
         words.append(w);
     }
     return request(CARILLO_ID_SET_SYSTEM_STATE, words);
-}
-
-CarilloMessage* CarilloMessager::setNetworkConfigCarilloMessage(const NetworkInfo& record)
-{
-    return setNetworkConfigCarilloMessage(record.toBytes());
 }
 
 // ---- Requests: parameters ---------------------------------------------------

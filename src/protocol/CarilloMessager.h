@@ -121,6 +121,8 @@ public:
     // the code 18; record words 9 and 43 go out as 0 and words 27, 31 and 61
     // carry only their first byte. No message unless record holds 260 bytes.
     static CarilloMessage* setNetworkConfigCarilloMessage(const QByteArray& record);
+    // The same from the record type (defined beside NetworkInfo, so that the
+    // codec alone builds without the network settings).
     static CarilloMessage* setNetworkConfigCarilloMessage(const NetworkInfo& record);
 
     // ---- Requests: parameters -----------------------------------------------
