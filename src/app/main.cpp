@@ -1,16 +1,11 @@
-#include <QApplication>
-#include <QQmlApplicationEngine>
-#include <QUrl>
+#include "TessaraApplication.h"
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
-
-    QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    return app.exec();
+    TessaraApplication::prepare(argc, argv);
+    TessaraApplication application(argc, argv);
+    application.start();
+    const int result = application.exec();
+    application.shutdown();
+    return result;
 }

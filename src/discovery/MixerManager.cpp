@@ -1,6 +1,9 @@
 #include "MixerManager.h"
 
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
 #include "OrvTypes.h"
+#include "ShowDatabase.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -30,3 +33,29 @@ void MixerManager::addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model
     Q_UNUSED(model)
     Q_UNUSED(fromNotify)
 }
+
+void MixerManager::connectedDevicesEmpty(Device* old)
+{
+    OrvDevice* placeholder = OrvDeviceFactory::singleton()->defaultDevice();
+    if (!placeholder)
+        return;
+    ShowDatabase* library = ShowDatabase::singleton();
+    library->loadShowOntoDevice(library->defaultShowForDevice(placeholder), placeholder, qobject_cast<OrvDevice*>(old));
+    connectedDevices.append(placeholder);
+    connectedDeviceObjects.append(placeholder);
+    emit connectedDevicesChanged();
+    setCurrentDevice(placeholder);
+}
+
+void MixerManager::setCurrentDevice(Device* device)
+{
+    currentDevice = device;
+    emit currentDeviceChanged();
+}
+
+void MixerManager::startMixing() {}
+void MixerManager::stopMixing() {}
+void MixerManager::addDetectedMixerFromRecord(BonjourRecord) {}
+void MixerManager::updateDetectedMixerFromRecord(BonjourRecord) {}
+void MixerManager::removeDetectedMixerFromRecord(BonjourRecord) {}
+void MixerManager::clearDetectedMixers() {}

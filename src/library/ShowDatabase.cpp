@@ -112,3 +112,18 @@ void ShowDatabase::loadPushedShowOntoDevice(OrvDevice* device)
         device->setCurrentShow(pushed);
     }
 }
+
+Show* ShowDatabase::defaultShowForDevice(OrvDevice* device)
+{
+    auto* show = new Show(this);
+    if (device)
+        show->setDeviceModel(device->model());
+    return show;
+}
+
+void ShowDatabase::loadShowOntoDevice(Show* show, OrvDevice* device, OrvDevice* previous)
+{
+    Q_UNUSED(previous)
+    if (device)
+        device->setCurrentShow(show);
+}

@@ -39,6 +39,13 @@ public:
     QStringList operations() const;
     void clearOperations();
 
+    // The library's default show for the mixer's model (for now an empty
+    // show of that model, owned by the library).
+    Show* defaultShowForDevice(OrvDevice* device);
+    // Loads the show onto the device as its current show (for now without
+    // unloading the previous device's show).
+    void loadShowOntoDevice(Show* show, OrvDevice* device, OrvDevice* previous);
+
 public slots:
     void pushCurrentShowToDevice(OrvDevice* device);
     void loadDevicesCurrentShow(OrvDevice* device);

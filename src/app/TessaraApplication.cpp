@@ -1,0 +1,284 @@
+#include "TessaraApplication.h"
+
+#include "AccessLimits.h"
+#include "CRC32.h"
+#include "Channel.h"
+#include "ConnectivityManager.h"
+#include "ConnectivityManagerController.h"
+#include "Debugger.h"
+#include "GlobalSettings.h"
+#include "GuiThreadCall.h"
+#include "ManifestObject.h"
+#include "ManifestParser.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceInfo.h"
+#include "OrvDevicePresenter.h"
+#include "OrvDeviceReadoutViewModel.h"
+#include "PlatformDelegateCpp.h"
+#include "PresetDatabase.h"
+#include "QmlRegistration.h"
+#include "ScaleFactor.h"
+#include "ShowDatabase.h"
+#include "SpeakerManager.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QSysInfo>
+#include <QUrl>
+#include <QtDebug>
+
+const char* const TessaraApplication::mainDocument = "qrc:/qml/main.qml";
+const char* const TessaraApplication::fontFolder = ":/fonts";
+
+// The firmware bundle lives in a static library, so it registers only when
+// asked to (outside any namespace, as the resource system requires).
+static void registerFirmwareResources()
+{
+    Q_INIT_RESOURCE(firmware);
+}
+
+void TessaraApplication::prepare(int& argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    ScaleFactor::apply(ScaleFactor::measure(argc, argv));
+}
+
+TessaraApplication::TessaraApplication(int& argc, char** argv)
+    : m_application(new QApplication(argc, argv))
+    , m_commsStopped(std::make_shared<QAtomicInt>(0))
+{
+    // Before anything resolves a settings or data location.
+    QCoreApplication::setOrganizationName(QString::fromLatin1(GlobalSettings::organizationName));
+    QCoreApplication::setOrganizationDomain(QString::fromLatin1(GlobalSettings::organizationDomain));
+    QCoreApplication::setApplicationName(QString::fromLatin1(GlobalSettings::applicationName));
+    m_engine.reset(new QQmlApplicationEngine);
+    QObject::connect(m_application.get(), &QCoreApplication::aboutToQuit, m_application.get(),
+                     [this] { beginQuitting(); });
+}
+
+TessaraApplication::~TessaraApplication()
+{
+    shutdown();
+}
+
+void TessaraApplication::start()
+{
+    *Debugger::singleton() << QStringLiteral("LOG IS HOT...");
+    qDebug("Product type: %s", qPrintable(QSysInfo::productType()));
+
+    CRC32_init();
+    registerFirmwareResources();
+    AccessLimits::singleton();
+
+    QObject* connectivity = ConnectivityManager::get_instance();
+    connectMixerManager(connectivity, MixerManager::singleton());
+    connectSpeakerManager(connectivity, SpeakerManager::singleton());
+
+    m_delegate.reset(new PlatformDelegateCpp);
+    m_delegate->registerForNotifications();
+
+    qRegisterMetaType<Qt::ApplicationState>("ApplicationState");
+    connectApplicationState(m_application.get(), connectivity);
+
+    parseFirmwareManifests();
+
+    ShowDatabase::singleton();
+    PresetDatabase::factoryPresetDatabase();
+    PresetDatabase::userPresetDatabase();
+
+    registerTypes();
+    setContextProperties(*m_engine, *m_application);
+
+    // The interface always starts in the tablet style.
+    GlobalSettings::singleton()->setTabletModeActive(1);
+
+    loadApplicationFont();
+
+    // A document that fails to load leaves the loop running without a window.
+    m_engine->load(QUrl(QString::fromLatin1(mainDocument)));
+
+    if (auto* device = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice())) {
+        if (device->readoutViewModel() && device->presenter())
+            device->readoutViewModel()->setCurrentChannel(device->presenter()->getMasterChannel());
+    }
+}
+
+int TessaraApplication::exec()
+{
+    return m_application->exec();
+}
+
+void TessaraApplication::shutdown()
+{
+    releaseCommunications();
+    destroyObjects();
+}
+
+void TessaraApplication::beginQuitting()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    GuiThreadCall::setQuitting(true);
+    ConnectivityManager* manager = ConnectivityManagerController::connectivityManager;
+    if (!manager)
+        return;
+    std::shared_ptr<QAtomicInt> stopped = m_commsStopped;
+    QMetaObject::invokeMethod(
+        manager,
+        [manager, stopped] {
+            manager->shutDown();
+            stopped->storeRelease(1);
+        },
+        Qt::QueuedConnection);
+}
+
+bool TessaraApplication::releaseCommunications()
+{
+    if (m_released)
+        return m_commsFinished;
+    m_released = true;
+    beginQuitting();
+
+    if (m_delegate) {
+        m_delegate->unregisterFromNotifications();
+        QObject::disconnect(m_delegate.get(), nullptr, nullptr, nullptr);
+    }
+
+    ConnectivityManagerController* controller = ConnectivityManagerController::controller;
+    if (!controller) {
+        m_commsFinished = true;
+        return true;
+    }
+    // The manager is published to QML: deleted on its own thread as that
+    // ends, it would leave the engine a dangling object. It is kept until the
+    // engine is gone instead.
+    ConnectivityManager* manager = ConnectivityManagerController::connectivityManager;
+    if (manager)
+        QObject::disconnect(&controller->thread, &QThread::finished, manager, &QObject::deleteLater);
+
+    // The thread may be blocked in a call into this thread; serving queued
+    // calls while waiting lets it finish that call, stop and end.
+    const QDeadlineTimer deadline(commsShutdownBoundMs);
+    bool quitAsked = false;
+    while (!controller->thread.wait(10)) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (!quitAsked && m_commsStopped->loadAcquire()) {
+            controller->thread.quit();
+            quitAsked = true;
+        }
+        if (deadline.hasExpired())
+            break;
+    }
+    if (!controller->thread.isFinished()) {
+        qWarning("The communications thread did not finish within %d ms; it is left to the end of the process",
+                 commsShutdownBoundMs);
+        m_commsFinished = false;
+        return false;
+    }
+    ConnectivityManager::free_instance();
+    m_retiredManager = manager;
+    m_commsFinished = true;
+    return true;
+}
+
+void TessaraApplication::destroyObjects()
+{
+    m_delegate.reset();
+    m_engine.reset();
+    // Its thread has finished and its timers are stopped.
+    delete m_retiredManager;
+    m_retiredManager = nullptr;
+    m_application.reset();
+}
+
+bool TessaraApplication::loadApplicationFont(const QString& folder)
+{
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    const int id = files.isEmpty() ? -1 : QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + files.first());
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    if (families.isEmpty()) {
+        qDebug("FONT NOT LOADED!");
+        return false;
+    }
+    QApplication::setFont(QFontDatabase().font(families.first(), QStringLiteral("normal"), 14));
+    return true;
+}
+
+void TessaraApplication::connectMixerManager(QObject* connectivity, MixerManager* mixers)
+{
+    auto* cm = qobject_cast<ConnectivityManager*>(connectivity);
+    if (!cm || !mixers)
+        return;
+    QObject::connect(cm, &ConnectivityManager::start_mixing, mixers, &MixerManager::startMixing);
+    QObject::connect(cm, &ConnectivityManager::stop_mixing, mixers, &MixerManager::stopMixing);
+    QObject::connect(cm, &ConnectivityManager::addDetectedMixerFromRecord, mixers,
+                     &MixerManager::addDetectedMixerFromRecord);
+    QObject::connect(cm, &ConnectivityManager::updateDetectedMixerFromRecord, mixers,
+                     &MixerManager::updateDetectedMixerFromRecord);
+    QObject::connect(cm, &ConnectivityManager::removeDetectedMixerFromRecord, mixers,
+                     &MixerManager::removeDetectedMixerFromRecord);
+    QObject::connect(cm, &ConnectivityManager::clearDetectedMixers, mixers, &MixerManager::clearDetectedMixers);
+    QObject::connect(mixers, &MixerManager::connectToDetectedMixer, cm, &ConnectivityManager::connectToDetectedMixer);
+    QObject::connect(mixers, &MixerManager::mixerReleased, cm, &ConnectivityManager::deviceReleased);
+    QObject::connect(mixers, &MixerManager::deviceRemoved, cm, &ConnectivityManager::deviceDisconnected);
+    QObject::connect(mixers, &MixerManager::disconnectFromMixer, cm, &ConnectivityManager::disconnectFromMixer);
+}
+
+void TessaraApplication::connectSpeakerManager(QObject* connectivity, SpeakerManager* speakers)
+{
+    auto* cm = qobject_cast<ConnectivityManager*>(connectivity);
+    if (!cm || !speakers)
+        return;
+    QObject::connect(cm, &ConnectivityManager::start_speaking, speakers, &SpeakerManager::startSpeaking);
+    QObject::connect(cm, &ConnectivityManager::stop_speaking, speakers, &SpeakerManager::stopSpeaking);
+    QObject::connect(cm, &ConnectivityManager::addDetectedSpeakerFromRecord, speakers,
+                     &SpeakerManager::addDetectedSpeakerFromRecord);
+    QObject::connect(cm, &ConnectivityManager::updateDetectedSpeakerFromRecord, speakers,
+                     &SpeakerManager::updateDetectedSpeakerFromRecord);
+    QObject::connect(cm, &ConnectivityManager::removeDetectedSpeakerFromRecord, speakers,
+                     &SpeakerManager::removeDetectedSpeakerFromRecord);
+    QObject::connect(speakers, &SpeakerManager::fastConnectToDetectedSpeaker, cm,
+                     &ConnectivityManager::fastConnectToDetectedSpeaker);
+    QObject::connect(speakers, &SpeakerManager::pollDetectedDevice, cm, &ConnectivityManager::pollDetectedSpeaker);
+    QObject::connect(speakers, &SpeakerManager::connectToDetectedSpeaker, cm,
+                     &ConnectivityManager::connectToDetectedSpeaker);
+    QObject::connect(speakers, &SpeakerManager::deviceRemoved, cm, &ConnectivityManager::deviceDisconnected);
+    QObject::connect(speakers, &SpeakerManager::disconnectFromSpeaker, cm, &ConnectivityManager::disconnectFromSpeaker);
+}
+
+void TessaraApplication::connectApplicationState(QGuiApplication* application, QObject* connectivity)
+{
+    auto* cm = qobject_cast<ConnectivityManager*>(connectivity);
+    if (!cm || !application)
+        return;
+    QObject::connect(application, &QGuiApplication::applicationStateChanged, cm, &ConnectivityManager::appStateChanged);
+}
+
+void TessaraApplication::parseFirmwareManifests()
+{
+    static const struct {
+        const char* key;
+        TolvanEnums::CORVANE_model model;
+    } manifests[] = {
+        { "calder", TolvanEnums::CORVANE_MODEL_CALDER },
+        { "ardwick", TolvanEnums::CORVANE_MODEL_ARDWICK },
+        { "jessop", TolvanEnums::CORVANE_MODEL_JESSOP },
+        { "fenwick", TolvanEnums::CORVANE_MODEL_FENWICK },
+        { "elstow", TolvanEnums::CORVANE_MODEL_ELSTOW },
+        { "hollins", TolvanEnums::CORVANE_MODEL_HOLLINS },
+        { "garrow", TolvanEnums::CORVANE_MODEL_GARROW },
+    };
+    for (const auto& row : manifests) {
+        const int components = OrvDeviceInfo::singleton()->totalFirmwareComponents(row.model) + 1;
+        // Handed over: the parser keeps it for the process or releases it.
+        auto* manifest = new ManifestObject(uchar(components));
+        ManifestParser::singleton()->parseManifest(QString::fromLatin1(row.key), row.model, manifest);
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QString>
+
+#include <memory>
+
+class ConnectivityManager;
+class MixerManager;
+class PlatformDelegateCpp;
+class QApplication;
+class QGuiApplication;
+class QObject;
+class QQmlApplicationEngine;
+class SpeakerManager;
+
+// The program's start-up and shutdown. main() only calls these in order:
+//
+//     TessaraApplication::prepare(argc, argv);   // scale factor, before Qt
+//     TessaraApplication app(argc, argv);        // application object, engine
+//     app.start();                               // everything up to the window
+//     const int result = app.exec();             // the event loop
+//     app.shutdown();                            // bounded, see below
+//     return result;
+//
+// Shutdown: when the application is about to quit it marks itself quitting
+// (blocking calls from the communications thread into the GUI thread are no
+// longer made) and asks the communications thread to stop its timers and
+// close its connections. After the event loop the thread is waited for at
+// most commsShutdownBoundMs, while calls it had already made into the GUI
+// thread are still served, so a blocked call cannot stall the wait. Then the
+// platform delegate, the QML engine and the application object are destroyed
+// in that order, then the connectivity manager (kept until the engine that
+// publishes it is gone), then the application object. A thread that does not
+// finish in time is left to the end of the process rather than destroyed
+// while it runs.
+class TessaraApplication
+{
+public:
+    static constexpr int commsShutdownBoundMs = 3000;
+    static const char* const mainDocument; // "qrc:/qml/main.qml"
+    static const char* const fontFolder;   // ":/fonts"
+
+    // High-DPI attributes, the screen measured with a temporary application
+    // object, "QT_SCALE_FACTOR" set.
+    static void prepare(int& argc, char** argv);
+
+    // The application object from the process arguments and the QML engine.
+    TessaraApplication(int& argc, char** argv);
+    // Shuts down when that has not been done.
+    ~TessaraApplication();
+
+    TessaraApplication(const TessaraApplication&) = delete;
+    TessaraApplication& operator=(const TessaraApplication&) = delete;
+
+    // Everything from the in-app log to the loaded window and the readout
+    // pointed at the current mixer's master channel.
+    void start();
+    // Runs the event loop; its result is the process's exit code.
+    int exec();
+
+    // releaseCommunications() then destroyObjects().
+    void shutdown();
+    // Marks quitting (when aboutToQuit has not), drops the sleep and wake
+    // registration and releases the communications thread within the bound.
+    // True when the thread finished.
+    bool releaseCommunications();
+    // Destroys the platform delegate, the QML engine, the connectivity
+    // manager and the application object, in that order.
+    void destroyObjects();
+
+    QApplication* application() const { return m_application.get(); }
+    QQmlApplicationEngine* engine() const { return m_engine.get(); }
+    PlatformDelegateCpp* platformDelegate() const { return m_delegate.get(); }
+    bool isQuitting() const { return m_quitting; }
+
+    // Adds the first font file of folder to the font database and makes its
+    // family (style "normal", 14 points) the application's font. False, with
+    // the debug line "FONT NOT LOADED!", when there is none or it is refused.
+    static bool loadApplicationFont(const QString& folder = QString::fromLatin1(fontFolder));
+
+    // The fixed signal connections between the connectivity manager (on the
+    // communications thread), the mixer and speaker managers and the
+    // application object; all automatic, so crossings are queued.
+    static void connectMixerManager(QObject* connectivity, MixerManager* mixers);
+    static void connectSpeakerManager(QObject* connectivity, SpeakerManager* speakers);
+    static void connectApplicationState(QGuiApplication* application, QObject* connectivity);
+
+    // Creates and parses the seven firmware manifests.
+    static void parseFirmwareManifests();
+
+private:
+    void beginQuitting();
+
+    // Declared in creation order; destroyObjects() releases them in reverse.
+    std::unique_ptr<QApplication> m_application;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<PlatformDelegateCpp> m_delegate;
+    bool m_quitting = false;
+    bool m_released = false;
+    bool m_commsFinished = false;
+    // The connectivity manager after its thread has ended, deleted once the
+    // QML engine that publishes it is gone.
+    ConnectivityManager* m_retiredManager = nullptr;
+    // Set on the communications thread once it has stopped for shutdown.
+    std::shared_ptr<QAtomicInt> m_commsStopped;
+};

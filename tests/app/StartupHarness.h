@@ -1,0 +1,163 @@
+#pragma once
+
+// Runs the program's real start-up in a test process: a private home first,
+// then the same calls main() makes, with every Qt message recorded. Start-up
+// runs once per process, so each start-up test is its own executable whose
+// main() is STARTUP_TEST_MAIN.
+
+#include "TessaraApplication.h"
+#include "TestHome.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QtTest>
+
+#include <memory>
+
+class StartupHarness
+{
+public:
+    struct Message {
+        QtMsgType type;
+        QString text;
+    };
+
+    static StartupHarness*& instance()
+    {
+        static StartupHarness* current = nullptr;
+        return current;
+    }
+
+    // The messages recorded so far, from every thread.
+    static QList<Message> messages()
+    {
+        QMutexLocker locker(&lock());
+        return recorded();
+    }
+    static QStringList texts(QtMsgType type)
+    {
+        QStringList result;
+        for (const Message& m : messages()) {
+            if (m.type == type)
+                result << m.text;
+        }
+        return result;
+    }
+    static void clearMessages()
+    {
+        QMutexLocker locker(&lock());
+        recorded().clear();
+    }
+    // Warnings Qt gives when an object is used or destroyed from a thread
+    // other than its own.
+    static QStringList wrongThreadWarnings()
+    {
+        QStringList result;
+        for (const Message& m : messages()) {
+            if (m.type == QtDebugMsg || m.type == QtInfoMsg)
+                continue;
+            if (m.text.contains(QLatin1String("thread"), Qt::CaseInsensitive)
+                || m.text.contains(QLatin1String("Timers cannot"))
+                || m.text.contains(QLatin1String("Socket notifiers cannot")))
+                result << m.text;
+        }
+        return result;
+    }
+
+    // Records messages while it lives, passing each on to the handler it
+    // replaced. QtTest installs its own handler while the tests run, so a
+    // test that wants its messages recorded opens one of these.
+    class Recording
+    {
+    public:
+        Recording()
+            : m_savedForward(previousHandler())
+        {
+            previousHandler() = qInstallMessageHandler(&StartupHarness::handler);
+        }
+        ~Recording()
+        {
+            qInstallMessageHandler(previousHandler());
+            previousHandler() = m_savedForward;
+        }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+
+    private:
+        QtMessageHandler m_savedForward;
+    };
+
+    // Before the application exists: home, message recording, the value a
+    // user might have left in the environment, then the scale factor.
+    explicit StartupHarness(int& argc, char** argv)
+        : home(new TestHome)
+    {
+        instance() = this;
+        recording.reset(new Recording);
+        qputenv("QT_SCALE_FACTOR", "7");
+        TessaraApplication::prepare(argc, argv);
+        scaleFactorAfterPrepare = qgetenv("QT_SCALE_FACTOR");
+        application.reset(new TessaraApplication(argc, argv));
+    }
+
+    ~StartupHarness()
+    {
+        application.reset();
+        recording.reset();
+        instance() = nullptr;
+    }
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<Recording> recording;
+    QByteArray scaleFactorAfterPrepare;
+    std::unique_ptr<TessaraApplication> application;
+
+private:
+    static QMutex& lock()
+    {
+        static QMutex mutex;
+        return mutex;
+    }
+    static QList<Message>& recorded()
+    {
+        static QList<Message> list;
+        return list;
+    }
+    static QtMessageHandler& previousHandler()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        {
+            QMutexLocker locker(&lock());
+            recorded().append({ type, text });
+        }
+        if (previousHandler())
+            previousHandler()(type, context, text);
+    }
+};
+
+// main() of a start-up test: the harness, the test class built with it (so
+// a test can prepare files before start-up runs), start-up, the tests, then
+// the rest of the shutdown. A wrong-thread warning at any time fails.
+#define STARTUP_TEST_MAIN(TestClass)                                                                  \
+    int main(int argc, char** argv)                                                                   \
+    {                                                                                                 \
+        StartupHarness harness(argc, argv);                                                           \
+        TestClass test(&harness);                                                                     \
+        harness.application->start();                                                                \
+        int result = QTest::qExec(&test, argc, argv);                                                 \
+        {                                                                                             \
+            StartupHarness::Recording shutdownMessages;                                               \
+            harness.application->shutdown();                                                          \
+        }                                                                                             \
+        const QStringList wrong = StartupHarness::wrongThreadWarnings();                              \
+        if (!wrong.isEmpty()) {                                                                       \
+            fprintf(stderr, "FAIL: wrong-thread warnings: %s\n", qPrintable(wrong.join(" | ")));     \
+            result = 1;                                                                               \
+        }                                                                                             \
+        return result;                                                                                \
+    }

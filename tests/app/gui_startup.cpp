@@ -1,0 +1,408 @@
+// The program's start-up in a fresh home: the window, the settings file, the
+// QML registrations and context objects, the current mixer and its readout,
+// the wiring to the communications thread, the font.
+
+#include "StartupHarness.h"
+
+#include "Channel.h"
+#include "ConnectivityManager.h"
+#include "Debugger.h"
+#include "GlobalSettings.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDevicePresenter.h"
+#include "OrvDeviceReadoutViewModel.h"
+#include "PlatformDelegateCpp.h"
+#include "ScaleFactor.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestStartup(StartupHarness* harness)
+        : m_harness(harness)
+    {
+    }
+
+private:
+    StartupHarness* m_harness;
+
+    QQmlApplicationEngine* engine() const { return m_harness->application->engine(); }
+    QQuickWindow* window() const
+    {
+        const QList<QObject*> roots = engine()->rootObjects();
+        return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    }
+    OrvDevice* currentDevice() const { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
+
+    // Evaluates a QML expression in a document of its own, so the name is
+    // resolved the way every document of the interface resolves it.
+    QVariant probe(const QString& expression, QString* error = nullptr)
+    {
+        QQmlComponent component(engine());
+        component.setData(("import QtQml 2.15\nQtObject { property var value: " + expression + " }").toUtf8(),
+                          QUrl(QStringLiteral("qrc:/probe.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        if (!object) {
+            if (error)
+                *error = component.errorString();
+            return QVariant();
+        }
+        return object->property("value");
+    }
+
+private slots:
+    void windowOpensTitledTessara()
+    {
+        QQuickWindow* w = window();
+        QVERIFY(w);
+        QCOMPARE(w->title(), QStringLiteral("Tessara"));
+        QCOMPARE(w->objectName(), QStringLiteral("mainWindow"));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->size(), QSize(1024, 768));
+        auto* name = w->findChild<QQuickItem*>(QStringLiteral("currentDeviceName"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("Offline Hollins"));
+        QVERIFY(w->findChild<QQuickItem*>(QStringLiteral("genericDialog")));
+    }
+
+    void windowGlobals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("expected");
+        // Tablet style on a desktop computer.
+        QTest::newRow("isDesktop") << "isDesktop" << QVariant(false);
+        QTest::newRow("showPhoneUI") << "showPhoneUI" << QVariant(false);
+        QTest::newRow("gHeaderButtonHeight") << "gHeaderButtonHeight" << QVariant(32);
+        QTest::newRow("gButtonHeight") << "gButtonHeight" << QVariant(32);
+        QTest::newRow("gKnobSize") << "gKnobSize" << QVariant(56);
+        QTest::newRow("minTabletWidth") << "minTabletWidth" << QVariant(800);
+        QTest::newRow("phonePixelCutoff") << "phonePixelCutoff" << QVariant(600);
+        QTest::newRow("gStatusBarHeight") << "gStatusBarHeight" << QVariant(0);
+        QTest::newRow("gEnableTextFieldSelection") << "gEnableTextFieldSelection" << QVariant(true);
+        QTest::newRow("minimumWidth") << "minimumWidth" << QVariant(800);
+        QTest::newRow("minimumHeight") << "minimumHeight" << QVariant(600);
+        QTest::newRow("mainLoaded") << "mainLoaded" << QVariant(true);
+    }
+    void windowGlobals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, expected);
+        QQuickWindow* w = window();
+        QVERIFY(w);
+        const QVariant value = w->property(name.toLatin1().constData());
+        QVERIFY2(value.isValid(), qPrintable(name));
+        QCOMPARE(value.toString(), expected.toString());
+    }
+
+    void settingsFileHoldsFirstRunDefaults_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("defaultOutputEqView") << "settings/defaultOutputEqView" << "0";
+        QTest::newRow("rtaFollow") << "settings/rtaFollow" << "1";
+        QTest::newRow("rtaPeakHold") << "settings/rtaPeakHold" << "0";
+        QTest::newRow("meterPeakHold") << "settings/meterPeakHold" << "0";
+        QTest::newRow("meterClipHold") << "settings/meterClipHold" << "1";
+        QTest::newRow("talkbackMode") << "settings/talkbackMode" << "0";
+        QTest::newRow("confirmSnapshotRecall") << "settings/confirmSnapshotRecall" << "1";
+        QTest::newRow("confirmPresetRecall") << "settings/confirmPresetRecall" << "1";
+        QTest::newRow("retailMode") << "settings/retailMode" << "0";
+        QTest::newRow("uiScale") << "settings/uiScale" << "0";
+        QTest::newRow("useTabletAppStyle") << "settings/useTabletAppStyle" << "1";
+        QTest::newRow("wiredSampleRate") << "recording/wiredSampleRate" << "48000";
+        QTest::newRow("wiredBitDepth") << "recording/wiredBitDepth" << "24";
+        QTest::newRow("currentSlot") << "controller/currentSlot" << "-1";
+        QTest::newRow("followMode") << "controller/followMode" << "0";
+        QTest::newRow("followChannel") << "controller/followChannel" << "1";
+        QTest::newRow("followMix") << "controller/followMix" << "1";
+        QTest::newRow("followView") << "controller/followView" << "1";
+        QTest::newRow("position") << "controller/position" << "0";
+        QTest::newRow("fixedDevices") << "fixedDevices/fixedDevices" << "";
+    }
+    void settingsFileHoldsFirstRunDefaults()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        // In the private home, under the organisation and product names.
+        const QString path = GlobalSettings::settingsPath();
+        QVERIFY(path.startsWith(m_harness->home->path()));
+        QVERIFY(path.contains(QStringLiteral("/Tolvan/Tessara/")));
+        QVERIFY(QFileInfo::exists(path));
+        QSettings file(path, QSettings::IniFormat);
+        QVERIFY2(file.contains(key), qPrintable(key));
+        const QVariant stored = file.value(key);
+        const QString text = stored.type() == QVariant::StringList ? stored.toStringList().join(',') : stored.toString();
+        QCOMPARE(text, value);
+    }
+
+    void contextProperties_data()
+    {
+        QTest::addColumn<QString>("name");
+        // Class name of the published object, or the printed value.
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("_accessLimits") << "_accessLimits" << "AccessLimits";
+        QTest::newRow("_audioInterface") << "_audioInterface" << "LocalDiskAudioInterface";
+        QTest::newRow("_connectivityManager") << "_connectivityManager" << "ConnectivityManager";
+        QTest::newRow("_debug") << "_debug" << "Debugger";
+        QTest::newRow("_orvColors") << "_orvColors" << "OrvDeviceColors";
+        QTest::newRow("_orvdeviceinfo") << "_orvdeviceinfo" << "OrvDeviceInfo";
+        QTest::newRow("_genericDialogController") << "_genericDialogController" << "GenericDialogController";
+        QTest::newRow("_globalSettings") << "_globalSettings" << "GlobalSettings";
+        QTest::newRow("_icons") << "_icons" << "OrvDeviceIcons";
+        QTest::newRow("_importExportPresenter") << "_importExportPresenter" << "ImportExportPresenter";
+        QTest::newRow("_tolvanUtils") << "_tolvanUtils" << "TolvanUtils";
+        QTest::newRow("_manifestParser") << "_manifestParser" << "ManifestParser";
+        QTest::newRow("_meterpresentermanager") << "_meterpresentermanager" << "MeterPresenterManager";
+        QTest::newRow("_mixers") << "_mixers" << "MixerManager";
+        QTest::newRow("_presetClipboard") << "_presetClipboard" << "PresetClipboard";
+        QTest::newRow("_progressBarController") << "_progressBarController" << "ProgressBarController";
+        QTest::newRow("_skerrydeviceinfo") << "_skerrydeviceinfo" << "SkerryDeviceInfo";
+        QTest::newRow("_showDatabase") << "_showDatabase" << "ShowDatabase";
+        QTest::newRow("_speakers") << "_speakers" << "SpeakerManager";
+        QTest::newRow("_tapers") << "_tapers" << "TaperDistributor";
+        QTest::newRow("_factoryPresetDatabase") << "_factoryPresetDatabase" << "PresetDatabase";
+        QTest::newRow("_userPresetDatabase") << "_userPresetDatabase" << "PresetDatabase";
+        QTest::newRow("_channelAccess") << "_channelAccess" << "ChannelAccess";
+        QTest::newRow("_channelClipboard") << "_channelClipboard" << "ChannelClipboard";
+        QTest::newRow("_channelPresenter") << "_channelPresenter" << "ChannelPresenter";
+        QTest::newRow("_colorScheme") << "_colorScheme" << "ColorScheme";
+        QTest::newRow("_zavuduzezu") << "_zavuduzezu" << "ZavuduzezuStarter";
+        QTest::newRow("_parameterFormatter") << "_parameterFormatter" << "ParameterFormatter";
+        QTest::newRow("_photoViewController") << "_photoViewController" << "PhotoViewController";
+        QTest::newRow("_mixClipboard") << "_mixClipboard" << "MixClipboard";
+        QTest::newRow("_rootPresenter") << "_rootPresenter" << "RootPresenter";
+        QTest::newRow("_sizeClasses") << "_sizeClasses" << "SizeClasses";
+        QTest::newRow("_isEmbedded") << "_isEmbedded" << "false";
+        QTest::newRow("_debugEnabled") << "_debugEnabled" << "false";
+        QTest::newRow("_debugColors") << "_debugColors" << "false";
+        QTest::newRow("_profileEnabled") << "_profileEnabled" << "false";
+        QTest::newRow("_betaDesktopMode") << "_betaDesktopMode" << "null";
+        QTest::newRow("_betaManualScaling") << "_betaManualScaling" << "null";
+        QTest::newRow("_betaRecording") << "_betaRecording" << "1";
+        QTest::newRow("_betaScaling") << "_betaScaling" << "1";
+        QTest::newRow("_buildNumber") << "_buildNumber" << "29.032";
+        QTest::newRow("_versionString") << "_versionString" << "5.2.1";
+        QTest::newRow("_pointX") << "_pointX" << "1";
+        QTest::newRow("_pointY") << "_pointY" << "1";
+    }
+    void contextProperties()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QString error;
+        const QVariant value = probe(name, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        if (value.canConvert<QObject*>() && value.value<QObject*>()) {
+            QCOMPARE(QString::fromLatin1(value.value<QObject*>()->metaObject()->className()), expected);
+        } else {
+            const bool isNull = value.isNull() || (value.canConvert<QObject*>() && !value.value<QObject*>());
+            QCOMPARE(isNull ? QStringLiteral("null") : value.toString(), expected);
+        }
+    }
+
+    // How the documents read the flag values in conditions.
+    void flagValuesInConditions_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("desktop mode null is false") << "!_betaDesktopMode";
+        QTest::newRow("manual scaling null is false") << "!_betaManualScaling";
+        QTest::newRow("recording on") << "!!_betaRecording";
+        QTest::newRow("scaling on") << "!!_betaScaling";
+        QTest::newRow("not embedded") << "_isEmbedded === false";
+        QTest::newRow("current device never null") << "_mixers.currentDevice !== null";
+        QTest::newRow("placeholder is offline") << "_mixers.currentDevice.isDummy()";
+    }
+    void flagValuesInConditions()
+    {
+        QFETCH(QString, expression);
+        QString error;
+        QCOMPARE(probe(expression, &error).toBool(), true);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    // Every registered class is a module of its own; only EqualizerWidget
+    // can be created, the others refuse with their class name.
+    void uncreatableTypes_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char* name :
+             { "AccessLimit", "AccessLimits", "Agglomeration", "TidewellMultitrackInterface", "TidewellMusicInterface",
+               "Channel", "ChannelLayout", "ChannelLinker", "ChannelPresenter", "ControllerViewPresenter", "Device",
+               "OrvDevice", "OrvDeviceChannelModel", "OrvDeviceInfo", "OrvDeviceParameterModel", "OrvDevicePresenter",
+               "OrvDeviceReadoutViewModel", "OrvEnums", "FxParameterModel", "ImportExportPresenter", "IpSettings",
+               "Knob", "TolvanUtils", "TolvanEnums", "ZavuduzezuStarter", "MeterParameter", "MeterPresenter",
+               "MeterPresenterManager", "Parameter", "Preset", "ProgressBarController", "RecordingEnums",
+               "RootPresenter", "SkerryDevice", "RtaManager", "Show", "ShowUserImage", "SizeClasses", "Snapshot",
+               "Taper", "UserImageList", "WifiSettings" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void uncreatableTypes()
+    {
+        QFETCH(QString, type);
+        QQmlComponent component(engine());
+        component.setData(("import " + type + " 1.0\n" + type + " {}\n").toUtf8(), QUrl(QStringLiteral("qrc:/t.qml")));
+        QVERIFY(component.isError());
+        QCOMPARE(component.errors().first().description(), type);
+    }
+
+    void equalizerWidgetIsCreatable()
+    {
+        QQmlComponent component(engine());
+        component.setData("import QtQuick 2.15\nimport EqualizerWidget 1.0\nItem { EqualizerWidget { objectName: \"eq\" } }\n",
+                          QUrl(QStringLiteral("qrc:/eq.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QVERIFY(object->findChild<QQuickItem*>(QStringLiteral("eq")));
+    }
+
+    void enumerationsByTypeName_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("mixer view") << "RootPresenter" << "RootPresenter.PRIMARY_VIEW_MIXERVIEW" << 1;
+        QTest::newRow("io patch") << "RootPresenter" << "RootPresenter.PRIMARY_VIEW_IO_PATCH" << 6;
+        QTest::newRow("effects slide-over") << "RootPresenter" << "RootPresenter.SLIDEOVER_EFFECTS" << 4;
+        QTest::newRow("ipad recording") << "RootPresenter" << "RootPresenter.PATCHING_IPAD_RECORDING" << 7;
+        QTest::newRow("equalizer view") << "ChannelPresenter" << "ChannelPresenter.CHANNEL_VIEW_EQUALIZER" << 2;
+        QTest::newRow("tablet style") << "SizeClasses" << "SizeClasses.APP_STYLE_TABLET" << 1;
+        QTest::newRow("hollins") << "TolvanEnums" << "TolvanEnums.CORVANE_MODEL_HOLLINS" << 12;
+    }
+    void enumerationsByTypeName()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, expression);
+        QFETCH(int, expected);
+        QQmlComponent component(engine());
+        component.setData(("import QtQml 2.15\nimport " + module + " 1.0\nQtObject { property int value: " + expression
+                           + " }\n")
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/enum.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("value").toInt(), expected);
+    }
+
+    void networkInfoIsAMetaType()
+    {
+        QVERIFY(QMetaType::type("NetworkInfo") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("ApplicationState") != QMetaType::UnknownType);
+    }
+
+    void placeholderIsTheOneCurrentDevice()
+    {
+        OrvDevice* device = currentDevice();
+        QVERIFY(device);
+        QVERIFY(device->isDummy());
+        QCOMPARE(device->name(), QStringLiteral("Offline Hollins"));
+        QCOMPARE(device->model(), TolvanEnums::CORVANE_MODEL_HOLLINS);
+        QCOMPARE(MixerManager::singleton()->getConnectedDevices().size(), 1);
+        QCOMPARE(MixerManager::singleton()->getConnectedDevices().first(), static_cast<Device*>(device));
+        QVERIFY(device->getCurrentShow());
+    }
+
+    void readoutShowsTheMasterChannel()
+    {
+        OrvDevice* device = currentDevice();
+        QVERIFY(device && device->presenter() && device->readoutViewModel());
+        Channel* master = device->presenter()->getMasterChannel();
+        QVERIFY(master);
+        QCOMPARE(device->readoutViewModel()->getCurrentChannel(), master);
+    }
+
+    void tabletStyleIsOn()
+    {
+        QCOMPARE(GlobalSettings::singleton()->getTabletModeActive(), 1);
+        QCOMPARE(probe(QStringLiteral("_globalSettings.tabletModeActive")).toInt(), 1);
+    }
+
+    void userScaleFactorIsReplaced()
+    {
+        const QByteArray text = m_harness->scaleFactorAfterPrepare;
+        QVERIFY(text != "7");
+        QCOMPARE(qgetenv(ScaleFactor::environmentVariable), text);
+        // Six decimals, as printf's %f writes it.
+        bool ok = false;
+        const double factor = text.toDouble(&ok);
+        QVERIFY(ok);
+        QCOMPARE(ScaleFactor::textForFactor(factor), text);
+    }
+
+    void startupLogs()
+    {
+        QVERIFY(Debugger::singleton()->getLog().contains(QStringLiteral("LOG IS HOT...\n")));
+        const QStringList debug = StartupHarness::texts(QtDebugMsg);
+        // The seven manifests, in their order.
+        QStringList adding;
+        for (const QString& line : debug) {
+            if (line.startsWith(QLatin1String("Adding ")) && line.endsWith(QLatin1String(" to dictionary of manifests...")))
+                adding << line.mid(7, line.indexOf(' ', 7) - 7);
+        }
+        QCOMPARE(adding, QStringList({ "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" }));
+        QVERIFY(!debug.contains(QStringLiteral("FONT NOT LOADED!")));
+        QCOMPARE(StartupHarness::wrongThreadWarnings(), QStringList());
+    }
+
+    void applicationFontFromResources()
+    {
+        QCOMPARE(QApplication::font().family(), QStringLiteral("Open Sans"));
+        QCOMPARE(QApplication::font().pointSize(), 14);
+    }
+
+    void missingFontKeepsTheFont()
+    {
+        const QFont before = QApplication::font();
+        QTest::ignoreMessage(QtDebugMsg, "FONT NOT LOADED!");
+        QVERIFY(!TessaraApplication::loadApplicationFont(m_harness->home->path() + QStringLiteral("/no-fonts")));
+        QCOMPARE(QApplication::font(), before);
+    }
+
+    // Connection 21: the application state reaches the connectivity manager
+    // on the communications thread.
+    void applicationStateReachesTheCommunicationsThread()
+    {
+        auto* manager = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
+        QVERIFY(manager);
+        QVERIFY(manager->thread() != QThread::currentThread());
+        QCOMPARE(manager->thread()->objectName(), QStringLiteral("CommsThread"));
+        QVERIFY(QMetaObject::invokeMethod(qApp, "applicationStateChanged", Qt::DirectConnection,
+                                          Q_ARG(Qt::ApplicationState, Qt::ApplicationSuspended)));
+        Qt::ApplicationState seen = Qt::ApplicationActive;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QMetaObject::invokeMethod(manager, [&] { seen = manager->getAppState(); }, Qt::BlockingQueuedConnection);
+                return seen == Qt::ApplicationSuspended;
+            }(),
+            5000);
+    }
+
+    void sleepAndWakeChangeNoConnectionState()
+    {
+        PlatformDelegateCpp* delegate = m_harness->application->platformDelegate();
+        QVERIFY(delegate);
+        Device* before = MixerManager::singleton()->getCurrentDevice();
+        const bool online = before->isOnline();
+        QTest::ignoreMessage(QtDebugMsg, "* Received sleep notification");
+        QTest::ignoreMessage(QtDebugMsg, "* Received wake notification");
+        QVERIFY(QMetaObject::invokeMethod(delegate, "prepareForSleep", Q_ARG(bool, true)));
+        QVERIFY(QMetaObject::invokeMethod(delegate, "prepareForSleep", Q_ARG(bool, false)));
+        QCoreApplication::processEvents();
+        QCOMPARE(MixerManager::singleton()->getCurrentDevice(), before);
+        QCOMPARE(before->isOnline(), online);
+    }
+};
+
+STARTUP_TEST_MAIN(TestStartup)
+#include "gui_startup.moc"
