@@ -14,6 +14,7 @@
 #include "OrvDeviceReadoutViewModel.h"
 #include "PlatformDelegateCpp.h"
 #include "ScaleFactor.h"
+#include "SizeClasses.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -75,6 +76,10 @@ private slots:
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), QStringLiteral("Offline Hollins"));
         QVERIFY(w->findChild<QQuickItem*>(QStringLiteral("genericDialog")));
+        // The window told the size classes it is there.
+        auto* sizeClasses = qobject_cast<SizeClasses*>(probe(QStringLiteral("_sizeClasses")).value<QObject*>());
+        QVERIFY(sizeClasses);
+        QCOMPARE(sizeClasses->window(), static_cast<QWindow*>(w));
     }
 
     void windowGlobals_data()
