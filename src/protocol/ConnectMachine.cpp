@@ -145,6 +145,7 @@ void ConnectMachine::start()
     deviceShowKnown = false;
     deviceShowCrc = 0;
     awaitingShowChange = false;
+    wrongDeviceDisconnecting = false;
     recheckCount = 0;
     lastShowAsk.invalidate();
     dropHeldRequest();
@@ -172,6 +173,8 @@ StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, QHash<QString
     if (!running) {
         if (waypoint == CONNECT_START)
             start();
+        else if (waypoint == CONNECT_DISCONNECTED && wrongDeviceDisconnecting)
+            unrecognizedHardwareNotice();
         return nullptr;
     }
 
@@ -393,11 +396,8 @@ StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, QHash<QString
 
     case CONNECT_DISCONNECTED:
         if (step == CONNECT_HARD_INFO) {
-            currentWaypoint = CONNECT_DISCONNECTED;
             stop();
-            device->carilloDisconnectAlertWithMessage(
-                QStringLiteral("Unrecognized device hardware!  %1 cannot communicate with this device - going offline!")
-                    .arg(applicationName()));
+            unrecognizedHardwareNotice();
             return nullptr;
         }
         if (step == CONNECT_SOFT_INFO) {
@@ -415,14 +415,25 @@ StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, QHash<QString
 
 // ---- Identification -------------------------------------------------------------------
 
+void ConnectMachine::unrecognizedHardwareNotice()
+{
+    wrongDeviceDisconnecting = false;
+    currentWaypoint = CONNECT_DISCONNECTED;
+    device->carilloDisconnectAlertWithMessage(
+        QStringLiteral("Unrecognized device hardware!  %1 cannot communicate with this device - going offline!")
+            .arg(applicationName()));
+}
+
 StateEvent* ConnectMachine::identityCheck(QHash<QString, QVariant>* record)
 {
     const quint32 brand = record ? (record->value(QStringLiteral("brand8")).toUInt() & 0xFFu) : 0;
     const quint32 reported = record ? (record->value(QStringLiteral("model16")).toUInt() & 0xFFFFu) : 0;
 
-    if (!OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_brand(brand), TolvanEnums::CORVANE_model(reported)))
+    if (!OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_brand(brand), TolvanEnums::CORVANE_model(reported))) {
+        wrongDeviceDisconnecting = true;
         return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE),
                        "ENQUEUEing DISCONNECT message...");
+    }
 
     const quint32 own = device->model;
     auto isPair = [](quint32 a, quint32 b) {

@@ -139,6 +139,7 @@ private:
     void start();
     void stop();
     StateEvent* identityCheck(QHash<QString, QVariant>* record);
+    void unrecognizedHardwareNotice();
     StateEvent* firmwareStep(QHash<QString, QVariant>* record);
     StateEvent* speakerFirmwareStep(quint32 xml, quint32 app);
     void startUpdaterFlow(ManifestObject* manifest);
@@ -171,6 +172,10 @@ private:
     bool running = false;
     connect_waypoint currentWaypoint = connect_waypoint(-1);
     CarilloDevice* device;
+    // DISCONNECT went out for hardware this program cannot serve. Its reply
+    // closes the connection, which stops the sequence before the reply
+    // reaches it; the notice is still owed then.
+    bool wrongDeviceDisconnecting = false;
     int recheckCount = 0;
     CarilloMessage* heldRequest = nullptr;
     QElapsedTimer lastShowAsk;

@@ -1,0 +1,108 @@
+// Time from the TCP connect to a synchronised mixer object for a model-12
+// mixer (the simulated mixer on loopback, sending its full state dump), with
+// the number of connection ticks it took. The tick runs as fast as the event
+// loop allows, so the time is the program's own work; at the program's 25 ms
+// tick the wall time is at least ticks x 25 ms.
+
+#include "CarilloDevice.h"
+#include "ConnectMachine.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
+#include "OrvDeviceParameterModel.h"
+#include "Show.h"
+#include "SimulatedMixer.h"
+#include "TestHome.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Run {
+    qint64 ns = -1;
+    int ticks = 0;
+    int parameters = 0;
+};
+
+Run connectOnce()
+{
+    SimulatedMixer::Config config;
+    config.model = 12;
+    config.showCrc = 0x5EED0001u;
+    SimulatedMixer mixer(config);
+    Run run;
+    if (!mixer.start())
+        return run;
+
+    BonjourRecord record(QStringLiteral("Hollins\u2022Bench"), QHostAddress(QHostAddress::LocalHost), mixer.port());
+    std::unique_ptr<CarilloDevice> device(new CarilloDevice(&record));
+    device->setTickSource(nullptr);
+    std::unique_ptr<OrvDevice> orv(
+        OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Bench")));
+    orv->setParent(nullptr);
+    auto* show = new Show(orv.get());
+    show->setCrc(config.showCrc);
+    orv->setCurrentShow(show);
+    orv->setPreviousModel(TolvanEnums::CORVANE_MODEL_HOLLINS);
+    device->setDevice(orv.get());
+    QObject::connect(device.get(), &CarilloDevice::update_parameter, orv.get(), &OrvDevice::update_parameter);
+    QObject::connect(device.get(), &CarilloDevice::update_string_parameter, orv.get(),
+                     &OrvDevice::update_string_parameter);
+    bool loaded = false;
+    QObject::connect(device.get(), &CarilloDevice::load_current_show, device.get(), [&] { loaded = true; });
+    QObject::connect(device.get(), &CarilloDevice::update_parameter, device.get(), [&] { ++run.parameters; });
+
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, device.get(), [&] {
+        ++run.ticks;
+        device->commsTimerFired();
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    device->connectToDevice();
+    ticker.start(0);
+    QDeadlineTimer deadline(30000);
+    while (!(loaded && !device->getConnectMachine()->isRunning() && !device->isChangesLocked())) {
+        if (deadline.hasExpired())
+            return Run();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    run.ns = clock.nsecsElapsed();
+    ticker.stop();
+    device.reset();
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TestHome home;
+    const int runs = 7;
+    QList<Run> results;
+    connectOnce();  // warm-up: tables, sockets, first allocations
+    for (int i = 0; i < runs; ++i) {
+        const Run r = connectOnce();
+        if (r.ns < 0) {
+            std::fprintf(stderr, "run %d did not synchronise\n", i);
+            return 1;
+        }
+        results << r;
+    }
+    std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.ns < b.ns; });
+    const Run& median = results.at(runs / 2);
+    std::printf("connect to synchronised, model 12, full state dump (%d runs)\n", runs);
+    std::printf("  median %.2f ms, best %.2f ms, worst %.2f ms\n", median.ns / 1e6, results.first().ns / 1e6,
+                results.last().ns / 1e6);
+    std::printf("  ticks: %d (at the program's 25 ms tick: at least %d ms)\n", median.ticks, median.ticks * 25);
+    std::printf("  parameter reports applied: %d\n", median.parameters);
+    return 0;
+}

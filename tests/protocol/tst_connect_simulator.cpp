@@ -1,0 +1,555 @@
+// The connect sequence end to end: a real connection, its handlers and the
+// connect sequence against the simulated mixer on loopback, from the TCP
+// connect to a synchronised mixer object, through the sequence's branches
+// and through the mixer's failures.
+//
+// The tick is driven by a fast timer (2 ms instead of 25 ms); the protocol's
+// timing is counted in ticks, so its time-outs pass quickly in wall time.
+// Every wait is for a condition, bounded.
+
+#include "BlackMachine.h"
+#include "FileObject.h"
+#include "CarilloDevice.h"
+#include "ConnectMachine.h"
+#include "ConnectionTestRig.h"
+#include "GenericDialogController.h"
+#include "ManifestComponent.h"
+#include "ManifestObject.h"
+#include "ManifestParser.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
+#include "OrvDeviceInfo.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "PostMachine.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "SimulatedMixer.h"
+#include "SubscribeMachine.h"
+#include "TempFolder.h"
+#include "TestHome.h"
+#include "WhiteMachine.h"
+
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int boundMs = 15000;
+constexpr quint32 simulatorShowCrc = 0x5EED0001u;
+
+using Predicate = SimulatedMixer::FramePredicate;
+
+struct Harness {
+    SimulatedMixer mixer;
+    std::unique_ptr<BonjourRecord> record;
+    std::unique_ptr<CarilloDevice> device;
+    std::unique_ptr<OrvDevice> orv;
+    QTimer ticker;
+    int ticks = 0;
+    QList<bool> online;
+    int loadCurrent = 0;
+    int goOffline = 0;
+    // The tick; the protocol's own 25 ms where wall-clock spacing matters.
+    int tickMs = 2;
+
+    explicit Harness(const SimulatedMixer::Config& config)
+        : mixer(config)
+    {
+    }
+
+    ~Harness()
+    {
+        ticker.stop();
+        device.reset();
+        orv.reset();
+    }
+
+    // Connects a connection for model (the service's model) with a mixer
+    // object whose current show carries hostCrc.
+    bool start(int model = 12, quint32 hostCrc = simulatorShowCrc, int previousModel = 12)
+    {
+        if (!mixer.start())
+            return false;
+        const QString name = OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(model))
+                             + QStringLiteral("\u2022Simulated");
+        record.reset(new BonjourRecord(name, QHostAddress(QHostAddress::LocalHost), mixer.port()));
+        device.reset(new CarilloDevice(record.get()));
+        device->setTickSource(nullptr);
+        orv.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(model),
+                                                                        QStringLiteral("Simulated")));
+        if (!orv)
+            return false;
+        orv->setParent(nullptr);
+        auto* show = new Show(orv.get());
+        show->setCrc(hostCrc);
+        show->setDeviceModel(TolvanEnums::CORVANE_model(model));
+        orv->setCurrentShow(show);
+        orv->setPreviousModel(TolvanEnums::CORVANE_model(previousModel));
+        device->setDevice(orv.get());
+
+        // The wiring the connectivity manager makes, on one thread here.
+        QObject::connect(device.get(), &CarilloDevice::device_online, device.get(), [this](bool on) {
+            online.append(on);
+            orv->setOnline(on);
+        });
+        QObject::connect(device.get(), &CarilloDevice::update_parameter, orv.get(), &OrvDevice::update_parameter);
+        QObject::connect(device.get(), &CarilloDevice::update_string_parameter, orv.get(),
+                         &OrvDevice::update_string_parameter);
+        QObject::connect(device.get(), &CarilloDevice::load_current_show, device.get(), [this] { ++loadCurrent; });
+        QObject::connect(device.get(), &CarilloDevice::go_offline, device.get(), [this] { ++goOffline; });
+        // The connectivity manager's part: a failed connection is opened again.
+        QObject::connect(device.get(), &CarilloDevice::device_fail, device.get(), [this](CarilloDevice*, uint) {
+            QTimer::singleShot(200, device.get(), [this] { device->connectToDevice(); });
+        });
+        QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] {
+            ++ticks;
+            device->commsTimerFired();
+        });
+        ticker.start(tickMs);
+        device->connectToDevice();
+        return true;
+    }
+
+    ConnectMachine* machine() const { return device->getConnectMachine(); }
+    bool isOnline() const { return !online.isEmpty() && online.last() && device->isReady(); }
+    bool synchronised() const
+    {
+        return isOnline() && !machine()->isRunning() && !device->isChangesLocked() && loadCurrent > 0;
+    }
+    bool waitSynchronised() { return waitFor([&] { return synchronised(); }, boundMs); }
+
+    // The requests of the sequence the mixer received on one connection, as
+    // "id:word0".
+    QStringList requests(int connection = 1) const
+    {
+        QStringList out;
+        for (const SimFrame& f : mixer.framesMatching([](const SimFrame& f) { return !f.isReply() && f.direction == SimFrame::FromApp; })) {
+            if (f.connection != connection || f.id == CARILLO_ID_PING || f.id == CARILLO_ID_SET_APP_PARAMETER
+                || f.id == CARILLO_ID_SET_APP_STRING)
+                continue;
+            out << (f.payload.isEmpty() ? QString::number(f.id) : QStringLiteral("%1:%2").arg(f.id).arg(f.payload[0]));
+        }
+        return out;
+    }
+};
+
+SimulatedMixer::Config config()
+{
+    SimulatedMixer::Config c;
+    c.model = 12;
+    c.showCrc = simulatorShowCrc;
+    return c;
+}
+
+GenericDialogController* dialog()
+{
+    QCoreApplication::processEvents();
+    return GenericDialogController::singleton();
+}
+
+bool waitDialog(const QString& title)
+{
+    return waitFor([&] { return dialog()->isShown() && dialog()->getTitleText() == title; }, boundMs);
+}
+
+QString status(int code) { return QStringLiteral("14:%1").arg(code); }
+
+} // namespace
+
+enum class Fault { NoReply, Drop, Silence, Refuse };
+Q_DECLARE_METATYPE(Fault)
+
+class TestConnectSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void normalPath();
+    void unsupportedHardware();
+    void deviceMismatch();
+    void versionMismatch_data();
+    void versionMismatch();
+    void updateHandOver_data();
+    void updateHandOver();
+    void archivedState_data();
+    void archivedState();
+    void showSynchronisation_data();
+    void showSynchronisation();
+    void lockStatusWait();
+    void faults_data();
+    void faults();
+
+private:
+    std::unique_ptr<TestHome> home;
+};
+
+void TestConnectSimulator::initTestCase()
+{
+    home.reset(new TestHome);
+    QVERIFY(home->isValid());
+    QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
+    ConnectMachine::setUrlOpener([](const QUrl&) {});
+}
+
+void TestConnectSimulator::init()
+{
+    GenericDialogController::singleton()->reset(true);
+    QCoreApplication::processEvents();
+    ShowDatabase::singleton()->removeAllShows();
+    ShowDatabase::singleton()->clearOperations();
+    QFile::remove(TempFolder::filePath(QStringLiteral("current_state.bin")));
+}
+
+void TestConnectSimulator::cleanup()
+{
+    ManifestParser::singleton()->removeManifest(QStringLiteral("hollins"));
+}
+
+void TestConnectSimulator::normalPath()
+{
+    Harness h(config());
+    // Values of the mixer that the state dump must bring over.
+    const int globalPid = 3;
+    const int snapshotPid = 10;
+    h.mixer.setParameter(2, globalPid, 1);
+    h.mixer.setParameter(5, snapshotPid, 0x3F000000u);
+    QVERIFY(h.start());
+    QVERIFY(h.waitSynchronised());
+
+    QCOMPARE(h.online, QList<bool> { true });
+    QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SHOW_INFO);
+    QVERIFY(h.device->getSubscribeMachine()->isRunning() || h.mixer.meterList().size() > 0
+            || h.device->getSubscribeMachine()->getStep() >= 0);
+    QCOMPARE(h.loadCurrent, 1);
+
+    const QStringList requests = h.requests();
+    const QStringList expected { QStringLiteral("6:0"), QStringLiteral("3"),   status(2), status(3),
+                                 status(4),             status(6),             QStringLiteral("4"),
+                                 QStringLiteral("6:6") };
+    QCOMPARE(requests.mid(0, expected.size()), expected);
+    QVERIFY(requests.contains(QStringLiteral("9:5")));
+    QVERIFY(requests.indexOf(QStringLiteral("9:5")) > requests.indexOf(QStringLiteral("6:6")));
+
+    // The mixer object holds the mixer's state: every global and snapshot
+    // parameter as the simulator has it.
+    OrvDeviceParameterModel* model = h.orv->parameterModel();
+    QVERIFY(model);
+    for (int target : { 2, 5 }) {
+        const QList<Parameter*> list = target == 2 ? model->globalParameterList() : model->snapshotParameterList();
+        QCOMPARE(list.size(), h.mixer.parameterCount(target));
+        for (Parameter* p : list) {
+            if (p->getBytes() != h.mixer.parameter(target, p->getPid()))
+                QFAIL(qPrintable(QStringLiteral("target %1 pid %2: %3 != %4").arg(target).arg(p->getPid())
+                                     .arg(p->getBytes()).arg(h.mixer.parameter(target, p->getPid()))));
+        }
+    }
+    QCOMPARE(model->globalParameterList().at(globalPid)->getBytes(), 1u);
+    QCOMPARE(model->snapshotParameterList().at(snapshotPid)->getBytes(), 0x3F000000u);
+    qInfo("synchronised after %d ticks", h.ticks);
+}
+
+void TestConnectSimulator::unsupportedHardware()
+{
+    SimulatedMixer::Config c = config();
+    c.brand = 2;
+    Harness h(c);
+    QVERIFY(h.start());
+    QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
+    QCOMPARE(dialog()->getMessageText(),
+             QStringLiteral("Unrecognized device hardware!  Tessara cannot communicate with this device - going offline!"));
+    QVERIFY(!h.machine()->isRunning());
+    QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_DISCONNECTED);
+    const QList<SimFrame> disconnects = h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT));
+    QCOMPARE(disconnects.size(), 1);
+    QCOMPARE(disconnects[0].word(1), quint32(CARILLO_DISCONNECT_WRONG_DEVICE));
+}
+
+void TestConnectSimulator::deviceMismatch()
+{
+    Harness h(config());
+    QVERIFY(h.start(11));
+    QVERIFY(waitDialog(QStringLiteral("Device Mismatch")));
+    QVERIFY(dialog()->getMessageText().startsWith(QStringLiteral("The device at 127.0.0.1 is a ")));
+    QVERIFY(!h.machine()->isRunning());
+    QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+    QCOMPARE(h.online.last(), false);
+    // Nothing after the identity was read.
+    QVERIFY(!h.requests().contains(status(2)));
+}
+
+void TestConnectSimulator::versionMismatch_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<quint32>("code");
+    QTest::newRow("download") << 1 << quint32(CARILLO_DISCONNECT_VERSION_MISMATCH);
+    QTest::newRow("work offline") << 2 << quint32(CARILLO_DISCONNECT_USER_REQUEST);
+}
+
+void TestConnectSimulator::versionMismatch()
+{
+    QFETCH(int, button);
+    QFETCH(quint32, code);
+
+    SimulatedMixer::Config c = config();
+    auto* manifest = new ManifestObject(uchar(OrvDeviceInfo::singleton()->totalFirmwareComponents(TolvanEnums::CORVANE_MODEL_HOLLINS) + 1));
+    manifest->mainScopeBuild = c.deviceVersion - 1;
+    ManifestParser::singleton()->parseManifest(QStringLiteral("hollins"), TolvanEnums::CORVANE_MODEL_HOLLINS, manifest);
+    Harness h(c);
+    QVERIFY(h.start());
+    QVERIFY(waitDialog(QStringLiteral("Version Mismatch")));
+    QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SOFT_INFO);
+    emit dialog()->didPressButtonAtIndex(button);
+    const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
+    QVERIFY(at >= 0);
+    QCOMPARE(h.mixer.frames().at(at).word(1), code);
+    QCOMPARE(h.goOffline, 1);
+    QVERIFY(!h.machine()->isRunning());
+    QVERIFY(!h.requests().contains(QStringLiteral("6:6")));
+    delete manifest;
+}
+
+// An older firmware hands over to the update flow of the main application
+// with the differing components' files; a device in its updater to the
+// updater flow with the OS files.
+void TestConnectSimulator::updateHandOver_data()
+{
+    QTest::addColumn<quint32>("app");
+    QTest::addColumn<bool>("black");
+    QTest::newRow("main application, older") << 2u << true;
+    QTest::newRow("updater") << 1u << false;
+}
+
+void TestConnectSimulator::updateHandOver()
+{
+    QFETCH(quint32, app);
+    QFETCH(bool, black);
+
+    const auto m = TolvanEnums::CORVANE_MODEL_HOLLINS;
+    OrvDeviceInfo* info = OrvDeviceInfo::singleton();
+    SimulatedMixer::Config c = config();
+    c.appId = app;
+    auto* manifest = new ManifestObject(uchar(info->totalFirmwareComponents(m) + 1));
+    manifest->mainScopeBuild = c.deviceVersion + 1;
+    int changed = info->firstMainComponentId(m);
+    while (changed == info->firmwareOSComponentId(m) || changed == info->firmwareInterfaceComponentId(m))
+        ++changed;
+    for (int id = 0; id < manifest->components.size(); ++id) {
+        manifest->components[id]->build = 5;
+        manifest->components[id]->files = QStringList { QStringLiteral("part%1.bin").arg(id) };
+        c.componentVersions.insert(quint32(id), id == changed ? 4u : 5u);
+    }
+    ManifestParser::singleton()->parseManifest(QStringLiteral("hollins"), m, manifest);
+    Harness h(c);
+    QVERIFY(h.start());
+    QVERIFY(waitFor([&] { return h.device->getBlackMachine()->isRunning() || h.device->getWhiteMachine()->isRunning(); },
+                    boundMs));
+    QVERIFY(!h.machine()->isRunning());
+    if (black) {
+        QVERIFY(h.device->getBlackMachine()->isRunning());
+        QCOMPARE(h.device->getBlackMachine()->files.size(), 1);
+        QCOMPARE(h.device->getBlackMachine()->files[0]->name, QStringLiteral("part%1.bin").arg(changed));
+        QCOMPARE(int(h.device->getBlackMachine()->fileCount), 1);
+        QVERIFY(!h.machine()->fullUpdate);
+    } else {
+        QVERIFY(h.device->getWhiteMachine()->isRunning());
+        QCOMPARE(h.device->getWhiteMachine()->files.size(), 1);
+        QCOMPARE(h.device->getWhiteMachine()->files[0]->name,
+                 QStringLiteral("part%1.bin").arg(info->firmwareOSComponentId(m)));
+    }
+    QVERIFY(!h.requests().contains(QStringLiteral("6:6")));
+    h.ticker.stop();
+    h.device.reset();
+    delete manifest;
+}
+
+// The archived state goes back only to the mixer whose MAC the cookie holds
+// (the cookie is written as the mixer's hardware information is read).
+void TestConnectSimulator::archivedState_data()
+{
+    QTest::addColumn<QString>("mac");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("the mixer the archive came from") << QStringLiteral("02:00:00:5E:10:01") << true;
+    QTest::newRow("another mixer") << QStringLiteral("02:00:00:5E:10:07") << false;
+}
+
+void TestConnectSimulator::archivedState()
+{
+    QFETCH(QString, mac);
+    QFETCH(bool, restored);
+
+    SimulatedMixer::Config c = config();
+    c.mac = mac;
+    Harness h(c);
+    {
+        QFile f(TempFolder::filePath(QStringLiteral("current_state.bin")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(256, '\7'));
+    }
+    QVERIFY(h.start());
+    h.machine()->archivedStatePending = true;
+    const QString expectedMac = QStringLiteral("02:00:00:5E:10:01");
+    QVERIFY(waitFor([&] { return h.machine()->getCurrentWaypoint() >= CONNECT_HARD_INFO; }, boundMs));
+    {
+        // Replaces what the hardware-information handler wrote for this
+        // mixer: the archive's mixer is always expectedMac.
+        QFile f(TempFolder::filePath(QStringLiteral("mac.cookie")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(expectedMac.toUtf8());
+    }
+    if (restored) {
+        QVERIFY(waitFor([&] { return h.machine()->applyingArchivedState; }, boundMs));
+        QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SOFT_INFO);
+        QVERIFY(!h.requests().contains(QStringLiteral("6:6")));
+    } else {
+        QVERIFY(h.waitSynchronised());
+        QVERIFY(!h.machine()->applyingArchivedState);
+        QVERIFY(QFile::exists(TempFolder::filePath(QStringLiteral("current_state.bin"))));
+    }
+    QVERIFY(!h.machine()->archivedStatePending);
+}
+
+void TestConnectSimulator::showSynchronisation_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("offline");
+
+    QTest::newRow("the mixer's show, known to the library")
+        << 1 << QStringLiteral("loadShowWithCrcOntoDevice %1").arg(simulatorShowCrc, 8, 16, QLatin1Char('0')) << false;
+    QTest::newRow("the computer's show") << 2 << QStringLiteral("pushCurrentShowToDevice") << false;
+    QTest::newRow("go offline") << 3 << QString() << true;
+}
+
+void TestConnectSimulator::showSynchronisation()
+{
+    QFETCH(int, button);
+    QFETCH(QString, operation);
+    QFETCH(bool, offline);
+
+    Show known;
+    known.setCrc(simulatorShowCrc);
+    ShowDatabase::singleton()->addShow(&known);
+    Harness h(config());
+    QVERIFY(h.start(12, simulatorShowCrc + 1));
+    QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
+    QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SHOW_INFO);
+    QVERIFY(!h.device->isChangesLocked());
+    emit dialog()->didPressButtonAtIndex(button);
+    QCoreApplication::processEvents();
+    if (!operation.isEmpty())
+        QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(operation); }, boundMs));
+    if (offline) {
+        QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
+                                     boundMs) >= 0);
+        QCOMPARE(h.goOffline, 1);
+        QVERIFY(!h.machine()->isRunning());
+    }
+    ShowDatabase::singleton()->removeAllShows();
+}
+
+void TestConnectSimulator::lockStatusWait()
+{
+    Harness h(config());
+    // The rechecks are spaced in wall-clock time; at the real tick the
+    // keep-alive stays quiet meanwhile, as it does in the program.
+    h.tickMs = 25;
+    h.mixer.setShowInfoAvailable(false);
+    h.mixer.setLockStatus(2);
+    QVERIFY(h.start());
+    QVERIFY(waitFor([&] { return h.machine()->awaitingShowChange; }, boundMs));
+    QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_LOCK_STATUS);
+    QVERIFY(h.orv->isAllShowOperationsLocked());
+    // The other controller finishes; the show is checked again.
+    h.mixer.setShowInfoAvailable(true);
+    h.mixer.setLockStatus(0);
+    h.mixer.sendUnlockChanges(2);
+    QVERIFY(h.waitSynchronised());
+    QVERIFY(!h.orv->isShowOperationsLocked());
+}
+
+// The mixer goes silent, drops the connection or refuses at a step of the
+// sequence: the connection ends in a defined state within a bounded time and
+// is synchronised again once the mixer behaves.
+void TestConnectSimulator::faults_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("sub");
+
+    const struct {
+        const char* name;
+        int id;
+        int sub;
+    } steps[] = {
+        { "GET HARD INFO", CARILLO_ID_GET_HARD_INFO, -1 },
+        { "max message words", CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MAX_MESSAGE_WORDS },
+        { "device name", CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_DEVICE_NAME },
+        { "IP configuration", CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_STATIC_IP_CONFIG },
+        { "GET SOFT INFO", CARILLO_ID_GET_SOFT_INFO, -1 },
+        { "SYNC CURRENT STATE", CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE },
+        { "show information", CARILLO_ID_GET_INFO, 5 },
+    };
+    for (const auto& s : steps) {
+        QTest::newRow(qPrintable(QStringLiteral("silent at %1").arg(QLatin1String(s.name)))) << Fault::NoReply << s.id << s.sub;
+        QTest::newRow(qPrintable(QStringLiteral("refusing %1").arg(QLatin1String(s.name)))) << Fault::Refuse << s.id << s.sub;
+        QTest::newRow(qPrintable(QStringLiteral("dropping at %1").arg(QLatin1String(s.name)))) << Fault::Drop << s.id << s.sub;
+    }
+    QTest::newRow("silent altogether") << Fault::Silence << -1 << -1;
+}
+
+void TestConnectSimulator::faults()
+{
+    QFETCH(Fault, fault);
+    QFETCH(int, id);
+    QFETCH(int, sub);
+
+    Harness h(config());
+    SimulatedMixer::FailureSpec spec;
+    spec.messageId = id;
+    spec.subCode = sub;
+    spec.count = -1;
+    switch (fault) {
+    case Fault::NoReply:
+        spec.mode = SimulatedMixer::Failure::NoReply;
+        break;
+    case Fault::Refuse:
+        spec.mode = SimulatedMixer::Failure::Nack;
+        spec.code = CARILLO_ERROR_UNHANDLED_CODE;
+        break;
+    case Fault::Drop:
+        spec.mode = SimulatedMixer::Failure::NoReply;
+        break;
+    case Fault::Silence:
+        spec.mode = SimulatedMixer::Failure::Silence;
+        break;
+    }
+    QVERIFY(h.start());
+    h.mixer.setFailure(spec);
+    if (fault == Fault::Drop) {
+        // Drop the connection as soon as the step's request arrives.
+        const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(id, sub), boundMs);
+        QVERIFY(at >= 0);
+        h.mixer.powerCycle(200);
+    }
+    // A defined state: restarted (a new connection), or reset and waiting to
+    // reconnect; never synchronised with the fault in place.
+    QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2 || h.device->getReconnectDelay() > 0
+                                 || (!h.device->isReady() && !h.machine()->isRunning()); },
+                    boundMs));
+    QVERIFY(!h.synchronised());
+    // The mixer behaves again: the connection comes back, synchronised.
+    h.mixer.clearFailure();
+    const int before = h.loadCurrent;
+    QVERIFY(waitFor([&] { return h.loadCurrent > before && h.synchronised(); }, 3 * boundMs));
+}
+
+QTEST_GUILESS_MAIN(TestConnectSimulator)
+#include "tst_connect_simulator.moc"
