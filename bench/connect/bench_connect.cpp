@@ -1,8 +1,9 @@
 // Time from the TCP connect to a synchronised mixer object for a model-12
 // mixer (the simulated mixer on loopback, sending its full state dump), with
-// the number of connection ticks it took. The tick runs as fast as the event
-// loop allows, so the time is the program's own work; at the program's 25 ms
-// tick the wall time is at least ticks x 25 ms.
+// the number of connection ticks it took. Two series: the tick as fast as
+// the event loop allows (the time is the program's and the simulator's own
+// work; idle ticks are counted too), and the program's own 25 ms tick (the
+// wall time a user waits, and the ticks the sequence needs).
 
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
@@ -30,7 +31,7 @@ struct Run {
     int parameters = 0;
 };
 
-Run connectOnce()
+Run connectOnce(int tickMs)
 {
     SimulatedMixer::Config config;
     config.model = 12;
@@ -67,7 +68,7 @@ Run connectOnce()
     QElapsedTimer clock;
     clock.start();
     device->connectToDevice();
-    ticker.start(0);
+    ticker.start(tickMs);
     QDeadlineTimer deadline(30000);
     while (!(loaded && !device->getConnectMachine()->isRunning() && !device->isChangesLocked())) {
         if (deadline.hasExpired())
@@ -87,22 +88,23 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     TestHome home;
     const int runs = 7;
-    QList<Run> results;
-    connectOnce();  // warm-up: tables, sockets, first allocations
-    for (int i = 0; i < runs; ++i) {
-        const Run r = connectOnce();
-        if (r.ns < 0) {
-            std::fprintf(stderr, "run %d did not synchronise\n", i);
-            return 1;
+    connectOnce(0);  // warm-up: tables, sockets, first allocations
+    for (int tickMs : { 0, 25 }) {
+        QList<Run> results;
+        for (int i = 0; i < runs; ++i) {
+            const Run r = connectOnce(tickMs);
+            if (r.ns < 0) {
+                std::fprintf(stderr, "run %d did not synchronise\n", i);
+                return 1;
+            }
+            results << r;
         }
-        results << r;
+        std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.ns < b.ns; });
+        const Run& median = results.at(runs / 2);
+        std::printf("connect to synchronised, model 12, full state dump, tick every %d ms (%d runs)\n", tickMs, runs);
+        std::printf("  median %.2f ms, best %.2f ms, worst %.2f ms; ticks (median run) %d; parameter reports %d\n",
+                    median.ns / 1e6, results.first().ns / 1e6, results.last().ns / 1e6, median.ticks,
+                    median.parameters);
     }
-    std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.ns < b.ns; });
-    const Run& median = results.at(runs / 2);
-    std::printf("connect to synchronised, model 12, full state dump (%d runs)\n", runs);
-    std::printf("  median %.2f ms, best %.2f ms, worst %.2f ms\n", median.ns / 1e6, results.first().ns / 1e6,
-                results.last().ns / 1e6);
-    std::printf("  ticks: %d (at the program's 25 ms tick: at least %d ms)\n", median.ticks, median.ticks * 25);
-    std::printf("  parameter reports applied: %d\n", median.parameters);
     return 0;
 }
