@@ -175,6 +175,7 @@ private slots:
     void normalPath();
     void unsupportedHardware();
     void deviceMismatch();
+    void refusedConnect();
     void versionMismatch_data();
     void versionMismatch();
     void updateHandOver_data();
@@ -283,6 +284,26 @@ void TestConnectSimulator::deviceMismatch()
     QCOMPARE(h.online.last(), false);
     // Nothing after the identity was read.
     QVERIFY(!h.requests().contains(status(2)));
+}
+
+// NACK 2 to CONNECT: the sequence stops, the connection is opened again
+// 5000 ms later and then synchronises.
+void TestConnectSimulator::refusedConnect()
+{
+    Harness h(config());
+    QVERIFY(h.start());
+    SimulatedMixer::FailureSpec spec;
+    spec.mode = SimulatedMixer::Failure::Nack;
+    spec.messageId = CARILLO_ID_TRIGGER_SYSTEM_EVENT;
+    spec.subCode = CARILLO_SE_CONNECT;
+    spec.code = 2;  // try later
+    spec.count = 1;
+    h.mixer.setFailure(spec);
+    QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, boundMs));
+    QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_REFUSED);
+    QVERIFY(!h.machine()->isRunning());
+    QVERIFY(h.waitSynchronised());
+    QCOMPARE(h.mixer.connectionCount(), 2);
 }
 
 void TestConnectSimulator::versionMismatch_data()
