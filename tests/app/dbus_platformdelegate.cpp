@@ -51,15 +51,17 @@ private slots:
 
     void sleepAndWakeFromLogind()
     {
+        // logind owns its name before any program subscribes, as on a real
+        // system; subscribing first races the name-owner notice.
+        QDBusConnection logind = QDBusConnection::connectToBus(m_address, "fake-logind");
+        QVERIFY(logind.isConnected());
+        QVERIFY(logind.registerService("org.freedesktop.login1"));
+
         PlatformDelegateCpp delegate;
         QVERIFY(delegate.registerForNotifications());
         QVERIFY(delegate.registerForNotifications()); // once only
         QSignalSpy sleep(&delegate, &PlatformDelegateCpp::applicationWillSleep);
         QSignalSpy wake(&delegate, &PlatformDelegateCpp::applicationWillWake);
-
-        QDBusConnection logind = QDBusConnection::connectToBus(m_address, "fake-logind");
-        QVERIFY(logind.isConnected());
-        QVERIFY(logind.registerService("org.freedesktop.login1"));
 
         QTest::ignoreMessage(QtDebugMsg, "* Received sleep notification");
         QVERIFY(logind.send(prepareForSleep(true)));
@@ -79,11 +81,11 @@ private slots:
 
     void otherSendersAreIgnored()
     {
+        QDBusConnection logind = QDBusConnection::connectToBus(m_address, "fake-logind-2");
+        QVERIFY(logind.registerService("org.freedesktop.login1"));
         PlatformDelegateCpp delegate;
         QVERIFY(delegate.registerForNotifications());
         QSignalSpy sleep(&delegate, &PlatformDelegateCpp::applicationWillSleep);
-        QDBusConnection logind = QDBusConnection::connectToBus(m_address, "fake-logind-2");
-        QVERIFY(logind.registerService("org.freedesktop.login1"));
         QDBusConnection impostor = QDBusConnection::connectToBus(m_address, "impostor");
         QVERIFY(impostor.isConnected());
 
