@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "BonjourRecord.h"
+#include "GlobalSettings.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
@@ -313,6 +314,28 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
         manager.addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
         QCOMPARE(manager.getKeptDevices(), QList<Device*>{ mixer });
+    }
+
+    // A fixed device stored through the settings comes back with them at the
+    // next start and builds the same mixer.
+    void fixedDeviceRestoredFromSettings()
+    {
+        const QString path = home->path() + QStringLiteral("/fixed.ini");
+        {
+            GlobalSettings settings(path);
+            settings.addFixedIP(QStringLiteral("127.0.0.1"), TolvanEnums::CORVANE_model(12));
+            settings.addFixedIP(QStringLiteral("127.0.0.1"), TolvanEnums::CORVANE_model(12));
+            settings.addFixedIP(QStringLiteral("127.1"), TolvanEnums::CORVANE_model(12));
+        }
+        GlobalSettings restored(path);
+        const QStringList entries = restored.getFixedIPs();
+        QCOMPARE(entries, QStringList{ QStringLiteral("12/127.0.0.1") });
+
+        const QStringList parts = entries.first().split(QLatin1Char('/'));
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        manager.addConnectedMixerFromIPAddress(parts.at(1), TolvanEnums::CORVANE_model(parts.at(0).toInt()));
+        QCOMPARE(manager.getCurrentDevice()->record()->name, QString::fromUtf8("Hollins\u2022Hollins<127.0.0.1>"));
     }
 };
 
