@@ -17,6 +17,10 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -42,26 +46,45 @@ class tst_MixerConnectionSimulator : public QObject
     ConnectivityManager* cm = nullptr;
     MixerManager* mixers = nullptr;
 
+    // Runs work on the communications thread and waits for it while this
+    // thread keeps serving events: the connection's blocking calls into this
+    // thread (the current show, the offline hand-over) must not deadlock.
+    bool onCommsThread(const std::function<void()>& work)
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        QMetaObject::invokeMethod(cm, [work, done] {
+            work();
+            done->store(true);
+        }, Qt::QueuedConnection);
+        QElapsedTimer waited;
+        waited.start();
+        while (!done->load() && waited.elapsed() < boundMs)
+            QTest::qWait(5);
+        return done->load();
+    }
+
     // Connection states, read on the communications thread.
     QList<int> connectionStates()
     {
-        QList<int> states;
-        QMetaObject::invokeMethod(cm, [&] {
-            for (CarilloDevice* c : cm->getMixerConnections())
-                states.append(c->getConnectionState());
-        }, Qt::BlockingQueuedConnection);
-        return states;
+        auto states = std::make_shared<QList<int>>();
+        ConnectivityManager* manager = cm;
+        onCommsThread([manager, states] {
+            for (CarilloDevice* c : manager->getMixerConnections())
+                states->append(c->getConnectionState());
+        });
+        return *states;
     }
 
     // Online, synchronised and free to send changes.
     bool settled()
     {
-        bool ready = false;
-        QMetaObject::invokeMethod(cm, [&] {
-            CarilloDevice* c = cm->getMixerConnections().value(0);
-            ready = c && c->isReady() && !c->isChangesLocked();
-        }, Qt::BlockingQueuedConnection);
-        return ready;
+        auto ready = std::make_shared<bool>(false);
+        ConnectivityManager* manager = cm;
+        onCommsThread([manager, ready] {
+            CarilloDevice* c = manager->getMixerConnections().value(0);
+            *ready = c && c->isReady() && !c->isChangesLocked();
+        });
+        return *ready;
     }
 
 private slots:
@@ -89,7 +112,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        QMetaObject::invokeMethod(cm, &ConnectivityManager::shutDown, Qt::BlockingQueuedConnection);
+        ConnectivityManager* manager = cm;
+        QVERIFY(onCommsThread([manager] { manager->shutDown(); }));
         ConnectivityManager::free_instance();
     }
 
@@ -124,11 +148,12 @@ private slots:
 
         // Failure: the report of the service reconnects through the same
         // connection, without a second one.
-        QMetaObject::invokeMethod(cm, [&] {
-            CarilloDevice* c = cm->getMixerConnections().first();
+        ConnectivityManager* manager = cm;
+        QVERIFY(onCommsThread([manager] {
+            CarilloDevice* c = manager->getMixerConnections().first();
             c->disconnectFromDevice(true);
-            cm->connectionFail(c, 0);
-        }, Qt::BlockingQueuedConnection);
+            manager->connectionFail(c, 0);
+        }));
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
         QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 4 }, boundMs);
         mixers->addDetectedMixerFromRecord(record);
