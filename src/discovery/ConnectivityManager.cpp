@@ -3,6 +3,8 @@
 #include "ConnectivityManagerController.h"
 #include "BonjourRecord.h"
 #include "CarilloDevice.h"
+#include "DeviceNames.h"
+#include "OrvDeviceInfo.h"
 #include "OrvDevice.h"
 #include "QNotification.h"
 #include "ShowDatabase.h"
@@ -28,11 +30,28 @@ void ConnectivityManager::free_instance()
     ConnectivityManagerController::controller = nullptr;
 }
 
+std::function<QZeroConf*()> ConnectivityManager::browserFactory = [] { return new QZeroConf; };
+
+namespace {
+const QString serviceType = QStringLiteral("_carillo._tcp");
+
+BonjourRecord* recordFromService(const QZeroConfService& service)
+{
+    return new BonjourRecord(service.name(), service.ip(), service.port());
+}
+} // namespace
+
 ConnectivityManager::ConnectivityManager()
 {
     qRegisterMetaType<array_info>("array_info");
     qRegisterMetaType<BonjourRecord>("BonjourRecord");
     registerQNotificationType();
+    restartTimer = new QTimer(this);
+    restartTimer->setSingleShot(true);
+    connect(restartTimer, &QTimer::timeout, this, &ConnectivityManager::restartBrowser);
+    connect(this, &ConnectivityManager::start_browsing, this, &ConnectivityManager::startBrowser);
+    connect(this, &ConnectivityManager::stop_browsing, this, &ConnectivityManager::stopBrowser);
+    connect(this, &ConnectivityManager::restart_browsing, this, &ConnectivityManager::restartBrowser);
     commsTimer = new QTimer(this);
     commsTimer->setSingleShot(false);
     commsTimer->setTimerType(Qt::PreciseTimer);
@@ -42,7 +61,219 @@ ConnectivityManager::ConnectivityManager()
 
 ConnectivityManager::~ConnectivityManager()
 {
+    if (browser && browsing)
+        stopBrowser();
+    restartTimer->stop();
     commsTimer->stop();
+    // Device connections and the browser end with the process; the records
+    // are only a cache.
+    qDeleteAll(records);
+}
+
+bool ConnectivityManager::isRestartPending() const
+{
+    return restartTimer->isActive();
+}
+
+// ---- Browsing --------------------------------------------------------------------------
+
+void ConnectivityManager::createBrowser()
+{
+    if (browser)
+        return;
+    browser = browserFactory();
+    connect(browser, &QZeroConf::error, this, &ConnectivityManager::bonjourError);
+    connect(browser, &QZeroConf::serviceAdded, this, &ConnectivityManager::serviceAdded);
+    connect(browser, &QZeroConf::serviceUpdated, this, &ConnectivityManager::serviceUpdated);
+}
+
+void ConnectivityManager::destroyBrowser()
+{
+    if (!browser)
+        return;
+    disconnect(browser, &QZeroConf::error, this, &ConnectivityManager::bonjourError);
+    disconnect(browser, &QZeroConf::serviceAdded, this, &ConnectivityManager::serviceAdded);
+    disconnect(browser, &QZeroConf::serviceUpdated, this, &ConnectivityManager::serviceUpdated);
+    delete browser;
+    browser = nullptr;
+}
+
+void ConnectivityManager::startBrowser()
+{
+    if (shutDownDone)
+        return;
+    createBrowser();
+    browsing = true;
+    disconnect(browser, &QZeroConf::serviceRemoved, this, &ConnectivityManager::browserDropped);
+    disconnect(browser, &QZeroConf::serviceRemoved, this, &ConnectivityManager::serviceRemoved);
+    connect(browser, &QZeroConf::serviceRemoved, this, &ConnectivityManager::serviceRemoved);
+    browser->startBrowser(serviceType, QAbstractSocket::IPv4Protocol);
+}
+
+void ConnectivityManager::stopBrowser()
+{
+    if (!browser || !browsing)
+        return;
+    restartTimer->stop();
+    disconnect(browser, &QZeroConf::serviceRemoved, this, &ConnectivityManager::serviceRemoved);
+    disconnect(browser, &QZeroConf::serviceRemoved, this, &ConnectivityManager::browserDropped);
+    connect(browser, &QZeroConf::serviceRemoved, this, &ConnectivityManager::browserDropped);
+    if (browser->browserExists())
+        browser->stopBrowser();
+    // A stop forgets every service without telling the managers, even when
+    // the browser did not report them all.
+    qDeleteAll(records);
+    records.clear();
+    browsing = false;
+}
+
+void ConnectivityManager::restartBrowser()
+{
+    if (!browser || !browsing)
+        return;
+    if (updating) {
+        qDebug("Delaying Bonjour browser restart due to firmware updating...");
+        return;
+    }
+    stopBrowser();
+    startBrowser();
+}
+
+void ConnectivityManager::bonjourError(QZeroConf::error_t error)
+{
+    Q_UNUSED(error)
+    stopBrowser();
+    destroyBrowser();
+    startBrowser();
+}
+
+BonjourRecord* ConnectivityManager::deviceFromRecord(const BonjourRecord* record) const
+{
+    if (!record)
+        return nullptr;
+    for (BonjourRecord* known : records) {
+        if (known->name == record->name)
+            return known;
+    }
+    return nullptr;
+}
+
+void ConnectivityManager::reportService(const BonjourRecord* service, bool added)
+{
+    // The updater is classified under its own name; the cached record keeps
+    // the service's name so that its removal still finds it.
+    BonjourRecord record(service);
+    if (record.name == QLatin1String("Ardwick_firmware_updater"))
+        record.name = QString::fromUtf8("Ardwick-Bexley\u2022UPDATE MODE");
+    const TolvanEnums::TOLVAN_brand brand = name2brand(record.name);
+    if (brand == 1) {
+        const TolvanEnums::CORVANE_model model = Corvane_name2model(name2modelName(record.name));
+        if (!OrvDeviceInfo::singleton()->isSupportedModel(model))
+            return;
+        if (added)
+            emit addDetectedMixerFromRecord(record);
+        else
+            emit removeDetectedMixerFromRecord(record);
+    } else if (brand == 2 && viewMode == 3) {
+        if (added)
+            emit addDetectedSpeakerFromRecord(record);
+        else
+            emit removeDetectedSpeakerFromRecord(record);
+    }
+}
+
+void ConnectivityManager::serviceAdded(QZeroConfService service)
+{
+    BonjourRecord* record = recordFromService(service);
+    BonjourRecord* known = deviceFromRecord(record);
+    addService(record);
+    if (known)
+        delete record;
+    else
+        records.append(record);
+}
+
+void ConnectivityManager::serviceUpdated(QZeroConfService service)
+{
+    const BonjourRecord record(service.name(), service.ip(), service.port());
+    const TolvanEnums::TOLVAN_brand brand = name2brand(record.name);
+    if (brand == 1) {
+        if (OrvDeviceInfo::singleton()->isSupportedModel(Corvane_name2model(name2modelName(record.name))))
+            emit updateDetectedMixerFromRecord(record);
+    } else if (brand == 2 && viewMode == 3) {
+        emit updateDetectedSpeakerFromRecord(record);
+    }
+}
+
+void ConnectivityManager::serviceRemoved(QZeroConfService service)
+{
+    BonjourRecord removed(service.name(), service.ip(), service.port());
+    BonjourRecord* known = deviceFromRecord(&removed);
+    if (!known)
+        return;
+    removeService(&removed);
+    records.removeOne(known);
+    delete known;
+}
+
+void ConnectivityManager::browserDropped(QZeroConfService service)
+{
+    const BonjourRecord dropped(service.name(), service.ip(), service.port());
+    if (BonjourRecord* known = deviceFromRecord(&dropped)) {
+        records.removeOne(known);
+        delete known;
+    }
+}
+
+// ---- Views -----------------------------------------------------------------------------
+
+void ConnectivityManager::mixersViewWillAppear()
+{
+    viewMode = 1;
+    if (browser && browsing)
+        emit restart_browsing();
+    else
+        emit start_browsing();
+}
+
+void ConnectivityManager::mixersViewWillDisappear()
+{
+    if (viewMode != 1)
+        return;
+    viewMode = 0;
+    emit stop_browsing();
+    emit clearDetectedMixers();
+}
+
+void ConnectivityManager::controllersViewWillAppear()
+{
+    viewMode = 2;
+    emit stop_browsing();
+}
+
+void ConnectivityManager::controllersViewWillDisappear()
+{
+    if (viewMode == 2)
+        viewMode = 0;
+}
+
+void ConnectivityManager::speakersViewWillAppear()
+{
+    viewMode = 3;
+    if (browser && browsing)
+        emit restart_browsing();
+    else
+        emit start_browsing();
+    emit start_speaking();
+}
+
+void ConnectivityManager::speakersViewWillDisappear()
+{
+    if (viewMode != 3)
+        return;
+    viewMode = 0;
+    emit stop_browsing();
+    emit stop_speaking();
 }
 
 void ConnectivityManager::commsTimerFired()
@@ -208,14 +439,39 @@ void ConnectivityManager::deviceReleased(Device* device)
         emit removeDetectedMixerFromRecord(BonjourRecord(*device->record()));
 }
 
-// Browsing is not built yet: there is nothing to restart.
-void ConnectivityManager::deviceDisconnected() {}
+void ConnectivityManager::deviceDisconnected()
+{
+    restartBrowser();
+}
 
 void ConnectivityManager::connectionFail(CarilloDevice* connection, uint delayMs)
 {
-    Q_UNUSED(delayMs)
-    if (connection)
+    if (!connection)
+        return;
+    BonjourRecord record(connection->get_record());
+    if (shutDownDone) {
         connection->setConnectionState(4);
+        return;
+    }
+    if (browser && browsing) {
+        stopBrowser();
+        connection->setConnectionState(4);
+        removeService(&record);
+        if (delayMs == 0) {
+            startBrowser();
+            return;
+        }
+        qDebug("Delaying Bonjour browser restart (%dms)...", int(delayMs));
+        browsing = true;
+        restartTimer->start(int(delayMs));
+    } else {
+        connection->setConnectionState(4);
+        removeService(&record);
+        qDebug("Delaying automatic Bonjour browser restart (%dms)...", 1000);
+        browsing = true;
+        createBrowser();
+        restartTimer->start(1000);
+    }
 }
 
 void ConnectivityManager::beginUpdating()
@@ -246,6 +502,9 @@ void ConnectivityManager::shutDown()
 {
     if (shutDownDone)
         return;
+    if (browser && browsing)
+        stopBrowser();
+    restartTimer->stop();
     shutDownDone = true;
     commsTimer->stop();
     for (CarilloDevice* connection : mixerConnections + speakerConnections) {

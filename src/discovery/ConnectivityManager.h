@@ -1,9 +1,12 @@
 #pragma once
 
 #include "BonjourRecord.h"
+#include "QZeroConf.h"
 
 #include <QList>
 #include <QObject>
+
+#include <functional>
 
 class CarilloDevice;
 class Device;
@@ -12,9 +15,9 @@ class QTimer;
 // The communications-side manager, living on the communications thread. It
 // drives every device connection with one repeating 25 ms tick
 // (comms_timer_fired), keeps one device connection per mixer service name and
-// connects and releases mixers for the mixer manager. Browsing and the speaker
-// side grow here: until then no service is reported, and the record and
-// speaker signals are declared for the start-up wiring only.
+// connects and releases mixers for the mixer manager, and browses for
+// "_carillo._tcp" while a view asks for it, reporting supported mixers to the
+// mixer manager. The speaker side grows here: until then its slots do nothing.
 class ConnectivityManager : public QObject
 {
     Q_OBJECT
@@ -37,12 +40,24 @@ public:
     // communications thread.
     QList<CarilloDevice*> getMixerConnections() const { return mixerConnections; }
 
+    // Builds each new browser object; tests put a scripted browser here.
+    static std::function<QZeroConf*()> browserFactory;
+
+    QZeroConf* getBrowser() const { return browser; }
+    bool isBrowsing() const { return browsing; }
+    int getViewMode() const { return viewMode; }
+    bool isRestartPending() const;
+    int recordCount() const { return records.size(); }
+
 signals:
     // Every 25 ms on the communications thread.
     void comms_timer_fired();
 
     void start_mixing();
     void stop_mixing();
+    void start_browsing();
+    void stop_browsing();
+    void restart_browsing();
     void addDetectedMixerFromRecord(BonjourRecord record);
     void updateDetectedMixerFromRecord(BonjourRecord record);
     void removeDetectedMixerFromRecord(BonjourRecord record);
@@ -76,18 +91,47 @@ public slots:
 
     void appStateChanged(Qt::ApplicationState state);
 
+    // Called by the QML views, on the GUI thread.
+    void mixersViewWillAppear();
+    void mixersViewWillDisappear();
+    void controllersViewWillAppear();
+    void controllersViewWillDisappear();
+    void speakersViewWillAppear();
+    void speakersViewWillDisappear();
+
+    void startBrowser();
+    void stopBrowser();
+    void restartBrowser();
+    void bonjourError(QZeroConf::error_t error);
+    void serviceAdded(QZeroConfService service);
+    void serviceUpdated(QZeroConfService service);
+    void serviceRemoved(QZeroConfService service);
+    void browserDropped(QZeroConfService service);
+
     // The application is quitting: stops the timers and closes every device
     // connection, on the communications thread, so the thread can end with
     // nothing running. Nothing reconnects afterwards.
     void shutDown();
 
 private:
+    void createBrowser();
+    void destroyBrowser();
+    // Classifies a record and reports it as added (true) or removed.
+    void reportService(const BonjourRecord* record, bool added);
+    void addService(const BonjourRecord* record) { reportService(record, true); }
+    void removeService(const BonjourRecord* record) { reportService(record, false); }
+    BonjourRecord* deviceFromRecord(const BonjourRecord* record) const;
     CarilloDevice* mixerFromRecord(const BonjourRecord* record) const;
     void connectMixer(Device* mixer, CarilloDevice* connection);
     void disconnectMixer(Device* mixer, CarilloDevice* connection);
 
+    QTimer* restartTimer = nullptr;
     QTimer* commsTimer = nullptr;
     Qt::ApplicationState appState = Qt::ApplicationInactive;
+    int viewMode = 0;
+    QZeroConf* browser = nullptr;
+    QList<BonjourRecord*> records;
+    bool browsing = false;
     QList<CarilloDevice*> mixerConnections;
     QList<CarilloDevice*> speakerConnections;
     bool updating = false;

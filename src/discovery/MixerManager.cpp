@@ -1,6 +1,11 @@
 #include "MixerManager.h"
 
+#include "DeviceNames.h"
+#include "DottedQuad.h"
 #include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "Show.h"
 #include "OrvDeviceFactory.h"
 #include "OrvTypes.h"
 #include "ShowDatabase.h"
@@ -28,10 +33,26 @@ MixerManager::MixerManager(QObject* parent)
 {
 }
 
-void MixerManager::addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model, bool fromNotify)
+Device* MixerManager::devicesContains(const QList<Device*>& list, const BonjourRecord* record)
 {
-    Q_UNUSED(model)
-    Q_UNUSED(fromNotify)
+    if (!record)
+        return nullptr;
+    for (Device* device : list) {
+        if (device->record() && device->record()->name == record->name)
+            return device;
+    }
+    return nullptr;
+}
+
+void MixerManager::keep(Device* device)
+{
+    if (keptDevices.contains(device))
+        return;
+    if (auto* orv = qobject_cast<OrvDevice*>(device)) {
+        disconnect(orv, &OrvDevice::deviceOffline, this, &MixerManager::setOfflineDeviceByModel);
+        disconnect(orv, &OrvDevice::changeToWiredDevice, this, nullptr);
+    }
+    keptDevices.append(device);
 }
 
 void MixerManager::connectedDevicesEmpty(Device* old)
@@ -45,6 +66,8 @@ void MixerManager::connectedDevicesEmpty(Device* old)
     connectedDeviceObjects.append(placeholder);
     emit connectedDevicesChanged();
     setCurrentDevice(placeholder);
+    if (old)
+        removeCurrentDevice(old, false, nullptr);
 }
 
 void MixerManager::setCurrentDevice(Device* device)
@@ -53,9 +76,250 @@ void MixerManager::setCurrentDevice(Device* device)
     emit currentDeviceChanged();
 }
 
+Device* MixerManager::removeConnectedDevices(bool tunnel)
+{
+    Q_UNUSED(tunnel)
+    Device* current = currentDevice;
+    connectedDeviceObjects.clear();
+    if (connectedDevices.isEmpty())
+        return nullptr;
+    Device* result = nullptr;
+    bool release = false;
+    int taken = 0;
+    while (!connectedDevices.isEmpty()) {
+        Device* device = connectedDevices.takeFirst();
+        ++taken;
+        auto* orv = qobject_cast<OrvDevice*>(device);
+        if (orv && !orv->isDummy() && !orv->isWired())
+            release = true;
+        if (device == current) {
+            qDebug("Disconnecting current device...");
+            result = device;
+        }
+    }
+    if (taken > 1)
+        qDebug("WARNING:  Multiple mixers purged!");
+    emit connectedDevicesChanged();
+    if (release) {
+        emit mixerReleased(result);
+        emit deviceRemoved();
+    }
+    return result;
+}
+
+void MixerManager::removeCurrentDevice(Device* device, bool fromNotify, void* controller)
+{
+    Q_UNUSED(fromNotify)
+    Q_UNUSED(controller)
+    auto* orv = qobject_cast<OrvDevice*>(device);
+    if (!orv)
+        return;
+    if (orv->isDummy()) {
+        delete orv;
+        return;
+    }
+    emit disconnectFromMixer(device, false, false, nullptr);
+    if (devicesContains(detectedDevices, device->record()))
+        return;
+    keep(device);
+}
+
+void MixerManager::copyCurrentState(OrvDevice* from, OrvDevice* to)
+{
+    OrvDeviceParameterModel* source = from ? from->parameterModel() : nullptr;
+    OrvDeviceParameterModel* target = to ? to->parameterModel() : nullptr;
+    if (!source || !target)
+        return;
+    using Lookup = Parameter* (OrvDeviceParameterModel::*)(int) const;
+    const struct {
+        QList<Parameter*> list;
+        Lookup lookup;
+    } lists[] = {
+        { source->globalParameterList(), &OrvDeviceParameterModel::globalParameterFromID },
+        { source->globalStringParameterList(), &OrvDeviceParameterModel::globalStringParameterFromID },
+        { source->snapshotParameterList(), &OrvDeviceParameterModel::snapshotParameterFromID },
+        { source->snapshotStringParameterList(), &OrvDeviceParameterModel::snapshotStringParameterFromID },
+    };
+    for (const auto& entry : lists) {
+        for (int id = 0; id < entry.list.size(); ++id) {
+            Parameter* in = (source->*entry.lookup)(id);
+            Parameter* out = (target->*entry.lookup)(id);
+            // Compatible models share one layout; a missing id is skipped.
+            if (in && out)
+                out->setLocalValue(in->getValue(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        }
+    }
+}
+
+void MixerManager::addConnectedMixerFromDetected(Device* device)
+{
+    auto* mixer = qobject_cast<OrvDevice*>(device);
+    if (!mixer)
+        return;
+    if (devicesContains(connectedDevices, mixer->record()))
+        return;
+    Device* old = removeConnectedDevices(false);
+    auto* oldMixer = qobject_cast<OrvDevice*>(old);
+    ShowDatabase* library = ShowDatabase::singleton();
+    if (oldMixer) {
+        mixer->setPreviousModel(oldMixer->model());
+        Show* show = mixer->getCurrentShow();
+        if (!show) {
+            Show* oldShow = oldMixer->getCurrentShow();
+            if (oldShow && mixer->isCompatible(oldShow->getDeviceModel()))
+                show = oldShow;
+            else
+                show = library->defaultShowForDevice(mixer);
+        }
+        library->loadShowOntoDevice(show, mixer, oldMixer);
+    }
+    connectedDevices.append(mixer);
+    connectedDeviceObjects.append(mixer);
+    emit connectedDevicesChanged();
+    setCurrentDevice(mixer);
+    emit connectToDetectedMixer(mixer, false, nullptr);
+    if (old)
+        removeCurrentDevice(old, false, nullptr);
+}
+
+void MixerManager::addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model, bool fromNotify)
+{
+    const QString name = QStringLiteral("Offline ") + stringForModel(TolvanEnums::TOLVAN_BRAND_CORVANE, quint16(model));
+    OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceForModel(model, name);
+    if (!device) {
+        qWarning("MixerManager: no offline device for model %d", int(model));
+        return;
+    }
+    Device* old = removeConnectedDevices(false);
+    auto* oldMixer = qobject_cast<OrvDevice*>(old);
+    ShowDatabase* library = ShowDatabase::singleton();
+    if (oldMixer) {
+        device->setPreviousModel(oldMixer->model());
+        Show* show = oldMixer->getCurrentShow();
+        if (show && device->isCompatible(show->getDeviceModel())) {
+            if (!oldMixer->isDummy())
+                copyCurrentState(oldMixer, device);
+            library->loadShowOntoDevice(show, device, oldMixer);
+        } else {
+            library->loadShowOntoDevice(library->defaultShowForDevice(device), device, oldMixer);
+        }
+    }
+    connectedDevices.append(device);
+    connectedDeviceObjects.append(device);
+    emit connectedDevicesChanged();
+    setCurrentDevice(device);
+    if (old)
+        removeCurrentDevice(old, fromNotify, nullptr);
+}
+
+void MixerManager::setOfflineDeviceByModel(TolvanEnums::CORVANE_model model, bool fromNotify)
+{
+    if (model == TolvanEnums::CORVANE_model(3))
+        model = TolvanEnums::CORVANE_model(1);
+    else if (model == TolvanEnums::CORVANE_model(8))
+        model = TolvanEnums::CORVANE_model(5);
+    addConnectedMixerFromOffline(model, fromNotify);
+}
+
+void MixerManager::addDetectedMixerFromRecord(BonjourRecord record)
+{
+    if (name2brand(record.name) != TolvanEnums::TOLVAN_BRAND_CORVANE)
+        return;
+    const TolvanEnums::CORVANE_model model = Corvane_name2model(name2modelName(record.name));
+    if (!OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_BRAND_CORVANE, model) || int(model) == 8)
+        return;
+
+    if (Device* device = devicesContains(connectedDevices, &record)) {
+        auto* orv = qobject_cast<OrvDevice*>(device);
+        if (orv && !orv->isWired()) {
+            if (device->record()->address != record.address)
+                device->updateRecord(&record);
+            if (!device->isOnline())
+                emit connectToDetectedMixer(device, false, nullptr);
+            return;
+        }
+    }
+    if (Device* device = devicesContains(detectedDevices, &record)) {
+        if (device->record()->address != record.address)
+            device->updateRecord(&record);
+        return;
+    }
+    if (Device* device = devicesContains(keptDevices, &record)) {
+        if (device->record()->address != record.address)
+            device->updateRecord(&record);
+        keptDevices.removeOne(device);
+        if (auto* orv = qobject_cast<OrvDevice*>(device))
+            connect(orv, &OrvDevice::deviceOffline, this, &MixerManager::setOfflineDeviceByModel, Qt::UniqueConnection);
+        detectedDevices.append(device);
+        detectedDeviceObjects.append(device);
+        emit detectedDevicesChanged();
+        return;
+    }
+    OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
+    if (!device) {
+        qWarning("MixerManager: no mixer object for %s", qPrintable(record.name));
+        return;
+    }
+    connect(device, &OrvDevice::deviceOffline, this, &MixerManager::setOfflineDeviceByModel, Qt::UniqueConnection);
+    detectedDevices.append(device);
+    detectedDeviceObjects.append(device);
+    emit detectedDevicesChanged();
+}
+
+void MixerManager::updateDetectedMixerFromRecord(BonjourRecord record)
+{
+    Device* device = devicesContains(connectedDevices, &record);
+    if (!device)
+        device = devicesContains(detectedDevices, &record);
+    if (!device)
+        device = devicesContains(keptDevices, &record);
+    if (device && device->record()->address != record.address)
+        device->updateRecord(&record);
+    addDetectedMixerFromRecord(record);
+}
+
+void MixerManager::removeDetectedMixerFromRecord(BonjourRecord record)
+{
+    if (devicesContains(connectedDevices, &record))
+        return;
+    Device* device = devicesContains(detectedDevices, &record);
+    if (!device)
+        return;
+    const int index = detectedDevices.indexOf(device);
+    detectedDevices.removeAt(index);
+    detectedDeviceObjects.removeAt(index);
+    emit detectedDevicesChanged();
+    keep(device);
+}
+
+void MixerManager::clearDetectedMixers()
+{
+    const QList<Device*> detected = detectedDevices;
+    for (Device* device : detected)
+        removeDetectedMixerFromRecord(BonjourRecord(device->record()));
+}
+
+void MixerManager::addConnectedMixerFromIPAddress(QString address, TolvanEnums::CORVANE_model model)
+{
+    quint32 number = 0;
+    if (!DottedQuad::parse(address, &number))
+        return;
+    const QString product = stringForModel(TolvanEnums::TOLVAN_BRAND_CORVANE, quint16(model));
+    BonjourRecord record(product + deviceNameSeparator() + product + QLatin1Char('<') + address + QLatin1Char('>'),
+                         QHostAddress(number), 50001);
+    // One service name per fixed device: when it is connected already, the
+    // pick does nothing, so no object is built for it.
+    if (devicesContains(connectedDevices, &record))
+        return;
+    OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
+    if (!device) {
+        qWarning("MixerManager: no mixer object for model %d at %s", int(model), qPrintable(address));
+        return;
+    }
+    device->setAddedByIP(true);
+    connect(device, &OrvDevice::deviceOffline, this, &MixerManager::setOfflineDeviceByModel, Qt::UniqueConnection);
+    addConnectedMixerFromDetected(device);
+}
+
 void MixerManager::startMixing() {}
 void MixerManager::stopMixing() {}
-void MixerManager::addDetectedMixerFromRecord(BonjourRecord) {}
-void MixerManager::updateDetectedMixerFromRecord(BonjourRecord) {}
-void MixerManager::removeDetectedMixerFromRecord(BonjourRecord) {}
-void MixerManager::clearDetectedMixers() {}

@@ -51,12 +51,13 @@ public:
     // Browses for `type` ("_carillo._tcp") in the default domain over IPv4.
     // IPv4Protocol and AnyIPProtocol both browse IPv4; IPv6Protocol is
     // refused with a warning and browses nothing.
-    void startBrowser(const QString &type,
-                      QAbstractSocket::NetworkLayerProtocol protocol = QAbstractSocket::AnyIPProtocol);
-    void stopBrowser();
+    // Virtual so that tests can put a scripted browser in its place.
+    virtual void startBrowser(const QString &type,
+                              QAbstractSocket::NetworkLayerProtocol protocol = QAbstractSocket::AnyIPProtocol);
+    virtual void stopBrowser();
     // True from a successful startBrowser until stopBrowser, also while the
     // daemon is away and the object waits to rebuild.
-    bool browserExists() const;
+    virtual bool browserExists() const;
 
     // The services currently known, in the order they were added.
     QList<QZeroConfService> services() const;

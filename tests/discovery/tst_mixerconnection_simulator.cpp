@@ -1,0 +1,183 @@
+// Picking, releasing and picking again a mixer end to end: the mixer manager
+// on the test thread, the connectivity manager on its communications thread,
+// the real connection and the simulated mixer on loopback. Browsing is
+// replaced by a browser that reports nothing; the tests report the mixer.
+
+#include "BonjourRecord.h"
+#include "CarilloDevice.h"
+#include "ConnectivityManager.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "carillo_vocabulary.h"
+#include "QZeroConf.h"
+#include "SimulatedMixer.h"
+#include "TestHome.h"
+
+#include <QtTest>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int boundMs = 20000;
+
+class SilentBrowser : public QZeroConf
+{
+public:
+    void startBrowser(const QString&, QAbstractSocket::NetworkLayerProtocol) override { running = true; }
+    void stopBrowser() override { running = false; }
+    bool browserExists() const override { return running; }
+    bool running = false;
+};
+
+} // namespace
+
+class tst_MixerConnectionSimulator : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    ConnectivityManager* cm = nullptr;
+    MixerManager* mixers = nullptr;
+
+    // Runs work on the communications thread and waits for it while this
+    // thread keeps serving events: the connection's blocking calls into this
+    // thread (the current show, the offline hand-over) must not deadlock.
+    bool onCommsThread(const std::function<void()>& work)
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        QMetaObject::invokeMethod(cm, [work, done] {
+            work();
+            done->store(true);
+        }, Qt::QueuedConnection);
+        QElapsedTimer waited;
+        waited.start();
+        while (!done->load() && waited.elapsed() < boundMs)
+            QTest::qWait(5);
+        return done->load();
+    }
+
+    // Connection states, read on the communications thread.
+    QList<int> connectionStates()
+    {
+        auto states = std::make_shared<QList<int>>();
+        ConnectivityManager* manager = cm;
+        onCommsThread([manager, states] {
+            for (CarilloDevice* c : manager->getMixerConnections())
+                states->append(c->getConnectionState());
+        });
+        return *states;
+    }
+
+    // Online, synchronised and free to send changes.
+    bool settled()
+    {
+        auto ready = std::make_shared<bool>(false);
+        ConnectivityManager* manager = cm;
+        onCommsThread([manager, ready] {
+            CarilloDevice* c = manager->getMixerConnections().value(0);
+            *ready = c && c->isReady() && !c->isChangesLocked();
+        });
+        return *ready;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        home = std::make_unique<TestHome>();
+        QVERIFY(home->isValid());
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+        mixers = MixerManager::singleton();
+        cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
+        QVERIFY(cm);
+        // The start-up wiring between the two managers.
+        connect(cm, &ConnectivityManager::addDetectedMixerFromRecord, mixers, &MixerManager::addDetectedMixerFromRecord);
+        connect(cm, &ConnectivityManager::updateDetectedMixerFromRecord, mixers,
+                &MixerManager::updateDetectedMixerFromRecord);
+        connect(cm, &ConnectivityManager::removeDetectedMixerFromRecord, mixers,
+                &MixerManager::removeDetectedMixerFromRecord);
+        connect(cm, &ConnectivityManager::clearDetectedMixers, mixers, &MixerManager::clearDetectedMixers);
+        connect(mixers, &MixerManager::connectToDetectedMixer, cm, &ConnectivityManager::connectToDetectedMixer);
+        connect(mixers, &MixerManager::mixerReleased, cm, &ConnectivityManager::deviceReleased);
+        connect(mixers, &MixerManager::deviceRemoved, cm, &ConnectivityManager::deviceDisconnected);
+        connect(mixers, &MixerManager::disconnectFromMixer, cm, &ConnectivityManager::disconnectFromMixer);
+        mixers->connectedDevicesEmpty(nullptr);
+    }
+
+    void cleanupTestCase()
+    {
+        ConnectivityManager* manager = cm;
+        QVERIFY(onCommsThread([manager] { manager->shutDown(); }));
+        ConnectivityManager::free_instance();
+    }
+
+    void pickReleaseAndPickAgain()
+    {
+        SimulatedMixer simulator{ SimulatedMixer::Config() };
+        QVERIFY(simulator.start());
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                                  simulator.port());
+        mixers->addDetectedMixerFromRecord(record);
+        QCOMPARE(mixers->getDetectedDevices().size(), 1);
+        Device* mixer = mixers->getDetectedDevices().first();
+
+        mixers->addConnectedMixerFromDetected(mixer);
+        QCOMPARE(mixers->getCurrentDevice(), mixer);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
+        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Simulated"), boundMs);
+
+        // Released for an offline device: the connection closes and stays.
+        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 5 }, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mixers->getKeptDevices(), QList<Device*>{ mixer }, boundMs);
+
+        // Reported again and picked: the same connection, wired anew.
+        mixers->addDetectedMixerFromRecord(record);
+        QCOMPARE(mixers->getDetectedDevices().last(), mixer);
+        mixers->addConnectedMixerFromDetected(mixer);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
+        QCOMPARE(connectionStates(), QList<int>{ 3 });
+
+        // Failure: the report of the service reconnects through the same
+        // connection, without a second one.
+        ConnectivityManager* manager = cm;
+        QVERIFY(onCommsThread([manager] {
+            CarilloDevice* c = manager->getMixerConnections().first();
+            c->disconnectFromDevice(true);
+            manager->connectionFail(c, 0);
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 4 }, boundMs);
+        mixers->addDetectedMixerFromRecord(record);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 3 }, boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
+        QCOMPARE(mixers->getCurrentDevice(), mixer);
+
+        // After release, re-pick and reconnect a change is still sent, once.
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), boundMs);
+        const int start = simulator.frameCount();
+        Parameter* parameter = qobject_cast<OrvDevice*>(mixer)->parameterModel()->globalParameterFromID(0);
+        QVERIFY(parameter);
+        const QVariant changed = parameter->getValue() == parameter->getMax() ? parameter->getMin() : parameter->getMax();
+        parameter->setValue(changed, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        const auto set = SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER);
+        const int first = simulator.waitForFrame(set, boundMs, start);
+        QVERIFY(first >= 0);
+        // No second send of the one change.
+        QCOMPARE(simulator.waitForFrame(set, 1000, first + 1), -1);
+
+        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 5 }, boundMs);
+    }
+};
+
+QTEST_MAIN(tst_MixerConnectionSimulator)
+#include "tst_mixerconnection_simulator.moc"

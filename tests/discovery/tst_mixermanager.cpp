@@ -1,0 +1,343 @@
+#include <QtTest>
+
+#include "BonjourRecord.h"
+#include "GlobalSettings.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "Show.h"
+#include "TestHome.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+BonjourRecord mixerRecord(const char* model, const char* rest, const char* ip = "127.0.0.1")
+{
+    return BonjourRecord(QString::fromLatin1(model) + QChar(0x2022) + QString::fromLatin1(rest),
+                         QHostAddress(QString::fromLatin1(ip)), 50001);
+}
+
+OrvDevice* orv(Device* device)
+{
+    return qobject_cast<OrvDevice*>(device);
+}
+
+} // namespace
+
+// The mixer manager on its own: its reports to the connectivity manager are
+// observed through its signals.
+class tst_MixerManager : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+
+private slots:
+    void initTestCase()
+    {
+        home = std::make_unique<TestHome>();
+        QVERIFY(home->isValid());
+        qRegisterMetaType<Device*>("Device*");
+    }
+
+    void placeholderAtStart()
+    {
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        QCOMPARE(manager.getConnectedDevices().size(), 1);
+        QVERIFY(manager.getCurrentDevice());
+        QCOMPARE(manager.getCurrentDevice()->name(), QStringLiteral("Offline Hollins"));
+        QVERIFY(orv(manager.getCurrentDevice())->isDummy());
+        QVERIFY(manager.getDetectedDevices().isEmpty());
+        QVERIFY(manager.getKeptDevices().isEmpty());
+        QVERIFY(!manager.getWiredDevice());
+        QVERIFY(!manager.getTunnelledDevice());
+    }
+
+    void reportsFilteredByModel_data()
+    {
+        QTest::addColumn<BonjourRecord>("record");
+        QTest::addColumn<bool>("detected");
+        QTest::newRow("Hollins") << mixerRecord("Hollins", "Stage") << true;
+        QTest::newRow("Garrow") << mixerRecord("Garrow", "FOH") << true;
+        QTest::newRow("Jessop is refused") << mixerRecord("Jessop", "Old") << false;
+        QTest::newRow("speaker") << mixerRecord("SKERRY_A", "Box") << false;
+        QTest::newRow("no brand") << BonjourRecord(QStringLiteral("Printer"), QHostAddress::LocalHost, 631) << false;
+    }
+
+    void reportsFilteredByModel()
+    {
+        QFETCH(BonjourRecord, record);
+        QFETCH(bool, detected);
+        MixerManager manager;
+        QSignalSpy changed(&manager, &MixerManager::detectedDevicesChanged);
+        manager.addDetectedMixerFromRecord(record);
+        QCOMPARE(manager.getDetectedDevices().size(), detected ? 1 : 0);
+        QCOMPARE(manager.getDetectedDevicesAsObjects().size(), detected ? 1 : 0);
+        QCOMPARE(changed.count(), detected ? 1 : 0);
+        // A second report of the same service adds nothing.
+        manager.addDetectedMixerFromRecord(record);
+        QCOMPARE(manager.getDetectedDevices().size(), detected ? 1 : 0);
+    }
+
+    void addressChangeUpdatesRecord()
+    {
+        MixerManager manager;
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "Stage", "127.0.0.1"));
+        Device* device = manager.getDetectedDevices().value(0);
+        QVERIFY(device);
+        manager.updateDetectedMixerFromRecord(mixerRecord("Hollins", "Stage", "127.0.0.9"));
+        QCOMPARE(manager.getDetectedDevices().size(), 1);
+        QCOMPARE(device->record()->address, QHostAddress(QStringLiteral("127.0.0.9")));
+    }
+
+    void removedMixerIsKeptAndReused()
+    {
+        MixerManager manager;
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "Stage"));
+        manager.addDetectedMixerFromRecord(mixerRecord("Garrow", "FOH"));
+        QPointer<Device> stage = manager.getDetectedDevices().value(0);
+        manager.removeDetectedMixerFromRecord(mixerRecord("Hollins", "Stage"));
+        QCOMPARE(manager.getDetectedDevices().size(), 1);
+        QCOMPARE(manager.getKeptDevices(), QList<Device*>{ stage.data() });
+
+        // Reported again: the same object, at the end of the list.
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "Stage"));
+        QCOMPARE(manager.getDetectedDevices().size(), 2);
+        QCOMPARE(manager.getDetectedDevices().last(), stage.data());
+        QVERIFY(manager.getKeptDevices().isEmpty());
+
+        // A removal for an unknown name does nothing.
+        manager.removeDetectedMixerFromRecord(mixerRecord("Hollins", "Elsewhere"));
+        QCOMPARE(manager.getDetectedDevices().size(), 2);
+    }
+
+    void pickFromPlaceholder_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("showModel");
+        QTest::addColumn<bool>("placeholderShow");
+        QTest::newRow("Hollins takes the placeholder's show") << QStringLiteral("Hollins") << 12 << true;
+        QTest::newRow("Garrow gets its default show") << QStringLiteral("Garrow") << 11 << false;
+    }
+
+    void pickFromPlaceholder()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, showModel);
+        QFETCH(bool, placeholderShow);
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        QPointer<OrvDevice> placeholder = orv(manager.getCurrentDevice());
+        QPointer<Show> oldShow = placeholder->getCurrentShow();
+        QVERIFY(oldShow);
+        manager.addDetectedMixerFromRecord(mixerRecord(model.toLatin1().constData(), "Stage"));
+        Device* mixer = manager.getDetectedDevices().value(0);
+        QVERIFY(mixer);
+        QSignalSpy connects(&manager, &MixerManager::connectToDetectedMixer);
+        QSignalSpy released(&manager, &MixerManager::mixerReleased);
+        QSignalSpy removed(&manager, &MixerManager::deviceRemoved);
+        QSignalSpy disconnects(&manager, &MixerManager::disconnectFromMixer);
+
+        manager.addConnectedMixerFromDetected(mixer);
+        QCOMPARE(manager.getCurrentDevice(), mixer);
+        QCOMPARE(manager.getConnectedDevices(), QList<Device*>{ mixer });
+        QCOMPARE(connects.count(), 1);
+        QCOMPARE(connects.at(0).at(0).value<Device*>(), mixer);
+        QVERIFY(placeholder.isNull());
+        QCOMPARE(released.count(), 0);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(disconnects.count(), 0);
+        Show* show = orv(mixer)->getCurrentShow();
+        QVERIFY(show);
+        QCOMPARE(int(show->getDeviceModel()), showModel);
+        if (placeholderShow)
+            QCOMPARE(show, oldShow.data());
+        // Still listed as detected while connected.
+        QCOMPARE(manager.getDetectedDevices(), QList<Device*>{ mixer });
+
+        // Picking it again does nothing.
+        manager.addConnectedMixerFromDetected(mixer);
+        QCOMPARE(connects.count(), 1);
+    }
+
+    void pickAnotherReleasesCurrent()
+    {
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "A"));
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "B"));
+        Device* a = manager.getDetectedDevices().value(0);
+        Device* b = manager.getDetectedDevices().value(1);
+        manager.addConnectedMixerFromDetected(a);
+        QSignalSpy released(&manager, &MixerManager::mixerReleased);
+        QSignalSpy removed(&manager, &MixerManager::deviceRemoved);
+        QSignalSpy disconnects(&manager, &MixerManager::disconnectFromMixer);
+        QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
+
+        manager.addConnectedMixerFromDetected(b);
+        QCOMPARE(manager.getCurrentDevice(), b);
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released.at(0).at(0).value<Device*>(), a);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(disconnects.count(), 1);
+        QCOMPARE(disconnects.at(0).at(0).value<Device*>(), a);
+        // A stays detected until the connectivity manager answers the release.
+        QVERIFY(manager.getDetectedDevices().contains(a));
+        manager.removeDetectedMixerFromRecord(BonjourRecord(a->record()));
+        QCOMPARE(manager.getKeptDevices(), QList<Device*>{ a });
+    }
+
+    void connectedMixerSurvivesRemovalAndReconnects()
+    {
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "Stage"));
+        Device* mixer = manager.getDetectedDevices().value(0);
+        manager.addConnectedMixerFromDetected(mixer);
+        QSignalSpy connects(&manager, &MixerManager::connectToDetectedMixer);
+
+        manager.removeDetectedMixerFromRecord(mixerRecord("Hollins", "Stage"));
+        QCOMPARE(manager.getCurrentDevice(), mixer);
+        QVERIFY(manager.getDetectedDevices().contains(mixer));
+        QVERIFY(!mixer->isOnline());
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "Stage"));
+        QCOMPARE(connects.count(), 1);
+        mixer->setOnline(true);
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "Stage"));
+        QCOMPARE(connects.count(), 1); // online: no reconnect
+        mixer->setOnline(false);
+    }
+
+    void clearKeepsCurrentMixer()
+    {
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "A"));
+        manager.addDetectedMixerFromRecord(mixerRecord("Garrow", "B"));
+        Device* a = manager.getDetectedDevices().value(0);
+        Device* b = manager.getDetectedDevices().value(1);
+        manager.addConnectedMixerFromDetected(a);
+        manager.clearDetectedMixers();
+        QCOMPARE(manager.getDetectedDevices(), QList<Device*>{ a });
+        QCOMPARE(manager.getKeptDevices(), QList<Device*>{ b });
+    }
+
+    void offlineTakesOverValues_data()
+    {
+        QTest::addColumn<int>("offlineModel");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("Hollins copies") << 12 << true;
+        QTest::newRow("Garrow does not") << 11 << false;
+    }
+
+    void offlineTakesOverValues()
+    {
+        QFETCH(int, offlineModel);
+        QFETCH(bool, copied);
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "Stage"));
+        Device* mixer = manager.getDetectedDevices().value(0);
+        manager.addConnectedMixerFromDetected(mixer);
+        Parameter* source = orv(mixer)->parameterModel()->snapshotParameterFromID(0);
+        QVERIFY(source);
+        const QVariant changed = source->getValue() == source->getMax() ? source->getMin() : source->getMax();
+        source->setLocalValue(changed, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        mixer->setOnline(true);
+        QSignalSpy released(&manager, &MixerManager::mixerReleased);
+        QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
+
+        manager.addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(offlineModel));
+        OrvDevice* offline = orv(manager.getCurrentDevice());
+        QVERIFY(offline && offline->isDummy());
+        QCOMPARE(int(offline->model()), offlineModel);
+        QCOMPARE(released.count(), 1);
+        QVERIFY(manager.getDetectedDevices().contains(mixer));
+        Parameter* target = offline->parameterModel()->snapshotParameterFromID(0);
+        QVERIFY(target);
+        QCOMPARE(target->getValue() == changed, copied);
+        QVERIFY(offline->getCurrentShow());
+        QCOMPARE(int(offline->getCurrentShow()->getDeviceModel()), offlineModel);
+        mixer->setOnline(false);
+
+        // An offline device replaced by another is deleted.
+        QPointer<OrvDevice> first = offline;
+        manager.addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        QVERIFY(first.isNull());
+        QCOMPARE(manager.getConnectedDevices().size(), 1);
+    }
+
+    void addByAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("loopback") << QStringLiteral("127.0.0.1")
+                                  << QString::fromUtf8("Hollins\u2022Hollins<127.0.0.1>");
+        QTest::newRow("short form refused") << QStringLiteral("127.1") << QString();
+        QTest::newRow("empty refused") << QString() << QString();
+        QTest::newRow("host name refused") << QStringLiteral("localhost") << QString();
+    }
+
+    void addByAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        Device* placeholder = manager.getCurrentDevice();
+        QSignalSpy connects(&manager, &MixerManager::connectToDetectedMixer);
+        manager.addConnectedMixerFromIPAddress(address, TolvanEnums::CORVANE_model(12));
+        if (name.isEmpty()) {
+            QCOMPARE(manager.getCurrentDevice(), placeholder);
+            QCOMPARE(connects.count(), 0);
+            return;
+        }
+        Device* mixer = manager.getCurrentDevice();
+        QVERIFY(mixer != placeholder);
+        QCOMPARE(mixer->record()->name, name);
+        QCOMPARE(mixer->record()->address, QHostAddress(address));
+        QCOMPARE(mixer->record()->port, quint16(50001));
+        QCOMPARE(connects.count(), 1);
+        QVERIFY(manager.getDetectedDevices().isEmpty());
+
+        // The same fixed device again while connected: nothing.
+        manager.addConnectedMixerFromIPAddress(address, TolvanEnums::CORVANE_model(12));
+        QCOMPARE(manager.getCurrentDevice(), mixer);
+        QCOMPARE(connects.count(), 1);
+
+        // Replaced: kept, never deleted.
+        QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
+        manager.addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        QCOMPARE(manager.getKeptDevices(), QList<Device*>{ mixer });
+    }
+
+    // A fixed device stored through the settings comes back with them at the
+    // next start and builds the same mixer.
+    void fixedDeviceRestoredFromSettings()
+    {
+        const QString path = home->path() + QStringLiteral("/fixed.ini");
+        {
+            GlobalSettings settings(path);
+            settings.addFixedIP(QStringLiteral("127.0.0.1"), TolvanEnums::CORVANE_model(12));
+            settings.addFixedIP(QStringLiteral("127.0.0.1"), TolvanEnums::CORVANE_model(12));
+            settings.addFixedIP(QStringLiteral("127.1"), TolvanEnums::CORVANE_model(12));
+        }
+        GlobalSettings restored(path);
+        const QStringList entries = restored.getFixedIPs();
+        QCOMPARE(entries, QStringList{ QStringLiteral("12/127.0.0.1") });
+
+        const QStringList parts = entries.first().split(QLatin1Char('/'));
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        manager.addConnectedMixerFromIPAddress(parts.at(1), TolvanEnums::CORVANE_model(parts.at(0).toInt()));
+        QCOMPARE(manager.getCurrentDevice()->record()->name, QString::fromUtf8("Hollins\u2022Hollins<127.0.0.1>"));
+    }
+};
+
+QTEST_MAIN(tst_MixerManager)
+#include "tst_mixermanager.moc"
