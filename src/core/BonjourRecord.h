@@ -6,6 +6,8 @@
 #include <QMetaType>
 #include <QString>
 
+class QZeroConfService;
+
 // One discovered DNS-SD service instance: its instance name ("<model
 // text>•<second part>"), its IPv4 address (null when unknown) and its TCP
 // port (0 when unknown). A plain value; travels by value in queued signals.
@@ -16,6 +18,9 @@ public:
     BonjourRecord(const QString &name, const QHostAddress &address, quint16 port);
     // Copy of another record; a null pointer gives an empty record.
     explicit BonjourRecord(const BonjourRecord *other);
+    // From a browsed service: instance name, IPv4 address, port. Defined with
+    // the DNS-SD layer (discovery library), the only code that has services.
+    explicit BonjourRecord(const QZeroConfService &service);
     // A mixer reached over a wired link: "<product name>•<text>", no address.
     BonjourRecord(TolvanEnums::CORVANE_model model, const QString &text);
 

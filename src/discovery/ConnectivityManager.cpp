@@ -37,7 +37,7 @@ const QString serviceType = QStringLiteral("_carillo._tcp");
 
 BonjourRecord* recordFromService(const QZeroConfService& service)
 {
-    return new BonjourRecord(service.name(), service.ip(), service.port());
+    return new BonjourRecord(service);
 }
 } // namespace
 
