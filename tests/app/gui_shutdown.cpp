@@ -14,6 +14,7 @@
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
+#include "QueuedCall.h"
 #include "SimulatedMixer.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ private:
     {
         int count = -1;
         ConnectivityManager* m = manager();
-        QMetaObject::invokeMethod(m, [&] { count = m->getMixerConnections().size(); }, Qt::BlockingQueuedConnection);
+        queuedCall(m, [m] { return int(m->getMixerConnections().size()); }, &count);
         return count;
     }
 

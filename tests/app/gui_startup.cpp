@@ -14,6 +14,7 @@
 #include "OrvDevicePresenter.h"
 #include "OrvDeviceReadoutViewModel.h"
 #include "PlatformDelegateCpp.h"
+#include "QueuedCall.h"
 #include "ScaleFactor.h"
 #include "SizeClasses.h"
 
@@ -366,12 +367,9 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(qApp, "applicationStateChanged", Qt::DirectConnection,
                                           Q_ARG(Qt::ApplicationState, Qt::ApplicationSuspended)));
         Qt::ApplicationState seen = Qt::ApplicationActive;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                QMetaObject::invokeMethod(manager, [&] { seen = manager->getAppState(); }, Qt::BlockingQueuedConnection);
-                return seen == Qt::ApplicationSuspended;
-            }(),
-            5000);
+        QTRY_VERIFY_WITH_TIMEOUT(queuedCall(manager, [manager] { return manager->getAppState(); }, &seen)
+                                     && seen == Qt::ApplicationSuspended,
+                                 5000);
     }
 
     void sleepAndWakeChangeNoConnectionState()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QMetaObject>
+#include <QObject>
+#include <QTest>
+
+#include <memory>
+
+// Runs fn on target's thread and waits for its result while the calling
+// thread keeps handling events. A test on the GUI thread must never block on
+// the communications thread: that thread may itself be waiting in a blocking
+// call into the GUI thread, and both would wait for ever.
+// Returns false (and leaves *out alone) when no answer came within timeoutMs.
+template <typename Result, typename Fn>
+bool queuedCall(QObject* target, Fn fn, Result* out, int timeoutMs = 5000)
+{
+    struct Answer
+    {
+        QAtomicInt done { 0 };
+        Result value {};
+    };
+    auto answer = std::make_shared<Answer>();
+    QMetaObject::invokeMethod(
+        target,
+        [answer, fn] {
+            answer->value = fn();
+            answer->done.storeRelease(1);
+        },
+        Qt::QueuedConnection);
+    if (!QTest::qWaitFor([&] { return answer->done.loadAcquire() == 1; }, timeoutMs))
+        return false;
+    *out = answer->value;
+    return true;
+}
