@@ -6,8 +6,11 @@
 #include "DeviceNames.h"
 #include "OrvDeviceInfo.h"
 #include "OrvDevice.h"
+#include "Parameter.h"
 #include "QNotification.h"
 #include "ShowDatabase.h"
+#include "SkerryDevice.h"
+#include "SkerryDeviceParameterModel.h"
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
 #include "array_info.h"
@@ -484,12 +487,119 @@ void ConnectivityManager::endUpdating()
     updating = false;
 }
 
-// ---- Speakers: no speaker service is reported yet ------------------------------------
+// ---- Speakers --------------------------------------------------------------------------
 
-void ConnectivityManager::fastConnectToDetectedSpeaker(Device*) {}
-void ConnectivityManager::pollDetectedSpeaker(Device*, bool) {}
-void ConnectivityManager::connectToDetectedSpeaker(Device*, bool) {}
-void ConnectivityManager::disconnectFromSpeaker(Device*) {}
+namespace {
+
+// The links of a full connection, made or cut. Made unique: a full connect
+// may be repeated, or follow a failure that left the links in place, and a
+// report delivered twice would be applied twice.
+void wireSpeakerFull(bool on, SkerryDevice* speaker, CarilloDevice* c)
+{
+    const Qt::ConnectionType type = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
+    wire(on, speaker, &SkerryDevice::connectedIdentify, c, &CarilloDevice::connectedIdentify, type);
+    wire(on, c, &CarilloDevice::update_meter, speaker, &SkerryDevice::update_meter, type);
+    wire(on, c, &CarilloDevice::update_parameter, speaker, &SkerryDevice::update_parameter, type);
+    wire(on, c, &CarilloDevice::update_string_parameter, speaker, &SkerryDevice::update_string_parameter, type);
+    if (SkerryDeviceParameterModel* model = speaker->parameterModel()) {
+        for (Parameter* parameter : model->userParameterList())
+            wire(on, parameter, &Parameter::valueReadyToBeSent, c, &CarilloDevice::updateChangedParameters, type);
+    }
+}
+
+} // namespace
+
+CarilloDevice* ConnectivityManager::speakerFromRecord(const BonjourRecord* record) const
+{
+    if (!record)
+        return nullptr;
+    for (CarilloDevice* connection : speakerConnections) {
+        if (connection->get_record() && connection->get_record()->name == record->name)
+            return connection;
+    }
+    return nullptr;
+}
+
+void ConnectivityManager::fastConnectToDetectedSpeaker(Device* device)
+{
+    auto* speaker = qobject_cast<SkerryDevice*>(device);
+    if (!speaker || shutDownDone)
+        return;
+    BonjourRecord* record = speaker->record();
+    CarilloDevice* connection = speakerFromRecord(record);
+    if (connection) {
+        qDebug("SPEAKER:  RECONNECTING (FAST) %s...", serviceName(record).constData());
+    } else {
+        connection = new CarilloDevice(record);
+        qDebug("SPEAKER:  ADDING %s...", serviceName(record).constData());
+        speakerConnections.append(connection);
+    }
+    // Never cut: the box's online state and array reports follow it for the
+    // life of the connection.
+    connect(connection, &CarilloDevice::device_fail, this, &ConnectivityManager::connectionFail,
+            Qt::UniqueConnection);
+    connect(connection, &CarilloDevice::device_online, speaker, &Device::setOnline, Qt::UniqueConnection);
+    connect(connection, &CarilloDevice::update_speaker, speaker, &SkerryDevice::update_speaker,
+            Qt::UniqueConnection);
+    connect(speaker, &SkerryDevice::detectedIdentify, connection, &CarilloDevice::detectedIdentify,
+            Qt::UniqueConnection);
+    connection->setConnectionState(1);
+    connection->setFastConnectWanted(true);
+    connection->connectToDevice();
+}
+
+void ConnectivityManager::pollDetectedSpeaker(Device* device, bool poll)
+{
+    if (!device)
+        return;
+    CarilloDevice* connection = speakerFromRecord(device->record());
+    if (!connection)
+        return;
+    if (!poll) {
+        connection->killPolling();
+    } else if (!connection->isPolling() && !shutDownDone) {
+        connection->setPolling(true);
+        connection->connectToDevice();
+    }
+}
+
+void ConnectivityManager::connectToDetectedSpeaker(Device* device, bool identify)
+{
+    auto* speaker = qobject_cast<SkerryDevice*>(device);
+    if (!speaker || shutDownDone)
+        return;
+    CarilloDevice* connection = speakerFromRecord(speaker->record());
+    if (!connection)
+        return;
+    qDebug("SPEAKER:  CONNECTING (FULL) %s...", serviceName(speaker->record()).constData());
+    wireSpeakerFull(true, speaker, connection);
+    connection->killPolling();
+    connection->setConnectionState(2);
+    connection->setIdentifyOnConnect(identify);
+    connection->connectToDevice();
+}
+
+void ConnectivityManager::disconnectFromSpeaker(Device* device)
+{
+    if (!device)
+        return;
+    CarilloDevice* connection = speakerFromRecord(device->record());
+    if (!connection)
+        return;
+    qDebug("SPEAKER:  DISCONNECTING %s...", serviceName(device->record()).constData());
+    connection->disconnectFromDevice(false);
+    disconnectSpeaker(device, connection);
+}
+
+void ConnectivityManager::disconnectSpeaker(Device* speaker, CarilloDevice* connection)
+{
+    const int state = connection->getConnectionState();
+    if (state == 2 || state == 3) {
+        if (auto* skerry = qobject_cast<SkerryDevice*>(speaker))
+            wireSpeakerFull(false, skerry, connection);
+    }
+    connection->setConnectionState(5);
+}
 
 // ---- Application -------------------------------------------------------------------------
 

@@ -15,9 +15,11 @@ class QTimer;
 // The communications-side manager, living on the communications thread. It
 // drives every device connection with one repeating 25 ms tick
 // (comms_timer_fired), keeps one device connection per mixer service name and
-// connects and releases mixers for the mixer manager, and browses for
-// "_carillo._tcp" while a view asks for it, reporting supported mixers to the
-// mixer manager. The speaker side grows here: until then its slots do nothing.
+// connects and releases mixers for the mixer manager, keeps one device
+// connection per speaker service name for the speaker manager (fast connects
+// for the array record, polling, full connections), and browses for
+// "_carillo._tcp" while a view asks for it, reporting supported mixers (and
+// speakers while the speakers view is open) to the managers.
 class ConnectivityManager : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,9 @@ public:
     // Device connections of mixers, in order of creation; read on the
     // communications thread.
     QList<CarilloDevice*> getMixerConnections() const { return mixerConnections; }
+    // Device connections of speakers, in order of creation; read on the
+    // communications thread.
+    QList<CarilloDevice*> getSpeakerConnections() const { return speakerConnections; }
 
     // Builds each new browser object; tests put a scripted browser here.
     static std::function<QZeroConf*()> browserFactory;
@@ -84,9 +89,16 @@ public slots:
     void beginUpdating();
     void endUpdating();
 
+    // Finds or creates the speaker's device connection, wires it for the
+    // short connection (once, however often this is called) and opens it
+    // to fetch the box's array record.
     void fastConnectToDetectedSpeaker(Device* device);
+    // Starts (once) or stops polling the box for array changes.
     void pollDetectedSpeaker(Device* device, bool poll);
+    // Wires the speaker's reports and user parameters to its connection
+    // and opens the full connection; the box identifies itself on request.
     void connectToDetectedSpeaker(Device* device, bool identify);
+    // Closes the speaker's connection and cuts the full-connection wiring.
     void disconnectFromSpeaker(Device* device);
 
     void appStateChanged(Qt::ApplicationState state);
@@ -124,6 +136,8 @@ private:
     CarilloDevice* mixerFromRecord(const BonjourRecord* record) const;
     void connectMixer(Device* mixer, CarilloDevice* connection);
     void disconnectMixer(Device* mixer, CarilloDevice* connection);
+    CarilloDevice* speakerFromRecord(const BonjourRecord* record) const;
+    void disconnectSpeaker(Device* speaker, CarilloDevice* connection);
 
     QTimer* restartTimer = nullptr;
     QTimer* commsTimer = nullptr;

@@ -21,6 +21,11 @@ QString SkerryDevice::name() const
     return m_serviceName;
 }
 
+void SkerryDevice::update_speaker(array_info info)
+{
+    m_arrayInfo = info;
+}
+
 void SkerryDevice::update_meter(int, const QVariant&) {}
 void SkerryDevice::update_parameter(bool, int, int, int, uint) {}
 void SkerryDevice::update_string_parameter(bool, int, int, const QString&) {}

@@ -1,0 +1,6 @@
+#include "SkerryDeviceParameterModel.h"
+
+SkerryDeviceParameterModel::SkerryDeviceParameterModel(QObject* parent)
+    : QObject(parent)
+{
+}
