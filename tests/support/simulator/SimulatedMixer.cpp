@@ -180,6 +180,14 @@ void SimulatedMixer::post(std::function<void(SimulatedMixerDevice*)> command, bo
                               wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
+QHostAddress SimulatedMixer::address() const
+{
+    const QHostAddress& listen = d->config.listenAddress;
+    if (listen == QHostAddress(QHostAddress::AnyIPv4) || listen == QHostAddress(QHostAddress::Any))
+        return QHostAddress(QHostAddress::LocalHost);
+    return listen;
+}
+
 quint16 SimulatedMixer::port() const
 {
     QMutexLocker lock(&d->mutex);

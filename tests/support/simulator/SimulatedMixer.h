@@ -6,7 +6,7 @@
 // tessara_simmixer); it never runs in the application.
 //
 // It plays a second-generation mixer of model 11 or 12 behind a QTcpServer on
-// 127.0.0.1, on its own thread, and speaks every exchange through the real
+// 127.0.0.1 (or on Config::listenAddress), on its own thread, and speaks every exchange through the real
 // frame codec (carillo_codec.h, CarilloMessager). One application connection
 // at a time: a new connection replaces the previous one, as when a controller
 // reconnects before the mixer noticed the old socket die.
@@ -148,6 +148,10 @@ class SimulatedMixer
 public:
     struct Config {
         quint16 port = 0;                     // 0: any free port (50001 is the mixers' port)
+        // Where the server listens; AnyIPv4 for a mixer reached at the
+        // addresses a DNS-SD service resolves to (inside a test's own
+        // network namespace only).
+        QHostAddress listenAddress = QHostAddress(QHostAddress::LocalHost);
         int model = 12;                       // 11 or 12
         QString userName = QStringLiteral("Simulated");
         QString mac = QStringLiteral("02:00:00:5E:10:01");
@@ -247,7 +251,9 @@ public:
     // Closes the connection and the server and ends the thread (also done by
     // the destructor and after maxLifetimeMs).
     void stop();
-    QHostAddress address() const { return QHostAddress(QHostAddress::LocalHost); }
+    // An address to reach the mixer at (loopback when it listens on every
+    // address).
+    QHostAddress address() const;
     quint16 port() const;
     bool isListening() const;
     bool isClientConnected() const;

@@ -109,7 +109,7 @@ bool SimulatedMixerDevice::listenLocked()
 {
     if (shutDown || !server)
         return false;
-    if (!server->listen(QHostAddress(QHostAddress::LocalHost), s->port)) {
+    if (!server->listen(s->config.listenAddress, s->port)) {
         qWarning("SimulatedMixer: cannot listen on port %u: %s", unsigned(s->port),
                  qPrintable(server->errorString()));
         return false;
