@@ -46,7 +46,7 @@ test)
     export LIBGL_ALWAYS_SOFTWARE=1
     export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.qpa.*=false}"
     exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-        ctest --output-on-failure -j "$jobs" --timeout 900 --repeat until-pass:3
+        ctest --output-on-failure -j "$jobs" --timeout 900
     ;;
 *)
     echo "usage: bash scripts/build.sh run|test" >&2
