@@ -2,6 +2,8 @@
 
 #include "DeviceNames.h"
 #include "DottedQuad.h"
+#include "LocalDiskAudioInterface.h"
+#include "MeterPresenterManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
@@ -9,6 +11,8 @@
 #include "OrvDeviceFactory.h"
 #include "OrvTypes.h"
 #include "ShowDatabase.h"
+#include "TidewellMultitrackInterface.h"
+#include "TidewellMusicInterface.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -73,6 +77,25 @@ void MixerManager::connectedDevicesEmpty(Device* old)
 void MixerManager::setCurrentDevice(Device* device)
 {
     currentDevice = device;
+    MeterPresenterManager* meters = MeterPresenterManager::singleton();
+    meters->clearMeterPresenters();
+    if (device) {
+        // Unique: a mixer current for the second time is not wired twice.
+        // Mixers that were current before stay wired; the meter reset looks
+        // at the current mixer itself.
+        connect(device, &Device::onlineChanged, meters, &MeterPresenterManager::resetMeterPresenters,
+                Qt::UniqueConnection);
+        connect(device, &Device::onlineChanged, LocalDiskAudioInterface::singleton(),
+                &LocalDiskAudioInterface::connectivityChanged, Qt::UniqueConnection);
+        if (auto* mixer = qobject_cast<OrvDevice*>(device)) {
+            if (auto* recorder = qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()))
+                connect(device, &Device::onlineChanged, recorder, &TidewellMultitrackInterface::connectivityChanged,
+                        Qt::UniqueConnection);
+            if (auto* player = qobject_cast<TidewellMusicInterface*>(mixer->musicInterface()))
+                connect(device, &Device::onlineChanged, player, &TidewellMusicInterface::connectivityChanged,
+                        Qt::UniqueConnection);
+        }
+    }
     emit currentDeviceChanged();
 }
 
