@@ -331,9 +331,17 @@ void MixerManager::addConnectedMixerFromIPAddress(QString address, TolvanEnums::
     BonjourRecord record(product + deviceNameSeparator() + product + QLatin1Char('<') + address + QLatin1Char('>'),
                          QHostAddress(number), 50001);
     // One service name per fixed device: when it is connected already, the
-    // pick does nothing, so no object is built for it.
+    // pick does nothing, so no object is built for it. Once connected, the
+    // mixer's record carries the name the mixer reported; it is still the
+    // fixed device of this model at this address.
     if (devicesContains(connectedDevices, &record))
         return;
+    for (Device* connected : qAsConst(connectedDevices)) {
+        auto* mixer = qobject_cast<OrvDevice*>(connected);
+        if (mixer && mixer->wasAddedByIP() && mixer->model() == model && mixer->record()->address == record.address
+            && mixer->record()->port == record.port)
+            return;
+    }
     OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
     if (!device) {
         qWarning("MixerManager: no mixer object for model %d at %s", int(model), qPrintable(address));

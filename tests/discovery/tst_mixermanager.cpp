@@ -323,11 +323,24 @@ private slots:
         manager.addConnectedMixerFromIPAddress(address, TolvanEnums::CORVANE_model(12));
         QCOMPARE(manager.getCurrentDevice(), mixer);
         QCOMPARE(connects.count(), 1);
+        // Still nothing once the mixer has reported its own name into its
+        // record: the entry names the connected mixer all the same.
+        mixer->updateRecordName(QStringLiteral("Hollins"), QStringLiteral("Stage Left"));
+        manager.addConnectedMixerFromIPAddress(address, TolvanEnums::CORVANE_model(12));
+        QCOMPARE(manager.getCurrentDevice(), mixer);
+        QCOMPARE(connects.count(), 1);
+        // Another model at the same address is another fixed device.
+        QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
+        manager.addConnectedMixerFromIPAddress(address, TolvanEnums::CORVANE_model(11));
+        QCOMPARE(connects.count(), 2);
+        Device* garrow = manager.getCurrentDevice();
+        QVERIFY(garrow != mixer);
+        QCOMPARE(manager.getKeptDevices(), QList<Device*>{ mixer });
 
         // Replaced: kept, never deleted.
         QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
         manager.addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        QCOMPARE(manager.getKeptDevices(), QList<Device*>{ mixer });
+        QCOMPARE(manager.getKeptDevices(), (QList<Device*>{ mixer, garrow }));
     }
 
     // A change of current mixer discards every meter presenter; the next
