@@ -378,6 +378,15 @@ CarilloDevice* ConnectivityManager::mixerFromRecord(const BonjourRecord* record)
     return nullptr;
 }
 
+CarilloDevice* ConnectivityManager::mixerServing(const Device* mixer) const
+{
+    for (CarilloDevice* connection : mixerConnections) {
+        if (connection->getDevice() == mixer)
+            return connection;
+    }
+    return nullptr;
+}
+
 void ConnectivityManager::connectMixer(Device* mixer, CarilloDevice* connection)
 {
     if (auto* orv = qobject_cast<OrvDevice*>(mixer))
@@ -428,6 +437,11 @@ void ConnectivityManager::disconnectFromMixer(Device* device, bool wired, bool f
     if (!device)
         return;
     CarilloDevice* connection = mixerFromRecord(device->record());
+    // A mixer added by address takes the name it reports into its record,
+    // while its connection keeps the service name it was made for: it is
+    // found through the connection's link to it.
+    if (!connection)
+        connection = mixerServing(device);
     if (!connection)
         return;
     qDebug("MIXER:  DISCONNECTING %s...", serviceName(device->record()).constData());

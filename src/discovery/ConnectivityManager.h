@@ -134,6 +134,8 @@ private:
     void removeService(const BonjourRecord* record) { reportService(record, false); }
     BonjourRecord* deviceFromRecord(const BonjourRecord* record) const;
     CarilloDevice* mixerFromRecord(const BonjourRecord* record) const;
+    // The mixer connection wired to that mixer object, if any.
+    CarilloDevice* mixerServing(const Device* mixer) const;
     void connectMixer(Device* mixer, CarilloDevice* connection);
     void disconnectMixer(Device* mixer, CarilloDevice* connection);
     CarilloDevice* speakerFromRecord(const BonjourRecord* record) const;

@@ -2,6 +2,8 @@
 
 #include "DeviceNames.h"
 #include "DottedQuad.h"
+#include "LocalDiskAudioInterface.h"
+#include "MeterPresenterManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
@@ -9,6 +11,8 @@
 #include "OrvDeviceFactory.h"
 #include "OrvTypes.h"
 #include "ShowDatabase.h"
+#include "TidewellMultitrackInterface.h"
+#include "TidewellMusicInterface.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -73,6 +77,25 @@ void MixerManager::connectedDevicesEmpty(Device* old)
 void MixerManager::setCurrentDevice(Device* device)
 {
     currentDevice = device;
+    MeterPresenterManager* meters = MeterPresenterManager::singleton();
+    meters->clearMeterPresenters();
+    if (device) {
+        // Unique: a mixer current for the second time is not wired twice.
+        // Mixers that were current before stay wired; the meter reset looks
+        // at the current mixer itself.
+        connect(device, &Device::onlineChanged, meters, &MeterPresenterManager::resetMeterPresenters,
+                Qt::UniqueConnection);
+        connect(device, &Device::onlineChanged, LocalDiskAudioInterface::singleton(),
+                &LocalDiskAudioInterface::connectivityChanged, Qt::UniqueConnection);
+        if (auto* mixer = qobject_cast<OrvDevice*>(device)) {
+            if (auto* recorder = qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()))
+                connect(device, &Device::onlineChanged, recorder, &TidewellMultitrackInterface::connectivityChanged,
+                        Qt::UniqueConnection);
+            if (auto* player = qobject_cast<TidewellMusicInterface*>(mixer->musicInterface()))
+                connect(device, &Device::onlineChanged, player, &TidewellMusicInterface::connectivityChanged,
+                        Qt::UniqueConnection);
+        }
+    }
     emit currentDeviceChanged();
 }
 
@@ -308,9 +331,17 @@ void MixerManager::addConnectedMixerFromIPAddress(QString address, TolvanEnums::
     BonjourRecord record(product + deviceNameSeparator() + product + QLatin1Char('<') + address + QLatin1Char('>'),
                          QHostAddress(number), 50001);
     // One service name per fixed device: when it is connected already, the
-    // pick does nothing, so no object is built for it.
+    // pick does nothing, so no object is built for it. Once connected, the
+    // mixer's record carries the name the mixer reported; it is still the
+    // fixed device of this model at this address.
     if (devicesContains(connectedDevices, &record))
         return;
+    for (Device* connected : qAsConst(connectedDevices)) {
+        auto* mixer = qobject_cast<OrvDevice*>(connected);
+        if (mixer && mixer->wasAddedByIP() && mixer->model() == model && mixer->record()->address == record.address
+            && mixer->record()->port == record.port)
+            return;
+    }
     OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
     if (!device) {
         qWarning("MixerManager: no mixer object for model %d at %s", int(model), qPrintable(address));

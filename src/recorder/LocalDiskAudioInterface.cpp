@@ -10,3 +10,5 @@ LocalDiskAudioInterface::LocalDiskAudioInterface(QObject* parent)
     : QObject(parent)
 {
 }
+
+void LocalDiskAudioInterface::connectivityChanged() {}

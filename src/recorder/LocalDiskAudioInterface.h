@@ -11,4 +11,9 @@ public:
     static LocalDiskAudioInterface* singleton();
 
     explicit LocalDiskAudioInterface(QObject* parent = nullptr);
+
+public slots:
+    // The current mixer went online or offline: nothing to do, local files
+    // do not depend on the mixer.
+    void connectivityChanged();
 };

@@ -16,6 +16,15 @@ void TidewellMultitrackInterface::handleTransportMessage(void *block)
     emit transportStateChanged();
 }
 
+void TidewellMultitrackInterface::connectivityChanged()
+{
+    m_transportBlock.clear();
+    m_statusBlock.clear();
+    m_statusValid = false;
+    emit transportStateChanged();
+    emit statusChanged();
+}
+
 void TidewellMultitrackInterface::handleStatusMessage(void *block)
 {
     if (!block)

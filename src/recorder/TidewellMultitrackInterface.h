@@ -30,6 +30,9 @@ public slots:
     void handleTransportMessage(void *block);
     // From the connection: copies the 356-byte status block during the call.
     void handleStatusMessage(void *block);
+    // The mixer went online or offline: what it reported before no longer
+    // holds. Forgets the transport and status blocks and signals both.
+    void connectivityChanged();
 
 signals:
     void transportStateChanged();

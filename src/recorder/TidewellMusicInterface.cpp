@@ -8,6 +8,13 @@ TidewellMusicInterface::TidewellMusicInterface(OrvDevice *device)
 {
 }
 
+void TidewellMusicInterface::connectivityChanged()
+{
+    m_statusBlock.clear();
+    m_statusValid = false;
+    emit statusChanged();
+}
+
 void TidewellMusicInterface::handleStatusMessage(void *block)
 {
     if (!block)

@@ -25,6 +25,8 @@ public:
 public slots:
     // From the connection: copies the 276-byte status block during the call.
     void handleStatusMessage(void *block);
+    // The mixer went online or offline: forgets the status block and signals.
+    void connectivityChanged();
 
 signals:
     void statusChanged();

@@ -1,0 +1,269 @@
+// A mixer added by its address, end to end: the entry stored in the settings
+// file, the mixer built from it and connected through the real connectivity
+// manager on its communications thread to the simulated mixer, listening on
+// 127.0.0.1 at the fixed port of added mixers. Browsing is replaced by a
+// browser that reports nothing: an added mixer needs none.
+
+#include "CarilloDevice.h"
+#include "ConnectivityManager.h"
+#include "GlobalSettings.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "QZeroConf.h"
+#include "SimulatedMixer.h"
+#include "TestHome.h"
+
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int boundMs = 20000;
+constexpr quint16 fixedPort = 50001;
+const auto hollins = TolvanEnums::CORVANE_model(12);
+
+class SilentBrowser : public QZeroConf
+{
+public:
+    void startBrowser(const QString&, QAbstractSocket::NetworkLayerProtocol) override { running = true; }
+    void stopBrowser() override { running = false; }
+    bool browserExists() const override { return running; }
+    bool running = false;
+};
+
+QString fixedName()
+{
+    return QString::fromUtf8("Hollins\u2022Hollins<127.0.0.1>");
+}
+
+} // namespace
+
+class tst_FixedMixerSimulator : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<SimulatedMixer> simulator;
+    ConnectivityManager* cm = nullptr;
+    MixerManager* mixers = nullptr;
+
+    // Runs work on the communications thread and waits for it while this
+    // thread keeps serving the connection's blocking calls into it.
+    bool onCommsThread(const std::function<void()>& work)
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        QMetaObject::invokeMethod(cm, [work, done] {
+            work();
+            done->store(true);
+        }, Qt::QueuedConnection);
+        QElapsedTimer waited;
+        waited.start();
+        while (!done->load() && waited.elapsed() < boundMs)
+            QTest::qWait(5);
+        return done->load();
+    }
+
+    // States of every mixer connection, read on the communications thread.
+    QList<int> connectionStates()
+    {
+        auto states = std::make_shared<QList<int>>();
+        ConnectivityManager* manager = cm;
+        onCommsThread([manager, states] {
+            for (CarilloDevice* c : manager->getMixerConnections())
+                states->append(c->getConnectionState());
+        });
+        return *states;
+    }
+
+    // Puts an offline device in the added mixer's place and waits until its
+    // connection is closed.
+    void release()
+    {
+        mixers->addConnectedMixerFromOffline(hollins);
+        QVERIFY(qobject_cast<OrvDevice*>(mixers->getCurrentDevice())->isDummy());
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 5 }, boundMs);
+    }
+
+    // Adds the mixer by address and waits until it is online with its own name.
+    Device* addAndConnect(const QString& address)
+    {
+        mixers->addConnectedMixerFromIPAddress(address, hollins);
+        Device* mixer = mixers->getCurrentDevice();
+        if (!mixer || mixer->record()->name != fixedName())
+            return nullptr;
+        if (!SimulatedMixer::waitUntil([mixer] { return mixer->isOnline(); }, boundMs))
+            return nullptr;
+        if (!SimulatedMixer::waitUntil([mixer] { return mixer->name() == QLatin1String("Stage Left"); }, boundMs))
+            return nullptr;
+        return mixer;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        home = std::make_unique<TestHome>();
+        QVERIFY(home->isValid());
+
+        SimulatedMixer::Config config;
+        config.port = fixedPort;
+        config.userName = QStringLiteral("Stage Left");
+        // Another run may hold the port for a moment.
+        for (int attempt = 0; attempt < 30 && !simulator; ++attempt) {
+            auto candidate = std::make_unique<SimulatedMixer>(config);
+            if (candidate->start())
+                simulator = std::move(candidate);
+            else
+                QTest::qWait(1000);
+        }
+        QVERIFY2(simulator, "port 50001 on 127.0.0.1 stays taken");
+
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+        mixers = MixerManager::singleton();
+        cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
+        QVERIFY(cm);
+        // The start-up wiring between the two managers.
+        connect(cm, &ConnectivityManager::addDetectedMixerFromRecord, mixers, &MixerManager::addDetectedMixerFromRecord);
+        connect(cm, &ConnectivityManager::updateDetectedMixerFromRecord, mixers,
+                &MixerManager::updateDetectedMixerFromRecord);
+        connect(cm, &ConnectivityManager::removeDetectedMixerFromRecord, mixers,
+                &MixerManager::removeDetectedMixerFromRecord);
+        connect(cm, &ConnectivityManager::clearDetectedMixers, mixers, &MixerManager::clearDetectedMixers);
+        connect(mixers, &MixerManager::connectToDetectedMixer, cm, &ConnectivityManager::connectToDetectedMixer);
+        connect(mixers, &MixerManager::mixerReleased, cm, &ConnectivityManager::deviceReleased);
+        connect(mixers, &MixerManager::deviceRemoved, cm, &ConnectivityManager::deviceDisconnected);
+        connect(mixers, &MixerManager::disconnectFromMixer, cm, &ConnectivityManager::disconnectFromMixer);
+        mixers->connectedDevicesEmpty(nullptr);
+    }
+
+    void cleanupTestCase()
+    {
+        if (cm) {
+            if (!qobject_cast<OrvDevice*>(mixers->getCurrentDevice())->isDummy())
+                mixers->addConnectedMixerFromOffline(hollins);
+            ConnectivityManager* manager = cm;
+            QVERIFY(onCommsThread([manager] { manager->shutDown(); }));
+            ConnectivityManager::free_instance();
+        }
+        simulator.reset();
+    }
+
+    // An address that does not parse is neither stored nor connected.
+    void unparsableAddressBuildsNothing_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("octet above 255") << QStringLiteral("300.1.1.1");
+        QTest::newRow("empty") << QString();
+    }
+
+    void unparsableAddressBuildsNothing()
+    {
+        QFETCH(QString, address);
+        GlobalSettings* settings = GlobalSettings::singleton();
+        const QStringList before = settings->getFixedIPs();
+        QSignalSpy listChanged(settings, &GlobalSettings::fixedIPListChanged);
+        settings->addFixedIP(address, hollins);
+        QCOMPARE(listChanged.count(), 0);
+        QCOMPARE(GlobalSettings(GlobalSettings::settingsPath()).getFixedIPs(), before);
+
+        Device* current = mixers->getCurrentDevice();
+        const QList<Device*> connected = mixers->getConnectedDevices();
+        const QList<int> states = connectionStates();
+        QSignalSpy connects(mixers, &MixerManager::connectToDetectedMixer);
+        mixers->addConnectedMixerFromIPAddress(address, hollins);
+        QCOMPARE(mixers->getCurrentDevice(), current);
+        QCOMPARE(mixers->getConnectedDevices(), connected);
+        QCOMPARE(connects.count(), 0);
+        QCOMPARE(connectionStates(), states);
+    }
+
+    void storedThenConnected()
+    {
+        GlobalSettings* settings = GlobalSettings::singleton();
+        QSignalSpy listChanged(settings, &GlobalSettings::fixedIPListChanged);
+        settings->addFixedIP(QStringLiteral("127.0.0.1"), hollins);
+        QCOMPARE(listChanged.count(), 1);
+        QCOMPARE(settings->getFixedIPs(), QStringList{ QStringLiteral("12/127.0.0.1") });
+        QFile file(GlobalSettings::settingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("12/127.0.0.1"));
+
+        // Picked from the stored entry, as its cell does.
+        const QStringList entry = settings->getFixedIPs().first().split(QLatin1Char('/'));
+        QSignalSpy connects(mixers, &MixerManager::connectToDetectedMixer);
+        mixers->addConnectedMixerFromIPAddress(entry.at(1), TolvanEnums::CORVANE_model(entry.at(0).toInt()));
+        auto* mixer = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        QVERIFY(mixer && !mixer->isDummy());
+        QCOMPARE(mixer->record()->name, fixedName());
+        QCOMPARE(mixer->record()->address, QHostAddress(QStringLiteral("127.0.0.1")));
+        QCOMPARE(mixer->record()->port, fixedPort);
+        QCOMPARE(mixer->model(), hollins);
+        QVERIFY(mixer->wasAddedByIP());
+        QCOMPARE(mixer->name(), QStringLiteral("Hollins<127.0.0.1>"));
+        QCOMPARE(connects.count(), 1);
+
+        // Online through the real connection, then named by the mixer itself.
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), boundMs);
+        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(simulator->connectionCount(), 1);
+        QVERIFY(mixers->getDetectedDevices().isEmpty());
+
+        // The same entry picked again while connected: nothing changes.
+        mixers->addConnectedMixerFromIPAddress(entry.at(1), TolvanEnums::CORVANE_model(entry.at(0).toInt()));
+        QCOMPARE(mixers->getCurrentDevice(), mixer);
+        QCOMPARE(connects.count(), 1);
+        QCOMPARE(mixers->getConnectedDevices(), QList<Device*>{ mixer });
+        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(simulator->connectionCount(), 1);
+    }
+
+    // After another device was current, the entry builds a new mixer object
+    // that goes through the same device connection; the old one is kept.
+    void pickedAgainUsesSameConnection()
+    {
+        // Connected, the mixer's record carries the name the mixer reported;
+        // its connection keeps the fixed device's service name.
+        Device* first = mixers->getCurrentDevice();
+        QVERIFY(first->isOnline());
+        QCOMPARE(first->record()->name, QString::fromUtf8("Hollins\u2022Stage Left"));
+        release();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(!first->isOnline(), boundMs);
+        QCOMPARE(mixers->getKeptDevices(), QList<Device*>{ first });
+
+        Device* second = addAndConnect(QStringLiteral("127.0.0.1"));
+        QVERIFY(second);
+        QVERIFY(second != first);
+        QVERIFY(!first->isOnline());
+        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(simulator->connectionCount(), 2);
+    }
+
+    // At the next start the settings file alone brings the entry back, and
+    // picking it connects again.
+    void nextStartConnectsFromSettingsFile()
+    {
+        release();
+        if (QTest::currentTestFailed())
+            return;
+        GlobalSettings nextStart(GlobalSettings::settingsPath());
+        const QStringList entries = nextStart.getFixedIPs();
+        QCOMPARE(entries, QStringList{ QStringLiteral("12/127.0.0.1") });
+        const QStringList entry = entries.first().split(QLatin1Char('/'));
+        QCOMPARE(entry.at(0).toInt(), int(hollins));
+
+        QVERIFY(addAndConnect(entry.at(1)));
+        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(simulator->connectionCount(), 3);
+    }
+};
+
+QTEST_MAIN(tst_FixedMixerSimulator)
+#include "tst_fixedmixer_simulator.moc"
