@@ -161,6 +161,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
 
+        // Wired exactly once after release, re-pick and reconnect: one report
+        // of the connection reaches the mixer once. (A parameter change cannot
+        // show this: the send phase merges repeats of one change.)
+        QSignalSpy loads(qobject_cast<OrvDevice*>(mixer), &OrvDevice::loadShow);
+        QVERIFY(onCommsThread([manager] { emit manager->getMixerConnections().first()->load_current_show(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, boundMs);
+        QTest::qWait(200);
+        QCOMPARE(loads.count(), 1);
+
         // After release, re-pick and reconnect a change is still sent, once.
         QTRY_VERIFY_WITH_TIMEOUT(settled(), boundMs);
         const int start = simulator.frameCount();
