@@ -16,6 +16,7 @@
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
+#include "QueuedCall.h"
 #include "SimulatedMixer.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
@@ -83,19 +84,7 @@ class NetnsMixers : public QObject
     // Runs work on the communications thread and waits for it while this
     // thread keeps serving events (a connection may be blocked on a call
     // into this thread meanwhile).
-    bool onCommsThread(const std::function<void()>& work)
-    {
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        QMetaObject::invokeMethod(cm, [work, done] {
-            work();
-            done->store(true);
-        }, Qt::QueuedConnection);
-        QElapsedTimer waited;
-        waited.start();
-        while (!done->load() && waited.elapsed() < waitMs)
-            QTest::qWait(5);
-        return done->load();
-    }
+    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, waitMs); }
 
     QList<CarilloDevice*> connections()
     {
@@ -260,6 +249,14 @@ class NetnsMixers : public QObject
         QCOMPARE(simulator->connectionCount(), 1);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QCOMPARE(mixers->getConnectedDevices(), QList<Device*>{ mixer });
+
+        // Wired once: one report of the connection reaches the mixer once.
+        QSignalSpy loads(mixer, &OrvDevice::loadShow);
+        CarilloDevice* c = connection;
+        QVERIFY(onCommsThread([c] { emit c->load_current_show(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, waitMs);
+        QTest::qWait(200);
+        QCOMPARE(loads.count(), 1);
 
         const int from = simulator->frameCount();
         Parameter* parameter = mixer->parameterModel()->globalParameterFromID(0);

@@ -10,6 +10,7 @@
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "QZeroConf.h"
+#include "QueuedCall.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
 
@@ -55,19 +56,7 @@ class tst_FixedMixerSimulator : public QObject
 
     // Runs work on the communications thread and waits for it while this
     // thread keeps serving the connection's blocking calls into it.
-    bool onCommsThread(const std::function<void()>& work)
-    {
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        QMetaObject::invokeMethod(cm, [work, done] {
-            work();
-            done->store(true);
-        }, Qt::QueuedConnection);
-        QElapsedTimer waited;
-        waited.start();
-        while (!done->load() && waited.elapsed() < boundMs)
-            QTest::qWait(5);
-        return done->load();
-    }
+    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, boundMs); }
 
     // States of every mixer connection, read on the communications thread.
     QList<int> connectionStates()

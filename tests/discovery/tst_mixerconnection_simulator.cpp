@@ -12,6 +12,7 @@
 #include "Parameter.h"
 #include "carillo_vocabulary.h"
 #include "QZeroConf.h"
+#include "QueuedCall.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
 
@@ -49,19 +50,7 @@ class tst_MixerConnectionSimulator : public QObject
     // Runs work on the communications thread and waits for it while this
     // thread keeps serving events: the connection's blocking calls into this
     // thread (the current show, the offline hand-over) must not deadlock.
-    bool onCommsThread(const std::function<void()>& work)
-    {
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        QMetaObject::invokeMethod(cm, [work, done] {
-            work();
-            done->store(true);
-        }, Qt::QueuedConnection);
-        QElapsedTimer waited;
-        waited.start();
-        while (!done->load() && waited.elapsed() < boundMs)
-            QTest::qWait(5);
-        return done->load();
-    }
+    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, boundMs); }
 
     // Connection states, read on the communications thread.
     QList<int> connectionStates()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // Runs fn on target's thread and waits for its result while the calling
@@ -32,4 +33,19 @@ bool queuedCall(QObject* target, Fn fn, Result* out, int timeoutMs = 5000)
         return false;
     *out = answer->value;
     return true;
+}
+
+// Runs work on target's thread and waits for it in the same way; false when
+// it did not finish within timeoutMs.
+inline bool queuedRun(QObject* target, const std::function<void()>& work, int timeoutMs = 5000)
+{
+    auto done = std::make_shared<QAtomicInt>(0);
+    QMetaObject::invokeMethod(
+        target,
+        [work, done] {
+            work();
+            done->storeRelease(1);
+        },
+        Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return done->loadAcquire() == 1; }, timeoutMs);
 }
