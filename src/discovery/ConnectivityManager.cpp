@@ -365,17 +365,23 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     }
 }
 
-} // namespace
-
-CarilloDevice* ConnectivityManager::mixerFromRecord(const BonjourRecord* record) const
+// The first connection, in list order, made for the record's service name.
+CarilloDevice* connectionNamed(const QList<CarilloDevice*>& connections, const BonjourRecord* record)
 {
     if (!record)
         return nullptr;
-    for (CarilloDevice* connection : mixerConnections) {
+    for (CarilloDevice* connection : connections) {
         if (connection->get_record() && connection->get_record()->name == record->name)
             return connection;
     }
     return nullptr;
+}
+
+} // namespace
+
+CarilloDevice* ConnectivityManager::mixerFromRecord(const BonjourRecord* record) const
+{
+    return connectionNamed(mixerConnections, record);
 }
 
 CarilloDevice* ConnectivityManager::mixerServing(const Device* mixer) const
@@ -525,13 +531,7 @@ void wireSpeakerFull(bool on, SkerryDevice* speaker, CarilloDevice* c)
 
 CarilloDevice* ConnectivityManager::speakerFromRecord(const BonjourRecord* record) const
 {
-    if (!record)
-        return nullptr;
-    for (CarilloDevice* connection : speakerConnections) {
-        if (connection->get_record() && connection->get_record()->name == record->name)
-            return connection;
-    }
-    return nullptr;
+    return connectionNamed(speakerConnections, record);
 }
 
 void ConnectivityManager::fastConnectToDetectedSpeaker(Device* device)
