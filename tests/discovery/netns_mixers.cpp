@@ -16,6 +16,7 @@
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
+#include "MixerConnectionProbe.h"
 #include "QueuedCall.h"
 #include "SimulatedMixer.h"
 #include "TessaraApplication.h"
@@ -94,16 +95,7 @@ class NetnsMixers : public QObject
         return *result;
     }
 
-    QList<int> connectionStates()
-    {
-        auto states = std::make_shared<QList<int>>();
-        ConnectivityManager* manager = cm;
-        onCommsThread([manager, states] {
-            for (CarilloDevice* c : manager->getMixerConnections())
-                states->append(c->getConnectionState());
-        });
-        return *states;
-    }
+    QList<int> connectionStates() { return mixerConnectionStates(cm, waitMs); }
 
     bool browsing()
     {
@@ -116,16 +108,7 @@ class NetnsMixers : public QObject
     }
 
     // Online, synchronised and free to send changes.
-    bool settled()
-    {
-        auto ready = std::make_shared<bool>(false);
-        ConnectivityManager* manager = cm;
-        onCommsThread([manager, ready] {
-            CarilloDevice* c = manager->getMixerConnections().value(0);
-            *ready = c && c->isReady() && !c->isChangesLocked();
-        });
-        return *ready;
-    }
+    bool settled() { return mixerConnectionSettled(cm, waitMs); }
 
     // The opening of a connection as the mixer sees it, step by step.
     static bool connectSequenceSeen(const SimulatedMixer& mixer)

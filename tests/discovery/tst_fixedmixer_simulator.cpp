@@ -10,6 +10,7 @@
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "QZeroConf.h"
+#include "MixerConnectionProbe.h"
 #include "QueuedCall.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
@@ -59,16 +60,7 @@ class tst_FixedMixerSimulator : public QObject
     bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, boundMs); }
 
     // States of every mixer connection, read on the communications thread.
-    QList<int> connectionStates()
-    {
-        auto states = std::make_shared<QList<int>>();
-        ConnectivityManager* manager = cm;
-        onCommsThread([manager, states] {
-            for (CarilloDevice* c : manager->getMixerConnections())
-                states->append(c->getConnectionState());
-        });
-        return *states;
-    }
+    QList<int> connectionStates() { return mixerConnectionStates(cm, boundMs); }
 
     // Puts an offline device in the added mixer's place and waits until its
     // connection is closed.

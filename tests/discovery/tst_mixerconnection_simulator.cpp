@@ -12,6 +12,7 @@
 #include "Parameter.h"
 #include "carillo_vocabulary.h"
 #include "QZeroConf.h"
+#include "MixerConnectionProbe.h"
 #include "QueuedCall.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
@@ -53,28 +54,10 @@ class tst_MixerConnectionSimulator : public QObject
     bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, boundMs); }
 
     // Connection states, read on the communications thread.
-    QList<int> connectionStates()
-    {
-        auto states = std::make_shared<QList<int>>();
-        ConnectivityManager* manager = cm;
-        onCommsThread([manager, states] {
-            for (CarilloDevice* c : manager->getMixerConnections())
-                states->append(c->getConnectionState());
-        });
-        return *states;
-    }
+    QList<int> connectionStates() { return mixerConnectionStates(cm, boundMs); }
 
     // Online, synchronised and free to send changes.
-    bool settled()
-    {
-        auto ready = std::make_shared<bool>(false);
-        ConnectivityManager* manager = cm;
-        onCommsThread([manager, ready] {
-            CarilloDevice* c = manager->getMixerConnections().value(0);
-            *ready = c && c->isReady() && !c->isChangesLocked();
-        });
-        return *ready;
-    }
+    bool settled() { return mixerConnectionSettled(cm, boundMs); }
 
 private slots:
     void initTestCase()

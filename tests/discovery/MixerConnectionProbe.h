@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CarilloDevice.h"
+#include "ConnectivityManager.h"
+#include "QueuedCall.h"
+
+#include <QList>
+
+// What the mixer connections look like, read on the communications thread
+// without blocking the caller's (see QueuedCall.h). An answer that does not
+// come within timeoutMs reads as no connections / not settled.
+
+inline QList<int> mixerConnectionStates(ConnectivityManager* manager, int timeoutMs)
+{
+    QList<int> states;
+    queuedCall(
+        manager,
+        [manager] {
+            QList<int> found;
+            for (CarilloDevice* c : manager->getMixerConnections())
+                found.append(c->getConnectionState());
+            return found;
+        },
+        &states, timeoutMs);
+    return states;
+}
+
+// The first mixer connection is online, synchronised and free to send changes.
+inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
+{
+    bool ready = false;
+    queuedCall(
+        manager,
+        [manager] {
+            CarilloDevice* c = manager->getMixerConnections().value(0);
+            return c && c->isReady() && !c->isChangesLocked();
+        },
+        &ready, timeoutMs);
+    return ready;
+}
