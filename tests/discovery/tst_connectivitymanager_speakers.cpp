@@ -6,6 +6,7 @@
 #include "MessageCapture.h"
 #include "Parameter.h"
 #include "QZeroConf.h"
+#include "SilentBrowser.h"
 #include "SkerryDevice.h"
 #include "SkerryDeviceParameterModel.h"
 
@@ -15,17 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A browser that never browses anything: a connection failure makes the
-// manager build one, and no test may reach the real DNS-SD service.
-class IdleBrowser : public QZeroConf
-{
-public:
-    void startBrowser(const QString&, QAbstractSocket::NetworkLayerProtocol) override { running = true; }
-    void stopBrowser() override { running = false; }
-    bool browserExists() const override { return running; }
-    bool running = false;
-};
 
 // A port on the loopback address that nobody listens on: connection attempts
 // are refused and never leave the machine.
@@ -140,7 +130,7 @@ class tst_ConnectivityManagerSpeakers : public QObject
 private slots:
     void initTestCase()
     {
-        ConnectivityManager::browserFactory = [] { return new IdleBrowser; };
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
     void repeatedFastConnectReusesConnection_data()

@@ -12,6 +12,7 @@
 #include "QZeroConf.h"
 #include "MixerConnectionProbe.h"
 #include "QueuedCall.h"
+#include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
 
@@ -29,15 +30,6 @@ namespace {
 constexpr int boundMs = 20000;
 constexpr quint16 fixedPort = 50001;
 const auto hollins = TolvanEnums::CORVANE_model(12);
-
-class SilentBrowser : public QZeroConf
-{
-public:
-    void startBrowser(const QString&, QAbstractSocket::NetworkLayerProtocol) override { running = true; }
-    void stopBrowser() override { running = false; }
-    bool browserExists() const override { return running; }
-    bool running = false;
-};
 
 QString fixedName()
 {

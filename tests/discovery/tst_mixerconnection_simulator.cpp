@@ -14,6 +14,7 @@
 #include "QZeroConf.h"
 #include "MixerConnectionProbe.h"
 #include "QueuedCall.h"
+#include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
 
@@ -28,15 +29,6 @@
 namespace {
 
 constexpr int boundMs = 20000;
-
-class SilentBrowser : public QZeroConf
-{
-public:
-    void startBrowser(const QString&, QAbstractSocket::NetworkLayerProtocol) override { running = true; }
-    void stopBrowser() override { running = false; }
-    bool browserExists() const override { return running; }
-    bool running = false;
-};
 
 } // namespace
 
