@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "Channel.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
 #include "OrvDeviceFactory.h"
 
 class bench_DeviceFactory : public QObject

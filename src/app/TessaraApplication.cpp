@@ -11,6 +11,7 @@
 #include "ManifestObject.h"
 #include "ManifestParser.h"
 #include "MixerManager.h"
+#include "MixerWiring.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
 #include "OrvDevicePresenter.h"
@@ -21,6 +22,7 @@
 #include "ScaleFactor.h"
 #include "ShowDatabase.h"
 #include "SpeakerManager.h"
+#include "UpdateFlows.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -74,6 +76,7 @@ void TessaraApplication::start()
 
     CRC32_init();
     registerFirmwareResources();
+    installUpdateFlows();
     AccessLimits::singleton();
 
     QObject* connectivity = ConnectivityManager::get_instance();
@@ -216,6 +219,8 @@ void TessaraApplication::connectMixerManager(QObject* connectivity, MixerManager
     auto* cm = qobject_cast<ConnectivityManager*>(connectivity);
     if (!cm || !mixers)
         return;
+    MixerWiring::singleton()->attach(mixers);
+    MixerWiring::singleton()->attach(cm);
     QObject::connect(cm, &ConnectivityManager::start_mixing, mixers, &MixerManager::startMixing);
     QObject::connect(cm, &ConnectivityManager::stop_mixing, mixers, &MixerManager::stopMixing);
     QObject::connect(cm, &ConnectivityManager::addDetectedMixerFromRecord, mixers,

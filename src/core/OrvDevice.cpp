@@ -65,15 +65,14 @@ OrvDevice::OrvDevice(bool wired, const BonjourRecord *record, QObject *parent)
 OrvDevice::~OrvDevice()
 {
     // Field order; the shows are not ours.
-    const QList<QObject *> owned {
-        m_parameterModel, m_fxParameterModel, m_presenter, m_readoutViewModel, m_channelModel,
-        m_ipSettings, m_wifiSettings, m_channelLinker, m_rtaManager, m_musicInterface,
-        m_multitrackInterface
-    };
-    for (QObject *object : owned) {
-        if (object)
-            object->deleteLater();
-    }
+    for (QObject *object : qAsConst(m_owned))
+        object->deleteLater();
+}
+
+void OrvDevice::adopt(QObject *object)
+{
+    if (object)
+        m_owned.append(object);
 }
 
 QString OrvDevice::modelName() const
@@ -162,18 +161,41 @@ void OrvDevice::rename(const QString &newName)
     emit trigger_name_change(record);
 }
 
-void OrvDevice::setCurrentShow(Show *show)
+void OrvDevice::applyCurrentShow(Show *show, QObject *showObject)
 {
     if (show == m_currentShow)
         return;
-    if (m_currentShow)
-        disconnect(m_currentShow, nullptr, this, nullptr);
+    if (m_currentShowObject)
+        disconnect(m_currentShowObject, nullptr, this, nullptr);
     m_currentShow = show;
-    if (m_currentShow) {
-        connect(m_currentShow, &Show::snapshotLoadDidStart, this, &OrvDevice::snapshotLoadDidStart);
-        connect(m_currentShow, &Show::snapshotLoadDidEnd, this, &OrvDevice::snapshotLoadDidEnd);
+    m_currentShowObject = showObject;
+    if (m_currentShowObject) {
+        // By signature: the show's class lives in a layer above this one.
+        connect(m_currentShowObject, SIGNAL(snapshotLoadDidStart()), this, SIGNAL(snapshotLoadDidStart()));
+        connect(m_currentShowObject, SIGNAL(snapshotLoadDidEnd()), this, SIGNAL(snapshotLoadDidEnd()));
+        connect(m_currentShowObject, SIGNAL(crcChanged()), this, SLOT(refreshShowSummary()));
+        connect(m_currentShowObject, SIGNAL(deviceModelChanged()), this, SLOT(refreshShowSummary()));
     }
+    refreshShowSummary();
     emit currentShowChanged();
+}
+
+void OrvDevice::refreshShowSummary()
+{
+    ShowSummary summary;
+    if (m_currentShowObject) {
+        summary.present = true;
+        summary.crc = m_currentShowObject->property("crc").toUInt();
+        summary.model = m_currentShowObject->property("deviceModel").toInt();
+    }
+    QMutexLocker lock(&m_showSummaryMutex);
+    m_showSummary = summary;
+}
+
+OrvDevice::ShowSummary OrvDevice::currentShowSummary() const
+{
+    QMutexLocker lock(&m_showSummaryMutex);
+    return m_showSummary;
 }
 
 bool OrvDevice::hasAbSource() const { return modelIn(m_model, { 5, 9, 10, 11, 12 }); }
@@ -210,7 +232,7 @@ OrvDevice *OrvDevice::wired2wireless(OrvDevice *device, BonjourRecord *record)
 OrvDevice *OrvDevice::deviceFromDevice(OrvDevice *to, OrvDevice *from)
 {
     if (to && from)
-        to->m_previousModel = from->m_previousModel;
+        to->m_previousModel.store(from->m_previousModel.load());
     return to;
 }
 

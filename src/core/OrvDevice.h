@@ -5,23 +5,30 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <QMutex>
+#include <QPointer>
 #include <atomic>
 
-#include "ChannelLinker.h"
+#include <cstddef>
+
 #include "Device.h"
-#include "FxParameterModel.h"
-#include "IpSettings.h"
-#include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
-#include "OrvDevicePresenter.h"
-#include "OrvDeviceReadoutViewModel.h"
 #include "QNotification.h"
-#include "RtaManager.h"
-#include "Show.h"
-#include "TidewellMultitrackInterface.h"
-#include "TidewellMusicInterface.h"
 #include "TolvanEnums.h"
-#include "WifiSettings.h"
+
+// The per-device objects belong to the layers above this one (channels,
+// presentation, library, recorder, network settings, presenters); the mixer
+// object only holds them, so it knows them by name alone. QML resolves the
+// property types registered at start-up.
+class ChannelLinker;
+class FxParameterModel;
+class IpSettings;
+class OrvDeviceChannelModel;
+class OrvDevicePresenter;
+class OrvDeviceReadoutViewModel;
+class RtaManager;
+class Show;
+class WifiSettings;
 
 // One mixer, connected or not: its identity, the per-device objects it owns
 // (parameters, channels, effects, presenter, readout, network settings,
@@ -66,8 +73,9 @@ public:
     // Set by the factory before it attaches the per-device objects, which
     // read it; changing it later rebuilds nothing.
     void setModel(TolvanEnums::CORVANE_model model) { m_model = model; }
-    TolvanEnums::CORVANE_model getPreviousModel() const { return m_previousModel; }
-    void setPreviousModel(TolvanEnums::CORVANE_model model) { m_previousModel = model; }
+    // Read by the connection from the communications thread.
+    TolvanEnums::CORVANE_model getPreviousModel() const { return m_previousModel.load(); }
+    void setPreviousModel(TolvanEnums::CORVANE_model model) { m_previousModel.store(model); }
 
     QString modelName() const override;
     QString name() const override { return m_name; }
@@ -118,10 +126,28 @@ public:
     Q_INVOKABLE bool isDummy() const { return m_dummy; }
     Q_INVOKABLE bool isWired() const { return m_wired; }
     bool isSyncing() const { return m_syncing; }
-    bool wasAddedByIP() const { return m_addedByIP; }
-    void setAddedByIP(bool addedByIP) { m_addedByIP = addedByIP; }
+    // Read by the connection from the communications thread.
+    bool wasAddedByIP() const { return m_addedByIP.load(); }
+    void setAddedByIP(bool addedByIP) { m_addedByIP.store(addedByIP); }
 
-    void setCurrentShow(Show *show);
+    // What the connection compares of the current show, copied whenever the
+    // show or its checksum changes, so the communications thread never
+    // touches the show itself. The show publishes its checksum and model as
+    // the properties "crc" and "deviceModel", with change signals.
+    struct ShowSummary {
+        bool present = false;
+        quint32 crc = 0;
+        int model = 0;
+    };
+    ShowSummary currentShowSummary() const;
+
+    // Show is complete only where it is used, so the conversion to its
+    // QObject happens in the caller's translation unit.
+    template <typename S>
+    void setCurrentShow(S *show) { applyCurrentShow(show, show); }
+    template <typename S>
+    void setCurrentShow(const QPointer<S> &show) { setCurrentShow(show.data()); }
+    void setCurrentShow(std::nullptr_t) { applyCurrentShow(nullptr, nullptr); }
     Show *getPushedShow() const { return m_pushedShow; }
     void setPushedShow(Show *show) { m_pushedShow = show; }
 
@@ -207,8 +233,13 @@ private:
     // Emits isShowLockedChanged on the object's own thread, whichever thread
     // changed the level.
     void notifyShowLockChanged();
+    void applyCurrentShow(Show *show, QObject *showObject);
+    Q_SLOT void refreshShowSummary();
+    // The factory hands over each per-device object it attaches, in field
+    // order; they are released with the mixer object.
+    void adopt(QObject *object);
 
-    TolvanEnums::CORVANE_model m_previousModel = TolvanEnums::CORVANE_MODEL_GENERIC;
+    std::atomic<TolvanEnums::CORVANE_model> m_previousModel { TolvanEnums::CORVANE_MODEL_GENERIC };
     TolvanEnums::CORVANE_model m_model = TolvanEnums::CORVANE_MODEL_GENERIC;
     QString m_name;
     OrvDeviceParameterModel *m_parameterModel = nullptr;
@@ -220,14 +251,18 @@ private:
     WifiSettings *m_wifiSettings = nullptr;
     ChannelLinker *m_channelLinker = nullptr;
     RtaManager *m_rtaManager = nullptr;
-    TidewellMusicInterface *m_musicInterface = nullptr;
-    TidewellMultitrackInterface *m_multitrackInterface = nullptr;
+    QObject *m_musicInterface = nullptr;
+    QObject *m_multitrackInterface = nullptr;
     bool m_dummy = true;
     bool m_wired = false;
     bool m_syncing = false;
     std::atomic<int> m_showLockLevel { 0 };
-    bool m_addedByIP = false;
+    std::atomic<bool> m_addedByIP { false };
     Show *m_currentShow = nullptr;
+    QObject *m_currentShowObject = nullptr;
+    QList<QObject *> m_owned;
+    mutable QMutex m_showSummaryMutex;
+    ShowSummary m_showSummary;
     Show *m_pushedShow = nullptr;
     QVariantMap m_hardInfo;
     QVariantMap m_softInfo;

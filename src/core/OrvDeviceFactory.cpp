@@ -8,16 +8,26 @@
 #include "BexleyDefinition.h"
 #include "BonjourRecord.h"
 #include "CalderDefinition.h"
+#include "ChannelLinker.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
 #include "DunmoreParameterModel.h"
+#include "FxParameterModel.h"
+#include "IpSettings.h"
 #include "Orv2Brindle16Definition.h"
 #include "Orv2Brindle32Definition.h"
 #include "OrvBrindle16Definition.h"
 #include "OrvBrindle32Definition.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDevicePresenter.h"
+#include "OrvDeviceReadoutViewModel.h"
 #include "OrvT16ParameterModel.h"
 #include "OrvT32ParameterModel.h"
+#include "RtaManager.h"
+#include "TidewellMultitrackInterface.h"
+#include "TidewellMusicInterface.h"
+#include "WifiSettings.h"
 
 namespace {
 
@@ -172,6 +182,7 @@ void OrvDeviceFactory::initializeStandardDevice(OrvDevice *device, TolvanEnums::
     // Every later constructor reads the model and the objects attached before it.
     device->m_model = model;
     device->m_parameterModel = createParameterModel(model, device);
+    device->adopt(device->m_parameterModel);
     device->m_channelModel = OrvDeviceChannelModel::channelModel(device, definition);
     device->m_fxParameterModel = new FxParameterModel(device);
     device->m_channelLinker = new ChannelLinker(device);
@@ -185,4 +196,10 @@ void OrvDeviceFactory::initializeStandardDevice(OrvDevice *device, TolvanEnums::
         device->m_multitrackInterface = new TidewellMultitrackInterface(device);
         device->m_musicInterface = new TidewellMusicInterface(device);
     }
+    // Released in the mixer object's field order.
+    for (QObject *object : std::initializer_list<QObject *> {
+             device->m_fxParameterModel, device->m_presenter, device->m_readoutViewModel,
+             device->m_channelModel, device->m_ipSettings, device->m_wifiSettings, device->m_channelLinker,
+             device->m_rtaManager, device->m_musicInterface, device->m_multitrackInterface })
+        device->adopt(object);
 }

@@ -4,15 +4,14 @@
 #include "BonjourRecord.h"
 #include "CarilloDevice.h"
 #include "DeviceNames.h"
+#include "IpSettings.h"
 #include "OrvDeviceInfo.h"
 #include "OrvDevice.h"
 #include "Parameter.h"
 #include "QNotification.h"
-#include "ShowDatabase.h"
 #include "SkerryDevice.h"
 #include "SkerryDeviceParameterModel.h"
-#include "TidewellMultitrackInterface.h"
-#include "TidewellMusicInterface.h"
+#include "WifiSettings.h"
 #include "array_info.h"
 
 #include <QMutex>
@@ -22,8 +21,10 @@ QObject* ConnectivityManager::get_instance()
 {
     static QMutex lock;
     QMutexLocker locker(&lock);
-    if (!ConnectivityManagerController::controller)
+    if (!ConnectivityManagerController::controller) {
         ConnectivityManagerController::controller = new ConnectivityManagerController;
+        CarilloDevice::setDefaultTickSource(ConnectivityManagerController::connectivityManager);
+    }
     return ConnectivityManagerController::connectivityManager;
 }
 
@@ -301,15 +302,6 @@ void wire(bool on, Sender* sender, Signal signal, Receiver* receiver, Slot slot,
         QObject::disconnect(sender, signal, receiver, slot);
 }
 
-template <typename Recorder>
-void wireRecorder(bool on, Recorder* recorder, CarilloDevice* connection)
-{
-    wire(on, recorder, &Recorder::sendCommand, connection, &CarilloDevice::triggerSendTransportCommand);
-    wire(on, recorder, &Recorder::sendStringCommand, connection, &CarilloDevice::triggerSendStringTransportCommand);
-    wire(on, recorder, &Recorder::getStatus, connection, &CarilloDevice::triggerTidewellStatusMessage);
-    wire(on, recorder, &Recorder::requestTransportFile, connection, &CarilloDevice::triggerFileBrowse);
-}
-
 QByteArray serviceName(const BonjourRecord* record)
 {
     return record ? record->name.toLocal8Bit() : QByteArray();
@@ -332,9 +324,7 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, c, &CarilloDevice::got_hard_info, mixer, &OrvDevice::setHardInfo);
     wire(on, c, &CarilloDevice::got_soft_info, mixer, &OrvDevice::setSoftInfo);
     c->setDevice(on ? mixer : nullptr);
-    wire(on, c, &CarilloDevice::get_current_show, mixer, &OrvDevice::getCurrentShow, Qt::BlockingQueuedConnection);
     wire(on, c, &CarilloDevice::load_current_show, mixer, &OrvDevice::loadCurrentShow);
-    wire(on, ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, c, &CarilloDevice::triggerPushShow);
     wire(on, mixer->ipSettings(), &IpSettings::trigger_ip_change, c, &CarilloDevice::triggerIpChange);
     wire(on, mixer->wifiSettings(), &WifiSettings::triggerWifiSettingsChange, c, &CarilloDevice::triggerWifiChange,
          Qt::UniqueConnection);
@@ -351,8 +341,7 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, mixer, &OrvDevice::trigger_delete_show_notes, c, &CarilloDevice::triggerDeleteShowNotes);
     wire(on, mixer, &OrvDevice::trigger_set_show_parameter, c, &CarilloDevice::triggerSetShowParameter);
     wire(on, mixer, &OrvDevice::trigger_name_show, c, &CarilloDevice::triggerNameShow);
-    wireRecorder(on, qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()), c);
-    wireRecorder(on, qobject_cast<TidewellMusicInterface*>(mixer->musicInterface()), c);
+    emit manager->mixerWiringChanged(on, mixer, c);
     if (OrvDeviceParameterModel* model = mixer->parameterModel()) {
         const QList<QList<Parameter*>> lists = { model->globalParameterList(), model->showParameterList(),
                                                  model->infoParameterList(), model->snapshotParameterList(),

@@ -9,6 +9,9 @@
 #include <functional>
 
 class CarilloDevice;
+class OrvDevice;
+
+class CarilloDevice;
 class Device;
 class QTimer;
 
@@ -72,6 +75,11 @@ signals:
     void addDetectedSpeakerFromRecord(BonjourRecord record);
     void updateDetectedSpeakerFromRecord(BonjourRecord record);
     void removeDetectedSpeakerFromRecord(BonjourRecord record);
+
+    // A mixer and its connection were joined (on) or parted (off), on the
+    // communications thread. The application connects directly and wires
+    // the objects this layer does not know (recorders, the show library).
+    void mixerWiringChanged(bool on, OrvDevice* mixer, CarilloDevice* connection);
 
 public slots:
     void commsTimerFired();

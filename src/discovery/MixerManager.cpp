@@ -2,8 +2,6 @@
 
 #include "DeviceNames.h"
 #include "DottedQuad.h"
-#include "LocalDiskAudioInterface.h"
-#include "MeterPresenterManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
@@ -11,8 +9,6 @@
 #include "OrvDeviceFactory.h"
 #include "OrvTypes.h"
 #include "ShowDatabase.h"
-#include "TidewellMultitrackInterface.h"
-#include "TidewellMusicInterface.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -28,6 +24,8 @@ MixerManager* MixerManager::singleton()
         instance = new MixerManager;
         if (QCoreApplication::instance() && instance->thread() != QCoreApplication::instance()->thread())
             instance->moveToThread(QCoreApplication::instance()->thread());
+        // The connections hand mixers that went offline back through it.
+        MixerListLink::install(instance);
     }
     return instance;
 }
@@ -77,25 +75,8 @@ void MixerManager::connectedDevicesEmpty(Device* old)
 void MixerManager::setCurrentDevice(Device* device)
 {
     currentDevice = device;
-    MeterPresenterManager* meters = MeterPresenterManager::singleton();
-    meters->clearMeterPresenters();
-    if (device) {
-        // Unique: a mixer current for the second time is not wired twice.
-        // Mixers that were current before stay wired; the meter reset looks
-        // at the current mixer itself.
-        connect(device, &Device::onlineChanged, meters, &MeterPresenterManager::resetMeterPresenters,
-                Qt::UniqueConnection);
-        connect(device, &Device::onlineChanged, LocalDiskAudioInterface::singleton(),
-                &LocalDiskAudioInterface::connectivityChanged, Qt::UniqueConnection);
-        if (auto* mixer = qobject_cast<OrvDevice*>(device)) {
-            if (auto* recorder = qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()))
-                connect(device, &Device::onlineChanged, recorder, &TidewellMultitrackInterface::connectivityChanged,
-                        Qt::UniqueConnection);
-            if (auto* player = qobject_cast<TidewellMusicInterface*>(mixer->musicInterface()))
-                connect(device, &Device::onlineChanged, player, &TidewellMusicInterface::connectivityChanged,
-                        Qt::UniqueConnection);
-        }
-    }
+    // The application wires the new current mixer to the meters and the
+    // players before anyone else hears of it.
     emit currentDeviceChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BonjourRecord.h"
 #include "Device.h"
+#include "MixerListLink.h"
 #include "TolvanEnums.h"
 
 #include <QList>
@@ -13,7 +14,7 @@ class OrvDevice;
 // mixer. Discovered mixers are built once and never deleted: they move
 // between the detected, connected and kept lists for the life of the process.
 // Offline devices are built when needed and deleted when replaced.
-class MixerManager : public QObject
+class MixerManager : public QObject, public MixerListLink
 {
     Q_OBJECT
     Q_PROPERTY(Device* currentDevice READ getCurrentDevice NOTIFY currentDeviceChanged)
@@ -26,6 +27,8 @@ public:
     // The one mixer list, created on first use and kept on the application's
     // thread whichever thread asks first.
     static MixerManager* singleton();
+
+    QObject* linkContext() override { return this; }
 
     explicit MixerManager(QObject* parent = nullptr);
 
@@ -75,7 +78,7 @@ public slots:
 
     // Puts an offline mixer of that model in the connected mixer's place.
     // Invoked by name from the communications thread, blocking queued.
-    void addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model, bool fromNotify = false);
+    void addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model, bool fromNotify = false) override;
     void setOfflineDeviceByModel(TolvanEnums::CORVANE_model model, bool fromNotify);
     // Makes a detected (or added) mixer current and connects it.
     void addConnectedMixerFromDetected(Device* device);

@@ -1,34 +1,13 @@
 #include "BlackMachine.h"
 
-#include "FileObject.h"
-#include "StateEvent.h"
-
 BlackMachine::BlackMachine(CarilloDevice* device, QObject* parent)
-    : QObject(parent)
-    , device(device)
+    : UpdateFlow(UpdateFlow::MainApplication, device, parent)
 {
 }
 
-BlackMachine::~BlackMachine()
-{
-    qDeleteAll(files);
-}
+BlackMachine::~BlackMachine() = default;
 
-StateEvent* BlackMachine::hitWaypoint(black_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* input)
 {
-    Q_UNUSED(input)
-    if (waypoint == BLACK_WAYPOINT_START) {
-        if (!running) {
-            running = true;
-            step = BLACK_WAYPOINT_START;
-        }
-        return nullptr;
-    }
-    if (!running)
-        return nullptr;
-    if (waypoint == BLACK_WAYPOINT_ABORT) {
-        running = false;
-        step = waypoint;
-    }
-    return nullptr;
+    return UpdateFlow::hitWaypoint(waypoint, input);
 }

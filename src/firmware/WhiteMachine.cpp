@@ -1,34 +1,13 @@
 #include "WhiteMachine.h"
 
-#include "FileObject.h"
-#include "StateEvent.h"
-
 WhiteMachine::WhiteMachine(CarilloDevice* device, QObject* parent)
-    : QObject(parent)
-    , device(device)
+    : UpdateFlow(UpdateFlow::Updater, device, parent)
 {
 }
 
-WhiteMachine::~WhiteMachine()
-{
-    qDeleteAll(files);
-}
+WhiteMachine::~WhiteMachine() = default;
 
-StateEvent* WhiteMachine::hitWaypoint(white_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* WhiteMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* input)
 {
-    Q_UNUSED(input)
-    if (waypoint == WHITE_WAYPOINT_START) {
-        if (!running) {
-            running = true;
-            step = WHITE_WAYPOINT_START;
-        }
-        return nullptr;
-    }
-    if (!running)
-        return nullptr;
-    if (waypoint == WHITE_WAYPOINT_ABORT) {
-        running = false;
-        step = waypoint;
-    }
-    return nullptr;
+    return UpdateFlow::hitWaypoint(waypoint, input);
 }

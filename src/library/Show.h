@@ -13,6 +13,8 @@
 class Show : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(quint32 crc READ getCrc NOTIFY crcChanged)
+    Q_PROPERTY(int deviceModel READ deviceModelValue NOTIFY deviceModelChanged)
 
 public:
     explicit Show(QObject *parent = nullptr);
@@ -20,12 +22,15 @@ public:
     // The show checksum (the CRC-32 that ends its show data); read directly
     // from the communications thread.
     quint32 getCrc() const { return m_crc.load(); }
-    void setCrc(quint32 crc) { m_crc.store(crc); }
+    void setCrc(quint32 crc);
     // The mixer model the show belongs to.
     TolvanEnums::CORVANE_model getDeviceModel() const { return m_deviceModel.load(); }
-    void setDeviceModel(TolvanEnums::CORVANE_model model) { m_deviceModel.store(model); }
+    void setDeviceModel(TolvanEnums::CORVANE_model model);
+    int deviceModelValue() const { return int(getDeviceModel()); }
 
 signals:
+    void crcChanged();
+    void deviceModelChanged();
     void snapshotLoadDidStart();
     void snapshotLoadDidEnd();
 

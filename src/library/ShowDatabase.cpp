@@ -13,6 +13,7 @@ ShowDatabase* ShowDatabase::singleton()
         auto* database = new ShowDatabase;
         if (QCoreApplication* app = QCoreApplication::instance())
             database->moveToThread(app->thread());
+        ShowLibraryLink::install(database);
         return database;
     }();
     return instance;

@@ -7,13 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "ShowLibraryLink.h"
+
 class OrvDevice;
 class Show;
 
-// The one show library (QML _showDatabase). It lives on the GUI thread; the
-// connection calls showExistsWithCrc and cancelShowPushForDevice directly
-// from the communications thread and invokes the other operations by name,
-// blocking queued.
+// The one show library (QML _showDatabase). It lives on the GUI thread and is
+// the connections' ShowLibraryLink from its creation: they call
+// showExistsWithCrc from the communications thread and wait for the other
+// operations on the GUI thread.
 //
 // Stand-in until the library on disk is built: it holds the shows handed to
 // addShow in memory, loads them onto a mixer object as its current show, and
@@ -21,15 +23,17 @@ class Show;
 // per call, for example "pushCurrentShowToDevice") so the hand-over can be
 // followed. A push only makes the current show the pushed show; nothing is
 // packed and triggerPushShow is not emitted yet.
-class ShowDatabase : public QObject
+class ShowDatabase : public QObject, public ShowLibraryLink
 {
     Q_OBJECT
 
 public:
     static ShowDatabase* singleton();
 
+    QObject* linkContext() override { return this; }
+
     // Thread-safe.
-    bool showExistsWithCrc(quint32 crc) const;
+    bool showExistsWithCrc(quint32 crc) const override;
     void cancelShowPushForDevice(OrvDevice* device);
 
     // Stand-in library content: the show is kept (not owned).
@@ -47,9 +51,9 @@ public:
     void loadShowOntoDevice(Show* show, OrvDevice* device, OrvDevice* previous);
 
 public slots:
-    void pushCurrentShowToDevice(OrvDevice* device);
-    void loadDevicesCurrentShow(OrvDevice* device);
-    void loadShowWithCrcOntoDevice(quint32 crc, OrvDevice* device);
+    void pushCurrentShowToDevice(OrvDevice* device) override;
+    void loadDevicesCurrentShow(OrvDevice* device) override;
+    void loadShowWithCrcOntoDevice(quint32 crc, OrvDevice* device) override;
     bool addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
     void loadPulledShowOntoDevice(OrvDevice* device);
     void loadPushedShowOntoDevice(OrvDevice* device);

@@ -2,7 +2,7 @@
 
 #include "Device.h"
 #include "MeterPresenter.h"
-#include "MixerManager.h"
+#include "Device.h"
 
 #include <QQmlEngine>
 
@@ -36,7 +36,7 @@ MeterPresenter* MeterPresenterManager::presenterForParameter(MeterParameter* par
 
 void MeterPresenterManager::resetMeterPresenters()
 {
-    const Device* current = MixerManager::singleton()->getCurrentDevice();
+    const Device* current = m_currentDevice.data();
     if (current && current->isOnline())
         return;
     for (MeterPresenter* presenter : qAsConst(m_presenters)) {

@@ -2,14 +2,17 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+
+#include "Device.h"
 
 class MeterParameter;
 class MeterPresenter;
 
 // The one owner of the meter presenters (QML _meterpresentermanager): one
-// presenter per meter parameter, made on the first request. The mixer list
-// empties the table whenever another mixer becomes current, and has every
-// current mixer's online changes reset the presenters.
+// presenter per meter parameter, made on the first request. The application
+// empties the table and names the new mixer whenever another mixer becomes
+// current, and has every current mixer's online changes reset the presenters.
 class MeterPresenterManager : public QObject
 {
     Q_OBJECT
@@ -22,6 +25,8 @@ public:
     // Deletes every presenter at once and empties the table.
     void clearMeterPresenters();
     int presenterCount() const { return m_presenters.size(); }
+    // The mixer whose meters are shown; the reset looks at it.
+    void setCurrentDevice(Device* device) { m_currentDevice = device; }
 
 public slots:
     // The presenter of that meter, made and kept on the first request; a null
@@ -33,4 +38,5 @@ public slots:
 
 private:
     QHash<MeterParameter*, MeterPresenter*> m_presenters;
+    QPointer<Device> m_currentDevice;
 };

@@ -4,10 +4,9 @@
 
 #include "CarilloDevice.h"
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
-#include "ConnectivityManager.h"
 #include "Debugger.h"
 #include "DeleteMachine.h"
 #include "DeviceNames.h"
@@ -24,7 +23,6 @@
 #include "StateEvent.h"
 #include "StoreMachine.h"
 #include "SubscribeMachine.h"
-#include "WhiteMachine.h"
 #include "WriteMachine.h"
 
 #include <QRandomGenerator>
@@ -105,7 +103,7 @@ void CarilloDevice::init()
     graceCounter = silenceCounter = tickPhase = 0;
     elapsedWait = 0;
 
-    blackMachine = new BlackMachine(this, this);
+    blackMachine = UpdateFlow::create(UpdateFlow::MainApplication, this, this);
     connectMachine = new ConnectMachine(this, this);
     deleteMachine = new DeleteMachine(this, this);
     disconnectMachine = new DisconnectMachine(this, this);
@@ -116,7 +114,7 @@ void CarilloDevice::init()
     pushMachine = new PushMachine(this, this);
     readMachine = new ReadMachine(this, this);
     storeMachine = new StoreMachine(this, this);
-    whiteMachine = new WhiteMachine(this, this);
+    whiteMachine = UpdateFlow::create(UpdateFlow::Updater, this, this);
     writeMachine = new WriteMachine(this, this);
     subscribeMachine = new SubscribeMachine(this, this);
 
@@ -226,6 +224,13 @@ void CarilloDevice::playDeadForMSeconds(uint ms)
 void CarilloDevice::writeToLog(const QString& text)
 {
     Q_UNUSED(text)
+}
+
+QPointer<QObject> CarilloDevice::defaultTickSource;
+
+void CarilloDevice::setDefaultTickSource(QObject* source)
+{
+    defaultTickSource = source;
 }
 
 void CarilloDevice::setTickSource(QObject* source)
@@ -381,7 +386,7 @@ void CarilloDevice::initializeConnection()
 
 void CarilloDevice::connectTick()
 {
-    QObject* source = tickSourceSet ? tickSource.data() : ConnectivityManager::get_instance();
+    QObject* source = tickSourceSet ? tickSource.data() : defaultTickSource.data();
     if (!source)
         return;
     connect(source, SIGNAL(comms_timer_fired()), this, SLOT(commsTimerFired()), Qt::UniqueConnection);

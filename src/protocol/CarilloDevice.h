@@ -23,6 +23,7 @@
 #include <QVector>
 
 class BlackMachine;
+class UpdateFlow;
 class ConnectMachine;
 class DeleteMachine;
 class DisconnectMachine;
@@ -153,10 +154,11 @@ public:
     void setIdentifyOnConnect(bool value) { identifyOnConnect = value; }
 
     // The object whose comms_timer_fired() signal drives this connection
-    // while it is ready. Until one is set, the connectivity manager's
-    // (ConnectivityManager::get_instance()). Null: no tick is connected and
+    // while it is ready. Until one is set, the default source (the
+    // connectivity manager installs itself). Null: no tick is connected and
     // the owner calls commsTimerFired() itself (tests drive the tick so).
     void setTickSource(QObject* source);
+    static void setDefaultTickSource(QObject* source);
 
     // ---- State, read by the machines, the manager and tests ------------------
     bool isReady() const { return ready; }
@@ -198,8 +200,8 @@ public:
 
     ConnectMachine* getConnectMachine() const { return connectMachine; }
     SubscribeMachine* getSubscribeMachine() const { return subscribeMachine; }
-    BlackMachine* getBlackMachine() const { return blackMachine; }
-    WhiteMachine* getWhiteMachine() const { return whiteMachine; }
+    UpdateFlow* getBlackMachine() const { return blackMachine; }
+    UpdateFlow* getWhiteMachine() const { return whiteMachine; }
     PullMachine* getPullMachine() const { return pullMachine; }
     PushMachine* getPushMachine() const { return pushMachine; }
     ReadMachine* getReadMachine() const { return readMachine; }
@@ -380,7 +382,6 @@ signals:
     void update_meter(int meterId, QVariant level);
     void update_parameter(bool compareOnly, int target, int subFlags, int pid, uint raw);
     void update_string_parameter(bool compareOnly, int target, int labelId, QString text);
-    Show* get_current_show();
     void load_current_show();
     void tunnel_to_mixer(void* connection);
     void begin_update();
@@ -497,6 +498,7 @@ private:
     array_info speakerArray;
     QPointer<QObject> tickSource;
     bool tickSourceSet = false;
+    static QPointer<QObject> defaultTickSource;
     QPointer<QObject> connectedTickSource;
 
     // Protocol state.
@@ -527,7 +529,7 @@ private:
     quint16 subscriptionValue = 90;
 
     // Operation state.
-    BlackMachine* blackMachine = nullptr;
+    UpdateFlow* blackMachine = nullptr;
     ConnectMachine* connectMachine = nullptr;
     DeleteMachine* deleteMachine = nullptr;
     DisconnectMachine* disconnectMachine = nullptr;
@@ -538,7 +540,7 @@ private:
     PushMachine* pushMachine = nullptr;
     ReadMachine* readMachine = nullptr;
     StoreMachine* storeMachine = nullptr;
-    WhiteMachine* whiteMachine = nullptr;
+    UpdateFlow* whiteMachine = nullptr;
     WriteMachine* writeMachine = nullptr;
     SubscribeMachine* subscribeMachine = nullptr;
     QHash<int, QObject*> transferMachines;

@@ -5,13 +5,12 @@
 
 #include "CarilloDevice.h"
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "DeviceNames.h"
 #include "GenericDialogController.h"
 #include "GuiThreadCall.h"
-#include "MixerManager.h"
+#include "MixerListLink.h"
 #include "ProgressBarController.h"
-#include "WhiteMachine.h"
 
 #include <QPointer>
 
@@ -73,8 +72,7 @@ QString CarilloDevice::disconnectTextForCode(quint32 code, const QString& modelN
 void CarilloDevice::disconnectDevice(carillo_disconnect_code code)
 {
     closeConnection('E', false);
-    GuiThreadCall::invoke(MixerManager::singleton(), "addConnectedMixerFromOffline",
-                          Q_ARG(TolvanEnums::CORVANE_model, TolvanEnums::CORVANE_model(model)));
+    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(model));
     carilloDisconnectAlertWithMessage(disconnectTextForCode(quint32(code), deviceModelName()));
 }
 

@@ -4,10 +4,9 @@
 
 #include "CarilloDevice.h"
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "ConnectMachine.h"
 #include "OrvDevice.h"
-#include "Show.h"
 #include "StateEvent.h"
 
 namespace {
@@ -50,9 +49,9 @@ quint32 CarilloDevice::handleGetShowInfoReply(carillo_message* frame, QString& e
     writeToLog(QString::asprintf("#H%02X -> ACK to GET SHOW INFO received!", unsigned(frame->sequence)));
     showChanged = false;
     lockTimestamp = 0;
-    Show* show = device ? device->getCurrentShow() : nullptr;
+    const OrvDevice::ShowSummary show = device ? device->currentShowSummary() : OrvDevice::ShowSummary();
     QHash<QString, QVariant> input { { QStringLiteral("devcrc32"), frame->payload[2] },
-                                     { QStringLiteral("hostcrc32"), show ? show->getCrc() : 0u } };
+                                     { QStringLiteral("hostcrc32"), show.crc } };
     StateEvent* event = connectMachine->hitWaypoint(CONNECT_SHOW_INFO, &input);
     if (!event)
         event = blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO, &input);

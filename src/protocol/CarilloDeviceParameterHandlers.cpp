@@ -12,7 +12,7 @@
 
 #include "CarilloDevice.h"
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "CarilloAddress.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
@@ -567,9 +567,9 @@ void CarilloDevice::handleShowCrcReply(quint32 crc, CarilloMessage** next, QStri
 
     if (snapshotLockHeld && !crcReplyToggle) {
         // A snapshot edit ended: the mixer's show must equal ours.
-        Show* show = device ? device->getCurrentShow() : nullptr;
-        const bool known = show != nullptr;
-        const quint32 localCrc = known ? show->getCrc() : 0u;
+        const OrvDevice::ShowSummary show = device ? device->currentShowSummary() : OrvDevice::ShowSummary();
+        const bool known = show.present;
+        const quint32 localCrc = show.crc;
         if (device)
             device->unlockShowOperations();
         offer(storeMachine->hitWaypoint(STORE_CRC_RECEIVED, &record));

@@ -6,15 +6,16 @@
 
 #include "CarilloDevice.h"
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "DisconnectMachine.h"
 #include "GuiThreadCall.h"
+#include "IpSettings.h"
 #include "OrvDevice.h"
+#include "WifiSettings.h"
 #include "OrvDeviceInfo.h"
 #include "StateEvent.h"
-#include "WhiteMachine.h"
 
 #include <QDebug>
 

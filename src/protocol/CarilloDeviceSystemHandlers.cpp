@@ -6,7 +6,7 @@
 
 #include "CarilloDevice.h"
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "Debugger.h"
@@ -15,7 +15,7 @@
 #include "EraseMachine.h"
 #include "FileTransferObject.h"
 #include "GuiThreadCall.h"
-#include "MixerManager.h"
+#include "MixerListLink.h"
 #include "NameMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
@@ -27,7 +27,6 @@
 #include "StateEvent.h"
 #include "StoreMachine.h"
 #include "TempFolder.h"
-#include "WhiteMachine.h"
 #include "WriteMachine.h"
 
 #include <QDebug>
@@ -528,8 +527,7 @@ quint32 CarilloDevice::handleDisconnectReply(carillo_message* frame, QString& er
         return badLength(error, "DISCONNECT reply of unexpected length %d", frame);
     writeToLog(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
     closeConnection('G', false);
-    GuiThreadCall::invoke(MixerManager::singleton(), "addConnectedMixerFromOffline",
-                          Q_ARG(TolvanEnums::CORVANE_model, TolvanEnums::CORVANE_model(model)));
+    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(model));
 
     dropEvent(connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
     dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));

@@ -1,6 +1,6 @@
 #include "ConnectMachine.h"
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "CarilloDevice.h"
 #include "CarilloMessager.h"
 #include "Debugger.h"
@@ -19,14 +19,12 @@
 #include "PostMachine.h"
 #include "ProgressBarController.h"
 #include "PullMachine.h"
-#include "Show.h"
-#include "ShowDatabase.h"
+#include "ShowLibraryLink.h"
 #include "SkerryDeviceInfo.h"
 #include "StateEvent.h"
 #include "SubscribeMachine.h"
 #include "TempFolder.h"
 #include "TolvanUtils.h"
-#include "WhiteMachine.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -554,7 +552,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
     }
     device->updateTimer->stop();
     stop();
-    WhiteMachine* white = device->whiteMachine;
+    UpdateFlow* white = device->whiteMachine;
     releaseFiles(white->files);
     appendFiles(white->files, os->files);
     white->fileCount = quint8(white->files.size());
@@ -565,7 +563,7 @@ void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, QHash<QString
 {
     const auto model = TolvanEnums::CORVANE_model(device->model);
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
-    BlackMachine* black = device->blackMachine;
+    UpdateFlow* black = device->blackMachine;
     releaseFiles(black->files);
     black->fileCount = 0;
     fullUpdate = false;
@@ -812,7 +810,7 @@ void ConnectMachine::showInfo(QHash<QString, QVariant>* record)
         archivedShowPending = false;
         ProgressBarController::singleton()->post(
             [](ProgressBarController* progress) { progress->setDescription(QStringLiteral("Posting archived show...")); });
-        GuiThreadCall::invoke(ShowDatabase::singleton(), "pushCurrentShowToDevice", Q_ARG(OrvDevice*, device->device));
+        ShowLibraryLink::pushCurrentShow(device->device);
         return;
     }
     if (!sameMixer)
@@ -828,8 +826,8 @@ void ConnectMachine::showInfo(QHash<QString, QVariant>* record)
 
     GenericDialogController::singleton()->hide(true);
     OrvDevice* mixer = device->device;
-    const int previous = mixer && mixer->getCurrentShow() ? int(mixer->getPreviousModel()) : 0;
-    deviceShowKnown = ShowDatabase::singleton()->showExistsWithCrc(deviceCrc);
+    const int previous = mixer && mixer->currentShowSummary().present ? int(mixer->getPreviousModel()) : 0;
+    deviceShowKnown = ShowLibraryLink::showExists(deviceCrc);
     if (deviceShowKnown)
         deviceShowCrc = deviceCrc;
     if (previous != int(device->model) || TolvanUtils::isRunningOnPhone())
@@ -873,8 +871,7 @@ void ConnectMachine::useDeviceShow()
     } else if (!deviceShowKnown) {
         device->sendEvent(device->pullMachine->hitWaypoint(PULL_START, nullptr));
     } else {
-        GuiThreadCall::invoke(ShowDatabase::singleton(), "loadShowWithCrcOntoDevice", Q_ARG(quint32, deviceShowCrc),
-                              Q_ARG(OrvDevice*, device->device));
+        ShowLibraryLink::loadShowWithCrc(deviceShowCrc, device->device);
         stop();
     }
 }
@@ -890,7 +887,7 @@ void ConnectMachine::useHostShow()
         device->sendEvent(
             recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else {
-        GuiThreadCall::invoke(ShowDatabase::singleton(), "pushCurrentShowToDevice", Q_ARG(OrvDevice*, device->device));
+        ShowLibraryLink::pushCurrentShow(device->device);
     }
 }
 
@@ -898,9 +895,9 @@ void ConnectMachine::cancelShowAlert()
 {
     goOffline(CARILLO_DISCONNECT_USER_REQUEST);
     OrvDevice* mixer = device->device;
-    Show* show = mixer ? mixer->getCurrentShow() : nullptr;
-    if (show && int(show->getDeviceModel()) != int(device->model))
-        GuiThreadCall::invoke(ShowDatabase::singleton(), "loadDevicesCurrentShow", Q_ARG(OrvDevice*, mixer));
+    const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
+    if (show.present && show.model != int(device->model))
+        ShowLibraryLink::loadCurrentShow(mixer);
 }
 
 void ConnectMachine::show3ButtonPressed(int button)

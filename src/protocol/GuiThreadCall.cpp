@@ -37,6 +37,17 @@ bool GuiThreadCall::invokeWithResult(QObject* target, const char* method, QGener
     return ok;
 }
 
+bool GuiThreadCall::run(QObject* context, const std::function<void()>& call)
+{
+    if (!context || isQuitting())
+        return false;
+    if (context->thread() == QThread::currentThread()) {
+        call();
+        return true;
+    }
+    return QMetaObject::invokeMethod(context, call, Qt::BlockingQueuedConnection);
+}
+
 void GuiThreadCall::setQuitting(bool quitting)
 {
     quittingFlag.storeRelease(quitting ? 1 : 0);

@@ -3,6 +3,8 @@
 #include <QGenericArgument>
 #include <QObject>
 
+#include <functional>
+
 // Calls into GUI-side objects from the communications thread by method name,
 // waiting until the call has run on the object's own thread (a blocking
 // queued invocation). When the caller already runs on that thread the call is
@@ -26,6 +28,10 @@ public:
                                  QGenericArgument a1 = QGenericArgument(),
                                  QGenericArgument a2 = QGenericArgument(),
                                  QGenericArgument a3 = QGenericArgument());
+
+    // Runs the call on the context object's thread and waits for it; false
+    // when the context is null or the program is quitting.
+    static bool run(QObject* context, const std::function<void()>& call);
 
     static void setQuitting(bool quitting);
     static bool isQuitting();

@@ -6,6 +6,16 @@
 #include <thread>
 
 #include "BonjourRecord.h"
+#include "ChannelLinker.h"
+#include "FxParameterModel.h"
+#include "IpSettings.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDevicePresenter.h"
+#include "OrvDeviceReadoutViewModel.h"
+#include "RtaManager.h"
+#include "TidewellMultitrackInterface.h"
+#include "TidewellMusicInterface.h"
+#include "WifiSettings.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
 #include "Show.h"

@@ -5,7 +5,7 @@
 // the end-to-end runs against the simulated mixer are in
 // tst_connect_simulator.
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
@@ -27,7 +27,6 @@
 #include "SubscribeMachine.h"
 #include "TempFolder.h"
 #include "TestHome.h"
-#include "WhiteMachine.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -745,8 +744,8 @@ void TestConnectMachine::firmware()
 
     const QString answer = f.hit(CONNECT_SOFT_INFO, r);
     QCOMPARE(f.step(), 16);
-    BlackMachine* black = f.connection->getBlackMachine();
-    WhiteMachine* white = f.connection->getWhiteMachine();
+    UpdateFlow* black = f.connection->getBlackMachine();
+    UpdateFlow* white = f.connection->getWhiteMachine();
     if (outcome == QLatin1String("sync")) {
         QCOMPARE(answer, syncRequest);
         QCOMPARE(syncing.count(), 1);

@@ -7,7 +7,7 @@
 // timing is counted in ticks, so its time-outs pass quickly in wall time.
 // Every wait is for a condition, bounded.
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "FileObject.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
@@ -28,7 +28,6 @@
 #include "SubscribeMachine.h"
 #include "TempFolder.h"
 #include "TestHome.h"
-#include "WhiteMachine.h"
 
 #include <QFile>
 #include <QTimer>

@@ -4,7 +4,7 @@
 // connection on its own thread, as in the application, so the dialog is
 // reached only by posting to the GUI thread.
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "ConnectionTestRig.h"
 #include "DeviceNames.h"
 #include "GenericDialogController.h"

@@ -2,7 +2,7 @@
 // opening and its watchdog, the reconnect delay, closing, an unexpected loss
 // of the socket, and the reset of the operation machines.
 
-#include "BlackMachine.h"
+#include "UpdateFlow.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
 #include "DeleteMachine.h"
@@ -16,7 +16,6 @@
 #include "StateEvent.h"
 #include "StoreMachine.h"
 #include "SubscribeMachine.h"
-#include "WhiteMachine.h"
 #include "WriteMachine.h"
 
 #include <QtTest>

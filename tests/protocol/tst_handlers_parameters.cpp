@@ -8,6 +8,7 @@
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "ReadMachine.h"
+#include "Show.h"
 #include "SubscribeMachine.h"
 
 #include <QSignalSpy>

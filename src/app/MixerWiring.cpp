@@ -1,0 +1,100 @@
+#include "MixerWiring.h"
+
+#include "CarilloDevice.h"
+#include "ConnectivityManager.h"
+#include "Device.h"
+#include "LocalDiskAudioInterface.h"
+#include "MeterPresenterManager.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "ShowDatabase.h"
+#include "TidewellMultitrackInterface.h"
+#include "TidewellMusicInterface.h"
+
+namespace {
+
+template <typename Sender, typename Signal, typename Receiver, typename Slot>
+void wire(bool on, Sender* sender, Signal signal, Receiver* receiver, Slot slot)
+{
+    if (!sender || !receiver)
+        return;
+    if (on)
+        QObject::connect(sender, signal, receiver, slot);
+    else
+        QObject::disconnect(sender, signal, receiver, slot);
+}
+
+template <typename Recorder>
+void wireRecorder(bool on, Recorder* recorder, CarilloDevice* connection)
+{
+    wire(on, recorder, &Recorder::sendCommand, connection, &CarilloDevice::triggerSendTransportCommand);
+    wire(on, recorder, &Recorder::sendStringCommand, connection, &CarilloDevice::triggerSendStringTransportCommand);
+    wire(on, recorder, &Recorder::getStatus, connection, &CarilloDevice::triggerTidewellStatusMessage);
+    wire(on, recorder, &Recorder::requestTransportFile, connection, &CarilloDevice::triggerFileBrowse);
+}
+
+} // namespace
+
+MixerWiring* MixerWiring::singleton()
+{
+    static MixerWiring* const instance = new MixerWiring;
+    return instance;
+}
+
+MixerWiring::MixerWiring(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void MixerWiring::attach(MixerManager* mixers)
+{
+    if (!mixers || attached.contains(mixers))
+        return;
+    attached.append(mixers);
+    // Connected before the views, so the meters follow the new mixer before
+    // anything shows it.
+    connect(mixers, &MixerManager::currentDeviceChanged, mixers,
+            [mixers] { wireCurrentDevice(mixers->getCurrentDevice()); });
+}
+
+void MixerWiring::attach(ConnectivityManager* connectivity)
+{
+    if (!connectivity || attached.contains(connectivity))
+        return;
+    attached.append(connectivity);
+    connect(connectivity, &ConnectivityManager::mixerWiringChanged, connectivity, &MixerWiring::wireConnection,
+            Qt::DirectConnection);
+}
+
+void MixerWiring::wireCurrentDevice(Device* device)
+{
+    MeterPresenterManager* meters = MeterPresenterManager::singleton();
+    meters->clearMeterPresenters();
+    meters->setCurrentDevice(device);
+    if (!device)
+        return;
+    // Unique: a mixer current for the second time is not wired twice.
+    // Mixers that were current before stay wired; the meter reset looks at
+    // the current mixer itself.
+    connect(device, &Device::onlineChanged, meters, &MeterPresenterManager::resetMeterPresenters,
+            Qt::UniqueConnection);
+    connect(device, &Device::onlineChanged, LocalDiskAudioInterface::singleton(),
+            &LocalDiskAudioInterface::connectivityChanged, Qt::UniqueConnection);
+    if (auto* mixer = qobject_cast<OrvDevice*>(device)) {
+        if (auto* recorder = qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()))
+            connect(device, &Device::onlineChanged, recorder, &TidewellMultitrackInterface::connectivityChanged,
+                    Qt::UniqueConnection);
+        if (auto* player = qobject_cast<TidewellMusicInterface*>(mixer->musicInterface()))
+            connect(device, &Device::onlineChanged, player, &TidewellMusicInterface::connectivityChanged,
+                    Qt::UniqueConnection);
+    }
+}
+
+void MixerWiring::wireConnection(bool on, OrvDevice* mixer, CarilloDevice* connection)
+{
+    if (!mixer || !connection)
+        return;
+    wire(on, ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, connection, &CarilloDevice::triggerPushShow);
+    wireRecorder(on, qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()), connection);
+    wireRecorder(on, qobject_cast<TidewellMusicInterface*>(mixer->musicInterface()), connection);
+}

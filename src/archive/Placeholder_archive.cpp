@@ -1,2 +1,0 @@
-// Keeps the library target non-empty until its first class lands.
-namespace tessara_placeholder { int archive_placeholder = 0; }

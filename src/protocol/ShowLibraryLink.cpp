@@ -1,0 +1,53 @@
+#include "ShowLibraryLink.h"
+
+#include <atomic>
+
+#include "GuiThreadCall.h"
+
+namespace {
+std::atomic<ShowLibraryLink*> installedLink { nullptr };
+
+template <typename Call>
+bool runOnLibrary(Call call)
+{
+    ShowLibraryLink* link = installedLink.load();
+    return link && GuiThreadCall::run(link->linkContext(), [link, call] { call(link); });
+}
+} // namespace
+
+ShowLibraryLink::~ShowLibraryLink()
+{
+    ShowLibraryLink* self = this;
+    installedLink.compare_exchange_strong(self, nullptr);
+}
+
+void ShowLibraryLink::install(ShowLibraryLink* link)
+{
+    installedLink.store(link);
+}
+
+ShowLibraryLink* ShowLibraryLink::installed()
+{
+    return installedLink.load();
+}
+
+bool ShowLibraryLink::showExists(quint32 crc)
+{
+    ShowLibraryLink* link = installedLink.load();
+    return link && link->showExistsWithCrc(crc);
+}
+
+bool ShowLibraryLink::loadShowWithCrc(quint32 crc, OrvDevice* device)
+{
+    return runOnLibrary([crc, device](ShowLibraryLink* link) { link->loadShowWithCrcOntoDevice(crc, device); });
+}
+
+bool ShowLibraryLink::pushCurrentShow(OrvDevice* device)
+{
+    return runOnLibrary([device](ShowLibraryLink* link) { link->pushCurrentShowToDevice(device); });
+}
+
+bool ShowLibraryLink::loadCurrentShow(OrvDevice* device)
+{
+    return runOnLibrary([device](ShowLibraryLink* link) { link->loadDevicesCurrentShow(device); });
+}

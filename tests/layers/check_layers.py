@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Checks the library layering of a configured build tree.
+
+Reads CMake's file-based API (codemodel v2) of a build tree and fails when
+- the project's library targets (tessara_*) form a dependency cycle, or
+- a source of a target includes ("...") a header that belongs to a project
+  library the target does not link, directly or through the libraries it
+  links (a header of a layer above, or of a layer it forgot to link).
+
+Usage: check_layers.py <source dir> <build dir>
+The build tree must have been configured after a codemodel query was placed
+in <build dir>/.cmake/api/v1/query/codemodel-v2 (run_layers_check.sh does).
+"""
+import json
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def load_codemodel(build):
+    reply = os.path.join(build, '.cmake', 'api', 'v1', 'reply')
+    index = sorted(f for f in os.listdir(reply) if f.startswith('index-'))[-1]
+    with open(os.path.join(reply, index)) as f:
+        idx = json.load(f)
+    cm_file = idx['reply']['codemodel-v2']['jsonFile']
+    with open(os.path.join(reply, cm_file)) as f:
+        codemodel = json.load(f)
+    targets = {}
+    for config in codemodel['configurations'][:1]:
+        for t in config['targets']:
+            with open(os.path.join(reply, t['jsonFile'])) as f:
+                targets[t['id']] = json.load(f)
+    return targets
+
+
+def main():
+    source, build = sys.argv[1], sys.argv[2]
+    targets = load_codemodel(build)
+    name_of = {tid: t['name'] for tid, t in targets.items()}
+    libs = {tid for tid, t in targets.items()
+            if t['name'].startswith('tessara_') and t['type'] == 'STATIC_LIBRARY'
+            and not t['name'].startswith(('tessara_test', 'tessara_sim', 'tessara_fuzz'))}
+
+    # Direct dependencies between project libraries, from the link graph.
+    deps = {tid: {d['id'] for d in targets[tid].get('dependencies', []) if d['id'] in libs} for tid in libs}
+
+    failures = []
+
+    # Cycles: a library that reaches itself.
+    def reach(start):
+        seen, todo = set(), [start]
+        while todo:
+            for nxt in deps[todo.pop()]:
+                if nxt not in seen:
+                    seen.add(nxt)
+                    todo.append(nxt)
+        return seen
+    closure = {tid: reach(tid) for tid in libs}
+    cyclic = sorted(name_of[t] for t in libs if t in closure[t])
+    if cyclic:
+        failures.append('dependency cycle through: ' + ', '.join(cyclic))
+
+    # Which library owns each header, by file name (headers are included by
+    # bare name through the exported folders).
+    owner = {}
+    sources = {}
+    for tid in libs:
+        files = []
+        for s in targets[tid].get('sources', []):
+            path = s['path']
+            if not os.path.isabs(path):
+                path = os.path.join(source, path)
+            if path.startswith(build):
+                continue  # generated (moc, rcc)
+            files.append(path)
+            if path.endswith('.h'):
+                owner.setdefault(os.path.basename(path), set()).add(tid)
+        sources[tid] = files
+    for header, owners in owner.items():
+        if len(owners) > 1:
+            failures.append('header %s belongs to %s' % (header, ', '.join(sorted(name_of[o] for o in owners))))
+
+    # Every included project header belongs to the target or a library it
+    # links (transitively: a linked library's public headers may name what it
+    # links in turn).
+    for tid in sorted(libs, key=lambda t: name_of[t]):
+        allowed = {tid} | closure[tid]
+        for path in sources[tid]:
+            if not path.endswith(('.cpp', '.h', '.inc')):
+                continue
+            with open(path, encoding='utf-8', errors='replace') as f:
+                text = f.read()
+            for inc in INCLUDE.findall(text):
+                owners = owner.get(os.path.basename(inc))
+                if owners and not owners & allowed:
+                    failures.append('%s: %s includes %s of %s, which it does not link' % (
+                        name_of[tid], os.path.relpath(path, source), inc,
+                        ', '.join(sorted(name_of[o] for o in owners))))
+
+    order = sorted(libs, key=lambda t: (len(closure[t]), name_of[t]))
+    print('%d libraries, bottom first, each with the libraries it links directly:' % len(libs))
+    for tid in order:
+        # The link graph lists what is reached through other libraries too;
+        # show only the edges no other linked library already implies.
+        implied = set()
+        for d in deps[tid]:
+            implied |= closure[d]
+        below = sorted(name_of[d] for d in deps[tid] - implied)
+        print('  %-28s -> %s' % (name_of[tid], ', '.join(below) if below else '(Qt only)'))
+    if failures:
+        print('\nLAYERING FAILURES:')
+        for line in failures:
+            print('  ' + line)
+        return 1
+    print('\nno cycle; every included project header comes from a linked library')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
