@@ -264,6 +264,20 @@ void OrvDevice::loadCurrentShow()
     emit loadShow(m_currentShow, this);
 }
 
+void OrvDevice::update_meters(const MeterReadings &readings)
+{
+    if (!m_parameterModel)
+        return;
+    const QList<MeterParameter *> &meters = m_parameterModel->meterParameterList();
+    for (const MeterReading &reading : readings) {
+        if (reading.meterId < 0 || reading.meterId >= meters.size()) {
+            qWarning("Trying to update meter that does not exist! meter id: %d", reading.meterId);
+            continue;
+        }
+        meters.at(reading.meterId)->setValue(QVariant(reading.level), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+    }
+}
+
 void OrvDevice::update_meter(int meterId, const QVariant &level)
 {
     const QList<MeterParameter *> meters = m_parameterModel ? m_parameterModel->meterParameterList()
@@ -359,5 +373,6 @@ void OrvDevice::setSoftInfo(QVariantMap info)
 void OrvDevice::setName(QString name)
 {
     m_name = name;
+    updateRecordName(modelName(), name);
     emit nameChanged();
 }

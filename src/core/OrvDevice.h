@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "Device.h"
+#include "MeterReading.h"
 #include "OrvDeviceParameterModel.h"
 #include "QNotification.h"
 #include "TolvanEnums.h"
@@ -208,6 +209,9 @@ public slots:
     void loadCurrentShow();
 
     void update_meter(int meterId, const QVariant &level) override;
+    // Every reading of one meter message in one pass; each means what
+    // update_meter means for it.
+    void update_meters(const MeterReadings &readings);
     void update_parameter(bool compareOnly, int target, int unused, int pid, uint raw) override;
     void update_string_parameter(bool compareOnly, int target, int labelId, const QString &text) override;
 

@@ -1,5 +1,7 @@
 #include "OrvTypes.h"
 
+#include "MeterReading.h"
+
 #include "MeterParameter.h"
 #include "OrvDeviceParameterModel.h"
 #include "OrvEnums.h"
@@ -10,6 +12,7 @@
 void registerOrvMetaTypes()
 {
     qRegisterMetaType<Orv_target>("Orv_target");
+    qRegisterMetaType<MeterReadings>("MeterReadings");
     qRegisterMetaType<TOLVAN_format>("TOLVAN_format");
     qRegisterMetaType<carillo_parameter_value>("carillo_parameter_value");
     qRegisterMetaType<TOLVAN_xml_version>("TOLVAN_xml_version");

@@ -315,7 +315,7 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, c, &CarilloDevice::end_update, manager, &ConnectivityManager::endUpdating);
     wire(on, c, &CarilloDevice::got_device_name, mixer, &OrvDevice::setName);
     wire(on, c, &CarilloDevice::device_online, mixer, &OrvDevice::setOnline);
-    wire(on, c, &CarilloDevice::update_meter, mixer, &OrvDevice::update_meter);
+    wire(on, c, &CarilloDevice::update_meters, mixer, &OrvDevice::update_meters);
     wire(on, c, &CarilloDevice::update_parameter, mixer, &OrvDevice::update_parameter);
     wire(on, c, &CarilloDevice::update_string_parameter, mixer, &OrvDevice::update_string_parameter);
     wire(on, c, &CarilloDevice::go_offline, mixer, &OrvDevice::goOffline);

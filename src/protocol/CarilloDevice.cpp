@@ -197,10 +197,8 @@ void CarilloDevice::update_record(BonjourRecord* newRecord)
 void CarilloDevice::setUserName(QString name)
 {
     userName = name;
-    if (device) {
-        device->updateRecordName(OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(model)),
-                                 name);
-    }
+    // The mixer object renames its own record when the name arrives on its
+    // thread.
     emit got_device_name(name);
 }
 

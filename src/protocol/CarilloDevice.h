@@ -2,6 +2,7 @@
 
 #include "BonjourRecord.h"
 #include "CarilloMessage.h"
+#include "MeterReading.h"
 #include "QNotification.h"
 #include "TolvanEnums.h"
 #include "array_info.h"
@@ -379,7 +380,10 @@ signals:
     void got_device_name(QString name);
     void syncing_changed(bool syncing);
     void update_speaker(array_info info);
+    // Each reading on its own, for whoever listens to single readings.
     void update_meter(int meterId, QVariant level);
+    // Every reading of one meter message at once: one event across threads.
+    void update_meters(MeterReadings readings);
     void update_parameter(bool compareOnly, int target, int subFlags, int pid, uint raw);
     void update_string_parameter(bool compareOnly, int target, int labelId, QString text);
     void load_current_show();
@@ -561,6 +565,7 @@ private:
 
     // ---- handlers: parts of the parameter handlers ----
     quint8 deliverMeterList(carillo_message* frame);
+    void deliverMeters(const MeterReadings& readings);
     quint8 handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error);
     quint8 handleInfoParameterSet(carillo_message* frame, bool multi, int count, QString& error,
                                   CarilloMessage** next, QString& note);

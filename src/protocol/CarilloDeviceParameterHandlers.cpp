@@ -29,6 +29,8 @@
 #include "SubscribeMachine.h"
 #include "WriteMachine.h"
 
+#include <QMetaMethod>
+
 #include <cstring>
 
 namespace {
@@ -50,11 +52,11 @@ QString sequenceText(const char* format, const carillo_message* frame)
     return QString::asprintf(format, unsigned(frame->sequence));
 }
 
-QVariant floatLevel(quint32 word)
+float rawLevel(quint32 word)
 {
     float level;
     std::memcpy(&level, &word, sizeof level);
-    return QVariant(level);
+    return level;
 }
 
 // The form of a parameter message with the number of values it carries.
@@ -228,6 +230,19 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
     }
 }
 
+void CarilloDevice::deliverMeters(const MeterReadings& readings)
+{
+    if (readings.isEmpty())
+        return;
+    emit update_meters(readings);
+    // Single readings cost a signal each; only for listeners that want them.
+    static const QMetaMethod single = QMetaMethod::fromSignal(&CarilloDevice::update_meter);
+    if (isSignalConnected(single)) {
+        for (const MeterReading& reading : readings)
+            emit update_meter(reading.meterId, QVariant(reading.level));
+    }
+}
+
 quint8 CarilloDevice::deliverMeterList(carillo_message* frame)
 {
     // Values of a list being replaced would land on the wrong meters.
@@ -241,8 +256,11 @@ quint8 CarilloDevice::deliverMeterList(carillo_message* frame)
     const int values = int(frame->length) - 2;
     if (values <= 0 || values != list.size())
         return 0;
+    MeterReadings readings;
+    readings.reserve(values);
     for (int i = 0; i < values; ++i)
-        emit update_meter(list[i]->toInt(), floatLevel(frame->payload[2 + i]));
+        readings.append({ list[i]->toInt(), rawLevel(frame->payload[2 + i]) });
+    deliverMeters(readings);
     return 0;
 }
 
@@ -514,8 +532,11 @@ quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame,
         if (run.form == CarilloAddress::MULTI) {
             writeToLog(sequenceText("#D%02X -> Multimeter GET reply RECEIVED!", frame));
         } else if (run.form == CarilloAddress::RUN) {
+            MeterReadings readings;
+            readings.reserve(run.count);
             for (int i = 0; i < run.count; ++i)
-                emit update_meter(run.idAt(w[0], i), floatLevel(w[2 + i]));
+                readings.append({ run.idAt(w[0], i), rawLevel(w[2 + i]) });
+            deliverMeters(readings);
         }
         return 0;
     }
