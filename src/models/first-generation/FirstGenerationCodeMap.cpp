@@ -16,31 +16,41 @@ std::vector<qint32> expand(std::initializer_list<FirstGenerationCodeMap::Run> ru
     return map;
 }
 
-qint32 lookup(const std::vector<qint32>& map, qint32 code)
+qint32 lookup(const std::vector<qint32>& map, int code)
 {
-    // Taken as unsigned, so a negative code falls outside the map too.
+    // Taken as unsigned, so a negative code (or kind) falls outside the map too.
     return quint32(code) < map.size() ? map[size_t(code)] : -1;
-}
-
-qint32 reverse(const std::vector<qint32>& map, int kind, bool last)
-{
-    qint32 found = -1;
-    for (size_t code = 0; code < map.size(); ++code) {
-        if (map[code] != kind)
-            continue;
-        found = qint32(code);
-        if (!last)
-            break;
-    }
-    return found;
 }
 
 } // namespace
 
+FirstGenerationCodeMap::Reverse FirstGenerationCodeMap::reverseOf(const std::vector<qint32>& map)
+{
+    Reverse r;
+    for (size_t code = 0; code < map.size(); ++code) {
+        const qint32 kind = map[code];
+        if (kind < 0)
+            continue;
+        if (size_t(kind) >= r.first.size()) {
+            r.first.resize(size_t(kind) + 1, -1);
+            r.last.resize(size_t(kind) + 1, -1);
+        }
+        if (r.first[size_t(kind)] < 0)
+            r.first[size_t(kind)] = qint32(code);
+        r.last[size_t(kind)] = qint32(code);
+    }
+    return r;
+}
+
 FirstGenerationCodeMap::FirstGenerationCodeMap(std::initializer_list<Run> channels,
                                                std::initializer_list<Run> sections,
                                                std::initializer_list<Run> parameters)
-    : m_channels(expand(channels)), m_sections(expand(sections)), m_parameters(expand(parameters))
+    : m_channels(expand(channels)),
+      m_sections(expand(sections)),
+      m_parameters(expand(parameters)),
+      m_channelCodes(reverseOf(m_channels)),
+      m_sectionCodes(reverseOf(m_sections)),
+      m_parameterCodes(reverseOf(m_parameters))
 {
 }
 
@@ -130,15 +140,15 @@ OrvEnums::OrvQualifier FirstGenerationCodeMap::qualifier(qint32 code)
 
 qint32 FirstGenerationCodeMap::channelCode(int kind) const
 {
-    return reverse(m_channels, kind, false);
+    return lookup(m_channelCodes.first, kind);
 }
 
 qint32 FirstGenerationCodeMap::sectionCode(int kind, bool last) const
 {
-    return reverse(m_sections, kind, last);
+    return lookup(last ? m_sectionCodes.last : m_sectionCodes.first, kind);
 }
 
 qint32 FirstGenerationCodeMap::parameterCode(int kind) const
 {
-    return reverse(m_parameters, kind, false);
+    return lookup(m_parameterCodes.first, kind);
 }

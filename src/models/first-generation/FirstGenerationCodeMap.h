@@ -49,9 +49,20 @@ private:
     FirstGenerationCodeMap(std::initializer_list<Run> channels, std::initializer_list<Run> sections,
                            std::initializer_list<Run> parameters);
 
+    // The forward maps (code -> kind) and their reverse (kind -> first and
+    // last code giving it), built once.
+    struct Reverse {
+        std::vector<qint32> first;
+        std::vector<qint32> last;
+    };
+    static Reverse reverseOf(const std::vector<qint32>& map);
+
     std::vector<qint32> m_channels;
     std::vector<qint32> m_sections;
     std::vector<qint32> m_parameters;
+    Reverse m_channelCodes;
+    Reverse m_sectionCodes;
+    Reverse m_parameterCodes;
 };
 
 #endif // FIRSTGENERATIONCODEMAP_H

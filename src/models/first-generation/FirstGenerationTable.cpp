@@ -1283,6 +1283,12 @@ FirstGenerationTable::FirstGenerationTable(FirstGenerationFamily family) : m_fam
     // Dunmore family's.
     FirstGenerationTableBuilder(*this, FirstGenerationList::ShowString).expand(showLabelBlocks());
     FirstGenerationTableBuilder(*this, FirstGenerationList::Meter).expand(meterBlocks(n));
+    // The tables live for the process: keep only the rows.
+    for (auto& rows : m_descriptors)
+        rows.shrink_to_fit();
+    for (auto& rows : m_labels)
+        rows.shrink_to_fit();
+    m_meterTypes.shrink_to_fit();
 
     // name(snapshot) reads the snapshot labels from label id 2 on.
     FirstGenerationAccessor name;
