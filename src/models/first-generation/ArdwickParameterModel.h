@@ -1,55 +1,60 @@
 #ifndef ARDWICKPARAMETERMODEL_H
 #define ARDWICKPARAMETERMODEL_H
 
+#include "FirstGenerationTable.h"
 #include "OrvDeviceParameterModel.h"
 
-// Parameter model of the first-generation tablet mixers (Ardwick, Bexley and
-// every model without a table of its own). Interim form: every list at its
-// full length, the device-wide and solo rows described, the rest placeholders
-// until the complete tables land.
+#include <vector>
+
+// Parameter model of the first-generation 16-channel mixers
+// (model values 1 to 3) and of every model the device factory gives no other
+// parameter model; the show library also builds one to make the default show
+// of model value 3. Complete when the constructor returns:
+// every list filled from the family's tables (Ardwick) and the dictionary tree
+// built. Declares no meta-object of its own, so QML sees an
+// OrvDeviceParameterModel.
+//
+// Every accessor computes its row from the same block definitions that
+// build the tables (first row + stride * a + step * b) and reads one list
+// element: no search, no copy. Controls the mixer lacks, and arguments
+// outside a control's instance range, give null.
 class ArdwickParameterModel : public OrvDeviceParameterModel
 {
-    Q_OBJECT
-
 public:
-    explicit ArdwickParameterModel(QObject *parent);
+    explicit ArdwickParameterModel(QObject* parent);
 
-    void createParameters() override;
-
-    Parameter *temperature() override;
-    Parameter *lastSnapshot() override;
-    Parameter *snapshotDirty() override;
-    Parameter *rtaEnable() override;
-    Parameter *rtaInputChannel() override;
-    Parameter *functionGeneratorFader() override;
-    Parameter *functionGeneratorFrequency() override;
-    Parameter *functionGeneratorFunction() override;
-    Parameter *functionGeneratorEnable() override;
-    Parameter *soloLocation() override;
-    Parameter *lrDefeat() override;
+    Parameter* temperature() override;
+    Parameter* lastSnapshot() override;
+    Parameter* snapshotDirty() override;
+    Parameter* rtaEnable() override;
+    Parameter* rtaInputChannel() override;
+    Parameter* functionGeneratorFader() override;
+    Parameter* functionGeneratorFrequency() override;
+    Parameter* functionGeneratorFunction() override;
+    Parameter* functionGeneratorEnable() override;
+    Parameter* soloLocation() override;
+    Parameter* lrDefeat() override;
     int infoCrcId() override;
     int imageCrcId() override;
     int imageCrcId(int n) override;
     int notesCrcId() override;
-    Parameter *imageCrc() override;
-    Parameter *notesCrc() override;
+    Parameter* imageCrc() override;
+    Parameter* notesCrc() override;
     int showNameId() override;
-    Parameter *showName() override;
+    Parameter* showName() override;
 
-    Parameter *inputSolo(int input) override;
-    Parameter *ipadinSolo(int ipadin) override;
-    Parameter *fxsendSolo(int fxsend) override;
-    Parameter *fxreturnSolo(int fxreturn) override;
-    Parameter *subgroupSolo(int subgroup) override;
-    Parameter *auxSolo(int aux) override;
-    Parameter *vcaSolo(int vca) override;
-    Parameter *monitorLr_defeat(int monitor) override;
+    void createParameters() override;
 
-    using OrvDeviceParameterModel::imageCrc;
+#define ORV_ACCESSOR1(Result, name, a) Result* name(int a) override;
+#define ORV_ACCESSOR2(Result, name, a, b) Result* name(int a, int b) override;
+#include "OrvParameterAccessors.def"
+#undef ORV_ACCESSOR1
+#undef ORV_ACCESSOR2
 
 private:
-    // Element base + index of the global list; null outside the block.
-    Parameter *globalInBlock(int base, int count, int index) const;
+    Parameter* element(const FirstGenerationAccessor& accessor, int a, int b) const;
+    template <typename Row>
+    void fill(QList<Parameter*>& list, const std::vector<Row>& rows, Orv_target target);
 };
 
 #endif // ARDWICKPARAMETERMODEL_H

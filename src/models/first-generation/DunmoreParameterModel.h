@@ -1,55 +1,58 @@
 #ifndef DUNMOREPARAMETERMODEL_H
 #define DUNMOREPARAMETERMODEL_H
 
+#include "FirstGenerationTable.h"
 #include "OrvDeviceParameterModel.h"
 
-// Parameter model of the 32-channel rack mixers (Calder, Jessop). Interim
-// form: every list at its full length, the device-wide and solo rows
-// described, the rest placeholders until the complete tables land.
+#include <vector>
+
+// Parameter model of the 32-channel rack mixers (model values 5
+// and 8, Calder and Jessop). Complete when the constructor returns:
+// every list filled from the family's tables (Dunmore) and the dictionary tree
+// built. Declares no meta-object of its own, so QML sees an
+// OrvDeviceParameterModel.
+//
+// Every accessor computes its row from the same block definitions that
+// build the tables (first row + stride * a + step * b) and reads one list
+// element: no search, no copy. Controls the mixer lacks, and arguments
+// outside a control's instance range, give null.
 class DunmoreParameterModel : public OrvDeviceParameterModel
 {
-    Q_OBJECT
-
 public:
-    explicit DunmoreParameterModel(QObject *parent);
+    explicit DunmoreParameterModel(QObject* parent);
 
-    void createParameters() override;
-
-    Parameter *temperature() override;
-    Parameter *lastSnapshot() override;
-    Parameter *snapshotDirty() override;
-    Parameter *rtaEnable() override;
-    Parameter *rtaInputChannel() override;
-    Parameter *functionGeneratorFader() override;
-    Parameter *functionGeneratorFrequency() override;
-    Parameter *functionGeneratorFunction() override;
-    Parameter *functionGeneratorEnable() override;
-    Parameter *soloLocation() override;
-    Parameter *lrDefeat() override;
+    Parameter* temperature() override;
+    Parameter* lastSnapshot() override;
+    Parameter* snapshotDirty() override;
+    Parameter* rtaEnable() override;
+    Parameter* rtaInputChannel() override;
+    Parameter* functionGeneratorFader() override;
+    Parameter* functionGeneratorFrequency() override;
+    Parameter* functionGeneratorFunction() override;
+    Parameter* functionGeneratorEnable() override;
+    Parameter* soloLocation() override;
+    Parameter* lrDefeat() override;
     int infoCrcId() override;
     int imageCrcId() override;
     int imageCrcId(int n) override;
     int notesCrcId() override;
-    Parameter *imageCrc() override;
-    Parameter *notesCrc() override;
+    Parameter* imageCrc() override;
+    Parameter* notesCrc() override;
     int showNameId() override;
-    Parameter *showName() override;
+    Parameter* showName() override;
 
-    Parameter *inputSolo(int input) override;
-    Parameter *ipadinSolo(int ipadin) override;
-    Parameter *fxsendSolo(int fxsend) override;
-    Parameter *fxreturnSolo(int fxreturn) override;
-    Parameter *subgroupSolo(int subgroup) override;
-    Parameter *auxSolo(int aux) override;
-    Parameter *vcaSolo(int vca) override;
-    Parameter *matrixSolo(int matrix) override;
-    Parameter *monitorLr_defeat(int monitor) override;
+    void createParameters() override;
 
-    using OrvDeviceParameterModel::imageCrc;
+#define ORV_ACCESSOR1(Result, name, a) Result* name(int a) override;
+#define ORV_ACCESSOR2(Result, name, a, b) Result* name(int a, int b) override;
+#include "OrvParameterAccessors.def"
+#undef ORV_ACCESSOR1
+#undef ORV_ACCESSOR2
 
 private:
-    // Element base + index of the global list; null outside the block.
-    Parameter *globalInBlock(int base, int count, int index) const;
+    Parameter* element(const FirstGenerationAccessor& accessor, int a, int b) const;
+    template <typename Row>
+    void fill(QList<Parameter*>& list, const std::vector<Row>& rows, Orv_target target);
 };
 
 #endif // DUNMOREPARAMETERMODEL_H
