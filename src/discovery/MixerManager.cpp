@@ -78,7 +78,7 @@ void MixerManager::setCurrentDevice(Device* device)
 {
     currentDevice = device;
     MeterPresenterManager* meters = MeterPresenterManager::singleton();
-    meters->clearMeterPresenters();
+    meters->setCurrentDevice(device);
     if (device) {
         // Unique: a mixer current for the second time is not wired twice.
         // Mixers that were current before stay wired; the meter reset looks
