@@ -9,8 +9,9 @@
 #include "RtaManager.h"
 #include "TestHome.h"
 
-// Runs the spectrogram's QML tests with an offline mixer's analyser and
-// parameter model published as _testAnalyser and _testParameters.
+// Runs the QML tests of the effects and analyser views with an offline
+// mixer's analyser, parameter model and effects model published as
+// _testAnalyser, _testParameters and _testFx.
 class Setup : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public slots:
         m_mixer.reset(OrvDeviceFactory::singleton()->defaultDevice());
         engine->rootContext()->setContextProperty(QStringLiteral("_testAnalyser"), m_mixer->rtaManager());
         engine->rootContext()->setContextProperty(QStringLiteral("_testParameters"), m_mixer->parameterModel());
+        engine->rootContext()->setContextProperty(QStringLiteral("_testFx"), m_mixer->fxParameterModel());
     }
 
     void cleanupTestCase()
@@ -38,6 +40,6 @@ private:
     std::unique_ptr<OrvDevice> m_mixer;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(spectrogram, Setup)
+QUICK_TEST_MAIN_WITH_SETUP(effectviews, Setup)
 
-#include "gui_spectrogram.moc"
+#include "gui_effectviews.moc"
