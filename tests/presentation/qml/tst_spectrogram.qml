@@ -164,6 +164,17 @@ Item {
             view.destroy()
         }
 
+        // The equalizer views' analyser button: on for the channel on view.
+        function test_switchOnForChannel() {
+            _testAnalyser.setRtaEnabled(true, _testChannels.input(2))
+            verify(_testAnalyser.rtaEnabled)
+            compare(_testParameters.rtaInputChannel().value, 4002)
+            verify(_testParameters.rtaEnable().value)
+            _testAnalyser.setRtaEnabled(false)
+            verify(!_testAnalyser.rtaEnabled)
+            verify(!_testParameters.rtaEnable().value)
+        }
+
         // With a mixer's analyser: the rows come while the view exists.
         function test_realAnalyser() {
             _testParameters.rtaMeterBand(3).value = -20
