@@ -69,7 +69,6 @@ void MixerWiring::attach(ConnectivityManager* connectivity)
 void MixerWiring::wireCurrentDevice(Device* device)
 {
     MeterPresenterManager* meters = MeterPresenterManager::singleton();
-    meters->clearMeterPresenters();
     meters->setCurrentDevice(device);
     if (!device)
         return;

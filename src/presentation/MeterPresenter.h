@@ -5,11 +5,14 @@
 class MeterParameter;
 class Taper;
 
-// What one meter shows: the displayed level, the held peak and the clip lamp
-// of one MeterParameter, in dB and as fractions of the strip meter's taper.
-// Owned by MeterPresenterManager. The ballistics that move the displayed level
-// towards the readings are not here yet: the levels stay where construction
-// or reset() put them, and only the reported level follows the parameter.
+// What one meter shows, from the readings of one MeterParameter: a displayed
+// level that rises at once and falls exponentially, a peak held for a while
+// and then dropped to the displayed level, and a clip lamp held for a while
+// after the reading falls below the clip threshold. Levels in dB; the
+// percent values are fractions of the channel-strip meter taper.
+//
+// MeterPresenterManager owns every presenter and drives all of them from one
+// timer; readings only store the reported level, ticks move the rest.
 class MeterPresenter : public QObject
 {
     Q_OBJECT
@@ -21,19 +24,44 @@ class MeterPresenter : public QObject
 
 public:
     static constexpr float silence = -300.0f;
+    // A reading at or above this lights the clip lamp.
+    static constexpr float clipThreshold = -3.0f;
+    // Moves smaller than this are not shown (and not signalled).
+    static constexpr float minimumStep = 0.05f;
+
+    // Hold times in ms for the hold settings, chosen when a hold starts.
+    struct HoldTimes
+    {
+        int meterClip;  // ordinary meters; analyser bands hold no clip
+        int meterPeak;
+        int rtaPeak;    // analyser band meters
+    };
+    // From the application settings, read now.
+    static HoldTimes holdTimesFromSettings();
+    // The times of the three settings' values (TOLVAN_cliphold, TOLVAN_peakhold).
+    static HoldTimes holdTimesFor(int meterClipHold, int meterPeakHold, int rtaPeakHold);
 
     // A null parameter gives a presenter that never receives readings.
     MeterPresenter(QObject* parent, MeterParameter* parameter);
 
     MeterParameter* parameter() const { return m_parameter; }
+    bool isAnalyserBand() const { return m_analyserBand; }
+
+    // One tick with the hold times already read (the manager reads the
+    // settings once per tick for every presenter).
+    void update(float decayA, float decayB, float timeElapsed, const HoldTimes& holds);
 
 signals:
     void valueChanged();
+    // Every new reading; no property uses it.
     void reportedValueChanged();
     void peakValueChanged();
     void meterClippingChanged();
 
 public slots:
+    // One tick: decayA weighs the reading and decayB the displayed level in a
+    // fall; timeElapsed (ms) counts down the holds.
+    void update(float decayA, float decayB, float timeElapsed);
     // Takes the parameter's current value as the newest reading.
     void updateActualValue();
     float getValue() const { return m_value; }
@@ -43,6 +71,7 @@ public slots:
     float getPercentPeakValue() const { return percent(m_peak); }
     bool getMeterClipping() const { return m_clipping; }
     // Silence: every level to -300 dB and the clip lamp off, all signalled.
+    // The hold times left run on.
     void reset();
 
 private:
@@ -53,5 +82,8 @@ private:
     float m_reported = silence;
     Taper* m_taper = nullptr;
     float m_peak = silence;
+    int m_peakHoldLeft = 0;
     bool m_clipping = false;
+    int m_clipHoldLeft = 0;
+    bool m_analyserBand = false;
 };

@@ -1,10 +1,27 @@
 #include "MeterPresenterManager.h"
 
+#include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QTimer>
+
+#include <cmath>
+
 #include "Device.h"
 #include "MeterPresenter.h"
-#include "Device.h"
 
-#include <QQmlEngine>
+namespace {
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer origin = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return origin.elapsed();
+}
+
+} // namespace
 
 MeterPresenterManager* MeterPresenterManager::singleton()
 {
@@ -14,7 +31,19 @@ MeterPresenterManager* MeterPresenterManager::singleton()
 
 MeterPresenterManager::MeterPresenterManager(QObject* parent)
     : QObject(parent)
+    , m_timer(new QTimer(this))
+    , m_clock(monotonicMs)
 {
+    m_lastTick = m_clock();
+    m_timer->setInterval(tickIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &MeterPresenterManager::update);
+    m_timer->start();
+}
+
+void MeterPresenterManager::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(monotonicMs);
+    m_lastTick = m_clock();
 }
 
 void MeterPresenterManager::clearMeterPresenters()
@@ -34,13 +63,42 @@ MeterPresenter* MeterPresenterManager::presenterForParameter(MeterParameter* par
     return presenter;
 }
 
+void MeterPresenterManager::update()
+{
+    const qint64 now = m_clock();
+    // A clock that steps back (an injected one) must not make the meters
+    // rise or the holds grow: such an interval counts as none.
+    const float dt = float(qMax<qint64>(0, now - m_lastTick));
+    m_lastTick = now;
+    if (m_presenters.isEmpty())
+        return;
+
+    // The gap between a falling level and its reading shrinks a hundredfold
+    // every 3 s.
+    const float x = std::pow(10.0f, -2.0f * dt / 3000.0f);
+    const MeterPresenter::HoldTimes holds = MeterPresenter::holdTimesFromSettings();
+    // A view may ask for a new presenter while reacting to a change: the tick
+    // runs over the table as it was when it began.
+    const QHash<MeterParameter*, MeterPresenter*> presenters = m_presenters;
+    for (MeterPresenter* presenter : presenters) {
+        if (presenter)
+            presenter->update(1.0f - x, x, dt, holds);
+    }
+}
+
 void MeterPresenterManager::resetMeterPresenters()
 {
-    const Device* current = m_currentDevice.data();
-    if (current && current->isOnline())
+    if (m_currentDevice && m_currentDevice->isOnline())
         return;
-    for (MeterPresenter* presenter : qAsConst(m_presenters)) {
+    const QHash<MeterParameter*, MeterPresenter*> presenters = m_presenters;
+    for (MeterPresenter* presenter : presenters) {
         if (presenter)
             presenter->reset();
     }
+}
+
+void MeterPresenterManager::setCurrentDevice(Device* device)
+{
+    m_currentDevice = device;
+    clearMeterPresenters();
 }
