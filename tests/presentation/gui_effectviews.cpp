@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "Channel.h"
+#include "FxParameterModel.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
 #include "OrvDeviceFactory.h"
 #include "RtaManager.h"
 #include "TestHome.h"

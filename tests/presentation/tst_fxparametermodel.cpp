@@ -6,6 +6,7 @@
 #include "FxParameterModel.h"
 #include "FxTypeTable.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
 #include "OrvDeviceFactory.h"
 #include "Parameter.h"
 #include "TestHome.h"

@@ -7,6 +7,7 @@
 #include "GlobalSettings.h"
 #include "MeterParameter.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
 #include "OrvDeviceFactory.h"
 #include "OrvEnums.h"
 #include "RtaManager.h"
