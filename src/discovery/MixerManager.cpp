@@ -11,6 +11,7 @@
 #include "OrvDeviceFactory.h"
 #include "OrvTypes.h"
 #include "ShowDatabase.h"
+#include "ShowDeviceLocator.h"
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
 
@@ -28,6 +29,19 @@ MixerManager* MixerManager::singleton()
         instance = new MixerManager;
         if (QCoreApplication::instance() && instance->thread() != QCoreApplication::instance()->thread())
             instance->moveToThread(QCoreApplication::instance()->thread());
+        // The shows address the current and the connected mixers through
+        // this list, which sits above them.
+        MixerManager* manager = instance;
+        ShowDeviceLocator::install(
+            [manager] { return qobject_cast<OrvDevice*>(manager->getCurrentDevice()); },
+            [manager] {
+                QList<OrvDevice*> mixers;
+                for (Device* device : manager->getConnectedDevices()) {
+                    if (auto* mixer = qobject_cast<OrvDevice*>(device))
+                        mixers.append(mixer);
+                }
+                return mixers;
+            });
     }
     return instance;
 }
