@@ -199,9 +199,17 @@ void Show::stamp(quint32 timestamp)
 void Show::setName(QString name)
 {
     const quint32 timestamp = now();
+    // A mixer that holds this show decides: the show follows its answer. While
+    // such a mixer is busy with another show operation the edit is dropped,
+    // as every other local form does, since a local rename would make the
+    // show differ from the mixer's.
     bool requested = false;
+    bool held = false;
     for (OrvDevice* device : ShowDeviceLocator::connectedDevices()) {
-        if (!isOnlineDevice(device) || device->getCurrentShow() != this || !device->lockVolatileShowOperations())
+        if (!isOnlineDevice(device) || device->getCurrentShow() != this)
+            continue;
+        held = true;
+        if (!device->lockVolatileShowOperations())
             continue;
         if (Parameter* showName = device->parameterModel() ? device->parameterModel()->showName() : nullptr)
             showName->setLocalValue(name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
@@ -211,7 +219,7 @@ void Show::setName(QString name)
         QMetaObject::invokeMethod(device, "triggerNameShow", Qt::DirectConnection, Q_ARG(QNotification, record));
         requested = true;
     }
-    if (requested)
+    if (requested || held)
         return;
     m_name = name;
     emit nameChanged();
