@@ -92,6 +92,9 @@ QString Show::tempPathForFileName(const QString& name) const
 
 bool Show::writeDatFile()
 {
+    // A show not (yet) backed by a folder has no file to write.
+    if (m_path.isEmpty())
+        return false;
     return ShowData::writeToFile(m_path + QStringLiteral("/Show.dat"), this);
 }
 
