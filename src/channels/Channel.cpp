@@ -182,3 +182,110 @@ Parameter *Channel::inputRoutingABSelectParameter() const
         return nullptr;
     }
 }
+
+Parameter *Channel::safeParameter() const
+{
+    if (!m_parameterModel || !isValid())
+        return nullptr;
+    switch (m_type) {
+    case OrvEnums::ORVCHANNEL_INPUT:
+        return m_parameterModel->inputSafe(m_instance);
+    case OrvEnums::ORVCHANNEL_IPADIN:
+        return m_parameterModel->ipadinSafe(m_instance);
+    case OrvEnums::ORVCHANNEL_FXSEND:
+        return m_parameterModel->fxsendSafe(m_instance);
+    case OrvEnums::ORVCHANNEL_FXRETURN:
+    case OrvEnums::ORVCHANNEL_FX:
+        return m_parameterModel->fxreturnSafe(m_instance);
+    case OrvEnums::ORVCHANNEL_SUBGROUP:
+        return m_parameterModel->subgroupSafe(m_instance);
+    case OrvEnums::ORVCHANNEL_AUX:
+        return m_parameterModel->auxSafe(m_instance);
+    case OrvEnums::ORVCHANNEL_VCA:
+        return m_parameterModel->vcaSafe(m_instance);
+    case OrvEnums::ORVCHANNEL_MATRIX:
+        return m_parameterModel->matrixSafe(m_instance);
+    case OrvEnums::ORVCHANNEL_MAINOUT:
+        return m_parameterModel->mainoutSafe(m_instance);
+    default:
+        return nullptr;
+    }
+}
+
+Parameter *Channel::imageIndexParameter() const
+{
+    if (!m_parameterModel || !isValid())
+        return nullptr;
+    switch (m_type) {
+    case OrvEnums::ORVCHANNEL_INPUT:
+        return m_parameterModel->inputThumb(m_instance);
+    case OrvEnums::ORVCHANNEL_IPADIN:
+        return m_parameterModel->ipadinThumb(m_instance);
+    case OrvEnums::ORVCHANNEL_FXSEND:
+        return m_parameterModel->fxsendThumb(m_instance);
+    case OrvEnums::ORVCHANNEL_FXRETURN:
+        return m_parameterModel->fxreturnThumb(m_instance);
+    case OrvEnums::ORVCHANNEL_SUBGROUP:
+        return m_parameterModel->subgroupThumb(m_instance);
+    case OrvEnums::ORVCHANNEL_AUX:
+        return m_parameterModel->auxThumb(m_instance);
+    case OrvEnums::ORVCHANNEL_VCA:
+        return m_parameterModel->vcaThumb(m_instance);
+    case OrvEnums::ORVCHANNEL_MATRIX:
+        return m_parameterModel->matrixThumb(m_instance);
+    case OrvEnums::ORVCHANNEL_MAINOUT:
+        return m_parameterModel->mainoutThumb(m_instance);
+    default:
+        return nullptr;
+    }
+}
+
+Parameter *Channel::inputRoutingASourceParameter() const
+{
+    if (!m_parameterModel || !m_device || !m_device->hasAbSource() || !isValid())
+        return nullptr;
+    switch (m_type) {
+    case OrvEnums::ORVCHANNEL_INPUT:
+        return m_parameterModel->inputRoutinga(m_instance);
+    case OrvEnums::ORVCHANNEL_IPADIN:
+        return m_parameterModel->ipadinRoutinga(m_instance);
+    case OrvEnums::ORVCHANNEL_TALKBACK:
+        return m_parameterModel->talkbackRouting(m_instance);
+    default:
+        return nullptr;
+    }
+}
+
+Parameter *Channel::inputRoutingBSourceParameter() const
+{
+    if (!m_parameterModel || !m_device || !m_device->hasAbSource() || !isValid())
+        return nullptr;
+    switch (m_type) {
+    case OrvEnums::ORVCHANNEL_INPUT:
+        return m_parameterModel->inputRoutingb(m_instance);
+    case OrvEnums::ORVCHANNEL_IPADIN:
+        return m_parameterModel->ipadinRoutingb(m_instance);
+    default:
+        return nullptr;
+    }
+}
+
+Parameter *Channel::outputRoutingSourceParameter() const
+{
+    if (!m_parameterModel || !m_device || !m_device->hasOutputSource() || !isValid())
+        return nullptr;
+    switch (m_type) {
+    case OrvEnums::ORVCHANNEL_XLR:
+        return m_parameterModel->xlrRouting(m_instance);
+    case OrvEnums::ORVCHANNEL_HEADPHONE:
+        return m_parameterModel->headphoneRouting(m_instance);
+    case OrvEnums::ORVCHANNEL_AES:
+        return m_parameterModel->aesRouting(m_instance);
+    case OrvEnums::ORVCHANNEL_IPAD_USB:
+        return m_parameterModel->ipad_usbRouting(m_instance);
+    case OrvEnums::ORVCHANNEL_DANTE:
+        return m_parameterModel->danteRouting(m_instance);
+    default:
+        return nullptr;
+    }
+}

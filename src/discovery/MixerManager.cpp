@@ -9,6 +9,7 @@
 #include "OrvDeviceFactory.h"
 #include "OrvTypes.h"
 #include "ShowDatabase.h"
+#include "ShowDeviceLocator.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -26,6 +27,19 @@ MixerManager* MixerManager::singleton()
             instance->moveToThread(QCoreApplication::instance()->thread());
         // The connections hand mixers that went offline back through it.
         MixerListLink::install(instance);
+        // The shows address the current and the connected mixers through
+        // this list, which sits above them.
+        MixerManager* manager = instance;
+        ShowDeviceLocator::install(
+            [manager] { return qobject_cast<OrvDevice*>(manager->getCurrentDevice()); },
+            [manager] {
+                QList<OrvDevice*> mixers;
+                for (Device* device : manager->getConnectedDevices()) {
+                    if (auto* mixer = qobject_cast<OrvDevice*>(device))
+                        mixers.append(mixer);
+                }
+                return mixers;
+            });
     }
     return instance;
 }

@@ -1,10 +1,62 @@
 #include "Show.h"
 
-Show::Show(QObject *parent)
-    : QObject(parent)
+#include "FileChecksum.h"
+#include "OrvDevice.h"
+#include "OrvDeviceInfo.h"
+#include "OrvDeviceParameterModel.h"
+#include "OrvEnums.h"
+#include "Parameter.h"
+#include "QNotification.h"
+#include "ShowDeviceLocator.h"
+#include "ShowMetaInfo.h"
+#include "Snapshot.h"
+#include "TempFolder.h"
+#include "UserImageList.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <cstring>
+
+namespace {
+
+constexpr qint64 maxNotesSize = 16 * 1024 * 1024;
+
+QByteArray readSmallFile(const QString& path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return {};
+    return file.readAll();
+}
+
+QString timeText(quint32 seconds)
+{
+    if (seconds == 0)
+        return QStringLiteral("N/A");
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(qint64(seconds) * 1000).toLocalTime();
+    return QLocale::c().toString(time, QStringLiteral("MMM d, yyyy h:mm A"));
+}
+
+bool isOnlineDevice(OrvDevice* device)
+{
+    return device && device->isOnline();
+}
+
+} // namespace
+
+Show::Show(QObject* parent) : QObject(parent), m_userImages(new UserImageList(this))
 {
     // The mixer object's signals carry shows but know the type by name only.
-    qRegisterMetaType<Show *>("Show*");
+    qRegisterMetaType<Show*>("Show*");
+    std::memset(m_records, 0, sizeof m_records);
+    for (int i = 0; i < 100; ++i)
+        m_records[i].fileNumber = quint32(i);
 }
 
 void Show::setCrc(quint32 crc)
@@ -15,6 +67,410 @@ void Show::setCrc(quint32 crc)
 
 void Show::setDeviceModel(TolvanEnums::CORVANE_model model)
 {
-    if (m_deviceModel.exchange(model) != model)
+    if (m_model.exchange(model) != model)
         emit deviceModelChanged();
+}
+
+Show::~Show()
+{
+    qDeleteAll(m_snapshots);
+}
+
+quint32 Show::now()
+{
+    return quint32(QDateTime::currentMSecsSinceEpoch() / 1000);
+}
+
+QString Show::libraryFolderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/showsVersionFive");
+}
+
+QString Show::defaultSnapshotPathForDeviceModel(TolvanEnums::CORVANE_model model)
+{
+    const QString folder = libraryFolderPath() + QStringLiteral("/Snapshot0/")
+        + OrvDeviceInfo::singleton()->stringFromModel(model);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/Snapshot0.dat");
+}
+
+QString Show::permanentPathForFileName(const QString& name) const
+{
+    return QStringLiteral("%1/%2").arg(m_path, name);
+}
+
+QString Show::tempPathForFileName(const QString& name) const
+{
+    return TempFolder::filePath(name);
+}
+
+bool Show::writeDatFile()
+{
+    // A show not (yet) backed by a folder has no file to write.
+    if (m_path.isEmpty())
+        return false;
+    return ShowData::writeToFile(m_path + QStringLiteral("/Show.dat"), this);
+}
+
+Show* Show::loadShowFromPath(QObject* parent, const QString& folder, quint32* storedCrc)
+{
+    if (!QFileInfo(folder).isDir()) {
+        qWarning("Show::loadShowFromPath Error: Directory does not exist at %s", qUtf8Printable(folder));
+        return nullptr;
+    }
+    auto* show = new Show(parent);
+    show->m_path = folder;
+    bool upgraded = false;
+    if (!ShowMetaInfo::readFromFile(show, folder + QStringLiteral("/Show.meta"))
+        || !ShowData::readFromFile(folder + QStringLiteral("/Show.dat"), show, true, &upgraded, storedCrc)) {
+        delete show;
+        return nullptr;
+    }
+    if (upgraded) {
+        for (quint32 i = 1; i <= show->m_snapshotCount; ++i) {
+            Snapshot snapshot;
+            snapshot.setPath(show->permanentPathForFileName(
+                QStringLiteral("Snapshot%1.dat").arg(show->m_records[i].fileNumber)));
+            snapshot.setCrc(show->m_records[i].crc);
+            if (snapshot.upgrade(show->getDeviceModel()))
+                show->m_records[i].crc = snapshot.getCrc();
+        }
+        show->writeDatFile();
+    }
+
+    const QString imagePath = show->permanentPathForFileName(QStringLiteral("Show.png"));
+    if (QFileInfo::exists(imagePath)) {
+        if (fileChecksum(readSmallFile(imagePath, maxNotesSize)) != show->m_showImageCrc)
+            qWarning("Show::loadShowFromPath Show image failed CRC check, but it's not a huge deal. Continuing.");
+        show->m_hasShowImage = true;
+    }
+    const QString notesPath = show->permanentPathForFileName(QStringLiteral("Notes.txt"));
+    if (QFileInfo::exists(notesPath)) {
+        const QByteArray notes = readSmallFile(notesPath, maxNotesSize);
+        if (fileChecksum(notes) != show->m_notesCrc)
+            qWarning("Show::loadShowFromPath Show notes failed CRC check, but it's not a huge deal. Continuing.");
+        const int end = notes.indexOf('\0');
+        show->m_notes = QString::fromUtf8(end < 0 ? notes : notes.left(end));
+    }
+
+    delete show->m_userImages;
+    show->m_userImages = new UserImageList(show);
+    for (int i = 0; i < UserImageList::slotCount; ++i) {
+        if (show->m_userImageCrcs[i] == 0)
+            continue;
+        ShowUserImage* image = show->m_userImages->userImageAtIndex(i);
+        image->setCrc(show->m_userImageCrcs[i]);
+        image->setPath(show->permanentPathForFileName(QStringLiteral("Image%1.png").arg(i + 1)));
+        image->setState(ShowUserImage::Used);
+    }
+    return show;
+}
+
+Show* Show::newShowAtPath(QObject* parent, const QString& folder, TolvanEnums::CORVANE_model model,
+                          OrvDeviceParameterModel* parameterModel)
+{
+    if (!ShowData::writeDefaultShowDataToPath(folder + QStringLiteral("/Show.dat"), model, parameterModel)) {
+        qWarning("Show::newShowAtPath Error: Could not generate data file");
+        return nullptr;
+    }
+    if (!ShowMetaInfo::writeDefaultShowMetaInfoToPath(folder + QStringLiteral("/Show.meta"), model)) {
+        qWarning("Show::newShowAtPath Error: Could not generate meta file");
+        return nullptr;
+    }
+    return loadShowFromPath(parent, folder, nullptr);
+}
+
+QString Show::getDeviceName() const
+{
+    return OrvDeviceInfo::singleton()->stringFromModel(getDeviceModel());
+}
+
+QString Show::getCreatedString() const
+{
+    return timeText(m_created);
+}
+
+QString Show::getModifiedString() const
+{
+    return timeText(m_modified);
+}
+
+QString Show::getXmlVersionString() const
+{
+    if (m_version < 0x10000)
+        return QStringLiteral("%1.0").arg(m_version);
+    return QStringLiteral("%1.%2").arg(m_version >> 16).arg(m_version & 0xFFFF);
+}
+
+void Show::stamp(quint32 timestamp)
+{
+    m_modified = timestamp;
+    if (m_created == 0) {
+        m_created = timestamp;
+        emit createdChanged();
+    }
+    emit modifiedChanged();
+    writeDatFile();
+}
+
+void Show::setName(QString name)
+{
+    const quint32 timestamp = now();
+    // A mixer that holds this show decides: the show follows its answer. While
+    // such a mixer is busy with another show operation the edit is dropped,
+    // as every other local form does, since a local rename would make the
+    // show differ from the mixer's.
+    bool requested = false;
+    bool held = false;
+    for (OrvDevice* device : ShowDeviceLocator::connectedDevices()) {
+        if (!isOnlineDevice(device) || device->getCurrentShow() != this)
+            continue;
+        held = true;
+        if (!device->lockVolatileShowOperations())
+            continue;
+        if (Parameter* showName = device->parameterModel() ? device->parameterModel()->showName() : nullptr)
+            showName->setLocalValue(name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QNotification record;
+        record.insert(QStringLiteral("name"), name);
+        record.insert(QStringLiteral("timestamp"), timestamp);
+        QMetaObject::invokeMethod(device, "triggerNameShow", Qt::DirectConnection, Q_ARG(QNotification, record));
+        requested = true;
+    }
+    if (requested || held)
+        return;
+    m_name = name;
+    emit nameChanged();
+    stamp(timestamp);
+}
+
+void Show::remoteSetName(QString name, uint timestamp)
+{
+    m_name = name;
+    emit nameChanged();
+    stamp(timestamp);
+}
+
+void Show::setShowParameter(Parameter* parameter, QVariant value)
+{
+    if (parameter)
+        setShowParameterAt(unsigned(parameter->getPid()), value);
+}
+
+void Show::setShowParameterAt(unsigned id, const QVariant& value)
+{
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    const quint32 timestamp = now();
+    if (!isOnlineDevice(device)) {
+        internalSetShowParameterAt(id, value, timestamp);
+        return;
+    }
+    if (!device->lockVolatileShowOperations())
+        return;
+    QNotification record;
+    record.insert(QStringLiteral("pid"), id);
+    record.insert(QStringLiteral("pvalue"), value);
+    record.insert(QStringLiteral("timestamp"), timestamp);
+    QMetaObject::invokeMethod(device, "triggerSetShowParameter", Qt::DirectConnection, Q_ARG(QNotification, record));
+}
+
+void Show::internalSetShowParameterAt(unsigned id, const QVariant& value, unsigned timestamp)
+{
+    // Ids outside the show's words are refused: the words are the file's.
+    if (id >= unsigned(m_showParameterWords.size())) {
+        qWarning("Show::internalSetShowParameterAt Error: no show parameter %u", id);
+        return;
+    }
+    m_showParameterWords[int(id)] = value.toUInt();
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (Parameter* parameter = device && device->parameterModel()
+            ? device->parameterModel()->showParameterFromID(int(id))
+            : nullptr)
+        parameter->setLocalValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+    stamp(timestamp);
+}
+
+void Show::remoteSetShowParameterAt(quint32 id, QVariant value, quint32 timestamp)
+{
+    internalSetShowParameterAt(id, value, timestamp);
+}
+
+QList<QObject*> Show::getCurrentSnapshotsAsObjects() const
+{
+    QList<QObject*> result;
+    result.reserve(m_snapshots.size());
+    for (Snapshot* snapshot : m_snapshots)
+        result.append(snapshot);
+    return result;
+}
+
+Snapshot* Show::snapshotAtIndex(int index) const
+{
+    return index >= 0 && index < m_snapshots.size() ? m_snapshots.at(index) : nullptr;
+}
+
+QString Show::getShowImage() const
+{
+    const QString path = permanentPathForFileName(QStringLiteral("Show.png"));
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+int Show::userImageCount() const
+{
+    return m_userImages ? m_userImages->numberOfImages() : 0;
+}
+
+void Show::clearSnapshots()
+{
+    const bool had = !m_snapshots.isEmpty();
+    qDeleteAll(m_snapshots);
+    m_snapshots.clear();
+    if (had) {
+        emit snapshotListChanged();
+        emit snapshotCountChanged();
+    }
+}
+
+void Show::loadOntoDevice(OrvDevice* device)
+{
+    if (!device || !device->isCompatible(getDeviceModel())) {
+        qWarning("Attempting to load a Show that is for a device that doesn't match the current device");
+        return;
+    }
+    device->setCurrentShow(this);
+    loadSnapshotsAndImages(device);
+
+    OrvDeviceParameterModel* model = device->parameterModel();
+    if (model) {
+        const int count = model->numberOfShowParameters();
+        for (int i = 0; i < count && i < m_showParameterWords.size(); ++i) {
+            Parameter* parameter = model->showParameterFromID(i);
+            parameter->externalBytesReceived(false, parameter->getFormat(), m_showParameterWords.at(i),
+                                             ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        }
+        if (Parameter* showName = model->showName())
+            showName->setValue(m_name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        for (Parameter* parameter : model->snapshotParameterList()) {
+            if (parameter->getParameter() != OrvEnums::ORVPARAMETER_THUMB)
+                continue;
+            m_pictureParameters.append(parameter);
+            connect(parameter, &Parameter::valueChangedFromQml, this, &Show::thumbParameterValueChanged,
+                    Qt::UniqueConnection);
+        }
+    }
+    device->setPushedShow(nullptr);
+    m_stateWillSync = false;
+}
+
+void Show::loadSnapshotsAndImages(OrvDevice* device)
+{
+    clearSnapshots();
+    const QString defaultPath = defaultSnapshotPathForDeviceModel(getDeviceModel());
+    if (!QFileInfo::exists(defaultPath)) {
+        if (!device || device->model() != getDeviceModel())
+            return;
+        if (!Snapshot::saveDefaultSnapshotToPath(defaultPath, device))
+            return;
+    }
+    auto* fallback = new Snapshot(this);
+    fallback->setName(QStringLiteral("Default"));
+    fallback->setPath(defaultPath);
+    fallback->setFileNumber(0);
+    fallback->setCrc(Snapshot::crcOfSnapshotAtPath(defaultPath));
+    m_snapshots.append(fallback);
+
+    for (quint32 i = 1; i <= m_snapshotCount && i < 100; ++i) {
+        const ShowSnapshotRecord& record = m_records[i];
+        auto* snapshot = new Snapshot(this);
+        snapshot->setPath(permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(record.fileNumber)));
+        snapshot->setName(ShowData::textOfField(record.name));
+        snapshot->setFileNumber(record.fileNumber);
+        snapshot->setCrc(record.crc);
+        if (device)
+            snapshot->grabImageIndexes(snapshot->getPath(), device);
+        m_snapshots.append(snapshot);
+    }
+
+    internalRemoveUserImages(UserImageList::getUnReferencedUserImages(this));
+    emit snapshotCountChanged();
+    emit snapshotListChanged();
+}
+
+void Show::unloadFromDevice(OrvDevice* device)
+{
+    if (device)
+        device->setCurrentShow(nullptr);
+    for (Parameter* parameter : qAsConst(m_pictureParameters))
+        disconnect(parameter, &Parameter::valueChangedFromQml, this, &Show::thumbParameterValueChanged);
+    m_pictureParameters.clear();
+    while (m_snapshots.size() > 1)
+        delete m_snapshots.takeLast();
+    emit snapshotListChanged();
+    emit snapshotCountChanged();
+}
+
+void Show::thumbParameterValueChanged()
+{
+    auto* parameter = qobject_cast<Parameter*>(sender());
+    if (m_stateWillSync || !parameter)
+        return;
+    if (parameter->getPreviousValue().toInt() >= 1 && parameter->getValue().toInt() < 1)
+        UserImageList::deleteUnReferencedUserImages(this);
+}
+
+void Show::currentStateWillSync(bool isSyncing)
+{
+    m_stateWillSync = isSyncing;
+}
+
+void Show::internalRemoveUserImages(const QList<QVariant>& fileIds)
+{
+    if (fileIds.isEmpty())
+        return;
+    const quint32 timestamp = now();
+    for (const QVariant& id : fileIds)
+        internalRemoveUserImageAt(id.toInt(), timestamp);
+    emit userImagesChanged();
+}
+
+void Show::internalRemoveUserImageAt(int fileId, quint32 timestamp)
+{
+    if (fileId >= 1 && fileId <= UserImageList::slotCount) {
+        ShowUserImage* image = m_userImages->userImageAtIndex(fileId - 1);
+        image->setPath(QString());
+        image->setState(ShowUserImage::Empty);
+        image->setCrc(0);
+        QFile::remove(permanentPathForFileName(QStringLiteral("Image%1.png").arg(fileId)));
+        m_userImageCrcs[fileId - 1] = 0;
+        stamp(timestamp);
+        emit userImagesChanged();
+    } else if (fileId == 0) {
+        m_hasShowImage = false;
+        QFile::remove(permanentPathForFileName(QStringLiteral("Show.png")));
+        m_showImageCrc = 0;
+        stamp(timestamp);
+        emit showImageChanged();
+    } else {
+        qWarning("%s", qUtf8Printable(QStringLiteral("Tried to remove user image from index out of range:%1").arg(fileId)));
+    }
+}
+
+void Show::removeUserImages(const QList<QVariant>& fileIds)
+{
+    if (fileIds.isEmpty())
+        return;
+    const quint32 timestamp = now();
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (isOnlineDevice(device)) {
+        if (device->lockVolatileShowOperations()) {
+            QNotification record;
+            record.insert(QStringLiteral("fileids"), fileIds);
+            record.insert(QStringLiteral("timestamp"), timestamp);
+            QMetaObject::invokeMethod(device, "triggerDeleteShowImage", Qt::DirectConnection,
+                                      Q_ARG(QNotification, record));
+            return;
+        }
+        qWarning("Cannot delete user images caused by snapshot change because volatile show operations are locked. "
+                 "Deleting the channel images locally anyways, this will cause a disconnect.");
+    }
+    internalRemoveUserImages(fileIds);
 }

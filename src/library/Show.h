@@ -1,42 +1,178 @@
 #ifndef SHOW_H
 #define SHOW_H
 
+#include "ShowData.h"
 #include "TolvanEnums.h"
 
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <QVariant>
 #include <atomic>
 
-// One stored show; for now only the snapshot-load signals that a mixer object
-// relays for its current show, and the checksum and model that the connect
-// sequence compares (set by whoever builds the show until the show's files
-// are read here).
+class OrvDevice;
+class OrvDeviceParameterModel;
+class Parameter;
+class Snapshot;
+class UserImageList;
+
+// One stored show of one mixer model, backed by one folder: everything
+// "Show.dat" holds, its snapshots (entry 0 the model's shared "Default"),
+// notes and 64 user-image slots. It is what QML binds to for a mixer's
+// current show.
+//
+// Every edit comes in a local form (the user: applied at once offline,
+// otherwise asked of the mixer through the mixer object's request slot), an
+// internal form (applies it in memory and on disk), a remote form (invoked by
+// name from the connection when the mixer reports the edit, applied through
+// the internal form with the mixer's time stamp), and where needed a finish
+// and a cancel form. Every internal form ends by stamping the show and
+// rewriting "Show.dat", which renews the show's CRC.
+//
+// GUI thread, except getCrc() and getDeviceModel(), which the connection
+// reads from its own thread.
 class Show : public QObject
 {
     Q_OBJECT
+    // The mixer object copies these two for its connection (by name: it
+    // sits below this layer).
     Q_PROPERTY(quint32 crc READ getCrc NOTIFY crcChanged)
-    Q_PROPERTY(int deviceModel READ deviceModelValue NOTIFY deviceModelChanged)
+    Q_PROPERTY(QString deviceName READ getDeviceName NOTIFY deviceNameChanged)
+    Q_PROPERTY(TolvanEnums::CORVANE_model deviceModel READ getDeviceModel NOTIFY deviceModelChanged)
+    Q_PROPERTY(QString created READ getCreatedString NOTIFY createdChanged)
+    Q_PROPERTY(QString modified READ getModifiedString NOTIFY modifiedChanged)
+    Q_PROPERTY(QString name READ getName WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(int snapshotCount READ snapshotCount NOTIFY snapshotCountChanged)
+    Q_PROPERTY(QList<QObject*> snapshots READ getCurrentSnapshotsAsObjects NOTIFY snapshotListChanged)
+    Q_PROPERTY(int showImageCount READ showImageCount NOTIFY showImageChanged)
+    Q_PROPERTY(QString image READ getShowImage NOTIFY showImageChanged)
+    Q_PROPERTY(int userImageCount READ userImageCount NOTIFY userImagesChanged)
+    Q_PROPERTY(UserImageList* userImages READ getUserImages NOTIFY userImagesChanged)
+    Q_PROPERTY(QString notes READ getNotes NOTIFY notesChanged)
 
 public:
-    explicit Show(QObject *parent = nullptr);
+    explicit Show(QObject* parent = nullptr);
+    ~Show() override;
 
-    // The show checksum (the CRC-32 that ends its show data); read directly
-    // from the communications thread.
+    static Show* loadShowFromPath(QObject* parent, const QString& folder, quint32* storedCrc);
+    static Show* newShowAtPath(QObject* parent, const QString& folder, TolvanEnums::CORVANE_model model,
+                               OrvDeviceParameterModel* parameterModel);
+    // The model's shared "Default" snapshot file in the library folder; its
+    // folders are created when missing.
+    static QString defaultSnapshotPathForDeviceModel(TolvanEnums::CORVANE_model model);
+    // The show library's folder ("showsVersionFive" in the application data).
+    static QString libraryFolderPath();
+
+    QString permanentPathForFileName(const QString& name) const;
+    QString tempPathForFileName(const QString& name) const;
+
+    // Rewrites "Show.dat" (which renews the CRC); false when it failed.
+    bool writeDatFile();
+
+    // Read directly from the communications thread.
     quint32 getCrc() const { return m_crc.load(); }
     void setCrc(quint32 crc);
-    // The mixer model the show belongs to.
-    TolvanEnums::CORVANE_model getDeviceModel() const { return m_deviceModel.load(); }
     void setDeviceModel(TolvanEnums::CORVANE_model model);
-    int deviceModelValue() const { return int(getDeviceModel()); }
+
+    quint32 getXmlVersion() const { return m_version; }
+    quint32 getCreated() const { return m_created; }
+    quint32 getModified() const { return m_modified; }
+    quint32 getShowImageCrc() const { return m_showImageCrc; }
+    quint32 getNotesCrc() const { return m_notesCrc; }
+    quint32 storedSnapshotCount() const { return m_snapshotCount; }
+    const ShowSnapshotRecord& snapshotRecord(int index) const { return m_records[index]; }
+    QList<quint32> showParameterWords() const { return m_showParameterWords; }
+    quint32 userImageChecksum(int slot) const { return slot >= 0 && slot < 65 ? m_userImageCrcs[slot] : 0; }
+
+    void loadOntoDevice(OrvDevice* device);
+    void loadSnapshotsAndImages(OrvDevice* device);
+    void unloadFromDevice(OrvDevice* device);
+
+    // Removes several user images (file ids 0 to 64) under one time stamp.
+    void internalRemoveUserImages(const QList<QVariant>& fileIds);
+    void internalRemoveUserImageAt(int fileId, quint32 timestamp);
+    // Removes user images: offline at once; online asks the mixer first.
+    void removeUserImages(const QList<QVariant>& fileIds);
+
+    // Show parameters: the local, internal and remote forms.
+    void setShowParameterAt(unsigned id, const QVariant& value);
+    void internalSetShowParameterAt(unsigned id, const QVariant& value, unsigned timestamp);
 
 signals:
     void crcChanged();
+    void deviceNameChanged();
     void deviceModelChanged();
+    void createdChanged();
+    void modifiedChanged();
+    void nameChanged();
+    void snapshotCountChanged();
+    void snapshotListChanged();
+    void showImageChanged();
+    void userImagesChanged();
+    void notesChanged();
     void snapshotLoadDidStart();
     void snapshotLoadDidEnd();
 
+public slots:
+    QString getDeviceName() const;
+    TolvanEnums::CORVANE_model getDeviceModel() const { return m_model.load(); }
+    QString getCreatedString() const;
+    QString getModifiedString() const;
+    QString getXmlVersionString() const;
+    QString getPath() const { return m_path; }
+    QString getName() const { return m_name; }
+    void setName(QString name);
+    void remoteSetName(QString name, uint timestamp);
+    int maxSnapshotCount() const { return 99; }
+    int snapshotCount() const { return m_snapshots.size(); }
+    QList<QObject*> getCurrentSnapshotsAsObjects() const;
+    Snapshot* snapshotAtIndex(int index) const;
+    void thumbParameterValueChanged();
+    void currentStateWillSync(bool isSyncing);
+
+    int showImageCount() const { return m_hasShowImage ? 1 : 0; }
+    QString getShowImage() const;
+    int userImageCount() const;
+    UserImageList* getUserImages() const { return m_userImages; }
+    QString getNotes() const { return m_notes; }
+
+    void setShowParameter(Parameter* parameter, QVariant value);
+    void remoteSetShowParameterAt(quint32 id, QVariant value, quint32 timestamp);
+
 private:
+    friend class ShowData;
+    friend class ShowMetaInfo;
+
+    static quint32 now();
+    // modified := t (created too when unset), then "Show.dat" is rewritten.
+    void stamp(quint32 timestamp);
+    void clearSnapshots();
+
+    QList<Parameter*> m_pictureParameters;
+    int m_newUserImageIndex = -1;
+    bool m_cleanAfterLoad = false;
+    bool m_cleanAfterStore = false;
+    bool m_cleanAfterDelete = false;
+    bool m_stateWillSync = false;
+    std::atomic<TolvanEnums::CORVANE_model> m_model { TolvanEnums::CORVANE_MODEL_GENERIC };
+    bool m_hasShowImage = false;
+    QString m_notes;
+    QList<Snapshot*> m_snapshots;
+    UserImageList* m_userImages = nullptr;
+    quint32 m_firstPreambleWord = 0;
+    quint32 m_version = 0;
+    QString m_name;
+    quint32 m_showImageCrc = 0;
+    QList<quint32> m_showParameterWords;
+    quint32 m_notesCrc = 0;
+    quint32 m_created = 0;
+    quint32 m_modified = 0;
+    quint32 m_snapshotCount = 0;
+    ShowSnapshotRecord m_records[100];
+    quint32 m_secondPostambleWord = 0;
+    quint32 m_userImageCrcs[65] = {};
     std::atomic<quint32> m_crc { 0 };
-    std::atomic<TolvanEnums::CORVANE_model> m_deviceModel { TolvanEnums::CORVANE_MODEL_GENERIC };
+    QString m_path;
 };
 
 #endif // SHOW_H

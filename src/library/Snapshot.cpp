@@ -1,6 +1,355 @@
 #include "Snapshot.h"
 
-Snapshot::Snapshot(QObject* parent)
-    : QObject(parent)
+#include "Channel.h"
+#include "ChannelLinker.h"
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDeviceInfo.h"
+#include "OrvDeviceParameterModel.h"
+#include "OrvEnums.h"
+#include "Parameter.h"
+#include "ParameterUpgrade.h"
+#include "ShowData.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <QtDebug>
+
+#include <cstring>
+
+namespace {
+
+const char* const kRead = "Snapshot::readFromFile";
+const char* const kCrc = "Snapshot::crcOfSnapshotAtPath";
+const char* const kUpgrade = "Snapshot::upgrade";
+
+quint32 wordAt(const QByteArray* block, int index)
 {
+    if (!block || index < 0 || qint64(index) * 4 + 4 > block->size())
+        return 0;
+    return qFromLittleEndian<quint32>(block->constData() + 4 * index);
+}
+
+bool flagOn(Parameter* flag)
+{
+    return flag && flag->getValue().toBool();
+}
+
+Channel* channelOf(OrvDevice* device, Parameter* parameter)
+{
+    OrvDeviceChannelModel* channels = device ? device->channelModel() : nullptr;
+    if (!channels || !parameter)
+        return nullptr;
+    return channels->getChannel(OrvEnums::OrvChannel(parameter->getChannel()),
+                                parameter->getChannelInstance() - 1, Channel::ALWAYS_LINKED_NO);
+}
+
+bool writeReported(const QString& path, const QByteArray& bytes)
+{
+    if (saveFileAtomically(path, bytes) == SaveResult::Ok)
+        return true;
+    qWarning("Could not open file to write snapshot data file. Path: %s", qUtf8Printable(path));
+    return false;
+}
+
+} // namespace
+
+Snapshot::Snapshot(QObject* parent) : QObject(parent) {}
+
+void Snapshot::setName(const QString& name)
+{
+    if (name.size() > 63)
+        return;
+    m_name = name;
+    emit nameChanged();
+}
+
+QByteArray Snapshot::readBounded(const QString& path, const char* operation, bool* ok)
+{
+    *ok = false;
+    if (!QFileInfo::exists(path)) {
+        qWarning("%s Error: Snapshot file does not exist at %s", operation, qUtf8Printable(path));
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("%s Error: Could not open file at %s", operation, qUtf8Printable(path));
+        return {};
+    }
+    if (file.size() > maxFileSize) {
+        qWarning("%s Error: Incorrect Lengths.", operation);
+        return {};
+    }
+    *ok = true;
+    return file.read(maxFileSize);
+}
+
+bool Snapshot::writeToFile(const QString& path, OrvDevice* device, quint32* crc, bool useDefaults)
+{
+    OrvDeviceParameterModel* model = device ? device->parameterModel() : nullptr;
+    if (!model || path.isEmpty())
+        return false;
+    const QList<Parameter*> parameters = model->snapshotParameterList();
+    const QList<Parameter*> labels = model->snapshotStringParameterList();
+    QByteArray values(parameters.size() * 4, '\0');
+    char* out = values.data();
+    for (Parameter* parameter : parameters) {
+        qToLittleEndian<quint32>(parameter->getBytes(useDefaults), out);
+        out += 4;
+    }
+    QByteArray strings(labels.size() * labelSize, '\0');
+    for (int i = 0; i < labels.size(); ++i)
+        ShowData::fillField(strings.data() + i * labelSize, labels.at(i)->getValue().toString(), labelSize);
+
+    const QByteArray file = build(OrvDeviceInfo::singleton()->fullXmlVersionForModel(device->model()), values, strings);
+    if (!writeReported(path, file))
+        return false;
+    if (crc)
+        *crc = qFromLittleEndian<quint32>(file.constData() + 4);
+    return true;
+}
+
+bool Snapshot::saveDefaultSnapshotToPath(const QString& path, OrvDevice* device)
+{
+    return writeToFile(path, device, nullptr, true);
+}
+
+bool Snapshot::snapshotExistsAtPath(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+bool Snapshot::readFromFile(const QString& path, OrvDevice* device, QByteArray* values, QByteArray* strings)
+{
+    if (!device) {
+        qWarning("%s Error: Device cannot be nil.", kRead);
+        return false;
+    }
+    bool ok = false;
+    const QByteArray file = readBounded(path, kRead, &ok);
+    if (!ok)
+        return false;
+    QByteArray valueBlock;
+    QByteArray stringBlock;
+    quint32 version = 0;
+    quint32 stored = 0;
+    switch (parse(file, &valueBlock, &stringBlock, &version, &stored)) {
+    case ParseResult::ShortFile:
+        qWarning("%s Error: Incorrect Lengths.", kRead);
+        return false;
+    case ParseResult::BadChecksum:
+        qWarning("%s Error: Failed CRC check.", kRead);
+        return false;
+    case ParseResult::Ok:
+        break;
+    }
+    if (values)
+        *values = valueBlock;
+    if (strings)
+        *strings = stringBlock;
+    return true;
+}
+
+quint32 Snapshot::crcOfSnapshotAtPath(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        qWarning("%s Error: Snapshot file does not exist at %s", kCrc, qUtf8Printable(path));
+        return 0;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("%s Error: Could not open file at %s", kCrc, qUtf8Printable(path));
+        return 0;
+    }
+    const QByteArray header = file.read(8);
+    return header.size() == 8 ? qFromLittleEndian<quint32>(header.constData() + 4) : 0;
+}
+
+bool Snapshot::save(OrvDevice* device)
+{
+    m_imageIndexes.clear();
+    OrvDeviceParameterModel* model = device ? device->parameterModel() : nullptr;
+    if (model) {
+        for (Parameter* parameter : model->snapshotParameterList()) {
+            if (parameter->getParameter() != OrvEnums::ORVPARAMETER_THUMB)
+                continue;
+            const int value = parameter->getValue().toInt();
+            if (value > 0)
+                m_imageIndexes.insert(value - 1);
+        }
+    }
+    quint32 crc = 0;
+    if (!writeToFile(m_path, device, &crc, false))
+        return false;
+    m_crc = crc;
+    return true;
+}
+
+void Snapshot::grabImageIndexes(const QString& path, OrvDevice* device)
+{
+    m_imageIndexes.clear();
+    QByteArray values;
+    if (!readFromFile(path, device, &values, nullptr))
+        return;
+    const QList<Parameter*> parameters = device->parameterModel()->snapshotParameterList();
+    for (int pid = 0; pid < parameters.size(); ++pid) {
+        if (parameters.at(pid)->getParameter() != OrvEnums::ORVPARAMETER_THUMB)
+            continue;
+        const qint32 word = qint32(wordAt(&values, pid));
+        if (word > 0)
+            m_imageIndexes.insert(word - 1);
+    }
+}
+
+void Snapshot::recallSnapshotAtPath(const QString& path, OrvDevice* device)
+{
+    QByteArray values;
+    QByteArray strings;
+    // A short or damaged file is not applied: half a scene, or a scene with
+    // changed bytes, on a live mixer is worse than the scene it replaces.
+    if (!readFromFile(path, device, &values, &strings))
+        return;
+    OrvDeviceParameterModel* model = device->parameterModel();
+    if (!model)
+        return;
+
+    const int valueCount = int(values.size() / 4);
+    const int parameterCount = model->snapshotParameterList().size();
+    for (int pid = 0; pid < parameterCount && pid < valueCount; ++pid) {
+        Parameter* parameter = model->snapshotParameterFromID(pid);
+        if (!parameter || isChannelSafed(device, parameter, &values) || isRoutingSafed(device, parameter))
+            continue;
+        parameter->externalBytesReceived(false, parameter->getFormat(), wordAt(&values, pid),
+                                         ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);
+    }
+
+    const int labelCount = model->snapshotStringParameterList().size();
+    const int storedLabels = int(strings.size() / labelSize);
+    for (int id = 0; id < labelCount && id < storedLabels; ++id) {
+        Parameter* label = model->snapshotStringParameterFromID(id);
+        if (!label || isChannelSafed(device, label, &values))
+            continue;
+        label->setLocalValue(ShowData::textOfField(strings.constData() + id * labelSize, labelSize),
+                             ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);
+    }
+}
+
+bool Snapshot::isChannelSafed(OrvDevice* device, Parameter* parameter, const QByteArray* values)
+{
+    Channel* channel = channelOf(device, parameter);
+    if (!channel)
+        return false;
+    const bool own = flagOn(channel->safeParameter());
+    if (!channel->isLinkable())
+        return own;
+
+    Channel* partner = channel->linkChannel();
+    Parameter* link = channel->linkParameter();
+    Parameter* partnerLink = partner ? partner->linkParameter() : nullptr;
+    const bool linkedInSnapshot = (link && wordAt(values, link->getPid()) != 0)
+        || (partnerLink && wordAt(values, partnerLink->getPid()) != 0);
+    const bool either = own || (partner && flagOn(partner->safeParameter()));
+    if (channel->isLinked() && !linkedInSnapshot) {
+        if (ChannelLinker* linker = device->channelLinker())
+            linker->unlinkChannelSpecial(channel);
+        return either;
+    }
+    if (linkedInSnapshot)
+        return either;
+    return own;
+}
+
+bool Snapshot::isRoutingSafed(OrvDevice* device, Parameter* parameter)
+{
+    OrvDeviceParameterModel* model = device ? device->parameterModel() : nullptr;
+    if (!model || !parameter)
+        return false;
+    if (flagOn(model->routingSafe(0))) {
+        Channel* channel = channelOf(device, parameter);
+        return channel
+            && (parameter == channel->inputRoutingASourceParameter()
+                || parameter == channel->inputRoutingBSourceParameter()
+                || parameter == channel->outputRoutingSourceParameter());
+    }
+    if (device->model() == TolvanEnums::CORVANE_MODEL_CALDER && flagOn(model->orvcs_routingSafe(0))) {
+        return parameter == model->talkbackRouting(0) || parameter == model->ipadinRoutinga(2)
+            || parameter == model->ipadinRoutinga(3) || parameter == model->danteRouting(28)
+            || parameter == model->danteRouting(29) || parameter == model->danteRouting(30)
+            || parameter == model->danteRouting(31);
+    }
+    return false;
+}
+
+QByteArray Snapshot::upgradeValueData(const QByteArray* values, quint32 savedMajorVersion,
+                                      TolvanEnums::CORVANE_model model)
+{
+    const int current = OrvDeviceInfo::singleton()->majorXmlVersionForModel(model);
+    const int last = snapshotParametersForModel(model, TOLVAN_xml_version(current));
+    QByteArray out;
+    if (!values)
+        return out;
+    if (savedMajorVersion == quint32(current)) {
+        // Same version: the rows are the same; missing rows cannot be made up.
+        return values->size() >= (last + 1) * 4 ? values->left((last + 1) * 4) : QByteArray();
+    }
+    out.reserve((last + 1) * 4);
+    for (int row = 0; row <= last; ++row) {
+        const pid_initializer* entry = initializerFromPID(row, ORV_TARGET_SNAPSHOT, model, savedMajorVersion);
+        if (!entry)
+            return {};
+        const quint32 word = entry->oldRow < 0
+            ? entry->defaultValue
+            : updateValue(wordAt(values, entry->oldRow), entry->oldRow, ORV_TARGET_SNAPSHOT, model, savedMajorVersion);
+        char buffer[4];
+        qToLittleEndian<quint32>(word, buffer);
+        out.append(buffer, 4);
+    }
+    return out;
+}
+
+QByteArray Snapshot::upgradeStringData(const QByteArray* strings, quint32 savedMajorVersion,
+                                       TolvanEnums::CORVANE_model model)
+{
+    const int current = OrvDeviceInfo::singleton()->majorXmlVersionForModel(model);
+    const int last = snapshotLabelParametersForModel(model, TOLVAN_xml_version(current));
+    if (!strings)
+        return {};
+    if (savedMajorVersion == quint32(current))
+        return strings->size() >= (last + 1) * labelSize ? strings->left((last + 1) * labelSize) : QByteArray();
+    if (!isUpgradeAvailable(model, savedMajorVersion))
+        return {};
+    QByteArray out((last + 1) * labelSize, '\0');
+    for (int id = 0; id <= last; ++id) {
+        const int oldRow = labelInitializerFromPID(id, ORV_TARGET_SNAPSHOT, model, savedMajorVersion);
+        if (oldRow >= 0 && qint64(oldRow + 1) * labelSize <= strings->size())
+            std::memcpy(out.data() + id * labelSize, strings->constData() + oldRow * labelSize, labelSize);
+    }
+    return out;
+}
+
+bool Snapshot::upgrade(TolvanEnums::CORVANE_model model)
+{
+    bool ok = false;
+    const QByteArray file = readBounded(m_path, kUpgrade, &ok);
+    if (!ok)
+        return false;
+    QByteArray values;
+    QByteArray strings;
+    quint32 version = 0;
+    quint32 stored = 0;
+    if (parse(file, &values, &strings, &version, &stored) == ParseResult::ShortFile) {
+        qWarning("%s Error: Incorrect Lengths.", kUpgrade);
+        return false;
+    }
+    const quint32 savedMajor = version >= 0x10000 ? version >> 16 : version;
+    const QByteArray newValues = upgradeValueData(&values, savedMajor, model);
+    const QByteArray newStrings = upgradeStringData(&strings, savedMajor, model);
+    if (newValues.isEmpty() || newStrings.isEmpty()) {
+        qWarning("%s %s", kUpgrade, qUtf8Printable(upgradeRefusalMessage(model, version)));
+        return false;
+    }
+    const QByteArray rewritten = build(OrvDeviceInfo::singleton()->fullXmlVersionForModel(model), newValues, newStrings);
+    m_crc = qFromLittleEndian<quint32>(rewritten.constData() + 4);
+    return writeReported(m_path, rewritten);
 }

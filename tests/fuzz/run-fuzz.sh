@@ -1,18 +1,23 @@
 #!/bin/bash
-# Builds the codec's libFuzzer targets with clang in their own build tree and
-# runs each of them; all together take about the given number of seconds.
+# Builds the libFuzzer targets with clang in their own build tree and runs
+# the named ones (by default the codec's); all together take about the given
+# number of seconds.
 #
-#   run-fuzz.sh <source root> <fuzz build dir> [total seconds]
+#   run-fuzz.sh <source root> <fuzz build dir> [total seconds] [fuzzer ...]
 #
 # Exit 0 when no fuzzer found anything, 1 when one did (its input is kept in
 # <fuzz build dir>/artifacts), 77 (skipped) without clang or libFuzzer.
-# Corpora persist in <fuzz build dir>/corpus, so later runs go deeper.
+# Corpora persist in <fuzz build dir>/corpus, so later runs go deeper. A
+# tests/fuzz/fuzz_<name>.dict next to a fuzzer is passed as its dictionary.
 
 set -u
 src=${1:?source root}
 build=${2:?build dir}
 total=${3:-60}
 fuzzers=(parser packed_text file_post parameter_set builders)
+if [ "$#" -gt 3 ]; then
+    fuzzers=("${@:4}")
+fi
 
 skip() {
     echo "SKIPPED: $*"
@@ -46,8 +51,10 @@ status=0
 for f in "${fuzzers[@]}"; do
     mkdir -p "$build/corpus/$f" "$build/artifacts"
     echo "== fuzz_$f for ${per}s"
+    dict=()
+    [ -f "$src/tests/fuzz/fuzz_$f.dict" ] && dict=(-dict="$src/tests/fuzz/fuzz_$f.dict")
     if ! "$build/tests/fuzz/fuzz_$f" -max_total_time="$per" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-            -artifact_prefix="$build/artifacts/$f-" "$build/corpus/$f" >"$build/fuzz_$f.log" 2>&1; then
+            "${dict[@]}" -artifact_prefix="$build/artifacts/$f-" "$build/corpus/$f" >"$build/fuzz_$f.log" 2>&1; then
         tail -40 "$build/fuzz_$f.log"
         echo "FAILED: fuzz_$f found a fault; input kept in $build/artifacts"
         status=1
