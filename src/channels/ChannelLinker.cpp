@@ -2,6 +2,7 @@
 
 #include "Channel.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
 #include "Parameter.h"
 
 ChannelLinker::ChannelLinker(OrvDevice *device)
