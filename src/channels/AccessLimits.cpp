@@ -150,7 +150,8 @@ void AccessLimits::hookChannelLimitsUpToSignal()
     QList<AccessLimit *> channelLimits { lr(), fx() };
     channelLimits << m_auxes << m_subgroups << m_vcas << m_matrices;
     for (AccessLimit *limit : channelLimits)
-        connect(limit, &AccessLimit::enabledChanged, this, &AccessLimits::channelLimitDidChange);
+        connect(limit, &AccessLimit::enabledChanged, this, &AccessLimits::channelLimitDidChange,
+                Qt::UniqueConnection);
 }
 
 QList<AccessLimit *> AccessLimits::allLimits() const

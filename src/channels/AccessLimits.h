@@ -82,6 +82,10 @@ public:
 
     QSettings *store() const { return m_settings; }
 
+    // Relays every channel limit's change as channelLimitDidChange; run by
+    // the constructor, harmless when run again.
+    void hookChannelLimitsUpToSignal();
+
 signals:
     void passcodeChanged();
     // Any limit on a channel changed ("LR", "FX" and the per-bus limits).
@@ -90,7 +94,6 @@ signals:
 private:
     void readPasscode();
     void storePasscodeDigest(const QByteArray &hash, const QByteArray &salt, int iterations);
-    void hookChannelLimitsUpToSignal();
 
     QList<AccessLimit *> m_named;
     QList<AccessLimit *> m_auxes;

@@ -204,6 +204,17 @@ private slots:
         QCOMPARE(channelSignals.count(), 34);
     }
 
+    void channelLimitsReportOnceEach()
+    {
+        AccessLimits limits(nullptr);
+        limits.hookChannelLimitsUpToSignal(); // again: no second relay
+        QSignalSpy channelSignals(&limits, &AccessLimits::channelLimitDidChange);
+        limits.matrix(5)->setEnabled(true);
+        limits.micPre()->setEnabled(true);
+        limits.lr()->setEnabled(true);
+        QCOMPARE(channelSignals.count(), 2);
+    }
+
     void passcodeLocksAndUnlocks()
     {
         IsolatedStore store;
