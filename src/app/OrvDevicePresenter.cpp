@@ -17,3 +17,16 @@ OrvDevicePresenter::OrvDevicePresenter(OrvDevice *device)
     m_previousMasterChannel = m_masterChannel;
     m_selectedChannel = m_masterChannel;
 }
+
+void OrvDevicePresenter::setMasterChannel(Channel *channel)
+{
+    if (!channel || !channel->isValid() || channel->isAccessLimited())
+        return;
+    if (channel->isLinked())
+        channel = channel->leftChannel();
+    if (channel == m_masterChannel)
+        return;
+    m_previousMasterChannel = m_masterChannel;
+    m_masterChannel = channel;
+    emit masterChannelChanged();
+}

@@ -29,6 +29,10 @@ public:
     ChannelLayout *getChannelLayout() const { return m_channelLayout; }
     Q_INVOKABLE Channel *getPreviousMasterChannel() const { return m_previousMasterChannel; }
 
+    // Shows the mix of another master: refuses null, invalid and
+    // access-limited channels; a linked pair is kept as its left channel.
+    Q_INVOKABLE void setMasterChannel(Channel *channel);
+
 signals:
     void masterChannelChanged();
     void selectedChannelChanged();

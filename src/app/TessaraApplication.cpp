@@ -3,6 +3,7 @@
 #include "AccessLimits.h"
 #include "CRC32.h"
 #include "Channel.h"
+#include "ChannelServices.h"
 #include "ConnectivityManager.h"
 #include "ConnectivityManagerController.h"
 #include "Debugger.h"
@@ -78,6 +79,9 @@ void TessaraApplication::start()
     registerFirmwareResources();
     installUpdateFlows();
     AccessLimits::singleton();
+    // Channels ask the mixer list for the current mixer without depending on it.
+    ChannelServices::setCurrentDeviceProvider(
+        [] { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); });
 
     QObject* connectivity = ConnectivityManager::get_instance();
     connectMixerManager(connectivity, MixerManager::singleton());

@@ -1,5 +1,7 @@
 #include "AccessLimit.h"
 
+#include "AccessLimits.h"
+
 #include <QSettings>
 
 AccessLimit::AccessLimit(QObject *parent, QString name, QSettings *settings)
@@ -18,6 +20,11 @@ void AccessLimit::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)
         return;
+    // The passcode locks the switches themselves.
+    if (auto *owner = qobject_cast<AccessLimits *>(parent())) {
+        if (owner->isLocked())
+            return;
+    }
     m_enabled = enabled;
     if (m_settings)
         m_settings->setValue(m_name, enabled);

@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class QSettings;
 
-// One named on/off access limit; on means the area or bus is limited.
+// One named on/off access limit; on means the area or bus is limited. The
+// name is also its key in the store (a "/" in it nests the key in a group).
 class AccessLimit : public QObject
 {
     Q_OBJECT
@@ -14,19 +17,24 @@ class AccessLimit : public QObject
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
 
 public:
-    // settings may be null: the limit then lives in memory only.
+    // Reads its stored state; a limit stored as on is written again. settings
+    // may be null: the limit then lives in memory only.
     AccessLimit(QObject *parent, QString name, QSettings *settings);
 
-    bool enabled() const { return m_enabled; }
+    // Read from the worker threads of the channel filter while the GUI
+    // thread waits, hence atomic.
+    bool enabled() const { return m_enabled.load(std::memory_order_relaxed); }
+    // Refused while the owning AccessLimits is locked by a passcode.
     void setEnabled(bool enabled);
     QString name() const { return m_name; }
 
 signals:
     void enabledChanged();
+    // Declared for the property; the name never changes.
     void nameChanged();
 
 private:
-    bool m_enabled = false;
+    std::atomic<bool> m_enabled { false };
     QString m_name;
     QSettings *m_settings;
 };

@@ -1,20 +1,35 @@
 #ifndef ACCESSLIMITS_H
 #define ACCESSLIMITS_H
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 
 #include "AccessLimit.h"
 
-// The user's access limits on areas and master buses (one set for the
-// process); for now the limits themselves, kept in memory without a store or
-// passcode.
+class QSettings;
+
+// The user's access limits on areas and master buses, one set for the
+// process (QML _accessLimits), kept in the platform's native settings store:
+// one bool per limit under its name. A passcode locks the limits: while one
+// is set, neither a limit nor the passcode can be changed until unlock() is
+// given the same passcode, which removes it.
+//
+// The passcode itself is never kept: the store holds a salted PBKDF2-SHA256
+// digest of it ("passcodeHash", "passcodeSalt", "passcodeIterations"). A
+// passcode stored in clear under "passcode" by an earlier version is turned
+// into a digest on the first read and the clear value removed.
 class AccessLimits : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool isLocked READ isLocked NOTIFY passcodeChanged)
 
 public:
     static AccessLimits *singleton();
+
+    // Limits over the given store, which becomes the object's child (tests
+    // hand in an isolated file). A null store keeps everything in memory.
+    explicit AccessLimits(QSettings *store, QObject *parent = nullptr);
 
     Q_INVOKABLE AccessLimit *lr() const { return m_named.at(0); }
     Q_INVOKABLE AccessLimit *fx() const { return m_named.at(1); }
@@ -48,24 +63,47 @@ public:
     Q_INVOKABLE AccessLimit *vca(int index) const { return m_vcas.value(index); }
     Q_INVOKABLE AccessLimit *matrix(int index) const { return m_matrices.value(index); }
 
-    // The named limits, then the aux, subgroup, VCA and matrix limits.
+    // The 25 named limits, then the aux, subgroup, VCA and matrix limits (57).
     QList<AccessLimit *> allLimits() const;
+    // Each does nothing while locked.
     Q_INVOKABLE void turnAllOn();
     Q_INVOKABLE void turnAllOff();
 
+    // Locked while a passcode is set.
+    bool isLocked() const { return !m_passcodeHash.isEmpty(); }
+    // Sets a new passcode (an empty one leaves the limits unlocked); refused
+    // with false while locked. Emits passcodeChanged whenever it succeeds.
+    Q_INVOKABLE bool setPasscode(const QString &passcode);
+    // True when locked and the candidate is the passcode.
+    Q_INVOKABLE bool checkPasscode(const QString &candidate) const;
+    // Removes the passcode when the candidate is it; false otherwise, with
+    // nothing changed.
+    Q_INVOKABLE bool unlock(const QString &candidate);
+
+    QSettings *store() const { return m_settings; }
+
+    // Relays every channel limit's change as channelLimitDidChange; run by
+    // the constructor, harmless when run again.
+    void hookChannelLimitsUpToSignal();
+
 signals:
+    void passcodeChanged();
     // Any limit on a channel changed ("LR", "FX" and the per-bus limits).
     void channelLimitDidChange();
 
 private:
-    AccessLimits();
-    void hookChannelLimitsUpToSignal();
+    void readPasscode();
+    void storePasscodeDigest(const QByteArray &hash, const QByteArray &salt, int iterations);
 
     QList<AccessLimit *> m_named;
     QList<AccessLimit *> m_auxes;
     QList<AccessLimit *> m_subgroups;
     QList<AccessLimit *> m_vcas;
     QList<AccessLimit *> m_matrices;
+    QByteArray m_passcodeHash;
+    QByteArray m_passcodeSalt;
+    int m_passcodeIterations = 0;
+    QSettings *m_settings;
 };
 
 #endif // ACCESSLIMITS_H

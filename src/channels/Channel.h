@@ -1,24 +1,49 @@
 #ifndef CHANNEL_H
 #define CHANNEL_H
 
+#include <QColor>
+#include <QList>
 #include <QObject>
+#include <QString>
 
 #include "OrvEnums.h"
 
 class AccessLimit;
+class MeterParameter;
 class OrvDevice;
 class OrvDeviceChannelModel;
 class OrvDeviceParameterModel;
 class Parameter;
 
-// One strip of one mixer (kind, 0-based instance, always-linked side); for
-// now its identity, validity, stereo pairing, access limit and the solo and
-// A/B select parameters the channel model needs.
+// The parameters a channel hands to QML as a list; they stay owned by their
+// parameter model.
+typedef QList<Parameter *> ParameterList;
+
+// One strip of one mixer: its kind, 0-based instance and, for the
+// always-stereo main output and effects returns, its side (0 the strip as a
+// whole, 1 left, 2 right). It keeps no values: every answer is computed on
+// call from the mixer's parameter model, the channel model's lists and the
+// access limits, so nothing goes stale. The only state is the cached name
+// parameter.
+//
+// Every parameter operation first tests isValid() and answers null, false or
+// an empty list for a kind the model lacks, an instance beyond its count, or
+// an index argument outside the destination kind's count.
+//
+// Lives on the GUI thread; isLinked(), isLeftChannel() and rightChannel() are
+// also called from the worker threads of the layout's access filter while
+// the GUI thread waits, and only read.
 class Channel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(OrvEnums::OrvChannel type READ getType NOTIFY typeChanged)
     Q_PROPERTY(int instance READ getInstance NOTIFY instanceChanged)
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    Q_PROPERTY(QString shortName READ shortName NOTIFY shortNameChanged)
+    Q_PROPERTY(QString explicitShortName READ getExplicitShortName NOTIFY explicitShortNameChanged)
+    Q_PROPERTY(QString explicitDefaultName READ getExplicitDefaultName NOTIFY explicitDefaultNameChanged)
+    Q_PROPERTY(QString explicitUserName READ getExplicitUserName NOTIFY explicitUserNameChanged)
+    Q_PROPERTY(QString matrixName READ matrixName NOTIFY nameChanged)
     Q_PROPERTY(bool isLinked READ isLinked NOTIFY isLinkedChanged)
     Q_PROPERTY(bool isAccessLimited READ isAccessLimited NOTIFY isAccessLimitedChanged)
 
@@ -34,35 +59,241 @@ public:
     Channel(OrvDevice *device, OrvDeviceChannelModel *model, OrvEnums::OrvChannel type,
             int instance, Channel::ALWAYS_LINKED linkType);
 
-    // The kind's access limit, or null for kinds without one.
+    // The kind's own access limit, or null for kinds without one. The layout
+    // and the QML views use ChannelAccess's mapping instead.
     AccessLimit *getAccessLimit() const;
+    // The short name of a linked pair ("5-6", "A3-4").
+    QString linkedShortName() const;
+
+    ALWAYS_LINKED getSide() const { return m_side; }
 
 signals:
+    // Declared for the properties; type, instance and the explicit short and
+    // default names never change.
     void typeChanged();
     void instanceChanged();
+    void explicitShortNameChanged();
+    void explicitDefaultNameChanged();
+
+    void nameChanged();
+    void shortNameChanged();
+    void explicitUserNameChanged();
     void isLinkedChanged();
     void isAccessLimitedChanged();
 
 public slots:
+    // Identity and kinds.
     OrvDevice *getDevice() const { return m_device; }
     OrvEnums::OrvChannel getType() const { return m_type; }
     int getInstance() const { return m_instance; }
-
+    bool isEqual(Channel *otherChannel) const;
     bool isValid() const;
-    bool isAlwaysLinked() const;
+    bool isInputChannel() const;
+    bool isMasterChannel() const;
+    bool isHybridChannel() const;
+    bool isMatrixInputChannel() const;
+    bool isNonChannel() const;
+    bool isNullChannel() const { return m_type == OrvEnums::ORVCHANNEL_NULL; }
+    bool isIpadIn() const { return m_type == OrvEnums::ORVCHANNEL_IPADIN; }
+    bool isFxSend() const { return m_type == OrvEnums::ORVCHANNEL_FXSEND; }
+    bool isFxReturn() const { return m_type == OrvEnums::ORVCHANNEL_FXRETURN; }
+    bool isSubgroup() const { return m_type == OrvEnums::ORVCHANNEL_SUBGROUP; }
+    bool isAux() const { return m_type == OrvEnums::ORVCHANNEL_AUX; }
+    bool isVca() const { return m_type == OrvEnums::ORVCHANNEL_VCA; }
+    bool isMatrix() const { return m_type == OrvEnums::ORVCHANNEL_MATRIX; }
+    bool isMainout() const { return m_type == OrvEnums::ORVCHANNEL_MAINOUT; }
+    bool isFx() const;
+    bool isAssignedChannel() const;
+
+    // Stereo pairs.
     bool isLinkable() const;
     bool isLinked() const;
+    bool isAlwaysLinked() const;
+    bool isLinkedOrAlwaysLinked() const;
     bool isLeftChannel() const;
     bool isRightChannel() const;
+    bool isLeftInstance(int instance) const { return (instance & 1) == 0; }
+    bool isRightInstance(int instance) const { return (instance & 1) == 1; }
+    int leftInstance(int instance) const { return instance & ~1; }
+    int rightInstance(int instance) const { return instance | 1; }
     Channel *leftChannel() const;
     Channel *rightChannel() const;
     Channel *linkChannel() const;
     Parameter *linkParameter() const;
+    void handleLinkedChanged();
+
+    // Related channels.
+    Channel *fxReturnChannel() const;
+    Channel *fxSendChannel() const;
+    Channel *preampChannel() const;
 
     bool isAccessLimited() const;
+    bool isInMembersOnly() const;
 
+    // Names.
+    QString description() const;
+    QString accessibilityText() const;
+    QString shortName(bool forceNoLinkedName) const;
+    QString shortName() const { return shortName(false); }
+    QString unlinkedShortName() const { return shortName(true); }
+    QString getExplicitShortName() const { return shortName(true); }
+    QString defaultName() const;
+    QString getExplicitDefaultName() const { return defaultName(); }
+    QString linkedDefaultName() const;
+    QString name() const;
+    bool nameIsDefault() const;
+    QString matrixName() const;
+    QString getExplicitUserName() const { return getNameParameterValue(); }
+    QString getNameParameterValue() const;
+
+    // Colours, pictures, analyser.
+    QColor getBackgroundColor() const;
+    QColor getDefaultBackgroundColor() const;
+    void setColorFromColorPaletteIndex(int colorIndex);
+    QString getImagePath() const;
+    int routingSourceForRta() const;
+
+    // Strip functions.
+    Parameter *faderParameter() const;
+    Parameter *muteParameter() const;
     Parameter *soloParameter() const;
+    Parameter *panOrBalParameter() const;
+    Parameter *trimParameter() const;
+    Parameter *polarityParameter() const;
+    Parameter *preAmpGainParameter() const;
+    Parameter *preAmp48VParameter() const;
+    Parameter *safeParameter() const;
+    Parameter *nameParameter() const;
+    Parameter *imageIndexParameter() const;
+    Parameter *colorIndexParameter() const;
+    Parameter *fxTypeidParameter() const;
+
+    // Routing.
     Parameter *inputRoutingABSelectParameter() const;
+    Parameter *inputRoutingASourceParameter() const;
+    Parameter *inputRoutingBSourceParameter() const;
+    Parameter *outputRoutingSourceParameter() const;
+    Parameter *talkbackAssignSourceParameter() const;
+    Parameter *iPadRecordingSourceParameter() const;
+    Parameter *sendSourceParameter() const;
+    Parameter *useLrPanParameter() const;
+    Parameter *useLrMuteParameter() const;
+
+    // Parametric EQ (bands 0 low, 1 low-mid, 2 high-mid, 3 high).
+    Parameter *eqEnableParameter() const;
+    bool hasParametricEqualizer() const { return eqEnableParameter() != nullptr; }
+    Parameter *eqModelParameter() const;
+    Parameter *eqTypeParameter(int band) const;
+    Parameter *eqFrequencyParameter(int band) const;
+    Parameter *eqGainParameter(int band) const;
+    Parameter *eqQParameter(int band) const;
+    ParameterList eqTypeParameters() const;
+    ParameterList eqFrequencyParameters() const;
+    ParameterList eqGainParameters() const;
+    ParameterList eqQParameters() const;
+
+    // Filters and graphic EQ (bands 0 to 30).
+    Parameter *hpfEnableParameter() const;
+    bool hasHighPassFilter() const { return hpfEnableParameter() != nullptr; }
+    Parameter *hpfFrequencyParameter() const;
+    Parameter *hpfSlopeParameter() const;
+    Parameter *lpfEnableParameter() const;
+    bool hasLowPassFilter() const { return lpfEnableParameter() != nullptr; }
+    Parameter *lpfFrequencyParameter() const;
+    Parameter *lpfSlopeParameter() const;
+    Parameter *geqEnableParameter() const;
+    bool hasGraphicEqualizer() const { return geqEnableParameter() != nullptr; }
+    Parameter *geqGainParameter(int band) const;
+    ParameterList geqGainParameters() const;
+
+    // Dynamics.
+    bool hasDynamics() const;
+    Parameter *gateEnableParameter() const;
+    bool hasGate() const { return gateEnableParameter() != nullptr; }
+    Parameter *gateModelParameter() const;
+    Parameter *gateThreshParameter() const;
+    Parameter *gateAttackParameter() const;
+    Parameter *gateReleaseParameter() const;
+    Parameter *gateRangeParameter() const;
+    Parameter *gateHoldParameter() const;
+    Parameter *compEnableParameter() const;
+    bool hasCompressor() const { return compEnableParameter() != nullptr; }
+    Parameter *compModelParameter() const;
+    Parameter *compGainParameter() const;
+    Parameter *compThreshParameter() const;
+    Parameter *compAttackParameter() const;
+    Parameter *compReleaseParameter() const;
+    Parameter *compRatioParameter() const;
+    Parameter *compKneeParameter() const;
+
+    // Alignment delay.
+    Parameter *alignmentDelayEnableParameter() const;
+    bool hasAlignmentDelay() const { return alignmentDelayEnableParameter() != nullptr; }
+    Parameter *alignmentDelayDistanceParameter() const;
+
+    // Meters; the lists keep fixed positions with null entries.
+    MeterParameter *meterParameter() const;
+    MeterParameter *gateInputMeterParameter() const;
+    MeterParameter *gateReductionMeterParameter() const;
+    MeterParameter *gateOutputMeterParameter() const;
+    MeterParameter *compInputMeterParameter() const;
+    MeterParameter *compReductionMeterParameter() const;
+    MeterParameter *compOutputMeterParameter() const;
+    ParameterList stripMeterParameters() const;
+    ParameterList compMeterParameters() const;
+    ParameterList gateMeterParameters() const;
+
+    // Sends from this channel, by destination instance.
+    Parameter *auxsendFaderParameter(int aux) const;
+    Parameter *auxsendMuteParameter(int aux) const;
+    Parameter *auxsendPanOrBalParameter(int aux) const;
+    Parameter *fxsendFaderParameter(int fx) const;
+    Parameter *fxsendMuteParameter(int fx) const;
+    Parameter *matrixFaderParameter(int matrix) const;
+    Parameter *matrixMuteParameter(int matrix) const;
+    Parameter *matrixPanOrBalParameter(int matrix) const;
+    ParameterList auxSendFaderParameters() const;
+    ParameterList auxSendMuteParameters() const;
+    ParameterList auxSendPanOrBalParameters() const;
+    ParameterList fxSendFaderParameters() const;
+    ParameterList fxSendMuteParameters() const;
+    ParameterList matrixFaderParameters() const;
+    ParameterList matrixMuteParameters() const;
+    ParameterList matrixPanOrBalParameters() const;
+    bool hasEffectSend() const;
+
+    // Sends towards the master whose mix is edited.
+    Parameter *sendFaderParameterForMasterChannel(Channel *masterChannel) const;
+    Parameter *sendMuteParameterForMasterChannel(Channel *masterChannel) const;
+    Parameter *sendPanOrBalParameterForMasterChannel(Channel *masterChannel) const;
+    ParameterList sendFaderParametersForMasterChannelType(OrvEnums::OrvChannel channelType) const;
+    ParameterList sendMuteParametersForMasterChannelType(OrvEnums::OrvChannel channelType) const;
+    ParameterList sendPanOrBalParametersForMasterChannelType(OrvEnums::OrvChannel channelType) const;
+    Parameter *faderParameterForMasterChannel(Channel *masterChannel) const;
+
+    // Assignments of this channel to groups and buses.
+    Parameter *subGroupAssignParameter(int subGroup) const;
+    Parameter *vcaAssignParameter(int vca) const;
+    Parameter *muteGroupAssignParameter(int muteGroup) const;
+    Parameter *viewGroupAssignParameter(int viewGroup) const;
+    Parameter *lrAssignParameter() const;
+    ParameterList subGroupAssignParameters() const;
+    ParameterList vcaAssignParameters() const;
+    ParameterList muteGroupAssignParameters() const;
+    ParameterList viewGroupAssignParameters() const;
+    int numberOfSubGroupAssignParameters() const { return subGroupAssignParameters().size(); }
+    int numberOfVcaAssignParameters() const { return vcaAssignParameters().size(); }
+    int numberOfMuteGroupAssignParameters() const { return muteGroupAssignParameters().size(); }
+    int numberOfViewGroupAssignParameters() const { return viewGroupAssignParameters().size(); }
+    // The argument is the master (group or bus).
+    Parameter *assignParameterForMasterChannel(Channel *assignedChannel) const;
+    ParameterList assignParametersForMasterChannelType(OrvEnums::OrvChannel assignedChannelType) const;
+
+    // Assignments to this channel as the group or bus.
+    ParameterList assignmentParametersFromChannels(QList<Channel *> channels) const;
+    ParameterList assignmentParameters() const;
+    ParameterList assignmentParametersForArrayOfTypes(QList<OrvEnums::OrvChannel> channelTypes) const;
+    QList<Channel *> assignedChannels() const;
 
     // Recall-safe flag of the channel (a show parameter); null for kinds
     // without one and for an invalid channel.
@@ -78,12 +309,25 @@ public slots:
     Parameter *outputRoutingSourceParameter() const;
 
 private:
+    // The parameter model when the channel is valid, else null.
+    OrvDeviceParameterModel *validModel() const;
+    int countOf(OrvEnums::OrvChannel type) const;
+    bool indexBelowCount(int index, OrvEnums::OrvChannel type) const;
+    bool rightSide() const { return m_side == ALWAYS_LINKED_RIGHT; }
+    // The row of a master kind that takes assignments: the accessor of the
+    // assigned channel (kind, instance) towards master instance n.
+    static Parameter *assignmentOf(OrvDeviceParameterModel *model, OrvEnums::OrvChannel masterType,
+                                   OrvEnums::OrvChannel assignedType, int assignedInstance, int n);
+    ParameterList assignListFor(OrvEnums::OrvChannel masterType) const;
+    QString kindName(const char *pattern) const;
+
     OrvDevice *m_device;
     OrvDeviceChannelModel *m_channelModel;
     OrvDeviceParameterModel *m_parameterModel;
     OrvEnums::OrvChannel m_type;
     int m_instance;
     ALWAYS_LINKED m_side;
+    mutable Parameter *m_nameParameter = nullptr;
 };
 
 #endif // CHANNEL_H

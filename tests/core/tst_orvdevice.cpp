@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "TestHome.h"
+
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -107,6 +109,9 @@ public slots:
 class tst_OrvDevice : public QObject
 {
     Q_OBJECT
+
+    // Channels read the access limits from the settings store.
+    TestHome m_home;
 
 private slots:
     void initTestCase()

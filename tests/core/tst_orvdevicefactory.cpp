@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "TestHome.h"
+
 #include <memory>
 
 #include "ArdwickParameterModel.h"
@@ -116,6 +118,9 @@ void verifyAssembly(OrvDevice *device, const QString &parameterModel, const QStr
 class tst_OrvDeviceFactory : public QObject
 {
     Q_OBJECT
+
+    // Channels read the access limits from the settings store.
+    TestHome m_home;
 
 private slots:
     void forModel_data()

@@ -12,6 +12,7 @@
 #include "OrvDeviceInfo.h"
 #include "ProgressBarController.h"
 #include "StateEvent.h"
+#include "TestHome.h"
 
 #include <QThread>
 #include <QtTest>
@@ -30,6 +31,9 @@ signals:
 class TestConnectionAlerts : public QObject
 {
     Q_OBJECT
+
+    // Mixer objects read the access limits from the settings store.
+    TestHome m_home;
 
 private slots:
     void initTestCase();

@@ -1,0 +1,34 @@
+#ifndef CHANNELSERVICES_H
+#define CHANNELSERVICES_H
+
+#include <QString>
+
+#include <functional>
+
+class OrvDevice;
+class Show;
+
+// What channels ask of the layers above them: the current mixer (kept by the
+// mixer list) and the picture files of built-in icons and of a show's user
+// images (kept by the show library). The application installs the providers
+// once at start-up; until then each answer is null or empty.
+class ChannelServices
+{
+public:
+    using DeviceProvider = std::function<OrvDevice *()>;
+    using IconPathProvider = std::function<QString(int index)>;
+    using UserImagePathProvider = std::function<QString(Show *show, int index)>;
+
+    static void setCurrentDeviceProvider(DeviceProvider provider);
+    static void setIconPathProvider(IconPathProvider provider);
+    static void setUserImagePathProvider(UserImagePathProvider provider);
+
+    // The mixer the whole program works on; null without a provider.
+    static OrvDevice *currentDevice();
+    // The resource URL of built-in icon index; empty outside the icon table.
+    static QString iconPath(int index);
+    // The file of user image slot index of the show; empty for an empty slot.
+    static QString userImagePath(Show *show, int index);
+};
+
+#endif // CHANNELSERVICES_H
