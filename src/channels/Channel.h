@@ -295,19 +295,6 @@ public slots:
     ParameterList assignmentParametersForArrayOfTypes(QList<OrvEnums::OrvChannel> channelTypes) const;
     QList<Channel *> assignedChannels() const;
 
-    // Recall-safe flag of the channel (a show parameter); null for kinds
-    // without one and for an invalid channel.
-    Parameter *safeParameter() const;
-    // The channel's picture number (0 none, 1 to 64 a user image of the
-    // current show, 1000 + i built-in icon i).
-    Parameter *imageIndexParameter() const;
-    // Routing sources: A and B of inputs and tablet inputs (A also of the
-    // talkback), the source of an output connector; null where the mixer or
-    // the kind has none.
-    Parameter *inputRoutingASourceParameter() const;
-    Parameter *inputRoutingBSourceParameter() const;
-    Parameter *outputRoutingSourceParameter() const;
-
 private:
     // The parameter model when the channel is valid, else null.
     OrvDeviceParameterModel *validModel() const;

@@ -179,6 +179,22 @@ void OrvDeviceFactory::initializeStandardDevice(OrvDevice *device, TolvanEnums::
     if (!device)
         return;
 
+    // The mixer object names its parts' types in its properties without
+    // knowing them; registered here, where they are known, its properties
+    // read back typed everywhere, with or without the QML registration.
+    static const bool registered = [] {
+        qRegisterMetaType<FxParameterModel *>("FxParameterModel*");
+        qRegisterMetaType<OrvDevicePresenter *>("OrvDevicePresenter*");
+        qRegisterMetaType<OrvDeviceReadoutViewModel *>("OrvDeviceReadoutViewModel*");
+        qRegisterMetaType<OrvDeviceChannelModel *>("OrvDeviceChannelModel*");
+        qRegisterMetaType<IpSettings *>("IpSettings*");
+        qRegisterMetaType<WifiSettings *>("WifiSettings*");
+        qRegisterMetaType<ChannelLinker *>("ChannelLinker*");
+        qRegisterMetaType<RtaManager *>("RtaManager*");
+        return true;
+    }();
+    Q_UNUSED(registered)
+
     // Every later constructor reads the model and the objects attached before it.
     device->m_model = model;
     device->m_parameterModel = createParameterModel(model, device);
