@@ -19,8 +19,12 @@ class Show;
 // addShow in memory, loads them onto a mixer object as its current show, and
 // records each operation the connection asks for in operations() (one text
 // per call, for example "pushCurrentShowToDevice") so the hand-over can be
-// followed. A push only makes the current show the pushed show; nothing is
-// packed and triggerPushShow is not emitted yet.
+// followed. A push makes the current show the pushed show and, 200 ms later,
+// locks the mixer's show operations, writes a stand-in archive (an empty
+// zip) as "Show.zip" in the private temporary folder and emits
+// triggerPushShow with it. A pulled archive is taken when it is a zip file:
+// the pulled show is a new in-memory show with the checksum the mixer
+// reported (or the library's show with that checksum).
 class ShowDatabase : public QObject
 {
     Q_OBJECT
@@ -64,5 +68,6 @@ private:
 
     mutable QMutex lock;
     QList<QPointer<Show>> shows;
+    QPointer<Show> pulledShow;
     QStringList log;
 };
