@@ -183,7 +183,8 @@ quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error
 {
     // [(not read), (not read), offset, n, n data bytes...].
     const int length = int(frame->length);
-    if (length <= 4) {
+    // Four words carry no data: the answer for an empty file only.
+    if (length < 4 || (length == 4 && frame->payload[3] != 0)) {
         error = QString::asprintf("GET FILE reply of unexpected length %d", length);
         return CARILLO_ERROR_BAD_LENGTH;
     }

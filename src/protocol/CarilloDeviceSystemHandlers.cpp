@@ -615,6 +615,8 @@ quint32 CarilloDevice::handleProcessFilesReply(carillo_message* frame, QString& 
     auto askAgain = [&] {
         if (processPoll->exhausted()) {
             processPoll->reset();
+            if (currentTransfer)
+                currentTransfer->failed = true;
             transferProblem(QStringLiteral("The %1 did not finish processing the files within %2 seconds.  Please "
                                            "reconnect and resync.")
                                 .arg(deviceModelName())
