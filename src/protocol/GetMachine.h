@@ -7,7 +7,7 @@
 #include <QVariant>
 
 class CarilloDevice;
-class FileTransferObject;
+#include "FileTransferObject.h"
 class SpacedPoll;
 class StateEvent;
 
