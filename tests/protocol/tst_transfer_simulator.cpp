@@ -128,6 +128,8 @@ private slots:
     void pullAtConnect();
     void pushAtConnect_data();
     void pushAtConnect();
+    void unaskedShowChecksum_data();
+    void unaskedShowChecksum();
 
 private:
     // A harness connected and synchronised with the mixer's show.
@@ -797,6 +799,54 @@ void TestTransferSimulator::pushAtConnect()
     else
         QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadDevicesCurrentShow")));
     QCOMPARE(h.mixer.showCrc(), mixerShowCrc);
+}
+
+// The mixer reports a show checksum unasked (another controller loaded a
+// show): the same show as the mixer object's, or one the library has, is only
+// loaded; an unknown one is pulled.
+void TestTransferSimulator::unaskedShowChecksum_data()
+{
+    QTest::addColumn<quint32>("crc");
+    QTest::addColumn<bool>("inLibrary");
+    QTest::addColumn<bool>("pulled");
+    QTest::newRow("the current show") << mixerShowCrc << false << false;
+    QTest::newRow("a show of the library") << 0xAB0001u << true << false;
+    QTest::newRow("an unknown show") << 0xAB0002u << false << true;
+}
+
+void TestTransferSimulator::unaskedShowChecksum()
+{
+    QFETCH(quint32, crc);
+    QFETCH(bool, inLibrary);
+    QFETCH(bool, pulled);
+
+    auto h = connected(config());
+    QVERIFY(h);
+    Show known;
+    known.setCrc(crc);
+    if (inLibrary)
+        ShowDatabase::singleton()->addShow(&known);
+    h->mixer.setFile(QStringLiteral("Show.zip"), QByteArray("PK\x03\x04", 4) + randomBytes(3000, 31));
+    ShowDatabase::singleton()->clearOperations();
+    const int from = h->mixer.frameCount();
+    h->mixer.setShowCrc(crc);
+    h->mixer.consoleSetParameter(4, h->mixer.infoCrcId(), crc);
+    const QString load = QStringLiteral("loadShowWithCrcOntoDevice %1").arg(crc, 8, 16, QLatin1Char('0'));
+    if (pulled) {
+        QVERIFY(waitFor([&] { return h->orv->getCurrentShow() && h->orv->getCurrentShow()->getCrc() == crc
+                                     && !h->device->getPullMachine()->isRunning(); },
+                        boundMs));
+        QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPulledShowOntoDevice")));
+    } else {
+        QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(load); }, boundMs));
+        QTest::qWait(100);
+        QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), from)
+                    .isEmpty());
+        QVERIFY(!h->device->getPullMachine()->isRunning());
+    }
+    QVERIFY(!h->orv->isShowOperationsLocked());
+    QVERIFY(h->device->isReady());
+    ShowDatabase::singleton()->removeAllShows();
 }
 
 QTEST_GUILESS_MAIN(TestTransferSimulator)
