@@ -180,16 +180,36 @@ void OrvDevice::applyCurrentShow(Show *show, QObject *showObject)
     emit currentShowChanged();
 }
 
-void OrvDevice::refreshShowSummary()
+OrvDevice::ShowSummary OrvDevice::summaryOf(const QObject *showObject)
 {
     ShowSummary summary;
-    if (m_currentShowObject) {
+    if (showObject) {
         summary.present = true;
-        summary.crc = m_currentShowObject->property("crc").toUInt();
-        summary.model = m_currentShowObject->property("deviceModel").toInt();
+        summary.crc = showObject->property("crc").toUInt();
+        summary.model = showObject->property("deviceModel").toInt();
     }
+    return summary;
+}
+
+void OrvDevice::refreshShowSummary()
+{
+    const ShowSummary summary = summaryOf(m_currentShowObject);
     QMutexLocker lock(&m_showSummaryMutex);
     m_showSummary = summary;
+}
+
+void OrvDevice::applyPushedShow(Show *show, QObject *showObject)
+{
+    const ShowSummary summary = summaryOf(showObject);
+    m_pushedShow = show;
+    QMutexLocker lock(&m_showSummaryMutex);
+    m_pushedShowSummary = summary;
+}
+
+OrvDevice::ShowSummary OrvDevice::pushedShowSummary() const
+{
+    QMutexLocker lock(&m_showSummaryMutex);
+    return m_pushedShowSummary;
 }
 
 OrvDevice::ShowSummary OrvDevice::currentShowSummary() const

@@ -141,6 +141,8 @@ public:
         int model = 0;
     };
     ShowSummary currentShowSummary() const;
+    // The same of the show being pushed, taken when the push began.
+    ShowSummary pushedShowSummary() const;
 
     // Show is complete only where it is used, so the conversion to its
     // QObject happens in the caller's translation unit.
@@ -150,7 +152,11 @@ public:
     void setCurrentShow(const QPointer<S> &show) { setCurrentShow(show.data()); }
     void setCurrentShow(std::nullptr_t) { applyCurrentShow(nullptr, nullptr); }
     Show *getPushedShow() const { return m_pushedShow; }
-    void setPushedShow(Show *show) { m_pushedShow = show; }
+    template <typename S>
+    void setPushedShow(S *show) { applyPushedShow(show, show); }
+    template <typename S>
+    void setPushedShow(const QPointer<S> &show) { setPushedShow(show.data()); }
+    void setPushedShow(std::nullptr_t) { applyPushedShow(nullptr, nullptr); }
 
     // Capabilities, fixed per model.
     Q_INVOKABLE bool hasAbSource() const;
@@ -238,6 +244,8 @@ private:
     // changed the level.
     void notifyShowLockChanged();
     void applyCurrentShow(Show *show, QObject *showObject);
+    void applyPushedShow(Show *show, QObject *showObject);
+    static ShowSummary summaryOf(const QObject *showObject);
     Q_SLOT void refreshShowSummary();
     // The factory hands over each per-device object it attaches, in field
     // order; they are released with the mixer object.
@@ -267,6 +275,7 @@ private:
     QList<QObject *> m_owned;
     mutable QMutex m_showSummaryMutex;
     ShowSummary m_showSummary;
+    ShowSummary m_pushedShowSummary;
     Show *m_pushedShow = nullptr;
     QVariantMap m_hardInfo;
     QVariantMap m_softInfo;

@@ -3,8 +3,14 @@
 #include "OrvDevice.h"
 #include "Show.h"
 
+#include "TempFolder.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutexLocker>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
 
 ShowDatabase* ShowDatabase::singleton()
 {
@@ -74,8 +80,27 @@ void ShowDatabase::record(const QString& text)
 void ShowDatabase::pushCurrentShowToDevice(OrvDevice* device)
 {
     record(QStringLiteral("pushCurrentShowToDevice"));
-    if (device)
-        device->setPushedShow(device->getCurrentShow());
+    if (!device)
+        return;
+    device->setPushedShow(device->getCurrentShow());
+    QPointer<OrvDevice> target(device);
+    QTimer::singleShot(200, this, [this, target] {
+        if (!target)
+            return;
+        if (!target->isAllShowOperationsLocked())
+            target->lockAllShowOperations();
+        const QString path = TempFolder::filePath(QStringLiteral("Show.zip"));
+        QSaveFile file(path);
+        // An empty zip archive: its end-of-central-directory record alone.
+        QByteArray empty("PK\x05\x06", 4);
+        empty.append(QByteArray(18, '\0'));
+        if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(empty) != empty.size() || !file.commit()) {
+            cancelShowPushForDevice(target);
+            target->unlockShowOperations();
+            return;
+        }
+        emit triggerPushShow(target, path);
+    });
 }
 
 void ShowDatabase::loadDevicesCurrentShow(OrvDevice* device)
@@ -93,15 +118,30 @@ void ShowDatabase::loadShowWithCrcOntoDevice(quint32 crc, OrvDevice* device)
 
 bool ShowDatabase::addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum)
 {
-    Q_UNUSED(zipPath) Q_UNUSED(device) Q_UNUSED(anyChecksum)
+    Q_UNUSED(anyChecksum)
     record(QStringLiteral("addPulledShowForDevice %1").arg(crc, 8, 16, QLatin1Char('0')));
-    return false;
+    QFile file(zipPath);
+    if (!file.open(QIODevice::ReadOnly) || file.read(4) != QByteArray("PK\x03\x04", 4))
+        return false;
+    file.close();
+    Show* show = showWithCrc(crc);
+    if (!show) {
+        show = new Show(this);
+        show->setCrc(crc);
+        if (device)
+            show->setDeviceModel(device->model());
+        addShow(show);
+    }
+    QFile::remove(zipPath);
+    pulledShow = show;
+    return true;
 }
 
 void ShowDatabase::loadPulledShowOntoDevice(OrvDevice* device)
 {
-    Q_UNUSED(device)
     record(QStringLiteral("loadPulledShowOntoDevice"));
+    if (device && pulledShow)
+        device->setCurrentShow(pulledShow);
 }
 
 void ShowDatabase::loadPushedShowOntoDevice(OrvDevice* device)

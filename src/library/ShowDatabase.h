@@ -21,8 +21,12 @@ class Show;
 // addShow in memory, loads them onto a mixer object as its current show, and
 // records each operation the connection asks for in operations() (one text
 // per call, for example "pushCurrentShowToDevice") so the hand-over can be
-// followed. A push only makes the current show the pushed show; nothing is
-// packed and triggerPushShow is not emitted yet.
+// followed. A push makes the current show the pushed show and, 200 ms later,
+// locks the mixer's show operations, writes a stand-in archive (an empty
+// zip) as "Show.zip" in the private temporary folder and emits
+// triggerPushShow with it. A pulled archive is taken when it is a zip file:
+// the pulled show is a new in-memory show with the checksum the mixer
+// reported (or the library's show with that checksum).
 class ShowDatabase : public QObject, public ShowLibraryLink
 {
     Q_OBJECT
@@ -34,7 +38,7 @@ public:
 
     // Thread-safe.
     bool showExistsWithCrc(quint32 crc) const override;
-    void cancelShowPushForDevice(OrvDevice* device);
+    void cancelShowPushForDevice(OrvDevice* device) override;
 
     // Stand-in library content: the show is kept (not owned).
     void addShow(Show* show);
@@ -54,9 +58,9 @@ public slots:
     void pushCurrentShowToDevice(OrvDevice* device) override;
     void loadDevicesCurrentShow(OrvDevice* device) override;
     void loadShowWithCrcOntoDevice(quint32 crc, OrvDevice* device) override;
-    bool addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
-    void loadPulledShowOntoDevice(OrvDevice* device);
-    void loadPushedShowOntoDevice(OrvDevice* device);
+    bool addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum) override;
+    void loadPulledShowOntoDevice(OrvDevice* device) override;
+    void loadPushedShowOntoDevice(OrvDevice* device) override;
 
 signals:
     void triggerPushShow(OrvDevice* device, QString zipPath);
@@ -68,5 +72,6 @@ private:
 
     mutable QMutex lock;
     QList<QPointer<Show>> shows;
+    QPointer<Show> pulledShow;
     QStringList log;
 };

@@ -20,6 +20,7 @@
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
+#include "SpacedPoll.h"
 #include "StateEvent.h"
 #include "StoreMachine.h"
 #include "SubscribeMachine.h"
@@ -130,6 +131,7 @@ void CarilloDevice::init()
     subscriptionValue = 90;
     fileChunkWords = maxMessageWords - 7;
     currentTransfer = browseTransfer = nullptr;
+    processPoll = new SpacedPoll(this, processFilesBusyLimitMs, this);
     lockTimestamp = 0;
     keepAliveInterval = 0;
     pendingDelay = 0;
@@ -201,6 +203,8 @@ void CarilloDevice::setUserName(QString name)
     // thread.
     emit got_device_name(name);
 }
+
+int CarilloDevice::processFilesBusyLimitMs = 600000;
 
 int CarilloDevice::newProcessId()
 {
@@ -371,6 +375,9 @@ void CarilloDevice::initializeConnection()
     changedParameters.clear();
     qDeleteAll(readQueue);
     readQueue.clear();
+    endAllTransferMachines();
+    processPoll->reset();
+    cleanUpNotice.clear();
 
     dropEvent(pullMachine->hitWaypoint(PULL_RESET, nullptr));
     dropEvent(parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
@@ -500,6 +507,10 @@ void CarilloDevice::tearDownConnection()
     *Debugger::singleton() << QStringLiteral("TEARING DOWN CONNECTION!");
     dropEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
     dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    // A transfer cut off here never completes: its machine goes, and nothing
+    // of it was written (a download is written only whole and checked).
+    endAllTransferMachines();
+    processPoll->reset();
     if (device && device->showLockLevel() != 0)
         device->unlockShowOperations();
     CARILLO_FIFO_free(&fifo);

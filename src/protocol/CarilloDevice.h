@@ -29,7 +29,9 @@ class ConnectMachine;
 class DeleteMachine;
 class DisconnectMachine;
 class EraseMachine;
+class FileObject;
 class FileTransferObject;
+class GetMachine;
 class NameMachine;
 class OrvDevice;
 class Parameter;
@@ -40,6 +42,7 @@ class QTcpSocket;
 class QTimer;
 class ReadMachine;
 class Show;
+class SpacedPoll;
 class StateEvent;
 class StoreMachine;
 class SubscribeMachine;
@@ -242,13 +245,49 @@ public:
     // A machine step that is only hit: the event and any request released.
     static void dropEvent(StateEvent* event);
 
-    // ---- File selection (used by the connect sequence's archived state) ------
-    // A transfer carrying the whole file name from the private temporary
-    // folder; null when the file is missing, unreadable or empty.
+    // ---- File selection and transfers -----------------------------------------
+    // A transfer without data, for a download; null for an empty name.
+    FileTransferObject* selectFile(QString& name, carillo_file_type type);
+    // A transfer carrying the whole file at path, named after the path's last
+    // component; null when the path is empty or the file missing,
+    // unreadable or empty.
+    FileTransferObject* selectAndOpenFileFromFullPath(QString& path, carillo_file_type type);
+    // The same for a file of the private temporary folder; a name with a
+    // folder part (a separator or "..") gives none.
     FileTransferObject* selectAndOpenFile(QString& name, carillo_file_type type);
+    // The same for a file of the firmware resource folder of a model; none
+    // for a model without one.
+    FileTransferObject* selectAndOpenFile(QString& name, carillo_file_type type, TolvanEnums::CORVANE_model forModel);
     // Hands an upload with data to its machine and starts it; false without
     // data.
     bool writeFile(FileTransferObject* transfer, class PostMachine* machine);
+    // Hands a download to its machine and starts it; false for null.
+    bool readFile(FileTransferObject* transfer, GetMachine* machine);
+    // Uploads the first file of the list from the connection's model's
+    // firmware folder (the file object is taken off and released).
+    bool postNextFileFrom(QList<FileObject*>* files);
+    // Downloads the first file of the list (FileObjects).
+    bool getNextFileFrom(QList<QObject*>* files);
+    // A new machine with a new process id, kept in transferMachines and
+    // started on the transfer; it ends at once without a transfer.
+    GetMachine* startGetMachine(FileTransferObject* transfer);
+    class PostMachine* startPostMachine(FileTransferObject* transfer);
+    // Takes a machine out of transferMachines and releases it later.
+    void endTransferMachine(int processId, QObject* machine);
+    // The current and the browse transfer slots; the transfer a slot held
+    // before is released unless the other slot holds it.
+    void replaceCurrentTransfer(FileTransferObject* transfer);
+    void replaceBrowseTransfer(FileTransferObject* transfer);
+    FileTransferObject* getCurrentTransfer() const { return currentTransfer; }
+    FileTransferObject* getBrowseTransfer() const { return browseTransfer; }
+    int transferMachineCount() const { return transferMachines.size(); }
+    QObject* transferMachine(int processId) const { return transferMachines.value(processId, nullptr); }
+    // The text of the last transfer that went wrong (empty when none did).
+    QString getLastTransferProblem() const { return lastTransferProblem; }
+    // True for a name without a folder part: no separator, no "..".
+    static bool isBareFileName(const QString& name);
+    // How long the device may answer PROCESS FILES with "busy".
+    static int processFilesBusyLimitMs;
 
     // ---- Alerts ---------------------------------------------------------------
     void carilloCollisionAlertWithMessage(QString text);
@@ -370,6 +409,15 @@ public:
     quint32 handleGetFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
     quint32 handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
 
+    // ---- Transfers, used by the transfer and show machines ---------------------
+    // PROCESS FILES as a machine step; its busy answers are asked again,
+    // spaced and bounded.
+    StateEvent* processFiles();
+    // A transfer cannot go on: the running operations are reset (the device
+    // is asked to DISCONNECT when one was running, and text is the notice
+    // shown on its reply), or the text is shown at once when none was.
+    void transferProblem(const QString& text);
+
 signals:
     void device_fail(CarilloDevice* connection, uint delayMs);
     void device_online(bool online);
@@ -472,6 +520,13 @@ private:
     // connection went away while a frame was handled.
     bool parseReceivedFrames(QTcpSocket* current);
     void dispatchFrame(carillo_message* frame);
+    // The transfer machine of the request sent with that sequence, or null.
+    QObject* transferMachineFor(quint8 sequence) const;
+    // Writes a checked download into the private folder under its bare name
+    // (whole or not at all).
+    bool writeReceivedFile(FileTransferObject* transfer);
+    // Ends every transfer machine (the connection went away).
+    void endAllTransferMachines();
 
     // Identity.
     BonjourRecord* record = nullptr;
@@ -552,6 +607,9 @@ private:
     QList<QObject*> readQueue;
     FileTransferObject* currentTransfer = nullptr;
     FileTransferObject* browseTransfer = nullptr;
+    SpacedPoll* processPoll = nullptr;
+    QString cleanUpNotice;
+    QString lastTransferProblem;
     bool lockLevelFlags[4] = { false, false, false, false };
     bool showChanged = false;
     quint32 lockTimestamp = 0;

@@ -1,28 +1,76 @@
-// Handlers of the file replies and of the show information reply. The file
-// replies are not built yet: each answers "not implemented" (error 8) until
-// it is written here.
+// Handlers of the file replies (FILE OPEN, GET INFO of a file, FILE GET,
+// FILE POST, FILE CLOSE) and of the show information reply. A file reply
+// finds its transfer machine through the process id recorded for the
+// request's sequence number; a reply whose machine has ended is taken and
+// otherwise ignored.
 
 #include "CarilloDevice.h"
 
-#include "UpdateFlow.h"
+#include "CRC32.h"
+#include "CarilloMessager.h"
 #include "ConnectMachine.h"
+#include "FileObject.h"
+#include "FileTransferObject.h"
+#include "GetMachine.h"
 #include "OrvDevice.h"
+#include "PostMachine.h"
+#include "PullMachine.h"
+#include "UpdateFlow.h"
 #include "StateEvent.h"
 
 namespace {
 
-quint32 notImplemented(carillo_message* frame, QString& error)
+QString sequenceText(const char* format, carillo_message* frame)
 {
-    error = QStringLiteral("Handler for %1 not implemented").arg(QLatin1String(CARILLO_MSG_id_string(frame->id)));
-    return CARILLO_ERROR_UNIMPLEMENTED;
+    return QString::asprintf(format, unsigned(frame->sequence));
 }
 
 } // namespace
 
+QObject* CarilloDevice::transferMachineFor(quint8 sequence) const
+{
+    return transferMachines.value(processIds[sequence], nullptr);
+}
+
 quint32 CarilloDevice::handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    // [2, (not read), size, progress code, CRC-32 or percent].
+    const int length = int(frame->length);
+    if (length != 4 && length != 5) {
+        error = QString::asprintf("GET FILE INFO reply of unexpected length %d", length);
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    const quint32 code = frame->payload[3];
+    if ((code == 1 && length != 5) || (code == 0 && length != 4)) {
+        error = QString::asprintf("GET FILE INFO reply of unexpected length %d", length);
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    if (code > 2) {
+        error = QString::asprintf("GET FILE INFO reply with unrecognized progress code %d", int(code));
+        return CARILLO_ERROR_UNHANDLED_CODE;
+    }
+    writeToLog(sequenceText("#H%02X -> ACK to GET FILE INFO received!", frame));
+    QObject* machine = transferMachineFor(frame->sequence);
+    QHash<QString, QVariant> input;
+    switch (code) {
+    case 1:
+        input.insert(QStringLiteral("bytes32"), uint(frame->payload[2]));
+        input.insert(QStringLiteral("crc32"), uint(frame->payload[4]));
+        break;
+    case 2:
+        input.insert(QStringLiteral("progress32"), uint(length == 5 ? frame->payload[4] : 0u));
+        break;
+    default:
+        break;
+    }
+    if (auto* get = qobject_cast<GetMachine*>(machine)) {
+        const get_waypoint waypoint = code == 1 ? GET_INFO_READY : code == 2 ? GET_INFO_BUSY : GET_INFO_FAILED;
+        forwardEvent(get->hitWaypoint(waypoint, &input), next, note);
+    } else if (auto* post = qobject_cast<PostMachine*>(machine)) {
+        const post_waypoint waypoint = code == 1 ? POST_INFO_READY : code == 2 ? POST_INFO_BUSY : POST_INFO_FAILED;
+        forwardEvent(post->hitWaypoint(waypoint, &input), next, note);
+    }
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetShowInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
@@ -61,24 +109,175 @@ quint32 CarilloDevice::handleGetShowInfoReply(carillo_message* frame, QString& e
 
 quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    // [opened, file id] or [0, error code].
+    if (frame->length != 2) {
+        error = QString::asprintf("FILE OPEN reply of unexpected length %d", int(frame->length));
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    writeToLog(sequenceText("#H%02X -> ACK to FILE OPEN received!", frame));
+    QObject* machine = transferMachineFor(frame->sequence);
+    if (!machine)
+        return 0;
+    const bool opened = frame->payload[0] != 0;
+    const quint32 word = frame->payload[1];
+    auto* get = qobject_cast<GetMachine*>(machine);
+    auto* post = qobject_cast<PostMachine*>(machine);
+    if (opened) {
+        QHash<QString, QVariant> input { { QStringLiteral("id"), uint(word) } };
+        if (get)
+            forwardEvent(get->hitWaypoint(GET_OPENED, &input), next, note);
+        else if (post)
+            forwardEvent(post->hitWaypoint(POST_OPENED, &input), next, note);
+        return 0;
+    }
+
+    QHash<QString, QVariant> input { { QStringLiteral("error"), int(word) } };
+    FileTransferObject* transfer = get ? get->getFileToGet() : post ? post->getFileToPost() : nullptr;
+    const QString name = transfer ? transfer->file->name : QString();
+    const bool browse = get && transfer && transfer == browseTransfer;
+    if (get)
+        forwardEvent(get->hitWaypoint(GET_OPEN_REFUSED, &input), next, note);
+    else if (post)
+        forwardEvent(post->hitWaypoint(POST_OPEN_REFUSED, &input), next, note);
+
+    if (browse) {
+        // A device file asked for by name that the device does not offer
+        // (no drive, no song list): the song list stays as it is and a
+        // connect sequence waiting for it goes on.
+        if (name == QLatin1String("Music.dat"))
+            forwardEvent(connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
+        else if (name == QLatin1String("Songs.dat"))
+            forwardEvent(connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
+    } else {
+        // Whatever waited for this file would wait for ever.
+        transferProblem(QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because "
+                                       "multiple Apps are trying to push or pull the current Show simultaneously.  "
+                                       "Please reconnect and resync.")
+                            .arg(deviceModelName()));
+    }
+    if (word >= 4) {
+        error = QString::asprintf("Unexpected FILE OPEN reply error code (%d)", int(word));
+        return CARILLO_ERROR_UNHANDLED_CODE;
+    }
+    return 0;
 }
 
 quint32 CarilloDevice::handleCloseFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    Q_UNUSED(error)
+    writeToLog(sequenceText("#H%02X -> ACK to FILE CLOSE RECEIVED!", frame));
+    if (frame->length != 0) {
+        writeToLog(sequenceText("#H%02X -> Non-zero FILE CLOSE reply RECEIVED!", frame));
+        return 0;
+    }
+    QObject* machine = transferMachineFor(frame->sequence);
+    if (auto* get = qobject_cast<GetMachine*>(machine))
+        forwardEvent(get->hitWaypoint(GET_CLOSED, nullptr), next, note);
+    else if (auto* post = qobject_cast<PostMachine*>(machine))
+        forwardEvent(post->hitWaypoint(POST_CLOSED, nullptr), next, note);
+    return 0;
 }
 
 quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    // [(not read), (not read), offset, n, n data bytes...].
+    const int length = int(frame->length);
+    // Four words carry no data: the answer for an empty file only.
+    if (length < 4 || (length == 4 && frame->payload[3] != 0)) {
+        error = QString::asprintf("GET FILE reply of unexpected length %d", length);
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    writeToLog(sequenceText("#H%02X -> ACK to GET FILE RECEIVED!", frame));
+    auto* get = qobject_cast<GetMachine*>(transferMachineFor(frame->sequence));
+    const quint32 offset = frame->payload[2];
+    const quint32 count = frame->payload[3];
+    if (quint64(count) > 4u * quint64(length - 4)) {
+        error = QString::asprintf("GET FILE reply payload underflow - data length %d words, expected %d data bytes",
+                                  length - 4, int(count));
+        if (get)
+            dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        lastTransferProblem = error;
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    if (!get)
+        return 0;
+    if (offset != get->getReceived()) {
+        error = QString::asprintf("GET FILE reply file offset mismatch - reported %d bytes, expected %d data bytes",
+                                  int(offset), int(get->getReceived()));
+        dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        lastTransferProblem = error;
+        return CARILLO_ERROR_UNHANDLED_CODE;
+    }
+    // Data the device places beyond the file it announced cannot belong to it.
+    if (quint64(offset) + count > quint64(get->getSize())) {
+        error = QString::asprintf("GET FILE reply outside the file - %u bytes at offset %u of a %u-byte file",
+                                  unsigned(count), unsigned(offset), unsigned(get->getSize()));
+        dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        lastTransferProblem = error;
+        return CARILLO_ERROR_UNHANDLED_CODE;
+    }
+    get->setPacketData(
+        new QByteArray(CarilloMessager::unpackBytes(frame->payload + 4, length - 4).left(int(count))));
+    StateEvent* event = get->hitWaypoint(GET_DATA, nullptr);
+    if (event || get->getStep() != GET_DATA || get->getRemaining() > 0) {
+        forwardEvent(event, next, note);
+        return 0;
+    }
+
+    // The last chunk is in: check the whole file.
+    FileTransferObject* transfer = get->getFileToGet();
+    if (!transfer || !transfer->data || quint64(transfer->data->size()) != quint64(get->getSize())) {
+        if (transfer)
+            transfer->failed = true;
+        error = QStringLiteral("GET FILE reply length mismatch");
+        lastTransferProblem = error;
+        dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    if (CRC32_bytes(transfer->data->constData(), quint32(transfer->data->size())) == transfer->crc) {
+        if (writeReceivedFile(transfer)) {
+            forwardEvent(get->hitWaypoint(GET_VERIFIED, nullptr), next, note);
+        } else {
+            transfer->failed = true;
+            lastTransferProblem = QStringLiteral("Cannot write the received file %1").arg(transfer->file->name);
+            dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        }
+        return 0;
+    }
+
+    transfer->failed = true;
+    lastTransferProblem = QStringLiteral("GET FILE reply CRC mismatch");
+    dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+    if (pullMachine->pulling) {
+        // The pull's own archive, or a file that another user's change made
+        // stale: the pull learns of it from the failed flag and tries again.
+        const bool lockHeld = lockLevelFlags[1] || lockLevelFlags[2] || lockLevelFlags[3];
+        if (!pullMachine->fetching || lockHeld || transfer == currentTransfer)
+            return 0;
+    }
+    if (browseTransfer && transfer->file->name == browseTransfer->file->name)
+        return 0;
+    error = QStringLiteral("GET FILE reply CRC mismatch");
+    return CARILLO_ERROR_INVALID_VALUE;
 }
 
 quint32 CarilloDevice::handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
-    Q_UNUSED(next) Q_UNUSED(note)
-    return notImplemented(frame, error);
+    if (frame->length != 1) {
+        error = QString::asprintf("POST FILE reply of unexpected length %d", int(frame->length));
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    writeToLog(sequenceText("#H%02X -> ACK to POST FILE RECEIVED!", frame));
+    auto* post = qobject_cast<PostMachine*>(transferMachineFor(frame->sequence));
+    if (frame->payload[0] != 0) {
+        if (post)
+            forwardEvent(post->hitWaypoint(POST_ACKED, nullptr), next, note);
+        return 0;
+    }
+    writeToLog(sequenceText("#H%02X -> ACK to UNPOST FILE RECEIVED!", frame));
+    // Sending the chunk again would be refused again: the upload ends here
+    // rather than waiting for ever.
+    if (post)
+        post->chunkRefused();
+    return 0;
 }

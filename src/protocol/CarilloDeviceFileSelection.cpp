@@ -1,23 +1,27 @@
-// Building transfers from files on disk and starting their machines.
-//
-// So far only what the connect sequence needs to restore an archived state:
-// a file from the private temporary folder, and the start of its upload.
+// Building transfers from files on disk (a full path, the private temporary
+// folder, a model's firmware resource folder) or without data for a
+// download, starting their machines, and taking the next file off a list.
 
 #include "CarilloDevice.h"
 
+#include "CarilloMessager.h"
+#include "FileObject.h"
 #include "FileTransferObject.h"
+#include "GetMachine.h"
 #include "PostMachine.h"
+#include "SpacedPoll.h"
 #include "StateEvent.h"
 #include "TempFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
-FileTransferObject* CarilloDevice::selectAndOpenFile(QString& name, carillo_file_type type)
+namespace {
+
+FileTransferObject* readWhole(const QString& path, QString name, carillo_file_type type)
 {
-    if (name.isEmpty())
-        return nullptr;
-    const QString path = TempFolder::filePath(name);
-    if (path.isEmpty())
+    if (path.isEmpty() || name.isEmpty())
         return nullptr;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -30,6 +34,70 @@ FileTransferObject* CarilloDevice::selectAndOpenFile(QString& name, carillo_file
     return new FileTransferObject(name, type, data);
 }
 
+QString firmwareFolder(int model)
+{
+    switch (model) {
+    case TolvanEnums::CORVANE_MODEL_ARDWICK:
+    case TolvanEnums::CORVANE_MODEL_BEXLEY:
+    case TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY:
+        return QStringLiteral(":/firmware/ardwick_bexley");
+    case TolvanEnums::CORVANE_MODEL_CALDER:
+        return QStringLiteral(":/firmware/dunmore");
+    case TolvanEnums::CORVANE_MODEL_JESSOP:
+        return QStringLiteral(":/firmware/orvcs");
+    case TolvanEnums::CORVANE_MODEL_ELSTOW:
+        return QStringLiteral(":/firmware/orvt16");
+    case TolvanEnums::CORVANE_MODEL_FENWICK:
+        return QStringLiteral(":/firmware/orvt32");
+    case TolvanEnums::CORVANE_MODEL_GARROW:
+        return QStringLiteral(":/firmware/orvt16se");
+    case TolvanEnums::CORVANE_MODEL_HOLLINS:
+        return QStringLiteral(":/firmware/orvt32se");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+bool CarilloDevice::isBareFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
+}
+
+FileTransferObject* CarilloDevice::selectFile(QString& name, carillo_file_type type)
+{
+    if (name.isEmpty())
+        return nullptr;
+    return new FileTransferObject(name, type);
+}
+
+FileTransferObject* CarilloDevice::selectAndOpenFileFromFullPath(QString& path, carillo_file_type type)
+{
+    if (path.isEmpty())
+        return nullptr;
+    return readWhole(path, QFileInfo(path).fileName(), type);
+}
+
+FileTransferObject* CarilloDevice::selectAndOpenFile(QString& name, carillo_file_type type)
+{
+    // Only a file of the private folder itself: a name with a folder part
+    // would reach outside it.
+    if (!isBareFileName(name))
+        return nullptr;
+    return readWhole(TempFolder::filePath(name), name, type);
+}
+
+FileTransferObject* CarilloDevice::selectAndOpenFile(QString& name, carillo_file_type type,
+                                                     TolvanEnums::CORVANE_model forModel)
+{
+    const QString folder = firmwareFolder(int(forModel));
+    if (folder.isEmpty() || !isBareFileName(name))
+        return nullptr;
+    return readWhole(QStringLiteral("%1/%2").arg(folder, name), name, type);
+}
+
 bool CarilloDevice::writeFile(FileTransferObject* transfer, PostMachine* machine)
 {
     if (!transfer || !transfer->data || !machine)
@@ -37,4 +105,165 @@ bool CarilloDevice::writeFile(FileTransferObject* transfer, PostMachine* machine
     machine->setFileToPost(transfer);
     sendEvent(machine->hitWaypoint(POST_START, nullptr));
     return true;
+}
+
+bool CarilloDevice::readFile(FileTransferObject* transfer, GetMachine* machine)
+{
+    if (!transfer || !machine)
+        return false;
+    machine->setFileToGet(transfer);
+    sendEvent(machine->hitWaypoint(GET_START, nullptr));
+    return true;
+}
+
+GetMachine* CarilloDevice::startGetMachine(FileTransferObject* transfer)
+{
+    const int id = newProcessId();
+    auto* machine = new GetMachine(this, id, this);
+    transferMachines.insert(id, machine);
+    if (!readFile(transfer, machine))
+        endTransferMachine(id, machine);
+    return machine;
+}
+
+PostMachine* CarilloDevice::startPostMachine(FileTransferObject* transfer)
+{
+    const int id = newProcessId();
+    auto* machine = new PostMachine(this, id, this);
+    transferMachines.insert(id, machine);
+    if (!writeFile(transfer, machine))
+        endTransferMachine(id, machine);
+    return machine;
+}
+
+void CarilloDevice::endTransferMachine(int processId, QObject* machine)
+{
+    auto it = transferMachines.find(processId);
+    if (it != transferMachines.end() && it.value() == machine)
+        transferMachines.erase(it);
+    if (machine)
+        machine->deleteLater();
+}
+
+void CarilloDevice::endAllTransferMachines()
+{
+    const QList<QObject*> machines = transferMachines.values();
+    transferMachines.clear();
+    for (QObject* machine : machines) {
+        if (auto* get = qobject_cast<GetMachine*>(machine)) {
+            if (FileTransferObject* transfer = get->getFileToGet()) {
+                if (get->getStep() != GET_CLOSED)
+                    transfer->failed = true;
+            }
+        }
+        machine->deleteLater();
+    }
+}
+
+void CarilloDevice::replaceCurrentTransfer(FileTransferObject* transfer)
+{
+    FileTransferObject* old = currentTransfer;
+    currentTransfer = transfer;
+    if (old && old != transfer && old != browseTransfer)
+        old->deleteLater();
+}
+
+void CarilloDevice::replaceBrowseTransfer(FileTransferObject* transfer)
+{
+    FileTransferObject* old = browseTransfer;
+    browseTransfer = transfer;
+    if (old && old != transfer && old != currentTransfer)
+        old->deleteLater();
+}
+
+bool CarilloDevice::postNextFileFrom(QList<FileObject*>* files)
+{
+    if (!files || files->isEmpty())
+        return false;
+    FileObject* file = files->takeFirst();
+    FileTransferObject* transfer = selectAndOpenFile(file->name, file->type, TolvanEnums::CORVANE_model(model));
+    file->deleteLater();
+    if (!transfer)
+        return false;
+    replaceCurrentTransfer(transfer);
+    startPostMachine(transfer);
+    return true;
+}
+
+bool CarilloDevice::getNextFileFrom(QList<QObject*>* files)
+{
+    if (!files || files->isEmpty())
+        return false;
+    QObject* object = files->takeFirst();
+    auto* file = qobject_cast<FileObject*>(object);
+    if (!file || file->name.isEmpty()) {
+        replaceCurrentTransfer(nullptr);
+        object->deleteLater();
+        return false;
+    }
+    replaceCurrentTransfer(new FileTransferObject(file->name, file->type));
+    file->deleteLater();
+    startGetMachine(currentTransfer);
+    return true;
+}
+
+bool CarilloDevice::triggerFileBrowse(QString fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    for (QObject* machine : qAsConst(transferMachines)) {
+        auto* get = qobject_cast<GetMachine*>(machine);
+        if (get && get->isRunning() && get->getFileToGet() && get->getFileToGet()->file->name == fileName)
+            return false;
+    }
+    replaceBrowseTransfer(new FileTransferObject(fileName, CARILLO_FILE_BROWSE));
+    startGetMachine(browseTransfer);
+    return true;
+}
+
+bool CarilloDevice::writeReceivedFile(FileTransferObject* transfer)
+{
+    if (!transfer || !transfer->data)
+        return false;
+    const QString name = transfer->file->name;
+    // Only under its bare name inside the private folder: a name with a
+    // folder part would write elsewhere.
+    if (!isBareFileName(name)) {
+        qWarning("Refusing to write a received file named %s", qPrintable(name));
+        return false;
+    }
+    const QString path = TempFolder::filePath(name);
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    if (file.write(*transfer->data) != transfer->data->size() || !file.commit()) {
+        qWarning("Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+StateEvent* CarilloDevice::processFiles()
+{
+    processPoll->reset();
+    return processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
+                            QStringLiteral("ENQUEUEing PROCESS FILES message..."));
+}
+
+void CarilloDevice::transferProblem(const QString& text)
+{
+    qWarning("%s", qPrintable(text));
+    lastTransferProblem = text;
+    cleanUpNotice = text;
+    cleanUp();
+    if (!cleanUpPending) {
+        // Nothing else was running: no DISCONNECT follows to carry the notice.
+        cleanUpNotice.clear();
+        alert(QStringLiteral("File Transfer"), text);
+    }
 }

@@ -23,6 +23,7 @@
 #include "ProgressBarController.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
+#include "SpacedPoll.h"
 #include "ReadMachine.h"
 #include "StateEvent.h"
 #include "StoreMachine.h"
@@ -550,7 +551,10 @@ quint32 CarilloDevice::handleDisconnectReply(carillo_message* frame, QString& er
     } else if (cleanUpPending) {
         cleanUpPending = false;
         // A refused FILE OPEN is the usual reason an operation had to stop.
-        if (currentTransfer && currentTransfer->error != -1) {
+        if (!cleanUpNotice.isEmpty()) {
+            carilloDisconnectAlertWithMessage(cleanUpNotice);
+            cleanUpNotice.clear();
+        } else if (currentTransfer && currentTransfer->error != -1) {
             carilloDisconnectAlertWithMessage(
                 QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because multiple "
                                "Apps are trying to push or pull the current Show simultaneously.  Please "
@@ -604,10 +608,22 @@ quint32 CarilloDevice::handleProcessFilesReply(carillo_message* frame, QString& 
         return badLength(error, "PROCESS FILES reply of unexpected length %d", frame);
     const quint32 result = frame->payload[1];
     const bool updating = whiteMachine->isRunning() || blackMachine->isRunning();
+    // Busy answers are asked again, spaced; a device that stays busy beyond
+    // the bound is given up with a notice.
     auto askAgain = [&] {
-        delete *next;
-        *next = CarilloMessager::processFilesCarilloMessage();
-        note = QStringLiteral("ENQUEUEing PROCESS FILES message...");
+        if (processPoll->exhausted()) {
+            processPoll->reset();
+            if (currentTransfer)
+                currentTransfer->failed = true;
+            transferProblem(QStringLiteral("The %1 did not finish processing the files within %2 seconds.  Please "
+                                           "reconnect and resync.")
+                                .arg(deviceModelName())
+                                .arg(processFilesBusyLimitMs / 1000));
+            return;
+        }
+        forwardEvent(processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
+                                      QStringLiteral("ENQUEUEing PROCESS FILES message...")),
+                     next, note);
     };
 
     if (frame->length == 3) {

@@ -745,15 +745,10 @@ StateEvent* ConnectMachine::archivedStateCheck()
         return device->kickstartSync();
 
     applyingArchivedState = true;
-    if (device->currentTransfer && device->currentTransfer != device->browseTransfer)
-        device->currentTransfer->deleteLater();
-    device->currentTransfer = transfer;
+    device->replaceCurrentTransfer(transfer);
     ProgressBarController::singleton()->post(
         [](ProgressBarController* progress) { progress->setDescription(QStringLiteral("Applying archived state...")); });
-    const int processId = device->newProcessId();
-    auto* post = new PostMachine(device, processId);
-    device->transferMachines.insert(processId, post);
-    device->writeFile(transfer, post);
+    device->startPostMachine(transfer);
     return nullptr;
 }
 

@@ -2,11 +2,13 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 class CarilloDevice;
-class FileTransferObject;
+#include "FileTransferObject.h"
+class SpacedPoll;
 class StateEvent;
 
 enum post_waypoint {
@@ -21,20 +23,28 @@ enum post_waypoint {
     POST_FINISH = 9,
 };
 
-// One file upload to the device; made per transfer with its own process id.
+// One file upload to the device; made per transfer with its own process id
+// and kept in the connection's transferMachines until it ends.
+//
+// FILE OPEN (write) -> FILE POST in chunks of 4 x fileChunkWords bytes, each
+// sent once the previous one was accepted -> a FILE POST of no bytes ends the
+// data -> GET INFO until the device has taken the file (busy answers polled
+// again, spaced and bounded) -> FILE CLOSE -> PROCESS FILES, whose result
+// drives the show push, the image and notes upload, the archived state and
+// the firmware update.
 //
 // An operation machine of the connection: it advances only when the
 // connection's handlers hit its waypoints, and hands back the next request
 // in a StateEvent (null when there is nothing to send).
-//
-// Stand-in until the machine is built: POST_START starts it (running, step 0)
-// and it waits there; POST_FINISH stop it. Every other waypoint is ignored
-// and returns null.
 class PostMachine : public QObject
 {
     Q_OBJECT
 
 public:
+    // How long the device may answer "busy" to GET INFO before the upload is
+    // given up.
+    static int busyLimitMs;
+
     PostMachine(CarilloDevice* device, int processId, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(post_waypoint waypoint, QHash<QString, QVariant>* input);
@@ -47,12 +57,40 @@ public:
     int getProcessId() const { return processId; }
     // The upload this machine sends.
     void setFileToPost(FileTransferObject* transfer) { fileToPost = transfer; }
-    FileTransferObject* getFileToPost() const { return fileToPost; }
+    FileTransferObject* getFileToPost() const { return fileToPost.data(); }
+
+    // Prepares the upload: step 0, offsets and chunk counts from the data,
+    // the transfer's CRC-32. Returns that CRC.
+    quint32 reset();
+
+    quint32 getFileId() const { return fileId; }
+    quint32 getSize() const { return size; }
+    quint32 getOffset() const { return offset; }
+    quint32 getChunks() const { return chunks; }
+    qint32 getRemaining() const { return remaining; }
+
+    // The device did not accept a chunk: the upload is given up (its file
+    // closed, the transfer marked failed, the machine ended) and reported.
+    void chunkRefused();
+    // Ends the machine at once; nothing is sent.
+    void end();
 
 private:
+    StateEvent* opened(QHash<QString, QVariant>* input);
+    StateEvent* acked();
+    StateEvent* closed();
+    StateEvent* chunk(quint32 at, quint32 count, const QString& text);
+    quint32 chunkBytes() const;
+
     bool running = false;
     int step = -1;
     CarilloDevice* device;
     int processId;
-    FileTransferObject* fileToPost = nullptr;
+    quint32 fileId = 0xFFFFFFFFu;
+    quint32 size = 0;
+    quint32 offset = 0;
+    quint32 chunks = 0;
+    qint32 remaining = 0;
+    QPointer<FileTransferObject> fileToPost;
+    SpacedPoll* poll = nullptr;
 };

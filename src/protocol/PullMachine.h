@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class CarilloDevice;
+class OrvDevice;
 class StateEvent;
 
 enum pull_waypoint {
@@ -29,15 +30,17 @@ enum pull_waypoint {
     PULL_CLEANUP = 17,
 };
 
-// The pull of the mixer's show into the show library.
+// The pull of the mixer's show into the show library: SHOW READY, the
+// device's level-1 lock while it packs its show, the download of "Show.zip",
+// the device's show checksum, and the library taking the archive in. A failed
+// archive is tried again up to three times; the fourth failure in a row asks
+// the device to DISCONNECT (code 6) and tells the user on its reply. A show
+// the library already has is loaded instead of pulled.
 //
 // An operation machine of the connection: it advances only when the
 // connection's handlers hit its waypoints, and hands back the next request
-// in a StateEvent (null when there is nothing to send).
-//
-// Stand-in until the machine is built: PULL_START starts it (running, step 0)
-// and it waits there; PULL_REFUSED, PULL_RESET, PULL_CLEANUP stop it. Every other waypoint is ignored
-// and returns null.
+// in a StateEvent (null when there is nothing to send). Requests marked "at
+// once" are enqueued on the connection directly.
 class PullMachine : public QObject
 {
     Q_OBJECT
@@ -49,15 +52,32 @@ public:
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }
+    int getRetries() const { return retries; }
+
+    // The device reports its show checksum ("crc32"): loads the library's
+    // show with it, or (re)starts a pull when the library lacks it.
+    void pullWithInput(OrvDevice* mixer, QHash<QString, QVariant>* fields);
 
     // Read and set by the connection's handlers: a pull is in progress, a
     // pull waits behind the read machine, the pull is to start over.
     bool pulling = false;
     bool pending = false;
     bool repeat = false;
+    bool fetching = false;
+    bool superseded = false;
+    bool refused = false;
 
 private:
+    StateEvent* start();
+    StateEvent* startOver();
+    StateEvent* drop();
+    StateEvent* preliminary(pull_waypoint waypoint);
+    StateEvent* showCrc(QHash<QString, QVariant>* input);
+    StateEvent* giveUpEvent();
+    OrvDevice* mixer() const;
+
     bool running = false;
     int step = -1;
     CarilloDevice* device;
+    int retries = 0;
 };

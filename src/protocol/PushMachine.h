@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class CarilloDevice;
+class OrvDevice;
 class StateEvent;
 
 enum push_waypoint {
@@ -22,15 +23,17 @@ enum push_waypoint {
     PUSH_RESET = 10,
 };
 
-// The push of a show from the library onto the mixer.
+// The push of a show from the library onto the mixer: PUSH SHOW, the
+// device's level-3 lock, the upload of the archive the library packed (the
+// connection's current transfer), PROCESS FILES, the device's show checksum
+// compared with the pushed show's (SHOW OK, or DISCONNECT code 6 when they
+// differ), the device's unlock, and finally the show checksum SET on the
+// device. A push refused by another controller (NACK 3) or a failed
+// processing cancels the push and reloads the mixer's current show.
 //
 // An operation machine of the connection: it advances only when the
 // connection's handlers hit its waypoints, and hands back the next request
 // in a StateEvent (null when there is nothing to send).
-//
-// Stand-in until the machine is built: PUSH_START starts it (running, step 0)
-// and it waits there; PUSH_REFUSED, PUSH_RESET stop it. Every other waypoint is ignored
-// and returns null.
 class PushMachine : public QObject
 {
     Q_OBJECT
@@ -42,9 +45,22 @@ public:
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }
+    bool isAwaiting() const { return awaiting; }
+    bool isAccepted() const { return accepted; }
+
+public slots:
+    // A refused push: as PUSH_REFUSED without the awaiting test and without
+    // cancelling the pushed show; hands the refusal to a running connect
+    // sequence.
+    StateEvent* pushShowFailed();
 
 private:
+    void cancel();
+    OrvDevice* mixer() const;
+
     bool running = false;
     int step = -1;
     CarilloDevice* device;
+    bool awaiting = false;
+    bool accepted = false;
 };

@@ -51,3 +51,27 @@ bool ShowLibraryLink::loadCurrentShow(OrvDevice* device)
 {
     return runOnLibrary([device](ShowLibraryLink* link) { link->loadDevicesCurrentShow(device); });
 }
+
+bool ShowLibraryLink::cancelPush(OrvDevice* device)
+{
+    return runOnLibrary([device](ShowLibraryLink* link) { link->cancelShowPushForDevice(device); });
+}
+
+bool ShowLibraryLink::addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum)
+{
+    bool taken = false;
+    const bool ran = runOnLibrary([&taken, zipPath, device, crc, anyChecksum](ShowLibraryLink* link) {
+        taken = link->addPulledShowForDevice(zipPath, device, crc, anyChecksum);
+    });
+    return ran && taken;
+}
+
+bool ShowLibraryLink::loadPulledShow(OrvDevice* device)
+{
+    return runOnLibrary([device](ShowLibraryLink* link) { link->loadPulledShowOntoDevice(device); });
+}
+
+bool ShowLibraryLink::loadPushedShow(OrvDevice* device)
+{
+    return runOnLibrary([device](ShowLibraryLink* link) { link->loadPushedShowOntoDevice(device); });
+}

@@ -22,6 +22,10 @@ public:
     virtual void loadShowWithCrcOntoDevice(quint32 crc, OrvDevice* device) = 0;
     virtual void pushCurrentShowToDevice(OrvDevice* device) = 0;
     virtual void loadDevicesCurrentShow(OrvDevice* device) = 0;
+    virtual void cancelShowPushForDevice(OrvDevice* device) = 0;
+    virtual bool addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum) = 0;
+    virtual void loadPulledShowOntoDevice(OrvDevice* device) = 0;
+    virtual void loadPushedShowOntoDevice(OrvDevice* device) = 0;
 
     static void install(ShowLibraryLink* link);
     static ShowLibraryLink* installed();
@@ -32,4 +36,9 @@ public:
     static bool loadShowWithCrc(quint32 crc, OrvDevice* device);
     static bool pushCurrentShow(OrvDevice* device);
     static bool loadCurrentShow(OrvDevice* device);
+    static bool cancelPush(OrvDevice* device);
+    // False also when the library did not take the archive.
+    static bool addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
+    static bool loadPulledShow(OrvDevice* device);
+    static bool loadPushedShow(OrvDevice* device);
 };

@@ -33,3 +33,9 @@ void TidewellMultitrackInterface::handleStatusMessage(void *block)
     m_statusValid = true;
     emit statusChanged();
 }
+
+void TidewellMultitrackInterface::handleTransportFile(QString fileName)
+{
+    m_lastTransportFile = fileName;
+    emit transportFileReceived(fileName);
+}

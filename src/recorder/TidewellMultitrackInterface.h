@@ -25,7 +25,14 @@ public:
     QByteArray statusBlock() const { return m_statusBlock; }
     bool isStatusValid() const { return m_statusValid; }
 
+    // The name of the last song-list file handed over (stand-in until the
+    // song lists are read).
+    QString lastTransportFile() const { return m_lastTransportFile; }
+
 public slots:
+    // From the connection: the named song list was downloaded into the
+    // private temporary folder. For now only remembered and signalled.
+    void handleTransportFile(QString fileName);
     // From the connection: copies the 20-byte transport block during the call.
     void handleTransportMessage(void *block);
     // From the connection: copies the 356-byte status block during the call.
@@ -35,6 +42,7 @@ public slots:
     void connectivityChanged();
 
 signals:
+    void transportFileReceived(QString fileName);
     void transportStateChanged();
     void statusChanged();
     void sendCommand(uint command, uint data);
@@ -45,6 +53,7 @@ signals:
 
 private:
     OrvDevice *m_device;
+    QString m_lastTransportFile;
     QByteArray m_transportBlock;
     QByteArray m_statusBlock;
     bool m_statusValid = false;

@@ -23,3 +23,9 @@ void TidewellMusicInterface::handleStatusMessage(void *block)
     m_statusValid = true;
     emit statusChanged();
 }
+
+void TidewellMusicInterface::handleTransportFile(QString fileName)
+{
+    m_lastTransportFile = fileName;
+    emit transportFileReceived(fileName);
+}

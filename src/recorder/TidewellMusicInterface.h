@@ -22,13 +22,21 @@ public:
     QByteArray statusBlock() const { return m_statusBlock; }
     bool isStatusValid() const { return m_statusValid; }
 
+    // The name of the last song-list file handed over (stand-in until the
+    // song lists are read).
+    QString lastTransportFile() const { return m_lastTransportFile; }
+
 public slots:
+    // From the connection: the named song list was downloaded into the
+    // private temporary folder. For now only remembered and signalled.
+    void handleTransportFile(QString fileName);
     // From the connection: copies the 276-byte status block during the call.
     void handleStatusMessage(void *block);
     // The mixer went online or offline: forgets the status block and signals.
     void connectivityChanged();
 
 signals:
+    void transportFileReceived(QString fileName);
     void statusChanged();
     void sendCommand(uint command, uint data);
     void sendStringCommand(uint command, QString data);
@@ -38,6 +46,7 @@ signals:
 
 private:
     OrvDevice *m_device;
+    QString m_lastTransportFile;
     QByteArray m_statusBlock;
     bool m_statusValid = false;
 };

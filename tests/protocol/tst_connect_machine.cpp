@@ -1105,6 +1105,8 @@ void TestConnectMachine::showComparison()
         QVERIFY(f.connection->getPullMachine()->isRunning());
         QVERIFY(f.machine->isRunning());
         QVERIFY(!f.machine->deviceShowKnown);
+        // The pull starts by asking the device to make its show ready.
+        QCOMPARE(sent, QStringList { QStringLiteral("7:6") });
     } else if (outcome == QLatin1String("load library")) {
         QCOMPARE(operations, QStringList { QStringLiteral("loadShowWithCrcOntoDevice %1").arg(deviceCrc, 8, 16, QLatin1Char('0')) });
         QVERIFY(!f.machine->isRunning());
@@ -1131,7 +1133,7 @@ void TestConnectMachine::showComparison()
         QCOMPARE(sent, QStringList { showInfoRequest });
         QCOMPARE(dialog()->getMessageText(), QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
     }
-    if (outcome != QLatin1String("lock status") && outcome != QLatin1String("recheck"))
+    if (outcome != QLatin1String("lock status") && outcome != QLatin1String("recheck") && outcome != QLatin1String("pull"))
         QVERIFY(sent.isEmpty());
 }
 

@@ -289,13 +289,17 @@ void TestConnectionDispatch::nackCollision()
     QCOMPARE(rig.device->getReplyTimeout(), quint8(0)); // refused: the wait is over
     // The show operations in progress are refused; the snapshot store only
     // while it holds the snapshot lock.
-    QVERIFY(!d.getPullMachine()->isRunning());
+    // A refused pull waits, running, for the next unlock to start again.
+    QVERIFY(!d.getPullMachine()->pulling);
+    QVERIFY(d.getPullMachine()->refused);
     QVERIFY(!d.getPushMachine()->isRunning());
     QVERIFY(!d.getParameterMachine()->isRunning());
     QVERIFY(!d.getWriteMachine()->isRunning());
     QVERIFY(!d.getEraseMachine()->isRunning());
     QCOMPARE(d.getStoreMachine()->isRunning(), !snapshotLock);
-    if (snapshotLock) {
+    // The refused push tells the user in both cases (outside the connect
+    // sequence); the snapshot operation's own notice is the same text.
+    {
         QTRY_VERIFY(dialog->isShown());
         QCOMPARE(dialog->getTitleText(), QStringLiteral("Show Synchronization"));
         QCOMPARE(dialog->getMessageText(),
@@ -303,10 +307,6 @@ void TestConnectionDispatch::nackCollision()
         QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("Dismiss") });
         emit dialog->didPressButtonAtIndex(1);
         QTRY_VERIFY(!dialog->isShown());
-    } else {
-        QTest::qWait(0);
-        QVERIFY(!dialog->isShown());
-        QVERIFY(dialog->getTitleText().isEmpty());
     }
     QVERIFY(rig.device->isReady());
 }

@@ -64,7 +64,8 @@
 // - SET SHOW and WRITE SHOW: reply, LOCK CHANGES [2, 2, time]; PUSH SHOW:
 //   reply, LOCK CHANGES [2, 3]. The matching UNLOCK follows the application's
 //   SHOW OK (or is dropped by its DISCONNECT). SHOW READY: reply [6, 0], then
-//   LOCK [2, 1] and UNLOCK [3, 1]: "Show.zip" is ready for download.
+//   LOCK [2, 1] and UNLOCK [3, 1]: "Show.zip" (a file the test sets) is ready
+//   for download; with Config::showReadyAtOnce: reply [6, 1], UNLOCK [3, 1].
 // - GET INFO 5: [5, 1, show checksum, name] for device versions below
 //   0x80000, else [5, 1, checksum, time, time, name]; [5, 0] when
 //   Config::showInfoAvailable is false.
@@ -177,6 +178,9 @@ public:
         int meterIntervalMs = 100;
         int fileInfoBusyReplies = 0;
         int processBusyReplies = 0;
+        // SHOW READY answered [6, 1] (ready at once): no level-1 lock, only
+        // its UNLOCK follows.
+        bool showReadyAtOnce = false;
         int rebootMs = 500;
         int maxLifetimeMs = 300000;
         bool littleEndian = false;            // frames written little-endian (flag 0x80)
@@ -196,7 +200,15 @@ public:
         Silence,             // nothing is sent at all; the socket stays open
         SecondController,    // another controller holds the show (below)
         PowerCycle,          // the mixer goes away now and comes back after delayMs
-        ProcessFilesFailure  // PROCESS FILES answers [10, 0] (count times)
+        ProcessFilesFailure, // PROCESS FILES answers [10, 0] (count times)
+        // File faults: each acts on its own message, whatever messageId and
+        // subCode say, count times.
+        RefuseFileOpen,      // FILE OPEN answered [0, code] (refused)
+        WrongFileCrc,        // GET INFO of a file to read reports a wrong CRC-32
+        CorruptFileData,     // FILE GET serves the chunk with its first byte flipped (frame intact)
+        WrongFileOffset,     // FILE GET reports its data at offset + code (4 when code is 0)
+        FileDataBeyondEnd,   // FILE GET reports 4 more bytes than the file holds from the offset
+        RejectFilePost       // FILE POST with data answered [0] (not accepted)
     };
     // Matching: messageId -1 matches every id, subCode -1 every payload word 0.
     // For NoReply, Nack and LateReply they select the application's requests;

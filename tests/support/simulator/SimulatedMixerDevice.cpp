@@ -777,8 +777,12 @@ void SimulatedMixerDevice::handleAppEvent(const SimFrame& frame)
         return;
     }
     case CARILLO_AE_SHOW_READY:
-        reply(frame, { event, 0 });
-        message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_LOCK_CHANGES, 1 });
+        if (s->config.showReadyAtOnce) {
+            reply(frame, { event, 1 });
+        } else {
+            reply(frame, { event, 0 });
+            message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_LOCK_CHANGES, 1 });
+        }
         message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_UNLOCK_CHANGES, 1 });
         return;
     case CARILLO_AE_PUSH_SHOW:
@@ -849,7 +853,12 @@ void SimulatedMixerDevice::handleGetInfo(const SimFrame& frame)
             reply(frame, { CARILLO_INFO_FILE, id, size, 2, percent });
             return;
         }
-        reply(frame, { CARILLO_INFO_FILE, id, size, 1, CRC32_bytes(it->bytes.constData(), size) });
+        quint32 crc = CRC32_bytes(it->bytes.constData(), size);
+        if (it->read && failureIs(Failure::WrongFileCrc)) {
+            consumeFailure();
+            crc = ~crc;
+        }
+        reply(frame, { CARILLO_INFO_FILE, id, size, 1, crc });
         return;
     }
     nack(frame, CARILLO_ERROR_UNHANDLED_CODE);
@@ -859,6 +868,12 @@ void SimulatedMixerDevice::handleFileOpen(const SimFrame& frame)
 {
     if (frame.size() < 2) {
         nack(frame, CARILLO_ERROR_BAD_LENGTH);
+        return;
+    }
+    if (failureIs(Failure::RefuseFileOpen)) {
+        const quint32 code = s->failure.code;
+        consumeFailure();
+        reply(frame, { 0, code });
         return;
     }
     OpenFile file;
@@ -897,9 +912,22 @@ void SimulatedMixerDevice::handleFileGet(const SimFrame& frame)
     }
     const quint32 size = quint32(it->bytes.size());
     const quint32 offset = qMin(frame.word(2), size);
-    const quint32 count = qMin(frame.word(3), size - offset);
-    QVector<quint32> words { id, size, offset, count };
-    words += CarilloMessager::packData(it->bytes.constData() + offset, int(count));
+    quint32 count = qMin(frame.word(3), size - offset);
+    QByteArray data = it->bytes.mid(int(offset), int(count));
+    quint32 reportedOffset = offset;
+    if (failureIs(Failure::CorruptFileData) && !data.isEmpty()) {
+        consumeFailure();
+        data[0] = char(data[0] ^ 0x5A);
+    } else if (failureIs(Failure::WrongFileOffset)) {
+        reportedOffset = offset + (s->failure.code ? s->failure.code : 4u);
+        consumeFailure();
+    } else if (failureIs(Failure::FileDataBeyondEnd)) {
+        consumeFailure();
+        count = size - offset + 4;
+        data = it->bytes.mid(int(offset)) + QByteArray(4, '\0');
+    }
+    QVector<quint32> words { id, size, reportedOffset, count };
+    words += CarilloMessager::packData(data.constData(), data.size());
     reply(frame, words);
 }
 
@@ -930,7 +958,9 @@ void SimulatedMixerDevice::handleFilePost(const SimFrame& frame)
         dropForFailure();
         return;
     }
-    if (offset != quint32(it->bytes.size()) || it->complete) {
+    if (offset != quint32(it->bytes.size()) || it->complete || failureIs(Failure::RejectFilePost)) {
+        if (failureIs(Failure::RejectFilePost))
+            consumeFailure();
         reply(frame, { 0 });  // not accepted
         return;
     }

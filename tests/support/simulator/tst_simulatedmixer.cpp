@@ -917,6 +917,12 @@ void tst_SimulatedMixer::failureModes_data()
     QTest::newRow("second controller") << int(F::SecondController) << -1 << -1 << 0x5EC0u << 1 << 0 << 300;
     QTest::newRow("power cycle") << int(F::PowerCycle) << -1 << -1 << 0u << 1 << 0 << 300;
     QTest::newRow("process files fails") << int(F::ProcessFilesFailure) << -1 << -1 << 0u << 1 << 0 << 0;
+    QTest::newRow("refused open") << int(F::RefuseFileOpen) << -1 << -1 << 2u << 1 << 0 << 0;
+    QTest::newRow("wrong file checksum") << int(F::WrongFileCrc) << -1 << -1 << 0u << 1 << 0 << 0;
+    QTest::newRow("damaged file data") << int(F::CorruptFileData) << -1 << -1 << 0u << 1 << 0 << 0;
+    QTest::newRow("wrong file offset") << int(F::WrongFileOffset) << -1 << -1 << 8u << 1 << 0 << 0;
+    QTest::newRow("data beyond the end") << int(F::FileDataBeyondEnd) << -1 << -1 << 0u << 1 << 0 << 0;
+    QTest::newRow("refused chunk") << int(F::RejectFilePost) << -1 << -1 << 0u << 1 << 0 << 0;
 }
 
 void tst_SimulatedMixer::failureModes()
@@ -951,6 +957,15 @@ void tst_SimulatedMixer::failureModes()
     mixer.setFailure(failure);
     SimFrame f;
     quint8 s = 0;
+    // Opens "Music.dat" (2000 bytes of 'm') for reading; its id, 0 when refused.
+    auto openMusic = [&]() -> quint32 {
+        const quint8 q = c.request(
+            CarilloMessager::openFileCarilloMessage(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
+        SimFrame r;
+        if (!c.expect(replyTo(CARILLO_ID_FILE_OPEN, q), &r))
+            return 0;
+        return r.word(0) ? r.word(1) : 0u;
+    };
 
     switch (F(mode)) {
     case F::NoReply:
@@ -1076,6 +1091,67 @@ void tst_SimulatedMixer::failureModes()
         QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
         QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 1 }));
         break;
+    case F::RefuseFileOpen: {
+        s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ 0, code }));
+        QVERIFY(openMusic() != 0);
+        break;
+    }
+    case F::WrongFileCrc: {
+        const quint32 id = openMusic();
+        QVERIFY(id);
+        const QByteArray data(2000, 'm');
+        s = c.request(CarilloMessager::getFileInfoCarilloMessage(id, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
+        QCOMPARE(f.word(3), 1u);
+        QCOMPARE(f.word(4), ~CRC32_bytes(data.constData(), 2000));
+        s = c.request(CarilloMessager::getFileInfoCarilloMessage(id, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
+        QCOMPARE(f.word(4), CRC32_bytes(data.constData(), 2000));
+        break;
+    }
+    case F::CorruptFileData:
+    case F::WrongFileOffset:
+    case F::FileDataBeyondEnd: {
+        const quint32 id = openMusic();
+        QVERIFY(id);
+        s = c.request(CarilloMessager::getFileCarilloMessage(id, 100, 2000, 1900, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
+        const QByteArray data = CarilloMessager::unpackBytes(f.payload.constData() + 4, f.size() - 4);
+        if (F(mode) == F::CorruptFileData) {
+            QCOMPARE(f.word(3), 100u);
+            QVERIFY(data.at(0) != 'm');
+            QCOMPARE(data.mid(1, 99), QByteArray(99, 'm'));
+        } else if (F(mode) == F::WrongFileOffset) {
+            QCOMPARE(f.word(2), 1908u);
+            QCOMPARE(data.left(100), QByteArray(100, 'm'));
+        } else {
+            QCOMPARE(f.word(2), 1900u);
+            QCOMPARE(f.word(3), 104u);
+            QCOMPARE(data.size(), 104);
+        }
+        // Once only.
+        s = c.request(CarilloMessager::getFileCarilloMessage(id, 100, 2000, 1900, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
+        QCOMPARE(f.word(2), 1900u);
+        QCOMPARE(f.word(3), 100u);
+        QCOMPARE(CarilloMessager::unpackBytes(f.payload.constData() + 4, f.size() - 4).left(100), QByteArray(100, 'm'));
+        break;
+    }
+    case F::RejectFilePost: {
+        s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Image1.png"), CARILLO_FILE_IMAGE, false, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
+        const quint32 id = f.word(1);
+        const QByteArray data("abcd");
+        s = c.request(CarilloMessager::postFileCarilloMessage(id, 4, 4, 0, &data, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ 0 }));
+        s = c.request(CarilloMessager::postFileCarilloMessage(id, 4, 4, 0, &data, -1));
+        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
+        QCOMPARE(f.payload, QVector<quint32>({ 1 }));
+        break;
+    }
     case F::None:
         break;
     }

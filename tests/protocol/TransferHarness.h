@@ -1,0 +1,94 @@
+#pragma once
+
+// A connection, its mixer object and the simulated mixer on loopback, wired
+// as the connectivity manager wires them (on one thread here), for the file
+// transfer and show pull and push tests and the transfer benchmark. The tick
+// is driven by a fast timer; the protocol counts its time-outs in ticks, so
+// they pass quickly in wall time.
+
+#include "CarilloDevice.h"
+#include "ConnectMachine.h"
+#include "ConnectionTestRig.h"
+#include "FileTransferObject.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
+#include "OrvDeviceInfo.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "SimulatedMixer.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class TransferHarness
+{
+public:
+    SimulatedMixer mixer;
+    std::unique_ptr<BonjourRecord> record;
+    std::unique_ptr<CarilloDevice> device;
+    std::unique_ptr<OrvDevice> orv;
+    QTimer ticker;
+    QList<bool> online;
+    int loadCurrent = 0;
+    int tickMs = 1;
+
+    explicit TransferHarness(const SimulatedMixer::Config& config)
+        : mixer(config)
+    {
+    }
+
+    ~TransferHarness()
+    {
+        ticker.stop();
+        device.reset();
+        orv.reset();
+    }
+
+    // Connects a connection for model 12 whose mixer object's current show
+    // carries hostCrc; previousModel decides whether a differing show is
+    // asked about (12) or pulled at once.
+    bool start(quint32 hostCrc, int previousModel = 12)
+    {
+        if (!mixer.start())
+            return false;
+        const auto model = TolvanEnums::CORVANE_MODEL_HOLLINS;
+        const QString name = OrvDeviceInfo::singleton()->stringFromModel(model) + QStringLiteral("\u2022Simulated");
+        record.reset(new BonjourRecord(name, QHostAddress(QHostAddress::LocalHost), mixer.port()));
+        device.reset(new CarilloDevice(record.get()));
+        device->setTickSource(nullptr);
+        orv.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(model, QStringLiteral("Simulated")));
+        if (!orv)
+            return false;
+        orv->setParent(nullptr);
+        orv->updateRecord(record.get());
+        auto* show = new Show(orv.get());
+        show->setCrc(hostCrc);
+        show->setDeviceModel(model);
+        orv->setCurrentShow(show);
+        orv->setPreviousModel(TolvanEnums::CORVANE_model(previousModel));
+        device->setDevice(orv.get());
+
+        QObject::connect(device.get(), &CarilloDevice::device_online, device.get(), [this](bool on) {
+            online.append(on);
+            orv->setOnline(on);
+        });
+        QObject::connect(device.get(), &CarilloDevice::update_parameter, orv.get(), &OrvDevice::update_parameter);
+        QObject::connect(device.get(), &CarilloDevice::load_current_show, device.get(), [this] { ++loadCurrent; });
+        QObject::connect(device.get(), &CarilloDevice::device_fail, device.get(), [this](CarilloDevice*, uint) {
+            QTimer::singleShot(200, device.get(), [this] { device->connectToDevice(); });
+        });
+        QObject::connect(ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, device.get(),
+                         &CarilloDevice::triggerPushShow);
+        QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] { device->commsTimerFired(); });
+        ticker.start(tickMs);
+        device->connectToDevice();
+        return true;
+    }
+
+    bool isOnline() const { return !online.isEmpty() && online.last() && device->isReady(); }
+    bool synchronised() const
+    {
+        return isOnline() && !device->getConnectMachine()->isRunning() && !device->isChangesLocked();
+    }
+};

@@ -1,0 +1,853 @@
+// File transfers, show pull and show push end to end: a real connection with
+// its handlers and machines against the simulated mixer on loopback.
+// Downloads and uploads of every size class at two message sizes, the
+// mixer's faults in the middle of a transfer, the show pull and push of the
+// connect sequence, and a mixer that disappears during a transfer.
+
+#include "CRC32.h"
+#include "CarilloDevice.h"
+#include "ConnectMachine.h"
+#include "FileObject.h"
+#include "FileTransferObject.h"
+#include "GenericDialogController.h"
+#include "GetMachine.h"
+#include "OrvDeviceParameterModel.h"
+#include "PostMachine.h"
+#include "PullMachine.h"
+#include "PushMachine.h"
+#include "TempFolder.h"
+#include "TestHome.h"
+#include "TransferHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+constexpr int boundMs = 20000;
+constexpr quint32 mixerShowCrc = 0x5EED0001u;
+
+using Failure = SimulatedMixer::Failure;
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(generator.bounded(256));
+    return bytes;
+}
+
+// (offset, length) of each data request for a file of size bytes.
+QList<QPair<quint32, quint32>> expectedChunks(quint32 size, quint32 chunk)
+{
+    QList<QPair<quint32, quint32>> out;
+    if (size == 0)
+        out.append({ 0u, 0u });
+    for (quint32 offset = 0; offset < size; offset += chunk)
+        out.append({ offset, qMin(chunk, size - offset) });
+    return out;
+}
+
+QList<QPair<quint32, quint32>> requestedChunks(const QList<SimFrame>& frames)
+{
+    QList<QPair<quint32, quint32>> out;
+    for (const SimFrame& f : frames)
+        out.append({ f.word(2), f.word(3) });
+    return out;
+}
+
+SimulatedMixer::Config config(quint32 maxWords = 128)
+{
+    SimulatedMixer::Config c;
+    c.model = 12;
+    c.showCrc = mixerShowCrc;
+    c.maxMessageWords = maxWords;
+    return c;
+}
+
+QString tempPath(const QString& name)
+{
+    return TempFolder::filePath(name);
+}
+
+GenericDialogController* dialog()
+{
+    QCoreApplication::processEvents();
+    return GenericDialogController::singleton();
+}
+
+bool waitDialog(const QString& title)
+{
+    return waitFor([&] { return dialog()->isShown() && dialog()->getTitleText() == title; }, boundMs);
+}
+
+// Files of the private folder other than the ones the connection keeps.
+QStringList strayFiles()
+{
+    QStringList out;
+    const QStringList names = QDir(TempFolder::path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (name != QLatin1String("mac.cookie"))
+            out << name;
+    }
+    return out;
+}
+
+} // namespace
+
+enum class Direction { Download, Upload };
+Q_DECLARE_METATYPE(Direction)
+Q_DECLARE_METATYPE(SimulatedMixer::Failure)
+
+class TestTransferSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void fileSelection_data();
+    void fileSelection();
+    void browseOnce();
+
+    void download_data();
+    void download();
+    void upload_data();
+    void upload();
+    void busyPollsAreSpaced();
+    void faults_data();
+    void faults();
+    void mixerDisappears_data();
+    void mixerDisappears();
+
+    void pullAtConnect_data();
+    void pullAtConnect();
+    void pushAtConnect_data();
+    void pushAtConnect();
+    void unaskedShowChecksum_data();
+    void unaskedShowChecksum();
+
+private:
+    // A harness connected and synchronised with the mixer's show.
+    std::unique_ptr<TransferHarness> connected(const SimulatedMixer::Config& c);
+    // Starts a download of name through the connection's file list; true
+    // when it was started.
+    bool startDownload(TransferHarness& h, const QString& name);
+    bool startUpload(TransferHarness& h, const QString& name);
+    bool waitTransfersEnded(TransferHarness& h);
+
+    std::unique_ptr<TestHome> home;
+};
+
+void TestTransferSimulator::initTestCase()
+{
+    home.reset(new TestHome);
+    QVERIFY(home->isValid());
+    QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
+    ConnectMachine::setUrlOpener([](const QUrl&) {});
+}
+
+void TestTransferSimulator::init()
+{
+    GenericDialogController::singleton()->reset(true);
+    QCoreApplication::processEvents();
+    ShowDatabase::singleton()->removeAllShows();
+    ShowDatabase::singleton()->clearOperations();
+    for (const QString& name : strayFiles())
+        QFile::remove(tempPath(name));
+    GetMachine::busyLimitMs = 60000;
+    PostMachine::busyLimitMs = 60000;
+    CarilloDevice::processFilesBusyLimitMs = 600000;
+}
+
+std::unique_ptr<TransferHarness> TestTransferSimulator::connected(const SimulatedMixer::Config& c)
+{
+    auto h = std::make_unique<TransferHarness>(c);
+    if (!h->start(mixerShowCrc))
+        return nullptr;
+    if (!waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, boundMs))
+        return nullptr;
+    return h;
+}
+
+bool TestTransferSimulator::startDownload(TransferHarness& h, const QString& name)
+{
+    QList<QObject*> files { new FileObject(const_cast<QString&>(name), CARILLO_FILE_IMAGE) };
+    return h.device->getNextFileFrom(&files);
+}
+
+bool TestTransferSimulator::startUpload(TransferHarness& h, const QString& name)
+{
+    QString n = name;
+    FileTransferObject* transfer = h.device->selectAndOpenFile(n, CARILLO_FILE_IMAGE);
+    if (!transfer)
+        return false;
+    h.device->replaceCurrentTransfer(transfer);
+    h.device->startPostMachine(transfer);
+    return true;
+}
+
+bool TestTransferSimulator::waitTransfersEnded(TransferHarness& h)
+{
+    return waitFor([&] { return h.device->transferMachineCount() == 0; }, boundMs);
+}
+
+// ---- Building transfers ------------------------------------------------------------
+
+void TestTransferSimulator::fileSelection_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("model");  // -1: the private folder
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("a file of the private folder") << QStringLiteral("Notes.txt") << QByteArray("notes") << -1 << true;
+    QTest::newRow("an empty file") << QStringLiteral("Empty.txt") << QByteArray() << -1 << false;
+    QTest::newRow("a missing file") << QStringLiteral("Missing.txt") << QByteArray() << -1 << false;
+    QTest::newRow("a name reaching out of the folder") << QStringLiteral("../Notes.txt") << QByteArray("x") << -1
+                                                       << false;
+    QTest::newRow("a name with a folder") << QStringLiteral("sub/Notes.txt") << QByteArray("x") << -1 << false;
+    QTest::newRow("a model without a firmware folder") << QStringLiteral("image.bin") << QByteArray() << 4 << false;
+    QTest::newRow("a firmware file that is not there") << QStringLiteral("absent.bin") << QByteArray() << 12
+                                                       << false;
+}
+
+void TestTransferSimulator::fileSelection()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, model);
+    QFETCH(bool, opened);
+
+    if (!content.isEmpty() && !name.contains(QLatin1Char('/'))) {
+        QFile f(tempPath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    } else if (name == QLatin1String("Empty.txt")) {
+        QFile f(tempPath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    BonjourRecord record(QStringLiteral("Hollins\u2022Test"), QHostAddress(QHostAddress::LocalHost), 1);
+    CarilloDevice device(&record);
+    std::unique_ptr<FileTransferObject> transfer(
+        model < 0 ? device.selectAndOpenFile(name, CARILLO_FILE_NOTES)
+                  : device.selectAndOpenFile(name, CARILLO_FILE_FIRMWARE, TolvanEnums::CORVANE_model(model)));
+    QCOMPARE(transfer != nullptr, opened);
+    if (opened) {
+        QCOMPARE(transfer->file->name, name);
+        QCOMPARE(*transfer->data, content);
+        QCOMPARE(transfer->error, -1);
+        QVERIFY(!transfer->failed);
+    }
+
+    // The full-path form names the transfer after the path's last part.
+    if (opened) {
+        QString path = tempPath(name);
+        std::unique_ptr<FileTransferObject> full(device.selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
+        QVERIFY(full);
+        QCOMPARE(full->file->name, name);
+    }
+}
+
+// A second browse of a name being downloaded starts nothing; once the first
+// has ended, a new one starts.
+void TestTransferSimulator::browseOnce()
+{
+    BonjourRecord record(QStringLiteral("Hollins\u2022Test"), QHostAddress(QHostAddress::LocalHost), 1);
+    CarilloDevice device(&record);
+    QVERIFY(device.triggerFileBrowse(QStringLiteral("Songs.dat")));
+    QVERIFY(!device.triggerFileBrowse(QStringLiteral("Songs.dat")));
+    QCOMPARE(device.transferMachineCount(), 1);
+    QVERIFY(!device.triggerFileBrowse(QString()));
+    auto* get = qobject_cast<GetMachine*>(device.transferMachine(1));
+    QVERIFY(get);
+    get->end();
+    QVERIFY(device.triggerFileBrowse(QStringLiteral("Songs.dat")));
+    QCOMPARE(device.transferMachineCount(), 1);
+
+    // An empty list starts nothing and leaves the current transfer alone.
+    QList<FileObject*> none;
+    QVERIFY(!device.postNextFileFrom(&none));
+    QList<QObject*> noneToGet;
+    QVERIFY(!device.getNextFileFrom(&noneToGet));
+}
+
+// ---- Sizes ---------------------------------------------------------------------------
+
+namespace {
+
+void sizeRows()
+{
+    QTest::addColumn<quint32>("words");
+    QTest::addColumn<int>("size");
+    for (quint32 words : { 128u, 1024u }) {
+        const int chunk = int(4 * (words - 7));
+        const struct {
+            const char* name;
+            int size;
+        } sizes[] = { { "empty", 0 },           { "one byte", 1 },          { "a chunk less one", chunk - 1 },
+                      { "one chunk", chunk },   { "a chunk and one", chunk + 1 }, { "1 MiB", 1 << 20 } };
+        for (const auto& s : sizes)
+            QTest::newRow(qPrintable(QStringLiteral("%1 at %2 words").arg(QLatin1String(s.name)).arg(words)))
+                << words << s.size;
+    }
+    QTest::newRow("1000 bytes at 128 words") << 128u << 1000;
+}
+
+} // namespace
+
+void TestTransferSimulator::download_data()
+{
+    sizeRows();
+}
+
+void TestTransferSimulator::download()
+{
+    QFETCH(quint32, words);
+    QFETCH(int, size);
+
+    auto h = connected(config(words));
+    QVERIFY(h);
+    const QString name = QStringLiteral("Image7.png");
+    const QByteArray bytes = randomBytes(size, quint32(size) * 7 + words);
+    h->mixer.setFile(name, bytes);
+    const int from = h->mixer.frameCount();
+    QVERIFY(startDownload(*h, name));
+    QVERIFY(waitTransfersEnded(*h));
+
+    FileTransferObject* transfer = h->device->getCurrentTransfer();
+    QVERIFY(transfer);
+    QVERIFY2(!transfer->failed, qPrintable(h->device->getLastTransferProblem()));
+    QFile f(tempPath(name));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
+
+    const quint32 chunk = 4 * (words - 7);
+    const QList<SimFrame> gets = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_GET), from);
+    QCOMPARE(requestedChunks(gets), expectedChunks(quint32(size), chunk));
+    for (const SimFrame& g : gets)
+        QCOMPARE(g.word(1), quint32(size));
+    if (size == 1000 && words == 128) {
+        const QList<QPair<quint32, quint32>> pinned { { 0u, 484u }, { 484u, 484u }, { 968u, 32u } };
+        QCOMPARE(requestedChunks(gets), pinned);
+    }
+    // Opened for reading, closed after the check.
+    const QList<SimFrame> opens = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from);
+    QCOMPARE(opens.size(), 1);
+    QCOMPARE(opens[0].word(0), 0x80000000u | CARILLO_FILE_IMAGE);
+    QCOMPARE(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_CLOSE), from).size(), 1);
+    QVERIFY(h->device->isReady());
+}
+
+void TestTransferSimulator::upload_data()
+{
+    sizeRows();
+}
+
+void TestTransferSimulator::upload()
+{
+    QFETCH(quint32, words);
+    QFETCH(int, size);
+
+    auto h = connected(config(words));
+    QVERIFY(h);
+    const QString name = QStringLiteral("Image9.png");
+    const QByteArray bytes = randomBytes(size, quint32(size) * 11 + words);
+    {
+        QFile f(tempPath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const int from = h->mixer.frameCount();
+    if (size == 0) {
+        // An empty file gives no transfer: nothing is sent.
+        QVERIFY(!startUpload(*h, name));
+        QCOMPARE(h->device->transferMachineCount(), 0);
+        QTest::qWait(50);
+        QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from).isEmpty());
+        return;
+    }
+    QVERIFY(startUpload(*h, name));
+    QVERIFY(waitFor([&] { return h->mixer.processedFiles().contains(name); }, boundMs));
+    QVERIFY(waitTransfersEnded(*h));
+    QCOMPARE(h->mixer.file(name), bytes);
+
+    const quint32 chunk = 4 * (words - 7);
+    QList<SimFrame> posts = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_POST), from);
+    QVERIFY(!posts.isEmpty());
+    // The data, then the end of the data: [id, size, size, 0].
+    const SimFrame end = posts.takeLast();
+    QCOMPARE(end.word(2), quint32(size));
+    QCOMPARE(end.word(3), 0u);
+    QCOMPARE(end.size(), 4);
+    QCOMPARE(requestedChunks(posts), expectedChunks(quint32(size), chunk));
+    for (const SimFrame& p : posts)
+        QCOMPARE(p.size(), 4 + int((p.word(3) + 3) / 4));
+    if (size == 1000 && words == 128) {
+        const QList<QPair<quint32, quint32>> pinned { { 0u, 484u }, { 484u, 484u }, { 968u, 32u } };
+        QCOMPARE(requestedChunks(posts), pinned);
+    }
+
+    // FILE OPEN for writing, the posts, GET INFO, FILE CLOSE, PROCESS FILES.
+    QStringList order;
+    for (const SimFrame& f : h->mixer.framesMatching(
+             [](const SimFrame& f) {
+                 const bool file = f.id == CARILLO_ID_FILE_OPEN || f.id == CARILLO_ID_FILE_POST || f.id == CARILLO_ID_FILE_CLOSE
+                     || (f.id == CARILLO_ID_GET_INFO && f.word(0) == CARILLO_INFO_FILE)
+                     || (f.id == CARILLO_ID_TRIGGER_SYSTEM_EVENT && f.word(0) == CARILLO_SE_PROCESS_FILES);
+                 return f.direction == SimFrame::FromApp && !f.isReply() && file;
+             },
+             from)) {
+        const QString text = QStringLiteral("%1").arg(f.id);
+        if (order.isEmpty() || order.last() != text)
+            order << text;
+    }
+    QCOMPARE(order, QStringList({ QStringLiteral("10"), QStringLiteral("13"), QStringLiteral("9"), QStringLiteral("11"),
+                                  QStringLiteral("6") }));
+    const QList<SimFrame> opens = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from);
+    QCOMPARE(opens[0].word(0), quint32(CARILLO_FILE_IMAGE));
+    QCOMPARE(h->device->getCurrentTransfer()->crc, CRC32_bytes(bytes.constData(), quint32(bytes.size())));
+}
+
+// A device that takes a while to have a file ready is asked again, at most
+// every 250 ms, and the file then arrives.
+void TestTransferSimulator::busyPollsAreSpaced()
+{
+    SimulatedMixer::Config c = config();
+    c.fileInfoBusyReplies = 3;
+    auto h = connected(c);
+    QVERIFY(h);
+    const QString name = QStringLiteral("Notes.txt");
+    const QByteArray bytes = randomBytes(2000, 3);
+    h->mixer.setFile(name, bytes);
+    const int from = h->mixer.frameCount();
+    QVERIFY(startDownload(*h, name));
+    QVERIFY(waitTransfersEnded(*h));
+    QVERIFY(!h->device->getCurrentTransfer()->failed);
+    const QList<SimFrame> infos = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_GET_INFO, 2), from);
+    QCOMPARE(infos.size(), 4);
+    for (int i = 1; i < infos.size(); ++i)
+        QVERIFY2(infos[i].timeMs - infos[i - 1].timeMs >= 200,
+                 qPrintable(QStringLiteral("%1 ms").arg(infos[i].timeMs - infos[i - 1].timeMs)));
+}
+
+// ---- Faults ---------------------------------------------------------------------------
+
+void TestTransferSimulator::faults_data()
+{
+    QTest::addColumn<Direction>("direction");
+    QTest::addColumn<Failure>("mode");
+    QTest::addColumn<int>("messageId");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("problem");  // empty: the transfer succeeds
+
+    const auto D = Direction::Download;
+    const auto U = Direction::Upload;
+    QTest::newRow("download, a chunk damaged on the wire") << D << Failure::BadPayloadChecksum << int(CARILLO_ID_FILE_GET)
+                                                           << 1 << QString();
+    QTest::newRow("download, a chunk with damaged data") << D << Failure::CorruptFileData << -1 << 1
+                                                         << QStringLiteral("GET FILE reply CRC mismatch");
+    QTest::newRow("download, a wrong checksum") << D << Failure::WrongFileCrc << -1 << 1
+                                                << QStringLiteral("GET FILE reply CRC mismatch");
+    QTest::newRow("download, a wrong offset") << D << Failure::WrongFileOffset << -1 << 1
+                                              << QStringLiteral("GET FILE reply file offset mismatch");
+    QTest::newRow("download, data beyond the end") << D << Failure::FileDataBeyondEnd << -1 << 1
+                                                   << QStringLiteral("GET FILE reply outside the file");
+    QTest::newRow("download, a refused open") << D << Failure::RefuseFileOpen << -1 << 1
+                                              << QStringLiteral("Unable to open a required file");
+    QTest::newRow("download, busy for ever") << D << Failure::None << -1 << 0
+                                             << QStringLiteral("did not make the file");
+    QTest::newRow("upload, a refused open") << U << Failure::RefuseFileOpen << -1 << 1
+                                            << QStringLiteral("Unable to open a required file");
+    QTest::newRow("upload, a chunk not accepted") << U << Failure::RejectFilePost << -1 << 1
+                                                  << QStringLiteral("did not accept the file");
+    QTest::newRow("upload, busy for ever") << U << Failure::None << -1 << 0 << QStringLiteral("did not take the file");
+    QTest::newRow("upload, processing busy for ever") << U << Failure::None << -2 << 0
+                                                      << QStringLiteral("did not finish processing");
+}
+
+void TestTransferSimulator::faults()
+{
+    QFETCH(Direction, direction);
+    QFETCH(Failure, mode);
+    QFETCH(int, messageId);
+    QFETCH(int, count);
+    QFETCH(QString, problem);
+
+    SimulatedMixer::Config c = config();
+    const bool busy = mode == Failure::None && messageId == -1;
+    const bool processBusy = mode == Failure::None && messageId == -2;
+    if (busy) {
+        c.fileInfoBusyReplies = 1000000;
+        GetMachine::busyLimitMs = 1000;
+        PostMachine::busyLimitMs = 1000;
+    }
+    if (processBusy) {
+        c.processBusyReplies = 1000000;
+        CarilloDevice::processFilesBusyLimitMs = 1000;
+    }
+    auto h = connected(c);
+    QVERIFY(h);
+    const QString name = QStringLiteral("Image3.png");
+    const QByteArray bytes = randomBytes(3000, 17);
+    h->mixer.setFile(name, bytes);
+    if (direction == Direction::Upload) {
+        h->mixer.removeFile(name);
+        QFile f(tempPath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    if (mode != Failure::None) {
+        SimulatedMixer::FailureSpec spec;
+        spec.mode = mode;
+        spec.messageId = messageId;
+        spec.count = count;
+        spec.code = mode == Failure::RefuseFileOpen ? 1u : 0u;
+        h->mixer.setFailure(spec);
+    }
+    QVERIFY(direction == Direction::Download ? startDownload(*h, name) : startUpload(*h, name));
+
+    // A defined end within the bound.
+    if (!waitTransfersEnded(*h)) {
+        for (const SimFrame& f : h->mixer.frames().mid(h->mixer.frameCount() - 30))
+            qInfo("%s", qPrintable(f.toString()));
+        QFAIL("transfer did not end");
+    }
+    FileTransferObject* transfer = h->device->getCurrentTransfer();
+    QVERIFY(transfer);
+    if (problem.isEmpty()) {
+        QVERIFY2(!transfer->failed, qPrintable(h->device->getLastTransferProblem()));
+        if (direction == Direction::Download) {
+            QFile f(tempPath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), bytes);
+        } else {
+            QVERIFY(waitFor([&] { return h->mixer.processedFiles().contains(name); }, boundMs));
+            QCOMPARE(h->mixer.file(name), bytes);
+        }
+        return;
+    }
+    QVERIFY2(waitFor([&] { return h->device->getLastTransferProblem().contains(problem); }, boundMs),
+             qPrintable(h->device->getLastTransferProblem()));
+    QVERIFY(transfer->failed);
+    if (direction == Direction::Download)
+        QVERIFY(!QFile::exists(tempPath(name)));
+    else
+        QVERIFY(!h->mixer.processedFiles().contains(name));
+    if (direction == Direction::Upload && !processBusy && mode != Failure::RefuseFileOpen)
+        QVERIFY(waitFor([&] { return h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_CLOSE)).size() > 0; },
+                        boundMs));
+
+    // The faults that reset the running operations ask the mixer to
+    // DISCONNECT (the meter subscription always runs); the notice tells the
+    // user to reconnect. Reconnected, the connection takes the next transfer.
+    h->mixer.clearFailure();
+    if (!waitFor([&] { return !h->device->isReady(); }, 1000) && !h->synchronised())
+        QVERIFY(waitFor([&] { return h->synchronised(); }, boundMs));
+    if (!h->device->isReady()) {
+        QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
+        QVERIFY2(dialog()->getMessageText().contains(problem) || problem.startsWith(QLatin1String("GET FILE")),
+                 qPrintable(dialog()->getMessageText()));
+        h->loadCurrent = 0;
+        h->device->connectToDevice();
+        QVERIFY(waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, boundMs));
+    }
+    QCOMPARE(h->device->transferMachineCount(), 0);
+    GetMachine::busyLimitMs = 60000;
+    PostMachine::busyLimitMs = 60000;
+    CarilloDevice::processFilesBusyLimitMs = 600000;
+    if (busy || processBusy)
+        return;  // the busy answers are the mixer's configuration
+    const QString next = QStringLiteral("Image4.png");
+    h->mixer.setFile(next, bytes);
+    QVERIFY(startDownload(*h, next));
+    QVERIFY(waitTransfersEnded(*h));
+    QVERIFY(!h->device->getCurrentTransfer()->failed);
+    QFile f(tempPath(next));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
+}
+
+// The mixer goes silent or away in the middle of a transfer: the connection
+// resets, no machine is left, nothing half-written lies in the work folder,
+// and the connection comes back.
+void TestTransferSimulator::mixerDisappears_data()
+{
+    QTest::addColumn<Direction>("direction");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("download, silent") << Direction::Download << true;
+    QTest::newRow("download, gone") << Direction::Download << false;
+    QTest::newRow("upload, silent") << Direction::Upload << true;
+    QTest::newRow("upload, gone") << Direction::Upload << false;
+}
+
+void TestTransferSimulator::mixerDisappears()
+{
+    QFETCH(Direction, direction);
+    QFETCH(bool, silent);
+
+    auto h = connected(config());
+    QVERIFY(h);
+    const QString name = QStringLiteral("Image5.png");
+    const QByteArray bytes = randomBytes(1 << 20, 5);
+    if (direction == Direction::Download) {
+        h->mixer.setFile(name, bytes);
+        QVERIFY(startDownload(*h, name));
+    } else {
+        QFile f(tempPath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QVERIFY(startUpload(*h, name));
+    }
+    const int id = direction == Direction::Download ? CARILLO_ID_FILE_GET : CARILLO_ID_FILE_POST;
+    // Some way into the file.
+    QVERIFY(waitFor([&] { return h->mixer.framesMatching(SimulatedMixer::fromApp(id)).size() >= 20; }, boundMs));
+    if (silent) {
+        SimulatedMixer::FailureSpec spec;
+        spec.mode = Failure::NoReply;
+        spec.messageId = id;
+        spec.count = -1;
+        h->mixer.setFailure(spec);
+    } else {
+        h->mixer.powerCycle(300);
+    }
+    QVERIFY(waitFor([&] { return h->device->transferMachineCount() == 0 && !h->device->isReady(); }, boundMs)
+            || h->mixer.connectionCount() >= 2);
+    QVERIFY(waitTransfersEnded(*h));
+    QVERIFY(h->device->getCurrentTransfer()->failed || direction == Direction::Upload);
+    if (direction == Direction::Download)
+        QCOMPARE(strayFiles(), QStringList());
+    else
+        QVERIFY(!h->mixer.processedFiles().contains(name));
+    h->mixer.clearFailure();
+    QVERIFY(waitFor([&] { return h->mixer.connectionCount() >= 2 && h->synchronised(); }, 3 * boundMs));
+}
+
+// ---- Show pull and push at connect -----------------------------------------------------
+
+void TestTransferSimulator::pullAtConnect_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::newRow("normal") << QStringLiteral("normal");
+    QTest::newRow("ready at once") << QStringLiteral("ready at once");
+    QTest::newRow("refused, then unlocked") << QStringLiteral("refused");
+    QTest::newRow("damaged archive") << QStringLiteral("damaged");
+}
+
+void TestTransferSimulator::pullAtConnect()
+{
+    QFETCH(QString, variant);
+
+    SimulatedMixer::Config c = config();
+    c.showReadyAtOnce = variant == QLatin1String("ready at once");
+    TransferHarness h(c);
+    // The mixer's archive: a zip file of several chunks.
+    const QByteArray archive = QByteArray("PK\x03\x04", 4) + randomBytes(5000, 23);
+    h.mixer.setFile(QStringLiteral("Show.zip"), archive);
+    QVERIFY(h.start(mixerShowCrc + 1));
+    QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
+    if (variant == QLatin1String("refused")) {
+        SimulatedMixer::FailureSpec spec;
+        spec.mode = Failure::Nack;
+        spec.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
+        spec.subCode = CARILLO_AE_SHOW_READY;
+        spec.code = 3;
+        h.mixer.setFailure(spec);
+    } else if (variant == QLatin1String("damaged")) {
+        SimulatedMixer::FailureSpec spec;
+        spec.mode = Failure::CorruptFileData;
+        spec.count = -1;
+        h.mixer.setFailure(spec);
+    }
+    emit dialog()->didPressButtonAtIndex(1);  // the mixer's show
+    PullMachine* pull = h.device->getPullMachine();
+
+    if (variant == QLatin1String("refused")) {
+        QVERIFY(waitFor([&] { return pull->refused; }, boundMs));
+        QVERIFY(h.orv->isAllShowOperationsLocked());
+        // The other user's change ends; the pull starts again.
+        h.mixer.sendUnlockChanges(2);
+    }
+    if (variant == QLatin1String("damaged")) {
+        const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
+                                            boundMs);
+        QVERIFY(at >= 0);
+        QCOMPARE(h.mixer.frames().at(at).word(1), quint32(CARILLO_DISCONNECT_SHOW_LOADED));
+        // Four attempts: the first and three more.
+        QCOMPARE(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY)).size(),
+                 4);
+        QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
+        QCOMPARE(dialog()->getMessageText(),
+                 QStringLiteral("The Show file received from the %1 is corrupt or partial.  Please reconnect and resync.")
+                     .arg(h.orv->modelName()));
+        QVERIFY(!pull->pulling);
+        QVERIFY(!ShowDatabase::singleton()->showExistsWithCrc(mixerShowCrc));
+        QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
+        return;
+    }
+
+    QVERIFY(waitFor([&] { return !pull->isRunning() && h.orv->getCurrentShow()
+                                 && h.orv->getCurrentShow()->getCrc() == mixerShowCrc; },
+                    boundMs));
+    QVERIFY(!pull->pulling);
+    QCOMPARE(pull->getRetries(), 0);
+    QVERIFY(!h.orv->isShowOperationsLocked());
+    QVERIFY(!h.device->getConnectMachine()->isRunning());
+    QVERIFY(ShowDatabase::singleton()->showExistsWithCrc(mixerShowCrc));
+    const QStringList ops = ShowDatabase::singleton()->operations();
+    QVERIFY(ops.contains(QStringLiteral("addPulledShowForDevice %1").arg(mixerShowCrc, 8, 16, QLatin1Char('0'))));
+    QVERIFY(ops.contains(QStringLiteral("loadPulledShowOntoDevice")));
+    const int readies =
+        h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY)).size();
+    QCOMPARE(readies, variant == QLatin1String("refused") ? 2 : 1);
+    const QList<SimFrame> opens = h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN));
+    QCOMPARE(opens.size(), 1);
+    QCOMPARE(opens[0].word(0), 0x80000000u | CARILLO_FILE_SHOW);
+    // The library took the archive in and removed it.
+    QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
+}
+
+void TestTransferSimulator::pushAtConnect_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::newRow("normal") << QStringLiteral("normal");
+    QTest::newRow("refused by another controller") << QStringLiteral("collision");
+    QTest::newRow("processing failed") << QStringLiteral("process failed");
+    QTest::newRow("checksum mismatch") << QStringLiteral("mismatch");
+}
+
+void TestTransferSimulator::pushAtConnect()
+{
+    QFETCH(QString, variant);
+
+    const quint32 hostCrc = mixerShowCrc + 0x100;
+    TransferHarness h(config());
+    h.mixer.setShowEditHandler([&](const SimulatedMixer::ShowEdit& edit) {
+        if (edit.kind == SimulatedMixer::ShowEdit::PushedShow)
+            return variant == QLatin1String("mismatch") ? hostCrc + 1 : hostCrc;
+        return edit.oldCrc;
+    });
+    QVERIFY(h.start(hostCrc));
+    QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
+    if (variant == QLatin1String("collision")) {
+        SimulatedMixer::FailureSpec spec;
+        spec.mode = Failure::Nack;
+        spec.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
+        spec.subCode = CARILLO_AE_PUSH_SHOW;
+        spec.code = 3;
+        h.mixer.setFailure(spec);
+    } else if (variant == QLatin1String("process failed")) {
+        SimulatedMixer::FailureSpec spec;
+        spec.mode = Failure::ProcessFilesFailure;
+        h.mixer.setFailure(spec);
+    }
+    emit dialog()->didPressButtonAtIndex(2);  // this computer's show
+    PushMachine* push = h.device->getPushMachine();
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), boundMs)
+            >= 0);
+
+    if (variant == QLatin1String("normal")) {
+        // Ends with the SET of the pushed show's checksum.
+        const int infoCrcId = h.orv->parameterModel()->infoCrcId();
+        const int at = h.mixer.waitForFrame(
+            [&](const SimFrame& f) {
+                return f.direction == SimFrame::FromApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
+                    && f.word(0) == quint32(infoCrcId);
+            },
+            boundMs);
+        QVERIFY(at >= 0);
+        QCOMPARE(h.mixer.frames().at(at).word(2), hostCrc);
+        QVERIFY(waitFor([&] { return h.mixer.showCrc() == hostCrc && !push->isRunning(); }, boundMs));
+        QVERIFY(h.mixer.processedFiles().contains(QStringLiteral("Show.zip")));
+        QVERIFY(!h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
+        QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPushedShowOntoDevice")));
+        QCOMPARE(h.orv->getCurrentShow()->getCrc(), hostCrc);
+        QVERIFY(!h.orv->isShowOperationsLocked());
+        QVERIFY(!h.device->getConnectMachine()->isRunning());
+        return;
+    }
+    if (variant == QLatin1String("mismatch")) {
+        const int at = h.mixer.waitForFrame(
+            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
+        QVERIFY(at >= 0);
+        QCOMPARE(h.mixer.frames().at(at).word(1), quint32(CARILLO_DISCONNECT_SHOW_LOADED));
+        QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
+        QCOMPARE(dialog()->getMessageText(),
+                 QStringLiteral("The Show file received by the %1 is corrupt or partial.  Please reconnect and resync.")
+                     .arg(h.orv->modelName()));
+        QVERIFY(!push->isRunning());
+        QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")));
+        QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
+        return;
+    }
+    // Refused or failed while connecting: the push is cancelled, nothing is
+    // confirmed, and the sequence checks the mixer's show again (the user is
+    // asked again).
+    QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")); },
+                    boundMs));
+    QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
+    QVERIFY(!push->isRunning());
+    QVERIFY(!h.orv->getPushedShow());
+    QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
+    if (variant == QLatin1String("collision"))
+        QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN)).isEmpty());
+    else
+        QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadDevicesCurrentShow")));
+    QCOMPARE(h.mixer.showCrc(), mixerShowCrc);
+}
+
+// The mixer reports a show checksum unasked (another controller loaded a
+// show): the same show as the mixer object's, or one the library has, is only
+// loaded; an unknown one is pulled.
+void TestTransferSimulator::unaskedShowChecksum_data()
+{
+    QTest::addColumn<quint32>("crc");
+    QTest::addColumn<bool>("inLibrary");
+    QTest::addColumn<bool>("pulled");
+    QTest::newRow("the current show") << mixerShowCrc << false << false;
+    QTest::newRow("a show of the library") << 0xAB0001u << true << false;
+    QTest::newRow("an unknown show") << 0xAB0002u << false << true;
+}
+
+void TestTransferSimulator::unaskedShowChecksum()
+{
+    QFETCH(quint32, crc);
+    QFETCH(bool, inLibrary);
+    QFETCH(bool, pulled);
+
+    auto h = connected(config());
+    QVERIFY(h);
+    Show known;
+    known.setCrc(crc);
+    if (inLibrary)
+        ShowDatabase::singleton()->addShow(&known);
+    h->mixer.setFile(QStringLiteral("Show.zip"), QByteArray("PK\x03\x04", 4) + randomBytes(3000, 31));
+    ShowDatabase::singleton()->clearOperations();
+    const int from = h->mixer.frameCount();
+    h->mixer.setShowCrc(crc);
+    h->mixer.consoleSetParameter(4, h->mixer.infoCrcId(), crc);
+    const QString load = QStringLiteral("loadShowWithCrcOntoDevice %1").arg(crc, 8, 16, QLatin1Char('0'));
+    if (pulled) {
+        QVERIFY(waitFor([&] { return h->orv->getCurrentShow() && h->orv->getCurrentShow()->getCrc() == crc
+                                     && !h->device->getPullMachine()->isRunning(); },
+                        boundMs));
+        QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPulledShowOntoDevice")));
+    } else {
+        QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(load); }, boundMs));
+        QTest::qWait(100);
+        QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), from)
+                    .isEmpty());
+        QVERIFY(!h->device->getPullMachine()->isRunning());
+    }
+    QVERIFY(!h->orv->isShowOperationsLocked());
+    QVERIFY(h->device->isReady());
+    ShowDatabase::singleton()->removeAllShows();
+}
+
+QTEST_GUILESS_MAIN(TestTransferSimulator)
+#include "tst_transfer_simulator.moc"
