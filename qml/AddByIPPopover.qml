@@ -63,6 +63,7 @@ Alert {
                 anchors.top: modelLabel.bottom
                 anchors.topMargin: 4
                 width: parent.width
+                textScale: 0.75
                 buttonNames: alert.models.map(function(m) { return _orvdeviceinfo.stringFromModel(m) })
                 selection: parent.modelIndex
                 onSelectedButtonAtIndex: parent.modelIndex = newIndex

@@ -225,6 +225,7 @@ Alert {
                 ErrorText { objectName: "brindleSsidError"; text: flow.ssidError }
                 FieldLabel { text: "Broadcast SSID" }
                 HorizontalButtonGroup {
+                    textScale: 0.75
                     objectName: "brindleBroadcast"
                     width: parent.width
                     buttonNames: ["No", "Yes"]
@@ -236,11 +237,13 @@ Alert {
                     objectName: "brindleChannelButton"
                     width: parent.width
                     text: flow.apChannelText
+                    textScale: 0.75
                     hasDisclosure: true
                     onClicked: flow.goTo("channel")
                 }
                 FieldLabel { text: "Security Type" }
                 HorizontalButtonGroup {
+                    textScale: 0.75
                     objectName: "brindleSecurity"
                     width: parent.width
                     buttonNames: ["None", "WPA2 Personal"]
@@ -331,6 +334,7 @@ Alert {
                 Heading { text: "External Router Configuration" }
                 FieldLabel { text: "Type" }
                 HorizontalButtonGroup {
+                    textScale: 0.75
                     objectName: "brindleExtType"
                     width: parent.width
                     buttonNames: ["DHCP", "Static"]

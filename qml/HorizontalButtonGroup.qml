@@ -20,7 +20,7 @@ Item {
     height: gButtonHeight
     width: 240
 
-    onButtonNamesChanged: if (!disableNameReset && selection >= count) selection = 0
+    onButtonNamesChanged: if (!disableNameReset && selection >= (buttonNames ? buttonNames.length : 0)) selection = 0
 
     Row {
         anchors.fill: parent

@@ -29,6 +29,7 @@ Alert {
                 horizontalAlignment: Text.AlignHCenter
             }
             HorizontalButtonGroup {
+                textScale: 0.75
                 objectName: "ipModeSwitch"
                 width: parent.width
                 buttonNames: ["DHCP", "Static"]

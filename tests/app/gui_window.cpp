@@ -14,6 +14,8 @@
 #include "RootPresenter.h"
 #include "WifiSettings.h"
 
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlProperty>
 #include <QSettings>
 #include <QSignalSpy>
@@ -117,6 +119,22 @@ private:
     {
         QQuickItem* item = gui.find(name, nullptr, false);
         return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+    // A control made in the window's own context, as every view makes it.
+    QQuickItem* makeControl(const QByteArray& qml)
+    {
+        QQmlComponent component(m_harness->application->engine());
+        component.setData("import QtQuick 2.15\n" + qml, QUrl(QStringLiteral("qrc:/qml/ControlUnderTest.qml")));
+        QObject* object = component.create(qmlContext(gui.window()));
+        if (!object) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        auto* item = qobject_cast<QQuickItem*>(object);
+        item->setParentItem(gui.window()->contentItem());
+        item->setZ(5000);
+        return item;
     }
 
 private slots:
@@ -564,6 +582,85 @@ private slots:
         GuiDriver::settle(300);
         QCOMPARE(alert("brindleIpAlert")->property("shown").toBool(), false);
         MixerManager::singleton()->addConnectedMixerFromOffline(hollins);
+    }
+
+    void buttonGroupSelectionAfterNamesShrink_data()
+    {
+        QTest::addColumn<bool>("disableNameReset");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<int>("selectedButtons");
+        QTest::newRow("reset") << false << 0 << 1;
+        QTest::newRow("kept without reset") << true << 3 << 0;
+    }
+    void buttonGroupSelectionAfterNamesShrink()
+    {
+        QFETCH(bool, disableNameReset);
+        QFETCH(int, selection);
+        QFETCH(int, selectedButtons);
+        std::unique_ptr<QQuickItem> group(makeControl(
+            "HorizontalButtonGroup { width: 400; buttonNames: [\"A\", \"B\", \"C\", \"D\"]; selection: 3 }"));
+        QVERIFY(group);
+        group->setProperty("disableNameReset", disableNameReset);
+        group->setProperty("buttonNames", QStringList { "A", "B" });
+        QCOMPARE(group->property("selection").toInt(), selection);
+        int selected = 0;
+        for (const QString& name : { QStringLiteral("A"), QStringLiteral("B") }) {
+            QQuickItem* button = gui.find(QStringLiteral("groupButton_") + name, group.get());
+            QVERIFY(button);
+            selected += button->property("selected").toBool() ? 1 : 0;
+        }
+        QCOMPARE(selected, selectedButtons);
+        // The group reports a press and leaves its selection to its user.
+        QSignalSpy pressed(group.get(), SIGNAL(selectedButtonAtIndex(int)));
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_B"), group.get())));
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.first().first().toInt(), 1);
+        QCOMPARE(group->property("selection").toInt(), selection);
+    }
+
+    void sliderReportsFractionsBeyondItsEnds()
+    {
+        std::unique_ptr<QQuickItem> slider(makeControl("HorizontalSlider { x: 100; y: 300; width: 300; height: 32; value: 0.5 }"));
+        QVERIFY(slider);
+        QQuickItem* knob = gui.find(QStringLiteral("sliderKnob"), slider.get());
+        QVERIFY(knob);
+        QSignalSpy updated(slider.get(), SIGNAL(valueUpdated(qreal)));
+        const QPoint start = gui.centreOf(knob);
+        QTest::mousePress(gui.window(), Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(gui.window(), start + QPoint(step * 40, 0));
+        QTest::mouseRelease(gui.window(), Qt::LeftButton, Qt::NoModifier, start + QPoint(400, 0));
+        QVERIFY(!updated.isEmpty());
+        QVERIFY(updated.last().first().toDouble() > 1.0);
+        QTest::qWait(500);
+    }
+
+    void popoverStaysInsideTheWindow()
+    {
+        std::unique_ptr<QQuickItem> popover(makeControl("PointyPopover { anchors.fill: parent; popoverWidth: 200; popoverHeight: 100 }"));
+        QVERIFY(popover);
+        popover->setProperty("pointLocation", QPointF(10, 100));
+        popover->setProperty("shown", true);
+        QQuickItem* panel = gui.find(QStringLiteral("popoverPanel"), popover.get());
+        QVERIFY(panel);
+        QCOMPARE(panel->x(), 16.0);
+        QCOMPARE(panel->y(), 116.0);
+        // A click outside the panel closes it.
+        QTest::mouseClick(gui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 600));
+        QCOMPARE(popover->property("shown").toBool(), false);
+    }
+
+    void navigationStackDiscardsWhatLiesAbove()
+    {
+        std::unique_ptr<QQuickItem> stack(makeControl(
+            "NavStackPopover { anchors.fill: parent; childComponents: [\"EmptyState.qml\"] }"));
+        QVERIFY(stack);
+        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("DeviceDetailsLabel.qml")));
+        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("ConnectionDot.qml")));
+        QMetaObject::invokeMethod(stack.get(), "pop");
+        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("MixSelectionView.qml")));
+        QCOMPARE(stack->property("childComponents").toStringList(), (QStringList { "EmptyState.qml", "DeviceDetailsLabel.qml", "MixSelectionView.qml" }));
+        QCOMPARE(stack->property("currentDepth").toInt(), 2);
     }
 
     void tabletWindowKeepsItsMinimumSize()
