@@ -152,14 +152,24 @@ Alert {
                 alert.popoverWidth = w
                 alert.popoverHeight = h
             }
-            Component.onCompleted: fitPanel(typePage, false)
+            Component.onCompleted: {
+                typePage.forceLayout()
+                fitPanel(typePage, false)
+            }
 
             SequentialAnimation {
                 id: change
                 NumberAnimation { target: flow; property: "pageOpacity"; to: 0; duration: 200 }
-                ScriptAction { script: flow.fitPanel(flow.pageItem(flow.nextPage), true) }
+                ScriptAction {
+                    script: {
+                        // The new page comes in unseen and is laid out before
+                        // the panel takes its size.
+                        flow.page = flow.nextPage
+                        flow.currentItem.forceLayout()
+                        flow.fitPanel(flow.currentItem, true)
+                    }
+                }
                 PauseAnimation { duration: 240 }
-                ScriptAction { script: flow.page = flow.nextPage }
                 NumberAnimation { target: flow; property: "pageOpacity"; to: 1; duration: 200 }
                 ScriptAction { script: flow.currentItem.shownFully() }
             }

@@ -191,7 +191,11 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("fixedCell_127.0.0.1")));
         OrvDevice* mixer = current();
         QVERIFY(mixer && !mixer->isDummy());
-        QCOMPARE(mixer->record()->name, QString::fromUtf8("Hollins\u2022Hollins<127.0.0.1>"));
+        // Built for the address at the fixed port; its name follows the
+        // mixer's own once the mixer reports it.
+        QCOMPARE(mixer->record()->address, QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(mixer->record()->port, fixedPort);
+        QVERIFY(mixer->wasAddedByIP());
         QVERIFY(SimulatedMixer::waitUntil([mixer] { return mixer->isOnline() && !mixer->isSyncing(); }, boundMs));
         QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), boundMs);
         QTRY_COMPARE(recorder.dot->property("shownState").toInt(), 2);

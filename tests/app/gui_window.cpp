@@ -474,6 +474,7 @@ private slots:
         QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_WPA2 Personal"), gui.find(QStringLiteral("brindleSecurity")))));
         GuiDriver::settle(400);
         gui.typeInto(gui.find(QStringLiteral("brindleApPasswordField")), QStringLiteral("secretpass"));
+        GuiDriver::settle(400);
         gui.screenshot(QStringLiteral("12-wifi-access-point"));
         go(QStringLiteral("brindleApNext"), QStringLiteral("apConfirm"));
         gui.screenshot(QStringLiteral("13-wifi-confirm"));
@@ -507,7 +508,8 @@ private slots:
             gui.typeInto(gui.find(QStringLiteral("brindleExtAddress")), QStringLiteral("192.168.1.50"));
             gui.typeInto(gui.find(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
             gui.typeInto(gui.find(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
-            gui.screenshot(QStringLiteral("14-wifi-external-static"));
+            GuiDriver::settle(400);
+        gui.screenshot(QStringLiteral("14-wifi-external-static"));
         }
         go(QStringLiteral("brindleExtNext"), QStringLiteral("extConfirm"));
         QVERIFY(gui.click(QStringLiteral("brindleExtApply")));
@@ -559,7 +561,8 @@ private slots:
         if (asksPassword) {
             QVERIFY(gui.find(QStringLiteral("brindlePage_password")));
             gui.typeInto(gui.find(QStringLiteral("brindleClientPasswordField")), QStringLiteral("wifipass1"));
-            gui.screenshot(QStringLiteral("16-wifi-password"));
+            GuiDriver::settle(400);
+        gui.screenshot(QStringLiteral("16-wifi-password"));
             go(QStringLiteral("brindlePasswordNext"), QStringLiteral("clientConfirm"));
         } else {
             QVERIFY(gui.find(QStringLiteral("brindlePage_clientConfirm")));
