@@ -34,7 +34,17 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: "black"
-        opacity: 0.2
+        opacity: 0.35
+    }
+
+    // A soft shadow lifts the panel off what lies behind.
+    Rectangle {
+        x: panel.x - 1
+        y: panel.y + 4
+        width: panel.width + 2
+        height: panel.height + 2
+        radius: panel.radius + 1
+        color: "#55000000"
     }
 
     Rectangle {

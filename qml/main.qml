@@ -2,11 +2,10 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import RootPresenter 1.0
 
-// The application window and the values every other document uses by name.
-// For now a frame that names the current mixer; the navigation bar, the
-// primary views, the slide-overs and the popovers are placed here later.
+// The application window: the frame of every view and the values and
+// functions every other document uses by name.
 Window {
-    id: root
+    id: mainWindow
     objectName: "mainWindow"
     title: "Tessara"
     width: 1024
@@ -25,9 +24,7 @@ Window {
             return false
         return width < phonePixelCutoff || height < phonePixelCutoff
     }
-    // Until the root presenter carries the primary view, the mixer view is it.
-    readonly property int currentPrimaryView: (_rootPresenter.currentPrimaryView !== undefined)
-        ? _rootPresenter.currentPrimaryView : RootPresenter.PRIMARY_VIEW_MIXERVIEW
+    readonly property int currentPrimaryView: _rootPresenter.currentPrimaryView
     readonly property bool isDesktopMixer: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
     readonly property bool isLowResolutionTablet: !_tolvanUtils.isRunningOnPhone() && !isDesktop
         && (height < 700 || width < 700)
@@ -41,7 +38,7 @@ Window {
         || orientation === Qt.InvertedLandscapeOrientation
     readonly property bool gIsPortraitOrientation: !gIsLandscapeOrientation
     readonly property bool gDoesDeviceRequireInsetContent: (width > 0 && height > 0)
-        ? _tolvanUtils.isRunningOnIosDeviceWithHomeIndicator(root) : false
+        ? _tolvanUtils.isRunningOnIosDeviceWithHomeIndicator(mainWindow) : false
     readonly property int gLeftRightMargins: gDoesDeviceRequireInsetContent
         ? ((!_tolvanUtils.isRunningOnPhone() || isPortrait) ? 0 : 32) : 0
     readonly property int gBottomMargin: gDoesDeviceRequireInsetContent ? 21 : 0
@@ -63,16 +60,17 @@ Window {
     readonly property string referenceGuideLink: "https://tolvan.example/tessara/reference-guide"
 
     // ---- Loading ----
-    // No view loads asynchronously yet: the frame counts as loaded at once.
-    property bool mainLoaded: true
-    property int mainLoadedCount: mainLoaded ? 2 : 1
+    // The channel view loads asynchronously; the frame shows once it has.
+    readonly property bool mainLoaded: channelViewLoader.status === Loader.Ready
+    readonly property int mainLoadedCount: mainLoaded ? 2 : 1
 
     minimumWidth: _debugEnabled ? 0 : (isDesktop ? 1440 : (_tolvanUtils.isRunningOnDesktopOS() ? minTabletWidth : 0))
     minimumHeight: _debugEnabled ? 0 : (isDesktop ? 856 : (_tolvanUtils.isRunningOnDesktopOS() ? 600 : 0))
     onMinimumWidthChanged: if (width < minimumWidth) width = minimumWidth
     onMinimumHeightChanged: if (height < minimumHeight) height = minimumHeight
 
-    // Any touch in the window.
+    // A press anywhere while a text field is being edited; once when the
+    // window is complete.
     signal screenTouched()
 
     // The colour a strip shows for a channel: the colour parameter of the
@@ -94,34 +92,350 @@ Window {
         _importExportPresenter.pickedImportArchiveAtPath(filePath)
     }
 
+    // Toggles a slide-over: closes it when it is the open one.
+    function toggleSlideover(kind) {
+        _rootPresenter.currentSlideover = (_rootPresenter.currentSlideover === kind) ? RootPresenter.SLIDEOVER_NONE : kind
+    }
+
+    onIsDesktopChanged: _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
+    onShowPhoneUIChanged: {
+        if (!showPhoneUI)
+            return
+        _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
+        var layout = _mixers.currentDevice && _mixers.currentDevice.presenter ? _mixers.currentDevice.presenter.channelLayout : null
+        if (layout && layout.setIsMastersMode)
+            layout.setIsMastersMode(false)
+    }
+
     Component.onCompleted: {
         screenTouched()
+        touchCatcher.enabled = false
         _sizeClasses.mainQmlLoaded()
     }
 
     readonly property var currentDevice: _mixers.currentDevice
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-
-        Text {
-            objectName: "currentDeviceName"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: root.currentDevice ? root.currentDevice.name : ""
-            font.pixelSize: 28
-            color: "black"
+    // The recorder interfaces follow the recording slide-over.
+    property bool recordingSlideoverOpen: _rootPresenter.currentSlideover === RootPresenter.SLIDEOVER_RECORDING
+    onRecordingSlideoverOpenChanged: {
+        var device = _mixers.currentDevice
+        if (!device)
+            return
+        var multitrack = device.multitrackInterface()
+        if (multitrack && device.model !== 8 /* Jessop */) {
+            var music = device.musicInterface()
+            if (music)
+                music.setVisible(recordingSlideoverOpen)
+            multitrack.setVisible(recordingSlideoverOpen)
+            if (recordingSlideoverOpen)
+                multitrack.getStatus(true)
         }
-        Text {
-            objectName: "currentDeviceState"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: !root.currentDevice ? ""
-                  : root.currentDevice.isDummy() ? "Offline"
-                  : root.currentDevice.online ? "Connected" : "Not connected"
-            font.pixelSize: 16
-            color: _colorScheme.grey
+        if (device.hasLocalDiskAudioInterface())
+            _audioInterface.setVisible(recordingSlideoverOpen)
+    }
+
+    // ---- Background ----
+    Image {
+        anchors.fill: parent
+        source: "qrc:/images/background_tile.png"
+        fillMode: Image.Tile
+        sourceSize: Qt.size(200, 133)
+        mipmap: true
+    }
+
+    // ---- Frame ----
+    Item {
+        id: frame
+        objectName: "frame"
+        anchors.fill: parent
+        visible: mainWindow.mainLoaded
+
+        Item {
+            id: statusStrip
+            width: parent.width
+            height: gStatusBarHeight
+        }
+
+        // Tablet style
+        NavigationBar {
+            id: navigationBar
+            objectName: "navigationBar"
+            visible: !isDesktop && !showPhoneUI
+            anchors.top: statusStrip.bottom
+            width: parent.width
+            height: 41
+        }
+
+        // Desktop style
+        DesktopNavigationBar {
+            id: desktopNavigationBar
+            objectName: "desktopNavigationBar"
+            visible: isDesktop && !showPhoneUI
+            anchors.top: statusStrip.bottom
+            width: parent.width
+            height: 44
+        }
+
+        Item {
+            id: primaryArea
+            objectName: "primaryArea"
+            anchors.top: isDesktop ? desktopNavigationBar.bottom : navigationBar.bottom
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: gLeftRightMargins
+            anchors.rightMargin: gLeftRightMargins
+            anchors.bottomMargin: gBottomMargin
+            readonly property bool showsMixSelection: !isDesktop && currentPrimaryView !== RootPresenter.PRIMARY_VIEW_OVERVIEW
+
+            Item {
+                id: primaryViews
+                anchors.fill: parent
+                anchors.rightMargin: primaryArea.showsMixSelection ? 52 : 0
+
+                Loader {
+                    anchors.fill: parent
+                    active: currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW
+                    visible: active
+                    source: "OverviewView.qml"
+                }
+                Loader {
+                    id: mixerViewLoader
+                    anchors.fill: parent
+                    visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
+                    source: "MixerView.qml"
+                }
+                Loader {
+                    id: channelViewLoader
+                    anchors.fill: parent
+                    asynchronous: true
+                    visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
+                    source: "ChannelView.qml"
+                }
+                // Desktop primary views: each fills the area while selected.
+                Loader {
+                    anchors.fill: parent
+                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_DEVICES
+                    visible: active
+                    source: "DevicesSlideoverView.qml"
+                }
+                Loader {
+                    anchors.fill: parent
+                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_EFFECTS
+                    visible: active
+                    source: "EffectsView.qml"
+                }
+                Loader {
+                    anchors.fill: parent
+                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_SHOWS
+                    visible: active
+                    source: "ShowsSlideoverView.qml"
+                }
+                Loader {
+                    id: desktopPatchLoader
+                    anchors.fill: parent
+                    // Kept once loaded, so it remembers its tab.
+                    active: false
+                    visible: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_IO_PATCH
+                    onVisibleChanged: if (visible) active = true
+                    source: "PatchingSlideoverView.qml"
+                }
+                Loader {
+                    anchors.fill: parent
+                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_TOOLS
+                    visible: active
+                    source: "SetupSlideoverView.qml"
+                }
+                Loader {
+                    anchors.fill: parent
+                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_RECORDING
+                    visible: active
+                    source: "RecordingSlideoverView.qml"
+                }
+            }
+
+            MixSelectionView {
+                objectName: "mixSelectionView"
+                visible: primaryArea.showsMixSelection
+                width: 52
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+            }
+
+            SlideoverContainerView {
+                id: slideoverContainer
+                objectName: "slideoverContainer"
+                anchors.fill: parent
+                visible: !isDesktop
+                navigationBar: navigationBar
+            }
         }
     }
 
+    // ---- Popovers and alerts the views open by id ----
+    MixerRenameAlert { id: deviceRenameAlert; objectName: "deviceRenameAlert" }
+    MixerIpAlert { id: mixerIpAlert; objectName: "mixerIpAlert" }
+    BrindleIpAlert { id: brindleIpAlert; objectName: "brindleIpAlert" }
+    LinkerAlert { id: linkerAlert }
+    AddByIPPopover { id: addByIPPopover; objectName: "addByIPPopover" }
+    ModernVintagePopover { id: modernVintagePopover }
+    RtaPopover { id: rtaPopover }
+    ChannelPopover { id: channelPopover }
+    FxSelectionPopover { id: fxSelectionPopover }
+    PresetsPopover { id: presetsPopover }
+    AudioImportExportPopover { id: audioImportExportPopover }
+    SendSourcePopover { id: sendSourcePopover }
+    SnapshotButtonPopover { id: snapshotButtonPopover }
+    ShowsButtonPopover { id: showsButtonPopover }
+    MoreInfoPopover { id: moreInfoPopover; objectName: "moreInfoPopover" }
+    SystemBackupPopover { id: systemBackupPopover; objectName: "systemBackupPopover" }
+    Loader {
+        id: importFileDialog
+        active: _tolvanUtils.isRunningOnDesktopOS()
+        source: "ImportFileDialog.qml"
+        onLoaded: item.delegate = mainWindow
+    }
+    ImportExportSuccessAlert { id: importExportSuccessAlert }
+    ImportExportPopover { id: importExportPopover }
+    CameraCapturer { id: cameraCapturer }
     GenericDialog { id: genericDialog }
+
+    // The passcode view slides in from below.
+    Loader {
+        id: passcodeLoader
+        width: parent.width
+        height: parent.height
+        y: parent.height
+        z: 150
+        function show() {
+            source = "qrc:/qml/PasscodeView.qml"
+            passcodeSlide.to = 0
+            passcodeSlide.restart()
+        }
+        function hide() {
+            passcodeSlide.to = mainWindow.height
+            passcodeSlide.restart()
+        }
+        NumberAnimation on y {
+            id: passcodeSlide
+            running: false
+            duration: 400
+            easing.type: Easing.InOutQuad
+            onFinished: if (passcodeLoader.y >= mainWindow.height) passcodeLoader.source = ""
+        }
+    }
+
+    // ---- Screen-touch protocol ----
+    // Enabled only while a text field is being edited: the first press
+    // anywhere then only ends the editing.
+    MouseArea {
+        id: touchCatcher
+        objectName: "touchCatcher"
+        anchors.fill: parent
+        z: 1000
+        enabled: false
+        acceptedButtons: Qt.AllButtons
+        onPressed: {
+            // A press inside the field being edited stays with the field.
+            var field = mainWindow.activeFocusItem
+            if (field && field.contains(field.mapFromItem(touchCatcher, mouse.x, mouse.y))) {
+                mouse.accepted = false
+                return
+            }
+            mouse.accepted = true
+            mainWindow.screenTouched()
+        }
+    }
+
+    // Every press starts one garbage collection five seconds later; presses
+    // in between change nothing. The press itself goes on below.
+    MouseArea {
+        id: collectionWatcher
+        anchors.fill: parent
+        z: 1001
+        acceptedButtons: Qt.AllButtons
+        propagateComposedEvents: true
+        onPressed: {
+            if (!collectionTimer.running)
+                collectionTimer.start()
+            mouse.accepted = false
+        }
+    }
+    Timer {
+        id: collectionTimer
+        objectName: "collectionTimer"
+        interval: 5000
+        repeat: false
+        onTriggered: gc()
+    }
+
+    // ---- Splash ----
+    Loader {
+        id: splashLoader
+        objectName: "splashLoader"
+        anchors.fill: parent
+        z: 2000
+        sourceComponent: splashComponent
+    }
+    Component {
+        id: splashComponent
+        Rectangle {
+            id: splash
+            objectName: "splash"
+            color: "white"
+            // Fades out once the frame has loaded, then unloads itself.
+            function fadeOut() { fade.start() }
+            Component.onCompleted: if (mainWindow.mainLoaded) fadeOut()
+            Connections {
+                target: mainWindow
+                function onMainLoadedChanged() { if (mainWindow.mainLoaded) splash.fadeOut() }
+            }
+            SequentialAnimation {
+                id: fade
+                NumberAnimation { target: splash; property: "opacity"; to: 0; duration: 400 }
+                ScriptAction {
+                    script: {
+                        splashLoader.sourceComponent = undefined
+                        gc()
+                    }
+                }
+            }
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+
+            Image {
+                id: splashImage
+                anchors.fill: parent
+                anchors.margins: 10
+                anchors.bottomMargin: parent.height * 0.3
+                source: "qrc:/images/splash.png"
+                fillMode: Image.PreserveAspectFit
+                cache: false
+                smooth: true
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: parent.height * 0.72
+                text: "Tessara"
+                font.pixelSize: 40
+                font.letterSpacing: 2
+                color: "#1E1F22"
+            }
+            Rectangle {
+                objectName: "splashProgress"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: parent.height * 0.72 + 64
+                width: Math.min(360, parent.width * 0.5)
+                height: 8
+                radius: 4
+                color: "#E2E2E2"
+                Rectangle {
+                    height: parent.height
+                    radius: 4
+                    width: parent.width * mainWindow.mainLoadedCount / 2
+                    color: _colorScheme.corvaneGreen
+                }
+            }
+        }
+    }
 }

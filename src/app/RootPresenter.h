@@ -1,12 +1,28 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
-// Top-level navigation state of the interface (QML _rootPresenter); for now
-// its enumerations, which the documents use by type name.
+class AccessLimit;
+
+// Top-level navigation state of the interface (QML _rootPresenter): the
+// primary view, the open slide-over, the desktop quick-access and
+// quick-assign panels and the effects processor on show. It tells the current
+// mixer's presenter whether the mixer view is showing and moves the user out
+// of a view that an access limit has just closed.
 class RootPresenter : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(PRIMARY_VIEW currentPrimaryView READ currentPrimaryView WRITE setCurrentPrimaryView
+                   NOTIFY currentPrimaryViewChanged)
+    Q_PROPERTY(SLIDEOVER_TYPE currentSlideover READ currentSlideover WRITE setCurrentSlideover
+                   NOTIFY currentSlideoverChanged)
+    Q_PROPERTY(bool connectedDevicesVisible READ connectedDevicesVisible WRITE setConnectedDevicesVisible
+                   NOTIFY connectedDevicesVisibleChanged)
+    Q_PROPERTY(bool qapVisible READ qapVisible WRITE setQapVisible NOTIFY qapVisibleChanged)
+    Q_PROPERTY(bool quickAssignVisible READ quickAssignVisible WRITE setQuickAssignVisible
+                   NOTIFY quickAssignVisibleChanged)
+    Q_PROPERTY(uint selectedFx READ selectedFx WRITE setSelectedFx NOTIFY selectedFxChanged)
 
 public:
     enum PRIMARY_VIEW {
@@ -51,5 +67,50 @@ public:
 
     static RootPresenter* singleton();
 
-    explicit RootPresenter(QObject* parent = nullptr);
+    // The start view depends on the system: the channel view on an embedded
+    // console ("b2qt"), the mixer view everywhere else.
+    explicit RootPresenter(QObject* parent = nullptr, const QString& productType = QString());
+
+    PRIMARY_VIEW currentPrimaryView() const { return m_currentPrimaryView; }
+    SLIDEOVER_TYPE currentSlideover() const { return m_currentSlideover; }
+    bool connectedDevicesVisible() const { return m_connectedDevicesVisible; }
+    bool qapVisible() const { return m_qapVisible; }
+    bool quickAssignVisible() const { return m_quickAssignVisible; }
+    uint selectedFx() const { return m_selectedFx; }
+
+    void setCurrentPrimaryView(PRIMARY_VIEW view);
+    void setCurrentSlideover(SLIDEOVER_TYPE slideover);
+    void setConnectedDevicesVisible(bool visible);
+    void setQapVisible(bool visible);
+    void setQuickAssignVisible(bool visible);
+    void setSelectedFx(uint fx);
+
+public slots:
+    void currentDeviceChanged();
+    void overviewLimitDidChange();
+    void channelLimitPossiblyChanged();
+
+signals:
+    void currentPrimaryViewChanged();
+    void currentSlideoverChanged();
+    void connectedDevicesVisibleChanged();
+    void qapVisibleChanged();
+    void quickAssignVisibleChanged();
+    void selectedFxChanged();
+    void isDevicesSlideoverVisibleChanged(bool isVisible);
+    // Asked by the show list; the shows slide-over answers it.
+    void showCurrentShowTab();
+
+private:
+    void setDeviceInfo();
+    void quickAccessLimitDidChange();
+    static AccessLimit* limitNamed(const QString& name);
+
+    PRIMARY_VIEW m_currentPrimaryView = PRIMARY_VIEW_MIXERVIEW;
+    SLIDEOVER_TYPE m_currentSlideover = SLIDEOVER_NONE;
+    bool m_connectedDevicesVisible = false;
+    QPointer<QObject> m_device;
+    bool m_qapVisible = false;
+    bool m_quickAssignVisible = false;
+    uint m_selectedFx = 0;
 };

@@ -73,6 +73,8 @@ private slots:
         QCOMPARE(w->title(), QStringLiteral("Tessara"));
         QCOMPARE(w->objectName(), QStringLiteral("mainWindow"));
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The frame shows once the channel view has loaded in the background.
+        QTRY_VERIFY(w->property("mainLoaded").toBool());
         QCOMPARE(w->size(), QSize(1024, 768));
         auto* name = w->findChild<QQuickItem*>(QStringLiteral("currentDeviceName"));
         QVERIFY(name);

@@ -1,0 +1,44 @@
+import QtQuick 2.15
+
+// The connection state of the current mixer: yellow while it synchronises,
+// green once connected, red when the connection is lost. It turns red only
+// after it has been yellow or green, so a connection in progress never shows
+// red first; it stays away for an offline device.
+Rectangle {
+    id: dot
+
+    property real size: 10
+    readonly property var device: _mixers.currentDevice
+    readonly property bool shouldShow: !!device && !device.isDummy()
+    readonly property int wantedState: !device || !device.online ? 0 : (device.isSyncing ? 1 : 2)
+    property int shownState: 3
+
+    width: size
+    height: size
+    radius: size / 2
+    visible: shouldShow
+    color: shownState === 0 ? "red" : shownState === 1 ? "yellow" : shownState === 2 ? _colorScheme.corvaneGreen : "transparent"
+    border.width: shownState === 3 ? 0 : 1
+    border.color: "black"
+
+    function follow() {
+        if (!shouldShow) {
+            shownState = 3
+            return
+        }
+        if (wantedState === 0) {
+            if (shownState === 1 || shownState === 2)
+                shownState = 0
+        } else {
+            shownState = wantedState
+        }
+    }
+    onWantedStateChanged: follow()
+    onShouldShowChanged: follow()
+    Component.onCompleted: follow()
+    Connections {
+        target: _mixers
+        // A new current device starts from nothing.
+        function onCurrentDeviceChanged() { dot.shownState = 3; dot.follow() }
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick 2.15
+
+// One row of the current mixer's details: identifier left, content right.
+// It takes no room while either is empty.
+Item {
+    id: row
+
+    property string identifier: ""
+    property string content: ""
+    readonly property bool filled: identifier !== "" && content !== ""
+
+    visible: filled
+    width: parent ? parent.width : 240
+    height: filled ? 22 : 0
+
+    Text {
+        x: 12
+        width: row.width / 2 - 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.identifier
+        font.pixelSize: 14
+        color: "#333333"
+        elide: Text.ElideRight
+    }
+    Text {
+        objectName: "detail_" + row.identifier
+        x: row.width / 2
+        width: row.width / 2 - 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.content
+        font.pixelSize: 14
+        color: "#333333"
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick 2.15
+
+// A row of standard buttons joined into one shape. The group never changes
+// its own selection: its user sets selection in answer to the signal.
+Item {
+    id: group
+
+    property var buttonNames: []
+    property int selection: 0
+    property real textScale: 1
+    property bool darkStyle: false
+    property bool vintageStyle: false
+    property color vintageUnselectedUnpressedColor: _colorScheme.undefinedColor
+    property bool disableNameReset: false
+    readonly property real radius: gButtonHeight / 6
+    readonly property int count: buttonNames ? buttonNames.length : 0
+
+    signal selectedButtonAtIndex(int newIndex)
+
+    height: gButtonHeight
+    width: 240
+
+    onButtonNamesChanged: if (!disableNameReset && selection >= (buttonNames ? buttonNames.length : 0)) selection = 0
+
+    Row {
+        anchors.fill: parent
+        spacing: -group.radius
+        Repeater {
+            model: group.count
+            delegate: StandardButton {
+                id: b
+                objectName: "groupButton_" + group.buttonNames[index]
+                readonly property bool first: index === 0
+                readonly property bool last: index === group.count - 1
+                width: group.count > 0 ? (group.width + group.radius * (group.count - 1)) / group.count : 0
+                height: group.height
+                text: group.buttonNames[index]
+                textScale: group.textScale
+                darkStyle: group.darkStyle
+                vintageStyle: group.vintageStyle
+                unselectedColor: (group.vintageStyle && !Qt.colorEqual(group.vintageUnselectedUnpressedColor, _colorScheme.undefinedColor))
+                                 ? group.vintageUnselectedUnpressedColor
+                                 : (vintageStyle ? "#27272A" : (darkStyle ? "#26272A" : "#DDDDDD"))
+                selected: index === group.selection
+                textRightShift: first ? -group.radius / 2 : (last ? group.radius / 2 : 0)
+                z: selected ? 1 : 0
+                onClicked: group.selectedButtonAtIndex(index)
+            }
+        }
+    }
+    // Thin separators between neighbours.
+    Repeater {
+        model: Math.max(0, group.count - 1)
+        delegate: Rectangle {
+            z: 2
+            width: 1
+            height: group.height - 4
+            y: 2
+            color: "black"
+            x: (index + 1) * (group.width + group.radius * (group.count - 1)) / group.count - (index + 1) * group.radius + group.radius / 2
+        }
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick 2.15
+
+// Mute group assignment.
+EmptyState {
+    icon: "nav_icons/qap"
+    title: "Mute Groups"
+    message: "Assign channels to mute groups."
+}

@@ -1,0 +1,103 @@
+import QtQuick 2.15
+
+// A popover holding a navigation stack of pages side by side.
+PointyPopover {
+    id: popover
+
+    property var childComponents: []
+    property int currentDepth: 0
+    property string title: ""
+    readonly property real titleHeight: 40 * _pointY
+    readonly property real maximumHeight: pointDirection === "Top" ? height - pointLocation.y - 24
+                                          : pointDirection === "Bottom" ? pointLocation.y - 24
+                                          : height * 0.95
+    property real contentHeight: 200
+
+    popoverWidth: 260
+    popoverHeight: Math.min(titleHeight + contentHeight, maximumHeight)
+    Behavior on contentHeight {
+        enabled: popover.visible
+        NumberAnimation { duration: 150 }
+    }
+
+    function push(component) {
+        var list = childComponents.slice(0, currentDepth + 1)
+        list.push(component)
+        childComponents = list
+        currentDepth = currentDepth + 1
+    }
+    function pop() {
+        if (currentDepth > 0)
+            currentDepth = currentDepth - 1
+    }
+
+    Rectangle {
+        parent: popover.layoutGuide
+        id: titleBar
+        width: parent.width
+        height: popover.titleHeight
+        color: "#eeeeee"
+        z: 2
+        Text {
+            anchors.centerIn: parent
+            width: parent.width - 100
+            text: popover.title
+            font.pixelSize: 16
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+        }
+        Text {
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u2039"
+            font.pixelSize: 30
+            color: "teal"
+            opacity: popover.currentDepth > 0 ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 300 } }
+        }
+        MouseArea {
+            width: 48
+            height: parent.height
+            enabled: popover.currentDepth > 0
+            onClicked: popover.pop()
+        }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "lightgrey" }
+    }
+
+    Item {
+        parent: popover.layoutGuide
+        y: popover.titleHeight
+        width: parent.width
+        height: parent.height - y
+        clip: true
+        Row {
+            id: pages
+            x: -popover.currentDepth * popover.popoverWidth
+            Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+            Repeater {
+                model: popover.childComponents.length
+                delegate: Flickable {
+                    width: popover.popoverWidth
+                    height: popover.popoverHeight - popover.titleHeight
+                    contentHeight: pageLoader.item ? pageLoader.item.height : 0
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    Loader {
+                        id: pageLoader
+                        width: parent.width
+                        source: popover.childComponents[index]
+                        onItemChanged: if (index === popover.currentDepth && item) popover.contentHeight = item.height
+                    }
+                    Connections {
+                        target: popover
+                        function onCurrentDepthChanged() {
+                            if (index === popover.currentDepth && pageLoader.item)
+                                popover.contentHeight = pageLoader.item.height
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick 2.15
+
+// Quick assign.
+EmptyState {
+    icon: "nav_icons/qap"
+    title: "Quick Assign"
+    message: "Assign a channel to mixes in one place."
+}

@@ -1,0 +1,125 @@
+import QtQuick 2.15
+
+// The standard text button of every view: bordered, rounded, green while
+// selected. A press that leaves the button before release is no click.
+Rectangle {
+    id: button
+
+    property bool selected: false
+    property bool hasDisclosure: false
+    property bool darkStyle: false
+    property bool vintageStyle: false
+    property bool hasBorder: true
+    property real textRightShift: 0
+    property real textDownShift: 0
+    property real textScale: 1
+    property bool baseTextOffWidth: false
+    property bool alwaysFullOpacity: false
+
+    property color selectedColor: _colorScheme.greenButtonColor
+    property color selectedPressedColor: Qt.darker(selectedColor, 1.4)
+    property color unselectedColor: vintageStyle ? "#27272A" : (darkStyle ? "#26272A" : "#DDDDDD")
+    property color unselectedPressedColor: vintageStyle ? "#20282F" : (darkStyle ? "#141415" : "#858585")
+    property color selectedTextColor: "white"
+    property color unselectedTextColor: (darkStyle || vintageStyle) ? "white" : "black"
+    property color disclosureColor: darkStyle ? "white" : "black"
+    property color borderColor: "black"
+
+    property alias text: label.text
+    property alias textObject: label
+    property var flickable: null
+    property Component image: null
+    property real minimumFontSize: 10
+    property real fontSize: (baseTextOffWidth ? Math.min(width, height) : height) * 0.6 * textScale
+    property string textPosition: "center"
+
+    signal clicked()
+    signal pressed()
+    signal released()
+    signal canceled()
+
+    property bool isPressed: false
+
+    height: gButtonHeight
+    width: 120
+    radius: gButtonHeight / 6
+    border.width: hasBorder ? 2 : 0
+    border.color: borderColor
+    opacity: (enabled || alwaysFullOpacity) ? 1 : 0.5
+    color: !hasBorder ? "transparent"
+           : selected ? (isPressed ? selectedPressedColor : selectedColor)
+           : (isPressed ? unselectedPressedColor : unselectedColor)
+
+    function press() {
+        isPressed = true
+        pressed()
+    }
+    function release() {
+        released()
+        if (isPressed) {
+            isPressed = false
+            clicked()
+        }
+    }
+    function cancel() {
+        isPressed = false
+        canceled()
+    }
+
+    // Disabled while held: released at once.
+    onEnabledChanged: if (!enabled && isPressed) release()
+
+    Text {
+        id: label
+        x: 6 + button.textRightShift
+        y: (button.textPosition === "bottom" ? button.height / 2 : 0) + button.textDownShift
+        width: button.width - 12 - (button.hasDisclosure ? button.height / 2 + 8 : 0)
+        height: button.textPosition === "center" ? button.height : button.height / 2
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: button.selected ? button.selectedTextColor : button.unselectedTextColor
+        font.pixelSize: Math.max(1, button.fontSize)
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: button.minimumFontSize
+        elide: Text.ElideRight
+        wrapMode: button.image ? Text.NoWrap : Text.WordWrap
+        maximumLineCount: 2
+        visible: text.length > 0
+    }
+
+    Loader {
+        anchors.centerIn: parent
+        width: button.width / 2
+        height: width
+        sourceComponent: button.image
+        active: button.image !== null
+    }
+
+    Image {
+        visible: button.hasDisclosure
+        source: button.darkStyle ? "qrc:/images/disclosure_arrow_white.png" : "qrc:/images/disclosure_arrow.png"
+        height: button.height / 2
+        width: height
+        sourceSize: Qt.size(48, 48)
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.right: parent.right
+        anchors.rightMargin: showPhoneUI ? 4 : 8
+        smooth: true
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        enabled: button.enabled
+        preventStealing: false
+        onPressed: button.press()
+        onReleased: button.release()
+        onCanceled: button.cancel()
+        onPositionChanged: {
+            if (button.isPressed && (mouse.x < 0 || mouse.y < 0 || mouse.x > width || mouse.y > height))
+                button.isPressed = false
+        }
+        // Wheel events scroll whatever lies beneath.
+        onWheel: wheel.accepted = false
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick 2.15
+
+// A column of standard buttons joined into one shape.
+Item {
+    id: group
+
+    property var buttonNames: []
+    property int selection: 0
+    property var disableds: []
+    property real textScale: 1
+    property bool darkStyle: false
+    property color selectedColor: _colorScheme.greenButtonColor
+    readonly property real radius: gButtonHeight / 6
+    readonly property int count: buttonNames ? buttonNames.length : 0
+
+    signal selectedButtonAtIndex(int newIndex)
+
+    width: 120
+    height: count * gButtonHeight
+
+    Column {
+        anchors.fill: parent
+        spacing: -group.radius
+        Repeater {
+            model: group.count
+            delegate: StandardButton {
+                readonly property bool edge: index === 0 || index === group.count - 1
+                width: group.width
+                height: group.count > 0 ? (group.height + group.radius * (group.count - 1)) / group.count : 0
+                text: group.buttonNames[index]
+                textScale: edge ? group.textScale * (gButtonHeight + 2 * group.radius) / (gButtonHeight + group.radius) : group.textScale
+                textDownShift: index === 0 ? -group.radius / 2 : (index === group.count - 1 ? group.radius / 2 : 0)
+                darkStyle: group.darkStyle
+                selectedColor: group.selectedColor
+                selected: index === group.selection
+                enabled: group.disableds.indexOf(index) < 0
+                z: selected ? 1 : 0
+                onClicked: group.selectedButtonAtIndex(index)
+            }
+        }
+    }
+}

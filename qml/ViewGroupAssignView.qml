@@ -1,0 +1,8 @@
+import QtQuick 2.15
+
+// View group assignment.
+EmptyState {
+    icon: "nav_icons/qap"
+    title: "View Groups"
+    message: "Assign channels to view groups."
+}

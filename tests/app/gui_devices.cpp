@@ -1,0 +1,312 @@
+// The devices slide-over driven like a user: browsing follows the list, the
+// offline models with the current one marked, a mixer added by its address
+// (the simulated mixer on 127.0.0.1 at the fixed port), connecting it with
+// the dot going from yellow to green, renaming it, and removing the entry.
+
+#include "StartupHarness.h"
+#include "GuiDriver.h"
+
+#include "ConnectivityManager.h"
+#include "GlobalSettings.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "QueuedCall.h"
+#include "RootPresenter.h"
+#include "SilentBrowser.h"
+#include "SimulatedMixer.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+
+namespace {
+
+constexpr int boundMs = 20000;
+constexpr quint16 fixedPort = 50001;
+
+} // namespace
+
+// Every state the connection dot takes, in order.
+class DotRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QQuickItem* dot = nullptr;
+    QList<int> states;
+public slots:
+    void changed() { states << dot->property("shownState").toInt(); }
+};
+
+class TestDevices : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestDevices(StartupHarness* harness)
+        : m_harness(harness)
+        , gui(nullptr)
+    {
+        // No DNS-SD here: a browser that reports nothing, so browsing can be
+        // watched; the mixer is reached by its address.
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+    }
+
+private:
+    StartupHarness* m_harness;
+    GuiDriver gui;
+    std::unique_ptr<SimulatedMixer> simulator;
+
+    RootPresenter* root() const { return RootPresenter::singleton(); }
+    OrvDevice* current() const { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
+    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
+
+    bool browsing()
+    {
+        bool result = false;
+        ConnectivityManager* manager = cm();
+        if (!queuedRun(manager, [&] { result = manager->isBrowsing(); }, boundMs))
+            return false;
+        return result;
+    }
+    void openDevices()
+    {
+        if (root()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES)
+            QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+        GuiDriver::settle();
+    }
+    QStringList fixedDevices()
+    {
+        GlobalSettings::singleton()->qsettings()->sync();
+        QSettings file(GlobalSettings::settingsPath(), QSettings::IniFormat);
+        return file.value(QStringLiteral("fixedDevices/fixedDevices")).toStringList();
+    }
+    QString textOf(const QString& name, QQuickItem* root = nullptr)
+    {
+        QQuickItem* item = gui.find(name, root);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        gui = GuiDriver(m_harness->application->engine());
+        QVERIFY(gui.window());
+        QVERIFY(QTest::qWaitForWindowExposed(gui.window()));
+        QTRY_VERIFY(gui.window()->property("mainLoaded").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+
+        SimulatedMixer::Config config;
+        config.port = fixedPort;
+        config.userName = QStringLiteral("Stage Left");
+        // Until firmware manifests are parsed, every model has an empty
+        // manifest (build 0); a mixer reporting a later build is offered an
+        // update of the program instead of being used.
+        config.deviceVersion = 0;
+        // Another run may hold the port for a moment.
+        for (int attempt = 0; attempt < 30 && !simulator; ++attempt) {
+            auto candidate = std::make_unique<SimulatedMixer>(config);
+            if (candidate->start())
+                simulator = std::move(candidate);
+            else
+                QTest::qWait(1000);
+        }
+        QVERIFY2(simulator, "port 50001 on 127.0.0.1 stays taken");
+    }
+
+    void devicesSlideoverStartsAndStopsBrowsing()
+    {
+        QVERIFY(!browsing());
+        openDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), boundMs);
+        QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), boundMs);
+        openDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), boundMs);
+    }
+
+    void offlineMixersListedWithTheCurrentMarked_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("Garrow") << "offlineCell_Garrow" << false;
+        QTest::newRow("Hollins, the placeholder") << "offlineCell_Hollins" << true;
+    }
+    void offlineMixersListedWithTheCurrentMarked()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, selected);
+        openDevices();
+        QQuickItem* item = gui.find(cell);
+        QVERIFY2(item, qPrintable(cell));
+        QCOMPARE(item->property("selected").toBool(), selected);
+        QCOMPARE(textOf(QStringLiteral("cellText"), item), QStringLiteral("Offline / Demo"));
+        // Only the two models the catalogue supports.
+        QVERIFY(!gui.find(QStringLiteral("offlineCell_Fenwick")));
+        gui.screenshot(QStringLiteral("20-devices"));
+    }
+
+    void addByAddressAddsTheCellAndTheEntry()
+    {
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("addByIpCell")));
+        GuiDriver::settle(300);
+        QQuickItem* field = gui.waitFor(QStringLiteral("addByIpField"));
+        QVERIFY(field);
+        QCOMPARE(field->property("text").toString(), QString());
+        // Letters and other characters are refused.
+        gui.typeInto(field, QStringLiteral("12x7.0.0.1 "));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("127.0.0.1"));
+        QQuickItem* models = gui.find(QStringLiteral("addByIpModel"));
+        QVERIFY(models);
+        QCOMPARE(models->property("buttonNames").toStringList(), (QStringList { "Hollins", "Garrow" }));
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Hollins"), models)));
+        gui.screenshot(QStringLiteral("21-add-by-ip"));
+        QVERIFY(gui.click(QStringLiteral("addByIpOK")));
+        GuiDriver::settle(300);
+        QCOMPARE(fixedDevices(), QStringList { QStringLiteral("12/127.0.0.1") });
+        QQuickItem* cell = gui.waitFor(QStringLiteral("fixedCell_127.0.0.1"));
+        QVERIFY(cell);
+        QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("<127.0.0.1>"));
+        QCOMPARE(cell->property("modelLabel").toString(), QStringLiteral("Hollins"));
+        QVERIFY(!cell->property("selected").toBool());
+        // The panel starts empty each time.
+        QVERIFY(gui.click(QStringLiteral("addByIpCell")));
+        GuiDriver::settle(300);
+        QCOMPARE(gui.waitFor(QStringLiteral("addByIpField"))->property("text").toString(), QString());
+        QVERIFY(gui.click(QStringLiteral("addByIpCancel")));
+        QVERIFY(gui.click(QStringLiteral("addByIpCancel")));
+        GuiDriver::settle(300);
+        QCOMPARE(fixedDevices().size(), 1);
+    }
+
+    void clickingTheCellConnectsAndTheDotTurnsGreen()
+    {
+        openDevices();
+        DotRecorder recorder;
+        recorder.dot = gui.find(QStringLiteral("mixSelectionDot"), nullptr, false);
+        QVERIFY(recorder.dot);
+        QVERIFY(connect(recorder.dot, SIGNAL(shownStateChanged()), &recorder, SLOT(changed())));
+
+        QVERIFY(gui.click(QStringLiteral("fixedCell_127.0.0.1")));
+        OrvDevice* mixer = current();
+        QVERIFY(mixer && !mixer->isDummy());
+        // Built for the address at the fixed port; its name follows the
+        // mixer's own once the mixer reports it.
+        QCOMPARE(mixer->record()->address, QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(mixer->record()->port, fixedPort);
+        QVERIFY(mixer->wasAddedByIP());
+        QVERIFY(SimulatedMixer::waitUntil([mixer] { return mixer->isOnline() && !mixer->isSyncing(); }, boundMs));
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), boundMs);
+        QTRY_COMPARE(recorder.dot->property("shownState").toInt(), 2);
+        // Never red on the way to green.
+        QVERIFY(!recorder.states.contains(0));
+        QCOMPARE(recorder.states.last(), 2);
+        // Yellow while the mixer synchronises, green after it; red when the
+        // connection drops, and nothing once the mixer is offline.
+        mixer->syncingDidChange(true);
+        QCOMPARE(recorder.dot->property("shownState").toInt(), 1);
+        QCOMPARE(recorder.dot->property("color").value<QColor>(), QColor(Qt::yellow));
+        mixer->syncingDidChange(false);
+        QCOMPARE(recorder.dot->property("shownState").toInt(), 2);
+        QQuickItem* cell = gui.find(QStringLiteral("fixedCell_127.0.0.1"));
+        QVERIFY(cell->property("selected").toBool());
+        // No remove control on the selected cell.
+        QVERIFY(!gui.find(QStringLiteral("removeFixed_127.0.0.1")));
+        QCOMPARE(textOf(QStringLiteral("connectionStateText")), QStringLiteral("Connected"));
+        QCOMPARE(textOf(QStringLiteral("currentMixerName")), QStringLiteral("Stage Left"));
+        QCOMPARE(textOf(QStringLiteral("detail_IP Mode:")), QStringLiteral("Dynamic"));
+        QVERIFY(gui.find(QStringLiteral("changeNetworkSettingsButton")));
+        gui.screenshot(QStringLiteral("22-connected"));
+        // Clicking the selected cell again changes nothing.
+        QVERIFY(gui.click(cell));
+        QCOMPARE(current(), mixer);
+    }
+
+    void pressOutsideAFieldOnlyEndsTheEditing()
+    {
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("renameButton")));
+        GuiDriver::settle(300);
+
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Stage Left"));
+        QCOMPARE(field->property("selectedText").toString(), QStringLiteral("Stage Left"));
+        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"));
+        // The first press ends the editing only; the second is a click.
+        QVERIFY(gui.click(QStringLiteral("renameCancel")));
+        QVERIFY(!field->hasActiveFocus());
+        QVERIFY(alert->property("shown").toBool());
+        QVERIFY(gui.click(QStringLiteral("renameCancel")));
+        QVERIFY(!alert->property("shown").toBool());
+        GuiDriver::settle(300);
+    }
+
+    void renameSendsTheNameAndTheCellShowsIt()
+    {
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("renameButton")));
+        GuiDriver::settle(300);
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(gui.window(), Qt::Key_Backspace);
+        for (const QChar ch : QStringLiteral("FOH Left")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(gui.window(), &press);
+        }
+        gui.screenshot(QStringLiteral("23-rename"));
+        QTest::keyClick(gui.window(), Qt::Key_Return);
+        // The mixer object asks its connection to send the name.
+        QSignalSpy sent(current(), &OrvDevice::trigger_name_change);
+        QVERIFY(gui.click(QStringLiteral("renameOK")));
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.first().first().value<QNotification>().value(QStringLiteral("name")).toString(), QStringLiteral("FOH Left"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), boundMs);
+        QTRY_COMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
+    }
+
+    void removingTheEntryAsksFirst()
+    {
+        openDevices();
+        // Release the added mixer: the offline cell leaves the list.
+        QVERIFY(gui.click(QStringLiteral("offlineCell_Hollins")));
+        QVERIFY(current()->isDummy());
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        GuiDriver::settle();
+        openDevices();
+        QQuickItem* remove = gui.waitFor(QStringLiteral("removeFixed_127.0.0.1"));
+        QVERIFY(remove);
+
+        // "No" keeps the entry.
+        QVERIFY(gui.click(remove));
+        GuiDriver::settle(700);
+        QCOMPARE(textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Delete Fixed Device"));
+        gui.screenshot(QStringLiteral("24-delete-fixed-device"));
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton1")));
+        GuiDriver::settle(700);
+        QCOMPARE(fixedDevices().size(), 1);
+        QVERIFY(gui.find(QStringLiteral("fixedCell_127.0.0.1")));
+
+        // "Yes" removes it and its cell.
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("removeFixed_127.0.0.1"))));
+        GuiDriver::settle(700);
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+        GuiDriver::settle(700);
+        QCOMPARE(fixedDevices(), QStringList());
+        QTRY_VERIFY(!gui.find(QStringLiteral("fixedCell_127.0.0.1")));
+        gui.screenshot(QStringLiteral("25-devices-after-remove"));
+    }
+
+    void cleanupTestCase()
+    {
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        GuiDriver::settle();
+    }
+};
+
+STARTUP_TEST_MAIN(TestDevices)
+
+#include "gui_devices.moc"

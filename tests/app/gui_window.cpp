@@ -1,0 +1,684 @@
+// The main window driven like a new user would: the splash, the frame with
+// its navigation bar, the slide-overs, the settings rows, the help page and
+// the two network assistants. Each state is written as a screenshot.
+
+#include "StartupHarness.h"
+#include "FirstRunDefaults.h"
+#include "GuiDriver.h"
+
+#include "GlobalSettings.h"
+#include "IpSettings.h"
+#include "MixerManager.h"
+#include "NetworkInfo.h"
+#include "OrvDevice.h"
+#include "RootPresenter.h"
+#include "WifiSettings.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QSettings>
+#include <QSignalSpy>
+
+namespace {
+
+const auto hollins = TolvanEnums::CORVANE_model(12);
+const auto elstow = TolvanEnums::CORVANE_model(9);
+
+// Survey words of one network: authentication, encryption, channel, a spare
+// byte, the signal strength and the SSID, four bytes per word.
+void appendNetwork(QVector<quint32>& words, quint8 authentication, quint8 encryption, quint8 channel, const QByteArray& ssid)
+{
+    QByteArray bytes(44, '\0');
+    bytes[0] = char(authentication);
+    bytes[1] = char(encryption);
+    bytes[2] = char(channel);
+    bytes[4] = char(60);
+    bytes.replace(8, ssid.size(), ssid);
+    bytes.resize(44);
+    for (int w = 0; w < 11; ++w) {
+        quint32 word = 0;
+        for (int b = 0; b < 4; ++b)
+            word |= quint32(quint8(bytes[w * 4 + b])) << (8 * b);
+        words.append(word);
+    }
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestWindow(StartupHarness* harness)
+        : m_harness(harness)
+        , gui(nullptr)
+    {
+    }
+
+private:
+    StartupHarness* m_harness;
+    GuiDriver gui;
+
+    RootPresenter* root() const { return RootPresenter::singleton(); }
+    OrvDevice* current() const { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
+
+    void openSlideover(const QString& button, RootPresenter::SLIDEOVER_TYPE kind)
+    {
+        if (root()->currentSlideover() != kind)
+            QVERIFY(gui.click(button));
+        QCOMPARE(root()->currentSlideover(), kind);
+        GuiDriver::settle();
+    }
+    void closeSlideovers()
+    {
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        GuiDriver::settle();
+    }
+
+    QQuickItem* alert(const char* name) { return gui.find(QString::fromLatin1(name), nullptr, false); }
+    void showAlert(const char* name, bool shown)
+    {
+        QQuickItem* item = alert(name);
+        QVERIFY(item);
+        item->setProperty("shown", shown);
+        GuiDriver::settle(400);
+    }
+
+    // The Wi-Fi assistant on a fresh offline mixer with Wi-Fi whose record
+    // has arrived in the given mode.
+    WifiSettings* openAssistant(quint32 mode = WifiSettings::MODE_ACCESS_POINT)
+    {
+        MixerManager::singleton()->addConnectedMixerFromOffline(elstow);
+        OrvDevice* device = current();
+        if (!device || !device->wifiSettings())
+            return nullptr;
+        NetworkInfo info;
+        device->wifiSettings()->setWifiConfig(info);
+        device->wifiSettings()->setMode(mode);
+        QQuickItem* item = alert("brindleIpAlert");
+        if (!item)
+            return nullptr;
+        item->setProperty("shown", false);
+        GuiDriver::settle(300);
+        item->setProperty("shown", true);
+        GuiDriver::settle(400);
+        return device->wifiSettings();
+    }
+    void go(const QString& button, const QString& page)
+    {
+        QVERIFY2(gui.click(button), qPrintable(button));
+        // The old page fades out, the panel resizes and the new page fades in.
+        QQuickItem* shown = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((shown = gui.find(QStringLiteral("brindlePage_") + page)) && shown->opacity() == 1.0,
+                                  qPrintable(page), 3000);
+    }
+    bool enabled(const QString& name) { QQuickItem* item = gui.find(name); return item && item->isEnabled(); }
+    QString text(const QString& name)
+    {
+        QQuickItem* item = gui.find(name, nullptr, false);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+    // A control made in the window's own context, as every view makes it.
+    QQuickItem* makeControl(const QByteArray& qml)
+    {
+        QQmlComponent component(m_harness->application->engine());
+        component.setData("import QtQuick 2.15\n" + qml, QUrl(QStringLiteral("qrc:/qml/ControlUnderTest.qml")));
+        QObject* object = component.create(qmlContext(gui.window()));
+        if (!object) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        auto* item = qobject_cast<QQuickItem*>(object);
+        item->setParentItem(gui.window()->contentItem());
+        item->setZ(5000);
+        return item;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        gui = GuiDriver(m_harness->application->engine());
+        QQuickWindow* w = gui.window();
+        QVERIFY(w);
+        // Start-up has loaded the window; the channel view is still loading,
+        // so the splash covers the window and the frame waits.
+        QQuickItem* splash = gui.find(QStringLiteral("splash"));
+        QVERIFY(splash);
+        QVERIFY(!w->property("mainLoaded").toBool());
+        QVERIFY(!gui.find(QStringLiteral("frame")));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        gui.screenshot(QStringLiteral("01-splash"));
+
+        QTRY_VERIFY(w->property("mainLoaded").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QVERIFY(gui.find(QStringLiteral("frame")));
+        QVERIFY(gui.find(QStringLiteral("navigationBar")));
+        QCOMPARE(root()->currentPrimaryView(), RootPresenter::PRIMARY_VIEW_MIXERVIEW);
+        gui.screenshot(QStringLiteral("02-mixer-view"));
+    }
+
+    void settingsFileHasItsKeys_data() { addFirstRunDefaultRows(); }
+    void settingsFileHasItsKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QSettings file(GlobalSettings::settingsPath(), QSettings::IniFormat);
+        QVERIFY2(file.contains(key), qPrintable(key));
+        QCOMPARE(file.value(key).toString(), value);
+    }
+
+    void navigationBarShowsItsElements_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("view switch") << "viewSwitch";
+        QTest::newRow("readout") << "readout";
+        QTest::newRow("effects") << "effectsButton";
+        QTest::newRow("devices") << "devicesButton";
+        QTest::newRow("setup") << "setupButton";
+        QTest::newRow("patch") << "patchButton";
+        QTest::newRow("quick access") << "qapButton";
+        QTest::newRow("shows") << "showsButton";
+        QTest::newRow("mix selection") << "mixSelectionView";
+    }
+    void navigationBarShowsItsElements()
+    {
+        QFETCH(QString, name);
+        QQuickItem* item = gui.find(name);
+        QVERIFY2(item, qPrintable(name));
+        QVERIFY(item->width() > 0 && item->height() > 0);
+        // Inside the window.
+        const QPointF topLeft = item->mapToScene(QPointF(0, 0));
+        QVERIFY(topLeft.x() >= 0 && topLeft.x() + item->width() <= gui.window()->width());
+    }
+
+    void viewSwitchSelectsThePrimaryView_data()
+    {
+        QTest::addColumn<QString>("segment");
+        QTest::addColumn<int>("view");
+        QTest::newRow("overview") << "viewSegment_Overview" << int(RootPresenter::PRIMARY_VIEW_OVERVIEW);
+        QTest::newRow("channel") << "viewSegment_Channel" << int(RootPresenter::PRIMARY_VIEW_CHANNELVIEW);
+        QTest::newRow("mixer") << "viewSegment_Mixer" << int(RootPresenter::PRIMARY_VIEW_MIXERVIEW);
+    }
+    void viewSwitchSelectsThePrimaryView()
+    {
+        QFETCH(QString, segment);
+        QFETCH(int, view);
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_SETUP);
+        GuiDriver::settle();
+        // The veil covers the bar's lower neighbours, not the bar itself.
+        QVERIFY(gui.click(segment));
+        QCOMPARE(int(root()->currentPrimaryView()), view);
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        // The mix selection column shows in every view but the overview.
+        QCOMPARE(gui.find(QStringLiteral("mixSelectionView")) != nullptr, view != RootPresenter::PRIMARY_VIEW_OVERVIEW);
+    }
+
+    void slideoverButtonsToggleAndReplace()
+    {
+        closeSlideovers();
+        QVERIFY(gui.click(QStringLiteral("effectsButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_EFFECTS);
+        GuiDriver::settle();
+        gui.screenshot(QStringLiteral("03-effects-slideover"));
+        QVERIFY(gui.click(QStringLiteral("showsButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
+        QVERIFY(gui.click(QStringLiteral("showsButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        GuiDriver::settle();
+        QTRY_VERIFY(!gui.find(QStringLiteral("showsSlideover")));
+    }
+
+    void standardButtonDraggedOffDoesNotClick()
+    {
+        closeSlideovers();
+        QQuickItem* button = gui.find(QStringLiteral("chooseMixerButton"));
+        QVERIFY(button);
+        QSignalSpy pressed(button, SIGNAL(pressed()));
+        QSignalSpy released(button, SIGNAL(released()));
+        QSignalSpy clicked(button, SIGNAL(clicked()));
+        gui.pressDragOffRelease(button);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        // A plain click opens the devices.
+        QVERIFY(gui.click(button));
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+        closeSlideovers();
+    }
+
+    void settingsRowsWriteTheirKeys_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("output eq PEQ") << "settingDefaultOutputEqView" << "PEQ" << "settings/defaultOutputEqView" << 1;
+        QTest::newRow("output eq GEQ") << "settingDefaultOutputEqView" << "GEQ" << "settings/defaultOutputEqView" << 0;
+        QTest::newRow("rta follow off") << "settingRtaFollow" << "Off" << "settings/rtaFollow" << 0;
+        QTest::newRow("rta peak off") << "settingRtaPeakHold" << "Off" << "settings/rtaPeakHold" << 2;
+        QTest::newRow("meter peak slow") << "settingMeterPeakHold" << "Slow" << "settings/meterPeakHold" << 1;
+        QTest::newRow("clip really slow") << "settingMeterClipHold" << "Really Slow" << "settings/meterClipHold" << 2;
+        QTest::newRow("talkback latch") << "settingTalkbackMode" << "Latch" << "settings/talkbackMode" << 1;
+        QTest::newRow("talkback auto") << "settingTalkbackMode" << "Auto" << "settings/talkbackMode" << 2;
+        QTest::newRow("talkback momentary") << "settingTalkbackMode" << "Momentary" << "settings/talkbackMode" << 0;
+        QTest::newRow("snapshot recall off") << "settingConfirmSnapshotRecall" << "Off" << "settings/confirmSnapshotRecall" << 0;
+        QTest::newRow("preset recall off") << "settingConfirmPresetRecall" << "Off" << "settings/confirmPresetRecall" << 0;
+    }
+    void settingsRowsWriteTheirKeys()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, button);
+        QFETCH(QString, key);
+        QFETCH(int, expected);
+        openSlideover(QStringLiteral("setupButton"), RootPresenter::SLIDEOVER_SETUP);
+        QQuickItem* group = gui.waitFor(row);
+        QVERIFY2(group, qPrintable(row));
+        QQuickItem* choice = gui.find(QStringLiteral("groupButton_") + button, group);
+        QVERIFY(choice);
+        QVERIFY(gui.click(choice));
+        QTRY_VERIFY(choice->property("selected").toBool());
+        GlobalSettings::singleton()->qsettings()->sync();
+        QSettings file(GlobalSettings::settingsPath(), QSettings::IniFormat);
+        QCOMPARE(file.value(key).toInt(), expected);
+        if (QTest::currentDataTag() == QLatin1String("preset recall off"))
+            gui.screenshot(QStringLiteral("04-settings"));
+    }
+
+    void settingsHideTheRowsOfFlagsThatAreOff_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("ui mode") << "settingUiMode";
+        QTest::newRow("ui scale") << "settingUiScale";
+        // The mixer's own settings show only while it is online.
+        QTest::newRow("solo location") << "settingSoloLocation";
+        QTest::newRow("mixer heading") << "mixerSettingsHeading";
+        QTest::newRow("debug page") << "debugButton";
+    }
+    void settingsHideTheRowsOfFlagsThatAreOff()
+    {
+        QFETCH(QString, row);
+        openSlideover(QStringLiteral("setupButton"), RootPresenter::SLIDEOVER_SETUP);
+        QVERIFY(gui.waitFor(QStringLiteral("settingRtaFollow")));
+        QVERIFY(!gui.find(row));
+    }
+
+    void helpShowsTheVersion()
+    {
+        openSlideover(QStringLiteral("setupButton"), RootPresenter::SLIDEOVER_SETUP);
+        QQuickItem* tabs = gui.find(QStringLiteral("setupTabs"));
+        QVERIFY(tabs);
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Help"), tabs)));
+        QQuickItem* title = gui.waitFor(QStringLiteral("helpTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Corvane Tessara SE 5.2.1 (build 29.032)"));
+        GuiDriver::settle(300);
+        gui.screenshot(QStringLiteral("05-help"));
+        QVERIFY(gui.click(QStringLiteral("helpMore")));
+        GuiDriver::settle(300);
+        QVERIFY(gui.find(QStringLiteral("moreInfoPopover")));
+        gui.screenshot(QStringLiteral("06-help-more"));
+        // A click outside the popover closes it and nothing else.
+        QTest::mouseClick(gui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(20, gui.window()->height() - 20));
+        QTRY_VERIFY(!gui.find(QStringLiteral("moreInfoPopover")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Settings"), tabs)));
+        closeSlideovers();
+    }
+
+    // The wired IP settings: what OK sends for each choice.
+    void ipSettingsSendTheChoice_data()
+    {
+        QTest::addColumn<bool>("isStatic");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("gateway");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("dhcp") << false << "" << "" << "" << 1;
+        QTest::newRow("static") << true << "192.168.1.40" << "255.255.255.0" << "192.168.1.1" << 1;
+        QTest::newRow("static without gateway") << true << "192.168.1.40" << "255.255.255.0" << "" << 0;
+        QTest::newRow("static, letters refused") << true << "192.16x8.1.4x0" << "255.255.255.0" << "192.168.1.1" << 1;
+    }
+    void ipSettingsSendTheChoice()
+    {
+        QFETCH(bool, isStatic);
+        QFETCH(QString, address);
+        QFETCH(QString, mask);
+        QFETCH(QString, gateway);
+        QFETCH(int, sent);
+        MixerManager::singleton()->addConnectedMixerFromOffline(hollins);
+        IpSettings* ip = current()->ipSettings();
+        QVERIFY(ip);
+        QSignalSpy spy(ip, &IpSettings::trigger_ip_change);
+        showAlert("mixerIpAlert", true);
+        QQuickItem* dialog = alert("mixerIpAlert");
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_") + (isStatic ? "Static" : "DHCP"), dialog)));
+        GuiDriver::settle(400);
+        if (isStatic) {
+            gui.typeInto(gui.find(QStringLiteral("ipAddressField")), address);
+            gui.typeInto(gui.find(QStringLiteral("ipSubnetField")), mask);
+            gui.typeInto(gui.find(QStringLiteral("ipGatewayField")), gateway);
+            QVERIFY(!text(QStringLiteral("ipAddressField")).contains(QLatin1Char('x')));
+            if (QTest::currentDataTag() == QLatin1String("static"))
+                gui.screenshot(QStringLiteral("07-ip-settings"));
+        }
+        QVERIFY(gui.click(QStringLiteral("ipOK")));
+        GuiDriver::settle(300);
+        QCOMPARE(alert("mixerIpAlert")->property("shown").toBool(), false);
+        QCOMPARE(spy.count(), sent);
+        if (sent) {
+            const QNotification record = spy.first().first().value<QNotification>();
+            QCOMPARE(record.value(QStringLiteral("isStatic")).toBool(), isStatic);
+            QCOMPARE(record.value(QStringLiteral("collapseTunnel")).toBool(), false);
+            if (isStatic)
+                QCOMPARE(ip->desiredIpAddress(), QStringLiteral("192.168.1.40"));
+        }
+    }
+
+    // Each field's validator and length rule, by what it shows and whether
+    // Next is enabled.
+    void assistantValidatesItsFields_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("errorName");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("nextEnabled");
+        const QString s32(32, QLatin1Char('s'));
+        QTest::newRow("ssid empty") << "accessPoint" << "brindleSsidField" << "" << "" << "brindleSsidError" << "Too Short" << "brindleApNext" << false;
+        QTest::newRow("ssid 32") << "accessPoint" << "brindleSsidField" << s32 << s32 << "brindleSsidError" << "" << "brindleApNext" << true;
+        QTest::newRow("ssid 33") << "accessPoint" << "brindleSsidField" << s32 + "t" << s32 + "t" << "brindleSsidError" << "Too Long" << "brindleApNext" << false;
+        QTest::newRow("ssid with blank") << "accessPoint" << "brindleSsidField" << "Front of House" << "Front of House" << "brindleSsidError" << "" << "brindleApNext" << true;
+        QTest::newRow("ssid non-ascii refused") << "accessPoint" << "brindleSsidField" << QString::fromUtf8("B\u00fchne") << "Bhne" << "brindleSsidError" << "" << "brindleApNext" << true;
+        QTest::newRow("ap password 7") << "apSecure" << "brindleApPasswordField" << "1234567" << "1234567" << "brindleApPasswordError" << "Too Short" << "brindleApNext" << false;
+        QTest::newRow("ap password 8") << "apSecure" << "brindleApPasswordField" << "12345678" << "12345678" << "brindleApPasswordError" << "" << "brindleApNext" << true;
+        QTest::newRow("ap password 64") << "apSecure" << "brindleApPasswordField" << QString(64, 'p') << QString(64, 'p') << "brindleApPasswordError" << "" << "brindleApNext" << true;
+        QTest::newRow("ap password 65") << "apSecure" << "brindleApPasswordField" << QString(65, 'p') << QString(65, 'p') << "brindleApPasswordError" << "Too Long" << "brindleApNext" << false;
+        QTest::newRow("ap password blank refused") << "apSecure" << "brindleApPasswordField" << "pass word1" << "password1" << "brindleApPasswordError" << "" << "brindleApNext" << true;
+        QTest::newRow("address 300") << "extStatic" << "brindleExtAddress" << "192.168.1.300" << "192.168.1.300" << "" << "" << "brindleExtNext" << false;
+        QTest::newRow("address leading zeros") << "extStatic" << "brindleExtAddress" << "192.168.001.010" << "192.168.001.010" << "" << "" << "brindleExtNext" << true;
+        QTest::newRow("address letters refused") << "extStatic" << "brindleExtAddress" << "10.0a.0.5" << "10.0.0.5" << "" << "" << "brindleExtNext" << true;
+        QTest::newRow("address three parts") << "extStatic" << "brindleExtAddress" << "10.0.5" << "10.0.5" << "" << "" << "brindleExtNext" << false;
+        QTest::newRow("client password empty") << "password" << "brindleClientPasswordField" << "" << "" << "brindleClientPasswordError" << "Too Short" << "brindlePasswordNext" << false;
+        QTest::newRow("client password 32") << "password" << "brindleClientPasswordField" << QString(32, 'c') << QString(32, 'c') << "brindleClientPasswordError" << "" << "brindlePasswordNext" << true;
+        QTest::newRow("client password 33") << "password" << "brindleClientPasswordField" << QString(33, 'c') << QString(33, 'c') << "brindleClientPasswordError" << "Too Long" << "brindlePasswordNext" << false;
+    }
+    void assistantValidatesItsFields()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, errorName);
+        QFETCH(QString, error);
+        QFETCH(QString, next);
+        QFETCH(bool, nextEnabled);
+        WifiSettings* wifi = openAssistant();
+        QVERIFY(wifi);
+        if (page == QLatin1String("accessPoint") || page == QLatin1String("apSecure")) {
+            go(QStringLiteral("brindleAccessPoint"), QStringLiteral("accessPoint"));
+            gui.typeInto(gui.find(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
+            if (page == QLatin1String("apSecure")) {
+                QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_WPA2 Personal"), gui.find(QStringLiteral("brindleSecurity")))));
+                GuiDriver::settle(300);
+            }
+        } else if (page == QLatin1String("extStatic")) {
+            go(QStringLiteral("brindleExternal"), QStringLiteral("external"));
+            QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Static"), gui.find(QStringLiteral("brindleExtType")))));
+            GuiDriver::settle(300);
+            gui.typeInto(gui.find(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
+            gui.typeInto(gui.find(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
+        } else {
+            go(QStringLiteral("brindleClient"), QStringLiteral("wifiChoice"));
+            go(QStringLiteral("brindleAutomatic"), QStringLiteral("list"));
+            QVector<quint32> words { 1 };
+            appendNetwork(words, 4, 2, 6, "Venue");
+            QVERIFY(wifi->setSiteSurvey(words));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("brindleNetwork_Venue"))));
+            GuiDriver::settle(700);
+        }
+        QQuickItem* input = gui.find(field);
+        QVERIFY2(input, qPrintable(field));
+        gui.typeInto(input, typed);
+        QCOMPARE(input->property("text").toString(), kept);
+        if (!errorName.isEmpty())
+            QCOMPARE(text(errorName), error);
+        QCOMPARE(enabled(next), nextEnabled);
+        if (QTest::currentDataTag() == QLatin1String("ssid 33"))
+            gui.screenshot(QStringLiteral("08-wifi-ssid-too-long"));
+        if (QTest::currentDataTag() == QLatin1String("address 300"))
+            gui.screenshot(QStringLiteral("09-wifi-external-invalid"));
+        showAlert("brindleIpAlert", false);
+    }
+
+    void assistantAccessPointFlow()
+    {
+        WifiSettings* wifi = openAssistant();
+        QVERIFY(wifi);
+        gui.screenshot(QStringLiteral("10-wifi-type-page"));
+        QSignalSpy sent(wifi, &WifiSettings::triggerWifiSettingsChange);
+        go(QStringLiteral("brindleAccessPoint"), QStringLiteral("accessPoint"));
+        gui.typeInto(gui.find(QStringLiteral("brindleSsidField")), QStringLiteral("Stage Net"));
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Yes"), gui.find(QStringLiteral("brindleBroadcast")))));
+        go(QStringLiteral("brindleChannelButton"), QStringLiteral("channel"));
+        gui.screenshot(QStringLiteral("11-wifi-channels"));
+        go(QStringLiteral("brindleChannel_6"), QStringLiteral("accessPoint"));
+        QCOMPARE(text(QStringLiteral("brindleChannelButton")), QStringLiteral("6"));
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_WPA2 Personal"), gui.find(QStringLiteral("brindleSecurity")))));
+        GuiDriver::settle(400);
+        gui.typeInto(gui.find(QStringLiteral("brindleApPasswordField")), QStringLiteral("secretpass"));
+        GuiDriver::settle(400);
+        gui.screenshot(QStringLiteral("12-wifi-access-point"));
+        go(QStringLiteral("brindleApNext"), QStringLiteral("apConfirm"));
+        gui.screenshot(QStringLiteral("13-wifi-confirm"));
+        QVERIFY(gui.click(QStringLiteral("brindleApApply")));
+        GuiDriver::settle(300);
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(wifi->getAccessPointName(), QStringLiteral("Stage Net"));
+        QCOMPARE(int(wifi->getAccessPointSecurity()), 3);
+        QCOMPARE(int(wifi->getAccessPointChannel()), 6);
+        QCOMPARE(wifi->getAccessPointBroadcast(), true);
+        QCOMPARE(wifi->getMode(), quint32(WifiSettings::MODE_ACCESS_POINT));
+        QCOMPARE(alert("brindleIpAlert")->property("shown").toBool(), false);
+    }
+
+    void assistantExternalRouterFlow_data()
+    {
+        QTest::addColumn<bool>("isStatic");
+        QTest::newRow("dhcp") << false;
+        QTest::newRow("static") << true;
+    }
+    void assistantExternalRouterFlow()
+    {
+        QFETCH(bool, isStatic);
+        WifiSettings* wifi = openAssistant();
+        QVERIFY(wifi);
+        QSignalSpy sent(wifi, &WifiSettings::triggerWifiSettingsChange);
+        go(QStringLiteral("brindleExternal"), QStringLiteral("external"));
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_") + (isStatic ? "Static" : "DHCP"), gui.find(QStringLiteral("brindleExtType")))));
+        GuiDriver::settle(400);
+        if (isStatic) {
+            gui.typeInto(gui.find(QStringLiteral("brindleExtAddress")), QStringLiteral("192.168.1.50"));
+            gui.typeInto(gui.find(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
+            gui.typeInto(gui.find(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
+            GuiDriver::settle(400);
+        gui.screenshot(QStringLiteral("14-wifi-external-static"));
+        }
+        go(QStringLiteral("brindleExtNext"), QStringLiteral("extConfirm"));
+        QVERIFY(gui.click(QStringLiteral("brindleExtApply")));
+        GuiDriver::settle(300);
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(wifi->getMode(), quint32(WifiSettings::MODE_EXTERNAL));
+        QCOMPARE(wifi->getExternalStatic(), isStatic);
+        if (isStatic) {
+            QCOMPARE(wifi->getExternalAddress(), QStringLiteral("192.168.1.50"));
+            QCOMPARE(wifi->getExternalSubnet(), QStringLiteral("255.255.255.0"));
+            QCOMPARE(wifi->getExternalGateway(), QStringLiteral("192.168.1.1"));
+        }
+    }
+
+    void assistantClientFlow_data()
+    {
+        QTest::addColumn<QString>("network");
+        QTest::addColumn<int>("authentication");
+        QTest::addColumn<bool>("asksPassword");
+        QTest::newRow("secured network") << "Venue WiFi" << 4 << true;
+        QTest::newRow("open network skips the password") << "Lobby" << 0 << false;
+    }
+    void assistantClientFlow()
+    {
+        QFETCH(QString, network);
+        QFETCH(int, authentication);
+        QFETCH(bool, asksPassword);
+        WifiSettings* wifi = openAssistant();
+        QVERIFY(wifi);
+        QSignalSpy sent(wifi, &WifiSettings::triggerWifiSettingsChange);
+        QSignalSpy survey(wifi, &WifiSettings::doSiteSurvey);
+        go(QStringLiteral("brindleClient"), QStringLiteral("wifiChoice"));
+        go(QStringLiteral("brindleAutomatic"), QStringLiteral("list"));
+        // The page asks for a survey once it has faded in.
+        QTRY_COMPARE(survey.count(), 1);
+        QVector<quint32> words { 2 };
+        appendNetwork(words, 0, 0, 1, "Lobby");
+        appendNetwork(words, 4, 2, 11, "Venue WiFi");
+        QVERIFY(wifi->setSiteSurvey(words));
+        GuiDriver::settle(200);
+        gui.screenshot(QStringLiteral("15-wifi-networks"));
+        // Refresh clears and asks again.
+        QVERIFY(gui.click(QStringLiteral("brindleRefresh")));
+        QCOMPARE(survey.count(), 2);
+        QVERIFY(wifi->detectedNetworks().isEmpty());
+        QVERIFY(wifi->setSiteSurvey(words));
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("brindleNetwork_") + network)));
+        GuiDriver::settle(700);
+        if (asksPassword) {
+            QVERIFY(gui.find(QStringLiteral("brindlePage_password")));
+            gui.typeInto(gui.find(QStringLiteral("brindleClientPasswordField")), QStringLiteral("wifipass1"));
+            GuiDriver::settle(400);
+        gui.screenshot(QStringLiteral("16-wifi-password"));
+            go(QStringLiteral("brindlePasswordNext"), QStringLiteral("clientConfirm"));
+        } else {
+            QVERIFY(gui.find(QStringLiteral("brindlePage_clientConfirm")));
+        }
+        QVERIFY(gui.click(QStringLiteral("brindleClientApply")));
+        GuiDriver::settle(300);
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(wifi->getMode(), quint32(WifiSettings::MODE_CLIENT));
+        QCOMPARE(wifi->getClientName(), network);
+        QCOMPARE(int(wifi->getClientSecurity()), authentication);
+    }
+
+    void assistantOnExternalMixerOffersNoClient()
+    {
+        QVERIFY(openAssistant(WifiSettings::MODE_EXTERNAL));
+        QVERIFY(gui.find(QStringLiteral("brindleAccessPoint")));
+        QVERIFY(gui.find(QStringLiteral("brindleExternal")));
+        QVERIFY(!gui.find(QStringLiteral("brindleClient")));
+        QVERIFY(gui.click(QStringLiteral("brindleCancel")));
+        GuiDriver::settle(300);
+        QCOMPARE(alert("brindleIpAlert")->property("shown").toBool(), false);
+        MixerManager::singleton()->addConnectedMixerFromOffline(hollins);
+    }
+
+    void buttonGroupSelectionAfterNamesShrink_data()
+    {
+        QTest::addColumn<bool>("disableNameReset");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<int>("selectedButtons");
+        QTest::newRow("reset") << false << 0 << 1;
+        QTest::newRow("kept without reset") << true << 3 << 0;
+    }
+    void buttonGroupSelectionAfterNamesShrink()
+    {
+        QFETCH(bool, disableNameReset);
+        QFETCH(int, selection);
+        QFETCH(int, selectedButtons);
+        std::unique_ptr<QQuickItem> group(makeControl(
+            "HorizontalButtonGroup { width: 400; buttonNames: [\"A\", \"B\", \"C\", \"D\"]; selection: 3 }"));
+        QVERIFY(group);
+        group->setProperty("disableNameReset", disableNameReset);
+        group->setProperty("buttonNames", QStringList { "A", "B" });
+        QCOMPARE(group->property("selection").toInt(), selection);
+        int selected = 0;
+        for (const QString& name : { QStringLiteral("A"), QStringLiteral("B") }) {
+            QQuickItem* button = gui.find(QStringLiteral("groupButton_") + name, group.get());
+            QVERIFY(button);
+            selected += button->property("selected").toBool() ? 1 : 0;
+        }
+        QCOMPARE(selected, selectedButtons);
+        // The group reports a press and leaves its selection to its user.
+        QSignalSpy pressed(group.get(), SIGNAL(selectedButtonAtIndex(int)));
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_B"), group.get())));
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.first().first().toInt(), 1);
+        QCOMPARE(group->property("selection").toInt(), selection);
+    }
+
+    void sliderReportsFractionsBeyondItsEnds()
+    {
+        std::unique_ptr<QQuickItem> slider(makeControl("HorizontalSlider { x: 100; y: 300; width: 300; height: 32; value: 0.5 }"));
+        QVERIFY(slider);
+        QQuickItem* knob = gui.find(QStringLiteral("sliderKnob"), slider.get());
+        QVERIFY(knob);
+        QSignalSpy updated(slider.get(), SIGNAL(valueUpdated(qreal)));
+        const QPoint start = gui.centreOf(knob);
+        QTest::mousePress(gui.window(), Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(gui.window(), start + QPoint(step * 40, 0));
+        QTest::mouseRelease(gui.window(), Qt::LeftButton, Qt::NoModifier, start + QPoint(400, 0));
+        QVERIFY(!updated.isEmpty());
+        QVERIFY(updated.last().first().toDouble() > 1.0);
+        QTest::qWait(500);
+    }
+
+    void popoverStaysInsideTheWindow()
+    {
+        std::unique_ptr<QQuickItem> popover(makeControl("PointyPopover { anchors.fill: parent; popoverWidth: 200; popoverHeight: 100 }"));
+        QVERIFY(popover);
+        popover->setProperty("pointLocation", QPointF(10, 100));
+        popover->setProperty("shown", true);
+        QQuickItem* panel = gui.find(QStringLiteral("popoverPanel"), popover.get());
+        QVERIFY(panel);
+        QCOMPARE(panel->x(), 16.0);
+        QCOMPARE(panel->y(), 116.0);
+        // A click outside the panel closes it.
+        QTest::mouseClick(gui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 600));
+        QCOMPARE(popover->property("shown").toBool(), false);
+    }
+
+    void navigationStackDiscardsWhatLiesAbove()
+    {
+        std::unique_ptr<QQuickItem> stack(makeControl(
+            "NavStackPopover { anchors.fill: parent; childComponents: [\"EmptyState.qml\"] }"));
+        QVERIFY(stack);
+        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("DeviceDetailsLabel.qml")));
+        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("ConnectionDot.qml")));
+        QMetaObject::invokeMethod(stack.get(), "pop");
+        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("MixSelectionView.qml")));
+        QCOMPARE(stack->property("childComponents").toStringList(), (QStringList { "EmptyState.qml", "DeviceDetailsLabel.qml", "MixSelectionView.qml" }));
+        QCOMPARE(stack->property("currentDepth").toInt(), 2);
+    }
+
+    void tabletWindowKeepsItsMinimumSize()
+    {
+        QQuickWindow* w = gui.window();
+        w->resize(700, 500);
+        QTest::qWait(100);
+        QCOMPARE(w->property("showPhoneUI").toBool(), false);
+        QCOMPARE(w->minimumWidth(), 800);
+        QCOMPARE(w->minimumHeight(), 600);
+        w->resize(1024, 768);
+        QTest::qWait(100);
+    }
+};
+
+STARTUP_TEST_MAIN(TestWindow)
+
+#include "gui_window.moc"
