@@ -534,6 +534,9 @@ void TestConnectMachine::identity_data()
     QTest::newRow("model 1 does not accept 2") << 1 << 1 << 2 << QStringLiteral("mismatch");
     QTest::newRow("unsupported model") << 12 << 1 << 4 << QStringLiteral("DISCONNECT 2");
     QTest::newRow("other brand") << 12 << 2 << 12 << QStringLiteral("DISCONNECT 2");
+    // Brand and model fields wider than the values this program knows.
+    QTest::newRow("brand beyond the known brands") << 12 << 15 << 12 << QStringLiteral("DISCONNECT 2");
+    QTest::newRow("model beyond the known models") << 12 << 1 << 0x800C << QStringLiteral("DISCONNECT 2");
     QTest::newRow("model 12 on a model 11 connection") << 11 << 1 << 12 << QStringLiteral("mismatch");
 }
 
