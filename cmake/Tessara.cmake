@@ -82,8 +82,9 @@ if(TESSARA_SANITIZE)
         # Debian's Qt is not built for ThreadSanitizer: this library tells it
         # about Qt's locks and queued calls, and every program made after
         # this point links it ahead of Qt.
-        add_library(tessara_tsan_qt_shim SHARED ${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/tsan_qt_shim.cpp)
-        target_link_libraries(tessara_tsan_qt_shim PRIVATE ${CMAKE_DL_LIBS})
+        add_library(tessara_tsan_qt_shim SHARED ${TESSARA_ROOT}/tests/sanitizers/tsan_qt_shim.cpp)
+        set_target_properties(tessara_tsan_qt_shim PROPERTIES AUTOMOC OFF)
+        target_link_libraries(tessara_tsan_qt_shim PRIVATE Qt5::Core ${CMAKE_DL_LIBS})
         tessara_warnings(tessara_tsan_qt_shim)
         link_libraries(tessara_tsan_qt_shim)
     endif()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CarilloDevice.h"
+#include "ConnectMachine.h"
 #include "ConnectivityManager.h"
 #include "QueuedCall.h"
 
@@ -25,7 +26,9 @@ inline QList<int> mixerConnectionStates(ConnectivityManager* manager, int timeou
     return states;
 }
 
-// The first mixer connection is online, synchronised and free to send changes.
+// The first mixer connection is online, synchronised, free to send changes
+// and done with its connect sequence. Changes are free before the sequence
+// ends: its show comparison still follows and reports the current show.
 inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
 {
     bool ready = false;
@@ -33,7 +36,8 @@ inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
         manager,
         [manager] {
             CarilloDevice* c = manager->getMixerConnections().value(0);
-            return c && c->isReady() && !c->isChangesLocked();
+            return c && c->isReady() && !c->isChangesLocked() && c->getConnectMachine()
+                   && !c->getConnectMachine()->isRunning();
         },
         &ready, timeoutMs);
     return ready;

@@ -24,6 +24,8 @@
 // linker's search, as a preloaded library's would (without preloading it
 // into the shells and daemons a test starts).
 
+#include <QObject>
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -73,6 +75,15 @@ bool eventDelivered(void**)
 
 __attribute__((constructor)) void watchEventDelivery()
 {
+    // Useless unless this library comes before Qt in the search order: the
+    // first QMutex::lock found must be this library's.
+    Dl_info first {}, self {};
+    if (!dladdr(dlsym(RTLD_DEFAULT, "_ZN6QMutex4lockEv"), &first)
+        || !dladdr(reinterpret_cast<void*>(&realSymbol), &self) || first.dli_fbase != self.dli_fbase) {
+        std::fprintf(stderr, "tsan_qt_shim: linked after Qt, so Qt's functions are not wrapped\n");
+        std::abort();
+    }
+
     using Register = bool (*)(int, bool (*)(void**));
     auto reg = reinterpret_cast<Register>(
         dlvsym(RTLD_DEFAULT, "_ZN9QInternal16registerCallbackENS_8CallbackEPFbPPvE", "Qt_5"));
@@ -81,6 +92,36 @@ __attribute__((constructor)) void watchEventDelivery()
         std::abort();
     }
 }
+
+// The slot of a blocking queued call, wrapped so that what it did is released
+// once it returns: the caller wakes on a semaphore inside Qt, which TSan
+// does not see, and acquires after the call.
+class ReleasingSlot : public QtPrivate::QSlotObjectBase
+{
+public:
+    explicit ReleasingSlot(QtPrivate::QSlotObjectBase* inner) : QSlotObjectBase(&impl), inner(inner) {}
+
+private:
+    static void impl(int which, QSlotObjectBase* self, QObject* receiver, void** args, bool* ret)
+    {
+        auto* me = static_cast<ReleasingSlot*>(self);
+        switch (which) {
+        case Destroy:
+            me->inner->destroyIfLastRef();
+            delete me;
+            break;
+        case Call:
+            me->inner->call(receiver, args);
+            __tsan_release(&queuedWork);
+            break;
+        case Compare:
+            *ret = false;
+            break;
+        }
+    }
+
+    QtPrivate::QSlotObjectBase* inner;
+};
 
 }  // namespace
 
@@ -326,6 +367,8 @@ bool _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN
     void* object, void* slot, int type, void* ret)
 {
     TESSARA_REAL(_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv, bool (*)(void*, void*, int, void*));
+    if (type == Qt::BlockingQueuedConnection)
+        slot = new ReleasingSlot(static_cast<QtPrivate::QSlotObjectBase*>(slot));
     __tsan_release(&queuedWork);
     const bool done = fn(object, slot, type, ret);
     __tsan_acquire(&queuedWork);  // a blocking queued call has run by now
