@@ -25,6 +25,7 @@
 // into the shells and daemons a test starts).
 
 #include <QObject>
+#include <QThread>
 
 #include <dlfcn.h>
 
@@ -383,7 +384,9 @@ void _ZN7QObject11deleteLaterEv(void* object)
 }
 
 // The string-named invoke: QGenericArgument and QGenericReturnArgument are
-// two pointers, passed by value.
+// two pointers, passed by value. A blocking call into another thread is made
+// as a blocking functor call (see ReleasingSlot) that invokes the method
+// directly there, with the same arguments and return slot.
 struct GenericArgument {
     const void* data;
     const char* name;
@@ -394,12 +397,25 @@ bool _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericR
     GenericArgument a2, GenericArgument a3, GenericArgument a4, GenericArgument a5, GenericArgument a6,
     GenericArgument a7, GenericArgument a8, GenericArgument a9)
 {
-    TESSARA_REAL(_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_, bool (*)(void*, const char*, int, GenericArgument, GenericArgument, GenericArgument, GenericArgument,
+    TESSARA_REAL(_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_,
+                 bool (*)(void*, const char*, int, GenericArgument, GenericArgument, GenericArgument, GenericArgument,
                           GenericArgument, GenericArgument, GenericArgument, GenericArgument, GenericArgument,
                           GenericArgument, GenericArgument));
-    __tsan_release(&queuedWork);
-    const bool done = fn(object, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
-    __tsan_acquire(&queuedWork);
+    auto* target = static_cast<QObject*>(object);
+    if (type != Qt::BlockingQueuedConnection || !target || target->thread() == QThread::currentThread()) {
+        __tsan_release(&queuedWork);
+        const bool done = fn(object, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+        __tsan_acquire(&queuedWork);
+        return done;
+    }
+    bool done = false;
+    auto direct = [&] {
+        done = fn(object, member, Qt::DirectConnection, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+    };
+    using Slot = QtPrivate::QFunctorSlotObject<decltype(direct), 0, QtPrivate::List<>, void>;
+    if (!_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv(
+            object, new Slot(std::move(direct)), Qt::BlockingQueuedConnection, nullptr))
+        return false;
     return done;
 }
 
