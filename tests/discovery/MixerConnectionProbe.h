@@ -5,6 +5,7 @@
 #include "ConnectivityManager.h"
 #include "QueuedCall.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 // What the mixer connections look like, read on the communications thread
@@ -29,6 +30,8 @@ inline QList<int> mixerConnectionStates(ConnectivityManager* manager, int timeou
 // The first mixer connection is online, synchronised, free to send changes
 // and done with its connect sequence. Changes are free before the sequence
 // ends: its show comparison still follows and reports the current show.
+// What the connection posted to this thread before it answered is delivered
+// before this returns, so a spy made afterwards sees only what follows.
 inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
 {
     bool ready = false;
@@ -40,5 +43,7 @@ inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
                    && !c->getConnectMachine()->isRunning();
         },
         &ready, timeoutMs);
+    if (ready)
+        QCoreApplication::processEvents();
     return ready;
 }
