@@ -56,3 +56,37 @@ function(tessara_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
     tessara_warnings(${name})
 endfunction()
+
+# TESSARA_SANITIZE: empty (default), "address;undefined" or "thread". Every
+# target of the project (libraries, tests, benchmarks, the executable) is
+# compiled and linked with the sanitizers, frame pointers and debug info; an
+# undefined-behaviour finding aborts, so that it fails the test that met it.
+set(TESSARA_SANITIZE "" CACHE STRING "Sanitizers for every target: empty, address;undefined, or thread")
+if(TESSARA_SANITIZE)
+    set(_tessara_known address undefined thread)
+    foreach(_s ${TESSARA_SANITIZE})
+        if(NOT _s IN_LIST _tessara_known)
+            message(FATAL_ERROR "TESSARA_SANITIZE: unknown sanitizer '${_s}' (use address;undefined or thread)")
+        endif()
+    endforeach()
+    if("thread" IN_LIST TESSARA_SANITIZE AND "address" IN_LIST TESSARA_SANITIZE)
+        message(FATAL_ERROR "TESSARA_SANITIZE: thread and address cannot be combined")
+    endif()
+    string(REPLACE ";" "," _tessara_sanitizers "${TESSARA_SANITIZE}")
+    add_compile_options(-fsanitize=${_tessara_sanitizers} -fno-omit-frame-pointer -g)
+    add_link_options(-fsanitize=${_tessara_sanitizers})
+    if("undefined" IN_LIST TESSARA_SANITIZE)
+        add_compile_options(-fno-sanitize-recover=undefined)
+    endif()
+    if("thread" IN_LIST TESSARA_SANITIZE)
+        # Debian's Qt is not built for ThreadSanitizer: this library tells it
+        # about Qt's locks and queued calls, and every program made after
+        # this point links it ahead of Qt.
+        add_library(tessara_tsan_qt_shim SHARED ${TESSARA_ROOT}/tests/sanitizers/tsan_qt_shim.cpp)
+        set_target_properties(tessara_tsan_qt_shim PROPERTIES AUTOMOC OFF)
+        target_link_libraries(tessara_tsan_qt_shim PRIVATE Qt5::Core ${CMAKE_DL_LIBS})
+        tessara_warnings(tessara_tsan_qt_shim)
+        link_libraries(tessara_tsan_qt_shim)
+    endif()
+    message(STATUS "Sanitizers: ${_tessara_sanitizers}")
+endif()

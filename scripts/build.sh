@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Tessara set-up, build, run and test on Debian 12.
 #   bash scripts/build.sh run    install what is missing, build, start Tessara
-#   bash scripts/build.sh test   install what is missing, build, run every test
+#   bash scripts/build.sh test   install what is missing, build, run every test;
+#                                then the unit and integration tests again,
+#                                built with AddressSanitizer and
+#                                UndefinedBehaviorSanitizer in build/asan
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,6 +36,33 @@ configure_and_build() {
     cmake --build "$build" -j "$jobs"
 }
 
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+# Runs CTest under a virtual X server (GUI tests use Mesa's software OpenGL).
+run_ctest() {
+    LIBGL_ALWAYS_SOFTWARE=1 QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.qpa.*=false}" \
+        xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ctest "$@"
+}
+
+# The unit and integration tests built with AddressSanitizer (leaks included)
+# and UndefinedBehaviorSanitizer; any finding fails its test.
+sanitized_tests() {
+    local asan="$build/asan"
+    cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        "-DTESSARA_SANITIZE=address;undefined" "${launcher[@]}" || return 1
+    cmake --build "$asan" -j "$jobs" --target tessara_check_programs || return 1
+    (
+        cd "$asan"
+        export ASAN_OPTIONS="detect_leaks=1:print_stacktrace=1:strict_init_order=1"
+        export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+        export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+        run_ctest --output-on-failure -j "$jobs" --timeout 900 -L "unit|integration" -LE "gui|netns|fuzz"
+    )
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -42,11 +72,11 @@ run)
 test)
     install_missing
     configure_and_build ON
-    cd "$build"
-    export LIBGL_ALWAYS_SOFTWARE=1
-    export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.qpa.*=false}"
-    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-        ctest --output-on-failure -j "$jobs" --timeout 900
+    status=0
+    (cd "$build" && run_ctest --output-on-failure -j "$jobs" --timeout 900) || status=1
+    echo "== The unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    sanitized_tests || status=1
+    exit $status
     ;;
 *)
     echo "usage: bash scripts/build.sh run|test" >&2

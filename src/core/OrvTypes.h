@@ -15,7 +15,9 @@ enum Orv_target {
 };
 
 // How a parameter's value is typed and carried in its 32-bit raw word.
-enum TOLVAN_format {
+// A fixed underlying type: a format number this program does not know stays
+// a valid value (such a parameter reads its word as signed).
+enum TOLVAN_format : int {
     TOLVAN_FORMAT_FLOAT = 0,  // IEEE-754 single-precision bits
     TOLVAN_FORMAT_INT = 1,    // two's complement
     TOLVAN_FORMAT_UINT = 2,   // the word itself

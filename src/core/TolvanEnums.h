@@ -12,7 +12,9 @@ class TolvanEnums : public QObject
 public:
     explicit TolvanEnums(QObject* parent = nullptr) : QObject(parent) {}
 
-    enum TOLVAN_brand {
+    // A fixed underlying type: a device can report a brand number this
+    // program does not know, and such a value must stay a valid one.
+    enum TOLVAN_brand : int {
         TOLVAN_BRAND_GENERIC = 0,
         TOLVAN_BRAND_CORVANE = 1,
         TOLVAN_BRAND_BRASK = 2,

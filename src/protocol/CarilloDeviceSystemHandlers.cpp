@@ -372,8 +372,13 @@ quint32 CarilloDevice::handleGetHardwareInfoReply(carillo_message* frame, QStrin
     const QString macText = QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", (word0 >> 8) & 0xFFu, word0 & 0xFFu,
                                               word1 >> 24, (word1 >> 16) & 0xFFu, (word1 >> 8) & 0xFFu,
                                               word1 & 0xFFu);
-    hardInfo.insert(QStringLiteral("brand"), stringForBrand(TolvanEnums::TOLVAN_brand(hwBrand)));
-    hardInfo.insert(QStringLiteral("model"), stringForModel(TolvanEnums::TOLVAN_brand(hwBrand), quint16(hwModel)));
+    // The field has room for brands this program does not know; those stay
+    // numbers and are never cast to the brand enum.
+    const bool knownBrand = hwBrand <= quint32(TolvanEnums::TOLVAN_BRAND_OSMER);
+    const QString unknown = QStringLiteral("Unknown");
+    hardInfo.insert(QStringLiteral("brand"), knownBrand ? stringForBrand(TolvanEnums::TOLVAN_brand(hwBrand)) : unknown);
+    hardInfo.insert(QStringLiteral("model"),
+                    knownBrand ? stringForModel(TolvanEnums::TOLVAN_brand(hwBrand), quint16(hwModel)) : unknown);
     hardInfo.insert(QStringLiteral("mac"), macText);
     writeMacCookie(macText);
 

@@ -427,7 +427,12 @@ StateEvent* ConnectMachine::identityCheck(QHash<QString, QVariant>* record)
     const quint32 brand = record ? (record->value(QStringLiteral("brand8")).toUInt() & 0xFFu) : 0;
     const quint32 reported = record ? (record->value(QStringLiteral("model16")).toUInt() & 0xFFFFu) : 0;
 
-    if (!OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_brand(brand), TolvanEnums::CORVANE_model(reported))) {
+    // Only this maker's models are cast to its model enum; anything else on
+    // the wire is a device this program does not serve.
+    const bool known = brand == quint32(TolvanEnums::TOLVAN_BRAND_CORVANE)
+                       && reported <= quint32(TolvanEnums::CORVANE_MODEL_CONTROL_APP_66);
+    if (!known
+        || !OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_BRAND_CORVANE, TolvanEnums::CORVANE_model(reported))) {
         wrongDeviceDisconnecting = true;
         return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE),
                        "ENQUEUEing DISCONNECT message...");

@@ -19,7 +19,7 @@ class StateEvent;
 
 // The steps of the connect sequence; the value hit is also the value stored
 // as the current waypoint. 5 has no step.
-enum connect_waypoint {
+enum connect_waypoint : int {
     CONNECT_START = 0,
     CONNECT_PING_REPLY = 1,
     CONNECT_ACCEPTED = 2,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CarilloDevice.h"
+#include "ConnectMachine.h"
 #include "ConnectivityManager.h"
 #include "QueuedCall.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 // What the mixer connections look like, read on the communications thread
@@ -25,7 +27,11 @@ inline QList<int> mixerConnectionStates(ConnectivityManager* manager, int timeou
     return states;
 }
 
-// The first mixer connection is online, synchronised and free to send changes.
+// The first mixer connection is online, synchronised, free to send changes
+// and done with its connect sequence. Changes are free before the sequence
+// ends: its show comparison still follows and reports the current show.
+// What the connection posted to this thread before it answered is delivered
+// before this returns, so a spy made afterwards sees only what follows.
 inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
 {
     bool ready = false;
@@ -33,8 +39,11 @@ inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
         manager,
         [manager] {
             CarilloDevice* c = manager->getMixerConnections().value(0);
-            return c && c->isReady() && !c->isChangesLocked();
+            return c && c->isReady() && !c->isChangesLocked() && c->getConnectMachine()
+                   && !c->getConnectMachine()->isRunning();
         },
         &ready, timeoutMs);
+    if (ready)
+        QCoreApplication::processEvents();
     return ready;
 }

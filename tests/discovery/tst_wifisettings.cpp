@@ -8,6 +8,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 // Records the names of every signal an object emits, in order.
@@ -603,7 +604,8 @@ void TestWifiSettings::calledFromAnotherThread()
 
     const QByteArray mixer = mixerBytes(mixerFields());
     QVector<quint32> survey = QVector<quint32>{1} + siteWords(3, 3, 6, 0, 60, "Venue");
-    bool invoked = false;
+    // Set on the connection's thread, polled here.
+    std::atomic<bool> invoked { false };
     QMetaObject::invokeMethod(
         &connection,
         [&] {
@@ -613,7 +615,7 @@ void TestWifiSettings::calledFromAnotherThread()
                                              Q_ARG(quint32 *, survey.data()));
         },
         Qt::QueuedConnection);
-    QTRY_VERIFY(invoked);
+    QTRY_VERIFY(invoked.load());
     QVERIFY(settings.mixerRecordReceived());
     QCOMPARE(settings.detectedNetworkList().size(), 1);
 

@@ -197,6 +197,14 @@ bool writeTempFile(const QString& name, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// The manifests made below: the parser files them without owning them, so
+// cleanup() deletes them once they are removed from it.
+QList<ManifestObject*>& madeManifests()
+{
+    static QList<ManifestObject*> made;
+    return made;
+}
+
 // A manifest for the model whose main version is version: every main
 // component has build 7 and the files "c<id>a.bin", "c<id>b.bin"; the
 // interface component lists "IPIF-PSoC3.cyacd", "IPIF-Bexley-PSoC3.cyacd" and
@@ -206,6 +214,7 @@ ManifestObject* makeManifest(int model, quint32 version)
     const auto m = TolvanEnums::CORVANE_model(model);
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     auto* manifest = new ManifestObject(uchar(info->totalFirmwareComponents(m) + 1));
+    madeManifests().append(manifest);
     manifest->mainScopeBuild = version;
     for (int id = 0; id < manifest->components.size(); ++id) {
         ManifestComponent* c = manifest->components[id];
@@ -320,8 +329,11 @@ void TestConnectMachine::init()
 void TestConnectMachine::cleanup()
 {
     for (const QString& name : { QStringLiteral("ardwick"), QStringLiteral("calder"), QStringLiteral("hollins"),
-                                 QStringLiteral("elstow"), QStringLiteral("jessop") })
+                                 QStringLiteral("elstow"), QStringLiteral("jessop"), QStringLiteral("fenwick"),
+                                 QStringLiteral("garrow") })
         ManifestParser::singleton()->removeManifest(name);
+    qDeleteAll(madeManifests());
+    madeManifests().clear();
     qDeleteAll(shows);
     shows.clear();
 }
@@ -534,6 +546,9 @@ void TestConnectMachine::identity_data()
     QTest::newRow("model 1 does not accept 2") << 1 << 1 << 2 << QStringLiteral("mismatch");
     QTest::newRow("unsupported model") << 12 << 1 << 4 << QStringLiteral("DISCONNECT 2");
     QTest::newRow("other brand") << 12 << 2 << 12 << QStringLiteral("DISCONNECT 2");
+    // Brand and model fields wider than the values this program knows.
+    QTest::newRow("brand beyond the known brands") << 12 << 15 << 12 << QStringLiteral("DISCONNECT 2");
+    QTest::newRow("model beyond the known models") << 12 << 1 << 0x800C << QStringLiteral("DISCONNECT 2");
     QTest::newRow("model 12 on a model 11 connection") << 11 << 1 << 12 << QStringLiteral("mismatch");
 }
 

@@ -21,6 +21,8 @@ private slots:
     void deviceMessages();
     void lockLevels();
     void hardwareInfoReply();
+    void hardwareInfoBrand_data();
+    void hardwareInfoBrand();
     void softwareInfoReply_data();
     void softwareInfoReply();
     void statusReplies_data();
@@ -154,6 +156,39 @@ void TestHandlersSystem::hardwareInfoReply()
     TestFrame bad(CARILLO_ID_GET_HARD_INFO, { 0x1005A1B2u }, CARILLO_FLAG_REPLY);
     QCOMPARE(kit.d().handleGetHardwareInfoReply(bad.get(), error, &next, note), 7u);
     QCOMPARE(spy.size(), 1);
+}
+
+// The reply's 4-bit brand field can carry brands this program does not know.
+void TestHandlersSystem::hardwareInfoBrand_data()
+{
+    QTest::addColumn<quint32>("brand");
+    QTest::addColumn<QString>("brandText");
+    QTest::addColumn<QString>("modelText");
+
+    QTest::newRow("maker's mixer") << 1u << QStringLiteral("Corvane") << QStringLiteral("Calder");
+    QTest::newRow("generic") << 0u << QStringLiteral("Generic") << QStringLiteral("Unknown");
+    QTest::newRow("last known brand") << 3u << QStringLiteral("Osmer") << QStringLiteral("Unknown");
+    QTest::newRow("first unknown brand") << 4u << QStringLiteral("Unknown") << QStringLiteral("Unknown");
+    QTest::newRow("widest brand") << 15u << QStringLiteral("Unknown") << QStringLiteral("Unknown");
+}
+
+void TestHandlersSystem::hardwareInfoBrand()
+{
+    QFETCH(quint32, brand);
+    QFETCH(QString, brandText);
+    QFETCH(QString, modelText);
+
+    HandlerKit kit;
+    QSignalSpy spy(kit.device.get(), &CarilloDevice::got_hard_info);
+    TestFrame f(CARILLO_ID_GET_HARD_INFO, { (brand << 28) | 0x0005A1B2u, 0xC3D4E5F6u }, CARILLO_FLAG_REPLY);
+    QString error, note;
+    CarilloMessage* next = nullptr;
+    QCOMPARE(kit.d().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
+    delete next;
+    QCOMPARE(spy.size(), 1);
+    const QVariantMap info = spy[0][0].toMap();
+    QCOMPARE(info.value("brand").toString(), brandText);
+    QCOMPARE(info.value("model").toString(), modelText);
 }
 
 void TestHandlersSystem::softwareInfoReply_data()
