@@ -26,14 +26,37 @@
 #include "UpdateFlows.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QSysInfo>
 #include <QUrl>
 #include <QtDebug>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// SIGTERM and SIGINT end the program through its own orderly quit: the
+// handler only writes a byte, which the event loop reads.
+int signalPipe[2] = { -1, -1 };
+
+void quitSignalHandler(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    (void)written;
+}
+
+} // namespace
 
 const char* const TessaraApplication::mainDocument = "qrc:/qml/main.qml";
 const char* const TessaraApplication::fontFolder = ":/fonts";
@@ -63,11 +86,34 @@ TessaraApplication::TessaraApplication(int& argc, char** argv)
     m_engine.reset(new QQmlApplicationEngine);
     QObject::connect(m_application.get(), &QCoreApplication::aboutToQuit, m_application.get(),
                      [this] { beginQuitting(); });
+    installQuitSignals();
 }
 
 TessaraApplication::~TessaraApplication()
 {
     shutdown();
+}
+
+void TessaraApplication::installQuitSignals()
+{
+    if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        qWarning("No quit signals: %s", std::strerror(errno));
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, m_application.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, m_application.get(), [] {
+        char byte = 0;
+        const ssize_t read = ::read(signalPipe[0], &byte, 1);
+        (void)read;
+        qDebug("Quit signal received: shutting down");
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = quitSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 void TessaraApplication::start()
@@ -285,8 +331,18 @@ void TessaraApplication::parseFirmwareManifests()
         { "garrow", TolvanEnums::CORVANE_MODEL_GARROW },
     };
     for (const auto& row : manifests) {
+        // A family whose manifest cannot be opened keeps no manifest object,
+        // so the connect sequence skips the firmware check for its mixers
+        // instead of comparing them with an empty manifest (build 0) and
+        // refusing every real firmware.
+        const QString path = QStringLiteral(":/firmware/%1/manifest.xml").arg(QString::fromLatin1(row.key));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qDebug("No firmware manifest for %s: its firmware check is skipped", row.key);
+            continue;
+        }
         const int components = OrvDeviceInfo::singleton()->totalFirmwareComponents(row.model) + 1;
-        // Handed over: the parser keeps it for the process or releases it.
+        // Handed over: the parser keeps it for the process.
         auto* manifest = new ManifestObject(uchar(components));
         ManifestParser::singleton()->parseManifest(QString::fromLatin1(row.key), row.model, manifest);
     }

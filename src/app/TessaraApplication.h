@@ -68,6 +68,8 @@ public:
     // Destroys the platform delegate, the QML engine, the connectivity
     // manager and the application object, in that order.
     void destroyObjects();
+    // SIGTERM and SIGINT quit the event loop, so the orderly shutdown runs.
+    void installQuitSignals();
 
     QApplication* application() const { return m_application.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }

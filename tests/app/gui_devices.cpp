@@ -98,10 +98,9 @@ private slots:
         SimulatedMixer::Config config;
         config.port = fixedPort;
         config.userName = QStringLiteral("Stage Left");
-        // Until firmware manifests are parsed, every model has an empty
-        // manifest (build 0); a mixer reporting a later build is offered an
-        // update of the program instead of being used.
-        config.deviceVersion = 0;
+        // A real firmware build: with no manifest shipped, the program uses
+        // the mixer as it is.
+        config.deviceVersion = 0x00090000;
         // Another run may hold the port for a moment.
         for (int attempt = 0; attempt < 30 && !simulator; ++attempt) {
             auto candidate = std::make_unique<SimulatedMixer>(config);

@@ -2,6 +2,7 @@
 // QML registrations and context objects, the current mixer and its readout,
 // the wiring to the communications thread, the font.
 
+#include "ManifestParser.h"
 #include "StartupHarness.h"
 #include "FirstRunDefaults.h"
 
@@ -333,13 +334,20 @@ private slots:
     {
         QVERIFY(Debugger::singleton()->getLog().contains(QStringLiteral("LOG IS HOT...\n")));
         const QStringList debug = StartupHarness::texts(QtDebugMsg);
-        // The seven manifests, in their order.
+        // The seven manifests are looked for in their order; the program
+        // ships none, so none is kept and every mixer skips the firmware check.
         QStringList adding;
+        QStringList missing;
         for (const QString& line : debug) {
             if (line.startsWith(QLatin1String("Adding ")) && line.endsWith(QLatin1String(" to dictionary of manifests...")))
                 adding << line.mid(7, line.indexOf(' ', 7) - 7);
+            if (line.startsWith(QLatin1String("No firmware manifest for ")))
+                missing << line.mid(25, line.indexOf(':') - 25);
         }
-        QCOMPARE(adding, QStringList({ "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" }));
+        QCOMPARE(missing, QStringList({ "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" }));
+        QVERIFY(adding.isEmpty());
+        for (const char* family : { "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" })
+            QVERIFY(!ManifestParser::singleton()->getManifest(QString::fromLatin1(family)));
         QVERIFY(!debug.contains(QStringLiteral("FONT NOT LOADED!")));
         QCOMPARE(StartupHarness::wrongThreadWarnings(), QStringList());
     }
