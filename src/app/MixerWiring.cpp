@@ -8,21 +8,11 @@
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "ShowDatabase.h"
+#include "SignalWiring.h"
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
 
 namespace {
-
-template <typename Sender, typename Signal, typename Receiver, typename Slot>
-void wire(bool on, Sender* sender, Signal signal, Receiver* receiver, Slot slot)
-{
-    if (!sender || !receiver)
-        return;
-    if (on)
-        QObject::connect(sender, signal, receiver, slot);
-    else
-        QObject::disconnect(sender, signal, receiver, slot);
-}
 
 template <typename Recorder>
 void wireRecorder(bool on, Recorder* recorder, CarilloDevice* connection)

@@ -9,6 +9,7 @@
 #include "OrvDevice.h"
 #include "Parameter.h"
 #include "QNotification.h"
+#include "SignalWiring.h"
 #include "SkerryDevice.h"
 #include "SkerryDeviceParameterModel.h"
 #include "WifiSettings.h"
@@ -288,19 +289,6 @@ void ConnectivityManager::commsTimerFired()
 // ---- Mixers ---------------------------------------------------------------------------
 
 namespace {
-
-// One row of the wiring table, made or cut.
-template <typename Sender, typename Signal, typename Receiver, typename Slot>
-void wire(bool on, Sender* sender, Signal signal, Receiver* receiver, Slot slot,
-          Qt::ConnectionType type = Qt::AutoConnection)
-{
-    if (!sender || !receiver)
-        return;
-    if (on)
-        QObject::connect(sender, signal, receiver, slot, type);
-    else
-        QObject::disconnect(sender, signal, receiver, slot);
-}
 
 QByteArray serviceName(const BonjourRecord* record)
 {
