@@ -1,25 +1,53 @@
 #include "GuiThreadCall.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QThread>
 
-namespace {
-QAtomicInt quittingFlag(0);
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
-Qt::ConnectionType connectionFor(const QObject* target)
+namespace {
+// One lock and one condition for every pending call: setQuitting must wake
+// each waiter, and there are rarely more than one or two at a time.
+std::mutex callMutex;
+std::condition_variable callCondition;
+bool quittingFlag = false;
+
+enum class CallState { Waiting, Running, Done, Dropped };
+
+struct PendingCall
 {
-    return target->thread() == QThread::currentThread() ? Qt::DirectConnection
-                                                         : Qt::BlockingQueuedConnection;
-}
+    std::function<void()> call;
+    CallState state = CallState::Waiting;
+};
+
+// Destroyed with the last copy of the queued functor. When Qt discards the
+// event unrun (its receiver was deleted), the waiter must not wait forever.
+struct DropGuard
+{
+    explicit DropGuard(std::shared_ptr<PendingCall> p) : pending(std::move(p)) {}
+    DropGuard(const DropGuard&) = delete;
+    DropGuard& operator=(const DropGuard&) = delete;
+    std::shared_ptr<PendingCall> pending;
+    ~DropGuard()
+    {
+        std::lock_guard<std::mutex> lock(callMutex);
+        if (pending->state == CallState::Waiting) {
+            pending->state = CallState::Dropped;
+            callCondition.notify_all();
+        }
+    }
+};
 } // namespace
 
 bool GuiThreadCall::invoke(QObject* target, const char* method, QGenericArgument a0, QGenericArgument a1,
                            QGenericArgument a2, QGenericArgument a3)
 {
-    if (!target || isQuitting())
+    bool ok = false;
+    if (!run(target, [&] { ok = QMetaObject::invokeMethod(target, method, Qt::DirectConnection, a0, a1, a2, a3); }))
         return false;
-    const bool ok = QMetaObject::invokeMethod(target, method, connectionFor(target), a0, a1, a2, a3);
     if (!ok)
         qWarning("Could not invoke %s on %s", method, target->metaObject()->className());
     return ok;
@@ -29,9 +57,11 @@ bool GuiThreadCall::invokeWithResult(QObject* target, const char* method, QGener
                                      QGenericArgument a0, QGenericArgument a1, QGenericArgument a2,
                                      QGenericArgument a3)
 {
-    if (!target || isQuitting())
+    bool ok = false;
+    if (!run(target, [&] {
+            ok = QMetaObject::invokeMethod(target, method, Qt::DirectConnection, result, a0, a1, a2, a3);
+        }))
         return false;
-    const bool ok = QMetaObject::invokeMethod(target, method, connectionFor(target), result, a0, a1, a2, a3);
     if (!ok)
         qWarning("Could not invoke %s on %s", method, target->metaObject()->className());
     return ok;
@@ -45,15 +75,62 @@ bool GuiThreadCall::run(QObject* context, const std::function<void()>& call)
         call();
         return true;
     }
-    return QMetaObject::invokeMethod(context, call, Qt::BlockingQueuedConnection);
+
+    auto pending = std::make_shared<PendingCall>();
+    pending->call = call;
+    auto guard = std::make_shared<DropGuard>(pending);
+    const bool posted = QMetaObject::invokeMethod(
+        context,
+        [guard] {
+            PendingCall& p = *guard->pending;
+            {
+                std::lock_guard<std::mutex> lock(callMutex);
+                if (p.state != CallState::Waiting)
+                    return; // the caller gave up: the program is quitting
+                p.state = CallState::Running;
+            }
+            p.call();
+            std::lock_guard<std::mutex> lock(callMutex);
+            p.state = CallState::Done;
+            callCondition.notify_all();
+        },
+        Qt::QueuedConnection);
+    guard.reset();
+    if (!posted)
+        return false;
+
+    // Quitting is checked under the same lock that setQuitting takes, so a
+    // caller either sees it and gives up, or is woken by it: there is no gap
+    // in which the GUI thread waits for this thread while this thread waits
+    // for the GUI thread. A call already running is waited for, so captures
+    // by reference stay valid while it runs.
+    // closingDown() wakes nobody, hence the periodic look.
+    std::unique_lock<std::mutex> lock(callMutex);
+    while (!callCondition.wait_for(lock, std::chrono::milliseconds(100), [&] {
+        return pending->state == CallState::Done || pending->state == CallState::Dropped
+            || (pending->state == CallState::Waiting && (quittingFlag || QCoreApplication::closingDown()));
+    })) {
+    }
+    if (pending->state == CallState::Waiting) {
+        pending->state = CallState::Dropped;
+        return false;
+    }
+    return pending->state == CallState::Done;
 }
 
 void GuiThreadCall::setQuitting(bool quitting)
 {
-    quittingFlag.storeRelease(quitting ? 1 : 0);
+    std::lock_guard<std::mutex> lock(callMutex);
+    quittingFlag = quitting;
+    callCondition.notify_all();
 }
 
 bool GuiThreadCall::isQuitting()
 {
-    return quittingFlag.loadAcquire() != 0 || QCoreApplication::closingDown();
+    {
+        std::lock_guard<std::mutex> lock(callMutex);
+        if (quittingFlag)
+            return true;
+    }
+    return QCoreApplication::closingDown();
 }

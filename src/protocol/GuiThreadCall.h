@@ -11,8 +11,10 @@
 // made directly, so a single-threaded test or tool cannot deadlock.
 //
 // Once the application is quitting (setQuitting, called on aboutToQuit) no
-// blocking call is made any more: the GUI thread may already be waiting for
-// the communications thread to finish.
+// blocking call is made any more, and a caller still waiting for a call that
+// has not started gives up: the GUI thread may already be waiting for the
+// communications thread to finish. A call that never runs because its
+// receiver was deleted also ends the wait.
 class GuiThreadCall
 {
 public:
@@ -30,7 +32,9 @@ public:
                                  QGenericArgument a3 = QGenericArgument());
 
     // Runs the call on the context object's thread and waits for it; false
-    // when the context is null or the program is quitting.
+    // when the context is null, the program is quitting before the call
+    // started, or the context was deleted first. Captures by reference are
+    // safe: an abandoned call is never run.
     static bool run(QObject* context, const std::function<void()>& call);
 
     static void setQuitting(bool quitting);

@@ -1,0 +1,110 @@
+#include "GuiThreadCall.h"
+
+#include <QAtomicInt>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+
+// Calls from a worker thread into an object of the test's (GUI) thread, and
+// the ways such a wait must end without the GUI thread's help.
+class tst_GuiThreadCall : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Runs `work` on a fresh thread; returns once the thread has finished.
+    template <typename Work>
+    static QThread* startWorker(Work work)
+    {
+        QThread* thread = QThread::create(work);
+        thread->start();
+        return thread;
+    }
+
+private slots:
+    void cleanup() { GuiThreadCall::setQuitting(false); }
+
+    void runsOnTheContextThreadAndWaits()
+    {
+        QObject context;
+        std::atomic<bool> ranOnGui{false};
+        std::atomic<int> result{-1};
+        int value = 0; // captured by reference: the worker waits for the call
+        QThread* worker = startWorker([&] {
+            result = GuiThreadCall::run(&context, [&] {
+                ranOnGui = QThread::currentThread() == context.thread();
+                value = 42;
+            }) ? 1 : 0;
+        });
+        QTRY_VERIFY(worker->isFinished());
+        delete worker;
+        QCOMPARE(result.load(), 1);
+        QVERIFY(ranOnGui.load());
+        QCOMPARE(value, 42);
+    }
+
+    void sameThreadCallsDirectly()
+    {
+        QObject context;
+        bool ran = false;
+        QVERIFY(GuiThreadCall::run(&context, [&] { ran = true; }));
+        QVERIFY(ran);
+        QVERIFY(!GuiThreadCall::run(nullptr, [] {}));
+    }
+
+    // The GUI thread stops serving events and waits for the worker (as it does
+    // at shutdown); setting the quitting flag must release the worker, and the
+    // abandoned call must never run afterwards.
+    void quittingReleasesAPendingCall()
+    {
+        QObject context;
+        std::atomic<bool> ran{false};
+        std::atomic<int> result{-1};
+        QThread* worker = startWorker([&] {
+            result = GuiThreadCall::run(&context, [&] { ran = true; }) ? 1 : 0;
+        });
+        QThread::msleep(50); // the worker is now blocked in its wait
+        GuiThreadCall::setQuitting(true);
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(result.load(), 0);
+        QCoreApplication::processEvents(); // the posted call is skipped
+        QVERIFY(!ran.load());
+        QVERIFY(!GuiThreadCall::run(&context, [] {}));
+    }
+
+    void deletedContextEndsTheWait()
+    {
+        auto* context = new QObject;
+        std::atomic<int> result{-1};
+        QThread* worker = startWorker([&] { result = GuiThreadCall::run(context, [] {}) ? 1 : 0; });
+        QThread::msleep(50);
+        delete context; // Qt drops the queued call unrun
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(result.load(), 0);
+    }
+
+    void invokeByNameReportsUnknownMethods()
+    {
+        QTimer context;
+        context.start(60000);
+        std::atomic<int> known{-1};
+        std::atomic<int> unknown{-1};
+        QThread* worker = startWorker([&] {
+            known = GuiThreadCall::invoke(&context, "stop") ? 1 : 0;
+            unknown = GuiThreadCall::invoke(&context, "noSuchSlot") ? 1 : 0;
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("noSuchSlot"));
+        QTRY_VERIFY(worker->isFinished());
+        delete worker;
+        QCOMPARE(unknown.load(), 0);
+        QCOMPARE(known.load(), 1);
+        QVERIFY(!context.isActive());
+    }
+};
+
+QTEST_MAIN(tst_GuiThreadCall)
+#include "tst_guithreadcall.moc"
