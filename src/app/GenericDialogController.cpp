@@ -172,6 +172,22 @@ void GenericDialogController::addButton(const QString& buttonText)
     emit buttonsTextChanged();
 }
 
+void GenericDialogController::setOwner(QObject* owner)
+{
+    m_owner = owner;
+}
+
+void GenericDialogController::withdraw(QObject* owner)
+{
+    if (!owner)
+        return;
+    post([owner](GenericDialogController* dialog) {
+        if (dialog->m_owner != owner)
+            return;
+        dialog->reset(true);
+    });
+}
+
 // --- Showing and hiding ----------------------------------------------------------
 
 void GenericDialogController::show()
@@ -251,6 +267,7 @@ void GenericDialogController::resetState(bool resetShown, bool disconnect)
         emit shownChanged();
     }
 
+    m_owner = nullptr;
     { QMutexLocker l(&m_lock); m_buttonCount = 0; }
     emit buttonCountChanged();
     { QMutexLocker l(&m_lock); m_toastTime = defaultToastTime; }

@@ -87,6 +87,14 @@ public:
     // Appends a button while there are fewer than five.
     Q_INVOKABLE void addButton(const QString& buttonText);
 
+    // The object whose state the dialog shown now is about (a connection's
+    // connect sequence, say); cleared by reset(). Call on the dialog's thread,
+    // inside a posted sequence.
+    void setOwner(QObject* owner);
+    // Takes the dialog down at once when it is still the one raised for
+    // owner; another dialog shown since stays. Safe from any thread.
+    void withdraw(QObject* owner);
+
 public slots:
     // Shows the dialog; a toast (no buttons) hides itself after toastTime.
     // When already shown, only asks the view to lay out the new content.
@@ -134,4 +142,5 @@ private:
     bool m_showTextField = false;
     QString m_textFieldString;
     QTimer* m_toastTimer = nullptr;
+    QObject* m_owner = nullptr; // compared only, never dereferenced
 };

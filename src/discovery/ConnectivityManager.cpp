@@ -400,6 +400,11 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
         connection = new CarilloDevice(record);
         qDebug("MIXER:  ADDING %s...", serviceName(record).constData());
         mixerConnections.append(connection);
+        // Once the mixer answers, the next loss starts the back-off afresh.
+        connect(connection, &CarilloDevice::device_online, this, [this, connection](bool online) {
+            if (online)
+                addressRetryDelayMs.remove(connection);
+        });
     }
     const int state = connection->getConnectionState();
     if (state == 0 || state == 5)
@@ -428,6 +433,9 @@ void ConnectivityManager::disconnectFromMixer(Device* device, bool wired, bool f
     if (!connection)
         return;
     qDebug("MIXER:  DISCONNECTING %s...", serviceName(device->record()).constData());
+    if (QTimer* timer = addressRetryTimers.value(connection))
+        timer->stop();
+    addressRetryDelayMs.remove(connection);
     connection->disconnectFromDevice(false);
     disconnectMixer(device, connection);
     connection->setConnectionState(5);
@@ -453,6 +461,7 @@ void ConnectivityManager::connectionFail(CarilloDevice* connection, uint delayMs
         connection->setConnectionState(4);
         return;
     }
+    scheduleAddressRetry(connection);
     if (browser && browsing) {
         stopBrowser();
         connection->setConnectionState(4);
@@ -472,6 +481,41 @@ void ConnectivityManager::connectionFail(CarilloDevice* connection, uint delayMs
         createBrowser();
         restartTimer->start(1000);
     }
+}
+
+void ConnectivityManager::scheduleAddressRetry(CarilloDevice* connection)
+{
+    auto* mixer = qobject_cast<OrvDevice*>(connection->getDevice());
+    if (!mixer || !mixer->wasAddedByIP() || !mixerConnections.contains(connection))
+        return;
+    QTimer*& timer = addressRetryTimers[connection];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, connection] { retryAddress(connection); });
+    }
+    if (timer->isActive())
+        return;
+    int& delay = addressRetryDelayMs[connection];
+    delay = delay <= 0 ? addressRetryFirstMs : qMin(delay * 2, addressRetryMaxMs);
+    qDebug("MIXER:  RETRYING %s IN %dms...", serviceName(connection->get_record()).constData(), delay);
+    timer->start(delay);
+}
+
+void ConnectivityManager::retryAddress(CarilloDevice* connection)
+{
+    auto* mixer = qobject_cast<OrvDevice*>(connection->getDevice());
+    // Released meanwhile, or already on its way back by other means.
+    if (shutDownDone || !mixer || !mixer->wasAddedByIP() || connection->getConnectionState() != 4)
+        return;
+    connection->setConnectionState(2);
+    connection->connectToDevice();
+}
+
+int ConnectivityManager::addressRetryDelay(CarilloDevice* connection) const
+{
+    const QTimer* timer = addressRetryTimers.value(connection);
+    return timer && timer->isActive() ? timer->interval() : -1;
 }
 
 void ConnectivityManager::beginUpdating()
@@ -608,6 +652,8 @@ void ConnectivityManager::shutDown()
     restartTimer->stop();
     shutDownDone = true;
     commsTimer->stop();
+    for (QTimer* timer : qAsConst(addressRetryTimers))
+        timer->stop();
     for (CarilloDevice* connection : mixerConnections + speakerConnections) {
         if (connection->getConnectionState() != 5)
             connection->disconnectFromDevice(true);

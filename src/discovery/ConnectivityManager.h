@@ -3,6 +3,7 @@
 #include "BonjourRecord.h"
 #include "QZeroConf.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -148,6 +149,11 @@ private:
     void disconnectMixer(Device* mixer, CarilloDevice* connection);
     CarilloDevice* speakerFromRecord(const BonjourRecord* record) const;
     void disconnectSpeaker(Device* speaker, CarilloDevice* connection);
+    // A mixer added by address gets no DNS-SD report when it comes back, so
+    // its lost connection is retried here, with back-off, until it answers
+    // or the mixer is released.
+    void scheduleAddressRetry(CarilloDevice* connection);
+    void retryAddress(CarilloDevice* connection);
 
     QTimer* restartTimer = nullptr;
     QTimer* commsTimer = nullptr;
@@ -160,4 +166,12 @@ private:
     QList<CarilloDevice*> speakerConnections;
     bool updating = false;
     bool shutDownDone = false;
+    QHash<CarilloDevice*, int> addressRetryDelayMs;
+    QHash<CarilloDevice*, QTimer*> addressRetryTimers;
+
+public:
+    static constexpr int addressRetryFirstMs = 1000;
+    static constexpr int addressRetryMaxMs = 30000;
+    // The delay before the next retry of that connection, -1 when none waits.
+    int addressRetryDelay(CarilloDevice* connection) const;
 };

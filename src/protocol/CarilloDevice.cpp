@@ -13,6 +13,7 @@
 #include "DisconnectMachine.h"
 #include "EraseMachine.h"
 #include "FileTransferObject.h"
+#include "GenericDialogController.h"
 #include "NameMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
@@ -216,6 +217,12 @@ void CarilloDevice::resetLocking()
 {
     for (bool& flag : lockLevelFlags)
         flag = false;
+}
+
+void CarilloDevice::announceSyncing(bool syncing)
+{
+    syncingAnnounced = syncing;
+    emit syncing_changed(syncing);
 }
 
 void CarilloDevice::playDeadForMSeconds(uint ms)
@@ -513,6 +520,11 @@ void CarilloDevice::tearDownConnection()
     processPoll->reset();
     if (device && device->showLockLevel() != 0)
         device->unlockShowOperations();
+    // A connection lost mid-sync leaves nothing behind: the mixer is offline,
+    // not syncing, and the questions of its connect sequence are withdrawn.
+    if (syncingAnnounced)
+        announceSyncing(false);
+    GenericDialogController::singleton()->withdraw(connectMachine);
     CARILLO_FIFO_free(&fifo);
 }
 

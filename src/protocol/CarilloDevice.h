@@ -229,6 +229,9 @@ public:
     // Starts a synchronisation of the device's whole state: SYNC CURRENT
     // STATE to send, syncing_changed(true).
     StateEvent* kickstartSync();
+    // Tells the mixer object whether a state dump runs; remembered so a
+    // lost connection can clear it.
+    void announceSyncing(bool syncing);
     // Resets every running operation after a failed exchange; asks the
     // device to DISCONNECT when one was running.
     void cleanUp();
@@ -551,6 +554,7 @@ private:
     quint32 keepAliveInterval = 0;
     quint32 pendingDelay = 0;
     bool syncCompare = false;
+    bool syncingAnnounced = false; // the mixer object was told it is syncing
     QTimer* delayTimer = nullptr;
     QTimer* watchdogTimer = nullptr;
     QTimer* updateTimer = nullptr;

@@ -306,7 +306,7 @@ quint32 CarilloDevice::handleSyncOkMessage(carillo_message* frame, QString& erro
     }
     writeToLog(sequenceText("#D%02X -> RECEIVED SYNC OK message!", frame));
     syncCompare = false;
-    emit syncing_changed(false);
+    announceSyncing(false);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_OK, frame->sequence);
     StateEvent* event = connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
     if (!event)

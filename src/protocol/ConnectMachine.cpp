@@ -537,7 +537,7 @@ StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
     }
     if (int(app) == info->mainAppId() && deviceXmlVersion == 0) {
         device->syncCompare = true;
-        emit device->syncing_changed(true);
+        device->announceSyncing(true);
         return request(CarilloMessager::syncCurrentStateCarilloMessage(),
                        "ENQUEUEing SYNC CURRENT STATE message...");
     }
@@ -636,6 +636,7 @@ void ConnectMachine::showVersionMismatchDialog()
     QPointer<ConnectMachine> self(this);
     GenericDialogController::singleton()->post([self, text, app](GenericDialogController* dialog) {
         dialog->reset(false);
+        dialog->setOwner(self.data());
         dialog->setTitleText(QStringLiteral("Version Mismatch"));
         dialog->setMessageText(text);
         dialog->setButtonCount(2);
@@ -655,6 +656,7 @@ void ConnectMachine::showFirmwareNotice()
     QPointer<ConnectMachine> self(this);
     GenericDialogController::singleton()->post([self, text](GenericDialogController* dialog) {
         dialog->reset(false);
+        dialog->setOwner(self.data());
         dialog->setTitleText(QStringLiteral("Device Firmware Update"));
         dialog->setMessageText(text);
         dialog->setButtonCount(1);
@@ -847,6 +849,7 @@ void ConnectMachine::showInformationDialog()
     QPointer<ConnectMachine> self(this);
     GenericDialogController::singleton()->post([self, text, model, host](GenericDialogController* dialog) {
         dialog->reset(false);
+        dialog->setOwner(self.data());
         dialog->setTitleText(QStringLiteral("Show Synchronization"));
         dialog->setMessageText(text);
         dialog->setButtonCount(3);

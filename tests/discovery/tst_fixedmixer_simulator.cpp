@@ -54,6 +54,19 @@ class tst_FixedMixerSimulator : public QObject
     // States of every mixer connection, read on the communications thread.
     QList<int> connectionStates() { return mixerConnectionStates(cm, boundMs); }
 
+    // The pending retry delay of the one mixer connection (-1: none).
+    int connectionRetryDelay()
+    {
+        int delay = -2;
+        ConnectivityManager* manager = cm;
+        if (!onCommsThread([manager, &delay] {
+                const QList<CarilloDevice*> connections = manager->getMixerConnections();
+                delay = connections.isEmpty() ? -1 : manager->addressRetryDelay(connections.first());
+            }))
+            return -2;
+        return delay;
+    }
+
     // Puts an offline device in the added mixer's place and waits until its
     // connection is closed.
     void release()
@@ -235,6 +248,60 @@ private slots:
         QVERIFY(addAndConnect(entry.at(1)));
         QCOMPARE(connectionStates(), QList<int>{ 3 });
         QCOMPARE(simulator->connectionCount(), 3);
+    }
+
+    // An added mixer gets no DNS-SD report when it comes back: its connection
+    // is retried by itself, with back-off, and ends synchronised on exactly
+    // one new connection.
+    void comesBackByItself_data()
+    {
+        QTest::addColumn<bool>("midDump");
+        QTest::newRow("switched off while synchronised") << false;
+        QTest::newRow("switched off mid-dump") << true;
+    }
+
+    void comesBackByItself()
+    {
+        QFETCH(bool, midDump);
+        auto* mixer = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        QVERIFY(mixer && !mixer->isDummy());
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline() && !mixer->isSyncing(), boundMs);
+        const int before = simulator->connectionCount();
+
+        if (midDump) {
+            simulator->powerCycle(1500);
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
+            SimulatedMixer::FailureSpec drop;
+            drop.mode = SimulatedMixer::Failure::DropInStateDump;
+            drop.after = 1;
+            simulator->setFailure(drop);
+            // The first connection back is cut in its dump, the next one holds.
+            QTRY_VERIFY_WITH_TIMEOUT(simulator->connectionCount() >= before + 2, 3 * boundMs);
+        } else {
+            simulator->powerCycle(6000);
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
+            QVERIFY(!mixer->isSyncing());
+            QTRY_VERIFY_WITH_TIMEOUT(connectionRetryDelay() > 0, boundMs);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline() && !mixer->isSyncing(), 3 * boundMs);
+        QCOMPARE(mixers->getCurrentDevice(), mixer);
+        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(simulator->connectionCount(), before + (midDump ? 2 : 1));
+        QVERIFY(simulator->isClientConnected());
+        QCOMPARE(connectionRetryDelay(), -1);
+    }
+
+    // A released added mixer is not retried.
+    void releasedIsNotRetried()
+    {
+        release();
+        if (QTest::currentTestFailed())
+            return;
+        const int before = simulator->connectionCount();
+        simulator->powerCycle(200);
+        QTest::qWait(3 * ConnectivityManager::addressRetryFirstMs + 4000);
+        QCOMPARE(simulator->connectionCount(), before);
+        QCOMPARE(connectionRetryDelay(), -1);
     }
 };
 

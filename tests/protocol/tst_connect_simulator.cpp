@@ -98,6 +98,7 @@ struct Harness {
         QObject::connect(device.get(), &CarilloDevice::update_parameter, orv.get(), &OrvDevice::update_parameter);
         QObject::connect(device.get(), &CarilloDevice::update_string_parameter, orv.get(),
                          &OrvDevice::update_string_parameter);
+        QObject::connect(device.get(), &CarilloDevice::syncing_changed, orv.get(), &OrvDevice::syncingDidChange);
         QObject::connect(device.get(), &CarilloDevice::load_current_show, device.get(), [this] { ++loadCurrent; });
         QObject::connect(device.get(), &CarilloDevice::go_offline, device.get(), [this] { ++goOffline; });
         // The connectivity manager's part: a failed connection is opened again.
@@ -186,6 +187,8 @@ private slots:
     void lockStatusWait();
     void faults_data();
     void faults();
+    void lostMidway_data();
+    void lostMidway();
 
 private:
     std::unique_ptr<TestHome> home;
@@ -569,6 +572,55 @@ void TestConnectSimulator::faults()
     h.mixer.clearFailure();
     const int before = h.loadCurrent;
     QVERIFY(waitFor([&] { return h.loadCurrent > before && h.synchronised(); }, 3 * boundMs));
+}
+
+// The mixer goes away in the middle of the sequence: the mixer object is left
+// offline and not syncing, the question the sequence asked is taken down, and
+// the connection comes back synchronised once the mixer answers again.
+void TestConnectSimulator::lostMidway_data()
+{
+    QTest::addColumn<bool>("inDump");
+    QTest::newRow("mid-dump") << true;
+    QTest::newRow("mid-dialog") << false;
+}
+
+void TestConnectSimulator::lostMidway()
+{
+    QFETCH(bool, inDump);
+
+    SimulatedMixer::Config c = config();
+    c.dumpValuesPerMessage = 64; // a dump of several messages
+    Harness h(c);
+    QList<bool> syncing;
+    if (inDump) {
+        SimulatedMixer::FailureSpec spec;
+        spec.mode = SimulatedMixer::Failure::DropInStateDump;
+        spec.after = 2;
+        QVERIFY(h.start());
+        h.mixer.setFailure(spec);
+        QObject::connect(h.device.get(), &CarilloDevice::syncing_changed, h.device.get(),
+                         [&](bool on) { syncing.append(on); });
+        // Cleared with the lost connection, before the next one starts.
+        QVERIFY(waitFor([&] { return syncing.size() >= 2; }, boundMs));
+        QCOMPARE(syncing.mid(0, 2), (QList<bool>{ true, false }));
+        QCOMPARE(h.mixer.connectionCount(), 1);
+    } else {
+        QVERIFY(h.start(12, simulatorShowCrc + 1));
+        QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
+        h.mixer.powerCycle(500);
+        QVERIFY(waitFor([&] { return !dialog()->isShown(); }, boundMs));
+        QVERIFY(!h.orv->isSyncing());
+        QVERIFY(!h.orv->isOnline());
+        // Back with the show the computer has: no question this time.
+        h.mixer.setShowCrc(simulatorShowCrc + 1);
+    }
+    const int before = h.loadCurrent;
+    QVERIFY(waitFor([&] { return h.loadCurrent > before && h.synchronised(); }, 3 * boundMs));
+    QVERIFY(!h.orv->isSyncing());
+    QVERIFY(!dialog()->isShown());
+    if (inDump) {
+        QCOMPARE(h.mixer.connectionCount(), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConnectSimulator)
