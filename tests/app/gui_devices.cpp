@@ -8,6 +8,7 @@
 
 #include "ConnectivityManager.h"
 #include "GlobalSettings.h"
+#include "MeterParameter.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "QueuedCall.h"
@@ -197,6 +198,11 @@ private slots:
         QVERIFY(mixer->wasAddedByIP());
         QVERIFY(SimulatedMixer::waitUntil([mixer] { return mixer->isOnline() && !mixer->isSyncing(); }, boundMs));
         QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), boundMs);
+        // Meters flow from the mixer into the mixer object.
+        MeterParameter* meter = mixer->parameterModel()->meterParameterList().value(7);
+        QVERIFY(meter);
+        simulator->setMeterLevel(7, -12.5f);
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(meter->getValue().toFloat(), -12.5f), boundMs);
         QTRY_COMPARE(recorder.dot->property("shownState").toInt(), 2);
         // Never red on the way to green.
         QVERIFY(!recorder.states.contains(0));
