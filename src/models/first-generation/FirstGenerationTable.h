@@ -1,12 +1,9 @@
 #ifndef FIRSTGENERATIONTABLE_H
 #define FIRSTGENERATIONTABLE_H
 
-#include <QByteArray>
-#include <QHash>
-#include <QList>
-#include <QtGlobal>
+#include "ParameterTable.h"
 
-#include <vector>
+#include <QtGlobal>
 
 // Parameter tables of the first-generation mixers: the Dunmore family (the
 // 32-channel rack mixers, model values 5 and 8) and the Ardwick family (the
@@ -73,81 +70,22 @@ typedef FirstGenerationParameterDescriptor Ardwick_parameter_descriptor;
 typedef FirstGenerationLabelDescriptor Dunmore_label_descriptor;
 typedef FirstGenerationLabelDescriptor Ardwick_label_descriptor;
 
-// The eight lists of a parameter model, in the order they are filled.
-enum class FirstGenerationList {
-    None = -1,
-    Snapshot = 0,
-    Global,
-    Show,
-    Info,
-    SnapshotString,
-    GlobalString,
-    ShowString,
-    Meter
-};
-
-// Where an accessor finds its row: base + a * strideA + b * strideB within
-// one list, for 0 <= a < countA and 0 <= b < countB. Accessors without an
-// argument use a = b = 0, one-argument accessors b = 0.
-struct FirstGenerationAccessor {
-    FirstGenerationList list = FirstGenerationList::None;
-    int arity = 0;
-    int base = 0;
-    int strideA = 0;
-    int countA = 0;
-    int strideB = 0;
-    int countB = 0;
-
-    bool isValid() const { return list != FirstGenerationList::None; }
-
-    // The row for the arguments, or -1 when the accessor is missing or an
-    // argument lies outside its range.
-    int row(int a = 0, int b = 0) const
-    {
-        if (list == FirstGenerationList::None || a < 0 || a >= countA || b < 0 || b >= countB)
-            return -1;
-        return base + a * strideA + b * strideB;
-    }
-};
+using FirstGenerationList = ParameterTableList;
+using FirstGenerationAccessor = ParameterTableAccessor;
 
 // The expanded tables of one family and the row rule of every accessor.
 class FirstGenerationTable
+    : public ParameterTable<FirstGenerationParameterDescriptor, FirstGenerationLabelDescriptor>
 {
 public:
     explicit FirstGenerationTable(FirstGenerationFamily family);
 
     FirstGenerationFamily family() const { return m_family; }
 
-    // Snapshot, Global, Show or Info.
-    const std::vector<FirstGenerationParameterDescriptor>& descriptors(FirstGenerationList list) const;
-    // SnapshotString, GlobalString or ShowString.
-    const std::vector<FirstGenerationLabelDescriptor>& labels(FirstGenerationList list) const;
-    // One OrvEnums::TOLVAN_metertype per meter id.
-    const std::vector<qint32>& meterTypes() const { return m_meterTypes; }
-
-    // Number of rows of any list.
-    int rowCount(FirstGenerationList list) const;
-
-    // The accessor of that name (the model's accessor name; the zero-argument
-    // rows of the info table are named "infoCrc", "showImageCrc" and
-    // "notesCrc"); invalid when the tables have no such accessor.
-    FirstGenerationAccessor accessor(const QByteArray& name) const;
-    QList<QByteArray> accessorNames() const;
-
-    // The rule of each per-control accessor of OrvDeviceParameterModel,
-    // indexed by OrvParameterAccessors::Id; invalid where the tables hold no
-    // such control. An entry whose argument count or list kind disagrees with
-    // the accessor's declaration is logged and left invalid.
-    std::vector<FirstGenerationAccessor> perControlAccessors() const;
-
 private:
     friend class FirstGenerationTableBuilder;
 
     FirstGenerationFamily m_family;
-    std::vector<FirstGenerationParameterDescriptor> m_descriptors[4];
-    std::vector<FirstGenerationLabelDescriptor> m_labels[3];
-    std::vector<qint32> m_meterTypes;
-    QHash<QByteArray, FirstGenerationAccessor> m_accessors;
 };
 
 #endif // FIRSTGENERATIONTABLE_H

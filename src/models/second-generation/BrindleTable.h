@@ -1,12 +1,9 @@
 #ifndef BRINDLETABLE_H
 #define BRINDLETABLE_H
 
-#include <QByteArray>
-#include <QHash>
-#include <QList>
-#include <QtGlobal>
+#include "ParameterTable.h"
 
-#include <vector>
+#include <QtGlobal>
 
 // Parameter tables of the second-generation mixers (16- and 32-channel).
 //
@@ -188,42 +185,8 @@ typedef BrindleParameterDescriptor OrvT16_parameter_descriptor;
 typedef BrindleLabelDescriptor OrvT32_label_descriptor;
 typedef BrindleLabelDescriptor OrvT16_label_descriptor;
 
-// The eight lists of a parameter model, in the order they are filled.
-enum class BrindleList {
-    None = -1,
-    Snapshot = 0,
-    Global,
-    Show,
-    Info,
-    SnapshotString,
-    GlobalString,
-    ShowString,
-    Meter
-};
-
-// Where an accessor finds its row: base + a * strideA + b * strideB within
-// one list, for 0 <= a < countA and 0 <= b < countB. Accessors without an
-// argument use a = b = 0, one-argument accessors b = 0.
-struct BrindleAccessor {
-    BrindleList list = BrindleList::None;
-    int arity = 0;
-    int base = 0;
-    int strideA = 0;
-    int countA = 0;
-    int strideB = 0;
-    int countB = 0;
-
-    bool isValid() const { return list != BrindleList::None; }
-
-    // The row for the arguments, or -1 when the accessor is missing or an
-    // argument lies outside its range.
-    int row(int a = 0, int b = 0) const
-    {
-        if (list == BrindleList::None || a < 0 || a >= countA || b < 0 || b >= countB)
-            return -1;
-        return base + a * strideA + b * strideB;
-    }
-};
+using BrindleList = ParameterTableList;
+using BrindleAccessor = ParameterTableAccessor;
 
 // Instance counts in which the two model families differ.
 struct BrindleCounts {
@@ -233,43 +196,17 @@ struct BrindleCounts {
 };
 
 // The expanded tables of one model family and the row rule of every accessor.
-class BrindleTable
+class BrindleTable : public ParameterTable<BrindleParameterDescriptor, BrindleLabelDescriptor>
 {
 public:
     explicit BrindleTable(const BrindleCounts& counts);
 
     const BrindleCounts& counts() const { return m_counts; }
 
-    // Snapshot, Global, Show or Info.
-    const std::vector<BrindleParameterDescriptor>& descriptors(BrindleList list) const;
-    // SnapshotString, GlobalString or ShowString.
-    const std::vector<BrindleLabelDescriptor>& labels(BrindleList list) const;
-    // One OrvEnums::TOLVAN_metertype per meter id.
-    const std::vector<qint32>& meterTypes() const { return m_meterTypes; }
-
-    // Number of rows of any list.
-    int rowCount(BrindleList list) const;
-
-    // The accessor of that name (the model's accessor name; the zero-argument
-    // rows of the info table are named "infoCrc", "showImageCrc" and
-    // "notesCrc"); invalid when the tables have no such accessor.
-    BrindleAccessor accessor(const QByteArray& name) const;
-    QList<QByteArray> accessorNames() const;
-
-    // The rule of each per-control accessor of OrvDeviceParameterModel,
-    // indexed by OrvParameterAccessors::Id; invalid where the tables hold no
-    // such control. An entry whose argument count or list kind disagrees with
-    // the accessor's declaration is logged and left invalid.
-    std::vector<BrindleAccessor> perControlAccessors() const;
-
 private:
     friend class BrindleTableBuilder;
 
     BrindleCounts m_counts;
-    std::vector<BrindleParameterDescriptor> m_descriptors[4];
-    std::vector<BrindleLabelDescriptor> m_labels[3];
-    std::vector<qint32> m_meterTypes;
-    QHash<QByteArray, BrindleAccessor> m_accessors;
 };
 
 #endif // BRINDLETABLE_H
