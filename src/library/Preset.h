@@ -1,12 +1,128 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 
-// One factory or user processing preset; for now only its type for QML.
+class Channel;
+class Parameter;
+
+// One processing preset: a folder holding "meta" (name, type, era, effect
+// type), "data" (the value map of its type) and optional pictures "image"
+// and "channelImage" (".png" or ".jpg"). Factory presets are resource folders
+// of the same layout. A preset copies a channel's block into "data" and
+// pastes it back through the value-map class of its type.
+//
+// Every whole-file write goes through QSaveFile, so a failed write leaves the
+// previous file. GUI thread only.
 class Preset : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString name READ getName WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(Preset::PresetEra era READ getEra WRITE setEra NOTIFY eraChanged)
+    Q_PROPERTY(int fxType READ getFXType WRITE setFXType NOTIFY fxTypeChanged)
+    Q_PROPERTY(uint type READ getType NOTIFY typeChanged)
+    Q_PROPERTY(QString image READ getImage WRITE setPresetImage NOTIFY imageChanged)
 
 public:
+    // The same numbers as the channels layer's PresetTypes (checked where
+    // both are known).
+    enum PresetType {
+        PresetTypeInvalid = -1,
+        PresetTypeEqualizer = 0,
+        PresetTypeCompressor = 1,
+        PresetTypeGate = 2,
+        PresetTypeGraphicEqualizer = 3,
+        PresetTypeReverb = 4,
+        PresetTypeDelay = 5,
+        PresetTypeInputChannel = 6,
+        PresetTypeOutputChannel = 7,
+        PresetTypeOutputEqualizer = 8,
+        PresetTypeFX = 9,
+        PresetTypeFirst = 0,
+        PresetTypeLast = 9
+    };
+    Q_ENUM(PresetType)
+
+    enum PresetEra { PresetEraVintage = 0, PresetEraModern = 1, PresetEraNotApplicable = 2 };
+    Q_ENUM(PresetEra)
+
     explicit Preset(QObject* parent = nullptr);
+    Preset(const QString& path, QObject* parent);
+
+    // Loads the folder's "meta"; true when it gave a path and a name.
+    bool create(const QString& path);
+    // A new preset saved at once at path; null when the name is empty (a
+    // nameless preset could never be loaded again). Its valid flag stays false.
+    static Preset* presetWithPath(const QString& path, Preset::PresetType type, const QString& name);
+    // Creates the folder when needed and writes "meta"; false on failure.
+    bool saveToFile();
+    // Removes the folder with everything in it and deletes this object.
+    void deleteAndRemoveAllFiles();
+
+    QString getPath() const { return m_path; }
+    QString getName() const { return m_name; }
+    Preset::PresetEra getEra() const { return m_era; }
+    int getFXType() const { return m_fxType; }
+    uint getType() const { return uint(m_type); }
+    Preset::PresetType presetType() const { return m_type; }
+    QString getImage() const;
+
+    void setEra(Preset::PresetEra era);
+    void setFXType(int fxType);
+    void setImage(QString source, const QString& baseName, bool keepExisting);
+    void setPresetImage(const QString& source);
+    void setChannelImage(const QString& source);
+    void clearImage(const QString& baseName);
+
+    static QString stringFromType(Preset::PresetType type);
+    static QString prettyStringFromType(Preset::PresetType type);
+    static Preset::PresetType typeFromString(const QString& text);
+    static Preset::PresetType typeFromPrettyString(const QString& text);
+    static QString getNameFromFile(const QString& metaFilePath);
+
+    static void applyDefaultsForType(Preset::PresetType type, Channel* channel);
+    static void applyDefaultsToParameters(QList<Parameter*> list);
+
+    // Turns an older ".xml" preset into the folder destFolder (which must
+    // exist); the preset's name as the one entry, or an empty list when the
+    // file yields nothing. With an empty destFolder nothing is written.
+    static QStringList convertFromPlist(const QString& oldPath, const QString& destFolder);
+
+    // Has the channels' whole-channel paste take a preset's channel picture
+    // into the current mixer's current show.
+    static void installChannelPictureImport();
+
+signals:
+    void nameChanged();
+    void eraChanged();
+    void imageChanged();
+    void fxTypeChanged();
+    void typeChanged();
+
+public slots:
+    void copyFromChannel(Channel* channel);
+    void pasteToChannel(Channel* channel);
+    void setName(const QString& newName);
+    void clearPresetImage();
+    void clearChannelImage();
+    void setImageToIcon(QString iconPath);
+
+public:
+    Q_INVOKABLE bool isEraApplicable() const { return m_era != PresetEraNotApplicable; }
+    Q_INVOKABLE bool isFXTypeApplicable() const { return m_type == PresetTypeFX && m_fxType >= 0 && m_fxType <= 25; }
+    Q_INVOKABLE bool isValid() const { return m_valid; }
+
+private:
+    QString folderFile(const QString& name) const;
+
+    Preset::PresetType m_type = PresetTypeEqualizer;
+    Preset::PresetEra m_era = PresetEraNotApplicable;
+    int m_fxType = -1;
+    QString m_path;
+    QString m_name;
+    bool m_valid = false;
 };

@@ -61,6 +61,11 @@ FxParameterModel::FxParameterModel(OrvDevice *device)
     : QObject(device)
     , m_device(device)
 {
+    static const bool installed = [] {
+        PresetValues::setFxRowsLookup([](OrvDevice *d) -> PresetValues::FxRows * { return d->fxParameterModel(); });
+        return true;
+    }();
+    Q_UNUSED(installed);
     OrvDeviceChannelModel *channels = device ? device->channelModel() : nullptr;
     OrvDeviceParameterModel *generic = device ? device->parameterModel() : nullptr;
     const QVector<FxTypeDescriptor> &table = g_tFXTable();

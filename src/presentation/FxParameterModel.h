@@ -8,6 +8,7 @@
 
 #include "OrvTypes.h"
 #include "ParameterEnums.h"
+#include "PresetValues.h"
 
 class OrvDevice;
 class Parameter;
@@ -26,10 +27,13 @@ class Parameter;
 // All writes carry SETTER_FX_SYNC, which is how each direction recognises and
 // ignores the echo of the other.
 //
+// It is also the effects row source of the channels' preset value maps,
+// which sit below this layer; the first model built installs the lookup.
+//
 // Typed parameters have target -1 (they are never sent themselves), the
 // 0-based FX return as channel instance, the type id as effect kind and the
 // effect parameter code as parameter kind.
-class FxParameterModel : public QObject
+class FxParameterModel : public QObject, public PresetValues::FxRows
 {
     Q_OBJECT
 
@@ -46,6 +50,9 @@ public:
     // unsigned, 0/1; a string has no word and gives 0xFFFFFFFF (read as
     // unsigned whatever the target format).
     static QVariant convertValue(TOLVAN_format from, TOLVAN_format to, const QVariant &value);
+
+    int fxRowCount(int fxType) override { return numberOfFxParametersForType(fxType); }
+    Parameter *fxRow(int fxIndex, int fxType, int row) override { return parameterAt(fxIndex, fxType, row); }
 
     // The FX returns this model was built for.
     int numberOfFxReturns() const { return m_parameters.size(); }

@@ -1,0 +1,8 @@
+#include "DelayPresetData.h"
+
+#include "PresetValues.h"
+
+void DelayPresetData::applyDefaultsToChannel(Channel *)
+{
+    PresetValues::applyDefaultsToParameters({});
+}

@@ -1,0 +1,20 @@
+#ifndef GRAPHICEQUALIZERPRESETDATA_H
+#define GRAPHICEQUALIZERPRESETDATA_H
+
+#include "PresetValues.h"
+
+class Channel;
+
+// The value map of an output's graphic equalizer: "gain0" to "gain30".
+class GraphicEqualizerPresetData
+{
+public:
+    static void applyDefaultsToChannel(Channel *channel);
+    static void copyFromChannel(Channel *channel, PresetValueMap &map);
+    static void pasteToChannel(Channel *channel, PresetValueMap &map);
+
+private:
+    GraphicEqualizerPresetData() = delete;
+};
+
+#endif // GRAPHICEQUALIZERPRESETDATA_H

@@ -1,0 +1,20 @@
+#ifndef REVERBPRESETDATA_H
+#define REVERBPRESETDATA_H
+
+#include "PresetValues.h"
+
+class Channel;
+
+// Reverb presets of an earlier layout: nothing reads them any more, so both
+// operations change no parameter. Reverbs now travel as effect presets.
+class ReverbPresetData
+{
+public:
+    static void applyDefaultsToChannel(Channel *channel);
+    static void pasteToChannel(Channel *channel, PresetValueMap &map);
+
+private:
+    ReverbPresetData() = delete;
+};
+
+#endif // REVERBPRESETDATA_H
