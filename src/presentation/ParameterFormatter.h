@@ -6,8 +6,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+// Complete, so that QML receives the taper as the object it is.
+#include "Taper.h"
+
 class Parameter;
-class Taper;
 
 // What the effects view and the readout's text field ask of a parameter: its
 // value as text with its unit, the names, buttons, visibility and taper of

@@ -283,6 +283,25 @@ private slots:
         QCOMPARE(units.value(ParameterFormatter::None), 61 - 28);
     }
 
+    // QML reaches the formatter through its meta-object, the taper included.
+    void callsThroughTheMetaObject()
+    {
+        Parameter *p = fx(&owner, 47, 23);
+        Taper *taper = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(&formatter, "taperForFxParameter", Qt::DirectConnection,
+                                          Q_RETURN_ARG(Taper *, taper), Q_ARG(Parameter *, p)));
+        QCOMPARE(taper, TaperDistributor::singleton()->eqFrequencyTaper());
+        QString text;
+        QVERIFY(QMetaObject::invokeMethod(&formatter, "readoutForCurrentParameterValue", Qt::DirectConnection,
+                                          Q_RETURN_ARG(QString, text), Q_ARG(Parameter *, p),
+                                          Q_ARG(QVariant, QVariant(2500.0f)), Q_ARG(bool, true)));
+        QCOMPARE(text, QStringLiteral("2.5 kHz"));
+        const int unit = ParameterFormatter::staticMetaObject.enumerator(
+                                                                 ParameterFormatter::staticMetaObject.indexOfEnumerator("ParameterUnit"))
+                             .keyToValue("Temperature");
+        QCOMPARE(unit, 5);
+    }
+
     // A typed row of a real mixer's effects model reads as its free twin.
     void realEffectRow()
     {
