@@ -139,12 +139,16 @@ Rectangle {
         readonly property var model: bar.device ? bar.device.readoutViewModel : null
         readonly property var channel: model ? model.currentChannel : null
         readonly property bool narrow: _tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < minTabletWidth
-        readonly property string channelName: (channel && channel.name !== undefined) ? channel.name
-                                              : (bar.device ? bar.device.name : "")
-        readonly property string parameterName: (model && model.parameterName !== undefined) ? model.parameterName : ""
-        // Until a value has changed, the state of the mixer.
-        readonly property string valueText: (model && model.valueText !== undefined) ? model.valueText
-                                            : !bar.device ? ""
+        // Up to two lines each: the channel of the last change and the control.
+        readonly property var channelLines: (model && model.channelNamesCount > 0)
+                                            ? model.channelNames.slice(0, 2) : (bar.device ? [bar.device.name] : [])
+        readonly property var parameterLines: (model && model.channelNamesCount > 0 && model.parameterNameCount > 0)
+                                              ? model.parameterNames.slice(0, 2) : []
+        readonly property string channelName: channelLines.join("\n")
+        readonly property string parameterName: parameterLines.join("\n")
+        readonly property var shownParameter: model ? model.lastChangedParameter : null
+        // Until a control has been shown, the state of the mixer.
+        readonly property string valueText: !bar.device ? ""
                                             : bar.device.isDummy() ? "Offline"
                                             : !bar.device.online ? "Connecting…"
                                             : bar.device.isSyncing ? "Syncing…" : "Ready"
@@ -166,20 +170,34 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: readout.channelName
             color: "white"
-            font.pixelSize: Math.max(10, readout.height * 0.42)
+            font.pixelSize: Math.max(10, readout.height * (readout.channelLines.length > 1 ? 0.3 : 0.42))
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
         Rectangle {
             id: valueField
             anchors.centerIn: parent
-            width: Math.min(140, parent.width * 0.3)
+            // Wider for a value shown in several units.
+            width: Math.min(parent.width * 0.5, Math.max(Math.min(140, parent.width * 0.3),
+                                                         readoutValue.visible ? readoutValue.implicitWidth + 8 : 0))
             height: parent.height - 8
             radius: 3
             color: "black"
             border.width: 1
             border.color: "#3A3C40"
+            ParameterReadoutTextField {
+                id: readoutValue
+                objectName: "readoutValue"
+                anchors.centerIn: parent
+                visible: readout.shownParameter !== null
+                parameter: readout.shownParameter
+                readoutModel: readout.model
+                channelModel: bar.device ? bar.device.channelModel : null
+                readoutFontPixelSize: (_tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < 840 && readout.parameterName !== "") ? 12 : 15
+            }
             Text {
                 anchors.fill: parent
+                visible: readout.shownParameter === null
                 text: readout.valueText
                 color: _colorScheme.corvaneGreen
                 font.pixelSize: (_tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < 840 && readout.parameterName !== "") ? 12 : 15
@@ -196,7 +214,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: readout.parameterName
             color: "#C8C8C8"
-            font.pixelSize: Math.max(10, readout.height * 0.42)
+            font.pixelSize: Math.max(10, readout.height * (readout.parameterLines.length > 1 ? 0.3 : 0.42))
+            maximumLineCount: 2
             horizontalAlignment: Text.AlignRight
             elide: Text.ElideLeft
         }

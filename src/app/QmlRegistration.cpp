@@ -119,6 +119,7 @@ void registerTypes()
     registerUncreatable<MeterPresenter>("MeterPresenter");
     registerUncreatable<MeterPresenterManager>("MeterPresenterManager");
     registerUncreatable<Parameter>("Parameter");
+    registerUncreatable<ParameterFormatter>("ParameterFormatter");
     registerUncreatable<Preset>("Preset");
     registerUncreatable<ProgressBarController>("ProgressBarController");
     registerUncreatable<RecordingEnums>("RecordingEnums");

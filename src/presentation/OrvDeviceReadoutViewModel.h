@@ -2,33 +2,107 @@
 #define ORVDEVICEREADOUTVIEWMODEL_H
 
 #include <QObject>
+#include <QStringList>
 
 #include "Channel.h"
 
 class OrvDevice;
+class Parameter;
 
-// Readout of the parameter a mixer's user changed last; for now the device
-// link and the channel the readout is pointed at.
+// Readout of what the user touched last on one mixer: up to two lines naming
+// the channel, up to two naming the control, and the control's value texts.
+// It follows the user's edits of snapshot and global parameters (the QML
+// writer of a value), the presenter's touches and channel selection, and the
+// linker's re-pointing; the mixer's reports, recalls and link copies do not
+// move it. It only assembles texts: the names come from a rule table
+// (ReadoutNameTable), the values from parameterValueForParameter.
 class OrvDeviceReadoutViewModel : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(Parameter *lastChangedParameter READ getLastChangedParameter NOTIFY lastChangedParameterChanged)
     Q_PROPERTY(Channel *currentChannel READ getCurrentChannel NOTIFY currentChannelChanged)
+    Q_PROPERTY(QStringList channelNames READ getChannelNames NOTIFY channelNamesChanged)
+    Q_PROPERTY(QStringList parameterNames READ getParameterNames NOTIFY parameterNamesChanged)
+    Q_PROPERTY(QStringList values READ getValues NOTIFY valuesChanged)
+    Q_PROPERTY(int channelNamesCount READ getChannelNamesCount NOTIFY channelNamesCountChanged)
+    Q_PROPERTY(int parameterNameCount READ getParameterNameCount NOTIFY parameterNamesChanged)
+    Q_PROPERTY(int valueCount READ getValueCount NOTIFY valuesChanged)
+    Q_PROPERTY(bool isRadioButtonPress READ getIsRadioButtonPress WRITE setIsRadioButtonPress
+                   NOTIFY isRadioButtonPressChanged)
+    Q_PROPERTY(bool isEqGraphTouch READ getIsEqGraphTouch WRITE setIsEqGraphTouch NOTIFY isEqGraphTouchChanged)
+    Q_PROPERTY(bool isKnobTurn READ getIsKnobTurn WRITE setIsKnobTurn NOTIFY isKnobTurnChanged)
 
 public:
-    // Created as a child of the mixer object, which owns it.
+    // Created as a child of the mixer object, which owns it, once the mixer's
+    // parameters exist: it connects to every snapshot and global parameter.
     explicit OrvDeviceReadoutViewModel(OrvDevice *device);
 
-    Channel *getCurrentChannel() const { return m_currentChannel; }
-    // Null or the channel already current does nothing; otherwise stores it
-    // and signals.
+    Parameter *getLastChangedParameter() const { return m_lastChangedParameter; }
+
+    // Makes the channel current; when the shown control belongs to another
+    // channel, the channel's fader becomes the shown control.
     void setCurrentChannel(Channel *channel);
+    // Shows the parameter; the one already shown is redone only when forced.
+    Q_INVOKABLE void setCurrentParameter(Parameter *parameter, bool forceUpdate = false);
+
+    // The one or two lines naming the control; empty where no rule applies.
+    QStringList parameterNameForParameter(Parameter *parameter) const;
+
+    bool getIsRadioButtonPress() const { return m_isRadioButtonPress; }
+    bool getIsEqGraphTouch() const { return m_isEqGraphTouch; }
+    bool getIsKnobTurn() const { return m_isKnobTurn; }
+    // Each write stores and signals, changed or not.
+    void setIsRadioButtonPress(bool value);
+    void setIsEqGraphTouch(bool value);
+    void setIsKnobTurn(bool value);
 
 signals:
+    void lastChangedParameterChanged();
     void currentChannelChanged();
+    void channelNamesChanged();
+    void channelNamesCountChanged();
+    void parameterNamesChanged();
+    void valuesChanged();
+    void isRadioButtonPressChanged();
+    void isEqGraphTouchChanged();
+    void isKnobTurnChanged();
+
+public slots:
+    QStringList getChannelNames() const { return m_channelNames; }
+    QStringList getParameterNames() const { return m_parameterNames; }
+    QStringList getValues() const { return m_values; }
+    Channel *getCurrentChannel() const { return m_currentChannel; }
+    int getChannelNamesCount() const { return m_channelNames.size(); }
+    int getParameterNameCount() const { return m_parameterNames.size(); }
+    int getValueCount() const { return m_values.size(); }
+
+    // A user edit of a snapshot or global parameter.
+    void parameterValueChanged(Parameter *parameter);
+    // The value texts of a parameter, several where a value is shown in
+    // several units; valueOnly drops the units.
+    QStringList parameterValueForParameter(Parameter *parameter, bool valueOnly) const;
 
 private:
+    void hookupParameterChangeSignals(OrvDevice *device);
+    void updateChannelName(Parameter *parameter);
+    void updateParameterName(Parameter *parameter);
+    void updateValue(Parameter *parameter);
+    void updateForChannel(Channel *channel, const QString &text, bool keepUnlinkedName);
+    void updateForChannel(Channel *channel, bool keepUnlinkedName);
+    void updateForMonoChannel(Channel *channel);
+    void setChannelNames(const QStringList &names);
+    // The strip a parameter belongs to, from its own mixer's channel model.
+    Channel *channelOf(const Parameter *parameter) const;
+
     OrvDevice *m_device;
+    QStringList m_channelNames;
+    QStringList m_parameterNames;
+    QStringList m_values;
+    Parameter *m_lastChangedParameter = nullptr;
     Channel *m_currentChannel = nullptr;
+    bool m_isRadioButtonPress = false;
+    bool m_isEqGraphTouch = false;
+    bool m_isKnobTurn = false;
 };
 
 #endif // ORVDEVICEREADOUTVIEWMODEL_H
