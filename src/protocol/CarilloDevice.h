@@ -531,8 +531,11 @@ private:
     // Ends every transfer machine (the connection went away).
     void endAllTransferMachines();
 
-    // Request slots: a refusal is logged and reported (always false).
+    // Request slots: a refusal is logged and reported (always false); a
+    // refused show edit frees the show operations its show locked unless
+    // another show edit holds them.
     bool refuseRequest(const QString& request, const QString& reason);
+    static bool isShowEditRequest(const QString& request);
     // False (reported) without a ready connection to a mixer object.
     bool acceptsRequest(const QString& request);
     bool snapshotRequestAccepted(const QString& request, const QNotification& record, quint32 lowest, bool busy);

@@ -43,8 +43,27 @@ QString cutName(const QString& name)
 bool CarilloDevice::refuseRequest(const QString& request, const QString& reason)
 {
     writeToLog(QStringLiteral("%1 refused: %2").arg(request, reason));
+    // The show locked its operations before it asked; with no other show
+    // edit under way nothing else would free them.
+    const bool showEditRunning = snapshotLockHeld || storeMachine->isRunning() || nameMachine->isRunning()
+        || deleteMachine->isRunning() || parameterMachine->isRunning() || writeMachine->isRunning()
+        || eraseMachine->isRunning() || readMachine->isRunning() || pushMachine->isRunning() || pullMachine->pulling;
+    if (!showEditRunning && isShowEditRequest(request))
+        releaseShowEditLock();
     emit request_refused(request, reason);
     return false;
+}
+
+bool CarilloDevice::isShowEditRequest(const QString& request)
+{
+    static const QStringList edits {
+        QStringLiteral("triggerStoreSnapshot"),   QStringLiteral("triggerDeleteSnapshot"),
+        QStringLiteral("triggerNameSnapshot"),    QStringLiteral("triggerWriteShowImage"),
+        QStringLiteral("triggerDeleteShowImage"), QStringLiteral("triggerWriteShowNotes"),
+        QStringLiteral("triggerDeleteShowNotes"), QStringLiteral("triggerSetShowParameter"),
+        QStringLiteral("triggerNameShow"),
+    };
+    return edits.contains(request);
 }
 
 bool CarilloDevice::acceptsRequest(const QString& request)

@@ -247,12 +247,21 @@ void TestShowEditsSimulator::requestSlots()
     auto h = connected();
     QVERIFY(h);
     QSignalSpy refused(h->device.get(), &CarilloDevice::request_refused);
+    QSignalSpy reported(h->orv.get(), &OrvDevice::requestRefused);
+    QObject::connect(h->device.get(), &CarilloDevice::request_refused, h->orv.get(), &OrvDevice::requestRefused);
+    // A show edit is asked for with the show's operations locked; a refusal
+    // frees them.
+    const bool showEdit = slot.contains(QLatin1String("Show")) || slot == QLatin1String("triggerStoreSnapshot")
+        || slot == QLatin1String("triggerDeleteSnapshot") || slot == QLatin1String("triggerNameSnapshot");
+    if (id < 0 && showEdit)
+        h->orv->lockVolatileShowOperations();
     const int from = h->mixer.frameCount();
     const int queued = h->device->queuedMessageCount();
     QVERIFY(QMetaObject::invokeMethod(h->device.get(), slot.toLatin1().constData(), Qt::DirectConnection,
                                       Q_ARG(QNotification, record)));
     if (id < 0) {
         QCOMPARE(refused.count(), 1);
+        QCOMPARE(reported.count(), 1);
         QCOMPARE(refused.at(0).at(0).toString(), slot);
         QVERIFY(!refused.at(0).at(1).toString().isEmpty());
         QCOMPARE(h->device->queuedMessageCount(), queued);
