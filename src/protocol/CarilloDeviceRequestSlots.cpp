@@ -61,7 +61,7 @@ bool CarilloDevice::isShowEditRequest(const QString& request)
         QStringLiteral("triggerNameSnapshot"),    QStringLiteral("triggerWriteShowImage"),
         QStringLiteral("triggerDeleteShowImage"), QStringLiteral("triggerWriteShowNotes"),
         QStringLiteral("triggerDeleteShowNotes"), QStringLiteral("triggerSetShowParameter"),
-        QStringLiteral("triggerNameShow"),
+        QStringLiteral("triggerNameShow"),        QStringLiteral("triggerPushShow"),
     };
     return edits.contains(request);
 }
@@ -274,8 +274,10 @@ void CarilloDevice::triggerPushShow(OrvDevice* orvDevice, QString path)
     if (!orvDevice || !device || orvDevice->record()->name != device->record()->name)
         return;
     replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
-    if (!currentTransfer)
+    if (!currentTransfer) {
+        refuseRequest(QStringLiteral("triggerPushShow"), QStringLiteral("The show archive could not be read."));
         return;
+    }
     if (!device->isAllShowOperationsLocked())
         device->lockAllShowOperations();
     sendEvent(pushMachine->hitWaypoint(PUSH_START, nullptr));

@@ -14,6 +14,7 @@
 #include "NetworkInfo.h"
 #include "OrvDeviceParameterModel.h"
 #include "ParameterMachine.h"
+#include "PushMachine.h"
 #include "ReadMachine.h"
 #include "StoreMachine.h"
 #include "TempFolder.h"
@@ -338,6 +339,13 @@ void TestShowEditsSimulator::otherRequestSlots()
     QSignalSpy refused(h->device.get(), &CarilloDevice::request_refused);
     h->device->triggerSendStringTransportCommand(5, QString(300, QLatin1Char('a')));
     QCOMPARE(refused.count(), 1);
+    // A push whose archive cannot be read is refused and frees the show
+    // operations the library locked for it.
+    h->orv->lockAllShowOperations();
+    h->device->triggerPushShow(h->orv.get(), TempFolder::filePath(QStringLiteral("missing.zip")));
+    QCOMPARE(refused.count(), 2);
+    QCOMPARE(h->orv->showLockLevel(), 0);
+    QVERIFY(!h->device->getPushMachine()->isRunning());
 
     // A long snapshot name is cut to the mixer's 63 bytes at a character
     // boundary, on the wire and in the edit the show receives.
