@@ -204,6 +204,9 @@ signals:
     void trigger_delete_show_notes(QNotification record);
     void trigger_set_show_parameter(QNotification record);
     void trigger_name_show(QNotification record);
+    // The connection refused a request of this mixer and sent nothing (the
+    // request's slot name and a text for the user).
+    void requestRefused(QString request, QString reason);
     void snapshotLoadDidStart();
     void snapshotLoadDidEnd();
 

@@ -329,6 +329,7 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, mixer, &OrvDevice::trigger_delete_show_notes, c, &CarilloDevice::triggerDeleteShowNotes);
     wire(on, mixer, &OrvDevice::trigger_set_show_parameter, c, &CarilloDevice::triggerSetShowParameter);
     wire(on, mixer, &OrvDevice::trigger_name_show, c, &CarilloDevice::triggerNameShow);
+    wire(on, c, &CarilloDevice::request_refused, mixer, &OrvDevice::requestRefused);
     emit manager->mixerWiringChanged(on, mixer, c);
     if (OrvDeviceParameterModel* model = mixer->parameterModel()) {
         const QList<QList<Parameter*>> lists = { model->globalParameterList(), model->showParameterList(),

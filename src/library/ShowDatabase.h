@@ -61,6 +61,23 @@ public slots:
     bool addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum) override;
     void loadPulledShowOntoDevice(OrvDevice* device) override;
     void loadPushedShowOntoDevice(OrvDevice* device) override;
+    // Show edits of a connection (ShowDatabaseShowEdits.cpp). Stand-in until
+    // the show's own remote forms exist: each is recorded in operations()
+    // under the show's method name with its arguments; the show name and
+    // show parameters reach the show's remote forms.
+    void remoteLoadSnapshot(OrvDevice* device, int index) override;
+    void remoteStoreSnapshot(OrvDevice* device, int index, quint32 timestamp) override;
+    void finishStoreSnapshot(OrvDevice* device) override;
+    void remoteNameSnapshot(OrvDevice* device, int index, QString name, quint32 timestamp) override;
+    void remoteDeleteSnapshot(OrvDevice* device, int index, quint32 timestamp) override;
+    void finishDeleteSnapshot(OrvDevice* device) override;
+    void remoteSetShowParameter(OrvDevice* device, quint32 pid, QVariant value, quint32 timestamp) override;
+    void remoteSetShowName(OrvDevice* device, QString name, quint32 timestamp) override;
+    void remoteAddShowFile(OrvDevice* device, int fileId, QString path, quint32 lockTime) override;
+    void remoteRemoveShowFile(OrvDevice* device, int fileId, quint32 lockTime) override;
+    void finishSetShowFile(OrvDevice* device, int fileId) override;
+    void cancelSetShowFile(OrvDevice* device, int fileId) override;
+    quint32 showFileCrc(OrvDevice* device, int fileId) override;
 
 signals:
     void triggerPushShow(OrvDevice* device, QString zipPath);

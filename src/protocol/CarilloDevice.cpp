@@ -391,6 +391,15 @@ void CarilloDevice::initializeConnection()
     dropEvent(writeMachine->hitWaypoint(WRITE_RESET, nullptr));
     dropEvent(eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
     dropEvent(pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+    // A show edit cut off with the last connection never finishes: a run
+    // left over would refuse every later edit of its kind.
+    dropEvent(readMachine->hitWaypoint(READ_STOP, nullptr));
+    dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+    dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+    dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+    snapshotLockHeld = false;
+    crcReplyToggle = false;
+    fileCrcSetPending = false;
 
     delete outstandingRequest;
     outstandingRequest = nullptr;
@@ -569,8 +578,19 @@ void CarilloDevice::watchdogTimerFired()
 
 // ---- Reset of every operation -----------------------------------------------------
 
+void CarilloDevice::releaseShowEditLock()
+{
+    if (device && device->showLockLevel() != 0)
+        device->unlockShowOperations();
+}
+
 void CarilloDevice::cleanUp()
 {
+    // A show edit stopped here never reaches its own unlock.
+    if (snapshotLockHeld || readMachine->isRunning() || parameterMachine->isRunning() || writeMachine->isRunning()
+        || eraseMachine->isRunning() || storeMachine->isRunning() || deleteMachine->isRunning()
+        || nameMachine->isRunning())
+        releaseShowEditLock();
     snapshotLockHeld = false;
     crcReplyToggle = false;
 

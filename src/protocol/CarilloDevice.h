@@ -439,6 +439,9 @@ signals:
     void update_string_parameter(bool compareOnly, int target, int labelId, QString text);
     void load_current_show();
     void tunnel_to_mixer(void* connection);
+    // A request slot refused its request and sent nothing: the slot's name
+    // and a text for the user.
+    void request_refused(QString request, QString reason);
     void begin_update();
     void end_update();
 
@@ -530,6 +533,21 @@ private:
     bool writeReceivedFile(FileTransferObject* transfer);
     // Ends every transfer machine (the connection went away).
     void endAllTransferMachines();
+
+    // Request slots: a refusal is logged and reported (always false); a
+    // refused show edit frees the show operations its show locked unless
+    // another show edit holds them.
+    bool refuseRequest(const QString& request, const QString& reason);
+    static bool isShowEditRequest(const QString& request);
+    // False (reported) without a ready connection to a mixer object.
+    bool acceptsRequest(const QString& request);
+    bool snapshotRequestAccepted(const QString& request, const QNotification& record, quint32 lowest, bool busy);
+    // A show file transfer or show pull or push runs on the current transfer.
+    bool showFileTransferBusy() const;
+    void startShowFileErase(const QString& request, QNotification& record);
+    // Releases the mixer object's show-operation lock after a show edit was
+    // stopped without its own unlock.
+    void releaseShowEditLock();
 
     // Identity.
     BonjourRecord* record = nullptr;

@@ -1,49 +1,118 @@
 // Handlers of the application-event messages (snapshots) and of the replies
-// to the application's show and transport events. Those not built yet answer
-// "not implemented" (error 8) until they are written here.
+// to the application's show and transport events.
 
 #include "CarilloDevice.h"
 
+#include "CarilloMessager.h"
+#include "ConnectMachine.h"
+#include "DeleteMachine.h"
+#include "EraseMachine.h"
+#include "NameMachine.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
-#include "EraseMachine.h"
+#include "ShowLibraryLink.h"
 #include "StateEvent.h"
+#include "StoreMachine.h"
 #include "WriteMachine.h"
 
 namespace {
 
-quint32 notImplemented(carillo_message* frame, QString& error)
+quint32 badLength(QString& error, const char* format, carillo_message* frame)
 {
-    error = QStringLiteral("Handler for %1 not implemented").arg(QLatin1String(CARILLO_MSG_id_string(frame->id)));
-    return CARILLO_ERROR_UNIMPLEMENTED;
+    error = QString::asprintf(format, int(frame->length));
+    return CARILLO_ERROR_BAD_LENGTH;
+}
+
+quint32 badSnapshot(QString& error, quint32 index)
+{
+    error = QString::asprintf("Invalid snapshot ID %d", int(index));
+    return CARILLO_ERROR_INVALID_VALUE;
 }
 
 } // namespace
 
-quint32 CarilloDevice::handleLoadSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note, CarilloMessage** reply)
+quint32 CarilloDevice::handleLoadSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                                 QString& note, CarilloMessage** reply)
 {
-    Q_UNUSED(next) Q_UNUSED(note) Q_UNUSED(reply)
-    return notImplemented(frame, error);
+    if (frame->length != 2)
+        return badLength(error, "LOAD SNAPSHOT message of unexpected length %d", frame);
+    const quint32 index = frame->payload[1];
+    if (index >= 100)
+        return badSnapshot(error, index);
+    writeToLog(QString::asprintf("#D%02X -> RECEIVED LOAD SNAPSHOT (%d) message!", unsigned(frame->sequence),
+                                 int(index)));
+    // While the state is taken whole (a pull, or the connect sequence past
+    // its synchronisation) the whole state is asked for again instead.
+    if (pullMachine->pulling || (connectMachine->isRunning() && !changesLocked))
+        forwardEvent(kickstartSync(), next, note);
+    else
+        ShowLibraryLink::onLibrary([this, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(device, int(index)); });
+    *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_LOAD_SNAPSHOT, frame->sequence);
+    return 0;
 }
 
+// STORE, DELETE and NAME SNAPSHOT: the edit as the mixer performed it. Only
+// inside a level-4 lock does it reach the snapshot machines; otherwise it is
+// acknowledged and logged only.
 quint32 CarilloDevice::handleStoreSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
-    Q_UNUSED(reply)
-    return notImplemented(frame, error);
+    if (frame->length != 3)
+        return badLength(error, "STORE SNAPSHOT message of unexpected length %d", frame);
+    const quint32 index = frame->payload[1];
+    if (index < 1 || index > 99)
+        return badSnapshot(error, index);
+    writeToLog(QString::asprintf("#D%02X -> RECEIVED STORE SNAPSHOT (%d) message!", unsigned(frame->sequence),
+                                 int(index)));
+    if (snapshotLockHeld) {
+        lockTimestamp = frame->payload[2];
+        QHash<QString, QVariant> record { { QStringLiteral("snap32"), uint(index) },
+                                          { QStringLiteral("timestamp"), uint(frame->payload[2]) } };
+        dropEvent(storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &record));
+    }
+    *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_STORE_SNAPSHOT, frame->sequence);
+    return 0;
 }
 
 quint32 CarilloDevice::handleDeleteSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
-    Q_UNUSED(reply)
-    return notImplemented(frame, error);
+    if (frame->length != 3)
+        return badLength(error, "DELETE SNAPSHOT message of unexpected length %d", frame);
+    const quint32 index = frame->payload[1];
+    if (index < 1 || index > 99)
+        return badSnapshot(error, index);
+    writeToLog(QString::asprintf("#D%02X -> RECEIVED DELETE SNAPSHOT (%d) message!", unsigned(frame->sequence),
+                                 int(index)));
+    if (snapshotLockHeld) {
+        lockTimestamp = frame->payload[2];
+        QHash<QString, QVariant> record { { QStringLiteral("snap32"), uint(index) },
+                                          { QStringLiteral("timestamp"), uint(frame->payload[2]) } };
+        dropEvent(deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &record));
+    }
+    *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_DELETE_SNAPSHOT, frame->sequence);
+    return 0;
 }
 
 quint32 CarilloDevice::handleNameSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
-    Q_UNUSED(reply)
-    return notImplemented(frame, error);
+    if (frame->length < 4)
+        return badLength(error, "NAME SNAPSHOT message of unexpected length %d", frame);
+    const quint32 index = frame->payload[1];
+    const QString name = CarilloMessager::unpackString(frame->payload + 3, int(frame->length) - 3);
+    if (index < 1 || index > 99)
+        return badSnapshot(error, index);
+    writeToLog(QString::asprintf("#D%02X -> RECEIVED NAME SNAPSHOT (%d,%s) message!", unsigned(frame->sequence),
+                                 int(index), qUtf8Printable(name)));
+    if (snapshotLockHeld) {
+        lockTimestamp = frame->payload[2];
+        QHash<QString, QVariant> record { { QStringLiteral("snap32"), uint(index) },
+                                          { QStringLiteral("name"), name },
+                                          { QStringLiteral("timestamp"), uint(frame->payload[2]) } };
+        dropEvent(nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &record));
+    }
+    *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_NAME_SNAPSHOT, frame->sequence);
+    return 0;
 }
 
 quint32 CarilloDevice::handleShowReadyReply(carillo_message* frame, QString& error)
@@ -72,12 +141,21 @@ quint32 CarilloDevice::handlePushShowReply(carillo_message* frame, QString& erro
 
 quint32 CarilloDevice::handleWriteShowReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "WRITE SHOW reply of unexpected length %d", frame);
+    writeToLog(QString::asprintf("#H%02X -> RECEIVED WRITE SHOW reply!", unsigned(frame->sequence)));
+    dropEvent(writeMachine->hitWaypoint(WRITE_ACCEPTED, nullptr));
+    return 0;
 }
 
 quint32 CarilloDevice::handleSetShowReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    if (frame->length != 1)
+        return badLength(error, "SET SHOW reply of unexpected length %d", frame);
+    writeToLog(QString::asprintf("#H%02X -> RECEIVED SET SHOW reply!", unsigned(frame->sequence)));
+    dropEvent(parameterMachine->hitWaypoint(PARAMETER_SET_SHOW_ACKED, nullptr));
+    dropEvent(eraseMachine->hitWaypoint(ERASE_ACCEPTED, nullptr));
+    return 0;
 }
 
 quint32 CarilloDevice::handleShowOkReply(carillo_message* frame, QString& error)
@@ -97,5 +175,11 @@ quint32 CarilloDevice::handleShowOkReply(carillo_message* frame, QString& error)
 
 quint32 CarilloDevice::handleApplicationEventReply(carillo_message* frame, QString& error)
 {
-    return notImplemented(frame, error);
+    const int event = frame->length >= 1 ? int(frame->payload[0]) : 0;
+    if (frame->length != 1) {
+        error = QString::asprintf("APPLICATION EVENT (%d) reply of unexpected length %d", event, int(frame->length));
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    writeToLog(QString::asprintf("#H%02X -> ACK to APPLICATION EVENT (%d) received!", unsigned(frame->sequence), event));
+    return 0;
 }

@@ -426,9 +426,18 @@ bool CarilloDevice::carilloHandleNack(unsigned char id, carillo_error_code code)
         dropEvent(writeMachine->hitWaypoint(WRITE_REFUSED, nullptr));
         dropEvent(eraseMachine->hitWaypoint(ERASE_REFUSED, nullptr));
         if (snapshotLockHeld) {
+            // Refused before the mixer locked anything: this application's
+            // own snapshot edit holds the lock, and nothing follows to free it.
+            const bool ownRefused = (storeMachine->isRunning() && storeMachine->getStep() == 0)
+                || (deleteMachine->isRunning() && deleteMachine->getStep() == 0)
+                || (nameMachine->isRunning() && nameMachine->getStep() == 0);
             dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
             dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
             dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            if (ownRefused) {
+                snapshotLockHeld = false;
+                releaseShowEditLock();
+            }
             carilloCollisionAlertWithMessage(QStringLiteral(
                 "Another user is trying to modify the show right now - please try again later!"));
         }

@@ -18,6 +18,7 @@
 #include "StateEvent.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace {
 
@@ -130,8 +131,13 @@ quint32 CarilloDevice::handleGetIpAddressReply(carillo_message* frame, QString& 
         return badLength(error, "GET IP ADDRESS reply of unexpected length %d", frame);
     writeToLog(sequenceText("#H%02X -> RECEIVED GET IP ADDRESS reply!", frame));
     const QString text = addressText(hardInfo, frame->payload[1]);
-    if (device && device->ipSettings())
-        GuiThreadCall::invoke(device->ipSettings(), "setActualIpAddress", Q_ARG(QString, text));
+    if (device && device->ipSettings()) {
+        QPointer<IpSettings> settings = device->ipSettings();
+        GuiThreadCall::run(settings, [settings, text] {
+            if (settings)
+                settings->setActualIpAddress(text);
+        });
+    }
     forwardEvent(connectMachine->hitWaypoint(CONNECT_IP_ADDRESS, nullptr), next, note);
     return 0;
 }
@@ -162,10 +168,15 @@ quint32 CarilloDevice::handleGetStaticIpConfigReply(carillo_message* frame, QStr
     deviceInfo.subnetMask = frame->payload[3];
     deviceInfo.defaultGateway = frame->payload[4];
     if (device && device->ipSettings()) {
-        GuiThreadCall::invoke(device->ipSettings(), "setIpConfig", Q_ARG(bool, deviceInfo.isStatic),
-                              Q_ARG(QString, addressText(hardInfo, deviceInfo.staticAddress)),
-                              Q_ARG(QString, addressText(hardInfo, deviceInfo.subnetMask)),
-                              Q_ARG(QString, addressText(hardInfo, deviceInfo.defaultGateway)));
+        QPointer<IpSettings> settings = device->ipSettings();
+        const bool isStatic = deviceInfo.isStatic;
+        const QString address = addressText(hardInfo, deviceInfo.staticAddress);
+        const QString mask = addressText(hardInfo, deviceInfo.subnetMask);
+        const QString gateway = addressText(hardInfo, deviceInfo.defaultGateway);
+        GuiThreadCall::run(settings, [=] {
+            if (settings)
+                settings->setIpConfig(isStatic, address, mask, gateway);
+        });
     }
     forwardEvent(connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
     return 0;
@@ -290,8 +301,14 @@ quint32 CarilloDevice::handleGetNetworkConfigReply(carillo_message* frame, QStri
     // The record holds passwords: it is stored and handed on, never logged.
     writeToLog(sequenceText("#H%02X -> RECEIVED GET NETWORK CONFIG reply!", frame));
     networkInfo = NetworkInfo::fromWords(frame->payload + 1);
-    if (device && device->wifiSettings())
-        GuiThreadCall::invoke(device->wifiSettings(), "setWifiConfig", Q_ARG(NetworkInfo, networkInfo));
+    if (device && device->wifiSettings()) {
+        QPointer<WifiSettings> settings = device->wifiSettings();
+        const NetworkInfo info = networkInfo;
+        GuiThreadCall::run(settings, [settings, info] {
+            if (settings)
+                settings->setWifiConfig(info);
+        });
+    }
     forwardEvent(connectMachine->hitWaypoint(CONNECT_NETWORK_CONFIG, nullptr), next, note);
     return 0;
 }
@@ -314,8 +331,13 @@ quint32 CarilloDevice::handleGetSiteSurveyReply(carillo_message* frame, QString&
         return badLength(error, "GET SITE SURVEY reply of unexpected length %d", frame);
     registerStatusTypes();
     if (device && device->wifiSettings()) {
-        quint32* infos = frame->payload + 1;
-        GuiThreadCall::invoke(device->wifiSettings(), "setSiteSurvey", Q_ARG(quint32*, infos));
+        // A copy: the frame is gone once this handler returns.
+        QPointer<WifiSettings> settings = device->wifiSettings();
+        const QVector<quint32> survey(frame->payload + 1, frame->payload + frame->length);
+        GuiThreadCall::run(settings, [settings, survey] {
+            if (settings)
+                settings->setSiteSurvey(survey);
+        });
     }
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "DeleteMachine.h"
 
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
 DeleteMachine::DeleteMachine(CarilloDevice* device, QObject* parent)
@@ -8,21 +11,76 @@ DeleteMachine::DeleteMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
+void DeleteMachine::start(QHash<QString, QVariant>* input, bool remote)
+{
+    running = true;
+    snapshot = 0;
+    timestamp = 0;
+    if (!input)
+        return;
+    snapshot = remote ? input->value(QStringLiteral("snap32")).toUInt()
+                      : quint32(input->value(QStringLiteral("snapid")).toInt());
+    timestamp = input->value(QStringLiteral("timestamp")).toUInt();
+}
+
+void DeleteMachine::applyToShow()
+{
+    OrvDevice* mixer = device->getDevice();
+    const int index = int(snapshot);
+    const quint32 time = timestamp;
+    ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteDeleteSnapshot(mixer, index, time); });
+}
+
 StateEvent* DeleteMachine::hitWaypoint(delete_waypoint waypoint, QHash<QString, QVariant>* input)
 {
-    Q_UNUSED(input)
-    if (waypoint == DELETE_START) {
-        if (!running) {
-            running = true;
-            step = DELETE_START;
+    if (!running) {
+        if (waypoint == DELETE_START) {
+            start(input, false);
+            step = 0;
+            device->snapshotLockHeld = true;
+            device->sendEvent(new StateEvent(CarilloMessager::deleteSnapshotCarilloMessage(snapshot, timestamp),
+                                             QStringLiteral("ENQUEUEing DELETE SNAPSHOT message...")));
+        } else if (waypoint == DELETE_SNAPSHOT_DELETED) {
+            // Another controller's delete.
+            start(input, true);
+            step = 2;
+            applyToShow();
         }
         return nullptr;
     }
-    if (!running)
-        return nullptr;
-    if (waypoint == DELETE_CANCEL) {
+    switch (waypoint) {
+    case DELETE_LOCKED:
+        if (step == 0)
+            step = 1;
+        break;
+    case DELETE_SNAPSHOT_DELETED:
+        if (step == 1) {
+            step = 2;
+            applyToShow();
+        }
+        break;
+    case DELETE_UNLOCKED:
+        if (step == 2)
+            step = 3;
+        break;
+    case DELETE_CRC_RECEIVED:
+        if (step == 3) {
+            step = 4;
+            OrvDevice* mixer = device->getDevice();
+            ShowLibraryLink::onLibrary([mixer](ShowLibraryLink* link) { link->finishDeleteSnapshot(mixer); });
+        }
+        break;
+    case DELETE_DISCONNECTED:
+        if (step == 4) {
+            step = 5;
+            running = false;
+        }
+        break;
+    case DELETE_CANCEL:
         running = false;
-        step = waypoint;
+        break;
+    default:
+        break;
     }
     return nullptr;
 }

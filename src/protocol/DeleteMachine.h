@@ -21,12 +21,15 @@ enum delete_waypoint {
 // A snapshot delete on the mixer, asked by this application or made by another controller.
 //
 // An operation machine of the connection: it advances only when the
-// connection's handlers hit its waypoints, and hands back the next request
-// in a StateEvent (null when there is nothing to send).
+// connection's handlers hit its waypoints. It enqueues its one request
+// itself and never hands back a step (hitWaypoint returns null).
 //
-// Stand-in until the machine is built: DELETE_START starts it (running, step 0)
-// and it waits there; DELETE_CANCEL stop it. Every other waypoint is ignored
-// and returns null.
+// This application's edit: DELETE_START sets the snapshot lock and sends the
+// request; the mixer's level-4 lock (DELETE_LOCKED), its own message as performed
+// (DELETE_SNAPSHOT_DELETED, applied to the show), the level-4 unlock (DELETE_UNLOCKED) and the show
+// checksum reply (DELETE_CRC_RECEIVED) follow; equal checksums end the run (DELETE_CANCEL), a
+// mismatch ends it at the DISCONNECT reply (DELETE_DISCONNECTED). Another
+// controller's edit starts the stopped machine at DELETE_SNAPSHOT_DELETED directly.
 class DeleteMachine : public QObject
 {
     Q_OBJECT
@@ -36,11 +39,18 @@ public:
 
     StateEvent* hitWaypoint(delete_waypoint waypoint, QHash<QString, QVariant>* input);
     bool isRunning() const { return running; }
-    // The last waypoint accepted; -1 before the first start.
+    // The last step reached; -1 before the first start.
     int getStep() const { return step; }
+    quint32 getSnapshot() const { return snapshot; }
+    quint32 getTimestamp() const { return timestamp; }
 
 private:
+    void start(QHash<QString, QVariant>* input, bool remote);
+    void applyToShow();
+
     bool running = false;
     int step = -1;
     CarilloDevice* device;
+    quint32 snapshot = 0;
+    quint32 timestamp = 0;
 };

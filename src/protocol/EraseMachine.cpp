@@ -1,5 +1,9 @@
 #include "EraseMachine.h"
 
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "ShowEditSupport.h"
+#include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
 EraseMachine::EraseMachine(CarilloDevice* device, QObject* parent)
@@ -8,21 +12,159 @@ EraseMachine::EraseMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
+StateEvent* EraseMachine::showCrcQuestion() const
+{
+    return ShowEditSupport::showCrcQuestion(device->getDevice());
+}
+
 StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, QHash<QString, QVariant>* input)
 {
-    Q_UNUSED(input)
-    if (waypoint == ERASE_START) {
-        if (!running) {
-            running = true;
-            step = ERASE_START;
+    OrvDevice* mixer = device->getDevice();
+    const quint32 lockTime = device->lockTimestamp;
+    auto removeFromShow = [mixer, lockTime](int fileId) {
+        ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteRemoveShowFile(mixer, fileId, lockTime); });
+    };
+
+    // The mixer's reports of another controller's deletions; an own
+    // deletion in flight keeps the machine.
+    if ((waypoint == ERASE_REMOTE || waypoint == ERASE_REMOTE_IMAGES) && running && own)
+        return nullptr;
+    if (waypoint == ERASE_REMOTE) {
+        running = true;
+        own = false;
+        step = 2;
+        awaiting = active = false;
+        fileIds.clear();
+        device->fileCrcSetPending = false;
+        const quint32 crc = input ? input->value(QStringLiteral("crc32")).toUInt() : 0u;
+        const int id = ShowEditSupport::fileIdForCrcId(mixer, input ? input->value(QStringLiteral("pid32")).toInt() : -1);
+        if (id < -1 || crc != 0 || crc == ShowLibraryLink::fileCrc(mixer, id)) {
+            // A changed file (the write machine's) or one the show lacks already.
+            CarilloDevice::dropEvent(hitWaypoint(ERASE_RESET, nullptr));
+            return nullptr;
+        }
+        active = true;
+        removeFromShow(id);
+        return showCrcQuestion();
+    }
+    if (waypoint == ERASE_REMOTE_IMAGES) {
+        running = true;
+        own = false;
+        step = 3;
+        awaiting = false;
+        fileIds.clear();
+        device->fileCrcSetPending = false;
+        active = true;
+        const QVariantList indices = input ? input->value(QStringLiteral("imageIndices")).toList() : QVariantList();
+        for (const QVariant& index : indices)
+            removeFromShow(index.toInt());
+        return showCrcQuestion();
+    }
+
+    if (!running) {
+        if (waypoint != ERASE_START)
+            return nullptr;
+        running = true;
+        own = true;
+        step = 0;
+        awaiting = active = false;
+        device->fileCrcSetPending = false;
+        fileIds.clear();
+        const QVariantList ids = input ? input->value(QStringLiteral("fileids")).toList() : QVariantList();
+        for (const QVariant& id : ids) {
+            const int fileId = id.toInt();
+            if (fileId >= -1 && fileId <= 64 && ShowEditSupport::fileCrcId(mixer, fileId) >= 0)
+                fileIds.append(fileId);
+        }
+        if (fileIds.isEmpty()) {
+            // Nothing to delete: nothing is asked and nothing waits.
+            running = false;
+            return nullptr;
+        }
+        awaiting = true;
+        const quint32 time = input ? input->value(QStringLiteral("timestamp")).toUInt() : 0u;
+        device->sendEvent(new StateEvent(CarilloMessager::setShowCarilloMessageAtTime(time),
+                                         QStringLiteral("ENQUEUEing SET SHOW message...")));
+        return nullptr;
+    }
+
+    switch (waypoint) {
+    case ERASE_REFUSED:
+        if (!awaiting)
+            return nullptr;
+        awaiting = running = false;
+        if (mixer)
+            mixer->unlockShowOperations();
+        device->carilloCollisionAlertWithMessage(QString::fromLatin1(ShowEditSupport::collisionText()));
+        return nullptr;
+    case ERASE_ACCEPTED:
+        if (step != 0)
+            return nullptr;
+        step = 4;
+        if (awaiting) {
+            awaiting = false;
+            active = true;
         }
         return nullptr;
+    case ERASE_LOCKED: {
+        if (step != 4)
+            return nullptr;
+        step = 5;
+        if (!active || fileIds.isEmpty())
+            return nullptr;
+        device->fileCrcSetPending = true;
+        // A deleted file's checksum is 0 on both sides.
+        QVector<CarilloParameterWord> words;
+        for (int fileId : qAsConst(fileIds))
+            words.append({ quint32(ShowEditSupport::fileCrcId(mixer, fileId)), 0u });
+        return new StateEvent(CarilloMessager::multiParameterSetCarilloMessage(ORV_TARGET_INFO, words),
+                              QStringLiteral("ENQUEUEing SET INFO PARAMETER message..."));
     }
-    if (!running)
+    case ERASE_SET_DONE:
+        if (step != 5)
+            return nullptr;
+        step = 6;
+        device->fileCrcSetPending = false;
+        return showCrcQuestion();
+    case ERASE_SHOW_CRC:
+        if (step != 2 && step != 3 && step != 6)
+            return nullptr;
+        step = 7;
+        if (!active)
+            return nullptr;
+        for (int fileId : qAsConst(fileIds))
+            removeFromShow(fileId);
+        fileIds.clear();
+        return ShowEditSupport::compareShowCrc(mixer, input ? input->value(QStringLiteral("crc32")).toUInt() : 0u);
+    case ERASE_CONFIRMED:
+        if (step == 7)
+            step = 8;
         return nullptr;
-    if (waypoint == ERASE_REFUSED || waypoint == ERASE_RESET) {
-        running = false;
-        step = waypoint;
+    case ERASE_DISCONNECTED:
+        if (step != 7)
+            return nullptr;
+        step = 9;
+        if (active) {
+            active = running = false;
+            device->carilloDisconnectAlertWithMessage(
+                QStringLiteral("The attempt to delete a file on the %1 failed.  Please reconnect and resync.")
+                    .arg(mixer ? mixer->modelName() : QString()));
+        }
+        return nullptr;
+    case ERASE_UNLOCKED:
+        if (step != 8)
+            return nullptr;
+        step = 10;
+        if (active) {
+            active = running = false;
+            if (mixer)
+                mixer->unlockShowOperations();
+        }
+        return nullptr;
+    case ERASE_RESET:
+        running = awaiting = active = false;
+        return nullptr;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }

@@ -23,15 +23,10 @@ enum erase_waypoint {
     ERASE_RESET = 11,
 };
 
-// The removal of show images or the show notes on the mixer.
-//
-// An operation machine of the connection: it advances only when the
-// connection's handlers hit its waypoints, and hands back the next request
-// in a StateEvent (null when there is nothing to send).
-//
-// Stand-in until the machine is built: ERASE_START starts it (running, step 0)
-// and it waits there; ERASE_REFUSED, ERASE_RESET stop it. Every other waypoint is ignored
-// and returns null.
+// The removal of show images or the show notes on the mixer, asked by this
+// application (SET SHOW, the level-2 lock, SET APP PARAMETER of the files'
+// checksums as 0, the show checksum compared) or reported by the mixer for
+// another controller (a checksum 0, or a multiple delete of user images).
 class EraseMachine : public QObject
 {
     Q_OBJECT
@@ -45,7 +40,14 @@ public:
     int getStep() const { return step; }
 
 private:
+    StateEvent* showCrcQuestion() const;
     bool running = false;
     int step = -1;
     CarilloDevice* device;
+    bool awaiting = false;
+    bool active = false;
+    // This application's own deletion (not one reported by the mixer).
+    bool own = false;
+    // Files to delete: -1 the notes, 0 the show picture, 1 to 64 user images.
+    QList<int> fileIds;
 };

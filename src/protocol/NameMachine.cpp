@@ -1,5 +1,8 @@
 #include "NameMachine.h"
 
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
 NameMachine::NameMachine(CarilloDevice* device, QObject* parent)
@@ -8,21 +11,76 @@ NameMachine::NameMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
+void NameMachine::start(QHash<QString, QVariant>* input, bool remote)
+{
+    running = true;
+    snapshot = 0;
+    timestamp = 0;
+    name.clear();
+    if (!input)
+        return;
+    snapshot = remote ? input->value(QStringLiteral("snap32")).toUInt()
+                      : quint32(input->value(QStringLiteral("snapid")).toInt());
+    timestamp = input->value(QStringLiteral("timestamp")).toUInt();
+    name = input->value(QStringLiteral("name")).toString();
+}
+
+void NameMachine::applyToShow()
+{
+    OrvDevice* mixer = device->getDevice();
+    const int index = int(snapshot);
+    const quint32 time = timestamp;
+    const QString text = name;
+    ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteNameSnapshot(mixer, index, text, time); });
+}
+
 StateEvent* NameMachine::hitWaypoint(name_waypoint waypoint, QHash<QString, QVariant>* input)
 {
-    Q_UNUSED(input)
-    if (waypoint == NAME_START) {
-        if (!running) {
-            running = true;
-            step = NAME_START;
+    if (!running) {
+        if (waypoint == NAME_START) {
+            start(input, false);
+            step = 0;
+            device->snapshotLockHeld = true;
+            device->sendEvent(new StateEvent(CarilloMessager::nameSnapshotCarilloMessage(snapshot, name, timestamp),
+                                             QStringLiteral("ENQUEUEing NAME SNAPSHOT message...")));
+        } else if (waypoint == NAME_SNAPSHOT_NAMED) {
+            // Another controller's rename.
+            start(input, true);
+            step = 2;
+            applyToShow();
         }
         return nullptr;
     }
-    if (!running)
-        return nullptr;
-    if (waypoint == NAME_CANCEL) {
+    switch (waypoint) {
+    case NAME_LOCKED:
+        if (step == 0)
+            step = 1;
+        break;
+    case NAME_SNAPSHOT_NAMED:
+        if (step == 1) {
+            step = 2;
+            applyToShow();
+        }
+        break;
+    case NAME_UNLOCKED:
+        if (step == 2)
+            step = 3;
+        break;
+    case NAME_CRC_RECEIVED:
+        if (step == 3)
+            step = 4;
+        break;
+    case NAME_DISCONNECTED:
+        if (step == 4) {
+            step = 5;
+            running = false;
+        }
+        break;
+    case NAME_CANCEL:
         running = false;
-        step = waypoint;
+        break;
+    default:
+        break;
     }
     return nullptr;
 }

@@ -1,5 +1,11 @@
 #include "ParameterMachine.h"
 
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "ShowEditSupport.h"
+#include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
 ParameterMachine::ParameterMachine(CarilloDevice* device, QObject* parent)
@@ -8,21 +14,138 @@ ParameterMachine::ParameterMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
+void ParameterMachine::reset(QHash<QString, QVariant>* input)
+{
+    running = true;
+    step = 0;
+    ownRequest = confirmed = false;
+    pid = -1;
+    value = 0xFFFFFFFFu;
+    name.clear();
+    if (!input)
+        return;
+    pid = input->value(QStringLiteral("pid")).toInt();
+    if (pid != 0)
+        value = input->value(QStringLiteral("pvalue")).toUInt();
+    else
+        name = input->value(QStringLiteral("nameString")).toString();
+}
+
+StateEvent* ParameterMachine::showCrcQuestion() const
+{
+    return ShowEditSupport::showCrcQuestion(device->getDevice());
+}
+
 StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, QHash<QString, QVariant>* input)
 {
-    Q_UNUSED(input)
-    if (waypoint == PARAMETER_START) {
-        if (!running) {
-            running = true;
-            step = PARAMETER_START;
+    OrvDevice* mixer = device->getDevice();
+    if (!running) {
+        if (waypoint == PARAMETER_START) {
+            reset(input);
+            ownRequest = true;
+            const quint32 time = input ? input->value(QStringLiteral("timestamp")).toUInt() : 0u;
+            device->sendEvent(new StateEvent(CarilloMessager::setShowCarilloMessageAtTime(time),
+                                             QStringLiteral("ENQUEUEing SET SHOW message...")));
+        } else if (waypoint == PARAMETER_DEVICE_CHANGE) {
+            // Another controller's change, already reported to the mixer object.
+            reset(input);
+            step = 6;
+            confirmed = true;
+            device->sendEvent(showCrcQuestion());
         }
         return nullptr;
     }
-    if (!running)
-        return nullptr;
-    if (waypoint == PARAMETER_NACK || waypoint == PARAMETER_CANCEL) {
+
+    switch (waypoint) {
+    case PARAMETER_NACK:
+        if (!ownRequest)
+            return nullptr;
+        ownRequest = false;
         running = false;
-        step = waypoint;
+        if (mixer)
+            mixer->unlockShowOperations();
+        device->carilloCollisionAlertWithMessage(QString::fromLatin1(ShowEditSupport::collisionText()));
+        return nullptr;
+    case PARAMETER_SET_SHOW_ACKED:
+        if (step != 0)
+            return nullptr;
+        step = 2;
+        if (ownRequest) {
+            ownRequest = false;
+            confirmed = true;
+        }
+        return nullptr;
+    case PARAMETER_LOCKED: {
+        if (step != 2)
+            return nullptr;
+        step = 3;
+        if (!confirmed)
+            return nullptr;
+        if (pid != 0)
+            return new StateEvent(CarilloMessager::singleParameterSetCarilloMessage(ORV_TARGET_SHOW, 0, quint32(pid),
+                                                                                    value),
+                                  QStringLiteral("ENQUEUEing SET SHOW PARAMETER message..."));
+        OrvDeviceParameterModel* parameters = mixer ? mixer->parameterModel() : nullptr;
+        if (!parameters)
+            return nullptr;
+        return new StateEvent(CarilloMessager::singleStringSetCarilloMessage(
+                                  ORV_TARGET_SHOW, quint32(parameters->showNameId()), name),
+                              QStringLiteral("ENQUEUEing SET SHOW NAME:  '%1' message...").arg(name));
     }
-    return nullptr;
+    case PARAMETER_SET_ACKED:
+    case PARAMETER_STRING_ACKED:
+        if (step != 3)
+            return nullptr;
+        step = waypoint == PARAMETER_SET_ACKED ? 4 : 5;
+        return confirmed ? showCrcQuestion() : nullptr;
+    case PARAMETER_CRC_RECEIVED: {
+        if (step != 4 && step != 5 && step != 6)
+            return nullptr;
+        step = 7;
+        if (!confirmed)
+            return nullptr;
+        const quint32 time = device->lockTimestamp;
+        if (pid != 0) {
+            const quint32 id = quint32(pid);
+            const QVariant v = QVariant(uint(value));
+            ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteSetShowParameter(mixer, id, v, time); });
+        } else {
+            const QString text = name;
+            ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteSetShowName(mixer, text, time); });
+        }
+        // Read after the change: the show's checksum now includes it.
+        return ShowEditSupport::compareShowCrc(mixer, input ? input->value(QStringLiteral("crc32")).toUInt() : 0u);
+    }
+    case PARAMETER_SHOW_OK_ACKED:
+        if (step == 7)
+            step = 8;
+        return nullptr;
+    case PARAMETER_UNLOCKED:
+        if (step != 8 && step != 6)
+            return nullptr;
+        step = 9;
+        if (confirmed) {
+            CarilloDevice::dropEvent(hitWaypoint(PARAMETER_CANCEL, nullptr));
+            if (mixer)
+                mixer->unlockShowOperations();
+        }
+        return nullptr;
+    case PARAMETER_DISCONNECTED:
+        if (step != 7)
+            return nullptr;
+        step = 10;
+        if (confirmed) {
+            CarilloDevice::dropEvent(hitWaypoint(PARAMETER_CANCEL, nullptr));
+            device->carilloDisconnectAlertWithMessage(QStringLiteral(
+                "An error occurred during the last Show parameter change which has corrupted the local Show file.  "
+                "Please reconnect and resync."));
+        }
+        return nullptr;
+    case PARAMETER_CANCEL:
+        running = false;
+        ownRequest = confirmed = false;
+        return nullptr;
+    default:
+        return nullptr;
+    }
 }

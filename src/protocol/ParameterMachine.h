@@ -29,9 +29,12 @@ enum parameter_waypoint {
 // connection's handlers hit its waypoints, and hands back the next request
 // in a StateEvent (null when there is nothing to send).
 //
-// Stand-in until the machine is built: PARAMETER_START starts it (running, step 0)
-// and it waits there; PARAMETER_NACK, PARAMETER_CANCEL stop it. Every other waypoint is ignored
-// and returns null.
+// This application's change: SET SHOW asks the mixer (PARAMETER_START); its
+// reply, the level-2 lock, the value or name sent, its acknowledgement, the
+// show checksum reply (the change applied to the show, then compared: SHOW
+// OK or DISCONNECT code 6), the SHOW OK reply and the level-2 unlock follow.
+// Another controller's change starts the stopped machine at the checksum
+// question (PARAMETER_DEVICE_CHANGE). Id 0 stands for the show name.
 class ParameterMachine : public QObject
 {
     Q_OBJECT
@@ -41,11 +44,22 @@ public:
 
     StateEvent* hitWaypoint(parameter_waypoint waypoint, QHash<QString, QVariant>* input);
     bool isRunning() const { return running; }
-    // The last waypoint accepted; -1 before the first start.
+    // The last step reached; -1 before the first start.
     int getStep() const { return step; }
+    int getPid() const { return pid; }
+    quint32 getValue() const { return value; }
+    QString getName() const { return name; }
 
 private:
+    void reset(QHash<QString, QVariant>* input);
+    StateEvent* showCrcQuestion() const;
+
     bool running = false;
     int step = -1;
     CarilloDevice* device;
+    bool ownRequest = false;
+    bool confirmed = false;
+    int pid = -1;
+    quint32 value = 0xFFFFFFFFu;
+    QString name;
 };

@@ -1,6 +1,12 @@
 #include "ReadMachine.h"
 
+#include "CarilloDevice.h"
+#include "FileObject.h"
+#include "FileTransferObject.h"
+#include "ShowEditSupport.h"
+#include "ShowLibraryLink.h"
 #include "StateEvent.h"
+#include "TempFolder.h"
 
 ReadMachine::ReadMachine(CarilloDevice* device, QObject* parent)
     : QObject(parent)
@@ -8,21 +14,78 @@ ReadMachine::ReadMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
+void ReadMachine::applyToShow()
+{
+    FileTransferObject* transfer = device->currentTransfer;
+    if (!transfer || !transfer->file)
+        return;
+    const QString name = transfer->file->name;
+    const QString path = QStringLiteral("%1/%2").arg(TempFolder::path(), name);
+    int fileId = -1;
+    if (name != QLatin1String("Notes.txt")) {
+        QString number = name;
+        number.remove(QStringLiteral(".png")).remove(QStringLiteral("Image")).remove(QStringLiteral("Show"));
+        fileId = number.isEmpty() ? 0 : number.toInt();
+    }
+    OrvDevice* mixer = device->getDevice();
+    const quint32 lockTime = device->lockTimestamp;
+    ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteAddShowFile(mixer, fileId, path, lockTime); });
+}
+
 StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, QHash<QString, QVariant>* input)
 {
-    Q_UNUSED(input)
-    if (waypoint == READ_START) {
-        if (!running) {
+    OrvDevice* mixer = device->getDevice();
+    if (!running) {
+        if (waypoint == READ_START) {
             running = true;
-            step = READ_START;
+            step = 0;
+            if (!device->getNextFileFrom(&device->readQueue))
+                running = false;
         }
         return nullptr;
     }
-    if (!running)
-        return nullptr;
-    if (waypoint == READ_STOP) {
+    switch (waypoint) {
+    case READ_FILE_RECEIVED:
+        if (step != 0)
+            return nullptr;
+        step = 1;
+        return ShowEditSupport::showCrcQuestion(mixer);
+    case READ_SHOW_CRC:
+        if (step != 1)
+            return nullptr;
+        step = 2;
+        applyToShow();
+        if (device->readQueue.isEmpty())
+            return ShowEditSupport::compareShowCrc(mixer, input ? input->value(QStringLiteral("crc32")).toUInt() : 0u);
+        // The next queued file; its own comparison follows its download.
         running = false;
-        step = waypoint;
+        CarilloDevice::dropEvent(hitWaypoint(READ_START, nullptr));
+        return StateEvent::nullEvent();
+    case READ_CONFIRMED:
+        if (step == 2)
+            step = 3;
+        return nullptr;
+    case READ_DISCONNECTED:
+        if (step != 2)
+            return nullptr;
+        step = 4;
+        running = false;
+        device->carilloDisconnectAlertWithMessage(
+            QStringLiteral("The file received from the %1 is corrupt or partial.  Please reconnect and resync.")
+                .arg(mixer ? mixer->modelName() : QString()));
+        return nullptr;
+    case READ_UNLOCKED:
+        if (step != 3)
+            return nullptr;
+        step = 5;
+        running = false;
+        if (mixer)
+            mixer->unlockShowOperations();
+        return nullptr;
+    case READ_STOP:
+        running = false;
+        return nullptr;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }

@@ -18,15 +18,9 @@ enum read_waypoint {
     READ_STOP = 6,
 };
 
-// The download of show images and notes that another controller changed on the mixer.
-//
-// An operation machine of the connection: it advances only when the
-// connection's handlers hit its waypoints, and hands back the next request
-// in a StateEvent (null when there is nothing to send).
-//
-// Stand-in until the machine is built: READ_START starts it (running, step 0)
-// and it waits there; READ_STOP stop it. Every other waypoint is ignored
-// and returns null.
+// The download of show images and notes that another controller changed on
+// the mixer: one queued file at a time (READ_START), then the show checksum
+// asked and compared once the last queued file is in the show.
 class ReadMachine : public QObject
 {
     Q_OBJECT
@@ -40,6 +34,7 @@ public:
     int getStep() const { return step; }
 
 private:
+    void applyToShow();
     bool running = false;
     int step = -1;
     CarilloDevice* device;

@@ -75,3 +75,15 @@ bool ShowLibraryLink::loadPushedShow(OrvDevice* device)
 {
     return runOnLibrary([device](ShowLibraryLink* link) { link->loadPushedShowOntoDevice(device); });
 }
+
+bool ShowLibraryLink::onLibrary(const std::function<void(ShowLibraryLink*)>& call)
+{
+    return runOnLibrary(call);
+}
+
+quint32 ShowLibraryLink::fileCrc(OrvDevice* device, int fileId)
+{
+    quint32 crc = 0;
+    runOnLibrary([&crc, device, fileId](ShowLibraryLink* link) { crc = link->showFileCrc(device, fileId); });
+    return crc;
+}

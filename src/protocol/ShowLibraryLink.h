@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <QVariant>
 #include <QtGlobal>
+
+#include <functional>
 
 class OrvDevice;
 class QObject;
@@ -27,6 +31,25 @@ public:
     virtual void loadPulledShowOntoDevice(OrvDevice* device) = 0;
     virtual void loadPushedShowOntoDevice(OrvDevice* device) = 0;
 
+    // Show edits agreed with the mixer, applied to the device's current show
+    // (remote forms with the mixer's time stamp, then the finish or cancel
+    // forms of the application's own edit). File ids: -1 the notes, 0 the
+    // show picture, 1 to 64 the user images.
+    virtual void remoteLoadSnapshot(OrvDevice* device, int index) = 0;
+    virtual void remoteStoreSnapshot(OrvDevice* device, int index, quint32 timestamp) = 0;
+    virtual void finishStoreSnapshot(OrvDevice* device) = 0;
+    virtual void remoteNameSnapshot(OrvDevice* device, int index, QString name, quint32 timestamp) = 0;
+    virtual void remoteDeleteSnapshot(OrvDevice* device, int index, quint32 timestamp) = 0;
+    virtual void finishDeleteSnapshot(OrvDevice* device) = 0;
+    virtual void remoteSetShowParameter(OrvDevice* device, quint32 pid, QVariant value, quint32 timestamp) = 0;
+    virtual void remoteSetShowName(OrvDevice* device, QString name, quint32 timestamp) = 0;
+    virtual void remoteAddShowFile(OrvDevice* device, int fileId, QString path, quint32 lockTime) = 0;
+    virtual void remoteRemoveShowFile(OrvDevice* device, int fileId, quint32 lockTime) = 0;
+    virtual void finishSetShowFile(OrvDevice* device, int fileId) = 0;
+    virtual void cancelSetShowFile(OrvDevice* device, int fileId) = 0;
+    // The checksum the current show holds for that file (0 when it has none).
+    virtual quint32 showFileCrc(OrvDevice* device, int fileId) = 0;
+
     static void install(ShowLibraryLink* link);
     static ShowLibraryLink* installed();
 
@@ -41,4 +64,9 @@ public:
     static bool addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
     static bool loadPulledShow(OrvDevice* device);
     static bool loadPushedShow(OrvDevice* device);
+    // Runs a show edit on the library's thread and waits for it; false when
+    // none is installed or the program is quitting.
+    static bool onLibrary(const std::function<void(ShowLibraryLink*)>& call);
+    // showFileCrc on the library's thread; 0 when it could not run.
+    static quint32 fileCrc(OrvDevice* device, int fileId);
 };

@@ -1,5 +1,8 @@
 #include "StoreMachine.h"
 
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
 StoreMachine::StoreMachine(CarilloDevice* device, QObject* parent)
@@ -8,21 +11,77 @@ StoreMachine::StoreMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
+void StoreMachine::start(QHash<QString, QVariant>* input, bool remote)
+{
+    running = true;
+    snapshot = 0;
+    timestamp = 0;
+    if (!input)
+        return;
+    snapshot = remote ? input->value(QStringLiteral("snap32")).toUInt()
+                      : quint32(input->value(QStringLiteral("snapid")).toInt());
+    timestamp = input->value(QStringLiteral("timestamp")).toUInt();
+}
+
+void StoreMachine::applyToShow()
+{
+    OrvDevice* mixer = device->getDevice();
+    const int index = int(snapshot);
+    const quint32 time = timestamp;
+    ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteStoreSnapshot(mixer, index, time); });
+}
+
 StateEvent* StoreMachine::hitWaypoint(store_waypoint waypoint, QHash<QString, QVariant>* input)
 {
-    Q_UNUSED(input)
-    if (waypoint == STORE_START) {
-        if (!running) {
-            running = true;
-            step = STORE_START;
+    if (!running) {
+        if (waypoint == STORE_START) {
+            start(input, false);
+            step = 0;
+            device->snapshotLockHeld = true;
+            device->sendEvent(new StateEvent(CarilloMessager::storeSnapshotCarilloMessage(snapshot, timestamp),
+                                             QStringLiteral("ENQUEUEing STORE SNAPSHOT message...")));
+        } else if (waypoint == STORE_SNAPSHOT_STORED) {
+            // Another controller's store.
+            start(input, true);
+            step = 2;
+            applyToShow();
         }
         return nullptr;
     }
-    if (!running)
-        return nullptr;
-    if (waypoint == STORE_CANCEL) {
+    switch (waypoint) {
+    case STORE_LOCKED:
+        if (step == 0)
+            step = 1;
+        break;
+    case STORE_SNAPSHOT_STORED:
+        if (step == 1) {
+            step = 2;
+            applyToShow();
+        }
+        break;
+    case STORE_ABORT:
+    case STORE_CANCEL:
         running = false;
-        step = waypoint;
+        break;
+    case STORE_UNLOCKED:
+        if (step == 2)
+            step = 4;
+        break;
+    case STORE_CRC_RECEIVED:
+        if (step == 4) {
+            step = 5;
+            OrvDevice* mixer = device->getDevice();
+            ShowLibraryLink::onLibrary([mixer](ShowLibraryLink* link) { link->finishStoreSnapshot(mixer); });
+        }
+        break;
+    case STORE_DISCONNECTED:
+        if (step == 5) {
+            step = 6;
+            running = false;
+        }
+        break;
+    default:
+        break;
     }
     return nullptr;
 }

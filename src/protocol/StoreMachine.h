@@ -22,12 +22,15 @@ enum store_waypoint {
 // A snapshot store on the mixer, asked by this application or made by another controller.
 //
 // An operation machine of the connection: it advances only when the
-// connection's handlers hit its waypoints, and hands back the next request
-// in a StateEvent (null when there is nothing to send).
+// connection's handlers hit its waypoints. It enqueues its one request
+// itself and never hands back a step (hitWaypoint returns null).
 //
-// Stand-in until the machine is built: STORE_START starts it (running, step 0)
-// and it waits there; STORE_CANCEL stop it. Every other waypoint is ignored
-// and returns null.
+// This application's edit: STORE_START sets the snapshot lock and sends the
+// request; the mixer's level-4 lock (STORE_LOCKED), its own message as performed
+// (STORE_SNAPSHOT_STORED, applied to the show), the level-4 unlock (STORE_UNLOCKED) and the show
+// checksum reply (STORE_CRC_RECEIVED) follow; equal checksums end the run (STORE_CANCEL), a
+// mismatch ends it at the DISCONNECT reply (STORE_DISCONNECTED). Another
+// controller's edit starts the stopped machine at STORE_SNAPSHOT_STORED directly.
 class StoreMachine : public QObject
 {
     Q_OBJECT
@@ -37,11 +40,18 @@ public:
 
     StateEvent* hitWaypoint(store_waypoint waypoint, QHash<QString, QVariant>* input);
     bool isRunning() const { return running; }
-    // The last waypoint accepted; -1 before the first start.
+    // The last step reached; -1 before the first start.
     int getStep() const { return step; }
+    quint32 getSnapshot() const { return snapshot; }
+    quint32 getTimestamp() const { return timestamp; }
 
 private:
+    void start(QHash<QString, QVariant>* input, bool remote);
+    void applyToShow();
+
     bool running = false;
     int step = -1;
     CarilloDevice* device;
+    quint32 snapshot = 0;
+    quint32 timestamp = 0;
 };

@@ -1,5 +1,13 @@
 #include "WriteMachine.h"
 
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "FileObject.h"
+#include "FileTransferObject.h"
+#include "PullMachine.h"
+#include "ReadMachine.h"
+#include "ShowEditSupport.h"
+#include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
 WriteMachine::WriteMachine(CarilloDevice* device, QObject* parent)
@@ -8,21 +16,185 @@ WriteMachine::WriteMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
-StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, QHash<QString, QVariant>* input)
+void WriteMachine::cancelOnShow()
 {
-    Q_UNUSED(input)
-    if (waypoint == WRITE_START) {
-        if (!running) {
-            running = true;
-            step = WRITE_START;
-        }
+    OrvDevice* mixer = device->getDevice();
+    const int id = notes ? -1 : fileId;
+    ShowLibraryLink::onLibrary([mixer, id](ShowLibraryLink* link) { link->cancelSetShowFile(mixer, id); });
+}
+
+StateEvent* WriteMachine::remoteChange(QHash<QString, QVariant>* input)
+{
+    OrvDevice* mixer = device->getDevice();
+    running = true;
+    step = 2;
+    awaiting = accepted = remote = notes = false;
+    device->fileCrcSetPending = false;
+    const quint32 crc = input ? input->value(QStringLiteral("crc32")).toUInt() : 0u;
+    const int id = ShowEditSupport::fileIdForCrcId(mixer, input ? input->value(QStringLiteral("pid32")).toInt() : -1);
+    if (id < -1) {
+        running = false;
         return nullptr;
     }
-    if (!running)
+    notes = id == -1;
+    fileId = id;
+    if (crc == ShowLibraryLink::fileCrc(mixer, id)) {
+        // The show holds this file already.
+        remote = true;
+        return new StateEvent(CarilloMessager::showOkCarilloMessage(), QStringLiteral("ENQUEUEing SHOW OK message..."));
+    }
+    if (crc == 0) {
+        // A deletion: the erase machine takes it.
+        CarilloDevice::dropEvent(hitWaypoint(WRITE_RESET, nullptr));
         return nullptr;
-    if (waypoint == WRITE_REFUSED || waypoint == WRITE_RESET) {
+    }
+    QString name = ShowEditSupport::fileNameForId(id);
+    device->readQueue.append(new FileObject(name, notes ? CARILLO_FILE_NOTES : CARILLO_FILE_IMAGE));
+    if (!device->pullMachine->pulling && !device->readMachine->isRunning()) {
+        if (mixer)
+            mixer->lockVolatileShowOperations();
+        remote = true;
+        CarilloDevice::dropEvent(device->readMachine->hitWaypoint(READ_START, nullptr));
+    } else {
+        // The running read fetches the file after its current one and ends
+        // the exchange; this machine has nothing more to do.
         running = false;
-        step = waypoint;
     }
     return nullptr;
+}
+
+StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, QHash<QString, QVariant>* input)
+{
+    OrvDevice* mixer = device->getDevice();
+    if (waypoint == WRITE_REMOTE) {
+        // The mixer holds its lock for this application's own write.
+        if (running && (awaiting || accepted))
+            return nullptr;
+        return remoteChange(input);
+    }
+    if (!running) {
+        if (waypoint != WRITE_START)
+            return nullptr;
+        running = true;
+        step = 0;
+        awaiting = accepted = remote = false;
+        device->fileCrcSetPending = false;
+        fileId = input ? input->value(QStringLiteral("fileid")).toInt() : 0;
+        notes = fileId == -1;
+        crcPid = ShowEditSupport::fileCrcId(mixer, fileId);
+        awaiting = true;
+        const quint32 time = input ? input->value(QStringLiteral("timestamp")).toUInt() : 0u;
+        device->sendEvent(new StateEvent(CarilloMessager::writeShowCarilloMessageAtTime(time),
+                                         QStringLiteral("ENQUEUEing WRITE SHOW message...")));
+        return nullptr;
+    }
+
+    switch (waypoint) {
+    case WRITE_REFUSED:
+        if (!awaiting)
+            return nullptr;
+        awaiting = running = false;
+        cancelOnShow();
+        if (mixer)
+            mixer->unlockShowOperations();
+        device->carilloCollisionAlertWithMessage(QString::fromLatin1(ShowEditSupport::collisionText()));
+        return nullptr;
+    case WRITE_ACCEPTED:
+        if (step != 0)
+            return nullptr;
+        step = 3;
+        if (awaiting) {
+            awaiting = false;
+            accepted = true;
+        }
+        return nullptr;
+    case WRITE_LOCKED:
+        if (step != 3)
+            return nullptr;
+        step = 4;
+        if (accepted)
+            device->startPostMachine(device->currentTransfer);
+        return nullptr;
+    case WRITE_PROCESSED:
+        if (step != 4)
+            return nullptr;
+        step = 5;
+        if (!accepted || crcPid < 0 || !device->currentTransfer)
+            return nullptr;
+        device->fileCrcSetPending = true;
+        {
+            const int pid = crcPid;
+            crcPid = -1;
+            return new StateEvent(CarilloMessager::singleParameterSetCarilloMessage(ORV_TARGET_INFO, 0, quint32(pid),
+                                                                                    device->currentTransfer->crc),
+                                  QStringLiteral("ENQUEUEing SET FILE CRC message..."));
+        }
+    case WRITE_PROCESS_FAILED:
+        if (step != 4)
+            return nullptr;
+        step = 6;
+        if (accepted) {
+            accepted = running = false;
+            cancelOnShow();
+            if (mixer)
+                mixer->unlockShowOperations();
+        }
+        return nullptr;
+    case WRITE_SET_DONE:
+        if (step != 5)
+            return nullptr;
+        step = 7;
+        device->fileCrcSetPending = false;
+        return ShowEditSupport::showCrcQuestion(mixer);
+    case WRITE_SHOW_CRC:
+        if (step != 7)
+            return nullptr;
+        step = 8;
+        if (!accepted)
+            return nullptr;
+        {
+            const int id = notes ? -1 : fileId;
+            ShowLibraryLink::onLibrary([mixer, id](ShowLibraryLink* link) { link->finishSetShowFile(mixer, id); });
+        }
+        return ShowEditSupport::compareShowCrc(mixer, input ? input->value(QStringLiteral("crc32")).toUInt() : 0u);
+    case WRITE_CONFIRMED:
+        if (step == 8 || step == 2)
+            step = 9;
+        return nullptr;
+    case WRITE_DISCONNECTED:
+        if (step != 8)
+            return nullptr;
+        step = 10;
+        if (accepted) {
+            accepted = running = false;
+            cancelOnShow();
+            device->carilloDisconnectAlertWithMessage(
+                QStringLiteral("The file received by the %1 is corrupt or partial.  Please reconnect and resync.")
+                    .arg(mixer ? mixer->modelName() : QString()));
+        }
+        return nullptr;
+    case WRITE_UNLOCKED:
+        if (step != 9 && step != 2)
+            return nullptr;
+        step = 11;
+        if (accepted) {
+            accepted = running = false;
+            if (mixer)
+                mixer->unlockShowOperations();
+        } else if (remote) {
+            remote = running = false;
+        } else {
+            running = false;
+        }
+        return nullptr;
+    case WRITE_RESET:
+        running = false;
+        if (awaiting || accepted) {
+            awaiting = accepted = false;
+            cancelOnShow();
+        }
+        return nullptr;
+    default:
+        return nullptr;
+    }
 }

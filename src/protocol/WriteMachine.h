@@ -24,15 +24,16 @@ enum write_waypoint {
     WRITE_RESET = 12,
 };
 
-// The upload of a show image or the show notes to the mixer.
+// The upload of a show image or the show notes to the mixer, and the first
+// step of taking in such a file that another controller changed.
 //
-// An operation machine of the connection: it advances only when the
-// connection's handlers hit its waypoints, and hands back the next request
-// in a StateEvent (null when there is nothing to send).
-//
-// Stand-in until the machine is built: WRITE_START starts it (running, step 0)
-// and it waits there; WRITE_REFUSED, WRITE_RESET stop it. Every other waypoint is ignored
-// and returns null.
+// This application's write: WRITE SHOW (WRITE_START), its reply, the mixer's
+// level-2 lock, the upload of the current transfer and PROCESS FILES, SET
+// APP PARAMETER of the file's checksum, the show checksum compared (SHOW OK
+// or DISCONNECT code 6), the SHOW OK reply and the level-2 unlock. A checksum
+// the mixer reports (WRITE_REMOTE) is confirmed at once when the show holds
+// the same file, else the file is queued for the read machine. File ids: -1
+// the notes, 0 the show picture, 1 to 64 the user images.
 class WriteMachine : public QObject
 {
     Q_OBJECT
@@ -46,7 +47,16 @@ public:
     int getStep() const { return step; }
 
 private:
+    StateEvent* remoteChange(QHash<QString, QVariant>* input);
+    void cancelOnShow();
     bool running = false;
     int step = -1;
     CarilloDevice* device;
+    bool awaiting = false;
+    bool accepted = false;
+    bool remote = false;
+    bool notes = false;
+    int fileId = 0;
+    // The file's checksum parameter id; -1 once its SET was sent.
+    int crcPid = -1;
 };

@@ -46,6 +46,7 @@ bool waitFor(Condition condition, int timeoutMs = 5000)
 struct CarilloDeviceTestAccess {
     static void setProcessIdCounter(CarilloDevice& d, int value) { d.processIdCounter = value; }
     static void setSnapshotLockHeld(CarilloDevice& d, bool held) { d.snapshotLockHeld = held; }
+    static bool snapshotLockHeld(const CarilloDevice& d) { return d.snapshotLockHeld; }
     static void setFastIdentifyWanted(CarilloDevice& d, bool wanted) { d.fastIdentifyWanted = wanted; }
     static void setDisconnectPending(CarilloDevice& d, bool pending) { d.disconnectPending = pending; }
     static bool isResendPending(const CarilloDevice& d) { return d.resendPending; }

@@ -24,6 +24,7 @@ struct CarilloDeviceHandlerTestAccess {
     static quint32& lockTimestamp(CarilloDevice& d) { return d.lockTimestamp; }
     static bool& crcReplyToggle(CarilloDevice& d) { return d.crcReplyToggle; }
     static bool& fileCrcSetPending(CarilloDevice& d) { return d.fileCrcSetPending; }
+    static QList<QObject*>& readQueue(CarilloDevice& d) { return d.readQueue; }
     static bool& syncCompare(CarilloDevice& d) { return d.syncCompare; }
     static bool& ready(CarilloDevice& d) { return d.ready; }
     static bool& fullAfterFast(CarilloDevice& d) { return d.fullAfterFast; }

@@ -283,6 +283,8 @@ void TestConnectionDispatch::nackCollision()
     CarilloDevice::dropEvent(d.getWriteMachine()->hitWaypoint(WRITE_START, nullptr));
     CarilloDevice::dropEvent(d.getEraseMachine()->hitWaypoint(ERASE_START, nullptr));
     CarilloDevice::dropEvent(d.getStoreMachine()->hitWaypoint(STORE_START, nullptr));
+    // Starting the store takes the snapshot lock; the row decides.
+    CarilloDeviceTestAccess::setSnapshotLockHeld(*rig.device, snapshotLock);
     const Frame store = rig.sendRequest(CarilloMessager::storeSnapshotCarilloMessage(3, 1000));
     rig.peer.nack(store, 3);
     QVERIFY(rig.deliver());

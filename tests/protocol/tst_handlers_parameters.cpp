@@ -2,6 +2,7 @@
 // frame at a time: the answer (ACK or NACK code), the reports emitted and
 // the follow-up requests.
 
+#include "FileObject.h"
 #include "HandlerTestKit.h"
 
 #include "ConnectMachine.h"
@@ -224,7 +225,10 @@ void TestHandlersParameters::infoSetRouting()
     QVERIFY(a.after.isEmpty());
     // Outside the sequence, with a read running, the pull waits behind it.
     CarilloDevice::dropEvent(kit.d().getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+    QString queued = QStringLiteral("Image2.png");
+    Access::readQueue(kit.d()).append(new FileObject(queued, CARILLO_FILE_IMAGE));
     CarilloDevice::dropEvent(kit.d().getReadMachine()->hitWaypoint(READ_START, nullptr));
+    QVERIFY(kit.d().getReadMachine()->isRunning());
     a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { quint32(m->infoCrcId()), addr(0, 4, 1), 0x55 });
     QVERIFY(!a.nack);
     QVERIFY(kit.d().getPullMachine()->pending);

@@ -427,6 +427,21 @@ void SimulatedMixer::consoleDeleteSnapshot(int index, quint32 time)
     post([=](SimulatedMixerDevice* dev) { dev->consoleSnapshot(CARILLO_AE_DELETE_SNAPSHOT, index, QString(), time); });
 }
 
+void SimulatedMixer::consoleSetShowFile(int fileId, const QByteArray& bytes, quint32 time)
+{
+    post([=](SimulatedMixerDevice* dev) { dev->consoleShowFiles({ fileId }, bytes, false, time); });
+}
+
+void SimulatedMixer::consoleRemoveShowFile(int fileId, quint32 time)
+{
+    post([=](SimulatedMixerDevice* dev) { dev->consoleShowFiles({ fileId }, QByteArray(), true, time); });
+}
+
+void SimulatedMixer::consoleRemoveUserImages(const QList<int>& imageIds, quint32 time)
+{
+    post([=](SimulatedMixerDevice* dev) { dev->consoleShowFiles(imageIds, QByteArray(), true, time); });
+}
+
 void SimulatedMixer::sendLockChanges(int level, quint32 time)
 {
     post([=](SimulatedMixerDevice* dev) { dev->sendLockChanges(level, time); });

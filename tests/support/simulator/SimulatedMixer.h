@@ -317,6 +317,16 @@ public:
     void consoleStoreSnapshot(int index, quint32 time = 0);
     void consoleNameSnapshot(int index, const QString& name, quint32 time = 0);
     void consoleDeleteSnapshot(int index, quint32 time = 0);
+    // Another controller's show files. A changed file (file id -1 the notes,
+    // 0 the show picture, 1 to 64 user images) is stored and reported as LOCK
+    // CHANGES [2, 2, time] and an info SET of its checksum (its CRC-32); a
+    // deleted one (consoleRemoveShowFile) with checksum 0; several deleted
+    // user images as one multi-form info SET of 0s. The UNLOCK [3, 2] follows
+    // the application's SHOW OK. Each asks the show-edit handler for the new
+    // show checksum.
+    void consoleSetShowFile(int fileId, const QByteArray& bytes, quint32 time = 0);
+    void consoleRemoveShowFile(int fileId, quint32 time = 0);
+    void consoleRemoveUserImages(const QList<int>& imageIds, quint32 time = 0);
     void sendLockChanges(int level, quint32 time = 0);  // time 0: two-word form
     void sendUnlockChanges(int level);
     void sendDisconnect(quint32 code);

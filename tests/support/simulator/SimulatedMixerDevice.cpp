@@ -1475,6 +1475,43 @@ void SimulatedMixerDevice::consoleSnapshot(quint32 event, int index, const QStri
     message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_UNLOCK_CHANGES, 4 });
 }
 
+void SimulatedMixerDevice::consoleShowFiles(const QList<int>& fileIds, const QByteArray& bytes, bool removed,
+                                            quint32 time)
+{
+    QMutexLocker lock(&s->mutex);
+    if (time == 0)
+        time = now();
+    QVector<quint32> words;
+    for (int fileId : fileIds) {
+        if (fileId < -1 || fileId > 64)
+            continue;
+        const int pid = fileId < 0 ? s->notesCrcId : s->imageCrcIds[fileId];
+        const QString name = fileId < 0 ? QStringLiteral("Notes.txt")
+            : fileId == 0               ? QStringLiteral("Show.png")
+                                        : QStringLiteral("Image%1.png").arg(fileId);
+        quint32 crc = 0;
+        if (removed) {
+            s->files.remove(name);
+        } else {
+            s->files.insert(name, bytes);
+            crc = CRC32_bytes(bytes.constData(), quint32(bytes.size()));
+        }
+        if (words.isEmpty())
+            words << quint32(pid) << 0u << crc;
+        else
+            words << quint32(pid) << crc;
+        storeParameter(4, pid, crc, false);
+    }
+    if (words.isEmpty())
+        return;
+    const int count = (words.size() - 1) / 2;
+    words[1] = count == 1 ? singleAddress(4) : CarilloAddress::word(CarilloAddress::MULTI, 4, quint32(count));
+    message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_LOCK_CHANGES, 2, time });
+    message(CARILLO_ID_SET_APP_PARAMETER, words);
+    if (socket)
+        pendingUnlockLevel = 2;
+}
+
 void SimulatedMixerDevice::sendLockChanges(int level, quint32 time)
 {
     QMutexLocker lock(&s->mutex);

@@ -75,6 +75,7 @@ public:
     void consoleSetParameter(int target, int pid, quint32 value);
     void consoleSetString(int target, int pid, const QString& text);
     void consoleSnapshot(quint32 event, int index, const QString& name, quint32 time);
+    void consoleShowFiles(const QList<int>& fileIds, const QByteArray& bytes, bool removed, quint32 time);
     void sendLockChanges(int level, quint32 time);
     void sendUnlockChanges(int level);
     void sendDisconnect(quint32 code);

@@ -1,0 +1,75 @@
+#pragma once
+
+// Small helpers the show-edit machines share.
+
+#include "CarilloMessager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "StateEvent.h"
+
+namespace ShowEditSupport {
+
+inline const char* collisionText()
+{
+    return "Another user is trying to modify the show right now - please try again later!";
+}
+
+// GET APP PARAMETER of the whole show's checksum; null without a parameter
+// model.
+inline StateEvent* showCrcQuestion(OrvDevice* mixer)
+{
+    OrvDeviceParameterModel* parameters = mixer ? mixer->parameterModel() : nullptr;
+    if (!parameters)
+        return nullptr;
+    return new StateEvent(
+        CarilloMessager::singleParameterGetCarilloMessage(quint32(parameters->infoCrcId()), ORV_TARGET_INFO),
+        QStringLiteral("ENQUEUEing GET SHOW CRC message..."));
+}
+
+// SHOW OK when the mixer's show checksum equals the current show's, else
+// DISCONNECT code 6 (the next connect compares the shows again).
+inline StateEvent* compareShowCrc(OrvDevice* mixer, quint32 deviceCrc)
+{
+    const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
+    if (show.present && show.crc == deviceCrc)
+        return new StateEvent(CarilloMessager::showOkCarilloMessage(), QStringLiteral("ENQUEUEing SHOW OK message..."));
+    return new StateEvent(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_SHOW_LOADED),
+                          QStringLiteral("ENQUEUEing DISCONNECT message..."));
+}
+
+// The info id of a file's checksum: -1 the notes, 0 the show picture, 1 to
+// 64 the user images; -1 for any other id or without a parameter model.
+inline int fileCrcId(OrvDevice* mixer, int fileId)
+{
+    OrvDeviceParameterModel* parameters = mixer ? mixer->parameterModel() : nullptr;
+    if (!parameters || fileId < -1 || fileId > 64)
+        return -1;
+    if (fileId == -1)
+        return parameters->notesCrcId();
+    return fileId == 0 ? parameters->imageCrcId() : parameters->imageCrcId(fileId);
+}
+
+// The file id of a checksum's info id (see fileCrcId); -2 for none.
+inline int fileIdForCrcId(OrvDevice* mixer, int pid)
+{
+    OrvDeviceParameterModel* parameters = mixer ? mixer->parameterModel() : nullptr;
+    if (!parameters)
+        return -2;
+    if (pid == parameters->notesCrcId())
+        return -1;
+    if (pid == parameters->imageCrcId())
+        return 0;
+    const int first = parameters->imageCrcId(1);
+    if (pid >= first && pid <= parameters->imageCrcId(64))
+        return pid - first + 1;
+    return -2;
+}
+
+inline QString fileNameForId(int fileId)
+{
+    if (fileId < 0)
+        return QStringLiteral("Notes.txt");
+    return fileId == 0 ? QStringLiteral("Show.png") : QStringLiteral("Image%1.png").arg(fileId);
+}
+
+} // namespace ShowEditSupport

@@ -1,0 +1,815 @@
+// Requests and show edits end to end: the connection's request slots, the
+// mixer's application events, the snapshot and show-parameter edits and the
+// show image and notes files, own and from another controller, against the
+// simulated mixer on loopback. After every edit the show-edit locks are free.
+
+#include "CRC32.h"
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "DeleteMachine.h"
+#include "EraseMachine.h"
+#include "GenericDialogController.h"
+#include "HandlerTestKit.h"
+#include "NameMachine.h"
+#include "NetworkInfo.h"
+#include "OrvDeviceParameterModel.h"
+#include "ParameterMachine.h"
+#include "PushMachine.h"
+#include "ReadMachine.h"
+#include "StoreMachine.h"
+#include "TempFolder.h"
+#include "TestHome.h"
+#include "TransferHarness.h"
+#include "WriteMachine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr int boundMs = 20000;
+constexpr quint32 showCrc = 0x5EED0001u;
+constexpr quint32 stamp = 0x5F000000u;
+
+using Failure = SimulatedMixer::Failure;
+using ShowEdit = SimulatedMixer::ShowEdit;
+
+SimulatedMixer::Config config()
+{
+    SimulatedMixer::Config c;
+    c.model = 12;
+    c.showCrc = showCrc;
+    return c;
+}
+
+GenericDialogController* dialog()
+{
+    QCoreApplication::processEvents();
+    return GenericDialogController::singleton();
+}
+
+bool waitDialogText(const QString& start)
+{
+    return waitFor([&] { return dialog()->isShown() && dialog()->getMessageText().startsWith(start); }, boundMs);
+}
+
+bool writeTempFile(const QString& name, const QByteArray& bytes)
+{
+    QSaveFile file(TempFolder::filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QByteArray readTempFile(const QString& name)
+{
+    QFile file(TempFolder::filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList operations()
+{
+    return ShowDatabase::singleton()->operations();
+}
+
+bool hasOperation(const QString& start)
+{
+    for (const QString& op : operations()) {
+        if (op.startsWith(start))
+            return true;
+    }
+    return false;
+}
+
+QNotification rec(std::initializer_list<std::pair<const QString, QVariant>> items)
+{
+    QNotification r;
+    for (const auto& item : items)
+        r.insert(item.first, item.second);
+    return r;
+}
+
+// A free lock: no snapshot lock, no show-edit run, the mixer object's show
+// operations unlocked.
+bool locksFree(TransferHarness& h)
+{
+    CarilloDevice* d = h.device.get();
+    return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->getStoreMachine()->isRunning()
+        && !d->getNameMachine()->isRunning() && !d->getDeleteMachine()->isRunning()
+        && !d->getParameterMachine()->isRunning() && !d->getWriteMachine()->isRunning()
+        && !d->getEraseMachine()->isRunning() && !d->getReadMachine()->isRunning() && h.orv->showLockLevel() == 0;
+}
+
+} // namespace
+
+class TestShowEditsSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void requestSlots_data();
+    void requestSlots();
+    void requestsWithoutConnection();
+    void otherRequestSlots();
+
+    void deviceSnapshotMessages_data();
+    void deviceSnapshotMessages();
+
+    void snapshotEdits_data();
+    void snapshotEdits();
+    void showParameterEdits_data();
+    void showParameterEdits();
+    void collision_data();
+    void collision();
+    void timeOutMidEdit_data();
+    void timeOutMidEdit();
+
+    void writeImage_data();
+    void writeImage();
+    void remoteFileChange_data();
+    void remoteFileChange();
+    void eraseOwnFiles();
+    void remoteMultipleDelete();
+
+private:
+    std::unique_ptr<TransferHarness> connected();
+    std::unique_ptr<TestHome> home;
+};
+
+void TestShowEditsSimulator::initTestCase()
+{
+    home.reset(new TestHome);
+    QVERIFY(home->isValid());
+    QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
+    ConnectMachine::setUrlOpener([](const QUrl&) {});
+    qRegisterMetaType<QNotification>("QNotification");
+}
+
+void TestShowEditsSimulator::init()
+{
+    GenericDialogController::singleton()->reset(true);
+    QCoreApplication::processEvents();
+    ShowDatabase::singleton()->removeAllShows();
+    ShowDatabase::singleton()->clearOperations();
+}
+
+std::unique_ptr<TransferHarness> TestShowEditsSimulator::connected()
+{
+    auto h = std::make_unique<TransferHarness>(config());
+    if (!h->start(showCrc))
+        return nullptr;
+    if (!waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, boundMs))
+        return nullptr;
+    ShowDatabase::singleton()->clearOperations();
+    return h;
+}
+
+// ---- Request slots -----------------------------------------------------------------
+
+void TestShowEditsSimulator::requestSlots_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QNotification>("record");
+    // The request expected from the application; id -1: refused, nothing sent.
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QVector<quint32>>("words");  // leading payload words
+
+    const int app = CARILLO_ID_TRIGGER_APP_EVENT;
+    const int state = CARILLO_ID_SET_SYSTEM_STATE;
+    const QVector<quint32> none;
+
+    QTest::newRow("load 0") << "triggerLoadSnapshot" << rec({ { "snapid", 0 } }) << app << QVector<quint32> { 1, 0 };
+    QTest::newRow("load 99") << "triggerLoadSnapshot" << rec({ { "snapid", 99 } }) << app << QVector<quint32> { 1, 99 };
+    QTest::newRow("load 100") << "triggerLoadSnapshot" << rec({ { "snapid", 100 } }) << -1 << none;
+    QTest::newRow("load -1") << "triggerLoadSnapshot" << rec({ { "snapid", -1 } }) << -1 << none;
+    QTest::newRow("store 5") << "triggerStoreSnapshot" << rec({ { "snapid", 5 }, { "timestamp", stamp } }) << app
+                             << QVector<quint32> { 2, 5, stamp };
+    QTest::newRow("store 0") << "triggerStoreSnapshot" << rec({ { "snapid", 0 } }) << -1 << none;
+    QTest::newRow("delete 99") << "triggerDeleteSnapshot" << rec({ { "snapid", 99 }, { "timestamp", stamp } }) << app
+                               << QVector<quint32> { 3, 99, stamp };
+    QTest::newRow("delete 100") << "triggerDeleteSnapshot" << rec({ { "snapid", 100 } }) << -1 << none;
+    QTest::newRow("name 7") << "triggerNameSnapshot"
+                            << rec({ { "snapid", 7 }, { "name", "Intro" }, { "timestamp", stamp } }) << app
+                            << (QVector<quint32> { 5, 7, stamp } + CarilloMessager::packString("Intro"));
+    QTest::newRow("name empty") << "triggerNameSnapshot" << rec({ { "snapid", 7 }, { "name", "" } }) << -1 << none;
+    QTest::newRow("name 0") << "triggerNameSnapshot" << rec({ { "snapid", 0 }, { "name", "x" } }) << -1 << none;
+    QTest::newRow("show parameter 1") << "triggerSetShowParameter"
+                                      << rec({ { "pid", 1 }, { "pvalue", 3 }, { "timestamp", stamp } }) << app
+                                      << QVector<quint32> { 9, stamp };
+    QTest::newRow("show parameter 0") << "triggerSetShowParameter" << rec({ { "pid", 0 } }) << -1 << none;
+    QTest::newRow("show parameter beyond") << "triggerSetShowParameter" << rec({ { "pid", 100000 } }) << -1 << none;
+    QTest::newRow("name show") << "triggerNameShow" << rec({ { "name", "Gig" }, { "timestamp", stamp } }) << app
+                               << QVector<quint32> { 9, stamp };
+    QTest::newRow("write image 0") << "triggerWriteShowImage"
+                                   << rec({ { "fileid", 0 }, { "imagepath", "" }, { "timestamp", stamp } }) << app
+                                   << QVector<quint32> { 8, stamp };
+    QTest::newRow("write image 65") << "triggerWriteShowImage" << rec({ { "fileid", 65 } }) << -1 << none;
+    QTest::newRow("write image missing") << "triggerWriteShowImage" << rec({ { "fileid", 9 } }) << -1 << none;
+    QTest::newRow("write notes") << "triggerWriteShowNotes"
+                                 << rec({ { "notespath", TempFolder::filePath("Notes.txt") }, { "timestamp", stamp } })
+                                 << app << QVector<quint32> { 8, stamp };
+    QTest::newRow("write notes no path") << "triggerWriteShowNotes" << rec({ { "notespath", "" } }) << -1 << none;
+    QTest::newRow("delete image") << "triggerDeleteShowImage"
+                                  << rec({ { "fileids", QVariantList { 3 } }, { "timestamp", stamp } }) << app
+                                  << QVector<quint32> { 9, stamp };
+    QTest::newRow("delete image none") << "triggerDeleteShowImage" << rec({ { "fileids", QVariantList {} } }) << -1
+                                       << none;
+    QTest::newRow("delete notes") << "triggerDeleteShowNotes"
+                                  << rec({ { "fileids", QVariantList { -1 } }, { "timestamp", stamp } }) << app
+                                  << QVector<quint32> { 9, stamp };
+    QTest::newRow("device name") << "triggerSetDeviceName" << rec({ { "name", "Stage" } }) << state
+                                 << (QVector<quint32> { 3 } + CarilloMessager::packString("Stage"));
+    QTest::newRow("device name empty") << "triggerSetDeviceName" << rec({ { "name", "" } }) << -1 << none;
+    QTest::newRow("ip change") << "triggerIpChange"
+                               << rec({ { "isStatic", true }, { "staticAddress", 0x0A000002u },
+                                        { "subnetMask", 0xFFFFFF00u }, { "defaultGateway", 0x0A000001u } })
+                               << state << QVector<quint32> { 6, 1, 0x0A000002u, 0xFFFFFF00u, 0x0A000001u };
+    QTest::newRow("ip change no address") << "triggerIpChange" << rec({ { "isStatic", true }, { "staticAddress", 0u } })
+                                          << -1 << none;
+    QTest::newRow("wifi change") << "triggerWifiChange" << rec({ { "info", QVariant::fromValue(NetworkInfo()) } })
+                                 << state << QVector<quint32> { 18 };
+    QTest::newRow("wifi change no record") << "triggerWifiChange" << rec({}) << -1 << none;
+}
+
+void TestShowEditsSimulator::requestSlots()
+{
+    QFETCH(QString, slot);
+    QFETCH(QNotification, record);
+    QFETCH(int, id);
+    QFETCH(QVector<quint32>, words);
+
+    QVERIFY(writeTempFile("Show.png", QByteArray("picture")));
+    QVERIFY(writeTempFile("Notes.txt", QByteArray("notes")));
+    QFile::remove(TempFolder::filePath("Image9.png"));
+    auto h = connected();
+    QVERIFY(h);
+    QSignalSpy refused(h->device.get(), &CarilloDevice::request_refused);
+    QSignalSpy reported(h->orv.get(), &OrvDevice::requestRefused);
+    QObject::connect(h->device.get(), &CarilloDevice::request_refused, h->orv.get(), &OrvDevice::requestRefused);
+    // A show edit is asked for with the show's operations locked; a refusal
+    // frees them.
+    const bool showEdit = slot.contains(QLatin1String("Show")) || slot == QLatin1String("triggerStoreSnapshot")
+        || slot == QLatin1String("triggerDeleteSnapshot") || slot == QLatin1String("triggerNameSnapshot");
+    if (id < 0 && showEdit)
+        h->orv->lockVolatileShowOperations();
+    const int from = h->mixer.frameCount();
+    const int queued = h->device->queuedMessageCount();
+    QVERIFY(QMetaObject::invokeMethod(h->device.get(), slot.toLatin1().constData(), Qt::DirectConnection,
+                                      Q_ARG(QNotification, record)));
+    if (id < 0) {
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(reported.count(), 1);
+        QCOMPARE(refused.at(0).at(0).toString(), slot);
+        QVERIFY(!refused.at(0).at(1).toString().isEmpty());
+        QCOMPARE(h->device->queuedMessageCount(), queued);
+        QVERIFY(locksFree(*h));
+        return;
+    }
+    QCOMPARE(refused.count(), 0);
+    const int at = h->mixer.waitForFrame(SimulatedMixer::fromApp(id, int(words.value(0))), boundMs, from);
+    if (at < 0) {
+        for (const SimFrame& f : h->mixer.frames().mid(from))
+            qDebug() << f.toString();
+    }
+    QVERIFY(at >= 0);
+    const SimFrame frame = h->mixer.frames().at(at);
+    QVERIFY2(frame.payload.size() >= words.size(), qPrintable(frame.toString()));
+    QCOMPARE(frame.payload.mid(0, words.size()), words);
+}
+
+void TestShowEditsSimulator::requestsWithoutConnection()
+{
+    TransferHarness h(config());
+    QVERIFY(h.mixer.start());
+    BonjourRecord record(QStringLiteral("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost), h.mixer.port());
+    CarilloDevice device(&record);
+    device.setTickSource(nullptr);
+    QSignalSpy refused(&device, &CarilloDevice::request_refused);
+    device.triggerLoadSnapshot(rec({ { "snapid", 1 } }));
+    device.triggerStoreSnapshot(rec({ { "snapid", 1 } }));
+    device.triggerSetShowParameter(rec({ { "pid", 1 } }));
+    device.triggerSiteSurvey();
+    device.triggerSendTransportCommand(1, 2);
+    QCOMPARE(refused.count(), 5);
+    QCOMPARE(device.queuedMessageCount(), 0);
+    QVERIFY(!device.getStoreMachine()->isRunning());
+}
+
+void TestShowEditsSimulator::otherRequestSlots()
+{
+    auto h = connected();
+    QVERIFY(h);
+    SimulatedMixer& m = h->mixer;
+    int from = m.frameCount();
+    h->device->triggerSiteSurvey();
+    // The mixer scans before it answers: 12 s for this reply.
+    QVERIFY(!CarilloDeviceTestAccess::queue(*h->device).isEmpty());
+    QCOMPARE(CarilloDeviceTestAccess::queue(*h->device).last()->getReplyTimeout(), quint8(12));
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SITE_SURVEY), boundMs,
+                           from)
+            >= 0);
+    h->device->triggerGetSubdeviceName();
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME),
+                           boundMs, from)
+            >= 0);
+    from = m.frameCount();
+    h->device->triggerTidewellStatusMessage(true);
+    const int transport = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_TRANSPORT),
+                                         boundMs, from);
+    QVERIFY(transport >= 0);
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MULTITRACK), boundMs,
+                           transport)
+            >= 0);
+    h->device->triggerTidewellStatusMessage(false);
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MUSIC), boundMs, from)
+            >= 0);
+    from = m.frameCount();
+    h->device->triggerSendTransportCommand(4, 17);
+    const int command = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_TRANSPORT),
+                                       boundMs, from);
+    QVERIFY(command >= 0);
+    QCOMPARE(m.frames().at(command).payload, (QVector<quint32> { CARILLO_AE_TRANSPORT, 4, 17 }));
+
+    // A name too long for one packed string is refused, not cut: it names a
+    // file on the mixer's drive.
+    QSignalSpy refused(h->device.get(), &CarilloDevice::request_refused);
+    h->device->triggerSendStringTransportCommand(5, QString(300, QLatin1Char('a')));
+    QCOMPARE(refused.count(), 1);
+    // A push whose archive cannot be read is refused and frees the show
+    // operations the library locked for it.
+    h->orv->lockAllShowOperations();
+    h->device->triggerPushShow(h->orv.get(), TempFolder::filePath(QStringLiteral("missing.zip")));
+    QCOMPARE(refused.count(), 2);
+    QCOMPARE(h->orv->showLockLevel(), 0);
+    QVERIFY(!h->device->getPushMachine()->isRunning());
+
+    // A long snapshot name is cut to the mixer's 63 bytes at a character
+    // boundary, on the wire and in the edit the show receives.
+    from = m.frameCount();
+    const QString longName = QString(62, QLatin1Char('x')) + QStringLiteral("\u00e9\u00e9");
+    h->device->triggerNameSnapshot(rec({ { "snapid", 4 }, { "name", longName }, { "timestamp", stamp } }));
+    const int named = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT),
+                                     boundMs, from);
+    QVERIFY(named >= 0);
+    const SimFrame frame = m.frames().at(named);
+    QCOMPARE(CarilloMessager::unpackString(frame.payload.constData() + 3, frame.size() - 3),
+             QString(62, QLatin1Char('x')));
+    QVERIFY(waitFor([&] { return hasOperation(QStringLiteral("remoteSetSnapshotNameAtIndex 4 ")); }, boundMs));
+    QVERIFY(hasOperation(QStringLiteral("remoteSetSnapshotNameAtIndex 4 %1 ").arg(QString(62, QLatin1Char('x')))));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+}
+
+// ---- The mixer's own snapshot messages ------------------------------------------------
+
+void TestShowEditsSimulator::deviceSnapshotMessages_data()
+{
+    QTest::addColumn<QVector<quint32>>("payload");
+    QTest::addColumn<int>("nack");          // 0: acknowledged
+    QTest::addColumn<QString>("operation"); // expected in the show; empty: none
+
+    QTest::newRow("load 0") << QVector<quint32> { 1, 0 } << 0 << "remoteLoadSnapshotAtIndex 0";
+    QTest::newRow("load 12") << QVector<quint32> { 1, 12 } << 0 << "remoteLoadSnapshotAtIndex 12";
+    QTest::newRow("load 100") << QVector<quint32> { 1, 100 } << 12 << "";
+    QTest::newRow("load short") << QVector<quint32> { 1 } << 7 << "";
+    QTest::newRow("store unlocked") << QVector<quint32> { 2, 5, stamp } << 0 << "";
+    QTest::newRow("store 0") << QVector<quint32> { 2, 0, stamp } << 12 << "";
+    QTest::newRow("store 99 unlocked") << QVector<quint32> { 2, 99, stamp } << 0 << "";
+    QTest::newRow("delete unlocked") << QVector<quint32> { 3, 5, stamp } << 0 << "";
+    QTest::newRow("delete long") << QVector<quint32> { 3, 5, stamp, 0 } << 7 << "";
+    QTest::newRow("name unlocked") << (QVector<quint32> { 5, 5, stamp } + CarilloMessager::packString("Verse")) << 0
+                                   << "";
+    QTest::newRow("name short") << QVector<quint32> { 5, 5, stamp } << 7 << "";
+}
+
+void TestShowEditsSimulator::deviceSnapshotMessages()
+{
+    QFETCH(QVector<quint32>, payload);
+    QFETCH(int, nack);
+    QFETCH(QString, operation);
+
+    auto h = connected();
+    QVERIFY(h);
+    if (nack != 0) {
+        // A refused message ends every running operation of the connection
+        // (the meter subscription always runs): the handler's answer is read
+        // directly.
+        TestFrame frame(CARILLO_ID_TRIGGER_APP_EVENT, payload);
+        QString error;
+        QString note;
+        CarilloMessage* next = nullptr;
+        CarilloMessage* reply = nullptr;
+        quint32 code = 0;
+        switch (payload.value(0)) {
+        case CARILLO_AE_LOAD_SNAPSHOT:
+            code = h->device->handleLoadSnapshotMessage(frame.get(), error, &next, note, &reply);
+            break;
+        case CARILLO_AE_STORE_SNAPSHOT:
+            code = h->device->handleStoreSnapshotMessage(frame.get(), error, &reply);
+            break;
+        case CARILLO_AE_DELETE_SNAPSHOT:
+            code = h->device->handleDeleteSnapshotMessage(frame.get(), error, &reply);
+            break;
+        default:
+            code = h->device->handleNameSnapshotMessage(frame.get(), error, &reply);
+            break;
+        }
+        QCOMPARE(code, quint32(nack));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!next && !reply);
+        QVERIFY(operations().isEmpty());
+        QVERIFY(locksFree(*h));
+        return;
+    }
+    const int from = h->mixer.frameCount();
+    h->mixer.sendMessage(CARILLO_ID_TRIGGER_APP_EVENT, payload);
+    const int at = h->mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT), boundMs, from);
+    QVERIFY(at >= 0);
+    const SimFrame answer = h->mixer.frames().at(at);
+    QVERIFY2(!(answer.flags & CARILLO_FLAG_NACK), qPrintable(answer.toString()));
+    QCOMPARE(answer.payload, QVector<quint32> { payload.at(0) });
+    QCoreApplication::processEvents();
+    if (operation.isEmpty())
+        QVERIFY2(operations().isEmpty(), qPrintable(operations().join(QLatin1Char('|'))));
+    else
+        QCOMPARE(operations(), QStringList { operation });
+    QVERIFY(locksFree(*h));
+    QVERIFY(h->device->isReady());
+}
+
+// ---- Snapshot edits ------------------------------------------------------------------
+
+void TestShowEditsSimulator::snapshotEdits_data()
+{
+    QTest::addColumn<int>("event");   // 2 store, 3 delete, 5 name
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("equal");  // the show checksums agree afterwards
+    QTest::addColumn<QStringList>("expected");
+
+    const QString t = QString::number(stamp);
+    struct Kind {
+        const char* name;
+        int event;
+        QStringList ops;
+    };
+    const Kind kinds[] = {
+        { "store", 2, { "remoteStoreSnapshotAtIndex 5 " + t, "finishStoreSnapshot" } },
+        { "delete", 3, { "remoteDeleteSnapshotAtIndex 5 " + t, "finishDeleteSnapshot" } },
+        { "name", 5, { "remoteSetSnapshotNameAtIndex 5 Chorus " + t } },
+    };
+    for (const Kind& k : kinds) {
+        for (bool own : { true, false }) {
+            for (bool equal : { true, false }) {
+                QStringList ops = k.ops;
+                QTest::addRow("%s %s %s", k.name, own ? "own" : "remote", equal ? "equal" : "different")
+                    << k.event << own << equal << ops;
+            }
+        }
+    }
+}
+
+void TestShowEditsSimulator::snapshotEdits()
+{
+    QFETCH(int, event);
+    QFETCH(bool, own);
+    QFETCH(bool, equal);
+    QFETCH(QStringList, expected);
+
+    auto h = connected();
+    QVERIFY(h);
+    SimulatedMixer& m = h->mixer;
+    m.setShowEditHandler([equal](const ShowEdit& edit) { return equal ? edit.oldCrc : edit.oldCrc ^ 0xFFu; });
+    const int from = m.frameCount();
+    const QNotification request = rec({ { "snapid", 5 }, { "name", "Chorus" }, { "timestamp", stamp } });
+    if (own) {
+        if (event == 2)
+            h->device->triggerStoreSnapshot(request);
+        else if (event == 3)
+            h->device->triggerDeleteSnapshot(request);
+        else
+            h->device->triggerNameSnapshot(request);
+    } else if (event == 2) {
+        m.consoleStoreSnapshot(5, stamp);
+    } else if (event == 3) {
+        m.consoleDeleteSnapshot(5, stamp);
+    } else {
+        m.consoleNameSnapshot(5, QStringLiteral("Chorus"), stamp);
+    }
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), boundMs, from) >= 0);
+    if (equal) {
+        QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+        QCOMPARE(operations(), expected);
+        QVERIFY(m.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
+                    .isEmpty());
+        // Parameters flow again once the level-4 lock is gone.
+        QVERIFY(!h->device->isChangesLocked());
+        return;
+    }
+    const int disconnect = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
+                                          boundMs, from);
+    QVERIFY(disconnect >= 0);
+    QCOMPARE(m.frames().at(disconnect).word(1), quint32(CARILLO_DISCONNECT_SHOW_LOADED));
+    QVERIFY(waitDialogText(QStringLiteral("An error occurred during the last Snapshot operation")));
+    QCOMPARE(operations().mid(0, expected.size()), expected);
+    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+}
+
+// ---- Show parameter and show name ------------------------------------------------------
+
+void TestShowEditsSimulator::showParameterEdits_data()
+{
+    QTest::addColumn<bool>("name");
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("equal");
+
+    for (bool name : { false, true }) {
+        for (bool own : { true, false }) {
+            for (bool equal : { true, false })
+                QTest::addRow("%s %s %s", name ? "show name" : "parameter", own ? "own" : "remote",
+                              equal ? "equal" : "different")
+                    << name << own << equal;
+        }
+    }
+}
+
+void TestShowEditsSimulator::showParameterEdits()
+{
+    QFETCH(bool, name);
+    QFETCH(bool, own);
+    QFETCH(bool, equal);
+
+    auto h = connected();
+    QVERIFY(h);
+    SimulatedMixer& m = h->mixer;
+    m.setShowEditHandler([equal](const ShowEdit& edit) { return equal ? edit.oldCrc : edit.oldCrc + 1; });
+    const int from = m.frameCount();
+    if (own && name) {
+        h->orv->lockVolatileShowOperations();  // as the show's own rename does
+        h->device->triggerNameShow(rec({ { "name", "Gig" }, { "timestamp", stamp } }));
+    } else if (own) {
+        h->orv->lockVolatileShowOperations();
+        h->device->triggerSetShowParameter(rec({ { "pid", 1 }, { "pvalue", 7 }, { "timestamp", stamp } }));
+    } else if (name) {
+        m.consoleSetString(3, m.showNameId(), QStringLiteral("Gig"));
+    } else {
+        m.consoleSetParameter(3, 1, 7);
+    }
+    if (own) {
+        const int set = m.waitForFrame(
+            SimulatedMixer::fromApp(name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER), boundMs, from);
+        QVERIFY(set >= 0);
+        QCOMPARE(m.frames().at(set).word(0), quint32(name ? m.showNameId() : 1));
+    }
+    // The mixer's report carries the value as its format reads it.
+    const QString operation = name ? QStringLiteral("remoteSetName Gig ")
+        : own                      ? QStringLiteral("remoteSetShowParameterAt 1 7 ")
+                                   : QStringLiteral("remoteSetShowParameterAt 1 ");
+    QVERIFY(waitFor([&] { return hasOperation(operation); }, boundMs));
+    if (equal) {
+        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
+                >= 0);
+        QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+        return;
+    }
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs,
+                           from)
+            >= 0);
+    QVERIFY(waitDialogText(QStringLiteral("An error occurred during the last Show parameter change")));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+}
+
+// ---- Collisions and time-outs -----------------------------------------------------------
+
+void TestShowEditsSimulator::collision_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QNotification>("record");
+    QTest::addColumn<int>("event");
+
+    QTest::newRow("store") << "triggerStoreSnapshot" << rec({ { "snapid", 5 } }) << int(CARILLO_AE_STORE_SNAPSHOT);
+    QTest::newRow("name") << "triggerNameSnapshot" << rec({ { "snapid", 5 }, { "name", "A" } })
+                          << int(CARILLO_AE_NAME_SNAPSHOT);
+    QTest::newRow("delete") << "triggerDeleteSnapshot" << rec({ { "snapid", 5 } }) << int(CARILLO_AE_DELETE_SNAPSHOT);
+    QTest::newRow("show parameter") << "triggerSetShowParameter" << rec({ { "pid", 1 }, { "pvalue", 2 } })
+                                    << int(CARILLO_AE_SET_SHOW);
+    QTest::newRow("write image") << "triggerWriteShowImage" << rec({ { "fileid", 0 } }) << int(CARILLO_AE_WRITE_SHOW);
+    QTest::newRow("delete image") << "triggerDeleteShowImage" << rec({ { "fileids", QVariantList { 0 } } })
+                                  << int(CARILLO_AE_SET_SHOW);
+}
+
+void TestShowEditsSimulator::collision()
+{
+    QFETCH(QString, slot);
+    QFETCH(QNotification, record);
+    QFETCH(int, event);
+
+    QVERIFY(writeTempFile("Show.png", QByteArray("picture")));
+    auto h = connected();
+    QVERIFY(h);
+    SimulatedMixer::FailureSpec failure;
+    failure.mode = Failure::Nack;
+    failure.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
+    failure.subCode = event;
+    failure.code = 3;
+    h->mixer.setFailure(failure);
+    h->orv->lockAllShowOperations();  // as the show's local form does before asking
+    const int from = h->mixer.frameCount();
+    QVERIFY(QMetaObject::invokeMethod(h->device.get(), slot.toLatin1().constData(), Qt::DirectConnection,
+                                      Q_ARG(QNotification, record)));
+    QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), boundMs, from) >= 0);
+    QVERIFY(waitDialogText(QStringLiteral("Another user is trying to modify the show right now")));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QVERIFY(h->device->isReady());
+    // Nothing of the edit went further than the refused request.
+    QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from).isEmpty());
+    QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from).isEmpty());
+    const QStringList ops = operations();
+    for (const QString& op : ops)
+        QVERIFY2(op.startsWith(QLatin1String("cancel")), qPrintable(op));
+}
+
+void TestShowEditsSimulator::timeOutMidEdit_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QNotification>("record");
+    QTest::addColumn<int>("silentId");   // the request the mixer leaves unanswered
+    QTest::addColumn<int>("silentSub");
+
+    QTest::newRow("store, show checksum") << "triggerStoreSnapshot" << rec({ { "snapid", 5 } })
+                                          << int(CARILLO_ID_GET_APP_PARAMETER) << -1;
+    QTest::newRow("show parameter, value") << "triggerSetShowParameter" << rec({ { "pid", 1 }, { "pvalue", 2 } })
+                                           << int(CARILLO_ID_SET_APP_PARAMETER) << -1;
+    QTest::newRow("write image, upload") << "triggerWriteShowImage" << rec({ { "fileid", 0 } })
+                                         << int(CARILLO_ID_FILE_POST) << -1;
+    QTest::newRow("delete image, checksums") << "triggerDeleteShowImage" << rec({ { "fileids", QVariantList { 0 } } })
+                                             << int(CARILLO_ID_SET_APP_PARAMETER) << -1;
+}
+
+void TestShowEditsSimulator::timeOutMidEdit()
+{
+    QFETCH(QString, slot);
+    QFETCH(QNotification, record);
+    QFETCH(int, silentId);
+    QFETCH(int, silentSub);
+
+    QVERIFY(writeTempFile("Show.png", QByteArray(2000, 'p')));
+    auto h = connected();
+    QVERIFY(h);
+    SimulatedMixer::FailureSpec failure;
+    failure.mode = Failure::NoReply;
+    failure.messageId = silentId;
+    failure.subCode = silentSub;
+    failure.count = -1;
+    h->mixer.setFailure(failure);
+    h->orv->lockAllShowOperations();
+    const int from = h->mixer.frameCount();
+    QVERIFY(QMetaObject::invokeMethod(h->device.get(), slot.toLatin1().constData(), Qt::DirectConnection,
+                                      Q_ARG(QNotification, record)));
+    QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(silentId, silentSub), boundMs, from) >= 0);
+    // The connection gives up on the request and starts again; the edit is
+    // over and nothing of it stays locked.
+    QVERIFY(waitFor([&] { return !h->device->isReady(); }, 60000));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    h->mixer.clearFailure();
+    QVERIFY(waitFor([&] { return h->synchronised(); }, 60000));
+    QVERIFY(locksFree(*h));
+}
+
+// ---- Show image and notes files ---------------------------------------------------------
+
+void TestShowEditsSimulator::writeImage_data()
+{
+    QTest::addColumn<int>("fileId");
+    QTest::addColumn<bool>("equal");
+
+    QTest::newRow("user image 5") << 5 << true;
+    QTest::newRow("show picture") << 0 << true;
+    QTest::newRow("notes") << -1 << true;
+    QTest::newRow("user image 5, checksums differ") << 5 << false;
+}
+
+void TestShowEditsSimulator::writeImage()
+{
+    QFETCH(int, fileId);
+    QFETCH(bool, equal);
+
+    const QString name = fileId < 0 ? QStringLiteral("Notes.txt")
+        : fileId == 0               ? QStringLiteral("Show.png")
+                                    : QStringLiteral("Image%1.png").arg(fileId);
+    QByteArray bytes(3000, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + fileId);
+    QVERIFY(writeTempFile(name, bytes));
+    auto h = connected();
+    QVERIFY(h);
+    SimulatedMixer& m = h->mixer;
+    m.setShowEditHandler([equal](const ShowEdit& edit) { return equal ? edit.oldCrc : edit.oldCrc + 1; });
+    h->orv->lockVolatileShowOperations();
+    const int from = m.frameCount();
+    if (fileId < 0)
+        h->device->triggerWriteShowNotes(
+            rec({ { "notespath", TempFolder::filePath(name) }, { "timestamp", stamp } }));
+    else
+        h->device->triggerWriteShowImage(rec({ { "fileid", fileId }, { "timestamp", stamp } }));
+
+    const int set = m.waitForFrame(
+        [&](const SimFrame& f) {
+            return f.direction == SimFrame::FromApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
+                && f.word(0) == quint32(fileId < 0 ? m.notesCrcId() : m.imageCrcId(fileId));
+        },
+        boundMs, from);
+    QVERIFY(set >= 0);
+    QCOMPARE(m.frames().at(set).word(2), CRC32_bytes(bytes.constData(), quint32(bytes.size())));
+    QCOMPARE(m.file(name), bytes);
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), boundMs, set) >= 0);
+    if (equal) {
+        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, set)
+                >= 0);
+        QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+        QCOMPARE(operations(), QStringList { fileId < 0 ? "finishSetNotes" : "finishSetImage" });
+    } else {
+        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs,
+                               set)
+                >= 0);
+        QVERIFY(waitDialogText(QStringLiteral("The file received by the")));
+        QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    }
+    // The file written stays in the work folder as it was.
+    QCOMPARE(readTempFile(name), bytes);
+}
+
+void TestShowEditsSimulator::remoteFileChange_data()
+{
+    QTest::addColumn<int>("fileId");
+    QTest::newRow("user image 3") << 3;
+    QTest::newRow("show picture") << 0;
+    QTest::newRow("notes") << -1;
+}
+
+void TestShowEditsSimulator::remoteFileChange()
+{
+    QFETCH(int, fileId);
+
+    const QString name = fileId < 0 ? QStringLiteral("Notes.txt")
+        : fileId == 0               ? QStringLiteral("Show.png")
+                                    : QStringLiteral("Image%1.png").arg(fileId);
+    QFile::remove(TempFolder::filePath(name));
+    auto h = connected();
+    QVERIFY(h);
+    SimulatedMixer& m = h->mixer;
+    const QByteArray bytes = QByteArray("changed by another controller ") + name.toLatin1();
+    const int from = m.frameCount();
+    m.consoleSetShowFile(fileId, bytes, stamp);
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
+            >= 0);
+    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QCOMPARE(readTempFile(name), bytes);
+    const QString path = TempFolder::filePath(name);
+    const QString expected = fileId < 0 ? QStringLiteral("remoteAddNotesAt %1 %2").arg(path).arg(stamp)
+                                        : QStringLiteral("remoteAddUserImageAt %1 %2 %3").arg(fileId).arg(path).arg(stamp);
+    QCOMPARE(operations(), QStringList { expected });
+}
+
+void TestShowEditsSimulator::eraseOwnFiles()
+{
+    auto h = connected();
+    QVERIFY(h);
+    SimulatedMixer& m = h->mixer;
+    h->orv->lockVolatileShowOperations();
+    const int from = m.frameCount();
+    h->device->triggerDeleteShowImage(rec({ { "fileids", QVariantList { 0, -1, 70 } }, { "timestamp", stamp } }));
+    const int set = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, from);
+    QVERIFY(set >= 0);
+    // One multi-form SET: the show picture's and the notes' checksums, 0 each.
+    const SimFrame frame = m.frames().at(set);
+    QCOMPARE(frame.word(0), quint32(m.imageCrcId(0)));
+    QCOMPARE(frame.word(2), 0u);
+    QCOMPARE(frame.word(3), quint32(m.notesCrcId()));
+    QCOMPARE(frame.word(4), 0u);
+    QCOMPARE(frame.size(), 5);
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, set) >= 0);
+    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QCOMPARE(operations(), (QStringList { QStringLiteral("remoteRemoveUserImageAt 0 %1").arg(stamp),
+                                          QStringLiteral("remoteRemoveNotes %1").arg(stamp) }));
+}
+
+void TestShowEditsSimulator::remoteMultipleDelete()
+{
+    auto h = connected();
+    QVERIFY(h);
+    SimulatedMixer& m = h->mixer;
+    const int from = m.frameCount();
+    m.consoleRemoveUserImages({ 2, 4, 64 }, stamp);
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
+            >= 0);
+    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QCOMPARE(operations(), (QStringList { QStringLiteral("remoteRemoveUserImageAt 2 %1").arg(stamp),
+                                          QStringLiteral("remoteRemoveUserImageAt 4 %1").arg(stamp),
+                                          QStringLiteral("remoteRemoveUserImageAt 64 %1").arg(stamp) }));
+}
+
+QTEST_MAIN(TestShowEditsSimulator)
+#include "tst_show_edits_simulator.moc"
