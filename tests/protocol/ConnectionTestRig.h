@@ -52,6 +52,8 @@ struct CarilloDeviceTestAccess {
     static bool isResendPending(const CarilloDevice& d) { return d.resendPending; }
     static bool syncCompare(const CarilloDevice& d) { return d.syncCompare; }
     static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.outgoingQueue; }
+    // A file the read machine will fetch when it starts.
+    static void queueFileToRead(CarilloDevice& d, QObject* file) { d.readQueue.append(file); }
 };
 
 // Decodes one encoded frame (as the connection queues it) for inspection.

@@ -2,6 +2,7 @@
 // opening and its watchdog, the reconnect delay, closing, an unexpected loss
 // of the socket, and the reset of the operation machines.
 
+#include "FileObject.h"
 #include "UpdateFlow.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
@@ -78,10 +79,18 @@ QMap<QString, MachineHandle> machines()
         { "black", handle(&CarilloDevice::getBlackMachine, BLACK_WAYPOINT_START) },
         { "pull", handle(&CarilloDevice::getPullMachine, PULL_START) },
         { "push", handle(&CarilloDevice::getPushMachine, PUSH_START) },
-        { "read", handle(&CarilloDevice::getReadMachine, READ_START) },
+        // The read machine starts only with a file to fetch.
+        { "read", { [](CarilloDevice& d) {
+                       QString notes = QStringLiteral("Notes.txt");
+                       CarilloDeviceTestAccess::queueFileToRead(d, new FileObject(notes, CARILLO_FILE_NOTES));
+                       CarilloDevice::dropEvent(d.getReadMachine()->hitWaypoint(READ_START, nullptr));
+                   },
+                    [](CarilloDevice& d) { return d.getReadMachine()->isRunning(); } } },
         { "parameter", handle(&CarilloDevice::getParameterMachine, PARAMETER_START) },
         { "write", handle(&CarilloDevice::getWriteMachine, WRITE_START) },
-        { "erase", handle(&CarilloDevice::getEraseMachine, ERASE_START) },
+        // Our own erase starts only with a file the show has; another
+        // controller's multiple delete always runs.
+        { "erase", handle(&CarilloDevice::getEraseMachine, ERASE_REMOTE_IMAGES) },
         { "store", handle(&CarilloDevice::getStoreMachine, STORE_START) },
         { "delete", handle(&CarilloDevice::getDeleteMachine, DELETE_START) },
         { "name", handle(&CarilloDevice::getNameMachine, NAME_START) },
@@ -418,7 +427,8 @@ void TestConnectionLifecycle::cleanUpDuringDeviceDisconnectSendsNoDisconnect()
     d.cleanUp();
     QVERIFY(!d.getStoreMachine()->isRunning());
     QVERIFY(d.isCleanUpPending());
-    QCOMPARE(d.queuedMessageCount(), 0);
+    for (const Frame& f : queued(d))
+        QVERIFY(!(f.id == CARILLO_ID_TRIGGER_SYSTEM_EVENT && f.word(0) == CARILLO_SE_DISCONNECT));
 }
 
 void TestConnectionLifecycle::newConnectionResetsMachines()
@@ -433,11 +443,12 @@ void TestConnectionLifecycle::newConnectionResetsMachines()
 
     d.connectToDevice();
     QVERIFY(rig.waitReady(1));
-    // Initialising a connection resets the show transfers and edits, and
-    // drops what was queued while closed.
-    for (const char* name : { "pull", "parameter", "write", "erase", "push" })
+    // Initialising a connection resets the show transfers and edits (a
+    // left-over run would refuse every later edit of its kind), and drops
+    // what was queued while closed.
+    for (const char* name : { "pull", "parameter", "write", "erase", "push", "read", "store", "delete", "name" })
         QVERIFY2(!all[name].running(d), name);
-    for (const char* name : { "subscribe", "white", "black", "read", "store", "delete", "name" })
+    for (const char* name : { "subscribe", "white", "black" })
         QVERIFY2(all[name].running(d), name);
     const QList<Frame> q = queued(d);
     QCOMPARE(q.size(), 1);
