@@ -144,7 +144,7 @@ private slots:
                 QVERIFY2(child.waitForReadyRead(30000), "the child did not start editing");
                 output += child.readAllStandardOutput();
             }
-            QTest::qSleep(int(random.bounded(120)));
+            QTest::qSleep(1 + int(random.bounded(120)));
             child.kill();
             QVERIFY(child.waitForFinished(10000));
             output += child.readAllStandardOutput();
