@@ -15,6 +15,7 @@
 #include "PostMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
+#include "ShowDeviceLocator.h"
 #include "TempFolder.h"
 #include "TestHome.h"
 #include "TransferHarness.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -94,6 +96,28 @@ QStringList strayFiles()
             out << name;
     }
     return out;
+}
+
+// The transfer archive of a real show with two snapshots, as a mixer holding
+// it sends it; crc receives the show's checksum.
+QByteArray mixerShowArchive(const QString& name, quint32* crc)
+{
+    QTemporaryDir dir;
+    std::unique_ptr<OrvDevice> mixer(
+        OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS, name));
+    OrvDevice* device = mixer.get();
+    ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
+    std::unique_ptr<Show> show(
+        Show::newShowAtPath(nullptr, dir.path(), TolvanEnums::CORVANE_MODEL_HOLLINS, device->parameterModel()));
+    show->loadOntoDevice(device);
+    show->setName(name);
+    show->storeNewSnapshot();
+    show->storeNewSnapshot();
+    QFile zip(show->zipShow(false));
+    *crc = show->getCrc();
+    show->unloadFromDevice(device);
+    ShowDeviceLocator::uninstall();
+    return zip.open(QIODevice::ReadOnly) ? zip.readAll() : QByteArray();
 }
 
 } // namespace
@@ -643,13 +667,17 @@ void TestTransferSimulator::pullAtConnect()
 {
     QFETCH(QString, variant);
 
+    // The mixer holds a real show that the library does not have.
+    quint32 mixerCrc = 0;
+    const QByteArray archive = mixerShowArchive(QStringLiteral("Mixer show"), &mixerCrc);
+    QVERIFY(!archive.isEmpty());
     SimulatedMixer::Config c = config();
+    c.showCrc = mixerCrc;
     c.showReadyAtOnce = variant == QLatin1String("ready at once");
     TransferHarness h(c);
-    // The mixer's archive: a zip file of several chunks.
-    const QByteArray archive = QByteArray("PK\x03\x04", 4) + randomBytes(5000, 23);
     h.mixer.setFile(QStringLiteral("Show.zip"), archive);
-    QVERIFY(h.start(mixerShowCrc + 1));
+    const int showsBefore = ShowDatabase::singleton()->getShowCount();
+    QVERIFY(h.start(mixerCrc + 1));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     if (variant == QLatin1String("refused")) {
         SimulatedMixer::FailureSpec spec;
@@ -686,21 +714,21 @@ void TestTransferSimulator::pullAtConnect()
                  QStringLiteral("The Show file received from the %1 is corrupt or partial.  Please reconnect and resync.")
                      .arg(h.orv->modelName()));
         QVERIFY(!pull->pulling);
-        QVERIFY(!ShowDatabase::singleton()->showExistsWithCrc(mixerShowCrc));
+        QVERIFY(!ShowDatabase::singleton()->showExistsWithCrc(mixerCrc));
         QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
         return;
     }
 
     QVERIFY(waitFor([&] { return !pull->isRunning() && h.orv->getCurrentShow()
-                                 && h.orv->getCurrentShow()->getCrc() == mixerShowCrc; },
+                                 && h.orv->getCurrentShow()->getCrc() == mixerCrc; },
                     boundMs));
     QVERIFY(!pull->pulling);
     QCOMPARE(pull->getRetries(), 0);
     QVERIFY(!h.orv->isShowOperationsLocked());
     QVERIFY(!h.device->getConnectMachine()->isRunning());
-    QVERIFY(ShowDatabase::singleton()->showExistsWithCrc(mixerShowCrc));
+    QVERIFY(ShowDatabase::singleton()->showExistsWithCrc(mixerCrc));
     const QStringList ops = ShowDatabase::singleton()->operations();
-    QVERIFY(ops.contains(QStringLiteral("addPulledShowForDevice %1").arg(mixerShowCrc, 8, 16, QLatin1Char('0'))));
+    QVERIFY(ops.contains(QStringLiteral("addPulledShowForDevice %1").arg(mixerCrc, 8, 16, QLatin1Char('0'))));
     QVERIFY(ops.contains(QStringLiteral("loadPulledShowOntoDevice")));
     const int readies =
         h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY)).size();
@@ -708,7 +736,14 @@ void TestTransferSimulator::pullAtConnect()
     const QList<SimFrame> opens = h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN));
     QCOMPARE(opens.size(), 1);
     QCOMPARE(opens[0].word(0), 0x80000000u | CARILLO_FILE_SHOW);
-    // The library took the archive in and removed it.
+    // The library took the archive in once, as a show of its own, and
+    // removed it.
+    QCOMPARE(ShowDatabase::singleton()->getShowCount(), showsBefore + 1);
+    Show* pulled = ShowDatabase::singleton()->showWithCrc(mixerCrc);
+    QCOMPARE(h.orv->getCurrentShow(), pulled);
+    QVERIFY(QFile::exists(pulled->getPath() + QStringLiteral("/Show.dat")));
+    QCOMPARE(pulled->getName(), QStringLiteral("Mixer show"));
+    QCOMPARE(pulled->snapshotCount(), 3);
     QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
 }
 
@@ -725,14 +760,30 @@ void TestTransferSimulator::pushAtConnect()
 {
     QFETCH(QString, variant);
 
-    const quint32 hostCrc = mixerShowCrc + 0x100;
+    // This computer's show: a real library show with snapshots.
+    quint32 hostCrc = 0;
     TransferHarness h(config());
-    h.mixer.setShowEditHandler([&](const SimulatedMixer::ShowEdit& edit) {
-        if (edit.kind == SimulatedMixer::ShowEdit::PushedShow)
-            return variant == QLatin1String("mismatch") ? hostCrc + 1 : hostCrc;
-        return edit.oldCrc;
-    });
-    QVERIFY(h.start(hostCrc));
+    h.hostShow = [](OrvDevice* device) {
+        Show* show = ShowDatabase::singleton()->createNewShowFromDevice(device, true);
+        ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
+        ShowDatabase::singleton()->loadShowOntoDevice(show, device, nullptr);
+        show->setName(QStringLiteral("Host show"));
+        show->storeNewSnapshot();
+        show->storeNewSnapshot();
+        ShowDeviceLocator::uninstall();
+        return show;
+    };
+    // Otherwise the mixer's checksum is the one ending the pushed "Show.dat".
+    if (variant == QLatin1String("mismatch")) {
+        h.mixer.setShowEditHandler([&](const SimulatedMixer::ShowEdit& edit) {
+            if (edit.kind == SimulatedMixer::ShowEdit::PushedShow)
+                return hostCrc + 1;
+            return edit.oldCrc;
+        });
+    }
+    QVERIFY(h.start(0));
+    hostCrc = h.orv->getCurrentShow()->getCrc();
+    Show* hostShow = h.orv->getCurrentShow();
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     if (variant == QLatin1String("collision")) {
         SimulatedMixer::FailureSpec spec;
@@ -766,6 +817,7 @@ void TestTransferSimulator::pushAtConnect()
         QVERIFY(h.mixer.processedFiles().contains(QStringLiteral("Show.zip")));
         QVERIFY(!h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
         QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPushedShowOntoDevice")));
+        QCOMPARE(h.orv->getCurrentShow(), hostShow);
         QCOMPARE(h.orv->getCurrentShow()->getCrc(), hostCrc);
         QVERIFY(!h.orv->isShowOperationsLocked());
         QVERIFY(!h.device->getConnectMachine()->isRunning());
@@ -826,7 +878,11 @@ void TestTransferSimulator::unaskedShowChecksum()
     known.setCrc(crc);
     if (inLibrary)
         ShowDatabase::singleton()->addShow(&known);
-    h->mixer.setFile(QStringLiteral("Show.zip"), QByteArray("PK\x03\x04", 4) + randomBytes(3000, 31));
+    if (pulled) {
+        // An unknown show: a real archive, and its checksum is the mixer's.
+        h->mixer.setFile(QStringLiteral("Show.zip"), mixerShowArchive(QStringLiteral("Elsewhere"), &crc));
+        known.setCrc(crc + 1);
+    }
     ShowDatabase::singleton()->clearOperations();
     const int from = h->mixer.frameCount();
     h->mixer.setShowCrc(crc);
