@@ -661,6 +661,10 @@ void TestTransferSimulator::pullAtConnect_data()
     QTest::newRow("ready at once") << QStringLiteral("ready at once");
     QTest::newRow("refused, then unlocked") << QStringLiteral("refused");
     QTest::newRow("damaged archive") << QStringLiteral("damaged");
+    // Archives that try to write outside the show folder.
+    QTest::newRow("hostile: parent folder") << QStringLiteral("hostile ../x.dat");
+    QTest::newRow("hostile: absolute path") << QStringLiteral("hostile /tmp/x.d");
+    QTest::newRow("hostile: backslashes") << QStringLiteral("hostile ..\\x.dat");
 }
 
 void TestTransferSimulator::pullAtConnect()
@@ -675,7 +679,15 @@ void TestTransferSimulator::pullAtConnect()
     c.showCrc = mixerCrc;
     c.showReadyAtOnce = variant == QLatin1String("ready at once");
     TransferHarness h(c);
-    h.mixer.setFile(QStringLiteral("Show.zip"), archive);
+    const bool hostile = variant.startsWith(QLatin1String("hostile "));
+    if (hostile) {
+        // The show data file's entry renamed in place (same length).
+        QByteArray patched = archive;
+        patched.replace(QByteArray("Show.dat"), variant.mid(8).toUtf8());
+        h.mixer.setFile(QStringLiteral("Show.zip"), patched);
+    } else {
+        h.mixer.setFile(QStringLiteral("Show.zip"), archive);
+    }
     const int showsBefore = ShowDatabase::singleton()->getShowCount();
     QVERIFY(h.start(mixerCrc + 1));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
@@ -701,7 +713,7 @@ void TestTransferSimulator::pullAtConnect()
         // The other user's change ends; the pull starts again.
         h.mixer.sendUnlockChanges(2);
     }
-    if (variant == QLatin1String("damaged")) {
+    if (variant == QLatin1String("damaged") || hostile) {
         const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
                                             boundMs);
         QVERIFY(at >= 0);
@@ -715,7 +727,14 @@ void TestTransferSimulator::pullAtConnect()
                      .arg(h.orv->modelName()));
         QVERIFY(!pull->pulling);
         QVERIFY(!ShowDatabase::singleton()->showExistsWithCrc(mixerCrc));
-        QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
+        QCOMPARE(ShowDatabase::singleton()->getShowCount(), showsBefore);
+        QCOMPARE(h.orv->getCurrentShow()->getCrc(), mixerCrc + 1);
+        QVERIFY(!QFileInfo::exists(QFileInfo(ShowDatabase::singleton()->getPath()).absolutePath() + "/x.dat"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/x.d")));
+        // A damaged download is dropped by the connection; a refused archive
+        // stays in the private folder until the next pull replaces it.
+        if (!hostile)
+            QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
         return;
     }
 
