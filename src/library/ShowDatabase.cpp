@@ -90,6 +90,13 @@ ShowDatabase::ShowDatabase()
     }
 }
 
+ShowDatabase::~ShowDatabase() = default;
+
+Show* ShowDatabase::pulledShow() const
+{
+    return m_pulledShow.data();
+}
+
 QDir ShowDatabase::versionFiveDirectory()
 {
     const QDir dir(appDataFolder() + QStringLiteral("/showsVersionFive"));

@@ -52,7 +52,7 @@ public:
     bool addShowAtPath(const QString& path);
     // The second half of a push, 200 ms after the first.
     void signalPushShowOntoDevice(Show* show, OrvDevice* device);
-    Show* pulledShow() const { return m_pulledShow; }
+    Show* pulledShow() const;
 
     static QDir versionFiveDirectory();
     static QDir versionFourDirectory();
@@ -98,6 +98,7 @@ signals:
 
 private:
     ShowDatabase();
+    ~ShowDatabase() override;
     void record(const QString& text);
     void createVersionFiveDirectory();
     bool decodeShowDatabaseFile(QFile* file, int* version, int* currentShowIndex, QStringList* names);

@@ -405,11 +405,14 @@ void Show::setShowImageToIconAtIndex(int index)
 {
     QString resource = OrvDeviceIcons::singleton()->iconAtIndex(index);
     resource.remove(QStringLiteral("qrc"));
-    QImage image;
-    if (!resource.isEmpty()) {
-        image = TolvanUtils::imageOfSize128(resource);
-        image.invertPixels(QImage::InvertRgb);
-    }
+    // No such icon: nothing changes (an empty picture would remove the
+    // show's picture).
+    if (resource.isEmpty())
+        return;
+    QImage image = TolvanUtils::imageOfSize128(resource);
+    if (image.isNull())
+        return;
+    image.invertPixels(QImage::InvertRgb);
     setShowImage(&image);
 }
 

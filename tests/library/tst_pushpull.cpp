@@ -176,11 +176,28 @@ private slots:
         m_mixer->unlockShowOperations();
     }
 
+    void failedArchiveEndsThePush()
+    {
+        Show* show = newLibraryShow(1, QStringLiteral("Broken"));
+        QVERIFY(QFile::remove(show->getPath() + "/Snapshot1.dat"));
+        m_mixer->setOnline(true);
+        QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
+        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        library()->pushShowToDevice(show, m_mixer.get());
+        QVERIFY(failed.wait(2000));
+        QCOMPARE(trigger.count(), 0);
+        QVERIFY(!m_mixer->getPushedShow());
+        QVERIFY(!m_mixer->isShowOperationsLocked());
+        QCOMPARE(m_mixer->getCurrentShow(), show);
+        QVERIFY(!QFile::exists(tempDirectoryPath() + "/Show.zip"));
+    }
+
     void pullAddsOnce()
     {
         Show* current = newLibraryShow(0, QStringLiteral("Here"));
         quint32 crc = 0;
         const QString archive = foreignArchive(4, QStringLiteral("There"), &crc);
+        const QByteArray bytes = fileBytes(archive);
         QCOMPARE(library()->getShowCount(), 1);
         QVERIFY(library()->addPulledShowForDevice(archive, m_mixer.get(), crc, false));
         QCOMPARE(library()->getShowCount(), 2);
@@ -196,10 +213,8 @@ private slots:
 
         // The same show again: nothing new, the existing show is the pulled one.
         const QStringList entries = libraryEntries();
-        quint32 again = 0;
-        const QString second = foreignArchive(4, QStringLiteral("There"), &again);
-        QCOMPARE(again, crc);
-        QVERIFY(library()->addPulledShowForDevice(second, m_mixer.get(), crc, false));
+        QVERIFY(writeBytes(archive, bytes));
+        QVERIFY(library()->addPulledShowForDevice(archive, m_mixer.get(), crc, false));
         QCOMPARE(library()->getShowCount(), 2);
         QCOMPARE(library()->pulledShow(), pulled);
         QCOMPARE(libraryEntries(), entries);

@@ -349,6 +349,17 @@ private slots:
         QVERIFY(range.contains(QStringLiteral("Attempted to get an image crc that is out of range: ")));
     }
 
+    void unknownIconChangesNothing()
+    {
+        QImage image(128, 128, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        m_show->setShowImage(&image);
+        const quint32 crc = m_show->getCrc();
+        m_show->setShowImageToIconAtIndex(40);
+        QCOMPARE(m_show->showImageCount(), 1);
+        QCOMPARE(m_show->getCrc(), crc);
+    }
+
     void userImageOffline()
     {
         QImage image(40, 30, QImage::Format_ARGB32);
