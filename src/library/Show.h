@@ -10,8 +10,10 @@
 #include <QVariant>
 #include <atomic>
 
+class Channel;
 class OrvDevice;
 class OrvDeviceParameterModel;
+class QImage;
 class Parameter;
 class Snapshot;
 class UserImageList;
@@ -48,7 +50,7 @@ class Show : public QObject
     Q_PROPERTY(QString image READ getShowImage NOTIFY showImageChanged)
     Q_PROPERTY(int userImageCount READ userImageCount NOTIFY userImagesChanged)
     Q_PROPERTY(UserImageList* userImages READ getUserImages NOTIFY userImagesChanged)
-    Q_PROPERTY(QString notes READ getNotes NOTIFY notesChanged)
+    Q_PROPERTY(QString notes READ getNotes WRITE setNotes NOTIFY notesChanged)
 
 public:
     explicit Show(QObject* parent = nullptr);
@@ -98,6 +100,30 @@ public:
     void setShowParameterAt(unsigned id, const QVariant& value);
     void internalSetShowParameterAt(unsigned id, const QVariant& value, unsigned timestamp);
 
+    // Snapshots: the internal forms (in memory and on disk).
+    void internalLoadSnapshotAtIndex(int index);
+    void internalStoreSnapshotAtIndex(int index, unsigned timestamp);
+    void internalDeleteSnapshotAtIndex(int index, unsigned timestamp);
+    void internalSetSnapshotNameAtIndex(int index, QString name, unsigned timestamp);
+
+    // Pictures and notes: local forms for internal callers, and what the
+    // connection reads to compare the mixer's files with the show's.
+    void setShowImage(QImage* image);
+    void addUserImage(QString path, Channel* channel);
+    void removeNotes();
+    void internalRemoveNotes(unsigned timestamp);
+    unsigned crcForImageAtIndex(int fileId) const;
+    unsigned crcForNotes() const { return m_notesCrc; }
+    int pendingImageIndex() const { return m_newUserImageIndex; }
+    // Nothing to clean before a push in this version.
+    void cleanupOldCurrentStateImages() {}
+
+    // The transfer archive of this show in the work folder; "" on failure.
+    QString zipShow(bool includeMeta);
+    // Unpacks a transfer archive into destinationPath and writes a
+    // "Show.meta" for the device's model there; the folder, or "".
+    static QString unzipShowAtPath(const QString& zipPath, const QString& destinationPath, OrvDevice* device);
+
 signals:
     void crcChanged();
     void deviceNameChanged();
@@ -139,6 +165,33 @@ public slots:
     void setShowParameter(Parameter* parameter, QVariant value);
     void remoteSetShowParameterAt(quint32 id, QVariant value, quint32 timestamp);
 
+    void loadSnapshotAtIndex(int index);
+    void remoteLoadSnapshotAtIndex(int index);
+    void storeNewSnapshot();
+    void storeSnapshotAtIndex(int index);
+    void remoteStoreSnapshotAtIndex(int index, quint32 timestamp);
+    void finishStoreSnapshot();
+    void deleteSnapshotAtIndex(int index);
+    void remoteDeleteSnapshotAtIndex(int index, quint32 timestamp);
+    void finishDeleteSnapshot();
+    void setSnapshotNameAtIndex(int index, QString name);
+    void remoteSetSnapshotNameAtIndex(int index, QString name, quint32 timestamp);
+
+    void addShowImageAtPath(QString path);
+    void setShowImageToIconAtIndex(int index);
+    void removeShowImage();
+    void finishSetImage();
+    void cancelSetImage();
+    bool hasRoomForAnotherUserImage() const;
+    void addUserImageAtPath(QString path, Channel* channel);
+    void remoteAddUserImageAt(QString path, int fileId, quint32 timestamp);
+    void remoteRemoveUserImageAt(int fileId, quint32 timestamp);
+    void setNotes(QString notes);
+    void finishSetNotes();
+    void cancelSetNotes();
+    void remoteAddNotesAt(QString path, quint32 timestamp);
+    void remoteRemoveNotes(quint32 timestamp);
+
 private:
     friend class ShowData;
     friend class ShowMetaInfo;
@@ -147,6 +200,11 @@ private:
     // modified := t (created too when unset), then "Show.dat" is rewritten.
     void stamp(quint32 timestamp);
     void clearSnapshots();
+    // lastSnapshot and snapshotDirty of the current mixer; sent to the mixer
+    // when send is set.
+    static void setSnapshotTracking(OrvDevice* device, const QVariant* last, const QVariant* dirty, bool send);
+    // Replaces the show folder's file name by the file at source.
+    bool moveIntoFolder(const QString& source, const QString& name);
 
     QList<Parameter*> m_pictureParameters;
     int m_newUserImageIndex = -1;

@@ -1,16 +1,69 @@
 #include "ShowDatabase.h"
 
+#include "ArdwickParameterModel.h"
+#include "BinaryJson.h"
+#include "GlobalSettings.h"
+#include "NsKeyHolder.h"
 #include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "OrvEnums.h"
+#include "Parameter.h"
 #include "Show.h"
-
-#include "TempFolder.h"
+#include "ShowData.h"
+#include "ShowDeviceLocator.h"
+#include "TolvanUtils.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMutexLocker>
-#include <QPointer>
-#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QtDebug>
+
+#include <memory>
+
+namespace {
+
+const QString indexName = QStringLiteral("showdatabase");
+constexpr int indexVersion = 4;
+// The index is a short list of names; anything far larger is not an index.
+constexpr qint64 maxIndexSize = 16 * 1024 * 1024;
+// Work folders start with a dot: never a show number, never listed.
+const QString workPrefix = QStringLiteral(".work-");
+const QString trashPrefix = QStringLiteral(".trash-");
+
+QString appDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// Copies a folder's plain files and sub-folders; no links are followed.
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to))
+        return false;
+    const QFileInfoList entries = source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            continue;
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            if (!copyFolder(entry.filePath(), target))
+                return false;
+        } else if (!QFile::copy(entry.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 ShowDatabase* ShowDatabase::singleton()
 {
@@ -20,15 +73,234 @@ ShowDatabase* ShowDatabase::singleton()
         if (QCoreApplication* app = QCoreApplication::instance())
             database->moveToThread(app->thread());
         ShowLibraryLink::install(database);
+        database->initializeShows();
         return database;
     }();
     return instance;
 }
 
-Show* ShowDatabase::showWithCrc(quint32 crc) const
+ShowDatabase::ShowDatabase()
 {
-    QMutexLocker locker(&lock);
-    for (const QPointer<Show>& show : shows) {
+    m_path = QDir(appDataFolder() + QStringLiteral("/showsVersionFive")).absolutePath();
+    createVersionFiveDirectory();
+    GlobalSettings* settings = GlobalSettings::singleton();
+    if (settings && settings->intValue(QStringLiteral("SHOW_DATABASE_FIRST_LAUNCH"), 0) == 0) {
+        settings->setValue(QStringLiteral("SHOW_DATABASE_FIRST_LAUNCH"), 1);
+        qInfo("IS FIRST LAUNCH");
+    }
+}
+
+ShowDatabase::~ShowDatabase() = default;
+
+Show* ShowDatabase::pulledShow() const
+{
+    return m_pulledShow.data();
+}
+
+QDir ShowDatabase::versionFiveDirectory()
+{
+    const QDir dir(appDataFolder() + QStringLiteral("/showsVersionFive"));
+    qInfo("%s", qUtf8Printable(dir.absolutePath()));
+    return dir;
+}
+
+QDir ShowDatabase::versionFourDirectory()
+{
+    const QDir dir(appDataFolder() + QStringLiteral("/showsVersionFour"));
+    qInfo("%s", qUtf8Printable(dir.absolutePath()));
+    return dir;
+}
+
+void ShowDatabase::createVersionFiveDirectory()
+{
+    if (!QFileInfo(m_path).isDir())
+        QDir().mkpath(m_path);
+}
+
+// ---- Reading and writing the index ------------------------------------------------
+
+bool ShowDatabase::isPlainFolderName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0))
+        && !name.startsWith(QLatin1Char('.'));
+}
+
+bool ShowDatabase::decodeShowDatabaseFile(QFile* file, int* version, int* currentShowIndex, QStringList* names)
+{
+    if (!file->open(QIODevice::ReadOnly)) {
+        qWarning("Error! Show Database Decoding: Could not open file.");
+        return false;
+    }
+    const QByteArray bytes = file->size() <= maxIndexSize ? file->readAll() : QByteArray();
+    file->close();
+    QJsonObject object;
+    QVariantMap root;
+    if (BinaryJson::toObject(bytes, &object)) {
+        root = object.toVariantMap();
+    } else {
+        root = NsKeyHolder::readArchiveFromData(bytes);
+    }
+    *version = root.value(QStringLiteral("version"), 0).toInt();
+    *currentShowIndex = root.value(QStringLiteral("currentshowindex"), 0).toInt();
+    for (const QVariant& name : root.value(QStringLiteral("showarray")).toList())
+        names->append(name.toString());
+    return true;
+}
+
+void ShowDatabase::initializeShows()
+{
+    {
+        QList<QPointer<Show>> old;
+        {
+            QMutexLocker locker(&m_lock);
+            old.swap(m_shows);
+        }
+        for (const QPointer<Show>& show : qAsConst(old)) {
+            if (show && show->parent() == this)
+                delete show.data();
+        }
+        emit showCountChanged();
+    }
+    createVersionFiveDirectory();
+    // Work folders of an interrupted change are never shows.
+    const QStringList hidden = QDir(m_path).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : hidden) {
+        if (name.startsWith(workPrefix) || name.startsWith(trashPrefix) || name.startsWith(QLatin1String(".unzip-")))
+            QDir(m_path + QLatin1Char('/') + name).removeRecursively();
+    }
+
+    QFile file(m_path + QLatin1Char('/') + indexName);
+    if (!file.exists())
+        return;
+    int version = 0;
+    int currentShowIndex = 0;
+    QStringList names;
+    const bool opened = decodeShowDatabaseFile(&file, &version, &currentShowIndex, &names);
+    if (opened && version > indexVersion)
+        return;
+    if (names.isEmpty())
+        names = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    bool changed = false;
+    QStringList seen;
+    for (const QString& name : qAsConst(names)) {
+        // Entries are folder names in the library, each at most once.
+        if (!isPlainFolderName(name) || seen.contains(name)) {
+            changed = true;
+            continue;
+        }
+        seen.append(name);
+        Show* show = Show::loadShowFromPath(this, m_path + QLatin1Char('/') + name, nullptr);
+        if (!show) {
+            changed = true;
+            continue;
+        }
+        appendShow(show);
+    }
+    qInfo("%d SHOWS CREATED!", getShowCount());
+    if (changed)
+        saveMetaFile();
+}
+
+bool ShowDatabase::saveMetaFile()
+{
+    QJsonArray names;
+    {
+        QMutexLocker locker(&m_lock);
+        for (const QPointer<Show>& show : qAsConst(m_shows)) {
+            if (!show || show->getPath().isEmpty())
+                continue;
+            names.append(QFileInfo(show->getPath()).fileName());
+        }
+    }
+    QJsonObject object;
+    object.insert(QStringLiteral("version"), indexVersion);
+    object.insert(QStringLiteral("showarray"), names);
+    const SaveResult result = saveFileAtomically(m_path + QLatin1Char('/') + indexName, BinaryJson::fromObject(object));
+    if (result != SaveResult::Ok) {
+        qWarning("Error! Show Database: could not write the index; the previous index is kept");
+        return false;
+    }
+    return true;
+}
+
+QString ShowDatabase::uniquePath() const
+{
+    int highest = 0;
+    const QStringList names = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        highest = qMax(highest, name.toInt());
+    return m_path + QLatin1Char('/') + QString::number(highest + 1);
+}
+
+QString ShowDatabase::newWorkFolder() const
+{
+    QTemporaryDir dir(m_path + QLatin1Char('/') + workPrefix + QStringLiteral("XXXXXX"));
+    if (!dir.isValid())
+        return {};
+    dir.setAutoRemove(false);
+    return dir.path();
+}
+
+QString ShowDatabase::moveIntoPlace(const QString& workFolder)
+{
+    const QString target = uniquePath();
+    if (!QDir().rename(workFolder, target)) {
+        qWarning("Show Database: could not move %s into place", qUtf8Printable(workFolder));
+        QDir(workFolder).removeRecursively();
+        return {};
+    }
+    return target;
+}
+
+void ShowDatabase::appendShow(Show* show)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        m_shows.append(show);
+    }
+    emit showCountChanged();
+}
+
+// ---- Lookups ----------------------------------------------------------------------
+
+int ShowDatabase::getShowCount() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_shows.size();
+}
+
+Show* ShowDatabase::showAtIndex(int index) const
+{
+    QMutexLocker locker(&m_lock);
+    return index >= 0 && index < m_shows.size() ? m_shows.at(index).data() : nullptr;
+}
+
+int ShowDatabase::indexOf(Show* show) const
+{
+    if (!show)
+        return -1;
+    QMutexLocker locker(&m_lock);
+    for (int i = 0; i < m_shows.size(); ++i) {
+        if (m_shows.at(i) == show)
+            return i;
+    }
+    return -1;
+}
+
+QList<unsigned int> ShowDatabase::showCrcs() const
+{
+    QMutexLocker locker(&m_lock);
+    QList<unsigned int> crcs;
+    for (const QPointer<Show>& show : m_shows)
+        crcs.append(show ? show->getCrc() : 0u);
+    return crcs;
+}
+
+Show* ShowDatabase::showWithCrc(uint crc) const
+{
+    QMutexLocker locker(&m_lock);
+    for (const QPointer<Show>& show : m_shows) {
         if (show && show->getCrc() == crc)
             return show.data();
     }
@@ -40,131 +312,439 @@ bool ShowDatabase::showExistsWithCrc(quint32 crc) const
     return showWithCrc(crc) != nullptr;
 }
 
-void ShowDatabase::cancelShowPushForDevice(OrvDevice* device)
+// ---- Creating, duplicating and deleting -------------------------------------------
+
+Show* ShowDatabase::createNewShow(TolvanEnums::CORVANE_model model, OrvDeviceParameterModel* paramModel,
+                                  bool createEvenIfMatch)
 {
-    record(QStringLiteral("cancelShowPushForDevice"));
-    if (device)
-        device->setPushedShow(nullptr);
+    const QString work = newWorkFolder();
+    if (work.isEmpty())
+        return nullptr;
+    // Built and checked under the work name, then renamed into place.
+    {
+        std::unique_ptr<Show> probe(Show::newShowAtPath(nullptr, work, model, paramModel));
+        if (!probe) {
+            QDir(work).removeRecursively();
+            return nullptr;
+        }
+        if (!createEvenIfMatch) {
+            if (Show* existing = showWithCrc(probe->getCrc())) {
+                QDir(work).removeRecursively();
+                return existing;
+            }
+        }
+    }
+    const QString folder = moveIntoPlace(work);
+    if (folder.isEmpty())
+        return nullptr;
+    Show* show = Show::loadShowFromPath(this, folder, nullptr);
+    if (!show) {
+        QDir(folder).removeRecursively();
+        return nullptr;
+    }
+    appendShow(show);
+    saveMetaFile();
+    return show;
 }
 
-void ShowDatabase::addShow(Show* show)
+Show* ShowDatabase::createNewShowFromDevice(OrvDevice* device, bool createEvenIfMatch)
 {
-    QMutexLocker locker(&lock);
-    shows.append(show);
-}
-
-void ShowDatabase::removeAllShows()
-{
-    QMutexLocker locker(&lock);
-    shows.clear();
-}
-
-QStringList ShowDatabase::operations() const
-{
-    QMutexLocker locker(&lock);
-    return log;
-}
-
-void ShowDatabase::clearOperations()
-{
-    QMutexLocker locker(&lock);
-    log.clear();
-}
-
-void ShowDatabase::record(const QString& text)
-{
-    QMutexLocker locker(&lock);
-    log.append(text);
-}
-
-void ShowDatabase::pushCurrentShowToDevice(OrvDevice* device)
-{
-    record(QStringLiteral("pushCurrentShowToDevice"));
     if (!device)
+        return nullptr;
+    return createNewShow(device->model(), device->parameterModel(), createEvenIfMatch);
+}
+
+int ShowDatabase::familyOf(TolvanEnums::CORVANE_model model) const
+{
+    switch (int(model)) {
+    case 1:
+    case 3:
+        return 0;
+    case 2:
+        return 1;
+    case 5:
+        return 2;
+    case 9:
+    case 11:
+        return 3;
+    case 10:
+    case 12:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+Show* ShowDatabase::defaultShowForDevice(OrvDevice* device)
+{
+    if (!device)
+        return nullptr;
+    TolvanEnums::CORVANE_model model = device->model();
+    const int family = familyOf(model);
+    if (family < 0)
+        return nullptr;
+    std::unique_ptr<OrvDeviceParameterModel> ardwick;
+    OrvDeviceParameterModel* parameters = device->parameterModel();
+    if (int(model) == 3) {
+        ardwick.reset(new ArdwickParameterModel(nullptr));
+        parameters = ardwick.get();
+        model = TolvanEnums::CORVANE_model(1);
+    }
+    if (m_defaultCrcs[family] != 0) {
+        if (Show* show = showWithCrc(m_defaultCrcs[family]))
+            return show;
+    }
+    Show* show = createNewShow(model, parameters, false);
+    if (!show)
+        return nullptr;
+    saveMetaFile();
+    m_defaultCrcs[family] = show->getCrc();
+    return show;
+}
+
+void ShowDatabase::duplicateShow(Show* show)
+{
+    if (indexOf(show) < 0)
         return;
-    device->setPushedShow(device->getCurrentShow());
-    QPointer<OrvDevice> target(device);
-    QTimer::singleShot(200, this, [this, target] {
-        if (!target)
-            return;
-        if (!target->isAllShowOperationsLocked())
-            target->lockAllShowOperations();
-        const QString path = TempFolder::filePath(QStringLiteral("Show.zip"));
-        QSaveFile file(path);
-        // An empty zip archive: its end-of-central-directory record alone.
-        QByteArray empty("PK\x05\x06", 4);
-        empty.append(QByteArray(18, '\0'));
-        if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(empty) != empty.size() || !file.commit()) {
-            cancelShowPushForDevice(target);
-            target->unlockShowOperations();
+    const QString work = newWorkFolder();
+    if (work.isEmpty())
+        return;
+    if (!copyFolder(show->getPath(), work)) {
+        QDir(work).removeRecursively();
+        return;
+    }
+    const QString name = show->getName().isEmpty() ? QStringLiteral("Unnamed Copy")
+                                                   : show->getName() + QStringLiteral(" Copy");
+    // The copy is named while it is still under its work name.
+    {
+        std::unique_ptr<Show> copy(Show::loadShowFromPath(nullptr, work, nullptr));
+        if (!copy) {
+            QDir(work).removeRecursively();
             return;
         }
-        emit triggerPushShow(target, path);
-    });
+        copy->setName(name);
+    }
+    const QString folder = moveIntoPlace(work);
+    if (folder.isEmpty())
+        return;
+    if (Show* copy = Show::loadShowFromPath(this, folder, nullptr))
+        appendShow(copy);
+    else
+        QDir(folder).removeRecursively();
+    saveMetaFile();
+}
+
+void ShowDatabase::deleteShow(Show* show)
+{
+    if (!show)
+        return;
+    if (indexOf(show) < 0) {
+        qWarning("ERROR IN SHOW DATABASE: tried to delete a show that does not exist.");
+        return;
+    }
+    if (OrvDevice* device = ShowDeviceLocator::currentDevice()) {
+        if (device->getPushedShow() == show) {
+            qWarning("ERROR IN SHOW DATABASE: tried to delete pushed show.");
+            return;
+        }
+        if (device->getCurrentShow() == show) {
+            qWarning("ERROR IN SHOW DATABASE: tried to delete current show.");
+            return;
+        }
+    }
+    // Renamed away first, so a crash never leaves a half-removed show listed.
+    const QString folder = show->getPath();
+    const QString trash = m_path + QLatin1Char('/') + trashPrefix + QFileInfo(folder).fileName();
+    QDir(trash).removeRecursively();
+    if (!folder.isEmpty() && QDir().rename(folder, trash)) {
+        {
+            QMutexLocker locker(&m_lock);
+            m_shows.removeAll(QPointer<Show>(show));
+        }
+        if (show->parent() == this)
+            delete show;
+        emit showCountChanged();
+        saveMetaFile();
+        QDir(trash).removeRecursively();
+        return;
+    }
+    saveMetaFile();
+}
+
+void ShowDatabase::deleteAllShows()
+{
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (device && device->isDummy()) {
+        Show* current = device->getCurrentShow();
+        bool isDefault = false;
+        if (current && current->getCrc() != 0) {
+            for (quint32 crc : m_defaultCrcs)
+                isDefault = isDefault || (crc != 0 && crc == current->getCrc());
+        }
+        if (!isDefault) {
+            Show* fallback = defaultShowForDevice(device);
+            if (current)
+                current->unloadFromDevice(device);
+            if (fallback)
+                fallback->loadOntoDevice(device);
+        }
+    }
+    QList<QPointer<Show>> copy;
+    {
+        QMutexLocker locker(&m_lock);
+        copy = m_shows;
+    }
+    for (const QPointer<Show>& show : qAsConst(copy)) {
+        if (show)
+            deleteShow(show);
+    }
+}
+
+void ShowDatabase::addImportedShowAtPath(const QString& path)
+{
+    const QString work = newWorkFolder();
+    if (work.isEmpty())
+        return;
+    if (!copyFolder(path, work)) {
+        QDir(work).removeRecursively();
+        return;
+    }
+    const QString folder = moveIntoPlace(work);
+    if (!folder.isEmpty() && !addShowAtPath(folder))
+        QDir(folder).removeRecursively();
+}
+
+bool ShowDatabase::addShowAtPath(const QString& path)
+{
+    qInfo("Adding show at %s", qUtf8Printable(path));
+    Show* show = Show::loadShowFromPath(this, path, nullptr);
+    if (!show)
+        return false;
+    appendShow(show);
+    saveMetaFile();
+    return true;
+}
+
+void ShowDatabase::doUpgradeFromVersionFour()
+{
+    // Mixers let go of the shows that are about to be replaced.
+    for (OrvDevice* device : ShowDeviceLocator::connectedDevices()) {
+        if (!device)
+            continue;
+        if (Show* current = device->getCurrentShow())
+            current->unloadFromDevice(device);
+        device->setPushedShow(nullptr);
+    }
+    QDir(m_path).removeRecursively();
+    copyFolder(versionFourDirectory().absolutePath(), m_path);
+    initializeShows();
+}
+
+// ---- Loading onto a mixer ---------------------------------------------------------
+
+void ShowDatabase::loadShowOntoDevice(Show* show, OrvDevice* device, OrvDevice* previousDevice)
+{
+    if (!device)
+        return;
+    OrvDevice* holder = previousDevice ? previousDevice : device;
+    if (Show* old = holder->getCurrentShow())
+        old->unloadFromDevice(holder);
+    if (show)
+        show->loadOntoDevice(device);
 }
 
 void ShowDatabase::loadDevicesCurrentShow(OrvDevice* device)
 {
     record(QStringLiteral("loadDevicesCurrentShow"));
-    Q_UNUSED(device)
+    if (!device)
+        return;
+    Show* show = device->getCurrentShow();
+    if (show)
+        show->unloadFromDevice(device);
+    if (show)
+        show->loadOntoDevice(device);
 }
 
 void ShowDatabase::loadShowWithCrcOntoDevice(quint32 crc, OrvDevice* device)
 {
     record(QStringLiteral("loadShowWithCrcOntoDevice %1").arg(crc, 8, 16, QLatin1Char('0')));
-    if (device)
-        device->setCurrentShow(showWithCrc(crc));
+    Show* show = showWithCrc(crc);
+    if (!device)
+        return;
+    if (Show* current = device->getCurrentShow())
+        current->unloadFromDevice(device);
+    if (show) {
+        if (show->getPath().isEmpty())
+            device->setCurrentShow(show);  // an adopted show without a folder
+        else
+            show->loadOntoDevice(device);
+    }
 }
 
-bool ShowDatabase::addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum)
+// ---- Push -------------------------------------------------------------------------
+
+void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
 {
-    Q_UNUSED(anyChecksum)
-    record(QStringLiteral("addPulledShowForDevice %1").arg(crc, 8, 16, QLatin1Char('0')));
-    QFile file(zipPath);
-    if (!file.open(QIODevice::ReadOnly) || file.read(4) != QByteArray("PK\x03\x04", 4))
-        return false;
-    file.close();
-    Show* show = showWithCrc(crc);
-    if (!show) {
-        show = new Show(this);
-        show->setCrc(crc);
-        if (device)
-            show->setDeviceModel(device->model());
-        addShow(show);
+    if (!device || indexOf(show) < 0 || device->getPushedShow())
+        return;
+    show->loadSnapshotsAndImages(device);
+    device->setPushedShow(show);
+    if (OrvDeviceParameterModel* model = device->parameterModel()) {
+        for (Parameter* parameter : model->snapshotParameterList()) {
+            if (parameter->getParameter() != OrvEnums::ORVPARAMETER_THUMB)
+                continue;
+            const int value = parameter->getValue().toInt();
+            if (value >= 1 && value <= 64)
+                parameter->setValue(0, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        }
     }
-    QFile::remove(zipPath);
-    pulledShow = show;
+    if (device->isOnline()) {
+        QPointer<Show> target(show);
+        QPointer<OrvDevice> mixer(device);
+        QTimer::singleShot(200, this, [this, target, mixer] {
+            if (mixer)
+                signalPushShowOntoDevice(target, mixer);
+        });
+        return;
+    }
+    if (Show* current = device->getCurrentShow())
+        current->unloadFromDevice(device);
+    show->loadOntoDevice(device);
+}
+
+void ShowDatabase::pushCurrentShowToDevice(OrvDevice* device)
+{
+    record(QStringLiteral("pushCurrentShowToDevice"));
+    if (device)
+        pushShowToDevice(device->getCurrentShow(), device);
+}
+
+void ShowDatabase::signalPushShowOntoDevice(Show* show, OrvDevice* device)
+{
+    if (!device)
+        return;
+    if (!device->lockAllShowOperations()) {
+        emit pushShowFailed(device);
+        return;
+    }
+    const QString path = show ? show->zipShow(false) : QString();
+    if (path.isEmpty()) {
+        // Nothing to send: the push ends here and the mixer keeps its show.
+        cancelShowPushForDevice(device);
+        device->unlockShowOperations();
+        emit pushShowFailed(device);
+        return;
+    }
+    emit triggerPushShow(device, path);
+}
+
+void ShowDatabase::cancelShowPushForDevice(OrvDevice* device)
+{
+    record(QStringLiteral("cancelShowPushForDevice"));
+    if (device && device->getPushedShow())
+        device->setPushedShow(nullptr);
+}
+
+void ShowDatabase::loadPushedShowOntoDevice(OrvDevice* device)
+{
+    record(QStringLiteral("loadPushedShowOntoDevice"));
+    if (!device || !device->getPushedShow())
+        return;
+    Show* pushed = device->getPushedShow();
+    device->setPushedShow(nullptr);
+    if (Show* current = device->getCurrentShow())
+        current->unloadFromDevice(device);
+    if (pushed->getPath().isEmpty())
+        device->setCurrentShow(pushed);  // an adopted show without a folder
+    else
+        pushed->loadOntoDevice(device);
+}
+
+// ---- Pull -------------------------------------------------------------------------
+
+bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint32 ifMatchesCrc,
+                                          bool addRegardlessOfCrc)
+{
+    record(QStringLiteral("addPulledShowForDevice %1").arg(ifMatchesCrc, 8, 16, QLatin1Char('0')));
+    const QString work = newWorkFolder();
+    if (work.isEmpty())
+        return false;
+    // Unpacked (and checked) into a fresh folder inside the work folder.
+    const QString unpacked = work + QStringLiteral("/show");
+    if (Show::unzipShowAtPath(path, unpacked, device).isEmpty()) {
+        QDir(work).removeRecursively();
+        return false;
+    }
+    quint32 storedCrc = 0;
+    quint32 crc = 0;
+    {
+        std::unique_ptr<Show> probe(Show::loadShowFromPath(nullptr, unpacked, &storedCrc));
+        if (!probe || (!addRegardlessOfCrc && storedCrc != ifMatchesCrc)) {
+            QDir(work).removeRecursively();
+            return false;
+        }
+        crc = probe->getCrc();
+    }
+    QFile::remove(path);
+    if (Show* existing = showWithCrc(crc)) {
+        QDir(work).removeRecursively();
+        m_pulledShow = existing;
+        return true;
+    }
+    const QString folder = moveIntoPlace(unpacked);
+    QDir(work).removeRecursively();
+    Show* show = folder.isEmpty() ? nullptr : Show::loadShowFromPath(this, folder, nullptr);
+    if (!show) {
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+        return false;
+    }
+    appendShow(show);
+    saveMetaFile();
+    m_pulledShow = show;
     return true;
 }
 
 void ShowDatabase::loadPulledShowOntoDevice(OrvDevice* device)
 {
     record(QStringLiteral("loadPulledShowOntoDevice"));
-    if (device && pulledShow)
-        device->setCurrentShow(pulledShow);
+    if (!device || !m_pulledShow)
+        return;
+    if (Show* current = device->getCurrentShow())
+        current->unloadFromDevice(device);
+    m_pulledShow->loadOntoDevice(device);
 }
 
-void ShowDatabase::loadPushedShowOntoDevice(OrvDevice* device)
+// ---- Test support -----------------------------------------------------------------
+
+void ShowDatabase::addShow(Show* show)
 {
-    record(QStringLiteral("loadPushedShowOntoDevice"));
-    if (device && device->getPushedShow()) {
-        Show* pushed = device->getPushedShow();
-        device->setPushedShow(nullptr);
-        device->setCurrentShow(pushed);
+    appendShow(show);
+}
+
+void ShowDatabase::removeAllShows()
+{
+    {
+        QMutexLocker locker(&m_lock);
+        m_shows.clear();
     }
+    emit showCountChanged();
 }
 
-Show* ShowDatabase::defaultShowForDevice(OrvDevice* device)
+QStringList ShowDatabase::operations() const
 {
-    auto* show = new Show(this);
-    if (device)
-        show->setDeviceModel(device->model());
-    return show;
+    QMutexLocker locker(&m_lock);
+    return m_log;
 }
 
-void ShowDatabase::loadShowOntoDevice(Show* show, OrvDevice* device, OrvDevice* previous)
+void ShowDatabase::clearOperations()
 {
-    Q_UNUSED(previous)
-    if (device)
-        device->setCurrentShow(show);
+    QMutexLocker locker(&m_lock);
+    m_log.clear();
+}
+
+void ShowDatabase::record(const QString& text)
+{
+    QMutexLocker locker(&m_lock);
+    m_log.append(text);
 }

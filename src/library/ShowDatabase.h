@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -8,28 +9,32 @@
 #include <QStringList>
 
 #include "ShowLibraryLink.h"
+#include "TolvanEnums.h"
 
 class OrvDevice;
+class OrvDeviceParameterModel;
+class QFile;
 class Show;
 
-// The one show library (QML _showDatabase). It lives on the GUI thread and is
-// the connections' ShowLibraryLink from its creation: they call
-// showExistsWithCrc from the communications thread and wait for the other
-// operations on the GUI thread.
+// The one library of the shows stored on this computer (QML _showDatabase):
+// the folder "showsVersionFive" in the application data with one numbered
+// folder per show and the index "showdatabase" (Qt binary JSON) naming them
+// in library order. It owns every library Show, creates, duplicates, adds and
+// deletes shows, hands out each mixer family's default show, and is the
+// connections' ShowLibraryLink: push and pull of whole shows.
 //
-// Stand-in until the library on disk is built: it holds the shows handed to
-// addShow in memory, loads them onto a mixer object as its current show, and
-// records each operation the connection asks for in operations() (one text
-// per call, for example "pushCurrentShowToDevice") so the hand-over can be
-// followed. A push makes the current show the pushed show and, 200 ms later,
-// locks the mixer's show operations, writes a stand-in archive (an empty
-// zip) as "Show.zip" in the private temporary folder and emits
-// triggerPushShow with it. A pulled archive is taken when it is a zip file:
-// the pulled show is a new in-memory show with the checksum the mixer
-// reported (or the library's show with that checksum).
+// The library survives a crash at any moment: a show folder is built under a
+// hidden work name and renamed into place only when complete, a deleted
+// show's folder is renamed away before it is removed, and the index (written
+// through QSaveFile, always last) names only complete folders. Index entries
+// are plain folder names; anything else is dropped.
+//
+// GUI thread, except showExistsWithCrc and cancelShowPushForDevice, which the
+// connections call from the communications thread.
 class ShowDatabase : public QObject, public ShowLibraryLink
 {
     Q_OBJECT
+    Q_PROPERTY(int showCount READ getShowCount NOTIFY showCountChanged)
 
 public:
     static ShowDatabase* singleton();
@@ -40,27 +45,51 @@ public:
     bool showExistsWithCrc(quint32 crc) const override;
     void cancelShowPushForDevice(OrvDevice* device) override;
 
-    // Stand-in library content: the show is kept (not owned).
+    int indexOf(Show* show) const;
+    QList<unsigned int> showCrcs() const;
+    Show* defaultShowForDevice(OrvDevice* device);
+    void addImportedShowAtPath(const QString& path);
+    bool addShowAtPath(const QString& path);
+    // The second half of a push, 200 ms after the first.
+    void signalPushShowOntoDevice(Show* show, OrvDevice* device);
+    Show* pulledShow() const;
+
+    static QDir versionFiveDirectory();
+    static QDir versionFourDirectory();
+
+    // Reads the library from disk again (every Show object is replaced).
+    void initializeShows();
+
+    // The connection's tests use shows without a folder: adopted (not owned,
+    // never written to the index) and forgotten again.
     void addShow(Show* show);
     void removeAllShows();
-    // Texts of the operations asked for so far, oldest first; thread-safe.
+    // The hand-overs the connections asked for, oldest first; thread-safe.
     QStringList operations() const;
     void clearOperations();
 
-    // The library's default show for the mixer's model (for now an empty
-    // show of that model, owned by the library).
-    Show* defaultShowForDevice(OrvDevice* device);
-    // Loads the show onto the device as its current show (for now without
-    // unloading the previous device's show).
-    void loadShowOntoDevice(Show* show, OrvDevice* device, OrvDevice* previous);
-
 public slots:
-    void pushCurrentShowToDevice(OrvDevice* device) override;
+    QString getPath() const { return m_path; }
+    int getShowCount() const;
+    Show* showAtIndex(int index) const;
+    Show* showWithCrc(uint crc) const;
+    Show* createNewShow(TolvanEnums::CORVANE_model model, OrvDeviceParameterModel* paramModel,
+                        bool createEvenIfMatch = false);
+    Show* createNewShowFromDevice(OrvDevice* device, bool createEvenIfMatch = false);
+    void duplicateShow(Show* show);
+    void deleteShow(Show* show);
+    void deleteAllShows();
+    void loadShowOntoDevice(Show* show, OrvDevice* device, OrvDevice* previousDevice);
     void loadDevicesCurrentShow(OrvDevice* device) override;
     void loadShowWithCrcOntoDevice(quint32 crc, OrvDevice* device) override;
-    bool addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum) override;
-    void loadPulledShowOntoDevice(OrvDevice* device) override;
+    bool needsUpgrade() const { return false; }
+    void doUpgradeFromVersionFour();
+
+    void pushShowToDevice(Show* show, OrvDevice* device);
+    void pushCurrentShowToDevice(OrvDevice* device) override;
     void loadPushedShowOntoDevice(OrvDevice* device) override;
+    bool addPulledShowForDevice(QString path, OrvDevice* device, quint32 ifMatchesCrc, bool addRegardlessOfCrc) override;
+    void loadPulledShowOntoDevice(OrvDevice* device) override;
     // Show edits of a connection (ShowDatabaseShowEdits.cpp). Stand-in until
     // the show's own remote forms exist: each is recorded in operations()
     // under the show's method name with its arguments; the show name and
@@ -80,15 +109,31 @@ public slots:
     quint32 showFileCrc(OrvDevice* device, int fileId) override;
 
 signals:
-    void triggerPushShow(OrvDevice* device, QString zipPath);
+    void showCountChanged();
+    void pushShowFailed(OrvDevice* device);
+    void triggerPushShow(OrvDevice* device, QString zippedShowPath);
 
 private:
-    ShowDatabase() = default;
+    ShowDatabase();
+    ~ShowDatabase() override;
     void record(const QString& text);
-    Show* showWithCrc(quint32 crc) const;
+    void createVersionFiveDirectory();
+    bool decodeShowDatabaseFile(QFile* file, int* version, int* currentShowIndex, QStringList* names);
+    bool saveMetaFile();
+    QString uniquePath() const;
+    // A fresh hidden folder in the library for a show being built.
+    QString newWorkFolder() const;
+    // Renames a complete work folder to the next show number; its path, or
+    // "" (the work folder is then removed).
+    QString moveIntoPlace(const QString& workFolder);
+    void appendShow(Show* show);
+    static bool isPlainFolderName(const QString& name);
+    int familyOf(TolvanEnums::CORVANE_model model) const;
 
-    mutable QMutex lock;
-    QList<QPointer<Show>> shows;
-    QPointer<Show> pulledShow;
-    QStringList log;
+    mutable QMutex m_lock;
+    QList<QPointer<Show>> m_shows;
+    QString m_path;
+    QPointer<Show> m_pulledShow;
+    quint32 m_defaultCrcs[5] = {};
+    QStringList m_log;
 };

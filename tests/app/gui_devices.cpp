@@ -102,6 +102,10 @@ private slots:
         // A real firmware build: with no manifest shipped, the program uses
         // the mixer as it is.
         config.deviceVersion = 0x00090000;
+        // The mixer holds the show the offline mixer has (the library's
+        // default show), so connecting asks nothing about shows.
+        QVERIFY(current());
+        config.showCrc = current()->currentShowSummary().crc;
         // Another run may hold the port for a moment.
         for (int attempt = 0; attempt < 30 && !simulator; ++attempt) {
             auto candidate = std::make_unique<SimulatedMixer>(config);

@@ -8,12 +8,15 @@
 #include "ConnectivityManager.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "carillo_vocabulary.h"
 #include "QZeroConf.h"
 #include "MixerConnectionProbe.h"
 #include "QueuedCall.h"
+#include "Show.h"
+#include "ShowDatabase.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
@@ -83,7 +86,20 @@ private slots:
 
     void pickReleaseAndPickAgain()
     {
-        SimulatedMixer simulator{ SimulatedMixer::Config() };
+        // The simulated mixer holds the show the picked mixer will get (the
+        // offline mixer's show, or the library's default show), so the
+        // connection finds the two in step and asks nothing.
+        SimulatedMixer::Config config;
+        auto* offline = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        Show* show = offline ? offline->getCurrentShow() : nullptr;
+        if (!show || !offline->isCompatible(TolvanEnums::CORVANE_model(12))) {
+            std::unique_ptr<OrvDevice> model(
+                OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
+            show = ShowDatabase::singleton()->defaultShowForDevice(model.get());
+        }
+        QVERIFY(show);
+        config.showCrc = show->getCrc();
+        SimulatedMixer simulator{ config };
         QVERIFY(simulator.start());
         const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
                                   simulator.port());

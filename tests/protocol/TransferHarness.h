@@ -19,6 +19,7 @@
 
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class TransferHarness
@@ -32,6 +33,9 @@ public:
     QList<bool> online;
     int loadCurrent = 0;
     int tickMs = 1;
+    // When set, makes the mixer object's current show (a library show) in
+    // place of a show that only carries the checksum given to start().
+    std::function<Show*(OrvDevice*)> hostShow;
 
     explicit TransferHarness(const SimulatedMixer::Config& config)
         : mixer(config)
@@ -42,6 +46,9 @@ public:
     {
         ticker.stop();
         device.reset();
+        // A library show outlives the mixer object: it lets go of it first.
+        if (orv && orv->getCurrentShow())
+            orv->getCurrentShow()->unloadFromDevice(orv.get());
         orv.reset();
     }
 
@@ -62,10 +69,14 @@ public:
             return false;
         orv->setParent(nullptr);
         orv->updateRecord(record.get());
-        auto* show = new Show(orv.get());
-        show->setCrc(hostCrc);
-        show->setDeviceModel(model);
-        orv->setCurrentShow(show);
+        if (hostShow) {
+            hostShow(orv.get());
+        } else {
+            auto* show = new Show(orv.get());
+            show->setCrc(hostCrc);
+            show->setDeviceModel(model);
+            orv->setCurrentShow(show);
+        }
         orv->setPreviousModel(TolvanEnums::CORVANE_model(previousModel));
         device->setDevice(orv.get());
 

@@ -3,6 +3,7 @@
 // show image and notes files, own and from another controller, against the
 // simulated mixer on loopback. After every edit the show-edit locks are free.
 
+#include "Show.h"
 #include "CRC32.h"
 #include "CarilloDevice.h"
 #include "CarilloMessager.h"
@@ -60,6 +61,21 @@ bool writeTempFile(const QString& name, const QByteArray& bytes)
 {
     QSaveFile file(TempFolder::filePath(name));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QByteArray readTempFile(const QString& name);
+
+// A show file taken into the mixer's current show is moved out of the work
+// folder into the show's own.
+QByteArray showOrTempFile(OrvDevice* mixer, const QString& name)
+{
+    const Show* show = mixer ? mixer->getCurrentShow() : nullptr;
+    if (show && !show->getPath().isEmpty()) {
+        QFile file(show->permanentPathForFileName(name));
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
+    }
+    return readTempFile(name);
 }
 
 QByteArray readTempFile(const QString& name)
@@ -737,8 +753,9 @@ void TestShowEditsSimulator::writeImage()
         QVERIFY(waitDialogText(QStringLiteral("The file received by the")));
         QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
     }
-    // The file written stays in the work folder as it was.
-    QCOMPARE(readTempFile(name), bytes);
+    // The file written is in the show (once the mixer agreed) or still in
+    // the work folder, as it was.
+    QCOMPARE(showOrTempFile(h->orv.get(), name), bytes);
 }
 
 void TestShowEditsSimulator::remoteFileChange_data()
@@ -766,7 +783,7 @@ void TestShowEditsSimulator::remoteFileChange()
     QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
             >= 0);
     QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
-    QCOMPARE(readTempFile(name), bytes);
+    QCOMPARE(showOrTempFile(h->orv.get(), name), bytes);
     const QString path = TempFolder::filePath(name);
     const QString expected = fileId < 0 ? QStringLiteral("remoteAddNotesAt %1 %2").arg(path).arg(stamp)
                                         : QStringLiteral("remoteAddUserImageAt %1 %2 %3").arg(fileId).arg(path).arg(stamp);

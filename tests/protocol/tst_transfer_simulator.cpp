@@ -15,6 +15,7 @@
 #include "PostMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
+#include "ShowDeviceLocator.h"
 #include "TempFolder.h"
 #include "TestHome.h"
 #include "TransferHarness.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -94,6 +96,28 @@ QStringList strayFiles()
             out << name;
     }
     return out;
+}
+
+// The transfer archive of a real show with two snapshots, as a mixer holding
+// it sends it; crc receives the show's checksum.
+QByteArray mixerShowArchive(const QString& name, quint32* crc)
+{
+    QTemporaryDir dir;
+    std::unique_ptr<OrvDevice> mixer(
+        OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS, name));
+    OrvDevice* device = mixer.get();
+    ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
+    std::unique_ptr<Show> show(
+        Show::newShowAtPath(nullptr, dir.path(), TolvanEnums::CORVANE_MODEL_HOLLINS, device->parameterModel()));
+    show->loadOntoDevice(device);
+    show->setName(name);
+    show->storeNewSnapshot();
+    show->storeNewSnapshot();
+    QFile zip(show->zipShow(false));
+    *crc = show->getCrc();
+    show->unloadFromDevice(device);
+    ShowDeviceLocator::uninstall();
+    return zip.open(QIODevice::ReadOnly) ? zip.readAll() : QByteArray();
 }
 
 } // namespace
@@ -637,19 +661,35 @@ void TestTransferSimulator::pullAtConnect_data()
     QTest::newRow("ready at once") << QStringLiteral("ready at once");
     QTest::newRow("refused, then unlocked") << QStringLiteral("refused");
     QTest::newRow("damaged archive") << QStringLiteral("damaged");
+    // Archives that try to write outside the show folder.
+    QTest::newRow("hostile: parent folder") << QStringLiteral("hostile ../x.dat");
+    QTest::newRow("hostile: absolute path") << QStringLiteral("hostile /tmp/x.d");
+    QTest::newRow("hostile: backslashes") << QStringLiteral("hostile ..\\x.dat");
 }
 
 void TestTransferSimulator::pullAtConnect()
 {
     QFETCH(QString, variant);
 
+    // The mixer holds a real show that the library does not have.
+    quint32 mixerCrc = 0;
+    const QByteArray archive = mixerShowArchive(QStringLiteral("Mixer show"), &mixerCrc);
+    QVERIFY(!archive.isEmpty());
     SimulatedMixer::Config c = config();
+    c.showCrc = mixerCrc;
     c.showReadyAtOnce = variant == QLatin1String("ready at once");
     TransferHarness h(c);
-    // The mixer's archive: a zip file of several chunks.
-    const QByteArray archive = QByteArray("PK\x03\x04", 4) + randomBytes(5000, 23);
-    h.mixer.setFile(QStringLiteral("Show.zip"), archive);
-    QVERIFY(h.start(mixerShowCrc + 1));
+    const bool hostile = variant.startsWith(QLatin1String("hostile "));
+    if (hostile) {
+        // The show data file's entry renamed in place (same length).
+        QByteArray patched = archive;
+        patched.replace(QByteArray("Show.dat"), variant.mid(8).toUtf8());
+        h.mixer.setFile(QStringLiteral("Show.zip"), patched);
+    } else {
+        h.mixer.setFile(QStringLiteral("Show.zip"), archive);
+    }
+    const int showsBefore = ShowDatabase::singleton()->getShowCount();
+    QVERIFY(h.start(mixerCrc + 1));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     if (variant == QLatin1String("refused")) {
         SimulatedMixer::FailureSpec spec;
@@ -673,7 +713,7 @@ void TestTransferSimulator::pullAtConnect()
         // The other user's change ends; the pull starts again.
         h.mixer.sendUnlockChanges(2);
     }
-    if (variant == QLatin1String("damaged")) {
+    if (variant == QLatin1String("damaged") || hostile) {
         const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
                                             boundMs);
         QVERIFY(at >= 0);
@@ -686,21 +726,28 @@ void TestTransferSimulator::pullAtConnect()
                  QStringLiteral("The Show file received from the %1 is corrupt or partial.  Please reconnect and resync.")
                      .arg(h.orv->modelName()));
         QVERIFY(!pull->pulling);
-        QVERIFY(!ShowDatabase::singleton()->showExistsWithCrc(mixerShowCrc));
-        QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
+        QVERIFY(!ShowDatabase::singleton()->showExistsWithCrc(mixerCrc));
+        QCOMPARE(ShowDatabase::singleton()->getShowCount(), showsBefore);
+        QCOMPARE(h.orv->getCurrentShow()->getCrc(), mixerCrc + 1);
+        QVERIFY(!QFileInfo::exists(QFileInfo(ShowDatabase::singleton()->getPath()).absolutePath() + "/x.dat"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/x.d")));
+        // A damaged download is dropped by the connection; a refused archive
+        // stays in the private folder until the next pull replaces it.
+        if (!hostile)
+            QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
         return;
     }
 
     QVERIFY(waitFor([&] { return !pull->isRunning() && h.orv->getCurrentShow()
-                                 && h.orv->getCurrentShow()->getCrc() == mixerShowCrc; },
+                                 && h.orv->getCurrentShow()->getCrc() == mixerCrc; },
                     boundMs));
     QVERIFY(!pull->pulling);
     QCOMPARE(pull->getRetries(), 0);
     QVERIFY(!h.orv->isShowOperationsLocked());
     QVERIFY(!h.device->getConnectMachine()->isRunning());
-    QVERIFY(ShowDatabase::singleton()->showExistsWithCrc(mixerShowCrc));
+    QVERIFY(ShowDatabase::singleton()->showExistsWithCrc(mixerCrc));
     const QStringList ops = ShowDatabase::singleton()->operations();
-    QVERIFY(ops.contains(QStringLiteral("addPulledShowForDevice %1").arg(mixerShowCrc, 8, 16, QLatin1Char('0'))));
+    QVERIFY(ops.contains(QStringLiteral("addPulledShowForDevice %1").arg(mixerCrc, 8, 16, QLatin1Char('0'))));
     QVERIFY(ops.contains(QStringLiteral("loadPulledShowOntoDevice")));
     const int readies =
         h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY)).size();
@@ -708,7 +755,14 @@ void TestTransferSimulator::pullAtConnect()
     const QList<SimFrame> opens = h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN));
     QCOMPARE(opens.size(), 1);
     QCOMPARE(opens[0].word(0), 0x80000000u | CARILLO_FILE_SHOW);
-    // The library took the archive in and removed it.
+    // The library took the archive in once, as a show of its own, and
+    // removed it.
+    QCOMPARE(ShowDatabase::singleton()->getShowCount(), showsBefore + 1);
+    Show* pulled = ShowDatabase::singleton()->showWithCrc(mixerCrc);
+    QCOMPARE(h.orv->getCurrentShow(), pulled);
+    QVERIFY(QFile::exists(pulled->getPath() + QStringLiteral("/Show.dat")));
+    QCOMPARE(pulled->getName(), QStringLiteral("Mixer show"));
+    QCOMPARE(pulled->snapshotCount(), 3);
     QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
 }
 
@@ -725,14 +779,30 @@ void TestTransferSimulator::pushAtConnect()
 {
     QFETCH(QString, variant);
 
-    const quint32 hostCrc = mixerShowCrc + 0x100;
+    // This computer's show: a real library show with snapshots.
+    quint32 hostCrc = 0;
     TransferHarness h(config());
-    h.mixer.setShowEditHandler([&](const SimulatedMixer::ShowEdit& edit) {
-        if (edit.kind == SimulatedMixer::ShowEdit::PushedShow)
-            return variant == QLatin1String("mismatch") ? hostCrc + 1 : hostCrc;
-        return edit.oldCrc;
-    });
-    QVERIFY(h.start(hostCrc));
+    h.hostShow = [](OrvDevice* device) {
+        Show* show = ShowDatabase::singleton()->createNewShowFromDevice(device, true);
+        ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
+        ShowDatabase::singleton()->loadShowOntoDevice(show, device, nullptr);
+        show->setName(QStringLiteral("Host show"));
+        show->storeNewSnapshot();
+        show->storeNewSnapshot();
+        ShowDeviceLocator::uninstall();
+        return show;
+    };
+    // Otherwise the mixer's checksum is the one ending the pushed "Show.dat".
+    if (variant == QLatin1String("mismatch")) {
+        h.mixer.setShowEditHandler([&](const SimulatedMixer::ShowEdit& edit) {
+            if (edit.kind == SimulatedMixer::ShowEdit::PushedShow)
+                return hostCrc + 1;
+            return edit.oldCrc;
+        });
+    }
+    QVERIFY(h.start(0));
+    hostCrc = h.orv->getCurrentShow()->getCrc();
+    Show* hostShow = h.orv->getCurrentShow();
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     if (variant == QLatin1String("collision")) {
         SimulatedMixer::FailureSpec spec;
@@ -766,6 +836,7 @@ void TestTransferSimulator::pushAtConnect()
         QVERIFY(h.mixer.processedFiles().contains(QStringLiteral("Show.zip")));
         QVERIFY(!h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
         QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPushedShowOntoDevice")));
+        QCOMPARE(h.orv->getCurrentShow(), hostShow);
         QCOMPARE(h.orv->getCurrentShow()->getCrc(), hostCrc);
         QVERIFY(!h.orv->isShowOperationsLocked());
         QVERIFY(!h.device->getConnectMachine()->isRunning());
@@ -826,7 +897,11 @@ void TestTransferSimulator::unaskedShowChecksum()
     known.setCrc(crc);
     if (inLibrary)
         ShowDatabase::singleton()->addShow(&known);
-    h->mixer.setFile(QStringLiteral("Show.zip"), QByteArray("PK\x03\x04", 4) + randomBytes(3000, 31));
+    if (pulled) {
+        // An unknown show: a real archive, and its checksum is the mixer's.
+        h->mixer.setFile(QStringLiteral("Show.zip"), mixerShowArchive(QStringLiteral("Elsewhere"), &crc));
+        known.setCrc(crc + 1);
+    }
     ShowDatabase::singleton()->clearOperations();
     const int from = h->mixer.frameCount();
     h->mixer.setShowCrc(crc);

@@ -1,0 +1,756 @@
+// The show operations: snapshots, show parameters, the show picture, user
+// images and notes, each in its local, internal, remote and finish or cancel
+// forms.
+
+#include "Show.h"
+
+#include "Channel.h"
+#include "FileChecksum.h"
+#include "OrvDevice.h"
+#include "OrvDeviceCompression.h"
+#include "OrvDeviceIcons.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "QNotification.h"
+#include "ShowDeviceLocator.h"
+#include "ShowMetaInfo.h"
+#include "Snapshot.h"
+#include "TolvanUtils.h"
+#include "UserImageList.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <QUrl>
+#include <QtDebug>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr ParameterEnums::SPECIAL_SETTER userSetter = ParameterEnums::SPECIAL_SETTER::SETTER_USER;
+// The largest picture or notes file taken into a show.
+constexpr qint64 maxShowFileSize = 64 * 1024 * 1024;
+
+bool online(OrvDevice* device)
+{
+    return device && device->isOnline();
+}
+
+void request(OrvDevice* device, const char* slot, const QNotification& record)
+{
+    QMetaObject::invokeMethod(device, slot, Qt::DirectConnection, Q_ARG(QNotification, record));
+}
+
+QByteArray readBounded(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxShowFileSize)
+        return {};
+    return file.readAll();
+}
+
+bool savePng(const QImage& image, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+QString notesText(const QByteArray& bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+}
+
+QString imageName(int fileId)
+{
+    return fileId == 0 ? QStringLiteral("Show.png") : QStringLiteral("Image%1.png").arg(fileId);
+}
+
+} // namespace
+
+// ---- Helpers ----------------------------------------------------------------------
+
+void Show::setSnapshotTracking(OrvDevice* device, const QVariant* last, const QVariant* dirty, bool send)
+{
+    OrvDeviceParameterModel* model = device ? device->parameterModel() : nullptr;
+    if (!model)
+        return;
+    const auto apply = [send](Parameter* parameter, const QVariant& value) {
+        if (!parameter)
+            return;
+        if (send)
+            parameter->setValue(value, userSetter);
+        else
+            parameter->setLocalValue(value, userSetter);
+    };
+    if (last)
+        apply(model->lastSnapshot(), *last);
+    if (dirty)
+        apply(model->snapshotDirty(), *dirty);
+}
+
+bool Show::moveIntoFolder(const QString& source, const QString& name)
+{
+    // A show not (yet) kept in the library has no folder: its files must not
+    // land wherever an empty path points.
+    if (m_path.isEmpty())
+        return false;
+    // Through QSaveFile: the temporary folder may sit on another file system,
+    // and the show's file is replaced whole or not at all.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > maxShowFileSize)
+        return false;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    if (saveFileAtomically(permanentPathForFileName(name), bytes) != SaveResult::Ok) {
+        qWarning("Show: could not write %s into the show folder", qUtf8Printable(name));
+        return false;
+    }
+    QFile::remove(source);
+    return true;
+}
+
+// ---- Load -------------------------------------------------------------------------
+
+void Show::loadSnapshotAtIndex(int index)
+{
+    if (index < 0 || index >= snapshotCount())
+        return;
+    m_cleanAfterLoad = true;
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (online(device)) {
+        QNotification record;
+        record.insert(QStringLiteral("snapid"), index);
+        request(device, "triggerLoadSnapshot", record);
+        return;
+    }
+    const QVariant last(index);
+    const QVariant dirty(false);
+    setSnapshotTracking(device, &last, &dirty, true);
+    internalLoadSnapshotAtIndex(index);
+}
+
+void Show::internalLoadSnapshotAtIndex(int index)
+{
+    Snapshot* snapshot = snapshotAtIndex(index);
+    if (!snapshot)
+        return;
+    emit snapshotLoadDidStart();
+    if (OrvDevice* device = ShowDeviceLocator::currentDevice())
+        Snapshot::recallSnapshotAtPath(snapshot->getPath(), device);
+    emit snapshotLoadDidEnd();
+    if (m_cleanAfterLoad) {
+        UserImageList::deleteUnReferencedUserImages(this);
+        m_cleanAfterLoad = false;
+    }
+}
+
+void Show::remoteLoadSnapshotAtIndex(int index)
+{
+    if (index < 0 || index >= snapshotCount())
+        return;
+    const QVariant last(index);
+    const QVariant dirty(false);
+    setSnapshotTracking(ShowDeviceLocator::currentDevice(), &last, &dirty, false);
+    internalLoadSnapshotAtIndex(index);
+}
+
+// ---- Store ------------------------------------------------------------------------
+
+void Show::storeNewSnapshot()
+{
+    storeSnapshotAtIndex(snapshotCount());
+}
+
+void Show::storeSnapshotAtIndex(int index)
+{
+    if (index == -1)
+        index = snapshotCount();
+    const bool replaces = index >= 1 && index < snapshotCount();
+    const bool adds = index == snapshotCount() && index >= 1 && storedSnapshotCount() < quint32(maxSnapshotCount());
+    if (!replaces && !adds) {
+        qWarning("tried to store a snapshot at: %d", index);
+        return;
+    }
+    m_cleanAfterStore = true;
+    const quint32 timestamp = now();
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (!online(device)) {
+        const QVariant last(index);
+        const QVariant dirty(false);
+        setSnapshotTracking(device, &last, &dirty, true);
+        internalStoreSnapshotAtIndex(index, timestamp);
+        if (m_cleanAfterStore) {
+            UserImageList::deleteUnReferencedUserImages(this);
+            m_cleanAfterStore = false;
+        }
+        return;
+    }
+    if (!device->lockVolatileShowOperations())
+        return;
+    QNotification record;
+    record.insert(QStringLiteral("snapid"), index);
+    record.insert(QStringLiteral("timestamp"), timestamp);
+    request(device, "triggerStoreSnapshot", record);
+}
+
+void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
+{
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (index < 1 || index > int(m_snapshotCount) + 1 || index >= ShowData::recordCount)
+        return;
+    Snapshot* snapshot = nullptr;
+    if (index == int(m_snapshotCount) + 1) {
+        if (m_snapshotCount >= ShowData::maxSnapshotCount)
+            return;
+        const quint32 fileNumber = m_records[index].fileNumber;
+        snapshot = new Snapshot(this);
+        snapshot->setPath(permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(fileNumber)));
+        snapshot->setFileNumber(fileNumber);
+        // The file first: "Show.dat" names it only once it is complete.
+        if (!snapshot->save(device)) {
+            qWarning("Show: the new snapshot could not be written; the show is unchanged");
+            delete snapshot;
+            return;
+        }
+        ++m_snapshotCount;
+        // Without a list (not loaded on a mixer) the record alone carries it.
+        if (!m_snapshots.isEmpty() && m_snapshots.size() == index)
+            m_snapshots.append(snapshot);
+        else
+            delete std::exchange(snapshot, nullptr);
+        m_records[index].crc = snapshot ? snapshot->getCrc() : Snapshot::crcOfSnapshotAtPath(
+                                                                    permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(fileNumber)));
+        emit snapshotCountChanged();
+        emit snapshotListChanged();
+    } else {
+        snapshot = snapshotAtIndex(index);
+        if (snapshot) {
+            snapshot->save(device);
+            m_records[index].crc = snapshot->getCrc();
+        } else {
+            Snapshot file;
+            file.setPath(permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(m_records[index].fileNumber)));
+            if (file.save(device))
+                m_records[index].crc = file.getCrc();
+        }
+    }
+    stamp(timestamp);
+}
+
+void Show::finishStoreSnapshot()
+{
+    if (m_cleanAfterStore) {
+        UserImageList::deleteUnReferencedUserImages(this);
+        m_cleanAfterStore = false;
+    }
+}
+
+void Show::remoteStoreSnapshotAtIndex(int index, quint32 timestamp)
+{
+    const bool valid = index >= 1 && (index < snapshotCount()
+                                      || (index == snapshotCount() && storedSnapshotCount() < quint32(maxSnapshotCount())));
+    if (!valid) {
+        qWarning("remote tried to store a snapshot at %d", index);
+        return;
+    }
+    const QVariant last(index);
+    const QVariant dirty(false);
+    setSnapshotTracking(ShowDeviceLocator::currentDevice(), &last, &dirty, m_cleanAfterStore);
+    internalStoreSnapshotAtIndex(index, timestamp);
+}
+
+// ---- Delete -----------------------------------------------------------------------
+
+void Show::deleteSnapshotAtIndex(int index)
+{
+    if (index < 1 || index >= snapshotCount())
+        return;
+    m_cleanAfterDelete = true;
+    const quint32 timestamp = now();
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (!online(device)) {
+        internalDeleteSnapshotAtIndex(index, timestamp);
+        if (m_cleanAfterDelete) {
+            UserImageList::deleteUnReferencedUserImages(this);
+            m_cleanAfterDelete = false;
+        }
+        Parameter* lastParameter = device && device->parameterModel() ? device->parameterModel()->lastSnapshot() : nullptr;
+        const int last = lastParameter ? lastParameter->getValue().toInt() : -1;
+        if (index == last) {
+            const QVariant none(-1);
+            const QVariant dirty(true);
+            setSnapshotTracking(device, &none, &dirty, true);
+        } else if (index < last) {
+            const QVariant lower(last - 1);
+            setSnapshotTracking(device, &lower, nullptr, true);
+        }
+        return;
+    }
+    if (!device->lockVolatileShowOperations())
+        return;
+    QNotification record;
+    record.insert(QStringLiteral("snapid"), index);
+    record.insert(QStringLiteral("timestamp"), timestamp);
+    request(device, "triggerDeleteSnapshot", record);
+}
+
+void Show::internalDeleteSnapshotAtIndex(int index, unsigned timestamp)
+{
+    if (index < 1 || index > int(m_snapshotCount))
+        return;
+    Snapshot* snapshot = index < m_snapshots.size() ? m_snapshots.takeAt(index) : nullptr;
+    const quint32 fileNumber = m_records[index].fileNumber;
+    const int oldCount = int(m_snapshotCount);
+    for (int i = index; i < oldCount; ++i)
+        m_records[i] = m_records[i + 1];
+    std::memset(m_records[oldCount].name, 0, sizeof m_records[oldCount].name);
+    m_records[oldCount].fileNumber = fileNumber;
+    m_records[oldCount].crc = 0;
+    --m_snapshotCount;
+    // "Show.dat" stops naming the file before the file goes.
+    stamp(timestamp);
+    emit snapshotCountChanged();
+    emit snapshotListChanged();
+    QFile::remove(snapshot ? snapshot->getPath()
+                           : permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(fileNumber)));
+    delete snapshot;
+}
+
+void Show::finishDeleteSnapshot()
+{
+    if (m_cleanAfterDelete) {
+        UserImageList::deleteUnReferencedUserImages(this);
+        m_cleanAfterDelete = false;
+    }
+}
+
+void Show::remoteDeleteSnapshotAtIndex(int index, quint32 timestamp)
+{
+    if (index < 1 || index >= snapshotCount()) {
+        qWarning("Error: Remote tried to delete a snapshot at %d but that is larger than the count!", index);
+        return;
+    }
+    internalDeleteSnapshotAtIndex(index, timestamp);
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    Parameter* lastParameter = device && device->parameterModel() ? device->parameterModel()->lastSnapshot() : nullptr;
+    const int last = lastParameter ? lastParameter->getValue().toInt() : -1;
+    if (index == last) {
+        const QVariant none(-1);
+        const QVariant dirty(false);
+        setSnapshotTracking(device, &none, &dirty, m_cleanAfterDelete);
+    } else if (index < last) {
+        const QVariant lower(last - 1);
+        setSnapshotTracking(device, &lower, nullptr, m_cleanAfterDelete);
+    }
+}
+
+// ---- Rename -----------------------------------------------------------------------
+
+void Show::setSnapshotNameAtIndex(int index, QString name)
+{
+    if (index < 0 || index >= snapshotCount()) {
+        qWarning("Error: Tried to set a snapshot name at index %d but that is larger than the count!", index);
+        return;
+    }
+    const quint32 timestamp = now();
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (online(device)) {
+        QNotification record;
+        record.insert(QStringLiteral("snapid"), index);
+        record.insert(QStringLiteral("name"), name);
+        record.insert(QStringLiteral("timestamp"), timestamp);
+        request(device, "triggerNameSnapshot", record);
+        return;
+    }
+    internalSetSnapshotNameAtIndex(index, name, timestamp);
+}
+
+void Show::internalSetSnapshotNameAtIndex(int index, QString name, unsigned timestamp)
+{
+    if (index < 0 || index >= ShowData::recordCount)
+        return;
+    ShowData::fillField(m_records[index].name, name);
+    if (Snapshot* snapshot = snapshotAtIndex(index))
+        snapshot->setName(name);
+    stamp(timestamp);
+}
+
+void Show::remoteSetSnapshotNameAtIndex(int index, QString name, quint32 timestamp)
+{
+    if (index < 0 || index >= snapshotCount()) {
+        qWarning("Error: Remote tried to set a snapshot name at index %d but that is larger than the count!", index);
+        return;
+    }
+    internalSetSnapshotNameAtIndex(index, name, timestamp);
+}
+
+// ---- Show picture -----------------------------------------------------------------
+
+void Show::addShowImageAtPath(QString path)
+{
+    QImage image(path);
+    setShowImage(&image);
+}
+
+void Show::setShowImageToIconAtIndex(int index)
+{
+    QString resource = OrvDeviceIcons::singleton()->iconAtIndex(index);
+    resource.remove(QStringLiteral("qrc"));
+    // No such icon: nothing changes (an empty picture would remove the
+    // show's picture).
+    if (resource.isEmpty())
+        return;
+    QImage image = TolvanUtils::imageOfSize128(resource);
+    if (image.isNull())
+        return;
+    image.invertPixels(QImage::InvertRgb);
+    setShowImage(&image);
+}
+
+void Show::setShowImage(QImage* image)
+{
+    if (!image || image->isNull()) {
+        removeShowImage();
+        return;
+    }
+    if (image->height() != 128 && image->width() != 128)
+        return;
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    const bool locked = online(device) && device->getCurrentShow() == this;
+    if (locked && !device->lockVolatileShowOperations()) {
+        qWarning("Cannot set show image, volatile show operations are locked");
+        return;
+    }
+    m_newUserImageIndex = 0;
+    const QString temp = tempPathForFileName(QStringLiteral("Show.png"));
+    if (!savePng(*image, temp)) {
+        qWarning("Show: could not write the show picture to %s", qUtf8Printable(temp));
+        if (locked)
+            device->unlockShowOperations();
+        m_newUserImageIndex = -1;
+        return;
+    }
+    m_showImageCrc = fileChecksum(readBounded(temp));
+    stamp(now());
+    if (locked) {
+        QNotification record;
+        record.insert(QStringLiteral("imagepath"), temp);
+        record.insert(QStringLiteral("fileid"), 0);
+        record.insert(QStringLiteral("timestamp"), m_modified);
+        request(device, "triggerWriteShowImage", record);
+        return;
+    }
+    finishSetImage();
+}
+
+void Show::removeShowImage()
+{
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (!online(device)) {
+        internalRemoveUserImageAt(0, now());
+        return;
+    }
+    removeUserImages({ QVariant(0) });
+}
+
+void Show::finishSetImage()
+{
+    const int id = m_newUserImageIndex;
+    if (id < 0 || id > UserImageList::slotCount)
+        return;
+    if (id == 0) {
+        moveIntoFolder(tempPathForFileName(QStringLiteral("Show.png")), QStringLiteral("Show.png"));
+        m_hasShowImage = true;
+        m_newUserImageIndex = -1;
+        emit showImageChanged();
+        return;
+    }
+    ShowUserImage* image = m_userImages->userImageAtIndex(id - 1);
+    if (image->getState() != ShowUserImage::Uploading) {
+        qWarning("%s", qUtf8Printable(QStringLiteral("Tried to finish add user image to slot:%i that's in wrong state:%1").arg(id)));
+        return;
+    }
+    moveIntoFolder(tempPathForFileName(imageName(id)), imageName(id));
+    image->setPath(permanentPathForFileName(imageName(id)));
+    image->setState(ShowUserImage::Used);
+    m_newUserImageIndex = -1;
+    emit userImagesChanged();
+}
+
+void Show::cancelSetImage()
+{
+    const int id = m_newUserImageIndex;
+    if (id < 0 || id > UserImageList::slotCount) {
+        qWarning("%s", qUtf8Printable(QStringLiteral("Tried to cancel add user image when newUserImageIndex is out of range:%1").arg(id)));
+        return;
+    }
+    if (id == 0) {
+        QFile::remove(tempPathForFileName(QStringLiteral("Show.png")));
+        m_newUserImageIndex = -1;
+        return;
+    }
+    ShowUserImage* image = m_userImages->userImageAtIndex(id - 1);
+    if (image->getState() != ShowUserImage::Uploading) {
+        qWarning("%s", qUtf8Printable(QStringLiteral("Tried to cancel add user image to slot:%i that's in the wrong state:%1").arg(id)));
+        return;
+    }
+    QFile::remove(tempPathForFileName(imageName(id)));
+    image->setState(ShowUserImage::Empty);
+    image->setPath(QString());
+    for (Parameter* parameter : qAsConst(m_pictureParameters)) {
+        if (parameter->getValue().toInt() == id) {
+            parameter->setValue(0, userSetter);
+            break;
+        }
+    }
+    m_userImageCrcs[id - 1] = 0;
+    stamp(now());
+    m_newUserImageIndex = -1;
+    emit userImagesChanged();
+}
+
+// ---- User images ------------------------------------------------------------------
+
+unsigned Show::crcForImageAtIndex(int fileId) const
+{
+    if (fileId == 0)
+        return m_showImageCrc;
+    if (fileId >= 1 && fileId <= UserImageList::slotCount)
+        return m_userImages->crcForImageAtIndex(fileId - 1);
+    qWarning("Attempted to get an image crc that is out of range: %d", fileId);
+    return 0xFFFFFFFFu;
+}
+
+bool Show::hasRoomForAnotherUserImage() const
+{
+    return m_userImages->hasRoomForAnotherUserImage();
+}
+
+void Show::addUserImageAtPath(QString path, Channel* channel)
+{
+    if (path.startsWith(QLatin1String("file://")))
+        path = QUrl(path).toLocalFile();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("addUserImageAtPath(): Failed to open file at %s %s", qUtf8Printable(path),
+                 qUtf8Printable(file.errorString()));
+        return;
+    }
+    file.close();
+    const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    const QString temp = tempPathForFileName(QStringLiteral("temp_user_image.png"));
+    savePng(image, temp);
+    addUserImage(temp, channel);
+}
+
+void Show::addUserImage(QString path, Channel* channel)
+{
+    if (m_userImages->numberOfImages() >= UserImageList::slotCount)
+        return;
+    Parameter* parameter = channel ? channel->imageIndexParameter() : nullptr;
+    const int value = parameter ? parameter->getValue().toInt() : 0;
+    ShowUserImage* slot = nullptr;
+    if (value >= 1 && value <= UserImageList::slotCount) {
+        ShowUserImage* own = m_userImages->userImageAtIndex(value - 1);
+        if (m_userImages->userImageIsCandidateForReplacement(own))
+            slot = own;
+    }
+    if (!slot)
+        slot = m_userImages->firstEmptyUserImage();
+    if (!slot)
+        return;
+    const int n = m_userImages->indexOfUserImage(slot) + 1;
+    m_newUserImageIndex = n;
+    slot->setState(ShowUserImage::Uploading);
+    if (parameter)
+        parameter->setValue(n, userSetter);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("addUserImage(): Failed to open file at %s %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.size() <= maxShowFileSize ? file.readAll() : QByteArray();
+    file.close();
+    const QString temp = tempPathForFileName(imageName(n));
+    QFile::remove(temp);
+    savePng(QImage::fromData(bytes), temp);
+    const quint32 crc = fileChecksum(readBounded(temp));
+    slot->setCrc(crc);
+    m_userImageCrcs[n - 1] = crc;
+    QFile::remove(path);
+    stamp(now());
+
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (online(device)) {
+        if (!device->lockVolatileShowOperations()) {
+            qWarning("Cannot add user image. Volatile show operations are locked.");
+            cancelSetImage();
+            return;
+        }
+        QNotification record;
+        record.insert(QStringLiteral("imagepath"), QString());
+        record.insert(QStringLiteral("fileid"), n);
+        record.insert(QStringLiteral("timestamp"), m_modified);
+        request(device, "triggerWriteShowImage", record);
+    } else {
+        finishSetImage();
+    }
+    emit userImagesChanged();
+}
+
+void Show::remoteAddUserImageAt(QString path, int fileId, quint32 timestamp)
+{
+    if (fileId < 0 || fileId > UserImageList::slotCount) {
+        qWarning("%s", qUtf8Printable(QStringLiteral("Remote tried to add user image to index out of range:%1").arg(fileId)));
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        qWarning("%s", qUtf8Printable(QStringLiteral("Remote tried to add image that doesn't exist (path=%1)").arg(path)));
+        return;
+    }
+    const QString name = imageName(fileId);
+    if (!moveIntoFolder(path, name))
+        return;
+    const quint32 crc = fileChecksum(readBounded(permanentPathForFileName(name)));
+    if (fileId == 0) {
+        m_hasShowImage = true;
+        m_showImageCrc = crc;
+        stamp(timestamp);
+        emit showImageChanged();
+        return;
+    }
+    ShowUserImage* image = m_userImages->userImageAtIndex(fileId - 1);
+    m_userImageCrcs[fileId - 1] = crc;
+    image->setCrc(crc);
+    stamp(timestamp);
+    image->setPath(permanentPathForFileName(name));
+    image->setState(ShowUserImage::Used);
+    emit userImagesChanged();
+}
+
+void Show::remoteRemoveUserImageAt(int fileId, quint32 timestamp)
+{
+    internalRemoveUserImageAt(fileId, timestamp);
+}
+
+// ---- Notes ------------------------------------------------------------------------
+
+void Show::setNotes(QString notes)
+{
+    const QByteArray bytes = notes.toUtf8();
+    const quint32 crc = fileChecksum(bytes);
+    if (crc == m_notesCrc)
+        return;
+    if (notes.isEmpty()) {
+        removeNotes();
+        return;
+    }
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    const bool locked = online(device);
+    if (locked && !device->lockVolatileShowOperations())
+        return;
+    const QString temp = tempPathForFileName(QStringLiteral("Notes.txt"));
+    if (saveFileAtomically(temp, bytes) != SaveResult::Ok) {
+        if (locked)
+            device->unlockShowOperations();
+        return;
+    }
+    m_notesCrc = crc;
+    stamp(now());
+    if (locked) {
+        QNotification record;
+        record.insert(QStringLiteral("notespath"), temp);
+        record.insert(QStringLiteral("fileid"), -1);
+        record.insert(QStringLiteral("timestamp"), m_modified);
+        request(device, "triggerWriteShowNotes", record);
+        return;
+    }
+    finishSetNotes();
+}
+
+void Show::finishSetNotes()
+{
+    const QString temp = tempPathForFileName(QStringLiteral("Notes.txt"));
+    if (!moveIntoFolder(temp, QStringLiteral("Notes.txt")))
+        return;
+    m_notes = notesText(readBounded(permanentPathForFileName(QStringLiteral("Notes.txt"))));
+    emit notesChanged();
+}
+
+void Show::cancelSetNotes()
+{
+    QFile::remove(tempPathForFileName(QStringLiteral("Notes.txt")));
+}
+
+void Show::removeNotes()
+{
+    const quint32 timestamp = now();
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (!online(device)) {
+        internalRemoveNotes(timestamp);
+        return;
+    }
+    if (!device->lockVolatileShowOperations())
+        return;
+    QNotification record;
+    record.insert(QStringLiteral("fileids"), QVariantList { QVariant(-1) });
+    record.insert(QStringLiteral("timestamp"), timestamp);
+    request(device, "triggerDeleteShowNotes", record);
+}
+
+void Show::internalRemoveNotes(unsigned timestamp)
+{
+    m_notes.clear();
+    m_notesCrc = 0;
+    // "Show.dat" stops naming the notes before the file goes.
+    stamp(timestamp);
+    QFile::remove(permanentPathForFileName(QStringLiteral("Notes.txt")));
+    emit notesChanged();
+}
+
+void Show::remoteAddNotesAt(QString path, quint32 timestamp)
+{
+    if (!moveIntoFolder(path, QStringLiteral("Notes.txt")))
+        return;
+    const QByteArray bytes = readBounded(permanentPathForFileName(QStringLiteral("Notes.txt")));
+    m_notes = notesText(bytes);
+    m_notesCrc = fileChecksum(bytes);
+    stamp(timestamp);
+    emit notesChanged();
+}
+
+void Show::remoteRemoveNotes(quint32 timestamp)
+{
+    internalRemoveNotes(timestamp);
+}
+
+// ---- Transfer archive -------------------------------------------------------------
+
+QString Show::zipShow(bool includeMeta)
+{
+    return OrvDeviceCompression::zipSingleShow(this, includeMeta);
+}
+
+QString Show::unzipShowAtPath(const QString& zipPath, const QString& destinationPath, OrvDevice* device)
+{
+    if (OrvDeviceCompression::unzipSingleShow(zipPath, destinationPath).isEmpty())
+        return {};
+    const TolvanEnums::CORVANE_model model = device ? device->model() : TolvanEnums::CORVANE_MODEL_GENERIC;
+    if (!ShowMetaInfo::writeDefaultShowMetaInfoToPath(destinationPath + QStringLiteral("/Show.meta"), model))
+        return {};
+    return destinationPath;
+}

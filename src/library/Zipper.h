@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QuaZip;
+class QSaveFile;
+
+// The program's one way into zip archives (QuaZip underneath), so that every
+// archive is written and read by the same rules.
+//
+// Writing: the archive is a new file written through QSaveFile; close()
+// reports whether every entry went in and the file was committed, so an
+// archive that could not be completed is never taken for a finished one and
+// an older file of that name stays intact until then. Every entry is
+// deflated at level 9.
+//
+// Reading: extract() checks every entry before it writes anything (no
+// absolute path, no drive letter, no "..", backslashes taken as separators,
+// no symbolic link, at most 20,000 entries and 4 GiB uncompressed), unpacks
+// into a fresh folder beside the destination, verifies each entry's size and
+// CRC while it inflates, and moves the result into place only when every
+// entry succeeded. A refused archive leaves the destination untouched.
+// What an archive may hold before it is refused unread.
+struct ZipLimits
+{
+    int maxEntries = 20000;
+    qint64 maxTotalBytes = qint64(4) * 1024 * 1024 * 1024;
+};
+
+class Zipper
+{
+public:
+    using Limits = ZipLimits;
+
+    // Starts a new archive at path (an existing file is replaced at close()).
+    explicit Zipper(const QString& path);
+    ~Zipper();
+    Zipper(const Zipper&) = delete;
+    Zipper& operator=(const Zipper&) = delete;
+
+    bool isOpen() const;
+    // Adds a file under its bare name (or entryName), or a folder with every
+    // file below it under the folder's name, "/", and its path below.
+    bool add(const QString& path, const QString& entryName = QString());
+    // Finishes the archive; false when any step failed (the file is then not
+    // written).
+    bool close();
+    QString errorString() const { return m_error; }
+
+    // Unpacks the archive into destination, which must not exist yet or be
+    // an empty folder. False (with the reason in error) when the archive is
+    // refused or any entry fails; destination is then left as it was.
+    static bool extract(const QString& zipPath, const QString& destination, QString* error,
+                        const Limits& limits = Limits());
+    // The entry names after the checks, in archive order; false when the
+    // archive is refused (the reason in error). Reads only the directory.
+    static bool checkEntries(const QString& zipPath, QStringList* names, QString* error,
+                             const Limits& limits = Limits());
+    // The cleaned relative path of an entry name, empty when it is refused.
+    static QString safeEntryPath(const QString& name);
+
+private:
+    bool addFile(const QString& filePath, const QString& entryName);
+    void fail(const QString& message);
+
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QuaZip> m_zip;
+    QString m_error;
+    bool m_ok = false;
+};

@@ -1,0 +1,277 @@
+#include <QtTest>
+
+#include "MessageCapture.h"
+#include "OrvDeviceCompression.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "ShowDeviceLocator.h"
+#include "ShowTestKit.h"
+#include "Snapshot.h"
+#include "TempFolder.h"
+#include "TestHome.h"
+#include "UserImageList.h"
+#include "ZipTestKit.h"
+#include "Zipper.h"
+
+#include <QImage>
+#include <memory>
+
+// Pushing a library show to a mixer object (offline at once, online through
+// the 200 ms second half and the transfer archive) and taking in the archive
+// a mixer sent: de-duplicated by checksum, refused when it does not match or
+// is hostile, the library and the current show unchanged then.
+class tst_PushPull : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHome m_home;
+    QTemporaryDir m_dir;
+    DevicePtr m_mixer;
+
+    ShowDatabase* library() const { return ShowDatabase::singleton(); }
+
+    Show* newLibraryShow(int snapshots, const QString& name)
+    {
+        Show* show = library()->createNewShow(TolvanEnums::CORVANE_MODEL_HOLLINS, m_mixer->parameterModel(), true);
+        library()->loadShowOntoDevice(show, m_mixer.get(), nullptr);
+        show->setName(name);
+        for (int i = 0; i < snapshots; ++i)
+            show->storeNewSnapshot();
+        return show;
+    }
+
+    // The archive a mixer would send for a show built outside the library.
+    QString foreignArchive(int snapshots, const QString& name, quint32* crc)
+    {
+        const QString folder = m_dir.filePath(name);
+        QDir().mkpath(folder);
+        std::unique_ptr<Show> show(
+            Show::newShowAtPath(nullptr, folder, TolvanEnums::CORVANE_MODEL_HOLLINS, m_mixer->parameterModel()));
+        Show* previous = m_mixer->getCurrentShow();
+        if (previous)
+            previous->unloadFromDevice(m_mixer.get());
+        show->loadOntoDevice(m_mixer.get());
+        show->setName(name);
+        show->setNotes(QStringLiteral("notes of ") + name);
+        for (int i = 0; i < snapshots; ++i)
+            show->storeNewSnapshot();
+        const QString zip = show->zipShow(false);
+        *crc = show->getCrc();
+        show->unloadFromDevice(m_mixer.get());
+        if (previous)
+            previous->loadOntoDevice(m_mixer.get());
+        const QString downloaded = TempFolder::filePath(QStringLiteral("Show.zip"));
+        QFile::remove(downloaded);
+        QFile::copy(zip, downloaded);
+        return downloaded;
+    }
+
+    QStringList libraryEntries() const
+    {
+        return QDir(library()->getPath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void init()
+    {
+        m_mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
+        OrvDevice* mixer = m_mixer.get();
+        ShowDeviceLocator::install([mixer] { return mixer; }, [mixer] { return QList<OrvDevice*>({ mixer }); });
+        QDir(library()->getPath()).removeRecursively();
+        library()->initializeShows();
+    }
+    void cleanup()
+    {
+        if (Show* current = m_mixer->getCurrentShow())
+            current->unloadFromDevice(m_mixer.get());
+        ShowDeviceLocator::uninstall();
+        m_mixer.reset();
+    }
+
+    void archiveLayout()
+    {
+        Show* show = newLibraryShow(3, QStringLiteral("Layout"));
+        show->setNotes(QStringLiteral("n"));
+        QImage picture(128, 128, QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        show->setShowImage(&picture);
+        QImage image(20, 20, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QVERIFY(image.save(m_dir.filePath("u.png")));
+        show->addUserImageAtPath(m_dir.filePath("u.png"), nullptr);
+        QCOMPARE(show->userImageCount(), 1);
+
+        QStringList names;
+        QVERIFY(Zipper::checkEntries(show->zipShow(false), &names, nullptr));
+        QCOMPARE(names, (QStringList { "Show.dat", "Show.png", "Notes.txt", "Snapshot1.dat", "Snapshot2.dat",
+                                       "Snapshot3.dat", "Image1.png" }));
+        QVERIFY(Zipper::checkEntries(show->zipShow(true), &names, nullptr));
+        QCOMPARE(names.mid(0, 2), (QStringList { "Show.dat", "Show.meta" }));
+    }
+
+    void offlinePushIsALoad()
+    {
+        Show* first = newLibraryShow(0, QStringLiteral("A"));
+        Show* second = newLibraryShow(0, QStringLiteral("B"));
+        library()->loadShowOntoDevice(first, m_mixer.get(), nullptr);
+        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        library()->pushShowToDevice(second, m_mixer.get());
+        QCOMPARE(m_mixer->getCurrentShow(), second);
+        QVERIFY(!m_mixer->getPushedShow());
+        QTest::qWait(300);
+        QCOMPARE(trigger.count(), 0);
+    }
+
+    void onlinePush()
+    {
+        Show* show = newLibraryShow(2, QStringLiteral("Push"));
+        OrvDeviceParameterModel* model = m_mixer->parameterModel();
+        model->inputThumb(0)->setLocalValue(12, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        model->inputThumb(1)->setLocalValue(1003, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        model->inputThumb(2)->setLocalValue(0, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        m_mixer->setOnline(true);
+        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        library()->pushCurrentShowToDevice(m_mixer.get());
+        QCOMPARE(m_mixer->getPushedShow(), show);
+        QCOMPARE(model->inputThumb(0)->getValue().toInt(), 0);
+        QCOMPARE(model->inputThumb(1)->getValue().toInt(), 1003);
+        QCOMPARE(model->inputThumb(2)->getValue().toInt(), 0);
+        // A second push while one is under way changes nothing.
+        library()->pushShowToDevice(show, m_mixer.get());
+        QVERIFY(trigger.wait(2000));
+        QCOMPARE(trigger.count(), 1);
+        QVERIFY(m_mixer->isAllShowOperationsLocked());
+        const QString path = trigger.at(0).at(1).toString();
+        QCOMPARE(path, tempDirectoryPath() + "/Show.zip");
+        QStringList names;
+        QVERIFY(Zipper::checkEntries(path, &names, nullptr));
+        QCOMPARE(names, (QStringList { "Show.dat", "Snapshot1.dat", "Snapshot2.dat" }));
+        QTest::qWait(300);
+        QCOMPARE(trigger.count(), 1);
+
+        // The mixer confirmed: the pushed show becomes the current show.
+        library()->loadPushedShowOntoDevice(m_mixer.get());
+        QVERIFY(!m_mixer->getPushedShow());
+        QCOMPARE(m_mixer->getCurrentShow(), show);
+        m_mixer->unlockShowOperations();
+    }
+
+    void refusedLockReportsFailure()
+    {
+        Show* show = newLibraryShow(0, QStringLiteral("Locked"));
+        m_mixer->setOnline(true);
+        QVERIFY(m_mixer->lockAllShowOperations());
+        QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
+        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        library()->pushShowToDevice(show, m_mixer.get());
+        QVERIFY(failed.wait(2000));
+        QCOMPARE(trigger.count(), 0);
+        QCOMPARE(m_mixer->getPushedShow(), show);
+        // The connection gives up: the mixer keeps its current show.
+        library()->cancelShowPushForDevice(m_mixer.get());
+        library()->loadDevicesCurrentShow(m_mixer.get());
+        QVERIFY(!m_mixer->getPushedShow());
+        QCOMPARE(m_mixer->getCurrentShow(), show);
+        m_mixer->unlockShowOperations();
+    }
+
+    void failedArchiveEndsThePush()
+    {
+        Show* show = newLibraryShow(1, QStringLiteral("Broken"));
+        QVERIFY(QFile::remove(show->getPath() + "/Snapshot1.dat"));
+        m_mixer->setOnline(true);
+        QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
+        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        library()->pushShowToDevice(show, m_mixer.get());
+        QVERIFY(failed.wait(2000));
+        QCOMPARE(trigger.count(), 0);
+        QVERIFY(!m_mixer->getPushedShow());
+        QVERIFY(!m_mixer->isShowOperationsLocked());
+        QCOMPARE(m_mixer->getCurrentShow(), show);
+        QVERIFY(!QFile::exists(tempDirectoryPath() + "/Show.zip"));
+    }
+
+    void pullAddsOnce()
+    {
+        Show* current = newLibraryShow(0, QStringLiteral("Here"));
+        quint32 crc = 0;
+        const QString archive = foreignArchive(4, QStringLiteral("There"), &crc);
+        const QByteArray bytes = fileBytes(archive);
+        QCOMPARE(library()->getShowCount(), 1);
+        QVERIFY(library()->addPulledShowForDevice(archive, m_mixer.get(), crc, false));
+        QCOMPARE(library()->getShowCount(), 2);
+        Show* pulled = library()->pulledShow();
+        QVERIFY(pulled && pulled != current);
+        QCOMPARE(pulled->getCrc(), crc);
+        QCOMPARE(pulled->getName(), QStringLiteral("There"));
+        QVERIFY(QFile::exists(pulled->getPath() + "/Show.meta"));
+        QCOMPARE(pulled->getNotes(), QStringLiteral("notes of There"));
+        library()->loadPulledShowOntoDevice(m_mixer.get());
+        QCOMPARE(m_mixer->getCurrentShow(), pulled);
+        QCOMPARE(pulled->snapshotCount(), 5);
+
+        // The same show again: nothing new, the existing show is the pulled one.
+        const QStringList entries = libraryEntries();
+        QVERIFY(writeBytes(archive, bytes));
+        QVERIFY(library()->addPulledShowForDevice(archive, m_mixer.get(), crc, false));
+        QCOMPARE(library()->getShowCount(), 2);
+        QCOMPARE(library()->pulledShow(), pulled);
+        QCOMPARE(libraryEntries(), entries);
+    }
+
+    void pullWithAnotherChecksum()
+    {
+        newLibraryShow(0, QStringLiteral("Here"));
+        quint32 crc = 0;
+        const QString archive = foreignArchive(1, QStringLiteral("Odd"), &crc);
+        const QStringList entries = libraryEntries();
+        QVERIFY(!library()->addPulledShowForDevice(archive, m_mixer.get(), crc + 1, false));
+        QCOMPARE(library()->getShowCount(), 1);
+        QCOMPARE(libraryEntries(), entries);
+        QVERIFY(library()->addPulledShowForDevice(archive, m_mixer.get(), crc + 1, true));
+        QCOMPARE(library()->getShowCount(), 2);
+    }
+
+    void hostilePull_data()
+    {
+        QTest::addColumn<QList<RawEntry>>("entries");
+        const QByteArray data("x");
+        QTest::newRow("parent folder") << QList<RawEntry> { { "Show.dat", data }, { "../x", data } };
+        QTest::newRow("absolute path") << QList<RawEntry> { { "Show.dat", data }, { "/tmp/x", data } };
+        QTest::newRow("backslash path") << QList<RawEntry> { { "Show.dat", data }, { "..\\x", data } };
+        QTest::newRow("symbolic link") << QList<RawEntry> { { "Show.dat", "/etc/passwd", 0120777 } };
+        QTest::newRow("inflates past the cap")
+            << QList<RawEntry> { { "Show.dat", data, 0100644, qint64(5) * 1024 * 1024 * 1024 } };
+        QTest::newRow("not a show") << QList<RawEntry> { { "Show.dat", data } };
+    }
+    void hostilePull()
+    {
+        QFETCH(QList<RawEntry>, entries);
+        Show* current = newLibraryShow(1, QStringLiteral("Safe"));
+        const quint32 crc = current->getCrc();
+        const QStringList entriesBefore = libraryEntries();
+        const QString archive = TempFolder::filePath(QStringLiteral("Show.zip"));
+        QVERIFY(writeZip(archive, entries));
+        QVERIFY(!library()->addPulledShowForDevice(archive, m_mixer.get(), 0, true));
+        QCOMPARE(library()->getShowCount(), 1);
+        QCOMPARE(libraryEntries(), entriesBefore);
+        QCOMPARE(m_mixer->getCurrentShow(), current);
+        QCOMPARE(current->getCrc(), crc);
+        QVERIFY(!QFileInfo::exists(QFileInfo(library()->getPath()).absolutePath() + "/x"));
+    }
+
+    void tooManyEntriesPull()
+    {
+        Show* current = newLibraryShow(0, QStringLiteral("Safe"));
+        const QString archive = TempFolder::filePath(QStringLiteral("Show.zip"));
+        QVERIFY(writeManyEntryZip(archive, 30000, "Image"));
+        const QStringList before = libraryEntries();
+        QVERIFY(!library()->addPulledShowForDevice(archive, m_mixer.get(), 0, true));
+        QCOMPARE(libraryEntries(), before);
+        QCOMPARE(m_mixer->getCurrentShow(), current);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PushPull)
+#include "tst_pushpull.moc"

@@ -1,0 +1,151 @@
+#include <QtTest>
+
+#include "OrvDeviceCompression.h"
+#include "TestHome.h"
+#include "Zipper.h"
+
+#include "ZipTestKit.h"
+
+// The zip layer: archives written whole or not at all, and every hostile
+// archive refused before anything is written.
+
+class tst_Zipper : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHome m_home;
+    QTemporaryDir m_dir;
+
+private slots:
+    void writesAndReadsBack()
+    {
+        const QString folder = m_dir.filePath("src");
+        QDir().mkpath(folder + "/sub");
+        QFile a(folder + "/a.txt");
+        QVERIFY(a.open(QIODevice::WriteOnly));
+        a.write(QByteArray(100000, 'a'));
+        a.close();
+        QFile b(folder + "/sub/b.txt");
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write("bee");
+        b.close();
+
+        const QString zipPath = m_dir.filePath("out.zip");
+        {
+            Zipper zipper(zipPath);
+            QVERIFY(zipper.isOpen());
+            QVERIFY(zipper.add(folder + "/a.txt"));
+            QVERIFY(zipper.add(folder));
+            QVERIFY(zipper.close());
+        }
+        QStringList names;
+        QVERIFY(Zipper::checkEntries(zipPath, &names, nullptr));
+        QCOMPARE(names, (QStringList { "a.txt", "src/a.txt", "src/sub/b.txt" }));
+        // Level-9 deflate: the 100,000 equal bytes shrink to almost nothing.
+        QVERIFY(QFileInfo(zipPath).size() < 2000);
+
+        const QString out = m_dir.filePath("unpacked");
+        QString error;
+        QVERIFY2(Zipper::extract(zipPath, out, &error), qPrintable(error));
+        QFile check(out + "/src/sub/b.txt");
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), QByteArray("bee"));
+        QCOMPARE(QFileInfo(out + "/a.txt").size(), 100000);
+
+        // A second archive under the same name holds only its own entries.
+        {
+            Zipper zipper(zipPath);
+            QVERIFY(zipper.add(folder + "/sub/b.txt"));
+            QVERIFY(zipper.close());
+        }
+        QVERIFY(Zipper::checkEntries(zipPath, &names, nullptr));
+        QCOMPARE(names, QStringList { "b.txt" });
+    }
+
+    void failedArchiveIsNoArchive()
+    {
+        const QString zipPath = m_dir.filePath("failed.zip");
+        QFile old(zipPath);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous");
+        old.close();
+        Zipper zipper(zipPath);
+        QVERIFY(!zipper.add(m_dir.filePath("missing.dat")));
+        QVERIFY(!zipper.close());
+        QVERIFY(!zipper.errorString().isEmpty());
+        QFile kept(zipPath);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("previous"));
+    }
+
+    void hostileArchivesAreRefused_data()
+    {
+        QTest::addColumn<QList<RawEntry>>("entries");
+        QTest::addColumn<QString>("reason");
+        const QByteArray data("x");
+        QTest::newRow("parent folder") << QList<RawEntry> { { "Show.dat", data }, { "../x", data } } << "not a plain";
+        QTest::newRow("absolute path") << QList<RawEntry> { { "/tmp/x", data } } << "not a plain";
+        QTest::newRow("backslash parent") << QList<RawEntry> { { "..\\x", data } } << "not a plain";
+        QTest::newRow("drive letter") << QList<RawEntry> { { "C:\\x", data } } << "not a plain";
+        QTest::newRow("symbolic link") << QList<RawEntry> { { "Show.dat", "/etc/passwd", 0120777 } } << "symbolic link";
+        QTest::newRow("declared past the cap")
+            << QList<RawEntry> { { "Show.dat", data, 0100644, qint64(5) * 1024 * 1024 * 1024 } } << "inflates";
+        QTest::newRow("inflates past its size") << QList<RawEntry> { { "Show.dat", QByteArray(5000, 'z'), 0100644, 10 } }
+                                                << "";
+    }
+    void hostileArchivesAreRefused()
+    {
+        QFETCH(QList<RawEntry>, entries);
+        QFETCH(QString, reason);
+        const QString zipPath = m_dir.filePath("hostile.zip");
+        QVERIFY(writeZip(zipPath, entries));
+        const QString out = m_dir.filePath("hostile-out");
+        QString error;
+        QVERIFY(!Zipper::extract(zipPath, out, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("x")));
+        // No work folder is left beside the destination.
+        QCOMPARE(QDir(m_dir.path()).entryList({ ".unzip-*" }, QDir::Dirs | QDir::Hidden).size(), 0);
+    }
+
+    void tooManyEntries()
+    {
+        const QString zipPath = m_dir.filePath("many.zip");
+        QVERIFY(writeManyEntryZip(zipPath, 30000, "e"));
+        QString error;
+        QVERIFY(!Zipper::extract(zipPath, m_dir.filePath("many-out"), &error));
+        QVERIFY2(error.contains("entries"), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("many-out")));
+    }
+
+    void showArchivesAreFlat()
+    {
+        const QString zipPath = m_dir.filePath("nested.zip");
+        QVERIFY(writeZip(zipPath, { { "Show.dat", "x" }, { "sub/Snapshot1.dat", "y" } }));
+        QVERIFY(OrvDeviceCompression::unzipSingleShow(zipPath, m_dir.filePath("nested-out")).isEmpty());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("nested-out")));
+        QVERIFY(writeZip(zipPath, { { "Show.dat", "x" } }));
+        QCOMPARE(OrvDeviceCompression::unzipSingleShow(zipPath, m_dir.filePath("flat-out")), m_dir.filePath("flat-out"));
+    }
+
+    void workFolder()
+    {
+        const QString folder = tempDirectoryPath();
+        QVERIFY(folder.endsWith("/OrvDevice_tmp"));
+        QVERIFY(QFileInfo(folder).isDir());
+        const QString zip = getNewZipFileLocation("Show.zip");
+        QFile file(zip);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(getNewZipFileLocation("Show.zip"), zip);
+        QVERIFY(!QFile::exists(zip));
+        QVERIFY(createAndClearDirectoryWithName("../escape").isEmpty());
+        const QString sub = createAndClearDirectoryWithName("work");
+        QCOMPARE(sub, folder + "/work");
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Zipper)
+#include "tst_zipper.moc"
