@@ -64,6 +64,7 @@ void MixerWiring::wireCurrentDevice(Device* device)
 {
     MeterPresenterManager* meters = MeterPresenterManager::singleton();
     meters->setCurrentDevice(device);
+    LocalDiskAudioInterface::singleton()->setCurrentDevice(qobject_cast<OrvDevice*>(device));
     if (!device)
         return;
     // Unique: a mixer current for the second time is not wired twice.
