@@ -7,6 +7,7 @@
 #include "MeterPresenterManager.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
+#include "RecordingEnums.h"
 #include "ShowDatabase.h"
 #include "SignalWiring.h"
 #include "TidewellMultitrackInterface.h"
@@ -45,6 +46,9 @@ void MixerWiring::attach(MixerManager* mixers)
     // anything shows it.
     connect(mixers, &MixerManager::currentDeviceChanged, mixers,
             [mixers] { wireCurrentDevice(mixers->getCurrentDevice()); });
+    // Every recorder and player forgets its mixer's reports on any change.
+    connect(mixers, &MixerManager::currentDeviceChanged, RecorderResets::singleton(),
+            &RecorderResets::currentDeviceChanged);
 }
 
 void MixerWiring::attach(ConnectivityManager* connectivity)
@@ -60,6 +64,7 @@ void MixerWiring::wireCurrentDevice(Device* device)
 {
     MeterPresenterManager* meters = MeterPresenterManager::singleton();
     meters->setCurrentDevice(device);
+    LocalDiskAudioInterface::singleton()->setCurrentDevice(qobject_cast<OrvDevice*>(device));
     if (!device)
         return;
     // Unique: a mixer current for the second time is not wired twice.

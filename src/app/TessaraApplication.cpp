@@ -306,6 +306,8 @@ void TessaraApplication::connectSpeakerManager(QObject* connectivity, SpeakerMan
                      &ConnectivityManager::connectToDetectedSpeaker);
     QObject::connect(speakers, &SpeakerManager::deviceRemoved, cm, &ConnectivityManager::deviceDisconnected);
     QObject::connect(speakers, &SpeakerManager::disconnectFromSpeaker, cm, &ConnectivityManager::disconnectFromSpeaker);
+    // Released boxes go only after the calls that name them have run there.
+    speakers->setCommsContext(cm);
 }
 
 void TessaraApplication::connectApplicationState(QGuiApplication* application, QObject* connectivity)

@@ -1,8 +1,8 @@
 // Handlers of the system status replies (boot code, largest frame, names,
 // addresses, lock status, recorder blocks, Wi-Fi record and site survey) and
 // of the device's own recorder state messages. Every reply is length-checked
-// before a payload word is read; blocks handed to GUI-side receivers point
-// into the frame, which stays valid while the blocking call runs.
+// before a payload word is read; recorder blocks go to the GUI-side models
+// as copies.
 
 #include "CarilloDevice.h"
 
@@ -15,6 +15,7 @@
 #include "OrvDevice.h"
 #include "WifiSettings.h"
 #include "OrvDeviceInfo.h"
+#include "RecorderBlockSink.h"
 #include "StateEvent.h"
 
 #include <QDebug>
@@ -44,6 +45,25 @@ int recorderBlockWords(quint32 code)
     case CARILLO_STATUS_MUSIC: return 276 / 4;
     default: return 0;
     }
+}
+
+// Hands a copy of a recorder block to the recorder model on its own thread;
+// the model checks the block's length before reading it.
+void deliverRecorderBlock(QObject* receiver, bool transport, const carillo_message* frame)
+{
+    auto* sink = qobject_cast<RecorderBlockSink*>(receiver);
+    if (!sink)
+        return;
+    const QByteArray block(reinterpret_cast<const char*>(frame->payload + 1), (int(frame->length) - 1) * 4);
+    const QPointer<QObject> guard(receiver);
+    GuiThreadCall::run(receiver, [guard, sink, transport, block] {
+        if (!guard)
+            return;
+        if (transport)
+            sink->handleTransportMessage(block);
+        else
+            sink->handleStatusMessage(block);
+    });
 }
 
 void registerStatusTypes()
@@ -217,13 +237,12 @@ quint32 CarilloDevice::handleGetTransportStatusReply(carillo_message* frame, QSt
     // A block shorter than its size would make the receiver read past the frame.
     if (frame->length < 2 || int(frame->length) - 1 < recorderBlockWords(code))
         return badLength(error, "GET TRANSPORT STATUS reply of unexpected length %d", frame);
-    void* block = frame->payload + 1;
     switch (code) {
     case CARILLO_STATUS_MUSIC:
         writeToLog(QString::asprintf("#H%02X -> RECEIVED GET TRANSPORT STATUS (MUSIC) reply of length:  %d!",
                                      unsigned(frame->sequence), int(frame->length)));
-        if (device && device->musicInterface())
-            GuiThreadCall::invoke(device->musicInterface(), "handleStatusMessage", Q_ARG(void*, block));
+        if (device)
+            deliverRecorderBlock(device->musicInterface(), false, frame);
         forwardEvent(connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
         break;
     case CARILLO_STATUS_MULTITRACK:
@@ -233,10 +252,8 @@ quint32 CarilloDevice::handleGetTransportStatusReply(carillo_message* frame, QSt
                                          ? "#H%02X -> RECEIVED GET TRANSPORT STATUS (MULTITRACK) reply of length:  %d!"
                                          : "#H%02X -> RECEIVED GET TRANSPORT STATUS (TRANSPORT) reply of length:  %d!",
                                      unsigned(frame->sequence), int(frame->length)));
-        if (device && device->multitrackInterface()) {
-            GuiThreadCall::invoke(device->multitrackInterface(),
-                                  multitrack ? "handleStatusMessage" : "handleTransportMessage", Q_ARG(void*, block));
-        }
+        if (device)
+            deliverRecorderBlock(device->multitrackInterface(), !multitrack, frame);
         forwardEvent(connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
         break;
     }
@@ -251,31 +268,28 @@ quint32 CarilloDevice::handleSetTransportStateMessage(carillo_message* frame, QS
     const quint32 code = frame->length > 0 ? frame->payload[0] : 0u;
     if (frame->length < 2 || int(frame->length) - 1 < recorderBlockWords(code))
         return badLength(error, "SET TRANSPORT STATE message of unexpected length %d", frame);
-    void* block = frame->payload + 1;
     // Blocks that arrive before the connect sequence asked for the same
     // state are skipped; the sequence's own request brings them.
     const int reached = int(connectMachine->getCurrentWaypoint());
     const char* kind = nullptr;
     QObject* receiver = nullptr;
-    const char* slot = nullptr;
+    bool transport = false;
     int needed = 0;
     switch (code) {
     case CARILLO_STATUS_MUSIC:
         kind = "MUSIC";
         receiver = device ? device->musicInterface() : nullptr;
-        slot = "handleStatusMessage";
         needed = CONNECT_TRANSPORT_STATE;
         break;
     case CARILLO_STATUS_MULTITRACK:
         kind = "MULTITRACK";
         receiver = device ? device->multitrackInterface() : nullptr;
-        slot = "handleStatusMessage";
         needed = CONNECT_MUSIC_STATE;
         break;
     case CARILLO_STATUS_TRANSPORT:
         kind = "TRANSPORT";
         receiver = device ? device->multitrackInterface() : nullptr;
-        slot = "handleTransportMessage";
+        transport = true;
         needed = CONNECT_SYNC_OK;
         break;
     default:
@@ -284,8 +298,7 @@ quint32 CarilloDevice::handleSetTransportStateMessage(carillo_message* frame, QS
     writeToLog(QString::asprintf("#H%02X -> RECEIVED SET TRANSPORT STATE (%s) message of length:  %d!",
                                  unsigned(frame->sequence), kind, int(frame->length)));
     if (reached >= needed) {
-        if (receiver)
-            GuiThreadCall::invoke(receiver, slot, Q_ARG(void*, block));
+        deliverRecorderBlock(receiver, transport, frame);
     } else {
         writeToLog(QString::asprintf("#H%02X -> SKIPPED SET TRANSPORT STATE (%s) message!", unsigned(frame->sequence),
                                      kind));

@@ -4,3 +4,9 @@ RecordingEnums::RecordingEnums(QObject* parent)
     : QObject(parent)
 {
 }
+
+RecorderResets* RecorderResets::singleton()
+{
+    static RecorderResets* const instance = new RecorderResets;
+    return instance;
+}

@@ -140,15 +140,14 @@ private slots:
         manager->setCurrentDevice(mixer);
         QCOMPARE(manager->getCurrentDevice(), mixer);
 
-        quint8 block[TidewellMultitrackInterface::statusBlockBytes] = { 7 };
-        recorder->handleStatusMessage(block);
-        player->handleStatusMessage(block);
+        recorder->handleStatusMessage(QByteArray(TidewellMultitrackInterface::statusBlockBytes, '\7'));
+        player->handleStatusMessage(QByteArray(TidewellMusicInterface::statusBlockBytes, '\7'));
         QVERIFY(recorder->isStatusValid() && player->isStatusValid());
         const auto meter = meterAt(-10.0f);
         MeterPresenter* presenter = MeterPresenterManager::singleton()->presenterForParameter(meter.get());
         QSignalSpy transport(recorder, &TidewellMultitrackInterface::transportStateChanged);
-        QSignalSpy multitrack(recorder, &TidewellMultitrackInterface::statusChanged);
-        QSignalSpy music(player, &TidewellMusicInterface::statusChanged);
+        QSignalSpy multitrack(recorder, &TidewellMultitrackInterface::multitrackStateChanged);
+        QSignalSpy music(player, &TidewellMusicInterface::musicStateChanged);
         QSignalSpy reset(presenter, &MeterPresenter::valueChanged);
 
         mixer->setOnline(true);
@@ -157,8 +156,8 @@ private slots:
         QCOMPARE(music.count(), 1);
         QCOMPARE(reset.count(), 0); // online: the meters keep their readings
         // What the mixer reported before the change is forgotten.
-        QVERIFY(!recorder->isStatusValid() && recorder->statusBlock().isEmpty());
-        QVERIFY(!player->isStatusValid() && player->statusBlock().isEmpty());
+        QVERIFY(!recorder->isStatusValid() && recorder->getAllDisabled());
+        QVERIFY(!player->isStatusValid() && player->getAllDisabled());
 
         mixer->setOnline(false);
         QCOMPARE(transport.count(), 2);

@@ -359,6 +359,9 @@ void TestHandlersSystem::recorderBlocks_data()
     QTest::newRow("multitrack") << 9u << 89 << 0u;
     QTest::newRow("multitrack short") << 9u << 88 << 7u;
     QTest::newRow("music short") << 10u << 68 << 7u;
+    // Longer than the block: the frame is taken, the recorder refuses it.
+    QTest::newRow("multitrack oversized") << 9u << 90 << 0u;
+    QTest::newRow("transport oversized") << 8u << 6 << 0u;
 }
 
 void TestHandlersSystem::recorderBlocks()
@@ -377,11 +380,15 @@ void TestHandlersSystem::recorderBlocks()
     CarilloMessage* next = nullptr;
     QCOMPARE(kit.d().handleGetTransportStatusReply(f.get(), error, &next, note), result);
     delete next;
-    const QByteArray block = code == 8 ? recorder->transportBlock() : recorder->statusBlock();
-    if (result != 0 || code == 10) {
-        QVERIFY(block.isEmpty());
+    const bool valid = code == 8 ? recorder->isTransportValid() : recorder->isStatusValid();
+    const int size = code == 8 ? TidewellMultitrackInterface::transportBlockBytes
+                               : TidewellMultitrackInterface::statusBlockBytes;
+    if (result != 0 || code == 10 || words * 4 != size) {
+        QVERIFY(!valid);
         return;
     }
+    QVERIFY(valid);
+    const QByteArray block = code == 8 ? recorder->transportBlock() : recorder->statusBlock();
     QCOMPARE(block.size(), words * 4);
     QCOMPARE(block.left(4), QByteArray("\x01\x01\x01\x01"));
 }
