@@ -194,6 +194,8 @@ void WhiteMachine::failUpdate(const QString& text)
     qWarning("%s", qPrintable(text));
     running = false;
     endUpdate();
+    // The mixer stays in its updater; a new connection starts over.
+    goOffline();
     GenericDialogController::singleton()->post([text](GenericDialogController* d) {
         d->reset(true);
         d->setTitleText(QStringLiteral("Device Firmware Update"));
