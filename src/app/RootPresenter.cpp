@@ -56,15 +56,10 @@ void RootPresenter::setDeviceInfo()
         return;
     OrvDevicePresenter* presenter = device->presenter();
     const bool mixerViewShowing = m_currentPrimaryView == PRIMARY_VIEW_MIXERVIEW && m_currentSlideover == SLIDEOVER_NONE;
-    // The mixer presenter learns it once it can take it.
-    if (presenter->metaObject()->indexOfMethod("setViewIsMixerView(bool)") >= 0)
-        QMetaObject::invokeMethod(presenter, "setViewIsMixerView", Q_ARG(bool, mixerViewShowing));
-    if (m_currentPrimaryView == PRIMARY_VIEW_CHANNELVIEW) {
-        ChannelLayout* layout = presenter->getChannelLayout();
-        if (layout && layout->getIsMastersMode()
-            && layout->metaObject()->indexOfMethod("setIsMastersMode(bool)") >= 0)
-            QMetaObject::invokeMethod(layout, "setIsMastersMode", Q_ARG(bool, false));
-    }
+    presenter->setViewIsMixerView(mixerViewShowing);
+    ChannelLayout* layout = presenter->getChannelLayout();
+    if (m_currentPrimaryView == PRIMARY_VIEW_CHANNELVIEW && layout && layout->getIsMastersMode())
+        layout->setIsMastersMode(false);
 }
 
 void RootPresenter::setCurrentPrimaryView(PRIMARY_VIEW view)

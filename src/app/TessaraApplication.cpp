@@ -128,6 +128,8 @@ void TessaraApplication::start()
     // Channels ask the mixer list for the current mixer without depending on it.
     ChannelServices::setCurrentDeviceProvider(
         [] { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); });
+    QObject::connect(MixerManager::singleton(), &MixerManager::currentDeviceChanged, ChannelServices::notifier(),
+                     &CurrentDeviceNotifier::currentDeviceChanged);
 
     QObject* connectivity = ConnectivityManager::get_instance();
     connectMixerManager(connectivity, MixerManager::singleton());

@@ -38,6 +38,12 @@ void ChannelServices::setUserImagePathProvider(UserImagePathProvider provider)
     userImageProvider() = std::move(provider);
 }
 
+CurrentDeviceNotifier *ChannelServices::notifier()
+{
+    static CurrentDeviceNotifier *const instance = new CurrentDeviceNotifier;
+    return instance;
+}
+
 OrvDevice *ChannelServices::currentDevice()
 {
     return deviceProvider() ? deviceProvider()() : nullptr;

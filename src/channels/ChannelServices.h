@@ -1,6 +1,7 @@
 #ifndef CHANNELSERVICES_H
 #define CHANNELSERVICES_H
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,16 @@ class Show;
 // mixer list) and the picture files of built-in icons and of a show's user
 // images (kept by the show library). The application installs the providers
 // once at start-up; until then each answer is null or empty.
+// Relays the mixer list's change of current mixer to the layers below it;
+// the application connects the mixer list to it at start-up.
+class CurrentDeviceNotifier : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void currentDeviceChanged();
+};
+
 class ChannelServices
 {
 public:
@@ -22,6 +33,10 @@ public:
     static void setCurrentDeviceProvider(DeviceProvider provider);
     static void setIconPathProvider(IconPathProvider provider);
     static void setUserImagePathProvider(UserImagePathProvider provider);
+
+    // Emits currentDeviceChanged after every change of current mixer; lives
+    // for the process.
+    static CurrentDeviceNotifier *notifier();
 
     // The mixer the whole program works on; null without a provider.
     static OrvDevice *currentDevice();

@@ -3,6 +3,10 @@
 
 #include "AccessLimit.h"
 #include "AccessLimits.h"
+#include "ChannelLayout.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDevicePresenter.h"
 #include "RootPresenter.h"
 #include "TestHome.h"
 
@@ -111,6 +115,43 @@ private slots:
         QCOMPARE(presenter.qapVisible(), false);
         limit(QStringLiteral("Quick Access"))->setEnabled(false);
         QCOMPARE(presenter.qapVisible(), false);
+    }
+
+    // The current mixer's presenter learns whether the mixer view shows with
+    // no slide-over open, on every change of view, slide-over and mixer.
+    void mixerPresenterFollowsTheView()
+    {
+        MixerManager::singleton()->setOfflineDeviceByModel(TolvanEnums::CORVANE_model(12), false);
+        auto* device = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(device && device->presenter());
+        RootPresenter presenter(nullptr, QStringLiteral("debian"));
+        QVERIFY(device->presenter()->getViewIsMixerView());
+        presenter.setCurrentSlideover(RootPresenter::SLIDEOVER_DEVICES);
+        QVERIFY(!device->presenter()->getViewIsMixerView());
+        presenter.setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(device->presenter()->getViewIsMixerView());
+        presenter.setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_EFFECTS);
+        QVERIFY(!device->presenter()->getViewIsMixerView());
+
+        // A newly current mixer is told at once.
+        MixerManager::singleton()->setOfflineDeviceByModel(TolvanEnums::CORVANE_model(11), false);
+        auto* next = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(next && next != device && next->presenter());
+        QVERIFY(!next->presenter()->getViewIsMixerView());
+    }
+
+    void channelViewEndsMastersMode()
+    {
+        MixerManager::singleton()->setOfflineDeviceByModel(TolvanEnums::CORVANE_model(12), false);
+        auto* device = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(device && device->presenter());
+        ChannelLayout* layout = device->presenter()->getChannelLayout();
+        RootPresenter presenter(nullptr, QStringLiteral("debian"));
+        layout->setIsMastersMode(true);
+        presenter.setCurrentSlideover(RootPresenter::SLIDEOVER_SETUP);
+        QVERIFY(layout->getIsMastersMode());
+        presenter.setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_CHANNELVIEW);
+        QVERIFY(!layout->getIsMastersMode());
     }
 
     void flagSettersSignal_data()

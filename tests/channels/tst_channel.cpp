@@ -27,10 +27,12 @@ Channel *channelOf(OrvDevice *device, int kind, int instance, int side = 0)
     return device->channelModel()->getChannel(E::OrvChannel(kind), instance, Channel::ALWAYS_LINKED(side));
 }
 
+// Sets the link value alone: the linker ignores its own setter, so nothing
+// is copied or announced.
 void setLink(Channel *channel, bool on)
 {
     QVERIFY(channel->linkParameter());
-    channel->linkParameter()->setLocalValue(on, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+    channel->linkParameter()->setLocalValue(on, ParameterEnums::SPECIAL_SETTER::SETTER_LINKER);
 }
 
 // Sets a level to its minimum plus offset.

@@ -1,0 +1,209 @@
+// Stereo linking against the simulated model-12 mixer: a link asked for by
+// the user sends exactly the link parameter, the copied values stay local;
+// a link in the state the mixer reports while it is read is only announced,
+// and the same report afterwards runs the full local link without sending.
+
+#include "BonjourRecord.h"
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "Channel.h"
+#include "ChannelLinker.h"
+#include "ChannelServices.h"
+#include "ConnectMachine.h"
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDeviceFactory.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "SimulatedMixer.h"
+#include "StateEvent.h"
+#include "TestHome.h"
+
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int boundMs = 15000;
+
+template <typename Condition>
+bool waitFor(Condition condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// A connection and a mixer object wired as the connectivity manager wires
+// them, minus the threads; the connect sequence is stopped once online.
+struct Harness {
+    TestHome home;
+    SimulatedMixer sim;
+    std::unique_ptr<BonjourRecord> record;
+    std::unique_ptr<CarilloDevice> device;
+    std::unique_ptr<OrvDevice> mixer;
+    QTimer ticker;
+    bool online = false;
+
+    bool start()
+    {
+        if (!sim.start())
+            return false;
+        record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
+                                       QHostAddress(QHostAddress::LocalHost), sim.port()));
+        device.reset(new CarilloDevice(record.get()));
+        device->setTickSource(nullptr);
+        mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
+                                                                        QStringLiteral("Simulated")));
+        mixer->setParent(nullptr);
+        ChannelServices::setCurrentDeviceProvider([this] { return mixer.get(); });
+        device->setDevice(mixer.get());
+        QObject::connect(device.get(), &CarilloDevice::update_parameter, mixer.get(), &OrvDevice::update_parameter);
+        QObject::connect(device.get(), &CarilloDevice::update_string_parameter, mixer.get(),
+                         &OrvDevice::update_string_parameter);
+        QObject::connect(device.get(), &CarilloDevice::syncing_changed, mixer.get(), &OrvDevice::syncingDidChange);
+        OrvDeviceParameterModel *model = mixer->parameterModel();
+        for (Parameter *p : model->globalParameterList() + model->snapshotParameterList()
+                 + model->globalStringParameterList() + model->snapshotStringParameterList())
+            QObject::connect(p, SIGNAL(valueReadyToBeSent()), device.get(), SLOT(updateChangedParameters()));
+        QObject::connect(
+            device.get(), &CarilloDevice::device_online, device.get(),
+            [this](bool on) {
+                if (!on || !device->isReady())
+                    return;
+                CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+                device->setChangesLocked(false);
+                online = true;
+            },
+            Qt::QueuedConnection);
+        QObject::connect(&ticker, &QTimer::timeout, device.get(), &CarilloDevice::commsTimerFired);
+        ticker.start(2);
+        device->connectToDevice();
+        return waitFor([&] { return online; }, boundMs);
+    }
+
+    bool syncState()
+    {
+        const int from = sim.frameCount();
+        device->sendEvent(device->kickstartSync());
+        return sim.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
+                                boundMs, from)
+            >= 0
+            && waitFor([&] { return !mixer->isSyncing(); }, boundMs);
+    }
+
+    // Every queued message and send phase is through once a ping sent now
+    // has reached the mixer.
+    bool settle()
+    {
+        const int from = sim.frameCount();
+        device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+        if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), boundMs, from) < 0)
+            return false;
+        QTest::qWait(100);
+        return true;
+    }
+
+    int framesFromApp(quint8 id, int from) { return sim.framesMatching(SimulatedMixer::fromApp(id), from).size(); }
+
+    Channel *input(int i) const
+    {
+        return mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, i, Channel::ALWAYS_LINKED_NO);
+    }
+
+    ~Harness()
+    {
+        ticker.stop();
+        device.reset();
+        ChannelServices::setCurrentDeviceProvider(nullptr);
+        mixer.reset();
+    }
+};
+
+} // namespace
+
+class tst_LinkerSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void userLinkSendsOnlyTheLinkParameter()
+    {
+        Harness h;
+        QVERIFY(h.start());
+        QVERIFY(h.syncState());
+        QVERIFY(h.settle());
+        Channel *left = h.input(4);
+        Channel *right = h.input(5);
+        Parameter *leftFader = left->faderParameter();
+        Parameter *rightFader = right->faderParameter();
+        QCOMPARE(leftFader->getTarget(), 5);
+        rightFader->setLocalValue(rightFader->getMax(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        const quint32 leftOnMixer = h.sim.parameter(5, leftFader->getPid());
+
+        const int from = h.sim.frameCount();
+        h.mixer->channelLinker()->linkChannel(right);
+        QCOMPARE(leftFader->getValue(), rightFader->getValue());
+        QVERIFY(h.settle());
+        QVERIFY(waitFor([&] { return h.sim.parameter(5, right->linkParameter()->getPid()) == 1u; }, boundMs));
+        QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, from), 1);
+        QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_STRING, from), 0);
+        const SimFrame set = h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from).first();
+        QVERIFY2(set.payload.contains(quint32(right->linkParameter()->getPid())), qPrintable(set.toString()));
+        // The copy to the left channel stayed in the application.
+        QCOMPARE(h.sim.parameter(5, leftFader->getPid()), leftOnMixer);
+        QCOMPARE(h.sim.parameter(5, left->linkParameter()->getPid()), 0u);
+        QCOMPARE(h.device->changedParameterCount(), 0);
+    }
+
+    void mixerLinkWhileSyncingIsOnlyAnnounced()
+    {
+        Harness h;
+        QVERIFY(h.start());
+        Channel *left = h.input(8);
+        Channel *right = h.input(9);
+        const int leftFaderPid = left->faderParameter()->getPid();
+        const int rightFaderPid = right->faderParameter()->getPid();
+        // The mixer holds the pair linked with different faders.
+        h.sim.setParameter(5, right->linkParameter()->getPid(), 1);
+        std::unique_ptr<OrvDevice> scratch(OrvDeviceFactory::singleton()->standardDeviceForModel(
+            TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Scratch")));
+        Parameter *loud = scratch->parameterModel()->snapshotParameterFromID(rightFaderPid);
+        loud->setLocalValue(loud->getMax(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(loud->getBytes() != h.sim.parameter(5, leftFaderPid));
+        h.sim.setParameter(5, rightFaderPid, loud->getBytes());
+        // The left channel's rows come before the right channel's link row
+        // in the dump, so a full link would leave the right fader on the left.
+        QSignalSpy links(h.mixer->channelLinker(), &ChannelLinker::linkDidChange);
+        QVERIFY(h.syncState());
+        QVERIFY(right->isLinked());
+        QCOMPARE(links.count(), 1);
+        QCOMPARE(right->faderParameter()->getBytes(), h.sim.parameter(5, rightFaderPid));
+        QCOMPARE(left->faderParameter()->getBytes(), h.sim.parameter(5, leftFaderPid));
+
+        // The same report after the read links locally, and sends nothing.
+        Channel *left2 = h.input(10);
+        Channel *right2 = h.input(11);
+        right2->faderParameter()->setLocalValue(right2->faderParameter()->getMax(),
+                                                ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+        QVERIFY(h.settle());
+        const int from = h.sim.frameCount();
+        h.sim.consoleSetParameter(5, right2->linkParameter()->getPid(), 1);
+        QVERIFY(waitFor([&] { return right2->isLinked(); }, boundMs));
+        QCOMPARE(links.count(), 2);
+        QCOMPARE(left2->faderParameter()->getValue(), right2->faderParameter()->getValue());
+        QVERIFY(h.settle());
+        QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, from), 0);
+    }
+};
+
+QTEST_MAIN(tst_LinkerSimulator)
+#include "tst_linker_simulator.moc"
