@@ -56,7 +56,8 @@ Item {
                                       ["•", 208], ["• 40", 224], ["•", 232], ["• 50", 240], ["•", 248], ["• 60", 256],
                                       ["•", 264], ["• ∞", 272]] : []
         Text {
-            x: fader.width / 2 + fader.width * 0.3
+            // Beside the travel, clear of the cap.
+            x: fader.width + 4
             y: fader.capHeight / 2 + fader.travel * modelData[1] / 272 - height / 2
             text: modelData[0]
             font.pixelSize: 8

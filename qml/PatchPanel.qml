@@ -122,7 +122,8 @@ Rectangle {
         Column {
             y: -grid.contentY
             Repeater {
-                model: panel.sources
+                // By count: a list of numbers from C++ is no model.
+                model: panel.sources.length
                 Text {
                     width: 80
                     height: panel.gridSize
@@ -130,7 +131,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 10
                     wrapMode: Text.Wrap
-                    text: panel.sourceLabel(modelData)
+                    text: panel.sourceLabel(panel.sources[index])
                     color: panel.isPressed && panel.pressedSource === index ? _colorScheme.corvaneGreen : "black"
                 }
             }
