@@ -31,13 +31,8 @@ Item {
             p = faderChannel.faderParameterForMasterChannel(null)
         return p
     }
-    readonly property bool accessLimited: {
-        var access = typeof _channelAccess !== "undefined" ? _channelAccess : null
-        if (!access || typeof access.isChannelAccessLimited !== "function")
-            return false
-        return access.isChannelAccessLimited(faderChannel)
-                || (masterChannel && masterChannel !== faderChannel && access.isChannelAccessLimited(masterChannel))
-    }
+    readonly property bool accessLimited: (faderChannel && faderChannel.isAccessLimited)
+        || (masterChannel && masterChannel !== faderChannel && !faderChannel.isMasterChannel() && masterChannel.isAccessLimited)
     readonly property real capHeight: width * 126 / 102
     readonly property real travel: Math.max(1, height - capHeight)
     readonly property real position: parameter && taper ? taper.percentFromValue(parameter.value) : 0
@@ -88,8 +83,16 @@ Item {
         opacity: 0.8
     }
 
+    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
     readonly property color glowColor: {
         if (masterIsMatrix && masterChannel)
+            return funcChannelColor(masterChannel, stripColor)
+        if (faderChannel && (faderChannel.isSubgroup() || faderChannel.isVca() || faderChannel.isFx()) && channelModel) {
+            var main = channelModel.mainout()
+            var index = main && main.colorIndexParameter() ? main.colorIndexParameter().value : -1
+            return index === -1 ? _colorScheme.backgroundColor : funcChannelColor(main, stripColor)
+        }
+        if (masterChannel && masterChannel.isFxSend())
             return funcChannelColor(masterChannel, stripColor)
         return stripColor
     }
@@ -98,8 +101,22 @@ Item {
     Image {
         id: ghost
         objectName: "faderGhost"
-        readonly property var vcas: fader.faderChannel && typeof fader.faderChannel.assignedVcaFaderParameters === "function"
-                                    ? fader.faderChannel.assignedVcaFaderParameters() : []
+        // The faders of the VCAs the channel is assigned to.
+        readonly property var vcas: {
+            var list = []
+            var model = fader.channelModel
+            if (!fader.faderChannel || !model)
+                return list
+            var assigns = fader.faderChannel.vcaAssignParameters()
+            for (var i = 0; i < assigns.length; ++i) {
+                if (assigns[i] && assigns[i].value === true) {
+                    var vca = model.vca(i)
+                    if (vca && vca.faderParameter())
+                        list.push(vca.faderParameter())
+                }
+            }
+            return list
+        }
         visible: vcas.length > 0
         width: fader.width
         height: fader.capHeight

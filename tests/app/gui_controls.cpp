@@ -235,6 +235,21 @@ private slots:
         // From the mixer: the cap moves to the taper's place, nothing is sent.
         reportFromMixer(level, floatBits(-20.0f));
         QVERIFY(near(cap->y(), (1 - taper->percentFromValue(-20.0f)) * travel, 1e-3));
+
+        // Assigned to a VCA: the ghost cap shows the level with the VCA's.
+        Channel* input = mixer->channelModel()->input(0);
+        Parameter* assign = input->vcaAssignParameter(0);
+        Channel* vca = mixer->channelModel()->vca(0);
+        if (assign && vca && vca->faderParameter()) {
+            QQuickItem* ghost = gui.find(QStringLiteral("faderGhost"), fader, false);
+            QVERIFY(ghost);
+            QVERIFY(!ghost->isVisible());
+            vca->faderParameter()->setValue(-5.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            assign->setValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            QTRY_VERIFY(ghost->isVisible());
+            QVERIFY(near(ghost->y(), (1 - taper->percentFromValue(-25.0f)) * travel, 1e-3));
+            assign->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        }
     }
 
     void panDragsAndResets()
@@ -403,6 +418,30 @@ private slots:
         doubleClick(handleAt);
         QCOMPARE(gain->getValue(), gain->getDefaultValue());
         gui.screenshot(QStringLiteral("controls-04-eq-editor"));
+
+        // Two fingers spread over band 3: its Q narrows by steps of 1.1,
+        // closing them widens it again.
+        Parameter* q3 = channel->eqQParameters().at(2);
+        const float q3Start = q3->getValue().toFloat();
+        QQuickItem* handle3 = gui.waitFor(QStringLiteral("eqHandle3"), editor);
+        const QPoint c3 = at(handle3, handle3->width() / 2, handle3->height() / 2);
+        static QTouchDevice* touch = QTest::createTouchDevice();
+        QTest::touchEvent(window(), touch).press(0, c3 - QPoint(30, 0), window()).press(1, c3 + QPoint(30, 0), window());
+        for (int i = 1; i <= 6; ++i)
+            QTest::touchEvent(window(), touch).move(0, c3 - QPoint(30 + 12 * i, 0), window()).move(1, c3 + QPoint(30 + 12 * i, 0), window());
+        QTest::touchEvent(window(), touch).release(0, c3 - QPoint(102, 0), window()).release(1, c3 + QPoint(102, 0), window());
+        const double steps = std::log(double(q3Start) / q3->getValue().toDouble()) / std::log(1.1);
+        QVERIFY2(steps >= 1 && std::fabs(steps - std::round(steps)) < 1e-3,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(q3Start).arg(q3->getValue().toFloat())));
+        QCOMPARE(channel->eqQParameters().at(1)->getValue().toFloat(), q->getValue().toFloat());  // only the nearest band
+        const float q3Narrow = q3->getValue().toFloat();
+        QTest::qWait(300);
+        QTest::touchEvent(window(), touch).press(0, c3 - QPoint(100, 0), window()).press(1, c3 + QPoint(100, 0), window());
+        for (int i = 1; i <= 4; ++i)
+            QTest::touchEvent(window(), touch).move(0, c3 - QPoint(100 - 15 * i, 0), window()).move(1, c3 + QPoint(100 - 15 * i, 0), window());
+        QTest::touchEvent(window(), touch).release(0, c3 - QPoint(40, 0), window()).release(1, c3 + QPoint(40, 0), window());
+        QVERIFY(q3->getValue().toFloat() > q3Narrow);
+        QTest::qWait(300);
 
         // A gain from the mixer moves the handle; nothing goes back.
         reportFromMixer(gain, floatBits(6.0f));
