@@ -20,7 +20,7 @@ Item {
         width: parent.width
         Item {
             width: parent.width; height: 75
-            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Oscillator"; font.pixelSize: 18; color: "white" }
+            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Oscillator"; font.pixelSize: 18; color: "#1E1F22" }
             HorizontalButtonGroup {
                 objectName: "oscillatorOnOff"
                 x: 200; anchors.verticalCenter: parent.verticalCenter
@@ -32,7 +32,7 @@ Item {
         }
         Item {
             width: parent.width; height: 75
-            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Level"; font.pixelSize: 18; color: "white" }
+            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Level"; font.pixelSize: 18; color: "#1E1F22" }
             HorizontalParameterSlider {
                 objectName: "oscillatorLevel"
                 x: 200; anchors.verticalCenter: parent.verticalCenter
@@ -43,7 +43,7 @@ Item {
         }
         Item {
             width: parent.width; height: 75
-            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Type"; font.pixelSize: 18; color: "white" }
+            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Type"; font.pixelSize: 18; color: "#1E1F22" }
             HorizontalButtonGroup {
                 objectName: "oscillatorType"
                 x: 200; anchors.verticalCenter: parent.verticalCenter
@@ -58,7 +58,7 @@ Item {
             width: parent.width; height: 75
             opacity: view.variable ? 1 : 0.5
             enabled: view.variable
-            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Frequency"; font.pixelSize: 18; color: "white" }
+            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Frequency"; font.pixelSize: 18; color: "#1E1F22" }
             HorizontalParameterSlider {
                 objectName: "oscillatorFrequency"
                 x: 200; anchors.verticalCenter: parent.verticalCenter
