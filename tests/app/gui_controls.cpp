@@ -426,9 +426,12 @@ private slots:
         QQuickItem* handle3 = gui.waitFor(QStringLiteral("eqHandle3"), editor);
         const QPoint c3 = at(handle3, handle3->width() / 2, handle3->height() / 2);
         static QTouchDevice* touch = QTest::createTouchDevice();
+        QTest::qWait(600);  // clear of the double click before
         QTest::touchEvent(window(), touch).press(0, c3 - QPoint(30, 0), window()).press(1, c3 + QPoint(30, 0), window());
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= 6; ++i) {
+            QTest::qWait(20);
             QTest::touchEvent(window(), touch).move(0, c3 - QPoint(30 + 12 * i, 0), window()).move(1, c3 + QPoint(30 + 12 * i, 0), window());
+        }
         QTest::touchEvent(window(), touch).release(0, c3 - QPoint(102, 0), window()).release(1, c3 + QPoint(102, 0), window());
         const double steps = std::log(double(q3Start) / q3->getValue().toDouble()) / std::log(1.1);
         QVERIFY2(steps >= 1 && std::fabs(steps - std::round(steps)) < 1e-3,
@@ -437,8 +440,10 @@ private slots:
         const float q3Narrow = q3->getValue().toFloat();
         QTest::qWait(300);
         QTest::touchEvent(window(), touch).press(0, c3 - QPoint(100, 0), window()).press(1, c3 + QPoint(100, 0), window());
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= 4; ++i) {
+            QTest::qWait(20);
             QTest::touchEvent(window(), touch).move(0, c3 - QPoint(100 - 15 * i, 0), window()).move(1, c3 + QPoint(100 - 15 * i, 0), window());
+        }
         QTest::touchEvent(window(), touch).release(0, c3 - QPoint(40, 0), window()).release(1, c3 + QPoint(40, 0), window());
         QVERIFY(q3->getValue().toFloat() > q3Narrow);
         QTest::qWait(300);
