@@ -1,8 +1,187 @@
 import QtQuick 2.15
+import QtMultimedia 5.15
+import Qt.labs.platform 1.1 as Platform
 
-// Takes pictures for channels and shows; opened by id.
+// Takes a picture with the computer's camera for the picture menu that
+// opened it: shutter, then "Retake" or "Proceed"; "Cancel" at any time.
+// Without a camera the view stays dark and "Cancel" closes it.
 Item {
-    property bool shown: false
+    id: capturer
+    objectName: "cameraCapturer"
+
+    property bool showCameraInterface: false
+    property var delegate: null
+    property bool imageIsCaptured: false
+    // The show library's folder; the photo is replaced by the next one.
+    readonly property string tempPath: (typeof _showDatabase.getPath === "function" ? _showDatabase.getPath()
+        : decodeURIComponent(String(Platform.StandardPaths.writableLocation(Platform.StandardPaths.AppDataLocation)).replace(/^file:\/\//, "")) + "/showsVersionFive") + "/temp.jpg"
+
     anchors.fill: parent
-    visible: shown
+    z: 10000
+    visible: showCameraInterface
+
+    onDelegateChanged: if (!delegate) hide()
+    onShowCameraInterfaceChanged: if (!showCameraInterface) { imageIsCaptured = false; capturedSource = "" }
+    property string capturedSource: ""
+
+    function hide() {
+        showCameraInterface = false
+        imageIsCaptured = false
+        capturedSource = ""
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: capturer.showCameraInterface
+        sourceComponent: Rectangle {
+            id: veil
+            color: "#88000000"
+            readonly property bool portrait: veil.height > veil.width
+            readonly property bool cameraAvailable: camera.availability === Camera.Available
+            readonly property string cameraState: !cameraAvailable ? "no camera" : "live"
+            objectName: "cameraVeil"
+
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: wheel.accepted = true }
+
+            Camera {
+                id: camera
+                captureMode: Camera.CaptureStillImage
+                exposure.exposureCompensation: -1.0
+                exposure.exposureMode: Camera.ExposurePortrait
+                focus.focusMode: Camera.FocusAuto
+                imageCapture.onImageSaved: {
+                    capturer.capturedSource = "file://" + path + "?" + Date.now()
+                    capturer.imageIsCaptured = true
+                }
+                onAvailabilityChanged: veil.startIfShown()
+                onCameraStatusChanged: if (cameraStatus === Camera.UnloadedStatus) veil.startIfShown()
+                viewfinder.onResolutionChanged: {
+                    if (!capturer.showCameraInterface)
+                        return
+                    if (imageCapture.resolution !== viewfinder.resolution) {
+                        camera.stop()
+                        imageCapture.resolution = viewfinder.resolution
+                        veil.startIfShown()
+                    }
+                }
+            }
+            function startIfShown() {
+                if (capturer.showCameraInterface && cameraAvailable && camera.cameraState !== Camera.ActiveState)
+                    camera.start()
+            }
+            Component.onCompleted: startIfShown()
+            Component.onDestruction: camera.stop()
+
+            Rectangle {
+                id: preview
+                objectName: "cameraPreview"
+                color: "black"
+                width: parent.width
+                readonly property real aspect: {
+                    var r = camera.viewfinder.resolution
+                    if (!r || r.width <= 0 || r.height <= 0)
+                        return 4 / 3
+                    return veil.portrait ? r.height / r.width : r.width / r.height
+                }
+                height: Math.min(parent.height - bar.height, width / aspect)
+                anchors.bottom: bar.top
+
+                VideoOutput {
+                    anchors.fill: parent
+                    source: camera
+                    autoOrientation: true
+                    visible: !capturer.imageIsCaptured && veil.cameraAvailable
+                    MouseArea { anchors.fill: parent; onClicked: camera.searchAndLock() }
+                }
+                Image {
+                    anchors.fill: parent
+                    visible: capturer.imageIsCaptured
+                    source: capturer.capturedSource
+                    fillMode: Image.PreserveAspectFit
+                    cache: false
+                }
+                Text {
+                    objectName: "cameraStatusText"
+                    anchors.centerIn: parent
+                    visible: !veil.cameraAvailable
+                    text: "No camera"
+                    color: "#8C8C8C"
+                    font.pixelSize: 17
+                }
+            }
+
+            Rectangle {
+                id: bar
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 70
+                color: "black"
+                border.color: "grey"
+                border.width: 1
+
+                Text {
+                    objectName: "cameraCancel"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Cancel"
+                    color: "white"
+                    font.pixelSize: 17
+                    MouseArea { anchors.fill: parent; anchors.margins: -10; onClicked: capturer.hide() }
+                }
+                Rectangle {
+                    objectName: "cameraShutter"
+                    visible: !capturer.imageIsCaptured
+                    anchors.centerIn: parent
+                    width: 50
+                    height: 50
+                    radius: 25
+                    color: veil.cameraAvailable ? "white" : "#555555"
+                    border.color: "grey"
+                    border.width: 4
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: veil.cameraAvailable
+                        onClicked: camera.imageCapture.captureToLocation(capturer.tempPath)
+                    }
+                }
+                Text {
+                    objectName: "cameraRetake"
+                    visible: capturer.imageIsCaptured
+                    anchors.centerIn: parent
+                    text: "Retake"
+                    color: "white"
+                    font.pixelSize: 17
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -10
+                        onClicked: {
+                            capturer.imageIsCaptured = false
+                            capturer.capturedSource = ""
+                        }
+                    }
+                }
+                Text {
+                    objectName: "cameraProceed"
+                    visible: capturer.imageIsCaptured
+                    anchors.right: parent.right
+                    anchors.rightMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Proceed"
+                    color: "white"
+                    font.pixelSize: 17
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -10
+                        onClicked: {
+                            if (capturer.delegate)
+                                capturer.delegate.pickedImage(capturer.tempPath)
+                            capturer.hide()
+                        }
+                    }
+                }
+            }
+        }
+    }
 }

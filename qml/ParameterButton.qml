@@ -1,0 +1,25 @@
+import QtQuick 2.15
+
+// A button that toggles a bool parameter; a show parameter changes through
+// the show, which stores it and sends it.
+StandardButton {
+    id: button
+    objectName: "parameterButton"
+
+    property var parameter: null
+    property bool isShowParameter: false
+
+    visible: parameter !== null
+    selected: parameter ? parameter.value === true : false
+    onClicked: {
+        if (!parameter)
+            return
+        if (isShowParameter) {
+            var show = _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
+            if (show)
+                show.setShowParameter(parameter, !parameter.value)
+            return
+        }
+        parameter.value = !parameter.value
+    }
+}
