@@ -148,12 +148,17 @@ private:
         QCOMPARE(setFrames(start), 0);
     }
     // One user edit: exactly one message carries it to the mixer, which
-    // then holds the parameter's word.
+    // then holds the parameter's word. (The edit may also mark the snapshot
+    // modified, which is a message of its own.)
     void expectSentOnce(Parameter* p, int start)
     {
         QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
         QTest::qWait(400);
-        QCOMPARE(setFrames(start), 1);
+        const QList<SimFrame> sets = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start);
+        int carrying = 0;
+        for (const SimFrame& f : sets)
+            carrying += f.word(0) == quint32(p->getPid());
+        QCOMPARE(carrying, 1);
     }
 
 private slots:
@@ -167,6 +172,11 @@ private slots:
 
         SimulatedMixer::Config config;
         config.model = 12;
+        // The mixer holds the show the offline mixer has (the library's
+        // default show), so connecting asks nothing about shows.
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline);
+        config.showCrc = offline->currentShowSummary().crc;
         simulator = std::make_unique<SimulatedMixer>(config);
         QVERIFY(simulator->start());
         MixerManager* mixers = MixerManager::singleton();
