@@ -60,15 +60,9 @@ Flickable {
                 textScale: 0.75
                 hasDisclosure: true
                 onClicked: {
-                    // The popover opens to the button's left, pointing at it.
-                    var point = moreButton.mapToItem(moreInfoPopover, 0, moreButton.height / 2)
+                    var point = moreButton.mapToItem(moreInfoPopover, moreButton.width / 2, moreButton.height)
                     moreInfoPopover.pointLocation = Qt.point(point.x, point.y)
-                    moreButton.selected = true
                     moreInfoPopover.shown = true
-                }
-                Connections {
-                    target: moreInfoPopover
-                    function onShownChanged() { if (!moreInfoPopover.shown) moreButton.selected = false }
                 }
             }
         }

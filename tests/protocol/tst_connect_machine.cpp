@@ -486,7 +486,8 @@ void TestConnectMachine::pingReply()
         f.hit(CONNECT_IP_CONFIG);
         if (step == 16) {
             // A newer firmware than the manifest: the sequence waits in 16.
-            ManifestParser::singleton()->fileManifest(QStringLiteral("hollins"), makeManifest(12, 0x10000));
+            ManifestParser::singleton()->parseManifest(QStringLiteral("hollins"), TolvanEnums::CORVANE_MODEL_HOLLINS,
+                                                       makeManifest(12, 0x10000));
         }
         f.hit(CONNECT_SOFT_INFO, f.softInfo());
         if (step > 16) {
@@ -726,7 +727,8 @@ void TestConnectMachine::firmware()
 
     const quint32 mainVersion = 0x1d0009;
     if (withManifest)
-        ManifestParser::singleton()->fileManifest(manifestName(model), makeManifest(model, mainVersion));
+        ManifestParser::singleton()->parseManifest(manifestName(model), TolvanEnums::CORVANE_model(model),
+                                                   makeManifest(model, mainVersion));
     Fixture f(model);
     QCOMPARE(f.model(), model);
     // A stale list from an earlier update is replaced.
@@ -818,7 +820,8 @@ void TestConnectMachine::versionMismatchAnswers()
     QFETCH(bool, offline);
     QFETCH(bool, opened);
 
-    ManifestParser::singleton()->fileManifest(QStringLiteral("hollins"), makeManifest(12, 0x10000));
+    ManifestParser::singleton()->parseManifest(QStringLiteral("hollins"), TolvanEnums::CORVANE_MODEL_HOLLINS,
+                                               makeManifest(12, 0x10000));
     QList<QUrl> urls;
     ConnectMachine::setUrlOpener([&urls](const QUrl& url) { urls << url; });
     Fixture f;

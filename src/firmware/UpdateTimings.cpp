@@ -1,7 +1,0 @@
-#include "UpdateTimings.h"
-
-UpdateTimings& UpdateTimings::current()
-{
-    static UpdateTimings timings;
-    return timings;
-}
