@@ -60,9 +60,15 @@ Flickable {
                 textScale: 0.75
                 hasDisclosure: true
                 onClicked: {
-                    var point = moreButton.mapToItem(moreInfoPopover, moreButton.width / 2, moreButton.height)
+                    // The popover opens to the button's left, pointing at it.
+                    var point = moreButton.mapToItem(moreInfoPopover, 0, moreButton.height / 2)
                     moreInfoPopover.pointLocation = Qt.point(point.x, point.y)
+                    moreButton.selected = true
                     moreInfoPopover.shown = true
+                }
+                Connections {
+                    target: moreInfoPopover
+                    function onShownChanged() { if (!moreInfoPopover.shown) moreButton.selected = false }
                 }
             }
         }

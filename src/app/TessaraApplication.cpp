@@ -335,18 +335,12 @@ void TessaraApplication::parseFirmwareManifests()
         { "garrow", TolvanEnums::CORVANE_MODEL_GARROW },
     };
     for (const auto& row : manifests) {
-        // A family whose manifest cannot be opened keeps no manifest object,
-        // so the connect sequence skips the firmware check for its mixers
-        // instead of comparing them with an empty manifest (build 0) and
-        // refusing every real firmware.
-        const QString path = QStringLiteral(":/firmware/%1/manifest.xml").arg(QString::fromLatin1(row.key));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qDebug("No firmware manifest for %s: its firmware check is skipped", row.key);
-            continue;
-        }
+        // A family whose manifest cannot be opened keeps no manifest object
+        // (the parser drops it), so the connect sequence skips the firmware
+        // check for its mixers instead of comparing them with an empty
+        // manifest (build 0) and refusing every real firmware.
         const int components = OrvDeviceInfo::singleton()->totalFirmwareComponents(row.model) + 1;
-        // Handed over: the parser keeps it for the process.
+        // Handed over: the parser keeps it for the process, or deletes it.
         auto* manifest = new ManifestObject(uchar(components));
         ManifestParser::singleton()->parseManifest(QString::fromLatin1(row.key), row.model, manifest);
     }

@@ -1,5 +1,42 @@
 #include "BlackMachine.h"
 
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "ConnectMachine.h"
+#include "DeviceNames.h"
+#include "FileObject.h"
+#include "GenericDialogController.h"
+#include "NetworkInfo.h"
+#include "OrvDevice.h"
+#include "OrvDeviceInfo.h"
+#include "ProgressBarController.h"
+#include "PullMachine.h"
+#include "StateArchive.h"
+#include "StateEvent.h"
+#include "TempFolder.h"
+#include "UpdateTimings.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+const char* const archiveName = "current_state.bin";
+
+StateEvent* request(CarilloMessage* message, const char* text)
+{
+    return new StateEvent(message, QString::fromLatin1(text));
+}
+
+bool isWifiModel(TolvanEnums::CORVANE_model model)
+{
+    return model == TolvanEnums::CORVANE_MODEL_ELSTOW || model == TolvanEnums::CORVANE_MODEL_FENWICK;
+}
+
+} // namespace
+
 BlackMachine::BlackMachine(CarilloDevice* device, QObject* parent)
     : UpdateFlow(UpdateFlow::MainApplication, device, parent)
 {
@@ -7,7 +44,456 @@ BlackMachine::BlackMachine(CarilloDevice* device, QObject* parent)
 
 BlackMachine::~BlackMachine() = default;
 
+TolvanEnums::CORVANE_model BlackMachine::model() const
+{
+    return TolvanEnums::CORVANE_model(device->get_model());
+}
+
 StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* input)
 {
-    return UpdateFlow::hitWaypoint(waypoint, input);
+    if (!running) {
+        if (waypoint == BLACK_WAYPOINT_START) {
+            running = true;
+            step = BLACK_WAYPOINT_START;
+            fullUpdateStarted = false;
+        }
+        return nullptr;
+    }
+    ConnectMachine* connect = device->connectMachine;
+    OrvDeviceInfo* info = OrvDeviceInfo::singleton();
+    auto at = [this](std::initializer_list<int> steps) {
+        for (int s : steps) {
+            if (s == step)
+                return true;
+        }
+        return false;
+    };
+
+    switch (waypoint) {
+    case BLACK_WAYPOINT_START:
+        return nullptr;
+
+    case BLACK_WAYPOINT_SOFT_INFO:
+        if (step == BLACK_WAYPOINT_START) {
+            step = BLACK_WAYPOINT_SOFT_INFO;
+            showConfirmation();
+            return nullptr;
+        }
+        // The mixer is back: the update is over. With an archive to restore
+        // the connect sequence keeps the dialog until it is done.
+        running = false;
+        if (!connect->archivedStatePending && !connect->archivedShowPending) {
+            device->updateTimer->stop();
+            GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(false); });
+            emit device->end_update();
+        }
+        return nullptr;
+
+    case BLACK_WAYPOINT_BOOT_CODE_SET: {
+        if (!at({ BLACK_WAYPOINT_SOFT_INFO, BLACK_WAYPOINT_SYNC_OK }))
+            return nullptr;
+        step = BLACK_WAYPOINT_BOOT_CODE_SET;
+        progressText(QStringLiteral("Booting into firmware updater.\nThis may take a while..."), false);
+        const UpdateTimings& t = UpdateTimings::current();
+        const int delay = isWifiModel(model()) ? t.updaterRebootWifiMs : t.updaterRebootMs;
+        device->playDeadForMSeconds(uint(delay));
+        if (!device->isWired())
+            device->updateTimer->start(delay + t.rebootMarginMs);
+        // The updater takes over when the mixer comes back.
+        running = false;
+        return request(CarilloMessager::rebootCarilloMessage(quint32(info->bootAppId(model()))),
+                       "ENQUEUEing REBOOT (1) message...");
+    }
+
+    case BLACK_WAYPOINT_SHOW_INFO:
+        if (step != BLACK_WAYPOINT_SOFT_INFO)
+            return nullptr;
+        step = BLACK_WAYPOINT_SHOW_INFO;
+        progressText(QStringLiteral("Archiving mixer's current Show..."), false);
+        device->sendEvent(device->pullMachine->hitWaypoint(PULL_START, nullptr));
+        return nullptr;
+
+    case BLACK_WAYPOINT_SHOW_INFO_ACK:
+        // The step stays: the DISCONNECT's reply is taken at step 1.
+        if (step != BLACK_WAYPOINT_SOFT_INFO)
+            return nullptr;
+        return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_UPDATING),
+                       "ENQUEUEing DISCONNECT message...");
+
+    case BLACK_WAYPOINT_SHOW_PULLED:
+        if (step != BLACK_WAYPOINT_SHOW_INFO)
+            return nullptr;
+        step = BLACK_WAYPOINT_SHOW_PULLED;
+        connect->archivedShowPending = true;
+        return request(CarilloMessager::syncCurrentStateCarilloMessage(), "ENQUEUEing SYNC CURRENT STATE message...");
+
+    case BLACK_WAYPOINT_SYNC_STARTED:
+        if (step != BLACK_WAYPOINT_SHOW_PULLED)
+            return nullptr;
+        step = BLACK_WAYPOINT_SYNC_STARTED;
+        createArchiveState();
+        return nullptr;
+
+    case BLACK_WAYPOINT_PARAMETERS:
+    case BLACK_WAYPOINT_STRINGS: {
+        if (!at({ BLACK_WAYPOINT_SYNC_STARTED, BLACK_WAYPOINT_PARAMETERS, BLACK_WAYPOINT_STRINGS }))
+            return nullptr;
+        step = waypoint;
+        if (!input || !archiveCreated)
+            return nullptr;
+        const quint32 pid = input->value(QStringLiteral("pid32")).toUInt();
+        const auto target = Orv_target(input->value(QStringLiteral("target32")).toInt());
+        const bool increment = input->value(QStringLiteral("incrementBool")).toBool();
+        const auto count = quint16(input->value(QStringLiteral("number16")).toUInt());
+        const TOLVAN_xml_version version = connect->deviceXmlVersion;
+        if (waypoint == BLACK_WAYPOINT_PARAMETERS) {
+            const QByteArray bytes = input->value(QStringLiteral("bytes")).toByteArray();
+            saveCurrentStatePID(pid, model(), version, target, globalInitializers.data(), snapshotInitializers.data(),
+                                increment, count, reinterpret_cast<const quint32*>(bytes.constData()),
+                                quint32(bytes.size() / 4));
+        } else {
+            const QByteArray bytes = input->value(QStringLiteral("strings")).toByteArray();
+            // Never more words than the bytes actually carried.
+            const quint32 words = qMin(input->value(QStringLiteral("length32")).toUInt(), quint32(bytes.size() / 4));
+            saveCurrentStatePID(pid, model(), version, target,
+                                target == ORV_TARGET_SNAPSHOT ? &snapshotLabels : &globalLabels, increment, count,
+                                bytes.constData(), quint16(qMin(words, 0xFFFFu)));
+        }
+        return nullptr;
+    }
+
+    case BLACK_WAYPOINT_SYNC_OK:
+        if (!at({ BLACK_WAYPOINT_PARAMETERS, BLACK_WAYPOINT_STRINGS }))
+            return nullptr;
+        step = BLACK_WAYPOINT_SYNC_OK;
+        if (!updateCurrentState()) {
+            // Without the archive the mixer's state would be lost: nothing
+            // is sent for the update.
+            failUpdate(QStringLiteral("The state of the %1 could not be archived, so its firmware was not "
+                                      "updated.  Please reconnect to try again.")
+                           .arg(device->deviceModelName()));
+            return nullptr;
+        }
+        if (connect->fullUpdate) {
+            connect->fullUpdate = false;
+            return request(CarilloMessager::setBootCodeCarilloMessage(CARILLO_BOOT_CODE_UPDATE),
+                           "ENQUEUEing SET BOOT CODE message...");
+        }
+        return request(CarilloMessager::beginUpdateCarilloMessage(), "ENQUEUEing BEGIN UPDATE message...");
+
+    case BLACK_WAYPOINT_UPDATE_BEGUN:
+        if (!at({ BLACK_WAYPOINT_SOFT_INFO, BLACK_WAYPOINT_SYNC_OK }))
+            return nullptr;
+        step = BLACK_WAYPOINT_UPDATE_BEGUN;
+        return postNextFile();
+
+    case BLACK_WAYPOINT_FILE_OPENED:
+        if (!at({ BLACK_WAYPOINT_UPDATE_BEGUN, BLACK_WAYPOINT_FILE_CLOSED }))
+            return nullptr;
+        step = BLACK_WAYPOINT_FILE_OPENED;
+        progressText(QString::asprintf("Posting file %d of %d...", int(fileCount) - files.size(), int(fileCount)),
+                     true);
+        return nullptr;
+
+    case BLACK_WAYPOINT_FILE_SENT:
+        if (step != BLACK_WAYPOINT_FILE_OPENED)
+            return nullptr;
+        step = BLACK_WAYPOINT_FILE_SENT;
+        progressText(QString::asprintf("Computing CRC for file %d of %d...", int(fileCount) - files.size(),
+                                       int(fileCount)),
+                     true);
+        return nullptr;
+
+    case BLACK_WAYPOINT_FILE_CLOSED:
+        if (step != BLACK_WAYPOINT_FILE_SENT)
+            return nullptr;
+        step = BLACK_WAYPOINT_FILE_CLOSED;
+        if (!files.isEmpty())
+            return postNextFile();
+        progressText(QStringLiteral("Processing update files..."), true);
+        return request(CarilloMessager::processFilesCarilloMessage(), "ENQUEUEing PROCESS FILES message...");
+
+    case BLACK_WAYPOINT_PROCESS_SUCCESS: {
+        if (step != BLACK_WAYPOINT_FILE_CLOSED)
+            return nullptr;
+        step = BLACK_WAYPOINT_PROCESS_SUCCESS;
+        const UpdateTimings& t = UpdateTimings::current();
+        device->playDeadForMSeconds(uint(t.componentRebootMs));
+        if (!device->isWired())
+            device->updateTimer->start(t.componentTimerMs);
+        return request(CarilloMessager::rebootCarilloMessage(quint32(info->mainAppId(model()))),
+                       "ENQUEUEing REBOOT (2) message...");
+    }
+
+    case BLACK_WAYPOINT_PROCESS_FAILURE:
+        if (step != BLACK_WAYPOINT_FILE_CLOSED)
+            return nullptr;
+        step = BLACK_WAYPOINT_PROCESS_FAILURE;
+        failUpdate(QStringLiteral("The %1 could not install the firmware update.  Please reconnect to try again.")
+                       .arg(device->deviceModelName()));
+        return nullptr;
+
+    case BLACK_WAYPOINT_REBOOTED:
+        if (step == BLACK_WAYPOINT_PROCESS_SUCCESS)
+            step = BLACK_WAYPOINT_REBOOTED;
+        return nullptr;
+
+    case BLACK_WAYPOINT_DISCONNECTED:
+        if (step != BLACK_WAYPOINT_SOFT_INFO)
+            return nullptr;
+        step = BLACK_WAYPOINT_DISCONNECTED;
+        running = false;
+        if (fullUpdateStarted) {
+            fullUpdateStarted = false;
+            device->carilloDisconnectAlertWithMessage(
+                QStringLiteral("Another user appears to be connected to the %1!  Please disconnect all other Apps "
+                               "before updating.")
+                    .arg(device->deviceModelName()));
+        }
+        return nullptr;
+
+    case BLACK_WAYPOINT_TIMER:
+    case BLACK_WAYPOINT_ABORT:
+        step = waypoint;
+        running = false;
+        endUpdate();
+        return nullptr;
+
+    default:
+        endUpdate();
+        return nullptr;
+    }
+}
+
+StateEvent* BlackMachine::postNextFile()
+{
+    if (device->postNextFileFrom(&files))
+        return nullptr;
+    if (files.isEmpty() && step == BLACK_WAYPOINT_UPDATE_BEGUN) {
+        // Nothing to post at all.
+        running = false;
+        endUpdate();
+        return nullptr;
+    }
+    // A listed image the program does not carry: nothing more is posted.
+    failUpdate(QStringLiteral("The firmware files for the %1 are missing from this %2 app.  The update was "
+                              "stopped.")
+                   .arg(device->deviceModelName(), QCoreApplication::applicationName()));
+    return nullptr;
+}
+
+void BlackMachine::progressText(const QString& text, bool resetValue)
+{
+    ProgressBarController::singleton()->post([text, resetValue](ProgressBarController* progress) {
+        if (resetValue)
+            progress->setProgress(0.0);
+        progress->setDescription(text);
+    });
+}
+
+void BlackMachine::endUpdate()
+{
+    device->updateTimer->stop();
+    GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(true); });
+    emit device->end_update();
+}
+
+void BlackMachine::failUpdate(const QString& text)
+{
+    qWarning("%s", qPrintable(text));
+    running = false;
+    endUpdate();
+    emit device->go_offline();
+    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
+    GenericDialogController::singleton()->post([text](GenericDialogController* d) {
+        d->reset(true);
+        d->setTitleText(QStringLiteral("Device Firmware Update"));
+        d->setMessageText(text);
+        d->setButtonCount(1);
+        d->setButtonsText({ QStringLiteral("Dismiss") });
+        QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, d, [d](int) { d->hide(false); });
+        d->show();
+    });
+}
+
+void BlackMachine::showConfirmation()
+{
+    const QString text = QStringLiteral("The %1 requires a firmware update to work with this version of %2.  "
+                                        "Updating may require up to 15 minutes to complete.\n\nPlease disconnect or "
+                                        "power down any loudspeakers before updating.\n\nContinue?")
+                             .arg(device->deviceModelName(), QCoreApplication::applicationName());
+    QPointer<BlackMachine> self(this);
+    GenericDialogController::singleton()->post([self, text](GenericDialogController* d) {
+        d->reset(false);
+        d->setTitleText(QStringLiteral("Device Firmware Update"));
+        d->setMessageText(text);
+        d->setButtonCount(2);
+        d->setButtonsText({ QStringLiteral("Yes, Update"), QStringLiteral("No, Go Offline") });
+        if (self)
+            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
+                             &BlackMachine::mixerUpdateButtonPressed);
+        d->show();
+    });
+}
+
+void BlackMachine::showWifiWarning()
+{
+    const QString text = QStringLiteral("This update will restart your %1.  This may cause your %2 to become "
+                                        "disconnected from the current WiFi network, in which case you will need to "
+                                        "reconnect in order for the update to continue.\n\nProceed?")
+                             .arg(device->deviceModelName(), appHostDeviceName());
+    QPointer<BlackMachine> self(this);
+    GenericDialogController::singleton()->post([self, text](GenericDialogController* d) {
+        d->reset(false);
+        d->setTitleText(QStringLiteral("Device Firmware Update"));
+        d->setMessageText(text);
+        d->setButtonCount(2);
+        d->setButtonsText({ QStringLiteral("Yes, Update"), QStringLiteral("No, Go Offline") });
+        if (self)
+            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
+                             &BlackMachine::mixerUpdateButtonPressed);
+        d->show();
+    });
+}
+
+void BlackMachine::mixerUpdateButtonPressed(int button)
+{
+    if (button == 1) {
+        if (isWifiModel(model()) && !wifiWarningShown) {
+            wifiWarningShown = true;
+            showWifiWarning();
+            return;
+        }
+        wifiWarningShown = false;
+        performUpdate();
+        return;
+    }
+    wifiWarningShown = false;
+    if (button == 2) {
+        running = false;
+        emit device->go_offline();
+        device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
+    }
+    GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(false); });
+}
+
+void BlackMachine::performUpdate()
+{
+    ConnectMachine* connect = device->connectMachine;
+    const bool full = connect->fullUpdate;
+    const QString text = QStringLiteral("Tessara is updating the firmware on your %1 mixer console.\n\nThis process "
+                                        "may take up to 15 minutes to complete.\n\nPlease do not exit the app, "
+                                        "power cycle the mixer, or otherwise interrupt the upgrade.")
+                             .arg(device->deviceModelName());
+    const QString first = full ? QStringLiteral("Beginning full firmware update...")
+                               : QStringLiteral("Beginning component firmware update...");
+    QPointer<BlackMachine> self(this);
+    GenericDialogController::singleton()->post([self, text, first](GenericDialogController* d) {
+        d->reset(false);
+        d->setTitleText(QStringLiteral("Firmware Update In Progress"));
+        d->setMessageText(text);
+        d->addButton(QStringLiteral("Abort"));
+        d->setShowProgressBar(true);
+        // After the reset, which also clears the shared progress.
+        ProgressBarController::singleton()->setDescription(first);
+        if (self)
+            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
+                             &BlackMachine::abortUpdate);
+        d->show();
+    });
+    emit device->begin_update();
+
+    QString deviceVersion = device->softInfo.value(QStringLiteral("deviceVersion")).toString();
+    if (full) {
+        fullUpdateStarted = true;
+        device->sendEvent(archiveBasedOnModel(model(), deviceVersion));
+        return;
+    }
+    QString manifestName = QStringLiteral("manifest.xml");
+    files.append(new FileObject(manifestName, CARILLO_FILE_FIRMWARE));
+    fileCount = quint8(fileCount + 1);
+    if (connect->deviceXmlVersion != 0)
+        device->sendEvent(archiveBasedOnModel(model(), deviceVersion));
+    else
+        device->sendEvent(request(CarilloMessager::beginUpdateCarilloMessage(), "ENQUEUEing BEGIN UPDATE message..."));
+}
+
+void BlackMachine::abortUpdate()
+{
+    running = false;
+    endUpdate();
+}
+
+StateEvent* BlackMachine::archiveBasedOnModel(TolvanEnums::CORVANE_model forModel, QString& deviceVersion)
+{
+    QString digits = deviceVersion.trimmed();
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    bool ok = false;
+    const quint32 version = digits.toUInt(&ok, 16);
+    const bool old = digits.isEmpty() || !ok || version < 0x40000u;
+    const bool noArchive = ((forModel == TolvanEnums::CORVANE_MODEL_ARDWICK || forModel == TolvanEnums::CORVANE_MODEL_BEXLEY) && old)
+                           || forModel == TolvanEnums::CORVANE_MODEL_JESSOP;
+    if (noArchive) {
+        ConnectMachine* connect = device->connectMachine;
+        if (connect->fullUpdate) {
+            connect->fullUpdate = false;
+            return request(CarilloMessager::setBootCodeCarilloMessage(CARILLO_BOOT_CODE_UPDATE),
+                           "ENQUEUEing SET BOOT CODE message...");
+        }
+        return request(CarilloMessager::beginUpdateCarilloMessage(), "ENQUEUEing BEGIN UPDATE message...");
+    }
+    return request(CarilloMessager::getShowInfoCarilloMessage(), "ENQUEUEing GET SHOW INFO message...");
+}
+
+void BlackMachine::createArchiveState()
+{
+    const TOLVAN_xml_version version = device->connectMachine->deviceXmlVersion;
+    const auto m = model();
+    globalInitializers = QVector<current_state_initializer>(qMax(0, globalParametersForModel(m, version)) + 1);
+    snapshotInitializers = QVector<current_state_initializer>(qMax(0, snapshotParametersForModel(m, version)) + 1);
+    globalLabels.clear();
+    snapshotLabels.clear();
+    for (int i = 0; i <= globalLabelParametersForModel(m, version); ++i)
+        globalLabels.append(QString());
+    for (int i = 0; i <= snapshotLabelParametersForModel(m, version); ++i)
+        snapshotLabels.append(QString());
+    archiveCreated = true;
+}
+
+bool BlackMachine::updateCurrentState()
+{
+    const auto m = model();
+    StateArchiveInput input;
+    input.model = m;
+    input.version = device->connectMachine->deviceXmlVersion;
+    input.device = device->device;
+    input.name = device->device ? device->device->name() : QString();
+    if (isWifiModel(m)) {
+        input.networkBlock = device->networkInfo.toBytes();
+    } else {
+        const DeviceInfo& ip = device->deviceInfo;
+        input.networkBlock = staticIpBlock(ip.isStatic, ip.staticAddress, ip.subnetMask, ip.defaultGateway);
+    }
+    input.snapshots = snapshotInitializers;
+    input.globals = globalInitializers;
+    input.snapshotLabels = snapshotLabels;
+    input.globalLabels = globalLabels;
+    const QByteArray bytes = buildStateArchive(input);
+    if (bytes.isEmpty())
+        return false;
+
+    const QString path = TempFolder::filePath(QString::fromLatin1(archiveName));
+    if (path.isEmpty()) {
+        qWarning("Could not write %s: no private temporary folder", archiveName);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning("Could not write %s: %s", archiveName, qPrintable(file.errorString()));
+        return false;
+    }
+    qDebug("Wrote file %s to disk!", archiveName);
+    device->connectMachine->archivedStatePending = true;
+    return true;
 }

@@ -1,8 +1,33 @@
 #include "ManifestParser.h"
 
+#include "ManifestComponent.h"
 #include "ManifestObject.h"
+#include "OrvDeviceInfo.h"
 
+#include <QFile>
 #include <QMutexLocker>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString unknownModel = QStringLiteral("unknown model");
+
+// A "build" text: hexadecimal with or without the 0x prefix; 0 when it does
+// not parse.
+quint32 hexNumber(const QString& text)
+{
+    QStringRef digits(&text);
+    digits = digits.trimmed();
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    bool ok = false;
+    const quint32 value = digits.toUInt(&ok, 16);
+    return ok ? value : 0u;
+}
+
+using CORVANE_model = TolvanEnums::CORVANE_model;
+
+} // namespace
 
 ManifestParser* ManifestParser::singleton()
 {
@@ -10,17 +35,241 @@ ManifestParser* ManifestParser::singleton()
     return instance;
 }
 
+ManifestParser::ManifestParser()
+    : carilloVersion(QStringLiteral("%1.%2").arg(1).arg(6))
+{
+}
+
+QString ManifestParser::firmwareFolderForModel(int model)
+{
+    switch (model) {
+    case TolvanEnums::CORVANE_MODEL_ARDWICK:
+    case TolvanEnums::CORVANE_MODEL_BEXLEY:
+    case TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY:
+        return QStringLiteral(":/firmware/ardwick_bexley");
+    case TolvanEnums::CORVANE_MODEL_CALDER:
+        return QStringLiteral(":/firmware/dunmore");
+    case TolvanEnums::CORVANE_MODEL_JESSOP:
+        return QStringLiteral(":/firmware/orvcs");
+    case TolvanEnums::CORVANE_MODEL_ELSTOW:
+        return QStringLiteral(":/firmware/elstow");
+    case TolvanEnums::CORVANE_MODEL_FENWICK:
+        return QStringLiteral(":/firmware/fenwick");
+    case TolvanEnums::CORVANE_MODEL_GARROW:
+        return QStringLiteral(":/firmware/garrow");
+    case TolvanEnums::CORVANE_MODEL_HOLLINS:
+        return QStringLiteral(":/firmware/hollins");
+    default:
+        return QString();
+    }
+}
+
+void ManifestParser::fileManifest(QString name, ManifestObject* manifest)
+{
+    QMutexLocker locker(&lock);
+    if (manifest && !manifests.value(name))
+        manifests.insert(name, manifest);
+}
+
 void ManifestParser::parseManifest(QString name, TolvanEnums::CORVANE_model model, ManifestObject* manifest)
 {
-    Q_UNUSED(model)
-    QMutexLocker locker(&lock);
-    if (manifests.contains(name)) {
-        qDebug("Manifest %s already parsed - skipping...", qPrintable(name));
+    {
+        QMutexLocker locker(&lock);
+        if (manifests.value(name)) {
+            qDebug("Manifest %s already parsed - skipping...", qPrintable(name));
+            // The object was handed over and is not used: released here.
+            if (manifest != manifests.value(name))
+                delete manifest;
+            return;
+        }
+        qDebug("Adding %s to dictionary of manifests...", qPrintable(name));
+        if (manifest)
+            manifests.insert(name, manifest);
+    }
+    if (!manifest)
+        return;
+
+    const QString folder = firmwareFolderForModel(model);
+    if (folder.isEmpty()) {
+        qDebug("ERROR:  Unrecognized manifest model!");
         return;
     }
-    qDebug("Adding %s to dictionary of manifests...", qPrintable(name));
-    if (manifest)
-        manifests.insert(name, manifest);
+    const QString path = folder + QStringLiteral("/manifest.xml");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        {
+            QMutexLocker locker(&lock);
+            manifests.remove(name);
+        }
+        delete manifest;
+        qDebug("ERROR:  Failed to open file:  %s!", qPrintable(path));
+        return;
+    }
+
+    qDebug("Began parsing XML file %s...", qPrintable(path));
+    readManifest(&file, model, manifest);
+    file.close();
+}
+
+bool ManifestParser::readManifest(QIODevice* device, TolvanEnums::CORVANE_model model, ManifestObject* manifest)
+{
+    miniPackage = false;
+    mainPackage = false;
+    parseModel = model;
+    parsing = manifest;
+    current = nullptr;
+    QXmlStreamReader xml(device);
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            startElement(xml);
+        else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("model"))
+            current = nullptr;
+    }
+    qDebug("Finished parsing XML!");
+    const bool ok = !xml.hasError();
+    if (!ok)
+        qDebug("XML Parse ERROR!");
+    parsing = nullptr;
+    current = nullptr;
+    return ok;
+}
+
+void ManifestParser::startElement(QXmlStreamReader& xml)
+{
+    const QStringRef element = xml.name();
+    const QXmlStreamAttributes attributes = xml.attributes();
+    if (element == QLatin1String("product")) {
+        parsing->xmlVersionText = QString::number(OrvDeviceInfo::singleton()->majorXmlVersionForModel(parseModel));
+    } else if (element == QLatin1String("package")) {
+        const QStringRef name = attributes.value(QLatin1String("name"));
+        const quint32 build = hexNumber(attributes.value(QLatin1String("build")).toString());
+        if (name == QLatin1String("mini")) {
+            miniPackage = true;
+            parsing->miniPackageBuild = build;
+        } else if (name == QLatin1String("main")) {
+            mainPackage = true;
+            parsing->mainPackageBuild = build;
+        }
+    } else if (element == QLatin1String("scope")) {
+        const QStringRef name = attributes.value(QLatin1String("name"));
+        if (name != QLatin1String("mixer") && name != QLatin1String("surface"))
+            return;
+        const QString text = attributes.value(QLatin1String("build")).toString();
+        if (miniPackage) {
+            parsing->miniScopeBuild = hexNumber(text);
+        } else if (mainPackage) {
+            parsing->mainScopeBuild = hexNumber(text);
+            parsing->mainVersionText = text;
+        }
+    } else if (element == QLatin1String("component")) {
+        const QString name = attributes.value(QLatin1String("name")).toString();
+        const QString version =
+            attributes.hasAttribute(QLatin1String("version")) ? attributes.value(QLatin1String("version")).toString()
+                                                              : QString();
+        const QString build = attributes.value(QLatin1String("build")).toString();
+        if (miniPackage)
+            qDebug("\t\tWARNING:  Unrecognized component name:  %s!", qPrintable(name));
+        else if (mainPackage)
+            component(name, version, build);
+    } else if (element == QLatin1String("file")) {
+        if (mainPackage && current)
+            current->files.append(attributes.value(QLatin1String("name")).toString());
+    }
+}
+
+void ManifestParser::component(const QString& name, const QString& version, const QString& build)
+{
+    OrvDeviceInfo* info = OrvDeviceInfo::singleton();
+    const CORVANE_model model = parseModel;
+    const CORVANE_model ardwick = TolvanEnums::CORVANE_MODEL_ARDWICK;
+    const CORVANE_model calder = TolvanEnums::CORVANE_MODEL_CALDER;
+    const CORVANE_model jessop = TolvanEnums::CORVANE_MODEL_JESSOP;
+
+    if (name == QLatin1String("Blackfin"))
+        processComponent(info->firmwareAppComponentId(model), name, build);
+    else if (name == QLatin1String("Blackfin1"))
+        processComponent(info->firmwareAppComponentId(jessop), name, build);
+    else if (name == QLatin1String("Blackfin2"))
+        processComponent(info->firmwareVantorComponentId(jessop), name, build);
+    else if (name == QLatin1String("Brooklyn2OS"))
+        processOptionalComponent(info->firmwareDanteOSComponentId(calder), name, version, build);
+    else if (name == QLatin1String("Cypress"))
+        processComponent(info->firmwareInterfaceComponentId(ardwick), name, build);
+    else if (name == QLatin1String("Dante"))
+        processOptionalComponent(info->firmwareDanteBuildComponentId(calder), name, version, build);
+    else if (name == QLatin1String("Dante App"))
+        processOptionalComponent(info->firmwareDanteAppComponentId(jessop), name, version, build);
+    else if (name == QLatin1String("Dante Cap"))
+        processOptionalComponent(info->firmwareDanteCapComponentId(jessop), name, version, build);
+    else if (name == QLatin1String("Calder")) {
+        qDebug("\t\tIgnoring unused component:  %s!", qPrintable(name));
+        current = nullptr;
+    } else if (name == QLatin1String("FPGA"))
+        processComponent(info->firmwareFPGAComponentId(calder), name, build);
+    else if (name == QLatin1String("Graphics"))
+        processComponent(info->firmwareGraphicsComponentId(jessop), name, build);
+    else if (name == QLatin1String("Interface"))
+        processComponent(info->firmwareInterfaceComponentId(jessop), name, build);
+    else if (name == QLatin1String("OS"))
+        processComponent(info->firmwareOSComponentId(model), name, build);
+    else if (name == QLatin1String("png2bmp"))
+        processComponent(info->firmwareImageComponentId(jessop), name, build);
+    else if (name == QLatin1String("Sharc"))
+        processComponent(info->firmwareDSPComponentId(model), name, build);
+    else if (name == QLatin1String("Surface"))
+        processComponent(info->firmwareSurfaceComponentId(jessop), name, build);
+    else if (name == QLatin1String("Transport"))
+        processComponent(info->firmwareRecordComponentId(calder), name, build);
+    else if (name == QLatin1String("WIFI"))
+        processComponent(info->firmwareInterfaceComponentId(model), name, build);
+    else if (name == QLatin1String("XMOS"))
+        processComponent(info->firmwareRecordComponentId(model), name, build);
+    else
+        qDebug("\t\tWARNING:  Unrecognized component name:  %s!", qPrintable(name));
+}
+
+ManifestComponent* ManifestParser::slotFor(int id, const QString& name)
+{
+    // A component of another family (its id is -1 or beyond this manifest's
+    // list) has no slot; recording it would write outside the list.
+    ManifestComponent* slot = parsing ? parsing->component(id) : nullptr;
+    if (!slot || id >= int(parsing->componentCount))
+        qDebug("\t\tWARNING:  Component %s has no place in this manifest!", qPrintable(name));
+    return slot && id < int(parsing->componentCount) ? slot : nullptr;
+}
+
+void ManifestParser::processComponent(int id, QString name, QString build)
+{
+    ManifestComponent* slot = slotFor(id, name);
+    if (!slot)
+        return;
+    if (slot->id == id) {
+        qDebug("\t\tWARNING:  Found multiple components with name:  %s!", qPrintable(name));
+        return;
+    }
+    current = slot;
+    slot->id = id;
+    slot->name = name;
+    slot->build = hexNumber(build);
+    slot->buildText = build;
+}
+
+void ManifestParser::processOptionalComponent(int id, QString name, QString version, QString build)
+{
+    ManifestComponent* slot = slotFor(id, name);
+    if (!slot)
+        return;
+    if (slot->id == id) {
+        qDebug("\t\tWARNING:  Found multiple components with name:  %s!", qPrintable(name));
+        return;
+    }
+    current = slot;
+    slot->id = id;
+    slot->name = name;
+    slot->build = hexNumber(build);
+    slot->buildText = QString::asprintf("%d", int(slot->build));
+    slot->version = version;
 }
 
 ManifestObject* ManifestParser::getManifest(QString name) const
@@ -33,4 +282,48 @@ void ManifestParser::removeManifest(QString name)
 {
     QMutexLocker locker(&lock);
     manifests.remove(name);
+}
+
+QString ManifestParser::getCarilloVersion() const
+{
+    return carilloVersion;
+}
+
+QString ManifestParser::getModelMainVersion(QString model) const
+{
+    ManifestObject* manifest = getManifest(model);
+    return manifest ? manifest->mainVersionText : unknownModel;
+}
+
+QString ManifestParser::getModelXmlVersion(QString model) const
+{
+    ManifestObject* manifest = getManifest(model);
+    return manifest ? manifest->xmlVersionText : unknownModel;
+}
+
+ManifestComponent* ManifestParser::componentFor(const QString& model, uchar key, QString& text) const
+{
+    ManifestObject* manifest = getManifest(model);
+    if (!manifest || key >= manifest->componentCount) {
+        text = unknownModel;
+        return nullptr;
+    }
+    ManifestComponent* component = manifest->component(key);
+    if (!component)
+        text = QStringLiteral("unknown component");
+    return component;
+}
+
+QString ManifestParser::getModelComponentVersion(QString model, uchar componentKey) const
+{
+    QString text;
+    ManifestComponent* component = componentFor(model, componentKey, text);
+    return component ? component->buildText : text;
+}
+
+QString ManifestParser::getModelComponentOptionalVersion(QString model, uchar componentKey) const
+{
+    QString text;
+    ManifestComponent* component = componentFor(model, componentKey, text);
+    return component ? component->version : text;
 }

@@ -2,11 +2,15 @@
 
 #include "UpdateFlow.h"
 
-// The firmware update of a device running its updater application.
+// The firmware update of a mixer running its updater (boot) application:
+// after a full update began in the main application, or when the mixer was
+// found there by itself. The connect sequence fills the file list with the
+// manifest's OS files and starts it; the connection's handlers hit its
+// waypoints (white_waypoint).
 //
-// Stand-in until the flow is built: it behaves as the connection's base
-// flow (WHITE_WAYPOINT_START starts it, WHITE_WAYPOINT_ABORT stops it, every other
-// waypoint is ignored and returns null).
+// Path: GET BOOT CODE -> (a full update continues, otherwise the user is
+// asked) BEGIN UPDATE -> each file posted and processed -> REBOOT into the
+// main application. Runs on the communications thread.
 class WhiteMachine : public UpdateFlow
 {
     Q_OBJECT
@@ -16,4 +20,24 @@ public:
     ~WhiteMachine() override;
 
     StateEvent* hitWaypoint(int waypoint, QHash<QString, QVariant>* input) override;
+    void performUpdate();
+
+public slots:
+    // 1 "Yes, Update", 2 "No, Reboot", 3 "No, Go Offline".
+    void mixerUpdateButtonPressed(int button);
+    // The phone's notice: 1 "Reboot", 2 "Go Offline".
+    void kickButtonPressed(int button);
+    void abortUpdate();
+
+private:
+    void showConfirmation(bool wifiWarning);
+    void endUpdate();
+    void failUpdate(const QString& text);
+    StateEvent* postNextFile(bool first);
+    StateEvent* finalReboot();
+    void progressText(const QString& text);
+    void reboot();
+    void goOffline();
+
+    bool wifiWarningShown = false;
 };

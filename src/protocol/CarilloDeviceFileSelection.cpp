@@ -8,6 +8,7 @@
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "GetMachine.h"
+#include "ManifestParser.h"
 #include "PostMachine.h"
 #include "SpacedPoll.h"
 #include "StateEvent.h"
@@ -36,26 +37,8 @@ FileTransferObject* readWhole(const QString& path, QString name, carillo_file_ty
 
 QString firmwareFolder(int model)
 {
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_ARDWICK:
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-    case TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY:
-        return QStringLiteral(":/firmware/ardwick_bexley");
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-        return QStringLiteral(":/firmware/dunmore");
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
-        return QStringLiteral(":/firmware/orvcs");
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-        return QStringLiteral(":/firmware/orvt16");
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-        return QStringLiteral(":/firmware/orvt32");
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-        return QStringLiteral(":/firmware/orvt16se");
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        return QStringLiteral(":/firmware/orvt32se");
-    default:
-        return QString();
-    }
+    // One table for the manifests and the images they name.
+    return ManifestParser::firmwareFolderForModel(model);
 }
 
 } // namespace

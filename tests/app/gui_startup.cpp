@@ -341,11 +341,11 @@ private slots:
         for (const QString& line : debug) {
             if (line.startsWith(QLatin1String("Adding ")) && line.endsWith(QLatin1String(" to dictionary of manifests...")))
                 adding << line.mid(7, line.indexOf(' ', 7) - 7);
-            if (line.startsWith(QLatin1String("No firmware manifest for ")))
-                missing << line.mid(25, line.indexOf(':') - 25);
+            if (line.startsWith(QLatin1String("ERROR:  Failed to open file:  :/firmware/")))
+                missing << line.mid(41, line.indexOf('/', 41) - 41);
         }
-        QCOMPARE(missing, QStringList({ "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" }));
-        QVERIFY(adding.isEmpty());
+        QCOMPARE(adding, QStringList({ "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" }));
+        QCOMPARE(missing, QStringList({ "dunmore", "ardwick_bexley", "orvcs", "fenwick", "elstow", "hollins", "garrow" }));
         for (const char* family : { "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" })
             QVERIFY(!ManifestParser::singleton()->getManifest(QString::fromLatin1(family)));
         QVERIFY(!debug.contains(QStringLiteral("FONT NOT LOADED!")));

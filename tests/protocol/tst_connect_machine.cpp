@@ -486,8 +486,7 @@ void TestConnectMachine::pingReply()
         f.hit(CONNECT_IP_CONFIG);
         if (step == 16) {
             // A newer firmware than the manifest: the sequence waits in 16.
-            ManifestParser::singleton()->parseManifest(QStringLiteral("hollins"), TolvanEnums::CORVANE_MODEL_HOLLINS,
-                                                       makeManifest(12, 0x10000));
+            ManifestParser::singleton()->fileManifest(QStringLiteral("hollins"), makeManifest(12, 0x10000));
         }
         f.hit(CONNECT_SOFT_INFO, f.softInfo());
         if (step > 16) {
@@ -727,8 +726,7 @@ void TestConnectMachine::firmware()
 
     const quint32 mainVersion = 0x1d0009;
     if (withManifest)
-        ManifestParser::singleton()->parseManifest(manifestName(model), TolvanEnums::CORVANE_model(model),
-                                                   makeManifest(model, mainVersion));
+        ManifestParser::singleton()->fileManifest(manifestName(model), makeManifest(model, mainVersion));
     Fixture f(model);
     QCOMPARE(f.model(), model);
     // A stale list from an earlier update is replaced.
@@ -820,8 +818,7 @@ void TestConnectMachine::versionMismatchAnswers()
     QFETCH(bool, offline);
     QFETCH(bool, opened);
 
-    ManifestParser::singleton()->parseManifest(QStringLiteral("hollins"), TolvanEnums::CORVANE_MODEL_HOLLINS,
-                                               makeManifest(12, 0x10000));
+    ManifestParser::singleton()->fileManifest(QStringLiteral("hollins"), makeManifest(12, 0x10000));
     QList<QUrl> urls;
     ConnectMachine::setUrlOpener([&urls](const QUrl& url) { urls << url; });
     Fixture f;

@@ -324,7 +324,7 @@ void TestConnectSimulator::versionMismatch()
     SimulatedMixer::Config c = config();
     auto* manifest = new ManifestObject(uchar(OrvDeviceInfo::singleton()->totalFirmwareComponents(TolvanEnums::CORVANE_MODEL_HOLLINS) + 1));
     manifest->mainScopeBuild = c.deviceVersion - 1;
-    ManifestParser::singleton()->parseManifest(QStringLiteral("hollins"), TolvanEnums::CORVANE_MODEL_HOLLINS, manifest);
+    ManifestParser::singleton()->fileManifest(QStringLiteral("hollins"), manifest);
     Harness h(c);
     QVERIFY(h.start());
     QVERIFY(waitDialog(QStringLiteral("Version Mismatch")));
@@ -369,7 +369,7 @@ void TestConnectSimulator::updateHandOver()
         manifest->components[id]->files = QStringList { QStringLiteral("part%1.bin").arg(id) };
         c.componentVersions.insert(quint32(id), id == changed ? 4u : 5u);
     }
-    ManifestParser::singleton()->parseManifest(QStringLiteral("hollins"), m, manifest);
+    ManifestParser::singleton()->fileManifest(QStringLiteral("hollins"), manifest);
     Harness h(c);
     QVERIFY(h.start());
     QVERIFY(waitFor([&] { return h.device->getBlackMachine()->isRunning() || h.device->getWhiteMachine()->isRunning(); },

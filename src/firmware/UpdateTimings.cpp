@@ -1,0 +1,7 @@
+#include "UpdateTimings.h"
+
+UpdateTimings& UpdateTimings::current()
+{
+    static UpdateTimings timings;
+    return timings;
+}
