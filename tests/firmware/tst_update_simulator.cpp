@@ -15,7 +15,10 @@
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "PostMachine.h"
+#include "OrvDeviceFactory.h"
 #include "ProgressBarController.h"
+#include "Show.h"
+#include "ShowDeviceLocator.h"
 #include "TempFolder.h"
 #include "TestHome.h"
 #include "TransferHarness.h"
@@ -24,6 +27,7 @@
 #include "WhiteMachine.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -78,15 +82,25 @@ SimulatedMixer::Config olderMixer(const QList<int>& differing)
     return c;
 }
 
-QByteArray showArchive()
+// The transfer archive of a real show, as a mixer holding it sends it; crc
+// receives the show's checksum.
+QByteArray showArchive(quint32* crc)
 {
-    QByteArray zip("PK\x03\x04", 4);
-    quint32 x = 7;
-    for (int i = 0; i < 3000; ++i) {
-        x = x * 1103515245u + 12345u;
-        zip.append(char(x >> 24));
-    }
-    return zip;
+    QTemporaryDir dir;
+    std::unique_ptr<OrvDevice> mixer(
+        OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Archived")));
+    OrvDevice* device = mixer.get();
+    ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
+    std::unique_ptr<Show> show(
+        Show::newShowAtPath(nullptr, dir.path(), TolvanEnums::CORVANE_MODEL_HOLLINS, device->parameterModel()));
+    show->loadOntoDevice(device);
+    show->setName(QStringLiteral("Archived show"));
+    show->storeNewSnapshot();
+    QFile zip(show->zipShow(false));
+    *crc = show->getCrc();
+    show->unloadFromDevice(device);
+    ShowDeviceLocator::uninstall();
+    return zip.open(QIODevice::ReadOnly) ? zip.readAll() : QByteArray();
 }
 
 // The application's requests on one connection, as "id:word0", without
@@ -186,17 +200,22 @@ void TestUpdateSimulator::fullUpdate()
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     const int os = info->firmwareOSComponentId(hollins);
     SimulatedMixer::Config c = olderMixer({ os });
+    // The mixer holds a real show, which the archive pulls and checks.
+    quint32 mixerShowCrc = 0;
+    const QByteArray archive = showArchive(&mixerShowCrc);
+    QVERIFY(!archive.isEmpty());
+    c.showCrc = mixerShowCrc;
     TransferHarness h(c);
-    h.mixer.setFile(QStringLiteral("Show.zip"), showArchive());
+    h.mixer.setFile(QStringLiteral("Show.zip"), archive);
     // The show archived before the update goes back unchanged.
-    h.mixer.setShowEditHandler([](const SimulatedMixer::ShowEdit& edit) {
-        return edit.kind == SimulatedMixer::ShowEdit::PushedShow ? showCrc : edit.oldCrc;
+    h.mixer.setShowEditHandler([mixerShowCrc](const SimulatedMixer::ShowEdit& edit) {
+        return edit.kind == SimulatedMixer::ShowEdit::PushedShow ? mixerShowCrc : edit.oldCrc;
     });
     const int snapshotPid = 10;
     const quint32 kept = 0x3F000000u;
     h.mixer.setParameter(5, snapshotPid, kept);
     h.mixer.setString(5, 2, QStringLiteral("Kept label"));
-    QVERIFY(h.start(showCrc));
+    QVERIFY(h.start(mixerShowCrc));
     watch(h);
 
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update"), QStringLiteral("requires a firmware update")));
