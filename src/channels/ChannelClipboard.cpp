@@ -2,8 +2,10 @@
 
 #include "Channel.h"
 #include "ChannelServices.h"
+#include "InputChannelPresetData.h"
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
+#include "OutputChannelPresetData.h"
 #include "Parameter.h"
 
 #include <QDebug>
@@ -13,9 +15,28 @@ namespace {
 using E = OrvEnums;
 using Setter = ParameterEnums::SPECIAL_SETTER;
 
+// The channel presets' value maps carry a channel's processing.
+ChannelClipboard::ProcessingTransfer presetTransfer()
+{
+    ChannelClipboard::ProcessingTransfer t;
+    t.copyInput = [](Channel *channel, ChannelClipboard::Data &data) {
+        InputChannelPresetData::copyFromChannel(channel, data);
+    };
+    t.copyOutput = [](Channel *channel, ChannelClipboard::Data &data) {
+        OutputChannelPresetData::copyFromChannel(channel, data);
+    };
+    t.pasteInput = [](Channel *channel, ChannelClipboard::Data &data, const QString &imageFolder) {
+        InputChannelPresetData::pasteToChannel(channel, data, imageFolder);
+    };
+    t.pasteOutput = [](Channel *channel, ChannelClipboard::Data &data, const QString &imageFolder) {
+        OutputChannelPresetData::pasteToChannel(channel, data, imageFolder);
+    };
+    return t;
+}
+
 ChannelClipboard::ProcessingTransfer &processingTransfer()
 {
-    static ChannelClipboard::ProcessingTransfer transfer;
+    static ChannelClipboard::ProcessingTransfer transfer = presetTransfer();
     return transfer;
 }
 

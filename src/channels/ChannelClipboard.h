@@ -23,9 +23,8 @@ class ChannelClipboard : public QObject
 
 public:
     using Data = QMap<QString, QVariant>;
-    // The processing of a channel is copied and pasted by the preset data,
-    // which belongs to the show library above this layer; the application
-    // installs it at start-up. Without it only the strip settings travel.
+    // The processing of a channel is copied and pasted by the channel
+    // presets' value maps; a test may install another transfer.
     struct ProcessingTransfer {
         std::function<void(Channel *, Data &)> copyInput;
         std::function<void(Channel *, Data &)> copyOutput;
