@@ -134,6 +134,10 @@ class NetnsMixers : public QObject
         config.listenAddress = QHostAddress(QHostAddress::AnyIPv4);
         config.model = 12;
         config.userName = QStringLiteral("Stage");
+        // The mixer holds the show the offline mixer has (the library's
+        // default show), so connecting asks nothing about shows.
+        if (auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()))
+            config.showCrc = offline->currentShowSummary().crc;
         auto mixer = std::make_unique<SimulatedMixer>(config);
         if (!mixer->start())
             return nullptr;
