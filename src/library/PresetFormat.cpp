@@ -1,5 +1,7 @@
 #include "PresetFormat.h"
 
+#include "BinaryJson.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -31,23 +33,12 @@ int depthOf(const QVariant& value, int depth)
 
 QByteArray PresetFormat::toBinaryJson(const QJsonObject& object)
 {
-    // The file format is Qt's binary JSON, which Qt 5.15 keeps as deprecated.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    return QJsonDocument(object).toBinaryData();
-    QT_WARNING_POP
+    return BinaryJson::fromObject(object);
 }
 
 bool PresetFormat::fromBinaryJson(const QByteArray& bytes, QJsonObject* object)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    const QJsonDocument document = QJsonDocument::fromBinaryData(bytes, QJsonDocument::Validate);
-    QT_WARNING_POP
-    if (document.isNull() || !document.isObject())
-        return false;
-    *object = document.object();
-    return true;
+    return BinaryJson::toObject(bytes, object);
 }
 
 QVariantMap PresetFormat::readMetaMap(const QByteArray& bytes)
