@@ -2,6 +2,7 @@
 
 #include "CarilloDevice.h"
 #include "CarilloMessager.h"
+#include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
@@ -14,13 +15,7 @@ DeleteMachine::DeleteMachine(CarilloDevice* device, QObject* parent)
 void DeleteMachine::start(QHash<QString, QVariant>* input, bool remote)
 {
     running = true;
-    snapshot = 0;
-    timestamp = 0;
-    if (!input)
-        return;
-    snapshot = remote ? input->value(QStringLiteral("snap32")).toUInt()
-                      : quint32(input->value(QStringLiteral("snapid")).toInt());
-    timestamp = input->value(QStringLiteral("timestamp")).toUInt();
+    ShowEditSupport::readSnapshotEdit(input, remote, &snapshot, &timestamp);
 }
 
 void DeleteMachine::applyToShow()

@@ -2,6 +2,7 @@
 
 #include "CarilloDevice.h"
 #include "CarilloMessager.h"
+#include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
@@ -14,15 +15,8 @@ NameMachine::NameMachine(CarilloDevice* device, QObject* parent)
 void NameMachine::start(QHash<QString, QVariant>* input, bool remote)
 {
     running = true;
-    snapshot = 0;
-    timestamp = 0;
-    name.clear();
-    if (!input)
-        return;
-    snapshot = remote ? input->value(QStringLiteral("snap32")).toUInt()
-                      : quint32(input->value(QStringLiteral("snapid")).toInt());
-    timestamp = input->value(QStringLiteral("timestamp")).toUInt();
-    name = input->value(QStringLiteral("name")).toString();
+    ShowEditSupport::readSnapshotEdit(input, remote, &snapshot, &timestamp);
+    name = input ? input->value(QStringLiteral("name")).toString() : QString();
 }
 
 void NameMachine::applyToShow()
