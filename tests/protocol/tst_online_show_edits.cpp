@@ -109,7 +109,7 @@ private:
     // the host show given the same edit.
     void followWithTwin(TransferHarness& h);
     // The show's checksum agreed and the show is the same when read back.
-    void checkAgreed(TransferHarness& h, const QStringList& names, int from);
+    void checkAgreed(TransferHarness& h, const QStringList& names, int from, bool showOk);
 
     std::unique_ptr<TestHome> home;
 };
@@ -159,6 +159,15 @@ std::unique_ptr<TransferHarness> TestOnlineShowEdits::connected()
         return nullptr;
     if (GenericDialogController::singleton()->isShown())
         return nullptr;
+    // The mixer object's requests reach the connection as the connectivity
+    // manager wires them.
+    OrvDevice* orv = h->orv.get();
+    CarilloDevice* c = h->device.get();
+    QObject::connect(orv, &OrvDevice::trigger_store_snapshot, c, &CarilloDevice::triggerStoreSnapshot);
+    QObject::connect(orv, &OrvDevice::trigger_delete_snapshot, c, &CarilloDevice::triggerDeleteSnapshot);
+    QObject::connect(orv, &OrvDevice::trigger_name_snapshot, c, &CarilloDevice::triggerNameSnapshot);
+    QObject::connect(orv, &OrvDevice::trigger_set_show_parameter, c, &CarilloDevice::triggerSetShowParameter);
+    QObject::connect(c, &CarilloDevice::request_refused, orv, &OrvDevice::requestRefused);
     ShowDatabase::singleton()->clearOperations();
     return h;
 }
@@ -184,12 +193,18 @@ void TestOnlineShowEdits::followWithTwin(TransferHarness& h)
     });
 }
 
-void TestOnlineShowEdits::checkAgreed(TransferHarness& h, const QStringList& names, int from)
+void TestOnlineShowEdits::checkAgreed(TransferHarness& h, const QStringList& names, int from, bool showOk)
 {
     SimulatedMixer& m = h.mixer;
     Show* show = h.orv->getCurrentShow();
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
-            >= 0);
+    // The program compares the show checksums after every edit; a show
+    // value's edit ends with SHOW OK once they agree.
+    const int asked = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), boundMs, from);
+    QVERIFY(asked >= 0);
+    QCOMPARE(m.frames().at(asked).word(0), quint32(h.orv->parameterModel()->infoCrcId()));
+    if (showOk)
+        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
+                >= 0);
     QVERIFY(waitFor([&] { return locksFree(h); }, boundMs));
     QVERIFY(m.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
                 .isEmpty());
@@ -267,8 +282,11 @@ void TestOnlineShowEdits::localEdits()
     else
         show->setShowParameterAt(unsigned(index), 7u);
 
-    // Online nothing changes before the mixer has taken the edit.
+    // Online nothing changes before the mixer has taken the edit, and the
+    // show's operations stay locked until the edit is over.
     QCOMPARE(show->getCrc(), before);
+    if (operation != QLatin1String("rename"))
+        QVERIFY(h->orv->showLockLevel() > 0);
     const int at = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), boundMs, from);
     QVERIFY(at >= 0);
     const SimFrame request = m.frames().at(at);
@@ -283,8 +301,11 @@ void TestOnlineShowEdits::localEdits()
         QCOMPARE(m.frames().at(set).word(0), quint32(index));
         QVERIFY(waitFor([&] { return show->showParameterWords().value(index) == 7u; }, boundMs));
     }
-    checkAgreed(*h, names, from);
-    QVERIFY(show->getCrc() != before);
+    checkAgreed(*h, names, from, operation == QLatin1String("parameter"));
+    // Storing the unchanged state over a snapshot in the same second may
+    // leave the show as it was.
+    if (operation != QLatin1String("storeAt"))
+        QVERIFY(show->getCrc() != before);
 }
 
 // ---- Another controller ---------------------------------------------------------------
@@ -326,9 +347,7 @@ void TestOnlineShowEdits::consoleEdits()
         m.consoleNameSnapshot(index, QStringLiteral("Verse"));
     else
         m.consoleDeleteSnapshot(index);
-    // The program asks for the show checksum after taking the edit.
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), boundMs, from) >= 0);
-    checkAgreed(*h, names, from);
+    checkAgreed(*h, names, from, false);
 }
 
 QTEST_MAIN(TestOnlineShowEdits)
