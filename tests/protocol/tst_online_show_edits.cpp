@@ -315,10 +315,12 @@ void TestOnlineShowEdits::consoleEdits_data()
     QTest::addColumn<int>("event");
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("held");  // the mixer announced the snapshot lock beforehand
 
-    QTest::newRow("store new") << int(CARILLO_AE_STORE_SNAPSHOT) << 3 << QStringList { "A", "B", "" };
-    QTest::newRow("name 1") << int(CARILLO_AE_NAME_SNAPSHOT) << 1 << QStringList { "Verse", "B" };
-    QTest::newRow("delete 2") << int(CARILLO_AE_DELETE_SNAPSHOT) << 2 << QStringList { "A" };
+    QTest::newRow("store new") << int(CARILLO_AE_STORE_SNAPSHOT) << 3 << QStringList { "A", "B", "" } << false;
+    QTest::newRow("name 1") << int(CARILLO_AE_NAME_SNAPSHOT) << 1 << QStringList { "Verse", "B" } << false;
+    QTest::newRow("delete 2") << int(CARILLO_AE_DELETE_SNAPSHOT) << 2 << QStringList { "A" } << false;
+    QTest::newRow("delete 1, lock held") << int(CARILLO_AE_DELETE_SNAPSHOT) << 1 << QStringList { "B" } << true;
 }
 
 void TestOnlineShowEdits::consoleEdits()
@@ -326,11 +328,18 @@ void TestOnlineShowEdits::consoleEdits()
     QFETCH(int, event);
     QFETCH(int, index);
     QFETCH(QStringList, names);
+    QFETCH(bool, held);
 
     auto h = connected();
     QVERIFY(h);
     SimulatedMixer& m = h->mixer;
     followWithTwin(*h);
+    if (held) {
+        const int lockFrom = m.frameCount();
+        m.sendLockChanges(4);
+        QVERIFY(m.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT), boundMs, lockFrom) >= 0);
+        QVERIFY(waitFor([&] { return h->device->isChangesLocked(); }, boundMs));
+    }
     if (event == CARILLO_AE_STORE_SNAPSHOT) {
         OrvDeviceParameterModel* model = h->orv->parameterModel();
         if (Parameter* last = model->lastSnapshot())
