@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtPlugin>
 
 // What a mixer's recorder and player models take from the connection: the
@@ -12,6 +13,9 @@ class RecorderBlockSink
 {
 public:
     virtual void handleStatusMessage(const QByteArray& block) = 0;
+    // A song list file ("Songs.dat" or "Music.dat") downloaded whole and
+    // checked into the private temporary folder.
+    virtual void handleTransportFile(const QString& fileName) = 0;
     // Only the multitrack recorder has a transport block; others ignore it.
     virtual void handleTransportMessage(const QByteArray& block) = 0;
 

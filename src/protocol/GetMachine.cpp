@@ -7,12 +7,15 @@
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "GuiThreadCall.h"
+#include "RecorderBlockSink.h"
 #include "OrvDevice.h"
 #include "ProgressBarController.h"
 #include "PullMachine.h"
 #include "ReadMachine.h"
 #include "SpacedPoll.h"
 #include "StateEvent.h"
+
+#include <QPointer>
 
 int GetMachine::busyLimitMs = 60000;
 
@@ -250,8 +253,13 @@ StateEvent* GetMachine::closed()
         QObject* recorder = mixer ? (music ? mixer->musicInterface() : mixer->multitrackInterface()) : nullptr;
         // Only a checked file replaces the song list; a failed one leaves the
         // list as it was.
-        if (recorder && verified)
-            GuiThreadCall::invoke(recorder, "handleTransportFile", Q_ARG(QString, name));
+        if (recorder && verified) {
+            const QPointer<QObject> guard(recorder);
+            GuiThreadCall::run(recorder, [guard, name] {
+                if (auto* sink = qobject_cast<RecorderBlockSink*>(guard.data()))
+                    sink->handleTransportFile(name);
+            });
+        }
         return device->connectMachine->hitWaypoint(music ? CONNECT_MUSIC_STATE : CONNECT_TRANSPORT_STATE, nullptr);
     }
     if (device->pullMachine->isRunning())

@@ -42,31 +42,6 @@ struct DropGuard
 };
 } // namespace
 
-bool GuiThreadCall::invoke(QObject* target, const char* method, QGenericArgument a0, QGenericArgument a1,
-                           QGenericArgument a2, QGenericArgument a3)
-{
-    bool ok = false;
-    if (!run(target, [&] { ok = QMetaObject::invokeMethod(target, method, Qt::DirectConnection, a0, a1, a2, a3); }))
-        return false;
-    if (!ok)
-        qWarning("Could not invoke %s on %s", method, target->metaObject()->className());
-    return ok;
-}
-
-bool GuiThreadCall::invokeWithResult(QObject* target, const char* method, QGenericReturnArgument result,
-                                     QGenericArgument a0, QGenericArgument a1, QGenericArgument a2,
-                                     QGenericArgument a3)
-{
-    bool ok = false;
-    if (!run(target, [&] {
-            ok = QMetaObject::invokeMethod(target, method, Qt::DirectConnection, result, a0, a1, a2, a3);
-        }))
-        return false;
-    if (!ok)
-        qWarning("Could not invoke %s on %s", method, target->metaObject()->className());
-    return ok;
-}
-
 bool GuiThreadCall::run(QObject* context, const std::function<void()>& call)
 {
     if (!context || isQuitting())

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QGenericArgument>
 #include <QObject>
 
 #include <functional>
 
-// Calls into GUI-side objects from the communications thread by method name,
-// waiting until the call has run on the object's own thread (a blocking
-// queued invocation). When the caller already runs on that thread the call is
+// Calls into GUI-side objects from the communications thread, typed (a
+// function with copied data), waiting until the call has run on the object's
+// own thread (a blocking queued invocation). When the caller already runs on that thread the call is
 // made directly, so a single-threaded test or tool cannot deadlock.
 //
 // Once the application is quitting (setQuitting, called on aboutToQuit) no
@@ -18,19 +17,6 @@
 class GuiThreadCall
 {
 public:
-    // False when the target is null, the program is quitting or the method
-    // could not be invoked (unknown name or argument types).
-    static bool invoke(QObject* target, const char* method,
-                       QGenericArgument a0 = QGenericArgument(nullptr),
-                       QGenericArgument a1 = QGenericArgument(),
-                       QGenericArgument a2 = QGenericArgument(),
-                       QGenericArgument a3 = QGenericArgument());
-    static bool invokeWithResult(QObject* target, const char* method, QGenericReturnArgument result,
-                                 QGenericArgument a0 = QGenericArgument(nullptr),
-                                 QGenericArgument a1 = QGenericArgument(),
-                                 QGenericArgument a2 = QGenericArgument(),
-                                 QGenericArgument a3 = QGenericArgument());
-
     // Runs the call on the context object's thread and waits for it; false
     // when the context is null, the program is quitting before the call
     // started, or the context was deleted first. Captures by reference are

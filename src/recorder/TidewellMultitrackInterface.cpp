@@ -149,7 +149,7 @@ bool TidewellMultitrackInterface::checkIfSongListIsCurrent()
     return false;
 }
 
-void TidewellMultitrackInterface::handleTransportFile(QString fileName)
+void TidewellMultitrackInterface::handleTransportFile(const QString& fileName)
 {
     if (fileName != QLatin1String(kSongsFile))
         return;

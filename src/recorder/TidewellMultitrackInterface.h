@@ -120,7 +120,7 @@ public slots:
 
     // From the connection: the named song list was downloaded into the
     // private temporary folder. Only "Songs.dat" is read.
-    void handleTransportFile(QString fileName);
+    void handleTransportFile(const QString& fileName) override;
 
 signals:
     void sendCommand(uint command, uint data);

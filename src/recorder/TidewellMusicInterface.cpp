@@ -79,7 +79,7 @@ bool TidewellMusicInterface::checkIfSongListIsCurrent()
     return false;
 }
 
-void TidewellMusicInterface::handleTransportFile(QString fileName)
+void TidewellMusicInterface::handleTransportFile(const QString& fileName)
 {
     if (fileName != QLatin1String(kMusicFile))
         return;

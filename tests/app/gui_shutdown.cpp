@@ -103,7 +103,7 @@ private slots:
                 quitting.acquire();
                 QMetaObject::invokeMethod(&probe, "answer", Qt::BlockingQueuedConnection);
                 // Once quitting, no blocking call is made any more.
-                callAfterQuitting.storeRelease(GuiThreadCall::invoke(&probe, "answerAfterQuitting") ? 1 : 0);
+                callAfterQuitting.storeRelease(GuiThreadCall::run(&probe, [&probe] { QMetaObject::invokeMethod(&probe, "answerAfterQuitting"); }) ? 1 : 0);
             },
             Qt::QueuedConnection);
 

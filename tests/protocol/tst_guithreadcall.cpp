@@ -2,7 +2,6 @@
 
 #include <QAtomicInt>
 #include <QThread>
-#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -85,24 +84,6 @@ private slots:
         QVERIFY(worker->wait(5000));
         delete worker;
         QCOMPARE(result.load(), 0);
-    }
-
-    void invokeByNameReportsUnknownMethods()
-    {
-        QTimer context;
-        context.start(60000);
-        std::atomic<int> known{-1};
-        std::atomic<int> unknown{-1};
-        QThread* worker = startWorker([&] {
-            known = GuiThreadCall::invoke(&context, "stop") ? 1 : 0;
-            unknown = GuiThreadCall::invoke(&context, "noSuchSlot") ? 1 : 0;
-        });
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("noSuchSlot"));
-        QTRY_VERIFY(worker->isFinished());
-        delete worker;
-        QCOMPARE(unknown.load(), 0);
-        QCOMPARE(known.load(), 1);
-        QVERIFY(!context.isActive());
     }
 };
 
