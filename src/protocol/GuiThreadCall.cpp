@@ -1,4 +1,5 @@
 #include "GuiThreadCall.h"
+#include "LogCategories.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -49,7 +50,7 @@ bool GuiThreadCall::invoke(QObject* target, const char* method, QGenericArgument
     if (!run(target, [&] { ok = QMetaObject::invokeMethod(target, method, Qt::DirectConnection, a0, a1, a2, a3); }))
         return false;
     if (!ok)
-        qWarning("Could not invoke %s on %s", method, target->metaObject()->className());
+        qCWarning(lcProtocol, "Could not invoke %s on %s", method, target->metaObject()->className());
     return ok;
 }
 
@@ -63,7 +64,7 @@ bool GuiThreadCall::invokeWithResult(QObject* target, const char* method, QGener
         }))
         return false;
     if (!ok)
-        qWarning("Could not invoke %s on %s", method, target->metaObject()->className());
+        qCWarning(lcProtocol, "Could not invoke %s on %s", method, target->metaObject()->className());
     return ok;
 }
 
