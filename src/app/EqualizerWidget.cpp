@@ -1,4 +1,5 @@
 #include "EqualizerWidget.h"
+#include "LogCategories.h"
 
 #include "Biquad.h"
 #include "Channel.h"
@@ -350,7 +351,7 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
             const float points[6][2] = { { x0, y0 }, { x1, y1 }, { x0, half }, { x0, half }, { x1, y1 }, { x1, half } };
             for (const auto& p : points) {
                 if (fillIndex >= triangleVertices) {
-                    qWarning("** warning: fill index overflow! index=%d", fillIndex);
+                    qCWarning(lcApp, "** warning: fill index overflow! index=%d", fillIndex);
                     fillIndex = 0;
                 }
                 fv[fillIndex++].set(p[0], p[1], c[0], c[1], c[2], c[3]);
@@ -358,7 +359,7 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
         }
     }
     if (fillIndex < triangleVertices)
-        qWarning("** warning: fill index underflow! (fill_index = %d, triangle_vertices_count = %d)", fillIndex,
+        qCWarning(lcApp, "** warning: fill index underflow! (fill_index = %d, triangle_vertices_count = %d)", fillIndex,
                  triangleVertices);
 
     QSGGeometry::Point2D* lv = lineGeometry->vertexDataAsPoint2D();
@@ -367,7 +368,7 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     int lineIndex = 0;
     for (int i = 0; i < n; ++i) {
         if (lineIndex >= lineVertices) {
-            qWarning("** warning: line index overflow!, index=%d", lineIndex);
+            qCWarning(lcApp, "** warning: line index overflow!, index=%d", lineIndex);
             lineIndex = 0;
         }
         if (hideLine)
@@ -382,7 +383,7 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
         ++lineIndex;
     }
     if (lineIndex < lineVertices)
-        qWarning("** warning: line index underflow! (line_index = %d, line_vertices_count = %d)", lineIndex, lineVertices);
+        qCWarning(lcApp, "** warning: line index underflow! (line_index = %d, line_vertices_count = %d)", lineIndex, lineVertices);
 
     fill->markDirty(QSGNode::DirtyGeometry);
     line->markDirty(QSGNode::DirtyGeometry);

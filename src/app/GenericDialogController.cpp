@@ -1,4 +1,5 @@
 #include "GenericDialogController.h"
+#include "LogCategories.h"
 
 #include "ProgressBarController.h"
 
@@ -93,7 +94,7 @@ void GenericDialogController::setButtonCount(int count)
     if (postIfForeignThread([this, count] { setButtonCount(count); }))
         return;
     if (unsigned(count) > unsigned(maxButtons)) {
-        qWarning("** warning: ignoring invalid button count = %d", count);
+        qCWarning(lcApp, "** warning: ignoring invalid button count = %d", count);
         return;
     }
     { QMutexLocker l(&m_lock); m_buttonCount = count; }
@@ -160,7 +161,7 @@ void GenericDialogController::addButton(const QString& buttonText)
         QMutexLocker l(&m_lock);
         if (m_buttonCount >= maxButtons) {
             l.unlock();
-            qWarning("** warning: ignoring attempt to add another button, max allowable number of %d has "
+            qCWarning(lcApp, "** warning: ignoring attempt to add another button, max allowable number of %d has "
                      "already been reached",
                      maxButtons);
             return;

@@ -1,4 +1,5 @@
 #include "GlobalSettings.h"
+#include "LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,7 +73,7 @@ bool GlobalSettings::parseDottedDecimal(const QString& text, QHostAddress* addre
 GlobalSettings::GlobalSettings(const QString& path, QObject* parent)
     : QObject(parent)
 {
-    qDebug("TS5settings path = %s", qPrintable(path));
+    qCDebug(lcApp, "TS5settings path = %s", qPrintable(path));
     const bool firstRun = !QFileInfo::exists(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     m_store = std::make_unique<QSettings>(path, QSettings::IniFormat);
@@ -111,7 +112,7 @@ void GlobalSettings::writeDefaults()
     m_store->setValue(kFixedDevices, QStringList());
     m_store->sync();
     if (m_store->status() != QSettings::NoError)
-        qWarning("** could not write the settings file %s", qPrintable(m_store->fileName()));
+        qCWarning(lcApp, "** could not write the settings file %s", qPrintable(m_store->fileName()));
 }
 
 QVariant GlobalSettings::read(const QString& key, const QVariant& defaultValue)
@@ -126,7 +127,7 @@ void GlobalSettings::write(const QString& key, const QVariant& value)
     m_store->setValue(key, value);
     m_store->sync();
     if (m_store->status() != QSettings::NoError)
-        qWarning("** could not write the settings file %s", qPrintable(m_store->fileName()));
+        qCWarning(lcApp, "** could not write the settings file %s", qPrintable(m_store->fileName()));
 }
 
 int GlobalSettings::getDefaultOutputEqView() { return read(kDefaultOutputEqView).toInt(); }

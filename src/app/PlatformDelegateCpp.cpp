@@ -1,4 +1,5 @@
 #include "PlatformDelegateCpp.h"
+#include "LogCategories.h"
 
 #include <QDBusConnection>
 #include <QtDebug>
@@ -47,10 +48,10 @@ void PlatformDelegateCpp::unregisterFromNotifications()
 void PlatformDelegateCpp::prepareForSleep(bool sleeping)
 {
     if (sleeping) {
-        qDebug("* Received sleep notification");
+        qCDebug(lcApp, "* Received sleep notification");
         emit applicationWillSleep();
     } else {
-        qDebug("* Received wake notification");
+        qCDebug(lcApp, "* Received wake notification");
         emit applicationWillWake();
     }
 }

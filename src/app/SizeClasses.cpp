@@ -1,4 +1,5 @@
 #include "SizeClasses.h"
+#include "LogCategories.h"
 
 #include <QGuiApplication>
 #include <QtDebug>
@@ -29,7 +30,7 @@ void SizeClasses::mainQmlLoaded()
     if (windows.isEmpty())
         return;
     if (windows.size() > 1)
-        qWarning("**********\n    More than one top level window exists. App resizing logic may not work "
+        qCWarning(lcApp, "**********\n    More than one top level window exists. App resizing logic may not work "
                  "properly if the main window is not the first.\n**********");
     setWindow(windows.first());
 }

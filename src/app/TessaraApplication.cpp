@@ -1,4 +1,5 @@
 #include "TessaraApplication.h"
+#include "LogCategories.h"
 
 #include "AccessLimits.h"
 #include "CRC32.h"
@@ -97,7 +98,7 @@ TessaraApplication::~TessaraApplication()
 void TessaraApplication::installQuitSignals()
 {
     if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
-        qWarning("No quit signals: %s", std::strerror(errno));
+        qCWarning(lcApp, "No quit signals: %s", std::strerror(errno));
         return;
     }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, m_application.get());
@@ -105,7 +106,7 @@ void TessaraApplication::installQuitSignals()
         char byte = 0;
         const ssize_t read = ::read(signalPipe[0], &byte, 1);
         (void)read;
-        qDebug("Quit signal received: shutting down");
+        qCDebug(lcApp, "Quit signal received: shutting down");
         QCoreApplication::quit();
     });
     struct sigaction action {};
@@ -119,7 +120,7 @@ void TessaraApplication::installQuitSignals()
 void TessaraApplication::start()
 {
     *Debugger::singleton() << QStringLiteral("LOG IS HOT...");
-    qDebug("Product type: %s", qPrintable(QSysInfo::productType()));
+    qCDebug(lcApp, "Product type: %s", qPrintable(QSysInfo::productType()));
 
     CRC32_init();
     registerFirmwareResources();
@@ -232,7 +233,7 @@ bool TessaraApplication::releaseCommunications()
             break;
     }
     if (!controller->thread.isFinished()) {
-        qWarning("The communications thread did not finish within %d ms; it is left to the end of the process",
+        qCWarning(lcApp, "The communications thread did not finish within %d ms; it is left to the end of the process",
                  commsShutdownBoundMs);
         m_commsFinished = false;
         return false;
@@ -259,7 +260,7 @@ bool TessaraApplication::loadApplicationFont(const QString& folder)
     const int id = files.isEmpty() ? -1 : QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + files.first());
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     if (families.isEmpty()) {
-        qDebug("FONT NOT LOADED!");
+        qCDebug(lcApp, "FONT NOT LOADED!");
         return false;
     }
     QApplication::setFont(QFontDatabase().font(families.first(), QStringLiteral("normal"), 14));

@@ -1,4 +1,5 @@
 #include "TolvanUtils.h"
+#include "LogCategories.h"
 
 #include "DeviceNames.h"
 #include "TempFolder.h"
@@ -107,7 +108,7 @@ QImage TolvanUtils::applyOrientation(const QImage& image, ushort orientation)
     case 7: return rotated(image.mirrored(true, false), 90);
     case 8: return rotated(image, -90);
     default:
-        qDebug("* easyexif reported an unhandled orientation value of: %d", int(orientation));
+        qCDebug(lcApp, "* easyexif reported an unhandled orientation value of: %d", int(orientation));
         return image;
     }
 }
@@ -156,7 +157,7 @@ bool TolvanUtils::normalizeImage(QString path)
     const ushort orientation = determineOrientationForImageAtPath(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "normalizeImage(): Failed to open file at" << path << file.errorString();
+        qCWarning(lcApp) << "normalizeImage(): Failed to open file at" << path << file.errorString();
         return false;
     }
     QByteArray data = file.readAll();
@@ -166,14 +167,14 @@ bool TolvanUtils::normalizeImage(QString path)
     buffer.open(QIODevice::ReadOnly);
     const QImage picture = applyOrientation(resizedImage(decodeRaw(&buffer), 128), orientation);
     if (picture.isNull()) {
-        qWarning() << "normalizeImage(): Could not decode the picture at" << path;
+        qCWarning(lcApp) << "normalizeImage(): Could not decode the picture at" << path;
         return false;
     }
 
     QSaveFile out(path);
     QImageWriter writer(&out, QFileInfo(path).suffix().toLower().toLatin1());
     if (!out.open(QIODevice::WriteOnly) || !writer.write(picture) || !out.commit()) {
-        qWarning() << "normalizeImage(): Failed to write file at" << path << writer.errorString()
+        qCWarning(lcApp) << "normalizeImage(): Failed to write file at" << path << writer.errorString()
                    << out.errorString();
         out.cancelWriting();
         return false;
@@ -195,10 +196,10 @@ QString TolvanUtils::copyImageToTempLocation(QString origImagePath)
         QFile file(source);
         if (file.copy(target))
             return target;
-        qWarning("** image copy failed, error code = %d", int(file.error()));
+        qCWarning(lcApp, "** image copy failed, error code = %d", int(file.error()));
         return QString();
     }
-    qWarning("** image copy failed, no free name in %s", qPrintable(folder));
+    qCWarning(lcApp, "** image copy failed, no free name in %s", qPrintable(folder));
     return QString();
 }
 
@@ -235,7 +236,7 @@ bool TolvanUtils::copyDir(QString from, QString to)
             if (!QFile::copy(sourcePath, targetPath))
                 return false;
         } else {
-            qDebug("* Unhandled item in copyDir: path = \"%s\"", qPrintable(sourcePath));
+            qCDebug(lcApp, "* Unhandled item in copyDir: path = \"%s\"", qPrintable(sourcePath));
         }
     }
     return true;
@@ -279,16 +280,16 @@ bool TolvanUtils::isRunningOnIosDeviceWithHomeIndicator(QWindow* window)
 
 void TolvanUtils::dumpPlatformInfo()
 {
-    qDebug("### current platform info:");
-    qDebug("      buildAbi = %s", qPrintable(QSysInfo::buildAbi()));
-    qDebug("      buildCpuArchitecture = %s", qPrintable(QSysInfo::buildCpuArchitecture()));
-    qDebug("      currentCpuArchitecture = %s", qPrintable(QSysInfo::currentCpuArchitecture()));
-    qDebug("      kernelType = %s", qPrintable(QSysInfo::kernelType()));
-    qDebug("      kernelVersion = %s", qPrintable(QSysInfo::kernelVersion()));
-    qDebug("      machineHostName = %s", qPrintable(QSysInfo::machineHostName()));
-    qDebug("      prettyProductName = %s", qPrintable(QSysInfo::prettyProductName()));
-    qDebug("      productType = %s", qPrintable(QSysInfo::productType()));
-    qDebug("      productVersion = %s", qPrintable(QSysInfo::productVersion()));
+    qCDebug(lcApp, "### current platform info:");
+    qCDebug(lcApp, "      buildAbi = %s", qPrintable(QSysInfo::buildAbi()));
+    qCDebug(lcApp, "      buildCpuArchitecture = %s", qPrintable(QSysInfo::buildCpuArchitecture()));
+    qCDebug(lcApp, "      currentCpuArchitecture = %s", qPrintable(QSysInfo::currentCpuArchitecture()));
+    qCDebug(lcApp, "      kernelType = %s", qPrintable(QSysInfo::kernelType()));
+    qCDebug(lcApp, "      kernelVersion = %s", qPrintable(QSysInfo::kernelVersion()));
+    qCDebug(lcApp, "      machineHostName = %s", qPrintable(QSysInfo::machineHostName()));
+    qCDebug(lcApp, "      prettyProductName = %s", qPrintable(QSysInfo::prettyProductName()));
+    qCDebug(lcApp, "      productType = %s", qPrintable(QSysInfo::productType()));
+    qCDebug(lcApp, "      productVersion = %s", qPrintable(QSysInfo::productVersion()));
 }
 
 bool TolvanUtils::showPDF(QString filename)
@@ -296,7 +297,7 @@ bool TolvanUtils::showPDF(QString filename)
     const QString executable = QCoreApplication::applicationFilePath();
     const int at = executable.lastIndexOf(QLatin1String("MacOS"));
     if (at < 0) {
-        qWarning("** Could not find application assets--application is installed in a non-standard folder.");
+        qCWarning(lcApp, "** Could not find application assets--application is installed in a non-standard folder.");
         return false;
     }
     const QString url = QStringLiteral("file://") + executable.left(at) + QStringLiteral("Resources/") + filename;

@@ -1,4 +1,5 @@
 #include "ZavuduzezuStarter.h"
+#include "LogCategories.h"
 
 #include "ZavuduzezuServer.h"
 
@@ -12,7 +13,7 @@ ZavuduzezuStarter::ZavuduzezuStarter(QObject* parent)
 void ZavuduzezuStarter::start()
 {
     qInstallMessageHandler(&ZavuduzezuServer::messageHandler);
-    qDebug("Starting...");
+    qCDebug(lcApp, "Starting...");
 }
 
 void ZavuduzezuStarter::stop()

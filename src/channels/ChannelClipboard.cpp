@@ -1,4 +1,5 @@
 #include "ChannelClipboard.h"
+#include "LogCategories.h"
 
 #include "Channel.h"
 #include "ChannelServices.h"
@@ -121,7 +122,7 @@ bool ChannelClipboard::copyFromChannel(Channel *channel)
     else if (channel->isMasterChannel())
         m_sourceWasMaster = true;
     else
-        qDebug("** warning: unexpected channel type: %d", int(channel->getType()));
+        qCDebug(lcChannels, "** warning: unexpected channel type: %d", int(channel->getType()));
 
     m_data.clear();
     const ProcessingTransfer &transfer = processingTransfer();
@@ -142,7 +143,7 @@ bool ChannelClipboard::copyFromChannel(Channel *channel)
     Parameter *mainAssign = channel->assignParameterForMasterChannel(channels->mainout());
     write(m_data, QStringLiteral("ica_mainout"), mainAssign);
     if (!mainAssign && !m_sourceWasMaster)
-        qDebug("** warning: mainout assignParam is null!");
+        qCDebug(lcChannels, "** warning: mainout assignParam is null!");
     for (const Group &group : groups) {
         const int count = channels->numberOfChannelsForType(group.kind);
         for (int n = 1; n <= count; ++n) {
@@ -150,7 +151,7 @@ bool ChannelClipboard::copyFromChannel(Channel *channel)
             Parameter *assign = channel->assignParameterForMasterChannel(master);
             write(m_data, QLatin1String(group.key) + QString::number(n), assign);
             if (!assign && warnsAssign(group.kind, channel, m_sourceWasMaster))
-                qDebug(group.warning, n);
+                qCDebug(lcChannels, group.warning, n);
         }
     }
     const int sends = channels->numberOfInputRoutingSends();
@@ -158,7 +159,7 @@ bool ChannelClipboard::copyFromChannel(Channel *channel)
         Parameter *send = channel->sendFaderParameterForMasterChannel(channels->inputRoutingSendMaster(n - 1));
         write(m_data, QStringLiteral("aux_%1_send").arg(n), send);
         if (!send && warnsSend(channel))
-            qDebug("** warning: auxSend #%d: auxSendParam is null!", n);
+            qCDebug(lcChannels, "** warning: auxSend #%d: auxSendParam is null!", n);
     }
     return true;
 }
@@ -196,7 +197,7 @@ bool ChannelClipboard::pasteAllIntoChannel(Channel *channel)
     Parameter *mainAssign = channel->assignParameterForMasterChannel(channels->mainout());
     paste(m_data, QStringLiteral("ica_mainout"), mainAssign);
     if (!mainAssign)
-        qDebug("** warning: mainout assignParam is null!");
+        qCDebug(lcChannels, "** warning: mainout assignParam is null!");
     for (const Group &group : groups) {
         const int count = channels->numberOfChannelsForType(group.kind);
         for (int n = 1; n <= count; ++n) {
@@ -204,7 +205,7 @@ bool ChannelClipboard::pasteAllIntoChannel(Channel *channel)
             Parameter *assign = channel->assignParameterForMasterChannel(master);
             paste(m_data, QLatin1String(group.key) + QString::number(n), assign);
             if (!assign && (group.kind != E::ORVCHANNEL_SUBGROUP || !channel->isSubgroup()))
-                qDebug(group.warning, n);
+                qCDebug(lcChannels, group.warning, n);
         }
     }
     const int sends = channels->numberOfInputRoutingSends();
@@ -212,7 +213,7 @@ bool ChannelClipboard::pasteAllIntoChannel(Channel *channel)
         Parameter *send = channel->sendFaderParameterForMasterChannel(channels->inputRoutingSendMaster(n - 1));
         paste(m_data, QStringLiteral("aux_%1_send").arg(n), send);
         if (!send && warnsSend(channel))
-            qDebug("** warning: auxSend #%d: auxSendParam is null!", n);
+            qCDebug(lcChannels, "** warning: auxSend #%d: auxSendParam is null!", n);
     }
     return true;
 }

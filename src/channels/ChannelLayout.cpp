@@ -1,4 +1,5 @@
 #include "ChannelLayout.h"
+#include "LogCategories.h"
 
 #include "AccessLimit.h"
 #include "AccessLimits.h"
@@ -336,7 +337,7 @@ void ChannelLayout::parameterValueChangedByObject(ParameterEnums::SPECIAL_SETTER
 
 void ChannelLayout::snapshotLoadDidEnd()
 {
-    qDebug("ChannelLayout::snapshotLoadDidEnd()");
+    qCDebug(lcChannels, "ChannelLayout::snapshotLoadDidEnd()");
     buildAllChannelCaches();
     emit currentLayoutChanged();
 }

@@ -1,4 +1,5 @@
 #include "PresetValues.h"
+#include "LogCategories.h"
 
 #include <QtGlobal>
 
@@ -41,7 +42,7 @@ bool isNumberLike(const QVariant &value)
 
 void logClamp(const QString &key, double value, const QVariant &min, const QVariant &max)
 {
-    qWarning("preset value %s = %g lies outside %g to %g and is clamped", qPrintable(key), value,
+    qCWarning(lcChannels, "preset value %s = %g lies outside %g to %g and is clamped", qPrintable(key), value,
              min.toDouble(), max.toDouble());
 }
 
@@ -65,7 +66,7 @@ PresetValues::FxRows *PresetValues::fxRows(OrvDevice *device)
 void PresetValues::importChannelPicture(Channel *channel, const QString &picturePath)
 {
     if (!pictureImporter()) {
-        qWarning("no show takes the channel picture %s", qPrintable(picturePath));
+        qCWarning(lcChannels, "no show takes the channel picture %s", qPrintable(picturePath));
         return;
     }
     pictureImporter()(channel, picturePath);
@@ -91,16 +92,16 @@ QVariant PresetValues::fittedValue(const QVariant &value, const Parameter *param
     if (format == TOLVAN_FORMAT_STRING) {
         if (value.userType() == QMetaType::QString)
             return value;
-        qWarning("preset value %s is not a text and is not applied", qPrintable(key));
+        qCWarning(lcChannels, "preset value %s is not a text and is not applied", qPrintable(key));
         return QVariant();
     }
     if (!isNumberLike(value)) {
-        qWarning("preset value %s is not a number and is not applied", qPrintable(key));
+        qCWarning(lcChannels, "preset value %s is not a number and is not applied", qPrintable(key));
         return QVariant();
     }
     double d = value.toDouble();
     if (!std::isfinite(d)) {
-        qWarning("preset value %s is not a finite number and is not applied", qPrintable(key));
+        qCWarning(lcChannels, "preset value %s is not a finite number and is not applied", qPrintable(key));
         return QVariant();
     }
     const QVariant min = parameter->getMin();
@@ -135,7 +136,7 @@ QVariant PresetValues::fittedValue(const QVariant &value, const Parameter *param
             logClamp(key, d, min, max);
         return QVariant(d != 0.0);
     default:
-        qWarning("preset value %s meets a parameter of unknown format", qPrintable(key));
+        qCWarning(lcChannels, "preset value %s meets a parameter of unknown format", qPrintable(key));
         return QVariant();
     }
 }

@@ -1,4 +1,5 @@
 #include "Device.h"
+#include "LogCategories.h"
 
 Device::Device(TolvanEnums::TOLVAN_brand brand, QObject *parent)
     : QObject(parent)
@@ -40,7 +41,7 @@ QString Device::getIPAddress() const
 void Device::updateRecord(const BonjourRecord *record)
 {
     if (!record) {
-        qWarning("Device: ignoring an update with no record");
+        qCWarning(lcCore, "Device: ignoring an update with no record");
         return;
     }
     const TolvanEnums::TOLVAN_brand brand = name2brand(record->name);

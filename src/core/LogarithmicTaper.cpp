@@ -1,4 +1,5 @@
 #include "LogarithmicTaper.h"
+#include "LogCategories.h"
 
 #include <QtGlobal>
 #include <cmath>
@@ -12,13 +13,13 @@ LogarithmicTaper::LogarithmicTaper(QObject *parent, float min, float max)
 void LogarithmicTaper::setMinumumMaximum(float min, float max)
 {
     if (!(min < max)) {
-        qWarning("Taper: minimum cannot be larger than maximum");
+        qCWarning(lcCore, "Taper: minimum cannot be larger than maximum");
         return;
     }
     // The logarithm of zero or of a negative bound has no finite value; a
     // negative minimum is refused like zero so the taper never answers NaN.
     if (min <= 0.0f || max == 0.0f) {
-        qWarning("Taper: max or min cannot be equal to zero");
+        qCWarning(lcCore, "Taper: max or min cannot be equal to zero");
         return;
     }
     m_minimum = min;

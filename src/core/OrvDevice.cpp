@@ -1,4 +1,5 @@
 #include "OrvDevice.h"
+#include "LogCategories.h"
 
 #include <QThread>
 #include <QtDebug>
@@ -291,7 +292,7 @@ void OrvDevice::update_meters(const MeterReadings &readings)
     const QList<MeterParameter *> &meters = m_parameterModel->meterParameterList();
     for (const MeterReading &reading : readings) {
         if (reading.meterId < 0 || reading.meterId >= meters.size()) {
-            qWarning("Trying to update meter that does not exist! meter id: %d", reading.meterId);
+            qCWarning(lcCore, "Trying to update meter that does not exist! meter id: %d", reading.meterId);
             continue;
         }
         meters.at(reading.meterId)->setValue(QVariant(reading.level), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
@@ -303,7 +304,7 @@ void OrvDevice::update_meter(int meterId, const QVariant &level)
     const QList<MeterParameter *> meters = m_parameterModel ? m_parameterModel->meterParameterList()
                                                             : QList<MeterParameter *>();
     if (meterId < 0 || meterId >= meters.size()) {
-        qWarning("Trying to update meter that does not exist! meter id: %d", meterId);
+        qCWarning(lcCore, "Trying to update meter that does not exist! meter id: %d", meterId);
         return;
     }
     meters.at(meterId)->setValue(level, ParameterEnums::SPECIAL_SETTER::SETTER_USER);

@@ -1,4 +1,5 @@
 #include "OrvDeviceChannelModel.h"
+#include "LogCategories.h"
 
 #include <QQmlEngine>
 #include <QtDebug>
@@ -65,11 +66,11 @@ OrvDeviceChannelModel *OrvDeviceChannelModel::channelModel(OrvDevice *device,
                                                            const ChannelTypeList &muteGroupOutputTypes)
 {
     if (!device) {
-        qWarning("Cannot instantiate a OrvDeviceChannelModel without a OrvDevice");
+        qCWarning(lcCore, "Cannot instantiate a OrvDeviceChannelModel without a OrvDevice");
         return nullptr;
     }
     if (!device->parameterModel()) {
-        qWarning("A device must have a parameter model before creating a channel model.");
+        qCWarning(lcCore, "A device must have a parameter model before creating a channel model.");
         return nullptr;
     }
 

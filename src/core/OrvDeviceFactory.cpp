@@ -1,4 +1,5 @@
 #include "OrvDeviceFactory.h"
+#include "LogCategories.h"
 
 #include <memory>
 #include <QtDebug>
@@ -89,7 +90,7 @@ OrvDeviceParameterModel *createParameterModel(TolvanEnums::CORVANE_model model, 
 
 void warnUnsupported()
 {
-    qWarning("OrvDeviceFactory: Unsupported Device Model");
+    qCWarning(lcCore, "OrvDeviceFactory: Unsupported Device Model");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "OrvDeviceParameterModel.h"
+#include "LogCategories.h"
 
 #include <QQmlEngine>
 
@@ -27,9 +28,9 @@ void checkList(const QList<T*>& list, int target, const char* name)
     for (int i = 0; i < list.size(); ++i) {
         const T* p = list.at(i);
         if (!p) {
-            qWarning("OrvDeviceParameterModel: %s list holds no parameter at %d", name, i);
+            qCWarning(lcCore, "OrvDeviceParameterModel: %s list holds no parameter at %d", name, i);
         } else if (p->getPid() != i || p->getTarget() != target) {
-            qWarning("OrvDeviceParameterModel: %s list holds pid %d of target %d at %d", name,
+            qCWarning(lcCore, "OrvDeviceParameterModel: %s list holds pid %d of target %d at %d", name,
                      p->getPid(), p->getTarget(), i);
         }
     }

@@ -1,4 +1,5 @@
 #include "Parameter.h"
+#include "LogCategories.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -122,7 +123,7 @@ QVariant integerFrom(const QVariant& v)
 
 void logUnknownFormat(int format)
 {
-    qWarning("ERROR:  Unrecognized parameter format (%d)!", format);
+    qCWarning(lcCore, "ERROR:  Unrecognized parameter format (%d)!", format);
 }
 
 // Raw word of a typed value, or false for formats that have none.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrvParameterAccessors.h"
+#include "LogCategories.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -114,7 +115,7 @@ public:
             const bool meter = acc.list == ParameterTableList::Meter;
             if (acc.arity != OrvParameterAccessors::accessorArgumentCount(id)
                 || meter != OrvParameterAccessors::accessorReturnsMeter(id)) {
-                qWarning("ParameterTable: the table's %s does not match its declaration", name);
+                qCWarning(lcCore, "ParameterTable: the table's %s does not match its declaration", name);
                 continue;
             }
             result[size_t(id)] = acc;

@@ -1,4 +1,5 @@
 #include "ParameterUpgrade.h"
+#include "LogCategories.h"
 
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
@@ -38,7 +39,7 @@ quint32 updatePid(OrvDevice* device, int row, const current_state_initializer* i
     if (!entry)
         return 0xFFFFFFFFu;
     if (entry->oldRow < 0) {
-        qDebug("\t%s %d = default = 0x%08X", kindText, row, entry->defaultValue);
+        qCDebug(lcCore, "\t%s %d = default = 0x%08X", kindText, row, entry->defaultValue);
         return entry->defaultValue;
     }
     const bool known = initializers && entry->oldRow < initializerCount && initializers[entry->oldRow].initialized;
@@ -48,14 +49,14 @@ quint32 updatePid(OrvDevice* device, int row, const current_state_initializer* i
             const float before = floatOf(word);
             const float after = floatOf(updateValue(word, entry->oldRow, ORV_TARGET_SNAPSHOT,
                                                     TolvanEnums::CORVANE_MODEL_ARDWICK, 5));
-            qDebug("\t%s %d = %f -> %f (delay to distance conversion)", kindText, row, double(before),
+            qCDebug(lcCore, "\t%s %d = %f -> %f (delay to distance conversion)", kindText, row, double(before),
                    double(after));
             return wordOf(after);
         }
-        qDebug("\t%s %d = 0x%08X", kindText, row, word);
+        qCDebug(lcCore, "\t%s %d = 0x%08X", kindText, row, word);
         return word;
     }
-    qDebug("\t%s %d = uninitialized = default = 0x%08X", kindText, row, voidValueFromPid(device, row, target));
+    qCDebug(lcCore, "\t%s %d = uninitialized = default = 0x%08X", kindText, row, voidValueFromPid(device, row, target));
     return entry->defaultValue;
 }
 
@@ -65,11 +66,11 @@ void updateLid(int labelRow, const QList<QString>* labels, TolvanEnums::CORVANE_
 {
     const int oldRow = labelInitializerFromPID(labelRow, kind, model, savedMajorVersion);
     if (oldRow < 0 || !labels || oldRow >= labels->size() || !slot) {
-        qDebug("\t%s %d = default", kindText, labelRow);
+        qCDebug(lcCore, "\t%s %d = default", kindText, labelRow);
         return;
     }
     const QString& label = labels->at(oldRow);
-    qDebug("\t%s %d = %s", kindText, labelRow, label.toLocal8Bit().constData());
+    qCDebug(lcCore, "\t%s %d = %s", kindText, labelRow, label.toLocal8Bit().constData());
     const QByteArray bytes = label.toUtf8();
     std::memcpy(slot, bytes.constData(), size_t(qMin(bytes.size(), slotSize)));
 }

@@ -1,4 +1,5 @@
 #include "PiecewiseLinearTaper.h"
+#include "LogCategories.h"
 
 #include <QtGlobal>
 
@@ -19,22 +20,22 @@ PiecewiseLinearTaper::PiecewiseLinearTaper(QObject *parent, float min, float max
 bool PiecewiseLinearTaper::segmentsAcceptable(float max, const QList<PiecewiseLinearSegment> &segments)
 {
     if (segments.isEmpty()) {
-        qWarning("Taper: Piecewise taper has no segments.");
+        qCWarning(lcCore, "Taper: Piecewise taper has no segments.");
         return false;
     }
     const PiecewiseLinearSegment &last = segments.last();
     if (last.value > max) {
-        qWarning("Taper: Last segment value is greater than taper maximum.");
+        qCWarning(lcCore, "Taper: Last segment value is greater than taper maximum.");
         return false;
     }
     if (last.percent != 1.0f) {
-        qWarning("Taper: Last segment percent is not 100 percent.");
+        qCWarning(lcCore, "Taper: Last segment percent is not 100 percent.");
         return false;
     }
     for (int i = 1; i < segments.size(); ++i) {
         if (segments.at(i).value < segments.at(i - 1).value
             || !(segments.at(i).percent > segments.at(i - 1).percent)) {
-            qWarning("Taper: Taper segments malformed or not in ascending order.");
+            qCWarning(lcCore, "Taper: Taper segments malformed or not in ascending order.");
             return false;
         }
     }

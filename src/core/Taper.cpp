@@ -1,4 +1,5 @@
 #include "Taper.h"
+#include "LogCategories.h"
 
 #include <QtGlobal>
 
@@ -13,7 +14,7 @@ void Taper::setMinumumMaximum(float min, float max)
 {
     // Also refuses NaN bounds: a NaN range would poison every answer.
     if (!(min < max)) {
-        qWarning("Taper: minimum cannot be larger than maximum");
+        qCWarning(lcCore, "Taper: minimum cannot be larger than maximum");
         return;
     }
     m_minimum = min;

@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,12 +64,12 @@ QString TempFolder::path()
     QByteArray pattern = QFile::encodeName(preferred + QStringLiteral("-XXXXXX"));
     if (::mkdtemp(pattern.data()) != nullptr) {
         const QString made = QFile::decodeName(pattern);
-        qWarning("Temporary folder %s is not private to this user; using %s instead",
+        qCWarning(lcCore, "Temporary folder %s is not private to this user; using %s instead",
                  qPrintable(preferred), qPrintable(made));
         g_fallbacks.insert(base, made);
         return made;
     }
-    qWarning("Could not create a private temporary folder under %s", qPrintable(base));
+    qCWarning(lcCore, "Could not create a private temporary folder under %s", qPrintable(base));
     return QString();
 }
 

@@ -1,4 +1,5 @@
 #include "ConnectivityManager.h"
+#include "LogCategories.h"
 
 #include "ConnectivityManagerController.h"
 #include "BonjourRecord.h"
@@ -137,7 +138,7 @@ void ConnectivityManager::restartBrowser()
     if (!browser || !browsing)
         return;
     if (updating) {
-        qDebug("Delaying Bonjour browser restart due to firmware updating...");
+        qCDebug(lcDiscovery, "Delaying Bonjour browser restart due to firmware updating...");
         return;
     }
     stopBrowser();
@@ -393,13 +394,13 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
     CarilloDevice* connection = mixerFromRecord(record);
     if (connection) {
         if (connection->get_record() && connection->get_record()->address != record->address) {
-            qDebug("MIXER:  IP ADDRESS UPDATED!");
+            qCDebug(lcDiscovery, "MIXER:  IP ADDRESS UPDATED!");
             connection->update_record(record);
         }
-        qDebug("MIXER:  RECONNECTING %s...", serviceName(record).constData());
+        qCDebug(lcDiscovery, "MIXER:  RECONNECTING %s...", serviceName(record).constData());
     } else {
         connection = new CarilloDevice(record);
-        qDebug("MIXER:  ADDING %s...", serviceName(record).constData());
+        qCDebug(lcDiscovery, "MIXER:  ADDING %s...", serviceName(record).constData());
         mixerConnections.append(connection);
         // Once the mixer answers, the next loss starts the back-off afresh.
         connect(connection, &CarilloDevice::device_online, this, [this, connection](bool online) {
@@ -414,7 +415,7 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
         connection->setConnectionState(2);
         connection->connectToDevice();
     } else {
-        qDebug("MIXER:  RECONNECT ALREADY IN PROCESS, SKIPPING...");
+        qCDebug(lcDiscovery, "MIXER:  RECONNECT ALREADY IN PROCESS, SKIPPING...");
     }
 }
 
@@ -433,7 +434,7 @@ void ConnectivityManager::disconnectFromMixer(Device* device, bool wired, bool f
         connection = mixerServing(device);
     if (!connection)
         return;
-    qDebug("MIXER:  DISCONNECTING %s...", serviceName(device->record()).constData());
+    qCDebug(lcDiscovery, "MIXER:  DISCONNECTING %s...", serviceName(device->record()).constData());
     if (QTimer* timer = addressRetryTimers.value(connection))
         timer->stop();
     addressRetryDelayMs.remove(connection);
@@ -471,13 +472,13 @@ void ConnectivityManager::connectionFail(CarilloDevice* connection, uint delayMs
             startBrowser();
             return;
         }
-        qDebug("Delaying Bonjour browser restart (%dms)...", int(delayMs));
+        qCDebug(lcDiscovery, "Delaying Bonjour browser restart (%dms)...", int(delayMs));
         browsing = true;
         restartTimer->start(int(delayMs));
     } else {
         connection->setConnectionState(4);
         removeService(&record);
-        qDebug("Delaying automatic Bonjour browser restart (%dms)...", 1000);
+        qCDebug(lcDiscovery, "Delaying automatic Bonjour browser restart (%dms)...", 1000);
         browsing = true;
         createBrowser();
         restartTimer->start(1000);
@@ -499,7 +500,7 @@ void ConnectivityManager::scheduleAddressRetry(CarilloDevice* connection)
         return;
     int& delay = addressRetryDelayMs[connection];
     delay = delay <= 0 ? addressRetryFirstMs : qMin(delay * 2, addressRetryMaxMs);
-    qDebug("MIXER:  RETRYING %s IN %dms...", serviceName(connection->get_record()).constData(), delay);
+    qCDebug(lcDiscovery, "MIXER:  RETRYING %s IN %dms...", serviceName(connection->get_record()).constData(), delay);
     timer->start(delay);
 }
 
@@ -564,10 +565,10 @@ void ConnectivityManager::fastConnectToDetectedSpeaker(Device* device)
     BonjourRecord* record = speaker->record();
     CarilloDevice* connection = speakerFromRecord(record);
     if (connection) {
-        qDebug("SPEAKER:  RECONNECTING (FAST) %s...", serviceName(record).constData());
+        qCDebug(lcDiscovery, "SPEAKER:  RECONNECTING (FAST) %s...", serviceName(record).constData());
     } else {
         connection = new CarilloDevice(record);
-        qDebug("SPEAKER:  ADDING %s...", serviceName(record).constData());
+        qCDebug(lcDiscovery, "SPEAKER:  ADDING %s...", serviceName(record).constData());
         speakerConnections.append(connection);
     }
     // Never cut: the box's online state and array reports follow it for the
@@ -607,7 +608,7 @@ void ConnectivityManager::connectToDetectedSpeaker(Device* device, bool identify
     CarilloDevice* connection = speakerFromRecord(speaker->record());
     if (!connection)
         return;
-    qDebug("SPEAKER:  CONNECTING (FULL) %s...", serviceName(speaker->record()).constData());
+    qCDebug(lcDiscovery, "SPEAKER:  CONNECTING (FULL) %s...", serviceName(speaker->record()).constData());
     wireSpeakerFull(true, speaker, connection);
     connection->killPolling();
     connection->setConnectionState(2);
@@ -622,7 +623,7 @@ void ConnectivityManager::disconnectFromSpeaker(Device* device)
     CarilloDevice* connection = speakerFromRecord(device->record());
     if (!connection)
         return;
-    qDebug("SPEAKER:  DISCONNECTING %s...", serviceName(device->record()).constData());
+    qCDebug(lcDiscovery, "SPEAKER:  DISCONNECTING %s...", serviceName(device->record()).constData());
     connection->disconnectFromDevice(false);
     disconnectSpeaker(device, connection);
 }

@@ -1,4 +1,5 @@
 #include "ConnectivityManagerController.h"
+#include "LogCategories.h"
 
 #include "ConnectivityManager.h"
 
@@ -19,6 +20,6 @@ ConnectivityManagerController::~ConnectivityManagerController()
 {
     thread.quit();
     if (!thread.wait(shutdownWaitMs))
-        qWarning("The communications thread did not finish within %lu ms", shutdownWaitMs);
+        qCWarning(lcDiscovery, "The communications thread did not finish within %lu ms", shutdownWaitMs);
     connectivityManager = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "IpSettings.h"
+#include "LogCategories.h"
 
 #include "DottedQuad.h"
 
@@ -64,7 +65,7 @@ bool IpSettings::makeStaticWithSettings(QString ipAddress, QString subnetMask, Q
     // 0.0.0.0 is no usable fixed address, and a connection would drop it
     // silently: refuse it here so the caller learns it was not sent.
     if (!addressOk || !maskOk || !gatewayOk || m_desiredAddress.toIPv4Address() == 0) {
-        qDebug("makeStaticWithSettings failed!");
+        qCDebug(lcDiscovery, "makeStaticWithSettings failed!");
         return false;
     }
     emit trigger_ip_change(record(true, collapseTunnel));
@@ -74,7 +75,7 @@ bool IpSettings::makeStaticWithSettings(QString ipAddress, QString subnetMask, Q
 void IpSettings::setActualIpAddress(QString ipAddress)
 {
     if (!parse(ipAddress, &m_displayAddress))
-        qWarning("IP Address Given to UI is Wonky!");
+        qCWarning(lcDiscovery, "IP Address Given to UI is Wonky!");
     emit ipSettingsChanged();
 }
 
@@ -82,10 +83,10 @@ void IpSettings::setIpConfig(bool isStatic, QString ipAddress, QString subnetMas
 {
     m_isStatic = isStatic;
     if (!parse(ipAddress, &m_desiredAddress))
-        qWarning("IP Address Given to UI is Wonky!");
+        qCWarning(lcDiscovery, "IP Address Given to UI is Wonky!");
     if (!parse(subnetMask, &m_subnetMask))
-        qWarning("Subnet Mask Given to UI is Wonky!");
+        qCWarning(lcDiscovery, "Subnet Mask Given to UI is Wonky!");
     if (!parse(defaultGateway, &m_defaultGateway))
-        qWarning("Default Gateway Given to UI is Wonky!");
+        qCWarning(lcDiscovery, "Default Gateway Given to UI is Wonky!");
     emit ipSettingsChanged();
 }

@@ -1,4 +1,5 @@
 #include "MixerManager.h"
+#include "LogCategories.h"
 
 #include "DeviceNames.h"
 #include "DottedQuad.h"
@@ -111,12 +112,12 @@ Device* MixerManager::removeConnectedDevices(bool tunnel)
         if (orv && !orv->isDummy() && !orv->isWired())
             release = true;
         if (device == current) {
-            qDebug("Disconnecting current device...");
+            qCDebug(lcDiscovery, "Disconnecting current device...");
             result = device;
         }
     }
     if (taken > 1)
-        qDebug("WARNING:  Multiple mixers purged!");
+        qCDebug(lcDiscovery, "WARNING:  Multiple mixers purged!");
     emit connectedDevicesChanged();
     if (release) {
         emit mixerReleased(result);
@@ -205,7 +206,7 @@ void MixerManager::addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model
     const QString name = QStringLiteral("Offline ") + stringForModel(TolvanEnums::TOLVAN_BRAND_CORVANE, quint16(model));
     OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceForModel(model, name);
     if (!device) {
-        qWarning("MixerManager: no offline device for model %d", int(model));
+        qCWarning(lcDiscovery, "MixerManager: no offline device for model %d", int(model));
         return;
     }
     Device* old = removeConnectedDevices(false);
@@ -275,7 +276,7 @@ void MixerManager::addDetectedMixerFromRecord(BonjourRecord record)
     }
     OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
     if (!device) {
-        qWarning("MixerManager: no mixer object for %s", qPrintable(record.name));
+        qCWarning(lcDiscovery, "MixerManager: no mixer object for %s", qPrintable(record.name));
         return;
     }
     connect(device, &OrvDevice::deviceOffline, this, &MixerManager::setOfflineDeviceByModel, Qt::UniqueConnection);
@@ -339,7 +340,7 @@ void MixerManager::addConnectedMixerFromIPAddress(QString address, TolvanEnums::
     }
     OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
     if (!device) {
-        qWarning("MixerManager: no mixer object for model %d at %s", int(model), qPrintable(address));
+        qCWarning(lcDiscovery, "MixerManager: no mixer object for model %d at %s", int(model), qPrintable(address));
         return;
     }
     device->setAddedByIP(true);

@@ -1,4 +1,5 @@
 #include "QZeroConf.h"
+#include "LogCategories.h"
 
 #include "QZeroConfBackoff.h"
 #include "QZeroConfPoll.h"
@@ -143,7 +144,7 @@ void QZeroConf::Private::clientCallback(AvahiClient *client, AvahiClientState st
         break;
     }
     case AVAHI_CLIENT_CONNECTING:
-        qDebug("QZeroConf: waiting for the DNS-SD daemon");
+        qCDebug(lcDiscovery, "QZeroConf: waiting for the DNS-SD daemon");
         break;
     }
 }
@@ -168,7 +169,7 @@ void QZeroConf::Private::onFailure(quint64 gen, int avahiError)
     const qint64 now = QZeroConfBackoff::now();
     backoff.recordFailure(now);
     const qint64 wait = backoff.remainingMs(now);
-    qWarning("QZeroConf: browsing for %s failed (%s); next attempt in %lld ms", qPrintable(type),
+    qCWarning(lcDiscovery, "QZeroConf: browsing for %s failed (%s); next attempt in %lld ms", qPrintable(type),
              avahi_strerror(avahiError), static_cast<long long>(wait));
     retryTimer->start(int(wait));
     emit q->error(QZeroConf::browserFailed);
@@ -212,7 +213,7 @@ void QZeroConf::Private::onBrowse(quint64 gen, AvahiBrowserEvent event, int ifac
                                                  AVAHI_PROTO_INET, AVAHI_LOOKUP_NO_TXT, &Private::resolveCallback,
                                                  r.get());
         if (!r->resolver) {
-            qDebug("QZeroConf: cannot resolve %s on interface %d (%s)", qPrintable(name), iface,
+            qCDebug(lcDiscovery, "QZeroConf: cannot resolve %s on interface %d (%s)", qPrintable(name), iface,
                    avahi_strerror(avahi_client_errno(client)));
             report(table.instanceUnresolvable(iface, name, domain));
             return;
@@ -287,7 +288,7 @@ void QZeroConf::Private::onResolveFailed(quint64 gen, quint64 serial, int avahiE
     Resolver *r = findResolver(serial);
     if (!r || !r->resolver)
         return;
-    qDebug("QZeroConf: cannot resolve %s on interface %d (%s)", qPrintable(r->name), r->iface,
+    qCDebug(lcDiscovery, "QZeroConf: cannot resolve %s on interface %d (%s)", qPrintable(r->name), r->iface,
            avahi_strerror(avahiError));
     avahi_service_resolver_free(r->resolver);
     r->resolver = nullptr;
@@ -343,12 +344,12 @@ QZeroConf::~QZeroConf()
 void QZeroConf::startBrowser(const QString &type, QAbstractSocket::NetworkLayerProtocol protocol)
 {
     if (d->browsing) {
-        qWarning("QZeroConf: a browse for %s is already running", qPrintable(d->type));
+        qCWarning(lcDiscovery, "QZeroConf: a browse for %s is already running", qPrintable(d->type));
         emit error(browserFailed); // last: a slot may delete this object
         return;
     }
     if (protocol == QAbstractSocket::IPv6Protocol) {
-        qWarning("QZeroConf: only IPv4 browsing is available; not browsing for %s", qPrintable(type));
+        qCWarning(lcDiscovery, "QZeroConf: only IPv4 browsing is available; not browsing for %s", qPrintable(type));
         return;
     }
     d->browsing = true;
@@ -356,7 +357,7 @@ void QZeroConf::startBrowser(const QString &type, QAbstractSocket::NetworkLayerP
     d->reconcile = false;
     const qint64 wait = QZeroConfBackoff::forCurrentThread().remainingMs(QZeroConfBackoff::now());
     if (wait > 0) {
-        qDebug("QZeroConf: next attempt to reach the DNS-SD daemon in %lld ms", static_cast<long long>(wait));
+        qCDebug(lcDiscovery, "QZeroConf: next attempt to reach the DNS-SD daemon in %lld ms", static_cast<long long>(wait));
         d->retryTimer->start(int(wait));
     } else {
         d->attempt();

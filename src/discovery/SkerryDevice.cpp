@@ -1,4 +1,5 @@
 #include "SkerryDevice.h"
+#include "LogCategories.h"
 
 #include "MeterParameter.h"
 #include "Parameter.h"
@@ -114,15 +115,15 @@ void SkerryDevice::update_parameter(bool compareOnly, int target, int instance, 
             break;
         }
     } else {
-        qDebug("target %d out of range", target);
-        qDebug("PARAMETER OUT OF RANGE:  target = %d, instance = %d, PID = %d...", target, instance, pid);
+        qCDebug(lcDiscovery, "target %d out of range", target);
+        qCDebug(lcDiscovery, "PARAMETER OUT OF RANGE:  target = %d, instance = %d, PID = %d...", target, instance, pid);
         return;
     }
     if (pid < 0)
         return;
     if (pid >= list.size()) {
-        qDebug("pid %d out of range", pid);
-        qDebug("PARAMETER OUT OF RANGE:  target = %d, instance = %d, PID = %d...", target, instance, pid);
+        qCDebug(lcDiscovery, "pid %d out of range", pid);
+        qCDebug(lcDiscovery, "PARAMETER OUT OF RANGE:  target = %d, instance = %d, PID = %d...", target, instance, pid);
         return;
     }
     Parameter* parameter = list.at(pid);
@@ -134,12 +135,12 @@ void SkerryDevice::update_string_parameter(bool, int target, int labelId, const 
 {
     // The model keeps no string parameter a report could reach.
     if (target != kStatusTarget && target != kUserTarget) {
-        qDebug("target %d out of range", target);
-        qDebug("STRING PARAMETER OUT OF RANGE:  target = %d, LID = %d...", target, labelId);
+        qCDebug(lcDiscovery, "target %d out of range", target);
+        qCDebug(lcDiscovery, "STRING PARAMETER OUT OF RANGE:  target = %d, LID = %d...", target, labelId);
     }
     if (labelId >= 0) {
-        qDebug("lid %d out of range", labelId);
-        qDebug("STRING PARAMETER OUT OF RANGE:  target = %d, LID = %d...", target, labelId);
+        qCDebug(lcDiscovery, "lid %d out of range", labelId);
+        qCDebug(lcDiscovery, "STRING PARAMETER OUT OF RANGE:  target = %d, LID = %d...", target, labelId);
     }
 }
 
@@ -153,7 +154,7 @@ SkerryDevice* SkerryDeviceFactory::standardDeviceFromRecord(const BonjourRecord*
 {
     const int model = record ? int(BRASK_name2model(name2modelName(record->name))) : 0;
     if (model < TolvanEnums::BRASK_MODEL_SKERRY_A || model > TolvanEnums::BRASK_MODEL_SKERRY_I) {
-        qWarning("SkerryDeviceFactory: Unsupported Device Model");
+        qCWarning(lcDiscovery, "SkerryDeviceFactory: Unsupported Device Model");
         return nullptr;
     }
     auto* device = new SkerryDevice(record);

@@ -1,4 +1,5 @@
 #include "SpeakerManager.h"
+#include "LogCategories.h"
 
 #include "Agglomeration.h"
 #include "SkerryDevice.h"
@@ -140,7 +141,7 @@ void SpeakerManager::triageDevice(SkerryDevice* box)
         return;
     const array_info info = box->arrayInfo();
     if (info.changed) {
-        qWarning("WARNING:  Array change passed to triage!");
+        qCWarning(lcDiscovery, "WARNING:  Array change passed to triage!");
         return;
     }
     const bool arrayBox = canHangInArray(box);
@@ -148,17 +149,17 @@ void SpeakerManager::triageDevice(SkerryDevice* box)
         if (arrayBox)
             assembleFragments(box);
         else
-            qWarning("WARNING:  Ignoring apparent array-rigged non-array speaker!");
+            qCWarning(lcDiscovery, "WARNING:  Ignoring apparent array-rigged non-array speaker!");
         return;
     }
     auto* group = new Agglomeration;
     box->setArrayMismatch(false);
     box->setFlyableSub(box->model() == TolvanEnums::BRASK_MODEL_SKERRY_G);
     if (arrayBox) {
-        qDebug("ARRAY (%d):  FOUND!", 1);
-        qDebug("\t%06X", unsigned(box->serial()));
+        qCDebug(lcDiscovery, "ARRAY (%d):  FOUND!", 1);
+        qCDebug(lcDiscovery, "\t%06X", unsigned(box->serial()));
     } else {
-        qDebug("SPEAKER (%06X):  FOUND!", unsigned(box->serial()));
+        qCDebug(lcDiscovery, "SPEAKER (%06X):  FOUND!", unsigned(box->serial()));
     }
     disconnectBox(box, true, false);
     m_triage.removeAll(box);
@@ -208,9 +209,9 @@ void SpeakerManager::assembleFragments(SkerryDevice* box)
 
     if (!chain.isEmpty()) {
         auto* group = new Agglomeration;
-        qDebug("ARRAY (%d):  FOUND!", int(chain.size()));
+        qCDebug(lcDiscovery, "ARRAY (%d):  FOUND!", int(chain.size()));
         for (SkerryDevice* member : chain) {
-            qDebug("\t%06X", unsigned(member->serial()));
+            qCDebug(lcDiscovery, "\t%06X", unsigned(member->serial()));
             removeArrayFragment(member->serial(), false);
             emit arrayFragmentsChanged();
             group->addDevice(member);
@@ -220,7 +221,7 @@ void SpeakerManager::assembleFragments(SkerryDevice* box)
         }
         addDetectedDevice(group);
     } else {
-        qDebug("ARRAY FRAGMENT (%06X):  FOUND!", unsigned(box->serial()));
+        qCDebug(lcDiscovery, "ARRAY FRAGMENT (%06X):  FOUND!", unsigned(box->serial()));
     }
     setShowFragmentProduct();
     if (m_shelfOpen)
@@ -240,7 +241,7 @@ void SpeakerManager::setShowFragmentProduct()
         return;
     m_showFragmentProduct = show;
     emit showFragmentProductChanged();
-    qDebug("SHOW FRAGMENTS:  %s!", show ? "YES" : "NO");
+    qCDebug(lcDiscovery, "SHOW FRAGMENTS:  %s!", show ? "YES" : "NO");
 }
 
 bool SpeakerManager::removeArrayFragment(uint serial, bool release)
@@ -271,7 +272,7 @@ void SpeakerManager::updateArray(SkerryDevice* box)
 {
     if (!box)
         return;
-    qDebug("ARRAY UPDATE (%06X):  HIT!", unsigned(box->serial()));
+    qCDebug(lcDiscovery, "ARRAY UPDATE (%06X):  HIT!", unsigned(box->serial()));
     if (auto* member = qobject_cast<SkerryDevice*>(connectedDevicesContains(box->record()))) {
         member->setArrayMismatch(true);
         return;

@@ -1,4 +1,5 @@
 #include "WifiSettings.h"
+#include "LogCategories.h"
 
 #include "DottedQuad.h"
 #include "GlobalSettings.h"
@@ -270,7 +271,7 @@ bool WifiSettings::maySend() const
     if (m_mixerRecordReceived)
         return true;
     // Until then the model holds built-in values the user never chose.
-    qWarning("Network settings not sent: the mixer's network configuration has not arrived");
+    qCWarning(lcDiscovery, "Network settings not sent: the mixer's network configuration has not arrived");
     return false;
 }
 
@@ -370,7 +371,7 @@ bool WifiSettings::setSiteSurvey(const QVector<quint32> &result)
 {
     QVector<SiteInfo> list;
     if (!SiteInfo::decodeSurvey(result.constData(), result.size(), &list)) {
-        qWarning("Site survey of unexpected length %d", result.size());
+        qCWarning(lcDiscovery, "Site survey of unexpected length %d", result.size());
         return false;
     }
     applySiteSurvey(list);
@@ -381,13 +382,13 @@ void WifiSettings::applySiteSurvey(const QVector<SiteInfo> &list)
 {
     m_detectedNetworks = list;
     for (const SiteInfo &site : qAsConst(m_detectedNetworks)) {
-        qDebug("    SSID: %s", qUtf8Printable(site.ssid()));
-        qDebug("Strength: %u", site.signalStrength());
-        qDebug("    Auth: %u", unsigned(site.authenticationMode()));
-        qDebug(" Encrypt: %u", unsigned(site.encryptionMode()));
-        qDebug(" Channel: %u", unsigned(site.channel()));
-        qDebug("%u", unsigned(site.extra()));
-        qDebug(" ");
+        qCDebug(lcDiscovery, "    SSID: %s", qUtf8Printable(site.ssid()));
+        qCDebug(lcDiscovery, "Strength: %u", site.signalStrength());
+        qCDebug(lcDiscovery, "    Auth: %u", unsigned(site.authenticationMode()));
+        qCDebug(lcDiscovery, " Encrypt: %u", unsigned(site.encryptionMode()));
+        qCDebug(lcDiscovery, " Channel: %u", unsigned(site.channel()));
+        qCDebug(lcDiscovery, "%u", unsigned(site.extra()));
+        qCDebug(lcDiscovery, " ");
     }
     emit detectedNetworksChanged();
 }

@@ -1,4 +1,5 @@
 #include "BlackMachine.h"
+#include "LogCategories.h"
 
 #include "CarilloDevice.h"
 #include "CarilloMessager.h"
@@ -300,7 +301,7 @@ void BlackMachine::endUpdate()
 
 void BlackMachine::failUpdate(const QString& text)
 {
-    qWarning("%s", qPrintable(text));
+    qCWarning(lcFirmware, "%s", qPrintable(text));
     running = false;
     endUpdate();
     emit device->go_offline();
@@ -485,15 +486,15 @@ bool BlackMachine::updateCurrentState()
 
     const QString path = TempFolder::filePath(QString::fromLatin1(archiveName));
     if (path.isEmpty()) {
-        qWarning("Could not write %s: no private temporary folder", archiveName);
+        qCWarning(lcFirmware, "Could not write %s: no private temporary folder", archiveName);
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning("Could not write %s: %s", archiveName, qPrintable(file.errorString()));
+        qCWarning(lcFirmware, "Could not write %s: %s", archiveName, qPrintable(file.errorString()));
         return false;
     }
-    qDebug("Wrote file %s to disk!", archiveName);
+    qCDebug(lcFirmware, "Wrote file %s to disk!", archiveName);
     device->connectMachine->archivedStatePending = true;
     return true;
 }

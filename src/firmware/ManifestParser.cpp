@@ -1,4 +1,5 @@
 #include "ManifestParser.h"
+#include "LogCategories.h"
 
 #include "ManifestComponent.h"
 #include "ManifestObject.h"
@@ -76,13 +77,13 @@ void ManifestParser::parseManifest(QString name, TolvanEnums::CORVANE_model mode
     {
         QMutexLocker locker(&lock);
         if (manifests.value(name)) {
-            qDebug("Manifest %s already parsed - skipping...", qPrintable(name));
+            qCDebug(lcFirmware, "Manifest %s already parsed - skipping...", qPrintable(name));
             // The object was handed over and is not used: released here.
             if (manifest != manifests.value(name))
                 delete manifest;
             return;
         }
-        qDebug("Adding %s to dictionary of manifests...", qPrintable(name));
+        qCDebug(lcFirmware, "Adding %s to dictionary of manifests...", qPrintable(name));
         if (manifest)
             manifests.insert(name, manifest);
     }
@@ -91,7 +92,7 @@ void ManifestParser::parseManifest(QString name, TolvanEnums::CORVANE_model mode
 
     const QString folder = firmwareFolderForModel(model);
     if (folder.isEmpty()) {
-        qDebug("ERROR:  Unrecognized manifest model!");
+        qCDebug(lcFirmware, "ERROR:  Unrecognized manifest model!");
         return;
     }
     const QString path = folder + QStringLiteral("/manifest.xml");
@@ -102,11 +103,11 @@ void ManifestParser::parseManifest(QString name, TolvanEnums::CORVANE_model mode
             manifests.remove(name);
         }
         delete manifest;
-        qDebug("ERROR:  Failed to open file:  %s!", qPrintable(path));
+        qCDebug(lcFirmware, "ERROR:  Failed to open file:  %s!", qPrintable(path));
         return;
     }
 
-    qDebug("Began parsing XML file %s...", qPrintable(path));
+    qCDebug(lcFirmware, "Began parsing XML file %s...", qPrintable(path));
     readManifest(&file, model, manifest);
     file.close();
 }
@@ -126,10 +127,10 @@ bool ManifestParser::readManifest(QIODevice* device, TolvanEnums::CORVANE_model 
         else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("model"))
             current = nullptr;
     }
-    qDebug("Finished parsing XML!");
+    qCDebug(lcFirmware, "Finished parsing XML!");
     const bool ok = !xml.hasError();
     if (!ok)
-        qDebug("XML Parse ERROR!");
+        qCDebug(lcFirmware, "XML Parse ERROR!");
     parsing = nullptr;
     current = nullptr;
     return ok;
@@ -169,7 +170,7 @@ void ManifestParser::startElement(QXmlStreamReader& xml)
                                                               : QString();
         const QString build = attributes.value(QLatin1String("build")).toString();
         if (miniPackage)
-            qDebug("\t\tWARNING:  Unrecognized component name:  %s!", qPrintable(name));
+            qCDebug(lcFirmware, "\t\tWARNING:  Unrecognized component name:  %s!", qPrintable(name));
         else if (mainPackage)
             component(name, version, build);
     } else if (element == QLatin1String("file")) {
@@ -203,7 +204,7 @@ void ManifestParser::component(const QString& name, const QString& version, cons
     else if (name == QLatin1String("Dante Cap"))
         processOptionalComponent(info->firmwareDanteCapComponentId(jessop), name, version, build);
     else if (name == QLatin1String("Calder")) {
-        qDebug("\t\tIgnoring unused component:  %s!", qPrintable(name));
+        qCDebug(lcFirmware, "\t\tIgnoring unused component:  %s!", qPrintable(name));
         current = nullptr;
     } else if (name == QLatin1String("FPGA"))
         processComponent(info->firmwareFPGAComponentId(calder), name, build);
@@ -226,7 +227,7 @@ void ManifestParser::component(const QString& name, const QString& version, cons
     else if (name == QLatin1String("XMOS"))
         processComponent(info->firmwareRecordComponentId(model), name, build);
     else
-        qDebug("\t\tWARNING:  Unrecognized component name:  %s!", qPrintable(name));
+        qCDebug(lcFirmware, "\t\tWARNING:  Unrecognized component name:  %s!", qPrintable(name));
 }
 
 ManifestComponent* ManifestParser::slotFor(int id, const QString& name)
@@ -235,7 +236,7 @@ ManifestComponent* ManifestParser::slotFor(int id, const QString& name)
     // list) has no slot; recording it would write outside the list.
     ManifestComponent* slot = parsing ? parsing->component(id) : nullptr;
     if (!slot || id >= int(parsing->componentCount))
-        qDebug("\t\tWARNING:  Component %s has no place in this manifest!", qPrintable(name));
+        qCDebug(lcFirmware, "\t\tWARNING:  Component %s has no place in this manifest!", qPrintable(name));
     return slot && id < int(parsing->componentCount) ? slot : nullptr;
 }
 
@@ -245,7 +246,7 @@ void ManifestParser::processComponent(int id, QString name, QString build)
     if (!slot)
         return;
     if (slot->id == id) {
-        qDebug("\t\tWARNING:  Found multiple components with name:  %s!", qPrintable(name));
+        qCDebug(lcFirmware, "\t\tWARNING:  Found multiple components with name:  %s!", qPrintable(name));
         return;
     }
     current = slot;
@@ -261,7 +262,7 @@ void ManifestParser::processOptionalComponent(int id, QString name, QString vers
     if (!slot)
         return;
     if (slot->id == id) {
-        qDebug("\t\tWARNING:  Found multiple components with name:  %s!", qPrintable(name));
+        qCDebug(lcFirmware, "\t\tWARNING:  Found multiple components with name:  %s!", qPrintable(name));
         return;
     }
     current = slot;

@@ -1,4 +1,5 @@
 #include "StateArchive.h"
+#include "LogCategories.h"
 
 #include "CRC32.h"
 #include "OrvDeviceInfo.h"
@@ -240,7 +241,7 @@ QByteArray buildStateArchive(const StateArchiveInput& input)
     if (input.version != 0 && !isUpgradeAvailable(model, input.version)) {
         // Without the row mapping every value would be written as "unknown":
         // the mixer would restore garbage. No archive then.
-        qWarning("No archive: the mixer's data-format version %u of model %d cannot be translated",
+        qCWarning(lcFirmware, "No archive: the mixer's data-format version %u of model %d cannot be translated",
                  unsigned(input.version), int(model));
         return QByteArray();
     }
@@ -259,7 +260,7 @@ QByteArray buildStateArchive(const StateArchiveInput& input)
         out.bytes(input.networkBlock, quint32(network));
     } else {
         const char* key = QMetaEnum::fromType<TolvanEnums::CORVANE_model>().valueToKey(int(model));
-        qDebug("BlackMachine::updateCurrentState() Missing model handle: %s", key ? key : "?");
+        qCDebug(lcFirmware, "BlackMachine::updateCurrentState() Missing model handle: %s", key ? key : "?");
     }
 
     if (input.version != 0) {
@@ -288,7 +289,7 @@ QByteArray buildStateArchive(const StateArchiveInput& input)
         }
     }
     if (!out.isOk() || offset > size) {
-        qWarning("No archive: the state of model %d does not fit its %u words", int(model), unsigned(words));
+        qCWarning(lcFirmware, "No archive: the state of model %d does not fit its %u words", int(model), unsigned(words));
         return QByteArray();
     }
 

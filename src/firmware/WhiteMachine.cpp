@@ -1,4 +1,5 @@
 #include "WhiteMachine.h"
+#include "LogCategories.h"
 
 #include "BlackMachine.h"
 #include "CarilloDevice.h"
@@ -191,7 +192,7 @@ void WhiteMachine::endUpdate()
 
 void WhiteMachine::failUpdate(const QString& text)
 {
-    qWarning("%s", qPrintable(text));
+    qCWarning(lcFirmware, "%s", qPrintable(text));
     running = false;
     endUpdate();
     // The mixer stays in its updater; a new connection starts over.

@@ -1,4 +1,5 @@
 #include "NsKeyHolder.h"
+#include "LogCategories.h"
 
 #include <QFile>
 #include <QSet>
@@ -28,11 +29,11 @@ QVariantMap NsKeyHolder::readArchiveAtPath(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Error! Could not open an NSKeyedArchive file at the location \"%s\"", qUtf8Printable(path));
+        qCWarning(lcLibrary, "Error! Could not open an NSKeyedArchive file at the location \"%s\"", qUtf8Printable(path));
         return {};
     }
     if (file.size() > maxFileSize) {
-        qWarning("Error! The NSKeyedArchive file at \"%s\" is too large to read", qUtf8Printable(path));
+        qCWarning(lcLibrary, "Error! The NSKeyedArchive file at \"%s\" is too large to read", qUtf8Printable(path));
         return {};
     }
     return readArchiveFromData(file.read(maxFileSize));

@@ -1,4 +1,5 @@
 #include "OrvDeviceCompression.h"
+#include "LogCategories.h"
 
 #include "Show.h"
 #include "ShowUserImage.h"
@@ -29,7 +30,7 @@ QString getNewZipFileLocation(const QString& fileName)
         return {};
     const QString path = folder + QLatin1Char('/') + fileName;
     QFile::remove(path);
-    qInfo("Zip file location: %s", qUtf8Printable(path));
+    qCInfo(lcLibrary, "Zip file location: %s", qUtf8Printable(path));
     return path;
 }
 
@@ -51,7 +52,7 @@ QString OrvDeviceCompression::zipSingleShow(Show* show, bool includeMeta)
         return {};
     const QString path = getNewZipFileLocation(QStringLiteral("Show.zip"));
     if (path.isEmpty()) {
-        qWarning("OrvDeviceCompression::zipSingleShow caught exception: no work folder");
+        qCWarning(lcLibrary, "OrvDeviceCompression::zipSingleShow caught exception: no work folder");
         return {};
     }
     Zipper zipper(path);
@@ -78,7 +79,7 @@ QString OrvDeviceCompression::zipSingleShow(Show* show, bool includeMeta)
     }
     if (!zipper.close()) {
         // A show that cannot be packed whole is not offered to a mixer.
-        qWarning("OrvDeviceCompression::zipSingleShow caught exception: %s", qUtf8Printable(zipper.errorString()));
+        qCWarning(lcLibrary, "OrvDeviceCompression::zipSingleShow caught exception: %s", qUtf8Printable(zipper.errorString()));
         return {};
     }
     return path;
@@ -90,18 +91,18 @@ QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QStr
     QString error;
     // A show travels as a flat archive: an entry in a folder is no show file.
     if (!Zipper::checkEntries(zipPath, &names, &error)) {
-        qWarning("Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
+        qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
         return {};
     }
     for (const QString& name : qAsConst(names)) {
         if (name.contains(QLatin1Char('/'))) {
-            qWarning("Unzipping Show: *** Minizip exception caught: the entry \"%s\" is in a folder",
+            qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: the entry \"%s\" is in a folder",
                      qUtf8Printable(name));
             return {};
         }
     }
     if (!Zipper::extract(zipPath, destinationPath, &error)) {
-        qWarning("Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
+        qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
         return {};
     }
     return destinationPath;

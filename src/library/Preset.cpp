@@ -1,4 +1,5 @@
 #include "Preset.h"
+#include "LogCategories.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -70,7 +71,7 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning("could not write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        qCWarning(lcLibrary, "could not write %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return false;
     }
     return true;
@@ -121,7 +122,7 @@ bool Preset::create(const QString& path)
 Preset* Preset::presetWithPath(const QString& path, Preset::PresetType type, const QString& name)
 {
     if (name.isEmpty()) {
-        qWarning("a preset needs a name; nothing is stored at %s", qPrintable(path));
+        qCWarning(lcLibrary, "a preset needs a name; nothing is stored at %s", qPrintable(path));
         return nullptr;
     }
     Preset* preset = new Preset;
@@ -260,7 +261,7 @@ void Preset::setImageToIcon(QString iconPath)
     iconPath.remove(QStringLiteral("qrc"));
     const QImage icon(iconPath);
     if (icon.isNull()) {
-        qWarning("setImageToIcon(): cannot load %s", qPrintable(iconPath));
+        qCWarning(lcLibrary, "setImageToIcon(): cannot load %s", qPrintable(iconPath));
         return;
     }
     // The icon's shape, black on white.
@@ -400,9 +401,9 @@ void Preset::pasteToChannel(Channel* channel)
 
 QStringList Preset::convertFromPlist(const QString& oldPath, const QString& destFolder)
 {
-    qDebug("### Preset::convertFromPlist()!");
-    qDebug("      \\__ oldPath = %s", oldPath.toLocal8Bit().constData());
-    qDebug("      \\__ destFolder = %s", destFolder.toLocal8Bit().constData());
+    qCDebug(lcLibrary, "### Preset::convertFromPlist()!");
+    qCDebug(lcLibrary, "      \\__ oldPath = %s", oldPath.toLocal8Bit().constData());
+    qCDebug(lcLibrary, "      \\__ destFolder = %s", destFolder.toLocal8Bit().constData());
     const QVariantMap archive = NsKeyHolder::readArchiveAtPath(oldPath);
     if (archive.isEmpty())
         return QStringList();
@@ -416,7 +417,7 @@ QStringList Preset::convertFromPlist(const QString& oldPath, const QString& dest
         savePng(converted.picture, base + QStringLiteral("image.png"));
     }
     writeWhole(base + QStringLiteral("meta"), converted.meta);
-    qDebug("### writing data file: %s", qPrintable(base + QStringLiteral("data")));
+    qCDebug(lcLibrary, "### writing data file: %s", qPrintable(base + QStringLiteral("data")));
     if (!converted.channelPicture.isNull()) {
         QFile::remove(base + QStringLiteral("channelImage.png"));
         savePng(converted.channelPicture, base + QStringLiteral("channelImage.png"));
@@ -431,13 +432,13 @@ void Preset::installChannelPictureImport()
         OrvDevice* device = ChannelServices::currentDevice();
         Show* show = device ? device->getCurrentShow() : nullptr;
         if (!show) {
-            qWarning("no current show takes the channel picture %s", qPrintable(picturePath));
+            qCWarning(lcLibrary, "no current show takes the channel picture %s", qPrintable(picturePath));
             return;
         }
         // The show's user-picture upload, called by name like the other show
         // operations.
         if (!QMetaObject::invokeMethod(show, "addUserImageAtPath", Qt::DirectConnection, Q_ARG(QString, picturePath),
                                        Q_ARG(Channel*, channel)))
-            qWarning("the show does not take the channel picture %s", qPrintable(picturePath));
+            qCWarning(lcLibrary, "the show does not take the channel picture %s", qPrintable(picturePath));
     });
 }

@@ -1,4 +1,5 @@
 #include "PresetDatabase.h"
+#include "LogCategories.h"
 
 #include <QStandardPaths>
 #include <QtConcurrent>
@@ -56,7 +57,7 @@ QDir PresetDatabase::versionFiveDirectory()
 {
     const QString path =
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).absoluteFilePath(QStringLiteral("presetsVersionFive"));
-    qDebug("* presets v5 appGroupDir = %s", qPrintable(path));
+    qCDebug(lcLibrary, "* presets v5 appGroupDir = %s", qPrintable(path));
     return QDir(path);
 }
 
@@ -156,7 +157,7 @@ bool PresetDatabase::createAndAddNewPreset(Preset::PresetType type, Channel* cha
     if (!validType(type))
         return false;
     if (name.isEmpty()) {
-        qWarning("a preset needs a name; nothing is stored");
+        qCWarning(lcLibrary, "a preset needs a name; nothing is stored");
         return false;
     }
     QDir folder = typeFolder(type);
@@ -179,17 +180,17 @@ bool PresetDatabase::createAndAddNewPresetFromImportedFile(Preset::PresetType ty
     const int number = nextPresetNumberFromDirectory(folder);
     const QString target = folder.filePath(QString::number(number));
     if (path.endsWith(QLatin1String(".xml"))) {
-        qDebug("### importing TS4 presets!");
+        qCDebug(lcLibrary, "### importing TS4 presets!");
         folder.mkdir(QString::number(number));
         Preset::convertFromPlist(path, target);
     } else {
-        qDebug("### importing TS5 presets!");
+        qCDebug(lcLibrary, "### importing TS5 presets!");
         TolvanUtils::copyDir(path, target);
     }
     Preset* preset = new Preset(target, nullptr);
-    qDebug("created Preset from path: %s", qPrintable(target));
+    qCDebug(lcLibrary, "created Preset from path: %s", qPrintable(target));
     if (!preset->isValid()) {
-        qDebug("* preset NOT valid!  path = %s", qPrintable(target));
+        qCDebug(lcLibrary, "* preset NOT valid!  path = %s", qPrintable(target));
         preset->deleteLater();
         // Nothing of a refused import stays behind to be scanned later.
         QDir(target).removeRecursively();

@@ -1,4 +1,5 @@
 #include "PresetFormat.h"
+#include "LogCategories.h"
 
 #include "BinaryJson.h"
 
@@ -81,7 +82,7 @@ QVariantMap PresetFormat::readData(const QByteArray& bytes)
         return QVariantMap();
     const QVariantMap map = object.toVariantMap();
     if (nesting(map) > maxNesting) {
-        qWarning("preset data nested deeper than %d levels is refused", maxNesting);
+        qCWarning(lcLibrary, "preset data nested deeper than %d levels is refused", maxNesting);
         return QVariantMap();
     }
     return map;
@@ -98,7 +99,7 @@ QByteArray PresetFormat::readFile(const QString& path, qint64 maxSize)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     if (file.size() > maxSize) {
-        qWarning("%s is larger than %lld bytes and is not read", qPrintable(path), static_cast<long long>(maxSize));
+        qCWarning(lcLibrary, "%s is larger than %lld bytes and is not read", qPrintable(path), static_cast<long long>(maxSize));
         return QByteArray();
     }
     return file.read(maxSize + 1).left(int(maxSize));
@@ -135,7 +136,7 @@ PresetFormat::Converted PresetFormat::convertArchive(const QVariantMap& archive)
     Converted result;
     QVariantMap values = archive.value(QStringLiteral("presetvaluedictionary")).toMap();
     if (nesting(values) > maxNesting) {
-        qWarning("older preset nested deeper than %d levels: its values are left out", maxNesting);
+        qCWarning(lcLibrary, "older preset nested deeper than %d levels: its values are left out", maxNesting);
         const QVariant type = values.value(QStringLiteral("presettype"));
         const QVariant name = values.value(QStringLiteral("presetname"));
         values.clear();

@@ -1,4 +1,5 @@
 #include "Show.h"
+#include "LogCategories.h"
 
 #include "FileChecksum.h"
 #include "OrvDevice.h"
@@ -115,7 +116,7 @@ bool Show::writeDatFile()
 Show* Show::loadShowFromPath(QObject* parent, const QString& folder, quint32* storedCrc)
 {
     if (!QFileInfo(folder).isDir()) {
-        qWarning("Show::loadShowFromPath Error: Directory does not exist at %s", qUtf8Printable(folder));
+        qCWarning(lcLibrary, "Show::loadShowFromPath Error: Directory does not exist at %s", qUtf8Printable(folder));
         return nullptr;
     }
     auto* show = new Show(parent);
@@ -141,14 +142,14 @@ Show* Show::loadShowFromPath(QObject* parent, const QString& folder, quint32* st
     const QString imagePath = show->permanentPathForFileName(QStringLiteral("Show.png"));
     if (QFileInfo::exists(imagePath)) {
         if (fileChecksum(readSmallFile(imagePath, maxNotesSize)) != show->m_showImageCrc)
-            qWarning("Show::loadShowFromPath Show image failed CRC check, but it's not a huge deal. Continuing.");
+            qCWarning(lcLibrary, "Show::loadShowFromPath Show image failed CRC check, but it's not a huge deal. Continuing.");
         show->m_hasShowImage = true;
     }
     const QString notesPath = show->permanentPathForFileName(QStringLiteral("Notes.txt"));
     if (QFileInfo::exists(notesPath)) {
         const QByteArray notes = readSmallFile(notesPath, maxNotesSize);
         if (fileChecksum(notes) != show->m_notesCrc)
-            qWarning("Show::loadShowFromPath Show notes failed CRC check, but it's not a huge deal. Continuing.");
+            qCWarning(lcLibrary, "Show::loadShowFromPath Show notes failed CRC check, but it's not a huge deal. Continuing.");
         const int end = notes.indexOf('\0');
         show->m_notes = QString::fromUtf8(end < 0 ? notes : notes.left(end));
     }
@@ -170,11 +171,11 @@ Show* Show::newShowAtPath(QObject* parent, const QString& folder, TolvanEnums::C
                           OrvDeviceParameterModel* parameterModel)
 {
     if (!ShowData::writeDefaultShowDataToPath(folder + QStringLiteral("/Show.dat"), model, parameterModel)) {
-        qWarning("Show::newShowAtPath Error: Could not generate data file");
+        qCWarning(lcLibrary, "Show::newShowAtPath Error: Could not generate data file");
         return nullptr;
     }
     if (!ShowMetaInfo::writeDefaultShowMetaInfoToPath(folder + QStringLiteral("/Show.meta"), model)) {
-        qWarning("Show::newShowAtPath Error: Could not generate meta file");
+        qCWarning(lcLibrary, "Show::newShowAtPath Error: Could not generate meta file");
         return nullptr;
     }
     return loadShowFromPath(parent, folder, nullptr);
@@ -277,7 +278,7 @@ void Show::internalSetShowParameterAt(unsigned id, const QVariant& value, unsign
 {
     // Ids outside the show's words are refused: the words are the file's.
     if (id >= unsigned(m_showParameterWords.size())) {
-        qWarning("Show::internalSetShowParameterAt Error: no show parameter %u", id);
+        qCWarning(lcLibrary, "Show::internalSetShowParameterAt Error: no show parameter %u", id);
         return;
     }
     m_showParameterWords[int(id)] = value.toUInt();
@@ -333,7 +334,7 @@ void Show::clearSnapshots()
 void Show::loadOntoDevice(OrvDevice* device)
 {
     if (!device || !device->isCompatible(getDeviceModel())) {
-        qWarning("Attempting to load a Show that is for a device that doesn't match the current device");
+        qCWarning(lcLibrary, "Attempting to load a Show that is for a device that doesn't match the current device");
         return;
     }
     device->setCurrentShow(this);
@@ -450,7 +451,7 @@ void Show::internalRemoveUserImageAt(int fileId, quint32 timestamp)
         stamp(timestamp);
         emit showImageChanged();
     } else {
-        qWarning("%s", qUtf8Printable(QStringLiteral("Tried to remove user image from index out of range:%1").arg(fileId)));
+        qCWarning(lcLibrary, "%s", qUtf8Printable(QStringLiteral("Tried to remove user image from index out of range:%1").arg(fileId)));
     }
 }
 
@@ -469,7 +470,7 @@ void Show::removeUserImages(const QList<QVariant>& fileIds)
                                       Q_ARG(QNotification, record));
             return;
         }
-        qWarning("Cannot delete user images caused by snapshot change because volatile show operations are locked. "
+        qCWarning(lcLibrary, "Cannot delete user images caused by snapshot change because volatile show operations are locked. "
                  "Deleting the channel images locally anyways, this will cause a disconnect.");
     }
     internalRemoveUserImages(fileIds);

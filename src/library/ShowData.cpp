@@ -1,4 +1,5 @@
 #include "ShowData.h"
+#include "LogCategories.h"
 
 #include "OrvDeviceInfo.h"
 #include "OrvDeviceParameterModel.h"
@@ -23,13 +24,13 @@ bool reportWrite(SaveResult result, const QString& path)
     case SaveResult::Ok:
         return true;
     case SaveResult::OpenFailed:
-        qWarning("ERROR! Could not open file to write show data file at path %s", qUtf8Printable(path));
+        qCWarning(lcLibrary, "ERROR! Could not open file to write show data file at path %s", qUtf8Printable(path));
         return false;
     case SaveResult::ShortWrite:
-        qWarning("Show data file write length did not match data length");
+        qCWarning(lcLibrary, "Show data file write length did not match data length");
         return false;
     case SaveResult::CommitFailed:
-        qWarning("ERROR! Could not save show data file at path %s; the previous file is kept",
+        qCWarning(lcLibrary, "ERROR! Could not save show data file at path %s; the previous file is kept",
                  qUtf8Printable(path));
         return false;
     }
@@ -45,12 +46,12 @@ bool ShowData::writeToFile(const QString& filePath, Show* show)
     const TolvanEnums::CORVANE_model model = show->getDeviceModel();
     const int n = OrvDeviceInfo::singleton()->numberOfShowParametersForModel(model);
     if (show->m_showParameterWords.size() < n) {
-        qWarning("Show data file not written: the show holds %d show-parameter words, %d needed",
+        qCWarning(lcLibrary, "Show data file not written: the show holds %d show-parameter words, %d needed",
                  show->m_showParameterWords.size(), n);
         return false;
     }
     if (show->m_snapshotCount > maxSnapshotCount) {
-        qWarning("Show data file not written: snapshot count %u is above %u", show->m_snapshotCount,
+        qCWarning(lcLibrary, "Show data file not written: snapshot count %u is above %u", show->m_snapshotCount,
                  maxSnapshotCount);
         return false;
     }
@@ -107,7 +108,7 @@ bool ShowData::writeDefaultShowDataToPath(const QString& filePath, TolvanEnums::
     for (int i = 0; i < n; ++i) {
         Parameter* parameter = parameterModel ? parameterModel->showParameterFromID(i) : nullptr;
         if (!parameter) {
-            qWarning("ShowData::writeDefaultShowDataToPath Error: no show parameter %d for model %d", i,
+            qCWarning(lcLibrary, "ShowData::writeDefaultShowDataToPath Error: no show parameter %d for model %d", i,
                      int(model));
             return false;
         }
@@ -127,7 +128,7 @@ bool ShowData::readFromFile(const QString& filePath, Show* show, bool upgrade, b
     ShowDataContents contents;
     const TolvanEnums::CORVANE_model model = show->getDeviceModel();
     if (!readWholeFile(filePath, &bytes, &error) || !parse(bytes, model, &contents, &error)) {
-        qWarning("%s%s", kRead, qUtf8Printable(error));
+        qCWarning(lcLibrary, "%s%s", kRead, qUtf8Printable(error));
         return false;
     }
     if (storedCrc)
@@ -148,9 +149,9 @@ bool ShowData::readFromFile(const QString& filePath, Show* show, bool upgrade, b
     }
 
     if (contents.computedCrc != contents.storedCrc) {
-        qWarning("%s Error: CRC Mismatch", kRead);
-        qWarning(" Wanted: %u", contents.storedCrc);
-        qWarning("    Got: %u", contents.computedCrc);
+        qCWarning(lcLibrary, "%s Error: CRC Mismatch", kRead);
+        qCWarning(lcLibrary, " Wanted: %u", contents.storedCrc);
+        qCWarning(lcLibrary, "    Got: %u", contents.computedCrc);
         return false;
     }
 
@@ -182,7 +183,7 @@ bool ShowData::upgradeToLatestVersion(Show* show, ShowMetaHdrPreamble_tag* pream
     // Data of the current major needs no mapping; any other would need the
     // row-mapping tables, which are not carried: refuse rather than guess.
     if (!isUpgradeAvailable(model, fileMajor)) {
-        qWarning("ShowData::upgradeToLatestVersion %s", qUtf8Printable(upgradeRefusalMessage(model, preamble->version)));
+        qCWarning(lcLibrary, "ShowData::upgradeToLatestVersion %s", qUtf8Printable(upgradeRefusalMessage(model, preamble->version)));
         return false;
     }
     preamble->version = OrvDeviceInfo::singleton()->fullXmlVersionForModel(model);
@@ -194,11 +195,11 @@ QString ShowData::getShowNameFromFile(const QString& filePath)
     QByteArray bytes;
     QString error;
     if (!readWholeFile(filePath, &bytes, &error)) {
-        qWarning("%s%s", kName, qUtf8Printable(error));
+        qCWarning(lcLibrary, "%s%s", kName, qUtf8Printable(error));
         return {};
     }
     if (bytes.size() < preambleSize) {
-        qWarning("%s Error: Insufficient file data for preamble.", kName);
+        qCWarning(lcLibrary, "%s Error: Insufficient file data for preamble.", kName);
         return {};
     }
     return textOfField(bytes.constData() + 8);

@@ -1,4 +1,5 @@
 #include "ShowDatabase.h"
+#include "LogCategories.h"
 
 #include "ArdwickParameterModel.h"
 #include "BinaryJson.h"
@@ -86,7 +87,7 @@ ShowDatabase::ShowDatabase()
     GlobalSettings* settings = GlobalSettings::singleton();
     if (settings && settings->intValue(QStringLiteral("SHOW_DATABASE_FIRST_LAUNCH"), 0) == 0) {
         settings->setValue(QStringLiteral("SHOW_DATABASE_FIRST_LAUNCH"), 1);
-        qInfo("IS FIRST LAUNCH");
+        qCInfo(lcLibrary, "IS FIRST LAUNCH");
     }
 }
 
@@ -100,14 +101,14 @@ Show* ShowDatabase::pulledShow() const
 QDir ShowDatabase::versionFiveDirectory()
 {
     const QDir dir(appDataFolder() + QStringLiteral("/showsVersionFive"));
-    qInfo("%s", qUtf8Printable(dir.absolutePath()));
+    qCInfo(lcLibrary, "%s", qUtf8Printable(dir.absolutePath()));
     return dir;
 }
 
 QDir ShowDatabase::versionFourDirectory()
 {
     const QDir dir(appDataFolder() + QStringLiteral("/showsVersionFour"));
-    qInfo("%s", qUtf8Printable(dir.absolutePath()));
+    qCInfo(lcLibrary, "%s", qUtf8Printable(dir.absolutePath()));
     return dir;
 }
 
@@ -129,7 +130,7 @@ bool ShowDatabase::isPlainFolderName(const QString& name)
 bool ShowDatabase::decodeShowDatabaseFile(QFile* file, int* version, int* currentShowIndex, QStringList* names)
 {
     if (!file->open(QIODevice::ReadOnly)) {
-        qWarning("Error! Show Database Decoding: Could not open file.");
+        qCWarning(lcLibrary, "Error! Show Database Decoding: Could not open file.");
         return false;
     }
     const QByteArray bytes = file->size() <= maxIndexSize ? file->readAll() : QByteArray();
@@ -197,7 +198,7 @@ void ShowDatabase::initializeShows()
         }
         appendShow(show);
     }
-    qInfo("%d SHOWS CREATED!", getShowCount());
+    qCInfo(lcLibrary, "%d SHOWS CREATED!", getShowCount());
     if (changed)
         saveMetaFile();
 }
@@ -218,7 +219,7 @@ bool ShowDatabase::saveMetaFile()
     object.insert(QStringLiteral("showarray"), names);
     const SaveResult result = saveFileAtomically(m_path + QLatin1Char('/') + indexName, BinaryJson::fromObject(object));
     if (result != SaveResult::Ok) {
-        qWarning("Error! Show Database: could not write the index; the previous index is kept");
+        qCWarning(lcLibrary, "Error! Show Database: could not write the index; the previous index is kept");
         return false;
     }
     return true;
@@ -246,7 +247,7 @@ QString ShowDatabase::moveIntoPlace(const QString& workFolder)
 {
     const QString target = uniquePath();
     if (!QDir().rename(workFolder, target)) {
-        qWarning("Show Database: could not move %s into place", qUtf8Printable(workFolder));
+        qCWarning(lcLibrary, "Show Database: could not move %s into place", qUtf8Printable(workFolder));
         QDir(workFolder).removeRecursively();
         return {};
     }
@@ -439,16 +440,16 @@ void ShowDatabase::deleteShow(Show* show)
     if (!show)
         return;
     if (indexOf(show) < 0) {
-        qWarning("ERROR IN SHOW DATABASE: tried to delete a show that does not exist.");
+        qCWarning(lcLibrary, "ERROR IN SHOW DATABASE: tried to delete a show that does not exist.");
         return;
     }
     if (OrvDevice* device = ShowDeviceLocator::currentDevice()) {
         if (device->getPushedShow() == show) {
-            qWarning("ERROR IN SHOW DATABASE: tried to delete pushed show.");
+            qCWarning(lcLibrary, "ERROR IN SHOW DATABASE: tried to delete pushed show.");
             return;
         }
         if (device->getCurrentShow() == show) {
-            qWarning("ERROR IN SHOW DATABASE: tried to delete current show.");
+            qCWarning(lcLibrary, "ERROR IN SHOW DATABASE: tried to delete current show.");
             return;
         }
     }
@@ -516,7 +517,7 @@ void ShowDatabase::addImportedShowAtPath(const QString& path)
 
 bool ShowDatabase::addShowAtPath(const QString& path)
 {
-    qInfo("Adding show at %s", qUtf8Printable(path));
+    qCInfo(lcLibrary, "Adding show at %s", qUtf8Printable(path));
     Show* show = Show::loadShowFromPath(this, path, nullptr);
     if (!show)
         return false;

@@ -1,4 +1,5 @@
 #include "ShowMetaInfo.h"
+#include "LogCategories.h"
 
 #include "OrvDeviceInfo.h"
 #include "Show.h"
@@ -19,11 +20,11 @@ bool ShowMetaInfo::writeToFile(TolvanEnums::CORVANE_model model, const QString& 
     case SaveResult::Ok:
         return true;
     case SaveResult::OpenFailed:
-        qWarning("ShowMetaInfo::writeToFile Could not open file at %s", qUtf8Printable(filePath));
+        qCWarning(lcLibrary, "ShowMetaInfo::writeToFile Could not open file at %s", qUtf8Printable(filePath));
         return false;
     case SaveResult::ShortWrite:
     case SaveResult::CommitFailed:
-        qWarning("ShowMetaInfo::writeToFile Could not write file at %s; the previous file is kept",
+        qCWarning(lcLibrary, "ShowMetaInfo::writeToFile Could not write file at %s; the previous file is kept",
                  qUtf8Printable(filePath));
         return false;
     }
@@ -38,12 +39,12 @@ bool ShowMetaInfo::writeDefaultShowMetaInfoToPath(const QString& filePath, Tolva
 bool ShowMetaInfo::readFromFile(Show* show, const QString& filePath)
 {
     if (!QFileInfo::exists(filePath)) {
-        qWarning("ShowMetaInfo::readFromFile Error: Meta file does not exist!");
+        qCWarning(lcLibrary, "ShowMetaInfo::readFromFile Error: Meta file does not exist!");
         return false;
     }
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > maxMetaFileSize) {
-        qWarning("ShowMetaInfo::readFromFile Error: Could not open meta file");
+        qCWarning(lcLibrary, "ShowMetaInfo::readFromFile Error: Could not open meta file");
         return false;
     }
     int model = 0;

@@ -3,6 +3,7 @@
 // forms.
 
 #include "Show.h"
+#include "LogCategories.h"
 
 #include "Channel.h"
 #include "FileChecksum.h"
@@ -115,7 +116,7 @@ bool Show::moveIntoFolder(const QString& source, const QString& name)
     const QByteArray bytes = in.readAll();
     in.close();
     if (saveFileAtomically(permanentPathForFileName(name), bytes) != SaveResult::Ok) {
-        qWarning("Show: could not write %s into the show folder", qUtf8Printable(name));
+        qCWarning(lcLibrary, "Show: could not write %s into the show folder", qUtf8Printable(name));
         return false;
     }
     QFile::remove(source);
@@ -181,7 +182,7 @@ void Show::storeSnapshotAtIndex(int index)
     const bool replaces = index >= 1 && index < snapshotCount();
     const bool adds = index == snapshotCount() && index >= 1 && storedSnapshotCount() < quint32(maxSnapshotCount());
     if (!replaces && !adds) {
-        qWarning("tried to store a snapshot at: %d", index);
+        qCWarning(lcLibrary, "tried to store a snapshot at: %d", index);
         return;
     }
     m_cleanAfterStore = true;
@@ -221,7 +222,7 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
         snapshot->setFileNumber(fileNumber);
         // The file first: "Show.dat" names it only once it is complete.
         if (!snapshot->save(device)) {
-            qWarning("Show: the new snapshot could not be written; the show is unchanged");
+            qCWarning(lcLibrary, "Show: the new snapshot could not be written; the show is unchanged");
             delete snapshot;
             return;
         }
@@ -263,7 +264,7 @@ void Show::remoteStoreSnapshotAtIndex(int index, quint32 timestamp)
     const bool valid = index >= 1 && (index < snapshotCount()
                                       || (index == snapshotCount() && storedSnapshotCount() < quint32(maxSnapshotCount())));
     if (!valid) {
-        qWarning("remote tried to store a snapshot at %d", index);
+        qCWarning(lcLibrary, "remote tried to store a snapshot at %d", index);
         return;
     }
     const QVariant last(index);
@@ -340,7 +341,7 @@ void Show::finishDeleteSnapshot()
 void Show::remoteDeleteSnapshotAtIndex(int index, quint32 timestamp)
 {
     if (index < 1 || index >= snapshotCount()) {
-        qWarning("Error: Remote tried to delete a snapshot at %d but that is larger than the count!", index);
+        qCWarning(lcLibrary, "Error: Remote tried to delete a snapshot at %d but that is larger than the count!", index);
         return;
     }
     internalDeleteSnapshotAtIndex(index, timestamp);
@@ -362,7 +363,7 @@ void Show::remoteDeleteSnapshotAtIndex(int index, quint32 timestamp)
 void Show::setSnapshotNameAtIndex(int index, QString name)
 {
     if (index < 0 || index >= snapshotCount()) {
-        qWarning("Error: Tried to set a snapshot name at index %d but that is larger than the count!", index);
+        qCWarning(lcLibrary, "Error: Tried to set a snapshot name at index %d but that is larger than the count!", index);
         return;
     }
     const quint32 timestamp = now();
@@ -391,7 +392,7 @@ void Show::internalSetSnapshotNameAtIndex(int index, QString name, unsigned time
 void Show::remoteSetSnapshotNameAtIndex(int index, QString name, quint32 timestamp)
 {
     if (index < 0 || index >= snapshotCount()) {
-        qWarning("Error: Remote tried to set a snapshot name at index %d but that is larger than the count!", index);
+        qCWarning(lcLibrary, "Error: Remote tried to set a snapshot name at index %d but that is larger than the count!", index);
         return;
     }
     internalSetSnapshotNameAtIndex(index, name, timestamp);
@@ -431,13 +432,13 @@ void Show::setShowImage(QImage* image)
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     const bool locked = online(device) && device->getCurrentShow() == this;
     if (locked && !device->lockVolatileShowOperations()) {
-        qWarning("Cannot set show image, volatile show operations are locked");
+        qCWarning(lcLibrary, "Cannot set show image, volatile show operations are locked");
         return;
     }
     m_newUserImageIndex = 0;
     const QString temp = tempPathForFileName(QStringLiteral("Show.png"));
     if (!savePng(*image, temp)) {
-        qWarning("Show: could not write the show picture to %s", qUtf8Printable(temp));
+        qCWarning(lcLibrary, "Show: could not write the show picture to %s", qUtf8Printable(temp));
         if (locked)
             device->unlockShowOperations();
         m_newUserImageIndex = -1;
@@ -480,7 +481,7 @@ void Show::finishSetImage()
     }
     ShowUserImage* image = m_userImages->userImageAtIndex(id - 1);
     if (image->getState() != ShowUserImage::Uploading) {
-        qWarning("%s", qUtf8Printable(QStringLiteral("Tried to finish add user image to slot:%i that's in wrong state:%1").arg(id)));
+        qCWarning(lcLibrary, "%s", qUtf8Printable(QStringLiteral("Tried to finish add user image to slot:%i that's in wrong state:%1").arg(id)));
         return;
     }
     moveIntoFolder(tempPathForFileName(imageName(id)), imageName(id));
@@ -494,7 +495,7 @@ void Show::cancelSetImage()
 {
     const int id = m_newUserImageIndex;
     if (id < 0 || id > UserImageList::slotCount) {
-        qWarning("%s", qUtf8Printable(QStringLiteral("Tried to cancel add user image when newUserImageIndex is out of range:%1").arg(id)));
+        qCWarning(lcLibrary, "%s", qUtf8Printable(QStringLiteral("Tried to cancel add user image when newUserImageIndex is out of range:%1").arg(id)));
         return;
     }
     if (id == 0) {
@@ -504,7 +505,7 @@ void Show::cancelSetImage()
     }
     ShowUserImage* image = m_userImages->userImageAtIndex(id - 1);
     if (image->getState() != ShowUserImage::Uploading) {
-        qWarning("%s", qUtf8Printable(QStringLiteral("Tried to cancel add user image to slot:%i that's in the wrong state:%1").arg(id)));
+        qCWarning(lcLibrary, "%s", qUtf8Printable(QStringLiteral("Tried to cancel add user image to slot:%i that's in the wrong state:%1").arg(id)));
         return;
     }
     QFile::remove(tempPathForFileName(imageName(id)));
@@ -530,7 +531,7 @@ unsigned Show::crcForImageAtIndex(int fileId) const
         return m_showImageCrc;
     if (fileId >= 1 && fileId <= UserImageList::slotCount)
         return m_userImages->crcForImageAtIndex(fileId - 1);
-    qWarning("Attempted to get an image crc that is out of range: %d", fileId);
+    qCWarning(lcLibrary, "Attempted to get an image crc that is out of range: %d", fileId);
     return 0xFFFFFFFFu;
 }
 
@@ -545,7 +546,7 @@ void Show::addUserImageAtPath(QString path, Channel* channel)
         path = QUrl(path).toLocalFile();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("addUserImageAtPath(): Failed to open file at %s %s", qUtf8Printable(path),
+        qCWarning(lcLibrary, "addUserImageAtPath(): Failed to open file at %s %s", qUtf8Printable(path),
                  qUtf8Printable(file.errorString()));
         return;
     }
@@ -580,7 +581,7 @@ void Show::addUserImage(QString path, Channel* channel)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("addUserImage(): Failed to open file at %s %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        qCWarning(lcLibrary, "addUserImage(): Failed to open file at %s %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return;
     }
     const QByteArray bytes = file.size() <= maxShowFileSize ? file.readAll() : QByteArray();
@@ -597,7 +598,7 @@ void Show::addUserImage(QString path, Channel* channel)
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
         if (!device->lockVolatileShowOperations()) {
-            qWarning("Cannot add user image. Volatile show operations are locked.");
+            qCWarning(lcLibrary, "Cannot add user image. Volatile show operations are locked.");
             cancelSetImage();
             return;
         }
@@ -615,11 +616,11 @@ void Show::addUserImage(QString path, Channel* channel)
 void Show::remoteAddUserImageAt(QString path, int fileId, quint32 timestamp)
 {
     if (fileId < 0 || fileId > UserImageList::slotCount) {
-        qWarning("%s", qUtf8Printable(QStringLiteral("Remote tried to add user image to index out of range:%1").arg(fileId)));
+        qCWarning(lcLibrary, "%s", qUtf8Printable(QStringLiteral("Remote tried to add user image to index out of range:%1").arg(fileId)));
         return;
     }
     if (!QFileInfo::exists(path)) {
-        qWarning("%s", qUtf8Printable(QStringLiteral("Remote tried to add image that doesn't exist (path=%1)").arg(path)));
+        qCWarning(lcLibrary, "%s", qUtf8Printable(QStringLiteral("Remote tried to add image that doesn't exist (path=%1)").arg(path)));
         return;
     }
     const QString name = imageName(fileId);

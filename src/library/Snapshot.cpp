@@ -1,4 +1,5 @@
 #include "Snapshot.h"
+#include "LogCategories.h"
 
 #include "Channel.h"
 #include "ChannelLinker.h"
@@ -49,7 +50,7 @@ bool writeReported(const QString& path, const QByteArray& bytes)
 {
     if (saveFileAtomically(path, bytes) == SaveResult::Ok)
         return true;
-    qWarning("Could not open file to write snapshot data file. Path: %s", qUtf8Printable(path));
+    qCWarning(lcLibrary, "Could not open file to write snapshot data file. Path: %s", qUtf8Printable(path));
     return false;
 }
 
@@ -69,16 +70,16 @@ QByteArray Snapshot::readBounded(const QString& path, const char* operation, boo
 {
     *ok = false;
     if (!QFileInfo::exists(path)) {
-        qWarning("%s Error: Snapshot file does not exist at %s", operation, qUtf8Printable(path));
+        qCWarning(lcLibrary, "%s Error: Snapshot file does not exist at %s", operation, qUtf8Printable(path));
         return {};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("%s Error: Could not open file at %s", operation, qUtf8Printable(path));
+        qCWarning(lcLibrary, "%s Error: Could not open file at %s", operation, qUtf8Printable(path));
         return {};
     }
     if (file.size() > maxFileSize) {
-        qWarning("%s Error: Incorrect Lengths.", operation);
+        qCWarning(lcLibrary, "%s Error: Incorrect Lengths.", operation);
         return {};
     }
     *ok = true;
@@ -123,7 +124,7 @@ bool Snapshot::snapshotExistsAtPath(const QString& path)
 bool Snapshot::readFromFile(const QString& path, OrvDevice* device, QByteArray* values, QByteArray* strings)
 {
     if (!device) {
-        qWarning("%s Error: Device cannot be nil.", kRead);
+        qCWarning(lcLibrary, "%s Error: Device cannot be nil.", kRead);
         return false;
     }
     bool ok = false;
@@ -136,10 +137,10 @@ bool Snapshot::readFromFile(const QString& path, OrvDevice* device, QByteArray* 
     quint32 stored = 0;
     switch (parse(file, &valueBlock, &stringBlock, &version, &stored)) {
     case ParseResult::ShortFile:
-        qWarning("%s Error: Incorrect Lengths.", kRead);
+        qCWarning(lcLibrary, "%s Error: Incorrect Lengths.", kRead);
         return false;
     case ParseResult::BadChecksum:
-        qWarning("%s Error: Failed CRC check.", kRead);
+        qCWarning(lcLibrary, "%s Error: Failed CRC check.", kRead);
         return false;
     case ParseResult::Ok:
         break;
@@ -154,12 +155,12 @@ bool Snapshot::readFromFile(const QString& path, OrvDevice* device, QByteArray* 
 quint32 Snapshot::crcOfSnapshotAtPath(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
-        qWarning("%s Error: Snapshot file does not exist at %s", kCrc, qUtf8Printable(path));
+        qCWarning(lcLibrary, "%s Error: Snapshot file does not exist at %s", kCrc, qUtf8Printable(path));
         return 0;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("%s Error: Could not open file at %s", kCrc, qUtf8Printable(path));
+        qCWarning(lcLibrary, "%s Error: Could not open file at %s", kCrc, qUtf8Printable(path));
         return 0;
     }
     const QByteArray header = file.read(8);
@@ -339,14 +340,14 @@ bool Snapshot::upgrade(TolvanEnums::CORVANE_model model)
     quint32 version = 0;
     quint32 stored = 0;
     if (parse(file, &values, &strings, &version, &stored) == ParseResult::ShortFile) {
-        qWarning("%s Error: Incorrect Lengths.", kUpgrade);
+        qCWarning(lcLibrary, "%s Error: Incorrect Lengths.", kUpgrade);
         return false;
     }
     const quint32 savedMajor = version >= 0x10000 ? version >> 16 : version;
     const QByteArray newValues = upgradeValueData(&values, savedMajor, model);
     const QByteArray newStrings = upgradeStringData(&strings, savedMajor, model);
     if (newValues.isEmpty() || newStrings.isEmpty()) {
-        qWarning("%s %s", kUpgrade, qUtf8Printable(upgradeRefusalMessage(model, version)));
+        qCWarning(lcLibrary, "%s %s", kUpgrade, qUtf8Printable(upgradeRefusalMessage(model, version)));
         return false;
     }
     const QByteArray rewritten = build(OrvDeviceInfo::singleton()->fullXmlVersionForModel(model), newValues, newStrings);

@@ -1,4 +1,5 @@
 #include "OrvDeviceReadoutViewModel.h"
+#include "LogCategories.h"
 
 #include <QtDebug>
 
@@ -296,7 +297,7 @@ QStringList OrvDeviceReadoutViewModel::parameterValueForParameter(Parameter *par
     if (section == OrvEnums::ORVEFFECT_PEQ && m_isEqGraphTouch) {
         const int qualifier = parameter->getQualifier();
         if (qualifier < OrvEnums::ORVQUALIFIER_HIGH || qualifier > OrvEnums::ORVQUALIFIER_LOW) {
-            qWarning("** warning: unrecognized parameter qualifier value");
+            qCWarning(lcPresentation, "** warning: unrecognized parameter qualifier value");
             return {};
         }
         const int band = OrvEnums::ORVQUALIFIER_LOW - qualifier;
@@ -304,7 +305,7 @@ QStringList OrvDeviceReadoutViewModel::parameterValueForParameter(Parameter *par
         Parameter *gain = channel ? channel->eqGainParameter(band) : nullptr;
         Parameter *frequency = channel ? channel->eqFrequencyParameter(band) : nullptr;
         if (!gain || !frequency) {
-            qWarning("** warning: null EQ gain or frequency parameter on current channel");
+            qCWarning(lcPresentation, "** warning: null EQ gain or frequency parameter on current channel");
             return {};
         }
         return { withUnit(QString::number(gain->getValue().toDouble(), 'f', 1), unitText("dB", "Unit of gain (decibel)"),

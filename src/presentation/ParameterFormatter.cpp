@@ -1,4 +1,5 @@
 #include "ParameterFormatter.h"
+#include "LogCategories.h"
 
 #include <QtDebug>
 
@@ -194,7 +195,7 @@ float ParameterFormatter::preampGainStep(int model)
     case TolvanEnums::CORVANE_MODEL_HOLLINS:
         return 0.5f;
     default:
-        qDebug("Unknown device");
+        qCDebug(lcPresentation, "Unknown device");
         return 0.5f;
     }
 }

@@ -3,6 +3,7 @@
 // reset of every operation machine.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "UpdateFlow.h"
 #include "CarilloMessager.h"
@@ -232,7 +233,7 @@ void CarilloDevice::playDeadForMSeconds(uint ms)
 
 void CarilloDevice::writeToLog(const QString& text)
 {
-    Q_UNUSED(text)
+    WIRE_LOG(text);
 }
 
 QPointer<QObject> CarilloDevice::defaultTickSource;
@@ -308,13 +309,13 @@ void CarilloDevice::killPolling()
 
 void CarilloDevice::connectedIdentify()
 {
-    writeToLog(QStringLiteral("ENQUEUEing IDENTIFY..."));
+    WIRE_LOG(QStringLiteral("ENQUEUEing IDENTIFY..."));
     enqueueMessage(CarilloMessager::identifyCarilloMessage(3800));
 }
 
 void CarilloDevice::detectedIdentify()
 {
-    writeToLog(QStringLiteral("FAST IDENTIFY requested..."));
+    WIRE_LOG(QStringLiteral("FAST IDENTIFY requested..."));
     fastIdentifyWanted = true;
     if (delayTimer->isActive()) {
         delayTimer->stop();
@@ -375,7 +376,7 @@ void CarilloDevice::initializeConnection()
 
     CARILLO_FIFO_free(&fifo);
     if (!CARILLO_FIFO_alloc(&fifo, receiveBufferBytes))
-        qWarning("Could not allocate the receive buffer of a connection");
+        qCWarning(lcProtocol, "Could not allocate the receive buffer of a connection");
 
     qDeleteAll(outgoingQueue);
     outgoingQueue.clear();
@@ -505,7 +506,7 @@ void CarilloDevice::releaseSocket(bool peerClosed)
     closing = false;
 
     if (unexpected) {
-        qWarning("Connection to %s lost", qPrintable(record ? record->name : QString()));
+        qCWarning(lcProtocol, "Connection to %s lost", qPrintable(record ? record->name : QString()));
         closeConnection('B', false);
         watchdogTimer->start(watchdogMs);
     }
@@ -663,7 +664,7 @@ void CarilloDevice::sendEvent(StateEvent* event)
 {
     if (!event)
         return;
-    writeToLog(event->text);
+    WIRE_LOG(event->text);
     enqueueMessage(event->takeMessage());
     delete event;
 }

@@ -224,7 +224,8 @@ public:
     void resetLocking();
     // Adds ms to the delay before the next reopen.
     void playDeadForMSeconds(uint ms);
-    // The protocol's diagnostic texts; discarded.
+    // Logs one line of the per-frame trace (category "tessara.protocol.wire",
+    // off for debug by default).
     void writeToLog(const QString& text);
     // Starts a synchronisation of the device's whole state: SYNC CURRENT
     // STATE to send, syncing_changed(true).

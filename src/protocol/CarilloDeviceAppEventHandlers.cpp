@@ -2,6 +2,7 @@
 // to the application's show and transport events.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
@@ -41,7 +42,7 @@ quint32 CarilloDevice::handleLoadSnapshotMessage(carillo_message* frame, QString
     const quint32 index = frame->payload[1];
     if (index >= 100)
         return badSnapshot(error, index);
-    writeToLog(QString::asprintf("#D%02X -> RECEIVED LOAD SNAPSHOT (%d) message!", unsigned(frame->sequence),
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED LOAD SNAPSHOT (%d) message!", unsigned(frame->sequence),
                                  int(index)));
     // While the state is taken whole (a pull, or the connect sequence past
     // its synchronisation) the whole state is asked for again instead.
@@ -63,7 +64,7 @@ quint32 CarilloDevice::handleStoreSnapshotMessage(carillo_message* frame, QStrin
     const quint32 index = frame->payload[1];
     if (index < 1 || index > 99)
         return badSnapshot(error, index);
-    writeToLog(QString::asprintf("#D%02X -> RECEIVED STORE SNAPSHOT (%d) message!", unsigned(frame->sequence),
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED STORE SNAPSHOT (%d) message!", unsigned(frame->sequence),
                                  int(index)));
     if (snapshotLockHeld) {
         lockTimestamp = frame->payload[2];
@@ -82,7 +83,7 @@ quint32 CarilloDevice::handleDeleteSnapshotMessage(carillo_message* frame, QStri
     const quint32 index = frame->payload[1];
     if (index < 1 || index > 99)
         return badSnapshot(error, index);
-    writeToLog(QString::asprintf("#D%02X -> RECEIVED DELETE SNAPSHOT (%d) message!", unsigned(frame->sequence),
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED DELETE SNAPSHOT (%d) message!", unsigned(frame->sequence),
                                  int(index)));
     if (snapshotLockHeld) {
         lockTimestamp = frame->payload[2];
@@ -102,7 +103,7 @@ quint32 CarilloDevice::handleNameSnapshotMessage(carillo_message* frame, QString
     const QString name = CarilloMessager::unpackString(frame->payload + 3, int(frame->length) - 3);
     if (index < 1 || index > 99)
         return badSnapshot(error, index);
-    writeToLog(QString::asprintf("#D%02X -> RECEIVED NAME SNAPSHOT (%d,%s) message!", unsigned(frame->sequence),
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED NAME SNAPSHOT (%d,%s) message!", unsigned(frame->sequence),
                                  int(index), qUtf8Printable(name)));
     if (snapshotLockHeld) {
         lockTimestamp = frame->payload[2];
@@ -123,7 +124,7 @@ quint32 CarilloDevice::handleShowReadyReply(carillo_message* frame, QString& err
         error = QString::asprintf("SHOW READY reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(QString::asprintf("#H%02X -> RECEIVED SHOW READY reply!", unsigned(frame->sequence)));
+    WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SHOW READY reply!", unsigned(frame->sequence)));
     dropEvent(pullMachine->hitWaypoint(frame->payload[1] != 0 ? PULL_READY_NOW : PULL_READY, nullptr));
     return 0;
 }
@@ -134,7 +135,7 @@ quint32 CarilloDevice::handlePushShowReply(carillo_message* frame, QString& erro
         error = QString::asprintf("PUSH SHOW reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(QString::asprintf("#H%02X -> RECEIVED PUSH SHOW reply!", unsigned(frame->sequence)));
+    WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED PUSH SHOW reply!", unsigned(frame->sequence)));
     dropEvent(pushMachine->hitWaypoint(PUSH_ACCEPTED, nullptr));
     return 0;
 }
@@ -143,7 +144,7 @@ quint32 CarilloDevice::handleWriteShowReply(carillo_message* frame, QString& err
 {
     if (frame->length != 1)
         return badLength(error, "WRITE SHOW reply of unexpected length %d", frame);
-    writeToLog(QString::asprintf("#H%02X -> RECEIVED WRITE SHOW reply!", unsigned(frame->sequence)));
+    WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED WRITE SHOW reply!", unsigned(frame->sequence)));
     dropEvent(writeMachine->hitWaypoint(WRITE_ACCEPTED, nullptr));
     return 0;
 }
@@ -152,7 +153,7 @@ quint32 CarilloDevice::handleSetShowReply(carillo_message* frame, QString& error
 {
     if (frame->length != 1)
         return badLength(error, "SET SHOW reply of unexpected length %d", frame);
-    writeToLog(QString::asprintf("#H%02X -> RECEIVED SET SHOW reply!", unsigned(frame->sequence)));
+    WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SET SHOW reply!", unsigned(frame->sequence)));
     dropEvent(parameterMachine->hitWaypoint(PARAMETER_SET_SHOW_ACKED, nullptr));
     dropEvent(eraseMachine->hitWaypoint(ERASE_ACCEPTED, nullptr));
     return 0;
@@ -164,7 +165,7 @@ quint32 CarilloDevice::handleShowOkReply(carillo_message* frame, QString& error)
         error = QString::asprintf("SHOW OK reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(QString::asprintf("#H%02X -> RECEIVED SHOW OK reply!", unsigned(frame->sequence)));
+    WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SHOW OK reply!", unsigned(frame->sequence)));
     dropEvent(pushMachine->hitWaypoint(PUSH_CONFIRMED, nullptr));
     dropEvent(readMachine->hitWaypoint(READ_CONFIRMED, nullptr));
     dropEvent(parameterMachine->hitWaypoint(PARAMETER_SHOW_OK_ACKED, nullptr));
@@ -180,6 +181,6 @@ quint32 CarilloDevice::handleApplicationEventReply(carillo_message* frame, QStri
         error = QString::asprintf("APPLICATION EVENT (%d) reply of unexpected length %d", event, int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(QString::asprintf("#H%02X -> ACK to APPLICATION EVENT (%d) received!", unsigned(frame->sequence), event));
+    WIRE_LOG(QString::asprintf("#H%02X -> ACK to APPLICATION EVENT (%d) received!", unsigned(frame->sequence), event));
     return 0;
 }

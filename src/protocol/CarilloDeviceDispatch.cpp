@@ -2,6 +2,7 @@
 // dispatchers with their routing tables, the NACK rules and damaged frames.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
@@ -42,7 +43,7 @@ void CarilloDevice::bytesReceived()
         if (room == 0) {
             // Cannot happen with whole frames below the buffer size; leave
             // the bytes in the socket rather than spin.
-            qWarning("Receive buffer full");
+            qCWarning(lcProtocol, "Receive buffer full");
             return;
         }
         const QByteArray chunk = current->read(qMin<qint64>(available, qint64(room)));
@@ -275,7 +276,7 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
     }
 
     if (code != 0) {
-        writeToLog(error);
+        WIRE_LOG(error);
         if (CarilloMessager::nonTrivialReply(frame->id))
             cleanUp();
     } else {
@@ -287,7 +288,7 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
                                  : CarilloMessager::nackCarilloReply(id, code, frame->sequence));
     }
     if (next) {
-        writeToLog(note);
+        WIRE_LOG(note);
         enqueueMessage(next);
     }
 }
@@ -393,7 +394,7 @@ void CarilloDevice::carilloHandleMessage(carillo_message* frame)
 
     const auto id = carillo_message_id(frame->id);
     if (code != 0) {
-        writeToLog(error);
+        WIRE_LOG(error);
         delete reply;
         reply = CarilloMessager::nackCarilloReply(id, code, frame->sequence);
         cleanUp();
@@ -405,7 +406,7 @@ void CarilloDevice::carilloHandleMessage(carillo_message* frame)
         enqueueMessage(reply ? reply : CarilloMessager::ackCarilloReply(id, frame->sequence));
     }
     if (next) {
-        writeToLog(note);
+        WIRE_LOG(note);
         enqueueMessage(next);
     }
 }

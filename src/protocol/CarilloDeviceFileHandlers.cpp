@@ -5,6 +5,7 @@
 // otherwise ignored.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "CRC32.h"
 #include "CarilloMessager.h"
@@ -49,7 +50,7 @@ quint32 CarilloDevice::handleGetFileInfoReply(carillo_message* frame, QString& e
         error = QString::asprintf("GET FILE INFO reply with unrecognized progress code %d", int(code));
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
-    writeToLog(sequenceText("#H%02X -> ACK to GET FILE INFO received!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to GET FILE INFO received!", frame));
     QObject* machine = transferMachineFor(frame->sequence);
     QHash<QString, QVariant> input;
     switch (code) {
@@ -78,7 +79,7 @@ quint32 CarilloDevice::handleGetShowInfoReply(carillo_message* frame, QString& e
     // [5, status] when the device has no show information; [5, 1, show
     // checksum, ...] otherwise.
     if (frame->length == 2) {
-        writeToLog(QString::asprintf("#H%02X -> ACK to GET SHOW INFO received!", unsigned(frame->sequence)));
+        WIRE_LOG(QString::asprintf("#H%02X -> ACK to GET SHOW INFO received!", unsigned(frame->sequence)));
         const quint32 status = frame->payload[1];
         if (status != 0) {
             error = QString::asprintf("Invalid GET SHOW INFO reply status (%d)", int(status));
@@ -94,7 +95,7 @@ quint32 CarilloDevice::handleGetShowInfoReply(carillo_message* frame, QString& e
         error = QString::asprintf("GET SHOW INFO reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(QString::asprintf("#H%02X -> ACK to GET SHOW INFO received!", unsigned(frame->sequence)));
+    WIRE_LOG(QString::asprintf("#H%02X -> ACK to GET SHOW INFO received!", unsigned(frame->sequence)));
     showChanged = false;
     lockTimestamp = 0;
     const OrvDevice::ShowSummary show = device ? device->currentShowSummary() : OrvDevice::ShowSummary();
@@ -114,7 +115,7 @@ quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& erro
         error = QString::asprintf("FILE OPEN reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(sequenceText("#H%02X -> ACK to FILE OPEN received!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to FILE OPEN received!", frame));
     QObject* machine = transferMachineFor(frame->sequence);
     if (!machine)
         return 0;
@@ -165,9 +166,9 @@ quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& erro
 quint32 CarilloDevice::handleCloseFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     Q_UNUSED(error)
-    writeToLog(sequenceText("#H%02X -> ACK to FILE CLOSE RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to FILE CLOSE RECEIVED!", frame));
     if (frame->length != 0) {
-        writeToLog(sequenceText("#H%02X -> Non-zero FILE CLOSE reply RECEIVED!", frame));
+        WIRE_LOG(sequenceText("#H%02X -> Non-zero FILE CLOSE reply RECEIVED!", frame));
         return 0;
     }
     QObject* machine = transferMachineFor(frame->sequence);
@@ -187,7 +188,7 @@ quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error
         error = QString::asprintf("GET FILE reply of unexpected length %d", length);
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(sequenceText("#H%02X -> ACK to GET FILE RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to GET FILE RECEIVED!", frame));
     auto* get = qobject_cast<GetMachine*>(transferMachineFor(frame->sequence));
     const quint32 offset = frame->payload[2];
     const quint32 count = frame->payload[3];
@@ -267,14 +268,14 @@ quint32 CarilloDevice::handlePostFileReply(carillo_message* frame, QString& erro
         error = QString::asprintf("POST FILE reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(sequenceText("#H%02X -> ACK to POST FILE RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to POST FILE RECEIVED!", frame));
     auto* post = qobject_cast<PostMachine*>(transferMachineFor(frame->sequence));
     if (frame->payload[0] != 0) {
         if (post)
             forwardEvent(post->hitWaypoint(POST_ACKED, nullptr), next, note);
         return 0;
     }
-    writeToLog(sequenceText("#H%02X -> ACK to UNPOST FILE RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to UNPOST FILE RECEIVED!", frame));
     // Sending the chunk again would be refused again: the upload ends here
     // rather than waiting for ever.
     if (post)

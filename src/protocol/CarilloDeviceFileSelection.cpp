@@ -3,6 +3,7 @@
 // download, starting their machines, and taking the next file off a list.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "CarilloMessager.h"
 #include "FileObject.h"
@@ -212,7 +213,7 @@ bool CarilloDevice::writeReceivedFile(FileTransferObject* transfer)
     // Only under its bare name inside the private folder: a name with a
     // folder part would write elsewhere.
     if (!isBareFileName(name)) {
-        qWarning("Refusing to write a received file named %s", qPrintable(name));
+        qCWarning(lcProtocol, "Refusing to write a received file named %s", qPrintable(name));
         return false;
     }
     const QString path = TempFolder::filePath(name);
@@ -220,11 +221,11 @@ bool CarilloDevice::writeReceivedFile(FileTransferObject* transfer)
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        qCWarning(lcProtocol, "Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return false;
     }
     if (file.write(*transfer->data) != transfer->data->size() || !file.commit()) {
-        qWarning("Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        qCWarning(lcProtocol, "Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
         file.cancelWriting();
         return false;
     }
@@ -240,7 +241,7 @@ StateEvent* CarilloDevice::processFiles()
 
 void CarilloDevice::transferProblem(const QString& text)
 {
-    qWarning("%s", qPrintable(text));
+    qCWarning(lcProtocol, "%s", qPrintable(text));
     lastTransferProblem = text;
     cleanUpNotice = text;
     cleanUp();

@@ -11,6 +11,7 @@
 // read, and the counts it announces are checked against its length.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "UpdateFlow.h"
 #include "CarilloAddress.h"
@@ -155,13 +156,13 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
     const int target = a.target;
     const int subFlags = a.subFlags;
     auto logMeter = [&] {
-        writeToLog(sequenceText(run.form == CarilloAddress::MULTI ? "#D%02X -> Multimeter SET RECEIVED!"
+        WIRE_LOG(sequenceText(run.form == CarilloAddress::MULTI ? "#D%02X -> Multimeter SET RECEIVED!"
                                 : run.count < 2                  ? "#D%02X -> Meter SET RECEIVED!"
                                                                  : "#D%02X -> Wildcard meter SET RECEIVED!",
                                 frame));
     };
     auto logRun = [&] {
-        writeToLog(sequenceText(run.count < 2 ? "#D%02X -> Parameter SET RECEIVED!"
+        WIRE_LOG(sequenceText(run.count < 2 ? "#D%02X -> Parameter SET RECEIVED!"
                                               : "#D%02X -> Wildcard parameter SET RECEIVED!",
                                 frame));
     };
@@ -179,13 +180,13 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
 
     if (kind == 2) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
-            writeToLog(sequenceText("#D%02X -> Unhandled SET RECEIVED!", frame));
+            WIRE_LOG(sequenceText("#D%02X -> Unhandled SET RECEIVED!", frame));
             return 0;
         }
         if (run.form == CarilloAddress::LIST)
             return fail(error, CARILLO_ERROR_INVALID_APP_ID, QStringLiteral("Parameter list edit SET with no active list"));
         if (run.form == CarilloAddress::MULTI) {
-            writeToLog(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
+            WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
             return 0;
         }
         emitRun();
@@ -202,7 +203,7 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
             emit update_parameter(syncCompare, target, subFlags, int(w[0]), w[2]);
             for (int i = 1; i < run.count; ++i)
                 emit update_parameter(syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
-            writeToLog(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
+            WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
         } else if (blackMachine->isRunning()) {
             // The update flow archives the state instead of showing it.
             QHash<QString, QVariant> record {
@@ -250,7 +251,7 @@ quint8 CarilloDevice::deliverMeterList(carillo_message* frame)
         return 0;
     const QList<QVariant*>& list = subscribeMachine->getMeterList();
     if (list.isEmpty()) {
-        writeToLog(sequenceText("#D%02X -> WARNING:  Meter list edit SET with no active list!", frame));
+        WIRE_LOG(sequenceText("#D%02X -> WARNING:  Meter list edit SET with no active list!", frame));
         return 0;
     }
     const int values = int(frame->length) - 2;
@@ -291,7 +292,7 @@ quint8 CarilloDevice::handleShowParameterSet(carillo_message* frame, int count, 
     }
     emit update_parameter(syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
     dropEvent(parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &record));
-    writeToLog(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
     return 0;
 }
 
@@ -300,7 +301,7 @@ quint8 CarilloDevice::handleInfoParameterSet(carillo_message* frame, bool multi,
 {
     const quint32* w = frame->payload;
     const int pid = int(w[0]);
-    writeToLog(QString::asprintf("#D%02X -> Info SET (ID%d) RECEIVED!", unsigned(frame->sequence), pid));
+    WIRE_LOG(QString::asprintf("#D%02X -> Info SET (ID%d) RECEIVED!", unsigned(frame->sequence), pid));
     OrvDeviceParameterModel* parameters = device ? device->parameterModel() : nullptr;
     if (!parameters)
         return fail(error, CARILLO_ERROR_INVALID_APP_ID, QString::asprintf("Invalid info SET parameter ID %d", pid));
@@ -363,7 +364,7 @@ quint8 CarilloDevice::handleInfoParameterSet(carillo_message* frame, bool multi,
             indices.append(id - firstImage + 1);
         }
         record.insert(QStringLiteral("imageIndices"), indices);
-        writeToLog(sequenceText("#D%02X -> Multiple delete info SET RECEIVED!", frame));
+        WIRE_LOG(sequenceText("#D%02X -> Multiple delete info SET RECEIVED!", frame));
         forwardEvent(eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &record), next, note);
         return 0;
     }
@@ -444,13 +445,13 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
         return 0;
     };
     auto logStrings = [&] {
-        writeToLog(sequenceText(count < 2 ? "#D%02X -> SET STRING RECEIVED!" : "#D%02X -> Wildcard SET STRING RECEIVED!",
+        WIRE_LOG(sequenceText(count < 2 ? "#D%02X -> SET STRING RECEIVED!" : "#D%02X -> Wildcard SET STRING RECEIVED!",
                                 frame));
     };
 
     if (kind == 2) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
-            writeToLog(sequenceText("#D%02X -> Unhandled SET STRING RECEIVED!", frame));
+            WIRE_LOG(sequenceText("#D%02X -> Unhandled SET STRING RECEIVED!", frame));
             return 0;
         }
         if (const quint8 result = walk())
@@ -490,7 +491,7 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
         QHash<QString, QVariant> record { { QStringLiteral("pid"), 0 }, { QStringLiteral("nameString"), text } };
         emit update_string_parameter(syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
         dropEvent(parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &record));
-        writeToLog(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
+        WIRE_LOG(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
         return 0;
     }
     default:
@@ -530,7 +531,7 @@ quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame,
     const int target = a.target;
     if (target == ORV_TARGET_METER) {
         if (run.form == CarilloAddress::MULTI) {
-            writeToLog(sequenceText("#D%02X -> Multimeter GET reply RECEIVED!", frame));
+            WIRE_LOG(sequenceText("#D%02X -> Multimeter GET reply RECEIVED!", frame));
         } else if (run.form == CarilloAddress::RUN) {
             MeterReadings readings;
             readings.reserve(run.count);
@@ -545,7 +546,7 @@ quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame,
                     QString::asprintf("Unrecognized parameter GET reply target %d", target));
 
     const int pid = int(w[0]);
-    writeToLog(QString::asprintf("#H%02X -> Info GET (ID%d) reply RECEIVED!", unsigned(frame->sequence), pid));
+    WIRE_LOG(QString::asprintf("#H%02X -> Info GET (ID%d) reply RECEIVED!", unsigned(frame->sequence), pid));
     OrvDeviceParameterModel* parameters = device ? device->parameterModel() : nullptr;
     if (!parameters || pid != parameters->infoCrcId())
         return 0;
@@ -618,7 +619,7 @@ quint8 CarilloDevice::handleSetApplicationParameterReply(carillo_message* frame,
         error = QStringLiteral("Non-zero SET reply");
         return quint8(CARILLO_ERROR_BAD_LENGTH);
     }
-    writeToLog(QString::asprintf("#H%02X -> ACK to SET RECEIVED!", unsigned(frame->sequence)));
+    WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET RECEIVED!", unsigned(frame->sequence)));
     if (fileCrcSetPending) {
         StateEvent* event = writeMachine->hitWaypoint(WRITE_SET_DONE, nullptr);
         if (!event)
@@ -635,7 +636,7 @@ quint8 CarilloDevice::handleSubscribeApplicationParameterReply(carillo_message* 
 {
     if (frame->length != 0)
         return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Non-zero SUBSCRIBE reply"));
-    writeToLog(sequenceText("#H%02X -> ACK to SUBSCRIBE RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to SUBSCRIBE RECEIVED!", frame));
     forwardEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr), next, note);
     return 0;
 }
@@ -648,11 +649,11 @@ quint8 CarilloDevice::handleCreateParameterListReply(carillo_message* frame, QSt
                     QString::asprintf("CREATE PARAMETER LIST reply of unexpected length %d", int(frame->length)));
     switch (frame->payload[0]) {
     case 1:
-        writeToLog(sequenceText("#H%02X -> ACK to CREATE PARAMETER LIST RECEIVED!", frame));
+        WIRE_LOG(sequenceText("#H%02X -> ACK to CREATE PARAMETER LIST RECEIVED!", frame));
         forwardEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr), next, note);
         return 0;
     case 0:
-        writeToLog(sequenceText("#H%02X -> ACK to DESTROY PARAMETER LIST RECEIVED!", frame));
+        WIRE_LOG(sequenceText("#H%02X -> ACK to DESTROY PARAMETER LIST RECEIVED!", frame));
         return 0;
     default:
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
@@ -667,7 +668,7 @@ quint8 CarilloDevice::handleSetApplicationStringReply(carillo_message* frame, QS
         error = QStringLiteral("Non-zero SET STRING reply");
         return quint8(CARILLO_ERROR_BAD_LENGTH);
     }
-    writeToLog(QString::asprintf("#H%02X -> ACK to SET STRING RECEIVED!", unsigned(frame->sequence)));
+    WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET STRING RECEIVED!", unsigned(frame->sequence)));
     forwardEvent(parameterMachine->hitWaypoint(PARAMETER_STRING_ACKED, nullptr), next, note);
     return 0;
 }

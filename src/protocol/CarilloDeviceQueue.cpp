@@ -2,6 +2,7 @@
 // waiting for its reply, the reply time-out, resends and the keep-alive.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "CarilloMessager.h"
 #include "StateEvent.h"
@@ -36,7 +37,7 @@ void CarilloDevice::sendMessages()
             if (resendCount >= maxResends) {
                 // The device keeps refusing this request: start over rather
                 // than repeat it for ever.
-                qWarning("Request %s refused %d times; restarting the connection",
+                qCWarning(lcProtocol, "Request %s refused %d times; restarting the connection",
                          CARILLO_MSG_id_string(outstandingRequest->getMessageId()), resendCount + 1);
                 const QString text = QStringLiteral("The %1 did not accept a request after %2 attempts. "
                                                     "The connection is being restarted.")

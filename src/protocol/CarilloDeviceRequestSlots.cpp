@@ -9,6 +9,7 @@
 // can tell the user and undo what it prepared.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "CarilloMessager.h"
 #include "DeleteMachine.h"
@@ -42,7 +43,7 @@ QString cutName(const QString& name)
 
 bool CarilloDevice::refuseRequest(const QString& request, const QString& reason)
 {
-    writeToLog(QStringLiteral("%1 refused: %2").arg(request, reason));
+    WIRE_LOG(QStringLiteral("%1 refused: %2").arg(request, reason));
     // The show locked its operations before it asked; with no other show
     // edit under way nothing else would free them.
     const bool showEditRunning = snapshotLockHeld || storeMachine->isRunning() || nameMachine->isRunning()

@@ -5,6 +5,7 @@
 // as copies.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "UpdateFlow.h"
 #include "CarilloMessager.h"
@@ -91,7 +92,7 @@ quint32 CarilloDevice::handleGetBootCodeReply(carillo_message* frame, QString& e
 {
     if (frame->length != 2)
         return badLength(error, "GET BOOT CODE reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED GET BOOT CODE reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET BOOT CODE reply!", frame));
     QHash<QString, QVariant> input { { QStringLiteral("code32"), int(frame->payload[1]) } };
     forwardEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_BOOT_CODE, &input), next, note);
     return 0;
@@ -101,7 +102,7 @@ quint32 CarilloDevice::handleSetBootCodeReply(carillo_message* frame, QString& e
 {
     if (frame->length != 1)
         return badLength(error, "SET BOOT CODE reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED SET BOOT CODE reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET BOOT CODE reply!", frame));
     forwardEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_BOOT_CODE_SET, nullptr), next, note);
     return 0;
 }
@@ -110,7 +111,7 @@ quint32 CarilloDevice::handleGetMaxMsgWordsReply(carillo_message* frame, QString
 {
     if (frame->length != 2)
         return badLength(error, "GET MAX MESSAGE WORDS reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED GET MAX MESSAGE WORDS reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET MAX MESSAGE WORDS reply!", frame));
     const quint32 words = frame->payload[1];
     if (words < 128 || words > 65538) {
         error = QString::asprintf("GET MAX MESSAGE WORDS reply indicates invalid length %u", words);
@@ -125,10 +126,10 @@ quint32 CarilloDevice::handleGetSystemLabelReply(carillo_message* frame, QString
 {
     if (frame->length < 2)
         return badLength(error, "GET DEVICE NAME reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED GET DEVICE NAME reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET DEVICE NAME reply!", frame));
     const QString name = CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1);
     const bool addedByIp = device && device->wasAddedByIP();
-    qDebug() << "was this device added by IP? " << (addedByIp ? "true" : "false");
+    qCDebug(lcProtocol) << "was this device added by IP? " << (addedByIp ? "true" : "false");
     // A mixer found by DNS-SD keeps the name of its service.
     if (addedByIp || isWired())
         setUserName(name);
@@ -140,7 +141,7 @@ quint32 CarilloDevice::handleSetSystemLabelReply(carillo_message* frame, QString
 {
     if (frame->length != 1)
         return badLength(error, "SET DEVICE NAME reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED SET DEVICE NAME reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET DEVICE NAME reply!", frame));
     forwardEvent(disconnectMachine->hitWaypoint(DISCONNECT_LABEL_SET, nullptr), next, note);
     return 0;
 }
@@ -149,7 +150,7 @@ quint32 CarilloDevice::handleGetIpAddressReply(carillo_message* frame, QString& 
 {
     if (frame->length != 2)
         return badLength(error, "GET IP ADDRESS reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED GET IP ADDRESS reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET IP ADDRESS reply!", frame));
     const QString text = addressText(hardInfo, frame->payload[1]);
     if (device && device->ipSettings()) {
         QPointer<IpSettings> settings = device->ipSettings();
@@ -166,7 +167,7 @@ quint32 CarilloDevice::handleGetLockStatusReply(carillo_message* frame, QString&
 {
     if (frame->length != 2)
         return badLength(error, "GET LOCK STATUS reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED GET LOCK STATUS reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET LOCK STATUS reply!", frame));
     QHash<QString, QVariant> input { { QStringLiteral("lock32"), int(frame->payload[1]) } };
     forwardEvent(connectMachine->hitWaypoint(CONNECT_LOCK_STATUS, &input), next, note);
     return 0;
@@ -176,13 +177,13 @@ quint32 CarilloDevice::handleGetStaticIpConfigReply(carillo_message* frame, QStr
 {
     if (frame->length == 1) {
         // The device has no configuration to report.
-        writeToLog(sequenceText("#H%02X -> RECEIVED (malformed) GET STATIC IP CONFIG reply!", frame));
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED (malformed) GET STATIC IP CONFIG reply!", frame));
         forwardEvent(connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
         return 0;
     }
     if (frame->length != 5)
         return badLength(error, "GET STATIC IP CONFIG reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED GET STATIC IP CONFIG reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET STATIC IP CONFIG reply!", frame));
     deviceInfo.isStatic = frame->payload[1] != 0;
     deviceInfo.staticAddress = frame->payload[2];
     deviceInfo.subnetMask = frame->payload[3];
@@ -206,7 +207,7 @@ quint32 CarilloDevice::handleSetStaticIpConfigReply(carillo_message* frame, QStr
 {
     if (frame->length != 1)
         return badLength(error, "SET STATIC IP CONFIG reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED SET STATIC IP CONFIG reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET STATIC IP CONFIG reply!", frame));
     // The mixer restarts to apply its new address.
     const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(model));
     delete *next;
@@ -219,13 +220,13 @@ quint32 CarilloDevice::handleGetSubsystemLabelReply(carillo_message* frame, QStr
 {
     Q_UNUSED(error)
     if (frame->length >= 2) {
-        writeToLog(sequenceText("#H%02X -> RECEIVED GET SUBDEVICE NAME reply!", frame));
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET SUBDEVICE NAME reply!", frame));
         hardInfo.insert(QStringLiteral("cardName"),
                         CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1));
         emit got_hard_info(hardInfo);
     } else {
         // Never refused: without a name only "cardName" stays unset.
-        writeToLog(QString::asprintf("GET SUBDEVICE NAME reply of unexpected length %d", int(frame->length)));
+        WIRE_LOG(QString::asprintf("GET SUBDEVICE NAME reply of unexpected length %d", int(frame->length)));
     }
     forwardEvent(connectMachine->hitWaypoint(CONNECT_SUBDEVICE_NAME, nullptr), next, note);
     return 0;
@@ -239,7 +240,7 @@ quint32 CarilloDevice::handleGetTransportStatusReply(carillo_message* frame, QSt
         return badLength(error, "GET TRANSPORT STATUS reply of unexpected length %d", frame);
     switch (code) {
     case CARILLO_STATUS_MUSIC:
-        writeToLog(QString::asprintf("#H%02X -> RECEIVED GET TRANSPORT STATUS (MUSIC) reply of length:  %d!",
+        WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED GET TRANSPORT STATUS (MUSIC) reply of length:  %d!",
                                      unsigned(frame->sequence), int(frame->length)));
         if (device)
             deliverRecorderBlock(device->musicInterface(), false, frame);
@@ -248,7 +249,7 @@ quint32 CarilloDevice::handleGetTransportStatusReply(carillo_message* frame, QSt
     case CARILLO_STATUS_MULTITRACK:
     case CARILLO_STATUS_TRANSPORT: {
         const bool multitrack = code == CARILLO_STATUS_MULTITRACK;
-        writeToLog(QString::asprintf(multitrack
+        WIRE_LOG(QString::asprintf(multitrack
                                          ? "#H%02X -> RECEIVED GET TRANSPORT STATUS (MULTITRACK) reply of length:  %d!"
                                          : "#H%02X -> RECEIVED GET TRANSPORT STATUS (TRANSPORT) reply of length:  %d!",
                                      unsigned(frame->sequence), int(frame->length)));
@@ -295,12 +296,12 @@ quint32 CarilloDevice::handleSetTransportStateMessage(carillo_message* frame, QS
     default:
         return 0;
     }
-    writeToLog(QString::asprintf("#H%02X -> RECEIVED SET TRANSPORT STATE (%s) message of length:  %d!",
+    WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SET TRANSPORT STATE (%s) message of length:  %d!",
                                  unsigned(frame->sequence), kind, int(frame->length)));
     if (reached >= needed) {
         deliverRecorderBlock(receiver, transport, frame);
     } else {
-        writeToLog(QString::asprintf("#H%02X -> SKIPPED SET TRANSPORT STATE (%s) message!", unsigned(frame->sequence),
+        WIRE_LOG(QString::asprintf("#H%02X -> SKIPPED SET TRANSPORT STATE (%s) message!", unsigned(frame->sequence),
                                      kind));
     }
     return 0;
@@ -312,7 +313,7 @@ quint32 CarilloDevice::handleGetNetworkConfigReply(carillo_message* frame, QStri
         return badLength(error, "GET NETWORK CONFIG reply of unexpected length %d", frame);
     registerStatusTypes();
     // The record holds passwords: it is stored and handed on, never logged.
-    writeToLog(sequenceText("#H%02X -> RECEIVED GET NETWORK CONFIG reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET NETWORK CONFIG reply!", frame));
     networkInfo = NetworkInfo::fromWords(frame->payload + 1);
     if (device && device->wifiSettings()) {
         QPointer<WifiSettings> settings = device->wifiSettings();
@@ -331,13 +332,13 @@ quint32 CarilloDevice::handleSetNetworkConfigReply(carillo_message* frame, QStri
     Q_UNUSED(next) Q_UNUSED(note)
     if (frame->length != 1)
         return badLength(error, "SET NETWORK CONFIG reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> RECEIVED SET NETWORK CONFIG reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET NETWORK CONFIG reply!", frame));
     return 0;
 }
 
 quint32 CarilloDevice::handleGetSiteSurveyReply(carillo_message* frame, QString& error)
 {
-    writeToLog(sequenceText("#H%02X -> RECEIVED GET SITE SURVEY reply!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET SITE SURVEY reply!", frame));
     // The count comes from the mixer: compared in 64 bits, so no count can
     // wrap around to match a short payload.
     if (frame->length < 2 || quint64(frame->length) != 11u * quint64(frame->payload[1]) + 2u)

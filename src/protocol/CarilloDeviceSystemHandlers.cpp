@@ -5,6 +5,7 @@
 // requests. Every frame is length-checked before a payload word is read.
 
 #include "CarilloDevice.h"
+#include "LogCategories.h"
 
 #include "UpdateFlow.h"
 #include "CarilloMessager.h"
@@ -69,18 +70,18 @@ void writeMacCookie(const QString& macText)
 {
     const QString path = TempFolder::filePath(QStringLiteral("mac.cookie"));
     if (path.isEmpty()) {
-        qWarning("Could not write mac.cookie: no private temporary folder");
+        qCWarning(lcProtocol, "Could not write mac.cookie: no private temporary folder");
         return;
     }
     QSaveFile file(path);
     const QByteArray bytes = macText.toLatin1();
     if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(bytes) == bytes.size() && file.commit()) {
-        qDebug("Wrote file %s to disk!", "mac.cookie");
+        qCDebug(lcProtocol, "Wrote file %s to disk!", "mac.cookie");
         return;
     }
     file.cancelWriting();
     QFile::remove(path);
-    qWarning("Could not write mac.cookie: %s", qPrintable(file.errorString()));
+    qCWarning(lcProtocol, "Could not write mac.cookie: %s", qPrintable(file.errorString()));
 }
 
 } // namespace
@@ -93,7 +94,7 @@ quint32 CarilloDevice::handlePingMessage(carillo_message* frame, QString& error)
         error = QStringLiteral("Non-zero PING message");
         return CARILLO_ERROR_INVALID_VALUE;
     }
-    writeToLog(sequenceText("#D%02X -> RECEIVED PING message!", frame));
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED PING message!", frame));
     return 0;
 }
 
@@ -103,7 +104,7 @@ quint32 CarilloDevice::handleGetHardwareInfoMessage(carillo_message* frame, QStr
         error = QString::asprintf("GET HARDWARE INFO message of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(sequenceText("#D%02X -> RECEIVED GET HARDWARE INFO message!", frame));
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET HARDWARE INFO message!", frame));
     const QString mac = hostMacText();
     quint32 word0 = 0x10400000u;
     quint32 word1 = 0;
@@ -125,7 +126,7 @@ quint32 CarilloDevice::handleGetSoftwareInfoMessage(carillo_message* frame, QStr
         error = QString::asprintf("GET SOFTWARE INFO message of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(sequenceText("#D%02X -> RECEIVED GET SOFTWARE INFO message!", frame));
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET SOFTWARE INFO message!", frame));
     const quint32 word0 =
         0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(model)));
     *reply = CarilloMessager::getSoftwareInfoCarilloReply(word0, 1, string2version(QString()), frame->sequence);
@@ -138,10 +139,10 @@ quint32 CarilloDevice::handleConnectMessage(carillo_message* frame, QString& err
     int slot = -1;
     if (frame->length == 3) {
         slot = int(frame->payload[2]);
-        writeToLog(QString::asprintf("#D%02X -> RECEIVED (wired OrvCS) CONNECT (slot %d) message!",
+        WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED (wired OrvCS) CONNECT (slot %d) message!",
                                      unsigned(frame->sequence), slot));
     } else if (frame->length == 2) {
-        writeToLog(QString::asprintf("#D%02X -> RECEIVED CONNECT (%d) message!", unsigned(frame->sequence),
+        WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED CONNECT (%d) message!", unsigned(frame->sequence),
                                      int(frame->payload[1])));
     } else {
         error = QString::asprintf("CONNECT message of unexpected length %d", int(frame->length));
@@ -162,7 +163,7 @@ quint32 CarilloDevice::handleDisconnectMessage(carillo_message* frame, QString& 
     // Carried out on the next tick, after the acknowledgement has gone out.
     disconnectPending = true;
     disconnectCode = frame->payload[1];
-    writeToLog(QString::asprintf("#D%02X -> RECEIVED DISCONNECT (%d) message!", unsigned(frame->sequence),
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED DISCONNECT (%d) message!", unsigned(frame->sequence),
                                  int(disconnectCode)));
     cleanUp();
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_DISCONNECT, frame->sequence);
@@ -176,7 +177,7 @@ quint32 CarilloDevice::handleLockChangesMessage(carillo_message* frame, QString&
         return badLength(error, "LOCK CHANGES message of unexpected length %d", frame);
     const quint32 level = frame->payload[1];
     const quint32 timestamp = frame->length == 3 ? frame->payload[2] : 0u;
-    writeToLog(QString::asprintf("#D%02X -> RECEIVED LOCK CHANGES (level %d) message!", unsigned(frame->sequence),
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED LOCK CHANGES (level %d) message!", unsigned(frame->sequence),
                                  int(level)));
     switch (level) {
     case 1:
@@ -228,7 +229,7 @@ quint32 CarilloDevice::handleUnlockChangesMessage(carillo_message* frame, QStrin
     if (frame->length != 2)
         return badLength(error, "UNLOCK CHANGES message of unexpected length %d", frame);
     const quint32 level = frame->payload[1];
-    writeToLog(QString::asprintf("#D%02X -> RECEIVED UNLOCK CHANGES (level %d) message!",
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED UNLOCK CHANGES (level %d) message!",
                                  unsigned(frame->sequence), int(level)));
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
     if (StateEvent* event = connectMachine->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
@@ -291,7 +292,7 @@ quint32 CarilloDevice::handleSyncCurrentStateMessage(carillo_message* frame, QSt
         error = QStringLiteral("Non-zero SYNC CURRENT STATE message");
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(sequenceText("#D%02X -> RECEIVED SYNC CURRENT STATE message!", frame));
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC CURRENT STATE message!", frame));
     forwardEvent(kickstartSync(), next, note);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_CURRENT_STATE, frame->sequence);
     return 0;
@@ -304,7 +305,7 @@ quint32 CarilloDevice::handleSyncOkMessage(carillo_message* frame, QString& erro
         error = QStringLiteral("Non-zero SYNC OK message");
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(sequenceText("#D%02X -> RECEIVED SYNC OK message!", frame));
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC OK message!", frame));
     syncCompare = false;
     announceSyncing(false);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_OK, frame->sequence);
@@ -320,12 +321,12 @@ quint32 CarilloDevice::handleEnableTunnelMessage(carillo_message* frame, QString
     *Debugger::singleton() << QStringLiteral("GOT HERE - ENABLE TUNNEL!");
     if (frame->length == 2) {
         const int slot = int(frame->payload[1]);
-        writeToLog(QString::asprintf("#D%02X -> RECEIVED ENABLE TUNNEL (slot %d) message!",
+        WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED ENABLE TUNNEL (slot %d) message!",
                                      unsigned(frame->sequence), slot));
         QHash<QString, QVariant> input { { QStringLiteral("slot32"), slot } };
         dropEvent(connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, &input));
     } else if (frame->length == 1) {
-        writeToLog(sequenceText("#D%02X -> RECEIVED ENABLE TUNNEL (bare) message!", frame));
+        WIRE_LOG(sequenceText("#D%02X -> RECEIVED ENABLE TUNNEL (bare) message!", frame));
     } else {
         return badLength(error, "ENABLE TUNNEL message of unexpected length %d", frame);
     }
@@ -340,7 +341,7 @@ quint32 CarilloDevice::handleGetMaxMsgWordsMessage(carillo_message* frame, QStri
         error = QString::asprintf("GET MAX MESSAGE WORDS message of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(sequenceText("#D%02X -> RECEIVED GET MAX MESSAGE WORDS message!", frame));
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET MAX MESSAGE WORDS message!", frame));
     forwardEvent(connectMachine->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
     *reply = CarilloMessager::getMaxMsgWordsCarilloReply(CarilloMessager::applicationMaxMessageWords, frame->sequence);
     return 0;
@@ -351,7 +352,7 @@ quint32 CarilloDevice::handleGetMaxMsgWordsMessage(carillo_message* frame, QStri
 quint32 CarilloDevice::handlePingReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     Q_UNUSED(error)
-    writeToLog(sequenceText(frame->length ? "#H%02X -> Non-zero PING reply RECEIVED!"
+    WIRE_LOG(sequenceText(frame->length ? "#H%02X -> Non-zero PING reply RECEIVED!"
                                           : "#H%02X -> ACK to PING RECEIVED!",
                             frame));
     forwardEvent(connectMachine->hitWaypoint(CONNECT_PING_REPLY, nullptr), next, note);
@@ -363,7 +364,7 @@ quint32 CarilloDevice::handleGetHardwareInfoReply(carillo_message* frame, QStrin
 {
     if (frame->length < 2)
         return badLength(error, "GET HARDWARE INFO reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> ACK to GET HARDWARE INFO RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to GET HARDWARE INFO RECEIVED!", frame));
     const quint32 word0 = frame->payload[0];
     const quint32 word1 = frame->payload[1];
     const quint32 hwBrand = word0 >> 28;
@@ -401,7 +402,7 @@ quint32 CarilloDevice::handleGetSoftwareInfoReply(carillo_message* frame, QStrin
 {
     if (frame->length < 2)
         return badLength(error, "GET SOFTWARE INFO reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> ACK to GET SOFTWARE INFO RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to GET SOFTWARE INFO RECEIVED!", frame));
     const quint32 word0 = frame->payload[0];
     const quint32 appId = frame->payload[1];
     const quint32 version = frame->length > 2 ? frame->payload[2] : 0u;
@@ -455,13 +456,13 @@ quint32 CarilloDevice::handleRebootReply(carillo_message* frame, QString& error)
     if (frame->length > 1)
         return badLength(error, "REBOOT reply of unexpected length %d", frame);
     if (frame->length == 1)
-        writeToLog(QString::asprintf("#H%02X -> ACK to REBOOT (%d) RECEIVED!", unsigned(frame->sequence),
+        WIRE_LOG(QString::asprintf("#H%02X -> ACK to REBOOT (%d) RECEIVED!", unsigned(frame->sequence),
                                      int(frame->payload[0])));
     else
-        writeToLog(sequenceText("#H%02X -> ACK to REBOOT RECEIVED!", frame));
+        WIRE_LOG(sequenceText("#H%02X -> ACK to REBOOT RECEIVED!", frame));
     dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
     dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
-    writeToLog(QStringLiteral("Disconnecting after REBOOT acknowledged!"));
+    WIRE_LOG(QStringLiteral("Disconnecting after REBOOT acknowledged!"));
     resetConnectionWithDelay(2000, 'e');
     return 0;
 }
@@ -469,7 +470,7 @@ quint32 CarilloDevice::handleRebootReply(carillo_message* frame, QString& error)
 quint32 CarilloDevice::handleConnectReply(carillo_message* frame, QString& error)
 {
     if (frame->length == 1) {
-        writeToLog(sequenceText("#H%02X -> ACK to CONNECT received!", frame));
+        WIRE_LOG(sequenceText("#H%02X -> ACK to CONNECT received!", frame));
         dropEvent(connectMachine->hitWaypoint(CONNECT_ACCEPTED, nullptr));
         return 0;
     }
@@ -484,7 +485,7 @@ quint32 CarilloDevice::handleConnectReply(carillo_message* frame, QString& error
     const quint8 index = quint8(w[6] & 0xFFu);
     const quint32 above = w[7] & 0xFFFFFFu;
     const quint32 below = w[8] & 0xFFFFFFu;
-    writeToLog(sequenceText("#H%02X -> ACK to FAST CONNECT received!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to FAST CONNECT received!", frame));
     speakerArray.changed = false;
 
     if (fastConnectWanted) {
@@ -531,7 +532,7 @@ quint32 CarilloDevice::handleDisconnectReply(carillo_message* frame, QString& er
 {
     if (frame->length != 1)
         return badLength(error, "DISCONNECT reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
     closeConnection('G', false);
     MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(model));
 
@@ -579,7 +580,7 @@ quint32 CarilloDevice::handleIdentifyReply(carillo_message* frame, QString& erro
 {
     if (frame->length != 1)
         return badLength(error, "IDENTIFY reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> ACK to IDENTIFY received!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to IDENTIFY received!", frame));
     forwardEvent(connectMachine->hitWaypoint(CONNECT_IDENTIFIED, nullptr), next, note);
     return 0;
 }
@@ -590,7 +591,7 @@ quint32 CarilloDevice::handleSyncCurrentStateReply(carillo_message* frame, QStri
         error = QStringLiteral("Non-zero SYNC CURRENT STATE reply");
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    writeToLog(sequenceText("#H%02X -> ACK to SYNC CURRENT STATE RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to SYNC CURRENT STATE RECEIVED!", frame));
     dropEvent(connectMachine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr));
     dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_STARTED, nullptr));
     return 0;
@@ -600,7 +601,7 @@ quint32 CarilloDevice::handleBeginUpdateReply(carillo_message* frame, QString& e
 {
     if (frame->length != 1)
         return badLength(error, "BEGIN UPDATE reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> ACK to BEGIN UPDATE RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to BEGIN UPDATE RECEIVED!", frame));
     dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_UPDATE_BEGUN, nullptr));
     dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_UPDATE_BEGUN, nullptr));
     return 0;
@@ -635,7 +636,7 @@ quint32 CarilloDevice::handleProcessFilesReply(carillo_message* frame, QString& 
         if (result != 2)
             return badLength(error, "PROCESS FILES reply of unexpected length %d", frame);
         const quint32 percent = frame->payload[2];
-        writeToLog(QString::asprintf("#H%02X -> RECEIVED PROCESS FILES reply; device indicates BUSY, %d%% complete!",
+        WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED PROCESS FILES reply; device indicates BUSY, %d%% complete!",
                                      unsigned(frame->sequence), int(percent)));
         if (updating)
             ProgressBarController::singleton()->setProgress(double(float(percent) * 0.01f));
@@ -645,7 +646,7 @@ quint32 CarilloDevice::handleProcessFilesReply(carillo_message* frame, QString& 
 
     switch (result) {
     case 2:
-        writeToLog(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates BUSY, no estimate of "
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates BUSY, no estimate of "
                                 "percent complete available!",
                                 frame));
         if (updating)
@@ -653,7 +654,7 @@ quint32 CarilloDevice::handleProcessFilesReply(carillo_message* frame, QString& 
         askAgain();
         return 0;
     case 1: {
-        writeToLog(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates SUCCESS!", frame));
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates SUCCESS!", frame));
         StateEvent* event = connectMachine->hitWaypoint(CONNECT_FILES_PROCESSED, nullptr);
         if (!event)
             event = pushMachine->hitWaypoint(PUSH_PROCESSED, nullptr);
@@ -676,7 +677,7 @@ quint32 CarilloDevice::handleProcessFilesReply(carillo_message* frame, QString& 
         return 0;
     }
     case 0:
-        writeToLog(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates FAILURE!", frame));
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates FAILURE!", frame));
         forwardEvent(pushMachine->hitWaypoint(PUSH_PROCESS_FAILED, nullptr), next, note);
         dropEvent(writeMachine->hitWaypoint(WRITE_PROCESS_FAILED, nullptr));
         dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_FAILURE, nullptr));
@@ -692,6 +693,6 @@ quint32 CarilloDevice::handleEnableTunnelReply(carillo_message* frame, QString& 
 {
     if (frame->length != 1)
         return badLength(error, "ENABLE TUNNEL reply of unexpected length %d", frame);
-    writeToLog(sequenceText("#H%02X -> ACK to ENABLE TUNNEL RECEIVED!", frame));
+    WIRE_LOG(sequenceText("#H%02X -> ACK to ENABLE TUNNEL RECEIVED!", frame));
     return 0;
 }

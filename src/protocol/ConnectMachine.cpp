@@ -1,4 +1,5 @@
 #include "ConnectMachine.h"
+#include "LogCategories.h"
 
 #include "UpdateFlow.h"
 #include "CarilloDevice.h"
@@ -552,7 +553,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
     if (!os) {
         // Without the manifest's OS component there is nothing to send; the
         // sequence waits as for an unknown application.
-        qWarning("No firmware manifest for model %d: cannot update a device in its updater", int(model));
+        qCWarning(lcProtocol, "No firmware manifest for model %d: cannot update a device in its updater", int(model));
         return;
     }
     device->updateTimer->stop();
@@ -690,13 +691,13 @@ bool ConnectMachine::appUpdate()
 {
     QUrl url;
     if (TolvanUtils::isRunningOnIOS()) {
-        qDebug("Sending user to the iOS App Store...");
+        qCDebug(lcProtocol, "Sending user to the iOS App Store...");
         url = QUrl(QStringLiteral("https://apps.apple.com/app/tessara"));
     } else if (TolvanUtils::isRunningOnAndroid()) {
-        qDebug("Sending user to the Google Play Store...");
+        qCDebug(lcProtocol, "Sending user to the Google Play Store...");
         url = QUrl(QStringLiteral("https://play.google.com/store/apps/details?id=com.tolvan.tessara"));
     } else {
-        qDebug("Sending user to the Corvane web site...");
+        qCDebug(lcProtocol, "Sending user to the Corvane web site...");
         url = QUrl(QStringLiteral("https://www.corvane.com/tessara"));
     }
     if (urlOpener())
@@ -772,7 +773,7 @@ void ConnectMachine::deleteArchivedState()
     const QString path = TempFolder::filePath(QString::fromLatin1(archivedStateName));
     if (!path.isEmpty() && QFile::exists(path)) {
         QFile::remove(path);
-        qDebug("Deleted file %s from disk!", qPrintable(path));
+        qCDebug(lcProtocol, "Deleted file %s from disk!", qPrintable(path));
     }
 }
 
@@ -996,7 +997,7 @@ void ConnectMachine::recheckTimerFired()
 
 void ConnectMachine::giveUpRechecks()
 {
-    qWarning("The device's show did not settle after %d checks; going offline", maxRechecks);
+    qCWarning(lcProtocol, "The device's show did not settle after %d checks; going offline", maxRechecks);
     goOffline(CARILLO_DISCONNECT_USER_REQUEST);
     device->carilloDisconnectAlertWithMessage(
         QStringLiteral("The %1 did not settle its Show after %2 checks.  Please reconnect and resync.")

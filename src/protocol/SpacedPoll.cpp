@@ -1,4 +1,5 @@
 #include "SpacedPoll.h"
+#include "LogCategories.h"
 
 #include "CarilloDevice.h"
 #include "CarilloMessage.h"
@@ -65,6 +66,6 @@ void SpacedPoll::fire()
         return;
     }
     last.start();
-    device->writeToLog(heldText);
+    WIRE_LOG(heldText);
     device->enqueueMessage(message);
 }

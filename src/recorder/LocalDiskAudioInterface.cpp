@@ -1,4 +1,5 @@
 #include "LocalDiskAudioInterface.h"
+#include "LogCategories.h"
 
 #include "OrvDevice.h"
 #include "SongListFile.h"
@@ -246,7 +247,7 @@ void LocalDiskAudioInterface::setCurrentTrack(QString name)
             return;
         }
     }
-    qDebug() << "Didn't find requested song based on name: " << name;
+    qCDebug(lcRecorder) << "Didn't find requested song based on name: " << name;
 }
 
 void LocalDiskAudioInterface::deleteTrackAtIndex(int index)
@@ -257,7 +258,7 @@ void LocalDiskAudioInterface::deleteTrackAtIndex(int index)
         loadSongAtIndex(-1);
     const QString path = songFile(index);
     if (path.isEmpty()) {
-        qWarning("Refusing to delete a song outside the audio folder");
+        qCWarning(lcRecorder, "Refusing to delete a song outside the audio folder");
         return;
     }
     if (!QFile::remove(path))
@@ -275,7 +276,7 @@ void LocalDiskAudioInterface::renameTrackAtIndex(int index, QString newName)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     if (!isBareName(newName)) {
-        qWarning("Refusing to rename a song to %s: not a plain file name", qPrintable(newName));
+        qCWarning(lcRecorder, "Refusing to rename a song to %s: not a plain file name", qPrintable(newName));
         return;
     }
     const QFileInfo info(path);
@@ -389,20 +390,20 @@ void LocalDiskAudioInterface::mediaStatusChanged(QMediaPlayer::MediaStatus statu
         entry.insert(kDuration, TolvanUtils::timeAsString(quint64(qMax<qint64>(0, m_player->duration()) / 1000)));
         entry.insert(kInvalid, false);
         m_songs[m_loaded] = entry;
-        qDebug("Validating track:  %d", m_loaded);
-        qDebug("name:  %s", qPrintable(entry.value(kName).toString()));
-        qDebug("time:  %s", qPrintable(entry.value(kDuration).toString()));
-        qDebug("Media Content %s available!", m_player->isAvailable() ? "is" : "is NOT");
-        qDebug("Metadata %s available!", m_player->isMetaDataAvailable() ? "is" : "is NOT");
-        qDebug("Available metadata keys:  %d", int(m_player->availableMetaData().size()));
+        qCDebug(lcRecorder, "Validating track:  %d", m_loaded);
+        qCDebug(lcRecorder, "name:  %s", qPrintable(entry.value(kName).toString()));
+        qCDebug(lcRecorder, "time:  %s", qPrintable(entry.value(kDuration).toString()));
+        qCDebug(lcRecorder, "Media Content %s available!", m_player->isAvailable() ? "is" : "is NOT");
+        qCDebug(lcRecorder, "Metadata %s available!", m_player->isMetaDataAvailable() ? "is" : "is NOT");
+        qCDebug(lcRecorder, "Available metadata keys:  %d", int(m_player->availableMetaData().size()));
         emit songsChanged();
         emit trackChanged();
         break;
     case QMediaPlayer::InvalidMedia:
         entry.insert(kInvalid, true);
         m_songs[m_loaded] = entry;
-        qDebug("Invalidating track:  %d", m_loaded);
-        qDebug("name:  %s", qPrintable(entry.value(kName).toString()));
+        qCDebug(lcRecorder, "Invalidating track:  %d", m_loaded);
+        qCDebug(lcRecorder, "name:  %s", qPrintable(entry.value(kName).toString()));
         emit songsChanged();
         emit trackChanged();
         break;
@@ -420,14 +421,14 @@ void LocalDiskAudioInterface::metaDataAvailableChanged(bool available)
     if (!available)
         return;
     const int rate = m_player->metaData(QStringLiteral("SampleRate")).toInt();
-    qDebug("freq:  %d", rate);
+    qCDebug(lcRecorder, "freq:  %d", rate);
     if (rate != 0)
-        qDebug("bits:  %d", m_player->metaData(QStringLiteral("AudioBitRate")).toInt() / rate);
-    qDebug("chs:   %d", m_player->metaData(QStringLiteral("ChannelCount")).toInt());
+        qCDebug(lcRecorder, "bits:  %d", m_player->metaData(QStringLiteral("AudioBitRate")).toInt() / rate);
+    qCDebug(lcRecorder, "chs:   %d", m_player->metaData(QStringLiteral("ChannelCount")).toInt());
 }
 
 void LocalDiskAudioInterface::stateChanged(QMediaPlayer::State state)
 {
     if (state == QMediaPlayer::PausedState)
-        qDebug("GOT HERE - PAUSED STATE!");
+        qCDebug(lcRecorder, "GOT HERE - PAUSED STATE!");
 }

@@ -1,4 +1,5 @@
 #include "TidewellMultitrackInterface.h"
+#include "LogCategories.h"
 
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
@@ -90,7 +91,7 @@ quint64 TidewellMultitrackInterface::freeBytes() const
 void TidewellMultitrackInterface::handleTransportMessage(const QByteArray& block)
 {
     if (block.size() != transportBlockBytes) {
-        qWarning("Refusing a transport block of %d bytes (expected %d)", int(block.size()), transportBlockBytes);
+        qCWarning(lcRecorder, "Refusing a transport block of %d bytes (expected %d)", int(block.size()), transportBlockBytes);
         return;
     }
     m_transport = block;
@@ -114,7 +115,7 @@ void TidewellMultitrackInterface::handleTransportMessage(const QByteArray& block
 void TidewellMultitrackInterface::handleStatusMessage(const QByteArray& block)
 {
     if (block.size() != statusBlockBytes) {
-        qWarning("Refusing a multitrack status block of %d bytes (expected %d)", int(block.size()), statusBlockBytes);
+        qCWarning(lcRecorder, "Refusing a multitrack status block of %d bytes (expected %d)", int(block.size()), statusBlockBytes);
         return;
     }
     m_status = block;
@@ -155,11 +156,11 @@ void TidewellMultitrackInterface::handleTransportFile(const QString& fileName)
         return;
     QFile file(TempFolder::filePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug("Failed to open transport file!");
+        qCDebug(lcRecorder, "Failed to open transport file!");
         return;
     }
     if (file.size() > SongListFile::maxFileBytes) {
-        qWarning("Refusing the song list %s of %lld bytes", kSongsFile, qint64(file.size()));
+        qCWarning(lcRecorder, "Refusing the song list %s of %lld bytes", kSongsFile, qint64(file.size()));
         return;
     }
     const QByteArray data = file.readAll();
@@ -167,11 +168,11 @@ void TidewellMultitrackInterface::handleTransportFile(const QString& fileName)
     SongListFile::Contents contents;
     QString error;
     if (!SongListFile::parse(data, &contents, &error)) {
-        qWarning("Refusing the song list %s: %s", kSongsFile, qPrintable(error));
+        qCWarning(lcRecorder, "Refusing the song list %s: %s", kSongsFile, qPrintable(error));
         return;
     }
     if (!contents.valid) {
-        qDebug("Transport File Not Valid!");
+        qCDebug(lcRecorder, "Transport File Not Valid!");
         return;
     }
     const bool wasEmpty = m_songs.isEmpty();

@@ -1,4 +1,5 @@
 #include "TidewellMusicInterface.h"
+#include "LogCategories.h"
 
 #include "OrvDevice.h"
 #include "SongListFile.h"
@@ -47,7 +48,7 @@ quint32 TidewellMusicInterface::statusWord(int offset) const
 void TidewellMusicInterface::handleStatusMessage(const QByteArray& block)
 {
     if (block.size() != statusBlockBytes) {
-        qWarning("Refusing a music status block of %d bytes (expected %d)", int(block.size()), statusBlockBytes);
+        qCWarning(lcRecorder, "Refusing a music status block of %d bytes (expected %d)", int(block.size()), statusBlockBytes);
         return;
     }
     m_status = block;
@@ -85,11 +86,11 @@ void TidewellMusicInterface::handleTransportFile(const QString& fileName)
         return;
     QFile file(TempFolder::filePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug("Failed to open transport file!");
+        qCDebug(lcRecorder, "Failed to open transport file!");
         return;
     }
     if (file.size() > SongListFile::maxFileBytes) {
-        qWarning("Refusing the song list %s of %lld bytes", kMusicFile, qint64(file.size()));
+        qCWarning(lcRecorder, "Refusing the song list %s of %lld bytes", kMusicFile, qint64(file.size()));
         return;
     }
     const QByteArray data = file.readAll();
@@ -97,11 +98,11 @@ void TidewellMusicInterface::handleTransportFile(const QString& fileName)
     SongListFile::Contents contents;
     QString error;
     if (!SongListFile::parse(data, &contents, &error)) {
-        qWarning("Refusing the song list %s: %s", kMusicFile, qPrintable(error));
+        qCWarning(lcRecorder, "Refusing the song list %s: %s", kMusicFile, qPrintable(error));
         return;
     }
     if (!contents.valid) {
-        qDebug("Transport File Not Valid!");
+        qCDebug(lcRecorder, "Transport File Not Valid!");
         return;
     }
     const bool wasEmpty = m_songs.isEmpty();

@@ -1,4 +1,5 @@
 #include "FirstGenerationCodeMap.h"
+#include "LogCategories.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ std::vector<qint32> expand(std::initializer_list<FirstGenerationCodeMap::Run> ru
     std::vector<qint32> map;
     for (const FirstGenerationCodeMap::Run& run : runs) {
         if (run.first != qint32(map.size()))
-            qWarning("FirstGenerationCodeMap: the runs leave a gap before code %d", run.first);
+            qCWarning(lcModels, "FirstGenerationCodeMap: the runs leave a gap before code %d", run.first);
         for (qint32 code = run.first; code <= run.last; ++code)
             map.push_back(run.kind + (code - run.first));
     }

@@ -1,4 +1,5 @@
 #include "FirstGenerationTable.h"
+#include "LogCategories.h"
 
 #include "FirstGenerationCodeMap.h"
 #include "OrvEnums.h"
@@ -1150,7 +1151,7 @@ private:
     qint32 code(qint32 found, int kind, const char* what)
     {
         if (found < 0 && kind != 0)
-            qWarning("FirstGenerationTable: no %s code for kind %d", what, kind);
+            qCWarning(lcModels, "FirstGenerationTable: no %s code for kind %d", what, kind);
         return found;
     }
 
@@ -1253,7 +1254,7 @@ private:
                 }
                 const QByteArray name = QByteArray(block.prefix) + f.suffix;
                 if (m_table.m_accessors.contains(name))
-                    qWarning("FirstGenerationTable: accessor %s defined twice", name.constData());
+                    qCWarning(lcModels, "FirstGenerationTable: accessor %s defined twice", name.constData());
                 m_table.m_accessors.insert(name, acc);
             }
             offset += step * (item.count == 0 ? 1 : item.count);

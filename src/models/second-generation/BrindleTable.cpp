@@ -1,4 +1,5 @@
 #include "BrindleTable.h"
+#include "LogCategories.h"
 
 #include "OrvEnums.h"
 #include "OrvParameterAccessors.h"
@@ -770,7 +771,7 @@ private:
                 }
                 const QByteArray name = QByteArray(block.prefix) + f.suffix;
                 if (m_table.m_accessors.contains(name))
-                    qWarning("BrindleTable: accessor %s defined twice", name.constData());
+                    qCWarning(lcModels, "BrindleTable: accessor %s defined twice", name.constData());
                 m_table.m_accessors.insert(name, acc);
             }
             offset += step * (item.count == 0 ? 1 : item.count);
