@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QtTest>
 
 #include "Agglomeration.h"
@@ -58,14 +59,31 @@ struct Rig {
     {
     }
 
+    // The manager of the program lives as long as the process and keeps its
+    // boxes; this one goes with the test, and so do the boxes it met.
+    ~Rig()
+    {
+        QList<QPointer<QObject>> groups;
+        for (auto* group : manager.getDetectedDevices() + manager.getConnectedDevices())
+            groups.append(group);
+        for (const QPointer<QObject>& group : groups)
+            delete group.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<SkerryDevice>& box : met)
+            delete box.data();
+    }
+
     SkerryDevice* meet(const QString& model, quint32 serial)
     {
         const int before = fastConnects.count();
         manager.addDetectedSpeakerFromRecord(boxRecord(model, serial));
         if (fastConnects.count() != before + 1)
             return nullptr;
-        return qobject_cast<SkerryDevice*>(fastConnects.last().at(0).value<Device*>());
+        auto* box = qobject_cast<SkerryDevice*>(fastConnects.last().at(0).value<Device*>());
+        met.append(box);
+        return box;
     }
+    QList<QPointer<SkerryDevice>> met;
 
     // Met and sorted by its first array record.
     SkerryDevice* report(const QString& model, quint32 serial, const array_info& info)
@@ -110,6 +128,10 @@ private slots:
         qRegisterMetaType<Device*>("Device*");
         qRegisterMetaType<SkerryDevice*>("SkerryDevice*");
     }
+
+    // Boxes and groups are released with deleteLater; a test function runs
+    // outside the event loop, so their deletion is carried out here.
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // ---- The box, the catalogue and the groups --------------------------------------------
 
@@ -465,6 +487,7 @@ private slots:
         rig.manager.addDetectedSpeakerFromRecord(
             BonjourRecord(A + kBullet + "20" + kBullet + "b", QHostAddress::LocalHost, 1));
         auto* second = qobject_cast<SkerryDevice*>(rig.fastConnects.last().at(0).value<Device*>());
+        rig.met.append(second);
         QVERIFY(first && second && first != second);
         first->update_speaker(arrayRecord(2, 2));
         second->update_speaker(arrayRecord(2, 2));

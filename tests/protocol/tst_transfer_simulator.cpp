@@ -891,10 +891,11 @@ void TestTransferSimulator::unaskedShowChecksum()
     QFETCH(bool, inLibrary);
     QFETCH(bool, pulled);
 
-    auto h = connected(config());
-    QVERIFY(h);
+    // Declared first, so it outlives the mixer object it may be loaded onto.
     Show known;
     known.setCrc(crc);
+    auto h = connected(config());
+    QVERIFY(h);
     if (inLibrary)
         ShowDatabase::singleton()->addShow(&known);
     if (pulled) {
