@@ -107,3 +107,18 @@ QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QStr
     }
     return destinationPath;
 }
+
+// Placeholders until the export and import archives are written.
+QDir showsDirectory() { return QDir(tempDirectoryPath() + QStringLiteral("/shows")); }
+QDir presetsDirectory() { return QDir(tempDirectoryPath() + QStringLiteral("/presets")); }
+QDir createAndClearShowsDirectory() { return QDir(createAndClearDirectoryWithName(QStringLiteral("shows"))); }
+QDir createAndClearPresetsDirectory() { return QDir(createAndClearDirectoryWithName(QStringLiteral("presets"))); }
+bool addShowAtIndexToShowDirectory(int) { return false; }
+bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType, int) { return false; }
+bool writeMetaFileWithDescriptionAndAddToZipper(const QString&, Zipper&) { return false; }
+QString OrvDeviceCompression::zipShowsAtIndexes(const QList<int>&, const QString&, const QString&) { return {}; }
+QString OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType, const QList<int>&, const QString&,
+                                                      const QString&) { return {}; }
+QString OrvDeviceCompression::zipSystemWithIndexes(const QList<int>&, const QList<QList<int>>&, const QString&,
+                                                   const QString&) { return {}; }
+QString OrvDeviceCompression::unzipImportFile(QString&) { return {}; }

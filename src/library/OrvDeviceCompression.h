@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QDir>
+#include <QList>
 #include <QString>
 
+#include "Preset.h"
+
 class Show;
+class Zipper;
 
 // The work folder "OrvDevice_tmp" inside the program's private temporary
 // folder, shared by the push archive, the export archives and the import.
@@ -12,6 +17,20 @@ QString tempDirectoryPath();
 QString getNewZipFileLocation(const QString& fileName);
 // Empties (or creates) the work folder's sub-folder name and returns its path.
 QString createAndClearDirectoryWithName(const QString& name);
+
+// The work folder's "shows" and "presets" sub-folders (not created).
+QDir showsDirectory();
+QDir presetsDirectory();
+// Empties (or creates) them.
+QDir createAndClearShowsDirectory();
+QDir createAndClearPresetsDirectory();
+// Copies a library show's folder, or a user preset's folder (below its type
+// string), into the work folder under its library folder name.
+bool addShowAtIndexToShowDirectory(int index);
+bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index);
+// Writes "meta_descr" and "meta_descr.json" in the work folder and adds both
+// to the open archive, binary first.
+bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipper& zipper);
 
 // The archive writers and readers over Zipper. The transfer archive
 // "Show.zip" is a flat zip of one show's files: "Show.dat", "Show.meta" when
@@ -28,6 +47,21 @@ public:
     // yet); destinationPath when every entry was checked and unpacked, else
     // "" with nothing left at destinationPath.
     static QString unzipSingleShow(const QString& zipPath, const QString& destinationPath);
+
+    // Export archives in the work folder: ".orvshow", ".orvpreset" and
+    // ".orvbackup". Each returns the archive's path, or "" when nothing was
+    // chosen or the archive could not be completed.
+    static QString zipShowsAtIndexes(const QList<int>& indexes, const QString& description,
+                                     const QString& fileName);
+    static QString zipUserPresetsAtIndexes(Preset::PresetType type, const QList<int>& indexes,
+                                           const QString& description, const QString& fileName);
+    static QString zipSystemWithIndexes(const QList<int>& showIndexes,
+                                        const QList<QList<int>>& presetIndexes,
+                                        const QString& description, const QString& fileName);
+    // Unpacks an archive the user picked into the emptied work folder; its
+    // path, or "" when the file is missing, hostile or cannot be unpacked.
+    // A "%20" in path is read as a blank and path is rewritten to that form.
+    static QString unzipImportFile(QString& path);
 
 private:
     OrvDeviceCompression() = delete;
