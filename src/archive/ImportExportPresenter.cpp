@@ -1,5 +1,82 @@
 #include "ImportExportPresenter.h"
 
+#include "BinaryJson.h"
+#include "GenericDialogController.h"
+#include "LocalDiskAudioInterface.h"
+#include "LogCategories.h"
+#include "OrvDeviceCompression.h"
+#include "PresetDatabase.h"
+#include "ShowData.h"
+#include "ShowDatabase.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kDefaultPresetFileNames[] = {
+    "equalizer_presets",     "compressor_presets",      "gate_presets",
+    "graphicequalizer_presets", "reverb_presets",       "delay_presets",
+    "inputchannel_presets",  "outputchannel_presets",   "outputequalizer_presets",
+    "fx_presets",
+};
+
+QString unnamedIfEmpty(const QString& name, const QString& replacement)
+{
+    return name.isEmpty() ? replacement : name;
+}
+
+QString localPathOf(const QString& path)
+{
+    return path.startsWith(QLatin1String("file://")) ? QUrl(path).toLocalFile() : path;
+}
+
+QString documentsFolder()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    return locations.isEmpty() ? QString() : locations.first();
+}
+
+// Every listing of an unpacked archive: without "." and "..", by name
+// ignoring case.
+QFileInfoList sortedEntries(const QString& folder, QDir::Filters filters)
+{
+    return QDir(folder).entryInfoList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+// The first of the pictures base + extensions that exists, as a URL text.
+QString firstPictureUrl(const QString& folder, const QString& base)
+{
+    for (const char* extension : { ".png", ".jpg", ".jpeg" }) {
+        const QString path = folder + QLatin1Char('/') + base + QLatin1String(extension);
+        if (QFileInfo(path).isFile())
+            return QUrl::fromLocalFile(path).toString();
+    }
+    return QString();
+}
+
+// The part of a path from its last "." on; empty when the last path element
+// has none.
+QString extensionOf(const QString& path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < path.lastIndexOf(QLatin1Char('/')))
+        return QString();
+    return path.mid(dot);
+}
+
+const QString kMetaSeparator = QStringLiteral("<key>metadataUserDescription</key>\n\t<string>");
+
+} // namespace
+
 ImportExportPresenter* ImportExportPresenter::singleton()
 {
     static ImportExportPresenter* const instance = new ImportExportPresenter;
@@ -9,4 +86,716 @@ ImportExportPresenter* ImportExportPresenter::singleton()
 ImportExportPresenter::ImportExportPresenter(QObject* parent)
     : QObject(parent)
 {
+    connect(this, &ImportExportPresenter::typeChanged, this, &ImportExportPresenter::labelsChanged);
+}
+
+// ---- Set-up -------------------------------------------------------------------------
+
+void ImportExportPresenter::setType(ImportExportType type, bool isImport)
+{
+    const int oldType = m_type;
+    m_type = type;
+    if (!isImport && !m_importFolder.isEmpty())
+        m_importFolder.clear();
+    m_showList.clear();
+    m_presetList.clear();
+    if (isImport != m_isImport) {
+        m_isImport = isImport;
+        emit typeChanged();
+    } else if (oldType != m_type) {
+        emit typeChanged();
+    }
+}
+
+void ImportExportPresenter::setTypeFromPreset(Preset::PresetType type, bool isImport)
+{
+    if (type < Preset::PresetTypeFirst || type > Preset::PresetTypeLast)
+        return;
+    setType(ImportExportType(type + FirstPresetType), isImport);
+}
+
+void ImportExportPresenter::show()
+{
+    m_shown = true;
+    emit shownChanged();
+}
+
+void ImportExportPresenter::hide()
+{
+    m_shown = false;
+    emit shownChanged();
+}
+
+void ImportExportPresenter::clearResultText()
+{
+    setResultText(QString());
+}
+
+void ImportExportPresenter::setResultText(const QString& text)
+{
+    m_resultText = text;
+    emit resultTextChanged();
+}
+
+// ---- Lists --------------------------------------------------------------------------
+
+void ImportExportPresenter::clearShowList()
+{
+    m_showList.clear();
+}
+
+void ImportExportPresenter::addAllShows()
+{
+    m_showList.clear();
+    ShowDatabase* library = ShowDatabase::singleton();
+    for (int i = 0; i < library->getShowCount(); ++i)
+        m_showList.append(library->showAtIndex(i));
+    emit labelsChanged();
+}
+
+void ImportExportPresenter::addShow(Show* show)
+{
+    if (!show || m_showList.contains(show))
+        return;
+    const int index = ShowDatabase::singleton()->indexOf(show);
+    if (index >= 0)
+        m_showList.insert(std::min(index, int(m_showList.size())), show);
+    emit labelsChanged();
+}
+
+QList<int> ImportExportPresenter::getShowIndices() const
+{
+    QList<int> result;
+    for (const QPointer<Show>& show : m_showList)
+        result.append(show ? ShowDatabase::singleton()->indexOf(show) : -1);
+    return result;
+}
+
+void ImportExportPresenter::clearPresetList()
+{
+    m_presetList.clear();
+}
+
+void ImportExportPresenter::addAllPresetsForCurrentType()
+{
+    if (!isPresetType())
+        return;
+    m_presetList.clear();
+    PresetDatabase* library = PresetDatabase::userPresetDatabase();
+    const auto presetType = Preset::PresetType(m_type - FirstPresetType);
+    for (int i = 0; i < library->numberOfPresetsForType(presetType); ++i) {
+        if (Preset* preset = library->presetAtTypeAndIndex(presetType, i))
+            m_presetList.append(preset);
+    }
+    emit labelsChanged();
+}
+
+void ImportExportPresenter::addPreset(Preset* preset)
+{
+    if (!preset || m_presetList.contains(preset) || !isPresetType()
+        || int(preset->getType()) + FirstPresetType != m_type)
+        return;
+    const int index = PresetDatabase::userPresetDatabase()->indexOfPreset(preset);
+    if (index >= 0)
+        m_presetList.insert(std::min(index, int(m_presetList.size())), preset);
+    emit labelsChanged();
+}
+
+QList<int> ImportExportPresenter::getPresetIndices() const
+{
+    QList<int> result;
+    if (!isPresetType())
+        return result;
+    for (const QPointer<Preset>& preset : m_presetList)
+        result.append(preset ? PresetDatabase::userPresetDatabase()->indexOfPreset(preset) : -1);
+    return result;
+}
+
+void ImportExportPresenter::clearAudioList()
+{
+    m_audioList.clear();
+}
+
+void ImportExportPresenter::addAllAudio()
+{
+    m_audioList.clear();
+    const QString folder = documentsFolder();
+    if (folder.isEmpty())
+        return;
+    for (const QFileInfo& info : sortedEntries(folder, QDir::Files)) {
+        if (info.fileName().endsWith(QLatin1String(".wav")))
+            m_audioList.append(info.fileName());
+    }
+}
+
+// ---- Texts --------------------------------------------------------------------------
+
+QString ImportExportPresenter::singularUnitTextForCurrentType() const
+{
+    return singularUnitTextForType(ImportExportType(m_type), m_isImport);
+}
+
+QString ImportExportPresenter::pluralUnitTextForCurrentType() const
+{
+    return pluralUnitTextForType(ImportExportType(m_type), m_isImport);
+}
+
+QString ImportExportPresenter::fileExtensionForCurrentType() const
+{
+    return fileExtensionForType(ImportExportType(m_type));
+}
+
+QString ImportExportPresenter::singularUnitTextForType(ImportExportType type, bool isImport) const
+{
+    if (isImport)
+        return QStringLiteral("Item");
+    switch (int(type)) {
+    case Audio: return QStringLiteral("File");
+    case System: return QStringLiteral("Item");
+    case Shows: return QStringLiteral("Show");
+    default:
+        if (type >= FirstPresetType && type <= LastPresetType)
+            return QStringLiteral("Preset");
+        return QStringLiteral("Oops");
+    }
+}
+
+QString ImportExportPresenter::pluralUnitTextForType(ImportExportType type, bool isImport) const
+{
+    if (isImport)
+        return QStringLiteral("Items");
+    switch (int(type)) {
+    case Audio: return QStringLiteral("Files");
+    case System: return QStringLiteral("Items");
+    case Shows: return QStringLiteral("Shows");
+    default:
+        if (type >= FirstPresetType && type <= LastPresetType)
+            return QStringLiteral("Presets");
+        return QStringLiteral("Oopses");
+    }
+}
+
+QString ImportExportPresenter::headerTextForType(ImportExportType type, bool isImport)
+{
+    if (isImport)
+        return QStringLiteral("Import");
+    switch (int(type)) {
+    case None: return QStringLiteral("Oops");
+    case Audio: return QStringLiteral("Export Audio Files");
+    case System: return QStringLiteral("Export System Backup");
+    case Shows: return QStringLiteral("Export Shows");
+    default:
+        if (type >= FirstPresetType && type <= LastPresetType)
+            return QStringLiteral("Export ") + Preset::prettyStringFromType(Preset::PresetType(type - FirstPresetType));
+        return QStringLiteral("Export ");
+    }
+}
+
+QString ImportExportPresenter::defaultFileNameForType(ImportExportType type, bool isImport) const
+{
+    if (isImport)
+        return QStringLiteral("system");
+    switch (int(type)) {
+    case Audio: return QStringLiteral("audio");
+    case System: return QStringLiteral("system");
+    case Shows: return QStringLiteral("shows");
+    default:
+        if (type >= FirstPresetType && type <= LastPresetType)
+            return QLatin1String(kDefaultPresetFileNames[type - FirstPresetType]);
+        return QStringLiteral("oops");
+    }
+}
+
+QString ImportExportPresenter::fileExtensionForType(ImportExportType type) const
+{
+    switch (int(type)) {
+    case Audio: return QStringLiteral(".wav");
+    case System: return QStringLiteral(".Orvbackup");
+    case Shows: return QStringLiteral(".Orvshow");
+    default:
+        if (type >= FirstPresetType && type <= LastPresetType)
+            return QStringLiteral(".Orvpreset");
+        return QStringLiteral(" ");
+    }
+}
+
+QString ImportExportPresenter::defaultFileNameForCurrentType() const
+{
+    if (m_type == Shows && m_showList.size() == 1 && m_showList.first())
+        return unnamedIfEmpty(m_showList.first()->getName(), QStringLiteral("Unnamed"));
+    if (isPresetType() && m_presetList.size() == 1 && m_presetList.first())
+        return unnamedIfEmpty(m_presetList.first()->getName(), QStringLiteral("Unnamed"));
+    return defaultFileNameForType(ImportExportType(m_type), m_isImport);
+}
+
+// ---- Rows and pictures ----------------------------------------------------------------
+
+QStringList ImportExportPresenter::labels()
+{
+    if (m_isImport) {
+        qCDebug(lcArchive, "### labelsForImport()!");
+        QStringList result;
+        for (const ImportRow& row : importRows())
+            result.append(row.label);
+        return result;
+    }
+    return exportLabels();
+}
+
+QStringList ImportExportPresenter::images()
+{
+    if (m_isImport) {
+        QStringList result;
+        for (const ImportRow& row : importRows())
+            result.append(row.image);
+        return result;
+    }
+    return exportImages();
+}
+
+QStringList ImportExportPresenter::exportLabels() const
+{
+    QStringList result;
+    switch (m_type) {
+    case None:
+        break;
+    case Audio:
+        result = m_audioList;
+        break;
+    case Shows:
+        for (const QPointer<Show>& show : m_showList) {
+            if (show)
+                result.append(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")));
+        }
+        break;
+    case System: {
+        result.append(headerMarker() + QStringLiteral("Shows"));
+        for (const QPointer<Show>& show : m_showList) {
+            if (show)
+                result.append(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")));
+        }
+        PresetDatabase* library = PresetDatabase::userPresetDatabase();
+        for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t) {
+            const auto presetType = Preset::PresetType(t);
+            const int count = library->numberOfPresetsForType(presetType);
+            if (count == 0)
+                continue;
+            result.append(headerMarker() + Preset::prettyStringFromType(presetType));
+            for (int i = 0; i < count; ++i) {
+                Preset* preset = library->presetAtTypeAndIndex(presetType, i);
+                result.append(preset ? preset->getName() : QString());
+            }
+        }
+        break;
+    }
+    default:
+        for (const QPointer<Preset>& preset : m_presetList) {
+            if (preset)
+                result.append(unnamedIfEmpty(preset->getName(), QStringLiteral("(Unnamed)")));
+        }
+        break;
+    }
+    return result;
+}
+
+QStringList ImportExportPresenter::exportImages() const
+{
+    QStringList result;
+    switch (m_type) {
+    case None:
+    case Audio:
+        break;
+    case Shows:
+        for (const QPointer<Show>& show : m_showList) {
+            if (show)
+                result.append(show->getShowImage());
+        }
+        break;
+    case System: {
+        result.append(QString());
+        for (const QPointer<Show>& show : m_showList) {
+            if (show)
+                result.append(show->getShowImage());
+        }
+        PresetDatabase* library = PresetDatabase::userPresetDatabase();
+        for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t) {
+            const auto presetType = Preset::PresetType(t);
+            const int count = library->numberOfPresetsForType(presetType);
+            if (count == 0)
+                continue;
+            result.append(QString());
+            for (int i = 0; i < count; ++i) {
+                Preset* preset = library->presetAtTypeAndIndex(presetType, i);
+                result.append(preset ? preset->getImage() : QString());
+            }
+        }
+        break;
+    }
+    default:
+        // Rows and pictures stay in step: a preset that has gone is left out of both.
+        for (const QPointer<Preset>& preset : m_presetList) {
+            if (preset)
+                result.append(preset->getImage());
+        }
+        break;
+    }
+    return result;
+}
+
+// ---- Export -------------------------------------------------------------------------
+
+QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes)
+{
+    return proceedToExportWithIndexes(indexes, QString(), QString());
+}
+
+QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QString description)
+{
+    return proceedToExportWithIndexes(indexes, description, QString());
+}
+
+QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QString description, QString name)
+{
+    QString archive;
+    if (m_type == Shows) {
+        // Positions in the rows, which leave out shows that have gone.
+        QList<Show*> rows;
+        for (const QPointer<Show>& show : m_showList) {
+            if (show)
+                rows.append(show);
+        }
+        QList<int> libraryIndexes;
+        for (int index : indexes) {
+            if (index >= 0 && index < rows.size())
+                libraryIndexes.append(ShowDatabase::singleton()->indexOf(rows.at(index)));
+        }
+        libraryIndexes.removeAll(-1);
+        m_showList.clear();
+        archive = OrvDeviceCompression::zipShowsAtIndexes(libraryIndexes, description, name);
+    } else if (isPresetType()) {
+        qCDebug(lcArchive, "exporting presets, description \"%s\", name \"%s\"", qUtf8Printable(description),
+                qUtf8Printable(name));
+        QList<Preset*> rows;
+        for (const QPointer<Preset>& preset : m_presetList) {
+            if (preset)
+                rows.append(preset);
+        }
+        QList<int> libraryIndexes;
+        for (int index : indexes) {
+            if (index >= 0 && index < rows.size())
+                libraryIndexes.append(PresetDatabase::userPresetDatabase()->indexOfPreset(rows.at(index)));
+        }
+        libraryIndexes.removeAll(-1);
+        m_presetList.clear();
+        archive = OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType(m_type - FirstPresetType),
+                                                                libraryIndexes, description, name);
+        qCDebug(lcArchive, "presets archive: %s", qUtf8Printable(archive));
+    } else if (m_type == System) {
+        QList<int> showPositions;
+        QList<QList<int>> presetPositions;
+        for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t)
+            presetPositions.append(QList<int>());
+        const QString marker = headerMarker();
+        QList<int>* section = nullptr;
+        int sectionStart = 0;
+        const QStringList rows = exportLabels();
+        for (int p = 0; p < rows.size(); ++p) {
+            const QString& row = rows.at(p);
+            if (row.startsWith(marker)) {
+                const QString title = row.mid(marker.size());
+                section = title == QLatin1String("Shows") ? &showPositions
+                                                          : &presetPositions[Preset::typeFromPrettyString(title)];
+                sectionStart = p + 1;
+            } else if (section && indexes.contains(p)) {
+                section->append(p - sectionStart);
+            }
+        }
+        // A show position counts in the rows, which leave out shows that
+        // have gone; the archive wants library indexes.
+        QList<Show*> shows;
+        for (const QPointer<Show>& show : m_showList) {
+            if (show)
+                shows.append(show);
+        }
+        QList<int> showIndexes;
+        for (int position : showPositions) {
+            const int index = ShowDatabase::singleton()->indexOf(shows.value(position));
+            if (index >= 0)
+                showIndexes.append(index);
+        }
+        archive = OrvDeviceCompression::zipSystemWithIndexes(showIndexes, presetPositions, description, name);
+    } else {
+        return QString();
+    }
+    // A request that wrote nothing is a failure the user is told about, even
+    // when the view does not go on to place the archive.
+    if (archive.isEmpty() || !QFileInfo(archive).isFile()) {
+        qCWarning(lcArchive, "the export archive was not written");
+        setResultText(QStringLiteral("Export failed. Please try again."));
+        return QString();
+    }
+    return archive;
+}
+
+QString ImportExportPresenter::placementFor(const QString& from, const QString& to)
+{
+    QString target = to;
+    if (extensionOf(target).isEmpty() && target.contains(QLatin1Char('/'))) {
+        target += from.mid(from.lastIndexOf(QLatin1Char('/')));
+    } else if (extensionOf(from) != extensionOf(target)) {
+        qCWarning(lcArchive, "ImportExportPresenter::moveFromTo extensions do not match! From: %s To: %s",
+                  qUtf8Printable(extensionOf(from)), qUtf8Printable(extensionOf(target)));
+        return QString();
+    }
+    if (QFileInfo::exists(target)) {
+        const int dot = extensionOf(target).isEmpty() ? target.size() : target.lastIndexOf(QLatin1Char('.'));
+        for (int n = 1;; ++n) {
+            const QString numbered = target.left(dot) + QStringLiteral(" (%1)").arg(n) + target.mid(dot);
+            if (!QFileInfo::exists(numbered)) {
+                target = numbered;
+                break;
+            }
+        }
+    }
+    return target;
+}
+
+bool ImportExportPresenter::copyFileSafely(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile destination(to);
+    if (!destination.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (destination.write(chunk) != chunk.size()) {
+            destination.cancelWriting();
+            break;
+        }
+    }
+    if (source.error() != QFileDevice::NoError)
+        destination.cancelWriting();
+    return destination.commit();
+}
+
+void ImportExportPresenter::moveFromTo(QString from, QString to)
+{
+    m_resultText = QStringLiteral("Export failed. Please try again.");
+    if (from.isEmpty() || !QFileInfo(from).isFile()) {
+        emit resultTextChanged();
+        return;
+    }
+    const QString target = placementFor(from, localPathOf(to));
+    if (target.isEmpty()) {
+        emit resultTextChanged();
+        return;
+    }
+    if (copyFileSafely(from, target))
+        m_resultText = QStringLiteral("Successfully exported to ") + target + QStringLiteral("!");
+    else
+        qCWarning(lcArchive, "could not copy the archive to %s", qUtf8Printable(target));
+    QFile::remove(from);
+    emit resultTextChanged();
+}
+
+// ---- Import -------------------------------------------------------------------------
+
+QList<ImportExportPresenter::ImportRow> ImportExportPresenter::importRows() const
+{
+    QList<ImportRow> rows;
+    if (m_importFolder.isEmpty())
+        return rows;
+    const QDir root(m_importFolder);
+    const bool hasShows = QFileInfo(root.filePath(QStringLiteral("shows"))).isDir();
+    const bool hasPresets = QFileInfo(root.filePath(QStringLiteral("presets"))).isDir();
+
+    if (hasShows) {
+        ImportRow header;
+        header.label = headerMarker() + QStringLiteral("Shows");
+        rows.append(header);
+        for (const QFileInfo& folder : sortedEntries(root.filePath(QStringLiteral("shows")), QDir::Dirs)) {
+            ImportRow row;
+            row.kind = ImportRow::ShowFolder;
+            row.path = folder.absoluteFilePath();
+            row.label = unnamedIfEmpty(ShowData::getShowNameFromFile(row.path + QStringLiteral("/Show.dat")),
+                                       QStringLiteral("(Unnamed)"));
+            row.image = firstPictureUrl(row.path, QStringLiteral("Show"));
+            rows.append(row);
+        }
+    }
+    if (hasPresets) {
+        for (const QFileInfo& typeFolder : sortedEntries(root.filePath(QStringLiteral("presets")), QDir::Dirs)) {
+            const Preset::PresetType type = Preset::typeFromString(typeFolder.fileName());
+            ImportRow header;
+            header.label = headerMarker() + Preset::prettyStringFromType(type);
+            rows.append(header);
+            const QFileInfoList files = sortedEntries(typeFolder.absoluteFilePath(), QDir::Files);
+            if (files.isEmpty()) {
+                for (const QFileInfo& folder : sortedEntries(typeFolder.absoluteFilePath(), QDir::Dirs)) {
+                    ImportRow row;
+                    row.kind = ImportRow::PresetEntry;
+                    row.presetType = type;
+                    row.path = folder.absoluteFilePath();
+                    row.label = Preset::getNameFromFile(row.path + QStringLiteral("/meta"));
+                    row.image = firstPictureUrl(row.path, QStringLiteral("image"));
+                    rows.append(row);
+                }
+                continue;
+            }
+            // Older layout: one keyed-archive file per preset, converted into a
+            // folder beside it for its name and picture. A file that yields no
+            // preset is left out of the rows and of the import alike, so the
+            // positions stay those of the rows.
+            for (const QFileInfo& file : files) {
+                const QString folderPath = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
+                if (!QFileInfo(folderPath).isDir())
+                    QDir().mkpath(folderPath);
+                const QStringList names = Preset::convertFromPlist(file.absoluteFilePath(), folderPath);
+                if (names.isEmpty()) {
+                    qCWarning(lcArchive, "the older preset %s holds no preset; it is not offered",
+                              qUtf8Printable(file.fileName()));
+                    continue;
+                }
+                ImportRow row;
+                row.kind = ImportRow::PresetEntry;
+                row.presetType = type;
+                // The converted folder is what gets imported: it is the same
+                // preset, whatever the older file's extension.
+                row.path = folderPath;
+                row.label = names.first();
+                row.image = firstPictureUrl(folderPath, QStringLiteral("image"));
+                rows.append(row);
+            }
+        }
+    }
+    return rows;
+}
+
+QString ImportExportPresenter::importDescription() const
+{
+    if (m_importFolder.isEmpty())
+        return QString();
+    const QDir root(m_importFolder);
+    const QString binary = root.filePath(QStringLiteral("meta_descr"));
+    if (QFileInfo::exists(binary)) {
+        QFile file(binary);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        QJsonObject object;
+        // A description is a line of text; a huge file is no description.
+        if (file.size() > (1 << 20) || !BinaryJson::toObject(file.readAll(), &object) || object.isEmpty())
+            return QString();
+        return object.value(QStringLiteral("description")).toVariant().toString();
+    }
+    const QString xml = root.filePath(QStringLiteral("meta.xml"));
+    if (QFileInfo::exists(xml)) {
+        QFile file(xml);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+            return QString();
+        QByteArray bytes = file.readAll();
+        const int zero = bytes.indexOf('\0');
+        if (zero >= 0)
+            bytes.truncate(zero);
+        const QString text = QString::fromUtf8(bytes);
+        const int start = text.indexOf(kMetaSeparator);
+        if (start < 0)
+            return QString();
+        QString rest = text.mid(start + kMetaSeparator.size());
+        int end = rest.size();
+        for (const QString& stop : { QStringLiteral("</string>"), kMetaSeparator }) {
+            const int at = rest.indexOf(stop);
+            if (at >= 0)
+                end = std::min(end, at);
+        }
+        return rest.left(end);
+    }
+    return QString();
+}
+
+void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
+{
+    const QString extension = fileExtensionForType(ImportExportType(m_type));
+    if (!path.endsWith(extension, Qt::CaseInsensitive)) {
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        dialog->reset(false);
+        dialog->setTitleText(QStringLiteral("Import Unsuccessful"));
+        dialog->setMessageText(QStringLiteral("Please select a file with the extension:\n") + extension);
+        dialog->addButton(QStringLiteral("Ok"));
+        connect(dialog, &GenericDialogController::didPressButtonAtIndex, dialog,
+                [dialog](int index) { dialog->hide(index != 0); });
+        dialog->show();
+        return;
+    }
+    path = localPathOf(path);
+    const QString folder = OrvDeviceCompression::unzipImportFile(path);
+    if (folder.isEmpty()) {
+        qCWarning(lcArchive, "could not unpack %s", qUtf8Printable(path));
+        setResultText(QStringLiteral("Sorry, an error occured. Please try again!"));
+        return;
+    }
+    openUnpackedArchive(folder);
+}
+
+void ImportExportPresenter::openUnpackedArchive(const QString& folder)
+{
+    m_importFolder = folder;
+    emit typeChanged();
+    m_shown = true;
+    emit shownChanged();
+}
+
+bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
+{
+    if (m_importFolder.isEmpty())
+        return false;
+    const QDir root(m_importFolder);
+    const bool hasShows = QFileInfo(root.filePath(QStringLiteral("shows"))).isDir();
+    const bool hasPresets = QFileInfo(root.filePath(QStringLiteral("presets"))).isDir();
+    const QList<ImportRow> rows = importRows();
+    PresetDatabase* presets = PresetDatabase::userPresetDatabase();
+    for (int p = 0; p < rows.size(); ++p) {
+        const ImportRow& row = rows.at(p);
+        if (row.kind == ImportRow::Header || !indexes.contains(p))
+            continue;
+        // Both libraries add under a new number: nothing already there is
+        // replaced.
+        if (row.kind == ImportRow::ShowFolder)
+            ShowDatabase::singleton()->addImportedShowAtPath(row.path);
+        else if (!presets->createAndAddNewPresetFromImportedFile(row.presetType, row.path))
+            qCWarning(lcArchive, "the preset %s was not imported", qUtf8Printable(row.path));
+    }
+    QString text = QStringLiteral("Successfully imported ");
+    if (hasShows && hasPresets)
+        text += QStringLiteral("shows and presets!");
+    else if (hasShows)
+        text += QStringLiteral("shows!");
+    else if (hasPresets)
+        text += QStringLiteral("presets!");
+    setResultText(text);
+    return true;
+}
+
+void ImportExportPresenter::pickedImportFile(QString path)
+{
+    m_resultText = QStringLiteral("Import failed. Please try again.");
+    path = localPathOf(path);
+    const QFileInfo source(path);
+    const QString folder = documentsFolder();
+    if (!source.isFile() || folder.isEmpty()) {
+        emit resultTextChanged();
+        return;
+    }
+    // Only the file's own name is kept: whatever the path holds, the copy
+    // lands in the documents folder.
+    QDir().mkpath(folder);
+    const QString target = placementFor(QStringLiteral("/") + source.fileName(), folder);
+    if (target.isEmpty() || !copyFileSafely(source.absoluteFilePath(), target)) {
+        emit resultTextChanged();
+        return;
+    }
+    m_resultText = QStringLiteral("Successfully imported ") + QFileInfo(target).fileName() + QStringLiteral("!");
+    LocalDiskAudioInterface::singleton()->refreshSongs();
+    emit resultTextChanged();
 }

@@ -1,0 +1,573 @@
+#include <QtTest>
+
+#include "Channel.h"
+#include "GenericDialogController.h"
+#include "ImportExportPresenter.h"
+#include "OrvDeviceChannelModel.h"
+#include "Preset.h"
+#include "PresetDatabase.h"
+#include "PresetFormat.h"
+#include "PresetTestKit.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "ShowTestKit.h"
+#include "TestHome.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+using Type = ImportExportPresenter::ImportExportType;
+Q_DECLARE_METATYPE(ImportExportPresenter::ImportExportType)
+
+// The import/export presenter without archives: texts, the export lists and
+// rows, placing a finished archive, and the import of an archive already
+// unpacked (rows, pictures, description, taking rows into the libraries,
+// older presets), audio files copied into the documents folder.
+class tst_ImportExportPresenter : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHome m_home;
+    DevicePtr m_mixer;
+
+    ImportExportPresenter* presenter() const { return ImportExportPresenter::singleton(); }
+    ShowDatabase* shows() const { return ShowDatabase::singleton(); }
+    PresetDatabase* presets() const { return PresetDatabase::userPresetDatabase(); }
+    static QString marker() { return ImportExportPresenter::headerMarker(); }
+
+    Show* libraryShow(const QString& name)
+    {
+        Show* show = shows()->createNewShow(TolvanEnums::CORVANE_MODEL_HOLLINS, m_mixer->parameterModel(), true);
+        if (show)
+            show->setName(name);
+        return show;
+    }
+
+    // A show folder as an archive holds it.
+    void makeShowFolder(const QString& folder, const QString& name)
+    {
+        QVERIFY(QDir().mkpath(folder));
+        std::unique_ptr<Show> show(
+            Show::newShowAtPath(nullptr, folder, TolvanEnums::CORVANE_MODEL_HOLLINS, m_mixer->parameterModel()));
+        QVERIFY(show);
+        show->setName(name);
+    }
+
+    static void makePresetFolder(const QString& folder, const QString& name, int type)
+    {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeBytes(folder + "/meta",
+                           PresetFormat::toBinaryJson(QJsonObject { { "presetname", name }, { "presettype", type } })));
+    }
+
+    static void writePicture(const QString& path)
+    {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path));
+    }
+
+    static QStringList presetNames(Preset::PresetType type)
+    {
+        QStringList names;
+        for (int i = 0; i < PresetDatabase::userPresetDatabase()->numberOfPresetsForType(type); ++i)
+            names << PresetDatabase::userPresetDatabase()->presetAtTypeAndIndex(type, i)->getName();
+        names.sort();
+        return names;
+    }
+    QStringList showNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < shows()->getShowCount(); ++i)
+            names << shows()->showAtIndex(i)->getName();
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        m_mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
+        QVERIFY(m_mixer);
+    }
+
+    void init()
+    {
+        presenter()->setType(ImportExportPresenter::None, false);
+        presenter()->clearResultText();
+        presenter()->hide();
+        shows()->deleteAllShows();
+        presets()->deleteAllPresets();
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("isImport");
+        QTest::addColumn<QStringList>("expected"); // singular, plural, header, default name, extension
+        QTest::newRow("none") << 0 << false << QStringList { "Oops", "Oopses", "Oops", "oops", " " };
+        QTest::newRow("audio") << 1 << false << QStringList { "File", "Files", "Export Audio Files", "audio", ".wav" };
+        QTest::newRow("system")
+            << 2 << false << QStringList { "Item", "Items", "Export System Backup", "system", ".Orvbackup" };
+        QTest::newRow("shows") << 3 << false << QStringList { "Show", "Shows", "Export Shows", "shows", ".Orvshow" };
+        QTest::newRow("equalizer")
+            << 4 << false << QStringList { "Preset", "Presets", "Export Equalizer", "equalizer_presets", ".Orvpreset" };
+        QTest::newRow("graphic equalizer") << 7 << false
+                                           << QStringList { "Preset", "Presets", "Export Graphic Equalizer",
+                                                            "graphicequalizer_presets", ".Orvpreset" };
+        QTest::newRow("fx") << 13 << false << QStringList { "Preset", "Presets", "Export FX", "fx_presets", ".Orvpreset" };
+        QTest::newRow("beyond") << 14 << false << QStringList { "Oops", "Oopses", "Export ", "oops", " " };
+        QTest::newRow("import shows") << 3 << true << QStringList { "Item", "Items", "Import", "system", ".Orvshow" };
+        QTest::newRow("import backup") << 2 << true << QStringList { "Item", "Items", "Import", "system", ".Orvbackup" };
+        QTest::newRow("import gate") << 6 << true << QStringList { "Item", "Items", "Import", "system", ".Orvpreset" };
+    }
+    void texts()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, isImport);
+        QFETCH(QStringList, expected);
+        const auto t = Type(type);
+        QCOMPARE((QStringList { presenter()->singularUnitTextForType(t, isImport),
+                                presenter()->pluralUnitTextForType(t, isImport),
+                                ImportExportPresenter::headerTextForType(t, isImport),
+                                presenter()->defaultFileNameForType(t, isImport), presenter()->fileExtensionForType(t) }),
+                 expected);
+        presenter()->setType(t, isImport);
+        QCOMPARE(presenter()->headerText(), expected.at(2));
+        QCOMPARE(presenter()->singularUnitTextForCurrentType(), expected.at(0));
+        QCOMPARE(presenter()->property("fileExtension").toString(), expected.at(4));
+    }
+
+    void setTypeSignalsAndLists()
+    {
+        libraryShow("A");
+        QSignalSpy types(presenter(), &ImportExportPresenter::typeChanged);
+        QSignalSpy labels(presenter(), &ImportExportPresenter::labelsChanged);
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        QCOMPARE(types.count(), 1);
+        QCOMPARE(labels.count(), 1);
+        presenter()->addAllShows();
+        QCOMPARE(presenter()->getShowIndices(), QList<int> { 0 });
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        QCOMPARE(types.count(), 1);
+        QCOMPARE(presenter()->getShowIndices(), QList<int>());
+        // Same type, other direction.
+        presenter()->setType(ImportExportPresenter::Shows, true);
+        QCOMPARE(types.count(), 2);
+        QCOMPARE(labels.count(), 3);
+
+        presenter()->setTypeFromPreset(Preset::PresetType(-1), false);
+        presenter()->setTypeFromPreset(Preset::PresetType(10), false);
+        QCOMPARE(presenter()->type(), ImportExportPresenter::Shows);
+        QVERIFY(presenter()->getIsImport());
+        presenter()->setTypeFromPreset(Preset::PresetTypeGate, false);
+        QCOMPARE(presenter()->type(), ImportExportPresenter::GatePreset);
+        QVERIFY(!presenter()->getIsImport());
+
+        QSignalSpy shown(presenter(), &ImportExportPresenter::shownChanged);
+        presenter()->show();
+        presenter()->show();
+        QVERIFY(presenter()->isShown());
+        presenter()->hide();
+        QVERIFY(!presenter()->isShown());
+        QCOMPARE(shown.count(), 3);
+    }
+
+    void showList()
+    {
+        Show* a = libraryShow("A");
+        libraryShow("B");
+        Show* c = libraryShow("C");
+        QVERIFY(a && c);
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        QSignalSpy labels(presenter(), &ImportExportPresenter::labelsChanged);
+        presenter()->addShow(c);
+        presenter()->addShow(a);
+        presenter()->addShow(a);
+        presenter()->addShow(nullptr);
+        QCOMPARE(labels.count(), 2);
+        QCOMPARE(presenter()->labels(), (QStringList { "A", "C" }));
+        QCOMPARE(presenter()->getShowIndices(), (QList<int> { 0, 2 }));
+        QCOMPARE(presenter()->images().size(), 2);
+        QCOMPARE(presenter()->defaultFileNameForCurrentType(), QStringLiteral("shows"));
+
+        // A show deleted from the library leaves the rows.
+        shows()->deleteShow(a);
+        QCOMPARE(presenter()->labels(), (QStringList { "C" }));
+
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        c->setName(QString());
+        presenter()->addShow(c);
+        QCOMPARE(presenter()->defaultFileNameForCurrentType(), QStringLiteral("Unnamed"));
+        QCOMPARE(presenter()->labels(), (QStringList { "(Unnamed)" }));
+        c->setName("Cello");
+        QCOMPARE(presenter()->defaultFileNameForCurrentType(), QStringLiteral("Cello"));
+    }
+
+    void presetList()
+    {
+        Channel* channel = m_mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, 0);
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeGate, channel, "g2"));
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeGate, channel, "g1"));
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeCompressor, channel, "c1"));
+        presenter()->setType(ImportExportPresenter::GatePreset, false);
+        QSignalSpy labels(presenter(), &ImportExportPresenter::labelsChanged);
+        presenter()->addPreset(presets()->presetAtTypeAndIndex(Preset::PresetTypeCompressor, 0));
+        QCOMPARE(labels.count(), 0);
+        QVERIFY(presenter()->labels().isEmpty());
+        presenter()->addPreset(presets()->presetAtTypeAndIndex(Preset::PresetTypeGate, 1));
+        QCOMPARE(presenter()->defaultFileNameForCurrentType(), QStringLiteral("g2"));
+        presenter()->addPreset(presets()->presetAtTypeAndIndex(Preset::PresetTypeGate, 0));
+        QCOMPARE(labels.count(), 2);
+        QCOMPARE(presenter()->labels(), (QStringList { "g1", "g2" }));
+        QCOMPARE(presenter()->getPresetIndices(), (QList<int> { 0, 1 }));
+        QCOMPARE(presenter()->defaultFileNameForCurrentType(), QStringLiteral("gate_presets"));
+        presenter()->addAllPresetsForCurrentType();
+        QCOMPARE(presenter()->labels(), (QStringList { "g1", "g2" }));
+        QCOMPARE(presenter()->images(), (QStringList { QString(), QString() }));
+    }
+
+    void systemRows()
+    {
+        libraryShow("A");
+        libraryShow("B");
+        presenter()->setType(ImportExportPresenter::System, false);
+        presenter()->addAllShows();
+        QCOMPARE(presenter()->labels(), (QStringList { marker() + "Shows", "A", "B" }));
+        QCOMPARE(presenter()->images().size(), 3);
+
+        Channel* channel = m_mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, 0);
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeGate, channel, "g1"));
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeEqualizer, channel, "e1"));
+        QCOMPARE(presenter()->labels(),
+                 (QStringList { marker() + "Shows", "A", "B", marker() + "Equalizer", "e1", marker() + "Gate", "g1" }));
+        QCOMPARE(presenter()->images().size(), 7);
+        QCOMPARE(marker().size(), 29);
+
+        // An empty library still has the shows header.
+        shows()->deleteAllShows();
+        presets()->deleteAllPresets();
+        presenter()->addAllShows();
+        QCOMPARE(presenter()->labels(), QStringList { marker() + "Shows" });
+    }
+
+    // An export that writes nothing is a failure the user sees.
+    void exportWithoutArchiveFails_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("shows") << int(ImportExportPresenter::Shows);
+        QTest::newRow("gate presets") << int(ImportExportPresenter::GatePreset);
+        QTest::newRow("system") << int(ImportExportPresenter::System);
+    }
+    void exportWithoutArchiveFails()
+    {
+        QFETCH(int, type);
+        libraryShow("A");
+        presenter()->setType(Type(type), false);
+        presenter()->addAllShows();
+        QSignalSpy result(presenter(), &ImportExportPresenter::resultTextChanged);
+        // Headers and indexes outside the rows name nothing.
+        QCOMPARE(presenter()->proceedToExportWithIndexes({ -1, 7 }, "d", "x"), QString());
+        QCOMPARE(result.count(), 1);
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Export failed. Please try again."));
+    }
+
+    void exportOfNothingToExport()
+    {
+        presenter()->setType(ImportExportPresenter::Audio, false);
+        QCOMPARE(presenter()->proceedToExportWithIndexes({ 0 }), QString());
+        QCOMPARE(presenter()->resultText(), QString());
+    }
+
+    void moveFromTo_data()
+    {
+        QTest::addColumn<QString>("to");          // relative to the destination folder; "" the folder itself
+        QTest::addColumn<bool>("asUrl");
+        QTest::addColumn<QStringList>("existing"); // files already at the destination
+        QTest::addColumn<QString>("written");     // "" none
+        QTest::addColumn<bool>("sourceRemoved");
+        QTest::newRow("folder") << "" << false << QStringList() << "x.orvshow" << true;
+        QTest::newRow("folder url") << "" << true << QStringList() << "x.orvshow" << true;
+        QTest::newRow("taken once") << "" << true << QStringList { "x.orvshow" } << "x (1).orvshow" << true;
+        QTest::newRow("taken twice") << "" << false << QStringList { "x.orvshow", "x (1).orvshow" } << "x (2).orvshow"
+                                     << true;
+        QTest::newRow("file path") << "/y.orvshow" << false << QStringList() << "y.orvshow" << true;
+        QTest::newRow("other extension") << "/y.zip" << false << QStringList() << "" << false;
+        QTest::newRow("dotted folder") << "/My.Folder" << false << QStringList() << "" << false;
+    }
+    void moveFromTo()
+    {
+        QFETCH(QString, to);
+        QFETCH(bool, asUrl);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, written);
+        QFETCH(bool, sourceRemoved);
+        QTemporaryDir work, destination;
+        const QString source = work.path() + "/x.orvshow";
+        QVERIFY(writeBytes(source, "archive"));
+        QVERIFY(QDir(destination.path()).mkdir("My.Folder"));
+        for (const QString& name : existing)
+            QVERIFY(writeBytes(destination.path() + "/" + name, "older"));
+        const QString target = destination.path() + to;
+        presenter()->moveFromTo(source, asUrl ? QUrl::fromLocalFile(target).toString() : target);
+        QCOMPARE(QFileInfo::exists(source), !sourceRemoved);
+        if (written.isEmpty()) {
+            QCOMPARE(presenter()->resultText(), QStringLiteral("Export failed. Please try again."));
+            QCOMPARE(QDir(destination.path()).entryList(QDir::Files).size(), existing.size());
+        } else {
+            const QString path = destination.path() + "/" + written;
+            QCOMPARE(fileBytes(path), QByteArray("archive"));
+            QCOMPARE(presenter()->resultText(), "Successfully exported to " + path + "!");
+        }
+    }
+
+    void moveFromMissingSource()
+    {
+        QTemporaryDir destination;
+        QSignalSpy result(presenter(), &ImportExportPresenter::resultTextChanged);
+        presenter()->moveFromTo(QString(), destination.path());
+        QCOMPARE(result.count(), 1);
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Export failed. Please try again."));
+    }
+
+    // Two shows and a gate preset: rows, pictures, and the selected rows
+    // added to the libraries, again on a second import (never replacing).
+    void importShowsAndPresets()
+    {
+        Show* existing = libraryShow("Existing");
+        QVERIFY(existing);
+        const QByteArray existingData = fileBytes(existing->getPath() + "/Show.dat");
+        QTemporaryDir archive;
+        makeShowFolder(archive.path() + "/shows/1", "Alpha");
+        makeShowFolder(archive.path() + "/shows/2", QString());
+        writePicture(archive.path() + "/shows/1/Show.png");
+        makePresetFolder(archive.path() + "/presets/gate/4", "Gentle", Preset::PresetTypeGate);
+        writePicture(archive.path() + "/presets/gate/4/image.jpg");
+
+        presenter()->setType(ImportExportPresenter::System, true);
+        QSignalSpy types(presenter(), &ImportExportPresenter::typeChanged);
+        QSignalSpy labels(presenter(), &ImportExportPresenter::labelsChanged);
+        presenter()->openUnpackedArchive(archive.path());
+        QCOMPARE(types.count(), 1);
+        QCOMPARE(labels.count(), 1);
+        QVERIFY(presenter()->isShown());
+        QCOMPARE(presenter()->labels(),
+                 (QStringList { marker() + "Shows", "Alpha", "(Unnamed)", marker() + "Gate", "Gentle" }));
+        QCOMPARE(presenter()->images(),
+                 (QStringList { QString(), QUrl::fromLocalFile(archive.path() + "/shows/1/Show.png").toString(),
+                                QString(), QString(),
+                                QUrl::fromLocalFile(archive.path() + "/presets/gate/4/image.jpg").toString() }));
+
+        QVERIFY(presenter()->proceedToImportWithIndexes({ 1, 4 }));
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported shows and presets!"));
+        QCOMPARE(showNames(), (QStringList { "Existing", "Alpha" }));
+        QCOMPARE(presetNames(Preset::PresetTypeGate), QStringList { "Gentle" });
+
+        // The same archive again: added beside, nothing replaced.
+        QVERIFY(presenter()->proceedToImportWithIndexes({ 1, 2, 4 }));
+        QCOMPARE(showNames(), (QStringList { "Existing", "Alpha", "Alpha", "" }));
+        QCOMPARE(presetNames(Preset::PresetTypeGate), (QStringList { "Gentle", "Gentle" }));
+        QCOMPARE(fileBytes(existing->getPath() + "/Show.dat"), existingData);
+        QSet<QString> folders;
+        for (int i = 0; i < shows()->getShowCount(); ++i)
+            folders.insert(shows()->showAtIndex(i)->getPath());
+        QCOMPARE(folders.size(), 4);
+
+        // An export set-up ends the pending import.
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        QVERIFY(presenter()->importFolder().isEmpty());
+        QVERIFY(!presenter()->proceedToImportWithIndexes({ 1 }));
+        QCOMPARE(shows()->getShowCount(), 4);
+    }
+
+    void importRowPositions_data()
+    {
+        QTest::addColumn<QStringList>("layout"); // "s:<name>" show folder, "p:<type>:<name>" preset folder, "d:<folder>"
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::addColumn<QStringList>("importedShows");
+        QTest::addColumn<QStringList>("importedFx");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("empty shows, two fx")
+            << QStringList { "d:shows", "p:fx:f1", "p:fx:f2" }
+            << QStringList { marker() + "Shows", marker() + "FX", "f1", "f2" } << QList<int> { 2, 3 } << QStringList()
+            << QStringList { "f1", "f2" } << "Successfully imported shows and presets!";
+        QTest::newRow("neither") << QStringList() << QStringList() << QList<int> { 0 } << QStringList() << QStringList()
+                                 << "Successfully imported ";
+        QTest::newRow("shows only, header index ignored")
+            << QStringList { "s:One", "s:Two" } << QStringList { marker() + "Shows", "One", "Two" }
+            << QList<int> { 0, 2, 9 } << QStringList { "Two" } << QStringList() << "Successfully imported shows!";
+        QTest::newRow("empty type folder keeps its header")
+            << QStringList { "d:presets/gate", "p:fx:f1" }
+            << QStringList { marker() + "FX", "f1", marker() + "Gate" } << QList<int> { 1 } << QStringList()
+            << QStringList { "f1" } << "Successfully imported presets!";
+    }
+    void importRowPositions()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, indexes);
+        QFETCH(QStringList, importedShows);
+        QFETCH(QStringList, importedFx);
+        QFETCH(QString, result);
+        QTemporaryDir archive;
+        int number = 1;
+        for (const QString& item : layout) {
+            const QStringList parts = item.split(':');
+            if (parts[0] == "d")
+                QVERIFY(QDir().mkpath(archive.path() + "/" + parts[1]));
+            else if (parts[0] == "s")
+                makeShowFolder(archive.path() + "/shows/" + QString::number(number++), parts[1]);
+            else
+                makePresetFolder(archive.path() + "/presets/" + parts[1] + "/" + QString::number(number++), parts[2],
+                                 int(Preset::typeFromString(parts[1])));
+        }
+        presenter()->setType(ImportExportPresenter::System, true);
+        presenter()->openUnpackedArchive(archive.path());
+        QCOMPARE(presenter()->labels(), rows);
+        QCOMPARE(presenter()->images().size(), rows.size());
+        QVERIFY(presenter()->proceedToImportWithIndexes(indexes));
+        QCOMPARE(presenter()->resultText(), result);
+        QCOMPARE(showNames(), importedShows);
+        QCOMPARE(presetNames(Preset::PresetTypeFX), importedFx);
+    }
+
+    // Presets of the earlier version: one keyed-archive file each. A file
+    // that yields no preset is neither a row nor a position.
+    void olderPresets()
+    {
+        QTemporaryDir archive;
+        const QString folder = archive.path() + "/presets/compressor";
+        QVERIFY(QDir().mkpath(folder));
+        const auto older = [](const QString& name, bool picture) {
+            QList<QPair<QString, QString>> entries { { "presettype", "<integer>1</integer>" },
+                                                     { "presetname", "<string>" + name + "</string>" },
+                                                     { "model", "<integer>0</integer>" },
+                                                     { "ratio", "<real>4</real>" } };
+            if (picture)
+                entries.append({ "presetimage_png", "<string>" + PresetTestKit::pngBase64(Qt::blue) + "</string>" });
+            return PresetTestKit::olderPreset(entries);
+        };
+        QVERIFY(writeBytes(folder + "/Abacus.xml", older("Abacus", true)));
+        QVERIFY(writeBytes(folder + "/Broken.xml", "this is no property list"));
+        QVERIFY(writeBytes(folder + "/Cobalt.xml", older("Cobalt", false)));
+
+        presenter()->setType(ImportExportPresenter::CompressorPreset, true);
+        presenter()->openUnpackedArchive(archive.path());
+        const QStringList rows { marker() + "Compressor", "Abacus", "Cobalt" };
+        QCOMPARE(presenter()->labels(), rows);
+        // Read again: converted again into the same folders, same rows.
+        QCOMPARE(presenter()->labels(), rows);
+        QVERIFY(QFileInfo(folder + "/Abacus/meta").isFile());
+        const QStringList images = presenter()->images();
+        QCOMPARE(images.size(), 3);
+        QCOMPARE(images.at(1), QUrl::fromLocalFile(folder + "/Abacus/image.png").toString());
+        QCOMPARE(images.at(2), QString());
+
+        QVERIFY(presenter()->proceedToImportWithIndexes({ 2 }));
+        QCOMPARE(presetNames(Preset::PresetTypeCompressor), QStringList { "Cobalt" });
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported presets!"));
+        Preset* cobalt = presets()->presetAtTypeAndIndex(Preset::PresetTypeCompressor, 0);
+        Channel* target = m_mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, 2);
+        cobalt->pasteToChannel(target);
+        QCOMPARE(target->compRatioParameter()->getValue(), QVariant(4.0f));
+    }
+
+    void description_data()
+    {
+        QTest::addColumn<QByteArray>("binary"); // "meta_descr"; null for none
+        QTest::addColumn<QByteArray>("xml");    // "meta.xml"; null for none
+        QTest::addColumn<QString>("expected");
+        const QByteArray key = "<key>metadataUserDescription</key>\n\t<string>";
+        const QByteArray binary = PresetFormat::toBinaryJson(QJsonObject { { "description", "Friday gig" } });
+        QTest::newRow("binary") << binary << QByteArray() << "Friday gig";
+        QTest::newRow("binary wins") << binary << QByteArray(key + "older</string>") << "Friday gig";
+        QTest::newRow("binary without key")
+            << PresetFormat::toBinaryJson(QJsonObject { { "other", 1 } }) << QByteArray() << "";
+        QTest::newRow("binary broken") << QByteArray("{\"description\": \"x\"}") << QByteArray(key + "y</string>")
+                                       << "";
+        QTest::newRow("older") << QByteArray() << QByteArray("<plist><dict>" + key + "Ünïcode gig</string></dict>")
+                               << "Ünïcode gig";
+        QTest::newRow("older without key") << QByteArray() << QByteArray("<plist><string>x</string></plist>") << "";
+        QTest::newRow("older, next key first") << QByteArray() << QByteArray(key + "one" + key + "two</string>")
+                                               << "one";
+        QTest::newRow("older, unterminated") << QByteArray() << QByteArray(key + "open end") << "open end";
+        QTest::newRow("older, zero byte") << QByteArray() << QByteArray(key + "cut").append('\0').append("off</string>")
+                                          << "cut";
+        QTest::newRow("none") << QByteArray() << QByteArray() << "";
+    }
+    void description()
+    {
+        QFETCH(QByteArray, binary);
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, expected);
+        QTemporaryDir archive;
+        if (!binary.isNull())
+            QVERIFY(writeBytes(archive.path() + "/meta_descr", binary));
+        if (!xml.isNull())
+            QVERIFY(writeBytes(archive.path() + "/meta.xml", xml));
+        presenter()->setType(ImportExportPresenter::Shows, true);
+        QCOMPARE(presenter()->importDescription(), QString());
+        presenter()->openUnpackedArchive(archive.path());
+        QCOMPARE(presenter()->importDescription(), expected);
+        QCOMPARE(presenter()->property("importDescription").toString(), expected);
+    }
+
+    void pickedArchiveWithWrongExtension()
+    {
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        presenter()->setType(ImportExportPresenter::System, true);
+        presenter()->pickedImportArchiveAtPath("/somewhere/backup.zip");
+        QVERIFY(dialog->isShown());
+        QCOMPARE(dialog->getTitleText(), QStringLiteral("Import Unsuccessful"));
+        QCOMPARE(dialog->getMessageText(), QStringLiteral("Please select a file with the extension:\n.Orvbackup"));
+        QCOMPARE(dialog->getButtonsText(), QStringList { "Ok" });
+        emit dialog->didPressButtonAtIndex(1);
+        QVERIFY(!dialog->isShown());
+        QVERIFY(presenter()->importFolder().isEmpty());
+        QCOMPARE(presenter()->resultText(), QString());
+
+        // Capitals pass the test; a file that is not there fails to unpack.
+        presenter()->pickedImportArchiveAtPath("file:///somewhere/missing.ORVBACKUP");
+        QVERIFY(!dialog->isShown());
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Sorry, an error occured. Please try again!"));
+        QVERIFY(presenter()->importFolder().isEmpty());
+        QVERIFY(!presenter()->isShown());
+    }
+
+    void pickedAudioFiles()
+    {
+        const QString documents = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+        QVERIFY(documents.startsWith(m_home.path()));
+        QTemporaryDir source;
+        QVERIFY(QDir().mkpath(source.path() + "/in"));
+        QVERIFY(writeBytes(source.path() + "/take.wav", "RIFF take"));
+        // A path that climbs still lands in the documents folder under its
+        // own name.
+        presenter()->pickedImportFile(source.path() + "/in/../take.wav");
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported take.wav!"));
+        presenter()->pickedImportFile(QUrl::fromLocalFile(source.path() + "/take.wav").toString());
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported take (1).wav!"));
+        presenter()->pickedImportFile(source.path() + "/take.wav");
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported take (2).wav!"));
+        QCOMPARE(fileBytes(documents + "/take (2).wav"), QByteArray("RIFF take"));
+        QVERIFY(QFileInfo::exists(source.path() + "/take.wav"));
+
+        presenter()->addAllAudio();
+        presenter()->setType(ImportExportPresenter::Audio, false);
+        QCOMPARE(presenter()->labels(), (QStringList { "take (1).wav", "take (2).wav", "take.wav" }));
+
+        QSignalSpy result(presenter(), &ImportExportPresenter::resultTextChanged);
+        presenter()->pickedImportFile(source.path() + "/missing.wav");
+        QCOMPARE(result.count(), 1);
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Import failed. Please try again."));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ImportExportPresenter)
+#include "tst_importexportpresenter.moc"
