@@ -1,50 +1,23 @@
 #include "OrvDeviceCompression.h"
 #include "LogCategories.h"
 
+#include "BinaryJson.h"
+#include "PresetDatabase.h"
 #include "Show.h"
+#include "ShowDatabase.h"
 #include "ShowUserImage.h"
 #include "Snapshot.h"
-#include "TempFolder.h"
+#include "TolvanUtils.h"
 #include "UserImageList.h"
 #include "Zipper.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QtDebug>
-
-QString tempDirectoryPath()
-{
-    const QString base = TempFolder::path();
-    if (base.isEmpty())
-        return {};
-    const QString path = base + QStringLiteral("/OrvDevice_tmp");
-    QDir().mkpath(path);
-    return path;
-}
-
-QString getNewZipFileLocation(const QString& fileName)
-{
-    const QString folder = tempDirectoryPath();
-    if (folder.isEmpty())
-        return {};
-    const QString path = folder + QLatin1Char('/') + fileName;
-    QFile::remove(path);
-    qCInfo(lcLibrary, "Zip file location: %s", qUtf8Printable(path));
-    return path;
-}
-
-QString createAndClearDirectoryWithName(const QString& name)
-{
-    const QString folder = tempDirectoryPath();
-    const QString clean = Zipper::safeEntryPath(name);
-    if (folder.isEmpty() || clean.isEmpty())
-        return {};
-    const QString path = folder + QLatin1Char('/') + clean;
-    QDir(path).removeRecursively();
-    QDir().mkpath(path);
-    return path;
-}
 
 QString OrvDeviceCompression::zipSingleShow(Show* show, bool includeMeta)
 {
@@ -85,40 +58,187 @@ QString OrvDeviceCompression::zipSingleShow(Show* show, bool includeMeta)
     return path;
 }
 
-QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QString& destinationPath)
+
+namespace {
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes)
 {
-    QStringList names;
-    QString error;
-    // A show travels as a flat archive: an entry in a folder is no show file.
-    if (!Zipper::checkEntries(zipPath, &names, &error)) {
-        qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
-        return {};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(lcLibrary, "\"%s\" cannot be written: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        return false;
     }
-    for (const QString& name : qAsConst(names)) {
-        if (name.contains(QLatin1Char('/'))) {
-            qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: the entry \"%s\" is in a folder",
-                     qUtf8Printable(name));
-            return {};
-        }
-    }
-    if (!Zipper::extract(zipPath, destinationPath, &error)) {
-        qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
-        return {};
-    }
-    return destinationPath;
+    return true;
 }
 
-// Placeholders until the export and import archives are written.
-QDir showsDirectory() { return QDir(tempDirectoryPath() + QStringLiteral("/shows")); }
-QDir presetsDirectory() { return QDir(tempDirectoryPath() + QStringLiteral("/presets")); }
-QDir createAndClearShowsDirectory() { return QDir(createAndClearDirectoryWithName(QStringLiteral("shows"))); }
-QDir createAndClearPresetsDirectory() { return QDir(createAndClearDirectoryWithName(QStringLiteral("presets"))); }
-bool addShowAtIndexToShowDirectory(int) { return false; }
-bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType, int) { return false; }
-bool writeMetaFileWithDescriptionAndAddToZipper(const QString&, Zipper&) { return false; }
-QString OrvDeviceCompression::zipShowsAtIndexes(const QList<int>&, const QString&, const QString&) { return {}; }
-QString OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType, const QList<int>&, const QString&,
-                                                      const QString&) { return {}; }
-QString OrvDeviceCompression::zipSystemWithIndexes(const QList<int>&, const QList<QList<int>>&, const QString&,
-                                                   const QString&) { return {}; }
-QString OrvDeviceCompression::unzipImportFile(QString&) { return {}; }
+// The first occurrence of each index, in list order: a show or preset chosen
+// twice is packed once.
+QList<int> distinct(const QList<int>& indexes)
+{
+    QList<int> result;
+    for (int index : indexes) {
+        if (!result.contains(index))
+            result.append(index);
+    }
+    return result;
+}
+
+enum class Folders { Shows, Presets, Both };
+
+// The steps every export archive shares. The archive is written whole or
+// not at all: a show or preset that cannot be copied, or a failing archive,
+// gives "" and leaves no archive behind.
+template<typename CopyChosen>
+QString writeExportArchive(const char* function, const QString& fileName, const QString& description,
+                           Folders folders, CopyChosen copyChosen)
+{
+    const QString path = getNewZipFileLocation(fileName);
+    if (path.isEmpty()) {
+        qCWarning(lcLibrary, "OrvDeviceCompression::%s caught exception: no archive can be made for \"%s\"",
+                  function, qUtf8Printable(fileName));
+        return {};
+    }
+    // A presets export empties "shows" too, so no show of an earlier export
+    // is left lying beside it.
+    const bool shows = folders != Folders::Presets;
+    const bool presets = folders != Folders::Shows;
+    const QDir showsFolder = createAndClearShowsDirectory();
+    const QDir presetsFolder = presets ? createAndClearPresetsDirectory() : presetsDirectory();
+    if (!showsFolder.exists() || (presets && !presetsFolder.exists())) {
+        qCWarning(lcLibrary, "OrvDeviceCompression::%s caught exception: the work folder cannot be prepared", function);
+        return {};
+    }
+    if (!copyChosen()) {
+        qCWarning(lcLibrary, "OrvDeviceCompression::%s caught exception: a chosen item cannot be copied", function);
+        return {};
+    }
+    Zipper zipper(path);
+    bool ok = writeMetaFileWithDescriptionAndAddToZipper(description, zipper);
+    if (ok && shows)
+        ok = zipper.add(showsFolder.path());
+    if (ok && presets)
+        ok = zipper.add(presetsFolder.path());
+    // close() writes the file only when every step succeeded.
+    if (!zipper.close() || !ok) {
+        qCWarning(lcLibrary, "OrvDeviceCompression::%s caught exception: %s", function,
+                  qUtf8Printable(zipper.errorString().isEmpty() ? QStringLiteral("Unknown Error Creating Zip!")
+                                                                : zipper.errorString()));
+        QFile::remove(path);
+        return {};
+    }
+    return path;
+}
+
+} // namespace
+
+bool addShowAtIndexToShowDirectory(int index)
+{
+    Show* show = ShowDatabase::singleton()->showAtIndex(index);
+    if (!show || show->getPath().isEmpty()) {
+        qCWarning(lcLibrary, "No show at index %d to export", index);
+        return false;
+    }
+    const QString source = show->getPath();
+    const QString destination = showsDirectory().filePath(QFileInfo(source).fileName());
+    if (!TolvanUtils::copyDir(source, destination)) {
+        qCWarning(lcLibrary, "The show \"%s\" cannot be copied to \"%s\"", qUtf8Printable(source),
+                  qUtf8Printable(destination));
+        return false;
+    }
+    return true;
+}
+
+bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index)
+{
+    Preset* preset = PresetDatabase::userPresetDatabase()->presetAtTypeAndIndex(type, index);
+    const QString typeName = Preset::stringFromType(type);
+    if (!preset || preset->getPath().isEmpty() || typeName.isEmpty()) {
+        qCWarning(lcLibrary, "No user preset of type %d at index %d to export", int(type), index);
+        return false;
+    }
+    const QDir typeFolder(presetsDirectory().filePath(typeName));
+    if (!typeFolder.mkpath(QStringLiteral("."))) {
+        qCWarning(lcLibrary, "The folder \"%s\" cannot be created", qUtf8Printable(typeFolder.path()));
+        return false;
+    }
+    const QString source = preset->getPath();
+    const QString destination = typeFolder.filePath(QFileInfo(source).fileName());
+    qCInfo(lcLibrary, "Copying the preset \"%s\" to \"%s\"", qUtf8Printable(source), qUtf8Printable(destination));
+    if (!TolvanUtils::copyDir(source, destination)) {
+        qCWarning(lcLibrary, "The preset \"%s\" cannot be copied to \"%s\"", qUtf8Printable(source),
+                  qUtf8Printable(destination));
+        return false;
+    }
+    return true;
+}
+
+bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipper& zipper)
+{
+    const QString folder = tempDirectoryPath();
+    if (folder.isEmpty())
+        return false;
+    const QJsonObject object { { QStringLiteral("description"), description } };
+    const QString binaryPath = folder + QStringLiteral("/meta_descr");
+    const QString textPath = binaryPath + QStringLiteral(".json");
+    return writeWholeFile(binaryPath, BinaryJson::fromObject(object))
+        && writeWholeFile(textPath, QJsonDocument(object).toJson(QJsonDocument::Indented))
+        && zipper.add(binaryPath) && zipper.add(textPath);
+}
+
+QString OrvDeviceCompression::zipShowsAtIndexes(const QList<int>& indexes, const QString& description,
+                                                const QString& fileName)
+{
+    if (indexes.isEmpty())
+        return {};
+    return writeExportArchive("zipShowsAtIndexes", fileName + QStringLiteral(".orvshow"), description,
+                              Folders::Shows, [&] {
+                                  for (int index : distinct(indexes)) {
+                                      if (!addShowAtIndexToShowDirectory(index))
+                                          return false;
+                                  }
+                                  return true;
+                              });
+}
+
+QString OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType type, const QList<int>& indexes,
+                                                      const QString& description, const QString& fileName)
+{
+    if (indexes.isEmpty())
+        return {};
+    return writeExportArchive("zipUserPresetsAtIndexes", fileName + QStringLiteral(".orvpreset"), description,
+                              Folders::Presets, [&] {
+                                  for (int index : distinct(indexes)) {
+                                      if (!addPresetAtTypeAndIndexToShowDirectory(type, index))
+                                          return false;
+                                  }
+                                  return true;
+                              });
+}
+
+QString OrvDeviceCompression::zipSystemWithIndexes(const QList<int>& showIndexes,
+                                                   const QList<QList<int>>& presetIndexes,
+                                                   const QString& description, const QString& fileName)
+{
+    if (showIndexes.isEmpty() && presetIndexes.isEmpty())
+        return {};
+    return writeExportArchive("zipSystemWithIndexes", fileName + QStringLiteral(".orvbackup"), description,
+                              Folders::Both, [&] {
+                                  for (int index : distinct(showIndexes)) {
+                                      if (!addShowAtIndexToShowDirectory(index))
+                                          return false;
+                                  }
+                                  // Position i holds the chosen presets of type i.
+                                  for (int type = 0; type < presetIndexes.size(); ++type) {
+                                      const QList<int> chosen = distinct(presetIndexes.at(type));
+                                      if (chosen.isEmpty())
+                                          continue;
+                                      if (type > Preset::PresetTypeLast)
+                                          return false;
+                                      for (int index : chosen) {
+                                          if (!addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType(type), index))
+                                              return false;
+                                      }
+                                  }
+                                  return true;
+                              });
+}

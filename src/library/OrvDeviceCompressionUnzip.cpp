@@ -1,0 +1,163 @@
+// The work folder and the unpacking of archives. Only Qt Core, the private
+// temporary folder and the zip layer, so the fuzz build can take this file
+// alone.
+
+#include "OrvDeviceCompression.h"
+#include "LogCategories.h"
+
+#include "TempFolder.h"
+#include "Zipper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtDebug>
+
+namespace {
+
+const QString workFolderName = QStringLiteral("OrvDevice_tmp");
+
+// A file name that stays inside the folder it is joined to.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+} // namespace
+
+QString tempDirectoryPath()
+{
+    const QString base = TempFolder::path();
+    if (base.isEmpty())
+        return {};
+    const QString path = base + QLatin1Char('/') + workFolderName;
+    QDir().mkpath(path);
+    return path;
+}
+
+QString getNewZipFileLocation(const QString& fileName)
+{
+    // The name comes from the user for an export: it must not reach (and
+    // remove) a file outside the work folder.
+    if (!isPlainFileName(fileName)) {
+        qCWarning(lcLibrary, "Zip file name refused: \"%s\" is not a plain file name", qUtf8Printable(fileName));
+        return {};
+    }
+    const QString folder = tempDirectoryPath();
+    if (folder.isEmpty())
+        return {};
+    const QString path = folder + QLatin1Char('/') + fileName;
+    QFile::remove(path);
+    qCInfo(lcLibrary, "Zip file location: %s", qUtf8Printable(path));
+    return path;
+}
+
+QString createAndClearDirectoryWithName(const QString& name)
+{
+    const QString folder = tempDirectoryPath();
+    const QString clean = Zipper::safeEntryPath(name);
+    if (folder.isEmpty() || clean.isEmpty())
+        return {};
+    const QString path = folder + QLatin1Char('/') + clean;
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+QDir showsDirectory()
+{
+    return QDir(tempDirectoryPath() + QStringLiteral("/shows"));
+}
+
+QDir presetsDirectory()
+{
+    return QDir(tempDirectoryPath() + QStringLiteral("/presets"));
+}
+
+QDir createAndClearShowsDirectory()
+{
+    return QDir(createAndClearDirectoryWithName(QStringLiteral("shows")));
+}
+
+QDir createAndClearPresetsDirectory()
+{
+    return QDir(createAndClearDirectoryWithName(QStringLiteral("presets")));
+}
+
+QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QString& destinationPath)
+{
+    QStringList names;
+    QString error;
+    // A show travels as a flat archive: an entry in a folder is no show file.
+    if (!Zipper::checkEntries(zipPath, &names, &error)) {
+        qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
+        return {};
+    }
+    for (const QString& name : qAsConst(names)) {
+        if (name.contains(QLatin1Char('/'))) {
+            qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: the entry \"%s\" is in a folder",
+                     qUtf8Printable(name));
+            return {};
+        }
+    }
+    if (!Zipper::extract(zipPath, destinationPath, &error)) {
+        qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
+        return {};
+    }
+    return destinationPath;
+}
+
+QString OrvDeviceCompression::unzipImportFile(QString& path)
+{
+    // A picked file's URL may carry its blanks encoded; only the decoded form
+    // is tried.
+    if (path.contains(QLatin1String("%20"))) {
+        QString decoded = path;
+        decoded.replace(QLatin1String("%20"), QLatin1String(" "));
+        if (!QFileInfo(decoded).isFile()) {
+            qCWarning(lcLibrary, "Import refused: no file at \"%s\"", qUtf8Printable(decoded));
+            return {};
+        }
+        path = decoded;
+    }
+    if (!QFileInfo(path).isFile()) {
+        qCWarning(lcLibrary, "Import refused: no file at \"%s\"", qUtf8Printable(path));
+        return {};
+    }
+    const QString work = tempDirectoryPath();
+    if (work.isEmpty()) {
+        qCWarning(lcLibrary, "Import refused: no work folder");
+        return {};
+    }
+
+    // Unpack beside the work folder and swap it in only when every entry
+    // passed its checks and was written whole: a refused archive leaves the
+    // work folder as it was.
+    QTemporaryDir incoming(QFileInfo(work).absolutePath() + QStringLiteral("/.import-XXXXXX"));
+    if (!incoming.isValid()) {
+        qCWarning(lcLibrary, "Import refused: no folder to unpack into");
+        return {};
+    }
+    const QString unpacked = incoming.filePath(QStringLiteral("unpacked"));
+    QString error;
+    if (!Zipper::extract(path, unpacked, &error)) {
+        qCWarning(lcLibrary, "*** Minizip exception caught: %s", qUtf8Printable(error));
+        return {};
+    }
+    const QString previous = incoming.filePath(QStringLiteral("previous"));
+    if (!QDir().rename(work, previous)) {
+        qCWarning(lcLibrary, "*** Minizip exception caught: the work folder \"%s\" cannot be replaced",
+                  qUtf8Printable(work));
+        return {};
+    }
+    if (!QDir().rename(unpacked, work)) {
+        QDir().rename(previous, work);
+        qCWarning(lcLibrary, "*** Minizip exception caught: the unpacked archive cannot be moved to \"%s\"",
+                  qUtf8Printable(work));
+        return {};
+    }
+    // The earlier work folder goes with incoming.
+    return work;
+}
