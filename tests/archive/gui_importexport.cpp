@@ -1,0 +1,126 @@
+// Export and import through the program's own start-up: the presenter as QML
+// reaches it (_importExportPresenter, the ImportExportPresenter module), a
+// show exported and taken in again through the main window's import call.
+
+#include "StartupHarness.h"
+
+#include "ImportExportPresenter.h"
+#include "ShowDatabase.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+class TestImportExport : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestImportExport(StartupHarness* harness)
+        : m_harness(harness)
+    {
+    }
+
+private:
+    StartupHarness* m_harness;
+
+    QQmlApplicationEngine* engine() const { return m_harness->application->engine(); }
+    QQuickWindow* window() const
+    {
+        const QList<QObject*> roots = engine()->rootObjects();
+        return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    }
+
+    // Runs a script body in a document of its own, as a view would, and
+    // gives what it returns.
+    QVariant run(const QString& body, QString* error = nullptr)
+    {
+        QQmlComponent component(engine());
+        component.setData(("import QtQml 2.15\nimport ImportExportPresenter 1.0\nQtObject { property var value: "
+                           "(function() { "
+                           + body + " })() }")
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/probe.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        if (!object) {
+            if (error)
+                *error = component.errorString();
+            return QVariant();
+        }
+        return object->property("value");
+    }
+
+private slots:
+    void publishedToQml()
+    {
+        QString error;
+        QObject* published = run("return _importExportPresenter", &error).value<QObject*>();
+        QVERIFY2(published, qPrintable(error));
+        QCOMPARE(published, static_cast<QObject*>(ImportExportPresenter::singleton()));
+        QCOMPARE(run("return [ImportExportPresenter.None, ImportExportPresenter.System, ImportExportPresenter.Shows, "
+                     "ImportExportPresenter.FirstPresetType, ImportExportPresenter.LastPresetType].join(',')",
+                     &error)
+                     .toString(),
+                 QStringLiteral("0,2,3,4,13"));
+        // Uncreatable: a document cannot make its own.
+        QQmlComponent component(engine());
+        component.setData("import QtQml 2.15\nimport ImportExportPresenter 1.0\nImportExportPresenter {}",
+                          QUrl(QStringLiteral("qrc:/make.qml")));
+        QVERIFY(component.isError());
+    }
+
+    void exportAndImportAShow()
+    {
+        QQuickWindow* w = window();
+        QVERIFY(w);
+        QTemporaryDir outside;
+        ShowDatabase* shows = ShowDatabase::singleton();
+        QString error;
+        // A show of the current (offline) mixer, named for the test.
+        QVERIFY2(run("var show = _showDatabase.createNewShowFromDevice(_mixers.currentDevice, true);"
+                     "show.name = 'Exported show'; return _showDatabase.showCount",
+                     &error)
+                     .isValid(),
+                 qPrintable(error));
+        const int before = shows->getShowCount();
+        QVERIFY(before >= 1);
+        const int exported = before - 1;
+
+        const QString placed =
+            run(QStringLiteral("var p = _importExportPresenter;"
+                               "p.setType(ImportExportPresenter.Shows, false); p.addAllShows();"
+                               "var archive = p.proceedToExportWithIndexes([%1], 'through QML', 'e2e');"
+                               "if (archive === '') return 'no archive';"
+                               "p.moveFromTo(archive, '%2'); p.hide(); return p.resultText")
+                    .arg(exported)
+                    .arg(QUrl::fromLocalFile(outside.path()).toString()),
+                &error)
+                .toString();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString archive = outside.path() + "/e2e.orvshow";
+        QCOMPARE(placed, "Successfully exported to " + archive + "!");
+        QVERIFY(QFileInfo(archive).isFile());
+
+        // The main window's own import call, as its file dialog makes it.
+        QVERIFY(run("_importExportPresenter.setType(ImportExportPresenter.Shows, true); return true").toBool());
+        QVERIFY(QMetaObject::invokeMethod(w, "pickedImportFile", Q_ARG(QVariant, QVariant(archive))));
+        ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+        QVERIFY(presenter->isShown());
+        QCOMPARE(run("return _importExportPresenter.importDescription").toString(), QStringLiteral("through QML"));
+        QCOMPARE(run("return _importExportPresenter.labels.length").toInt(), 2);
+        QCOMPARE(run("return _importExportPresenter.labels[1]").toString(), QStringLiteral("Exported show"));
+        QVERIFY(run("var ok = _importExportPresenter.proceedToImportWithIndexes([1]);"
+                    "_importExportPresenter.hide(); return ok")
+                    .toBool());
+        QCOMPARE(presenter->resultText(), QStringLiteral("Successfully imported shows!"));
+        QCOMPARE(shows->getShowCount(), before + 1);
+        QCOMPARE(shows->showAtIndex(before)->getName(), QStringLiteral("Exported show"));
+        QVERIFY(shows->showAtIndex(before)->getPath() != shows->showAtIndex(exported)->getPath());
+        run("_importExportPresenter.clearResultText(); return true");
+        QCOMPARE(presenter->resultText(), QString());
+    }
+};
+
+STARTUP_TEST_MAIN(TestImportExport)
+#include "gui_importexport.moc"
