@@ -1,7 +1,7 @@
 #include "ImportExportPresenter.h"
 
-#include "BinaryJson.h"
 #include "GenericDialogController.h"
+#include "ImportDescription.h"
 #include "LocalDiskAudioInterface.h"
 #include "LogCategories.h"
 #include "OrvDeviceCompression.h"
@@ -9,11 +9,9 @@
 #include "ShowData.h"
 #include "ShowDatabase.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -72,8 +70,6 @@ QString extensionOf(const QString& path)
         return QString();
     return path.mid(dot);
 }
-
-const QString kMetaSeparator = QStringLiteral("<key>metadataUserDescription</key>\n\t<string>");
 
 } // namespace
 
@@ -675,43 +671,7 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::importRows() cons
 
 QString ImportExportPresenter::importDescription() const
 {
-    if (m_importFolder.isEmpty())
-        return QString();
-    const QDir root(m_importFolder);
-    const QString binary = root.filePath(QStringLiteral("meta_descr"));
-    if (QFileInfo::exists(binary)) {
-        QFile file(binary);
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        QJsonObject object;
-        // A description is a line of text; a huge file is no description.
-        if (file.size() > (1 << 20) || !BinaryJson::toObject(file.readAll(), &object) || object.isEmpty())
-            return QString();
-        return object.value(QStringLiteral("description")).toVariant().toString();
-    }
-    const QString xml = root.filePath(QStringLiteral("meta.xml"));
-    if (QFileInfo::exists(xml)) {
-        QFile file(xml);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
-            return QString();
-        QByteArray bytes = file.readAll();
-        const int zero = bytes.indexOf('\0');
-        if (zero >= 0)
-            bytes.truncate(zero);
-        const QString text = QString::fromUtf8(bytes);
-        const int start = text.indexOf(kMetaSeparator);
-        if (start < 0)
-            return QString();
-        QString rest = text.mid(start + kMetaSeparator.size());
-        int end = rest.size();
-        for (const QString& stop : { QStringLiteral("</string>"), kMetaSeparator }) {
-            const int at = rest.indexOf(stop);
-            if (at >= 0)
-                end = std::min(end, at);
-        }
-        return rest.left(end);
-    }
-    return QString();
+    return m_importFolder.isEmpty() ? QString() : ImportDescription::fromFolder(m_importFolder);
 }
 
 void ImportExportPresenter::pickedImportArchiveAtPath(QString path)

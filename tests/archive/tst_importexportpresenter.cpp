@@ -256,23 +256,37 @@ private slots:
         QCOMPARE(presenter()->labels(), QStringList { marker() + "Shows" });
     }
 
-    // An export that writes nothing is a failure the user sees.
+    // An export that writes nothing is a failure the user sees: nothing
+    // chosen (header rows and indexes outside the rows name nothing), or an
+    // archive that cannot be written.
     void exportWithoutArchiveFails_data()
     {
         QTest::addColumn<int>("type");
-        QTest::newRow("shows") << int(ImportExportPresenter::Shows);
-        QTest::newRow("gate presets") << int(ImportExportPresenter::GatePreset);
-        QTest::newRow("system") << int(ImportExportPresenter::System);
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("shows, nothing chosen") << int(ImportExportPresenter::Shows) << QList<int> { -1, 7 } << "x";
+        QTest::newRow("gate, nothing chosen") << int(ImportExportPresenter::GatePreset) << QList<int> { 0 } << "x";
+        QTest::newRow("shows, unwritable") << int(ImportExportPresenter::Shows) << QList<int> { 0 }
+                                           << "no/such/folder/x";
+        QTest::newRow("gate, unwritable") << int(ImportExportPresenter::GatePreset) << QList<int> { 0 }
+                                          << "no/such/folder/x";
+        QTest::newRow("system, unwritable") << int(ImportExportPresenter::System) << QList<int> { 1, 3 }
+                                            << "no/such/folder/x";
     }
     void exportWithoutArchiveFails()
     {
         QFETCH(int, type);
+        QFETCH(QList<int>, indexes);
+        QFETCH(QString, name);
         libraryShow("A");
+        Channel* channel = m_mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, 0);
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeGate, channel, "g1"));
         presenter()->setType(Type(type), false);
         presenter()->addAllShows();
+        if (type == ImportExportPresenter::GatePreset && name != "x")
+            presenter()->addAllPresetsForCurrentType();
         QSignalSpy result(presenter(), &ImportExportPresenter::resultTextChanged);
-        // Headers and indexes outside the rows name nothing.
-        QCOMPARE(presenter()->proceedToExportWithIndexes({ -1, 7 }, "d", "x"), QString());
+        QCOMPARE(presenter()->proceedToExportWithIndexes(indexes, "d", name), QString());
         QCOMPARE(result.count(), 1);
         QCOMPARE(presenter()->resultText(), QStringLiteral("Export failed. Please try again."));
     }
