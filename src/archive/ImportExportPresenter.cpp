@@ -82,6 +82,10 @@ ImportExportPresenter* ImportExportPresenter::singleton()
 ImportExportPresenter::ImportExportPresenter(QObject* parent)
     : QObject(parent)
 {
+    // QML calls the slots with these as numbers; it converts only to enum
+    // types it finds by name.
+    qRegisterMetaType<Preset::PresetType>("Preset::PresetType");
+    qRegisterMetaType<ImportExportPresenter::ImportExportType>("ImportExportPresenter::ImportExportType");
     connect(this, &ImportExportPresenter::typeChanged, this, &ImportExportPresenter::labelsChanged);
 }
 

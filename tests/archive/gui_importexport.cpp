@@ -63,6 +63,11 @@ private slots:
                      &error)
                      .toString(),
                  QStringLiteral("0,2,3,4,13"));
+        // A preset view passes its preset type as a number.
+        QCOMPARE(run("_importExportPresenter.setTypeFromPreset(2, false); return _importExportPresenter.type", &error)
+                     .toInt(),
+                 int(ImportExportPresenter::GatePreset));
+        QCOMPARE(run("return _importExportPresenter.headerText").toString(), QStringLiteral("Export Gate"));
         // Uncreatable: a document cannot make its own.
         QQmlComponent component(engine());
         component.setData("import QtQml 2.15\nimport ImportExportPresenter 1.0\nImportExportPresenter {}",
