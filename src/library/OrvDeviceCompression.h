@@ -13,7 +13,8 @@ class Zipper;
 // folder, shared by the push archive, the export archives and the import.
 QString tempDirectoryPath();
 // The absolute path of fileName in the work folder; an existing file of that
-// name is removed first.
+// name is removed first. "" for a name that is not a plain file name (a
+// separator, "." or ".."), so no name reaches outside the work folder.
 QString getNewZipFileLocation(const QString& fileName);
 // Empties (or creates) the work folder's sub-folder name and returns its path.
 QString createAndClearDirectoryWithName(const QString& name);
