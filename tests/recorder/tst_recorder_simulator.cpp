@@ -108,6 +108,7 @@ class tst_RecorderSimulator : public QObject
     OrvDevice* rack = nullptr;
     TidewellMultitrackInterface* recorder = nullptr;
     TidewellMusicInterface* player = nullptr;
+    std::unique_ptr<BonjourRecord> record;
 
     using Action = std::function<void(TidewellMultitrackInterface*, TidewellMusicInterface*)>;
     QHash<QString, Action> actions;
@@ -179,9 +180,9 @@ private slots:
         sim->setRecorderBlock(kMusic, startMusic().bytes());
         QVERIFY(sim->start());
 
-        const BonjourRecord record(QString::fromUtf8("Calder\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   sim->port());
-        mixers->addDetectedMixerFromRecord(record);
+        record = std::make_unique<BonjourRecord>(QString::fromUtf8("Calder\u2022Simulated"),
+                                                 QHostAddress(QHostAddress::LocalHost), sim->port());
+        mixers->addDetectedMixerFromRecord(*record);
         QCOMPARE(mixers->getDetectedDevices().size(), 1);
         rack = qobject_cast<OrvDevice*>(mixers->getDetectedDevices().first());
         QVERIFY(rack);
@@ -455,6 +456,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(recorder->songList().isEmpty(), boundMs);
         QVERIFY(player->songList().isEmpty());
         QCOMPARE(recorder->getTransportState(), QStringLiteral("Formatting"));
+    }
+
+    // A mixer whose drive holds songs when the application connects: the
+    // connect sequence's own status answers have both models fetch their
+    // lists, and the sequence still ends.
+    void connectingFetchesBothSongLists()
+    {
+        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
+        QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, boundMs), QList<int>{ 5 }, boundMs);
+        QVERIFY(!rack->isOnline());
+
+        sim->setFile(QStringLiteral("Songs.dat"), songListFile(9, { { "Opening", 24, 8, 48000 }, { "Encore", 24, 16, 48000 } }));
+        sim->setFile(QStringLiteral("Music.dat"), songListFile(11, { { "Walk-in", 16, 2, 48000 } }));
+        MultitrackStatus multitrack = startMultitrack();
+        multitrack.revision = 9;
+        MusicStatus music = startMusic();
+        music.revision = 11;
+        sim->setRecorderBlock(kTransport, transportBlock(7, 0, 2));
+        sim->setRecorderBlock(kMultitrack, multitrack.bytes());
+        sim->setRecorderBlock(kMusic, music.bytes());
+        const int start = sim->frameCount();
+
+        mixers->addDetectedMixerFromRecord(*record);
+        mixers->addConnectedMixerFromDetected(rack);
+        QTRY_VERIFY_WITH_TIMEOUT(rack->isOnline(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm, boundMs), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->songListStamp(), 9, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(player->songListStamp(), 11, boundMs);
+        QCOMPARE(songNames(recorder->songList()), (QStringList { "Opening", "Encore" }));
+        QCOMPARE(songNames(player->songList()), QStringList { "Walk-in" });
+        QCOMPARE(statusRequests(start), (QList<quint32>{ kTransport, kMusic, kMultitrack }));
+        QCOMPARE(recorder->getTransportState(), QStringLiteral("Ready"));
     }
 };
 
