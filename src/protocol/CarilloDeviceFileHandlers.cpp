@@ -135,7 +135,7 @@ quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& erro
     QHash<QString, QVariant> input { { QStringLiteral("error"), int(word) } };
     FileTransferObject* transfer = get ? get->getFileToGet() : post ? post->getFileToPost() : nullptr;
     const QString name = transfer ? transfer->file->name : QString();
-    const bool browse = get && transfer && transfer == browseTransfer;
+    const bool browse = get && transfer && transfer->file->type == CARILLO_FILE_BROWSE;
     if (get)
         forwardEvent(get->hitWaypoint(GET_OPEN_REFUSED, &input), next, note);
     else if (post)
@@ -256,7 +256,7 @@ quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error
         if (!pullMachine->fetching || lockHeld || transfer == currentTransfer)
             return 0;
     }
-    if (browseTransfer && transfer->file->name == browseTransfer->file->name)
+    if (transfer->file->type == CARILLO_FILE_BROWSE)
         return 0;
     error = QStringLiteral("GET FILE reply CRC mismatch");
     return CARILLO_ERROR_INVALID_VALUE;

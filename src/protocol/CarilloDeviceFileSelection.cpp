@@ -156,8 +156,18 @@ void CarilloDevice::replaceBrowseTransfer(FileTransferObject* transfer)
 {
     FileTransferObject* old = browseTransfer;
     browseTransfer = transfer;
-    if (old && old != transfer && old != currentTransfer)
-        old->deleteLater();
+    if (!old || old == transfer || old == currentTransfer)
+        return;
+    // A download still running keeps its transfer until it ends, so two song
+    // lists asked for back to back both arrive.
+    for (QObject* machine : qAsConst(transferMachines)) {
+        auto* get = qobject_cast<GetMachine*>(machine);
+        if (get && get->isRunning() && get->getFileToGet() == old) {
+            old->setParent(get);
+            return;
+        }
+    }
+    old->deleteLater();
 }
 
 bool CarilloDevice::postNextFileFrom(QList<FileObject*>* files)

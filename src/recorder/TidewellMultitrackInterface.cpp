@@ -5,12 +5,11 @@
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "SongListFile.h"
-#include "TempFolder.h"
 #include "TidewellMusicInterface.h"
+#include "TidewellPlayerSupport.h"
 #include "TolvanUtils.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QTime>
 #include <QtEndian>
 
@@ -78,7 +77,7 @@ TidewellMultitrackInterface::TidewellMultitrackInterface(OrvDevice* device)
 
 quint32 TidewellMultitrackInterface::statusWord(int offset) const
 {
-    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(m_status.constData() + offset));
+    return TidewellPlayerSupport::word(m_status, offset);
 }
 
 quint64 TidewellMultitrackInterface::freeBytes() const
@@ -152,29 +151,9 @@ bool TidewellMultitrackInterface::checkIfSongListIsCurrent()
 
 void TidewellMultitrackInterface::handleTransportFile(const QString& fileName)
 {
-    if (fileName != QLatin1String(kSongsFile))
-        return;
-    QFile file(TempFolder::filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcRecorder, "Failed to open transport file!");
-        return;
-    }
-    if (file.size() > SongListFile::maxFileBytes) {
-        qCWarning(lcRecorder, "Refusing the song list %s of %lld bytes", kSongsFile, qint64(file.size()));
-        return;
-    }
-    const QByteArray data = file.readAll();
-    file.close();
     SongListFile::Contents contents;
-    QString error;
-    if (!SongListFile::parse(data, &contents, &error)) {
-        qCWarning(lcRecorder, "Refusing the song list %s: %s", kSongsFile, qPrintable(error));
+    if (!TidewellPlayerSupport::readSongList(fileName, kSongsFile, &contents))
         return;
-    }
-    if (!contents.valid) {
-        qCDebug(lcRecorder, "Transport File Not Valid!");
-        return;
-    }
     const bool wasEmpty = m_songs.isEmpty();
     const QString first = SongListFile::merge(contents, kChannelLimit, &m_songs);
     if (wasEmpty && m_statusValid && statusByte(5) == kStopped && !first.isNull())
@@ -221,14 +200,7 @@ QString TidewellMultitrackInterface::getTrackName() const
 
 int TidewellMultitrackInterface::getCurrentTrackIndex() const
 {
-    if (!m_statusValid)
-        return 0;
-    const QString name = getTrackName();
-    for (int i = 0; i < m_songs.size(); ++i) {
-        if (m_songs.at(i).toMap().value(QStringLiteral("name")).toString() == name)
-            return i;
-    }
-    return -1;
+    return m_statusValid ? TidewellPlayerSupport::indexOfSong(m_songs, getTrackName()) : 0;
 }
 
 quint64 TidewellMultitrackInterface::getPosition() const
@@ -282,9 +254,9 @@ QString TidewellMultitrackInterface::getPositionAsString() const
 
 QString TidewellMultitrackInterface::getTimeRemainingAsString()
 {
+    // Reads the maximum first: while recording that may give the near-full warning.
     const quint64 max = getMaxPosition();
-    const quint64 position = getPosition();
-    return TolvanUtils::timeAsString(max > position ? (max - position) / sampleRate : 0);
+    return TidewellPlayerSupport::timeRemainingText(max, getPosition(), sampleRate);
 }
 
 QString TidewellMultitrackInterface::getTransportState() const

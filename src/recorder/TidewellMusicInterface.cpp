@@ -3,12 +3,10 @@
 
 #include "OrvDevice.h"
 #include "SongListFile.h"
-#include "TempFolder.h"
+#include "TidewellPlayerSupport.h"
 #include "TolvanUtils.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QtEndian>
 
 namespace {
 
@@ -42,7 +40,7 @@ TidewellMusicInterface::TidewellMusicInterface(OrvDevice* device)
 
 quint32 TidewellMusicInterface::statusWord(int offset) const
 {
-    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(m_status.constData() + offset));
+    return TidewellPlayerSupport::word(m_status, offset);
 }
 
 void TidewellMusicInterface::handleStatusMessage(const QByteArray& block)
@@ -82,29 +80,9 @@ bool TidewellMusicInterface::checkIfSongListIsCurrent()
 
 void TidewellMusicInterface::handleTransportFile(const QString& fileName)
 {
-    if (fileName != QLatin1String(kMusicFile))
-        return;
-    QFile file(TempFolder::filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcRecorder, "Failed to open transport file!");
-        return;
-    }
-    if (file.size() > SongListFile::maxFileBytes) {
-        qCWarning(lcRecorder, "Refusing the song list %s of %lld bytes", kMusicFile, qint64(file.size()));
-        return;
-    }
-    const QByteArray data = file.readAll();
-    file.close();
     SongListFile::Contents contents;
-    QString error;
-    if (!SongListFile::parse(data, &contents, &error)) {
-        qCWarning(lcRecorder, "Refusing the song list %s: %s", kMusicFile, qPrintable(error));
+    if (!TidewellPlayerSupport::readSongList(fileName, kMusicFile, &contents))
         return;
-    }
-    if (!contents.valid) {
-        qCDebug(lcRecorder, "Transport File Not Valid!");
-        return;
-    }
     const bool wasEmpty = m_songs.isEmpty();
     const QString first = SongListFile::merge(contents, kChannelLimit, &m_songs);
     if (wasEmpty && m_statusValid && statusByte(kPlayerState) == kStopped && !first.isNull())
@@ -132,9 +110,7 @@ QString TidewellMusicInterface::getPositionAsString() const
 
 QString TidewellMusicInterface::getTimeRemainingAsString() const
 {
-    const quint64 max = getMaxPosition();
-    const quint64 position = getPosition();
-    return TolvanUtils::timeAsString(max > position ? (max - position) / sampleRate : 0);
+    return TidewellPlayerSupport::timeRemainingText(getMaxPosition(), getPosition(), sampleRate);
 }
 
 QString TidewellMusicInterface::getTrackName() const
@@ -144,14 +120,7 @@ QString TidewellMusicInterface::getTrackName() const
 
 int TidewellMusicInterface::getCurrentTrackIndex() const
 {
-    if (!m_statusValid)
-        return 0;
-    const QString name = getTrackName();
-    for (int i = 0; i < m_songs.size(); ++i) {
-        if (m_songs.at(i).toMap().value(QStringLiteral("name")).toString() == name)
-            return i;
-    }
-    return -1;
+    return m_statusValid ? TidewellPlayerSupport::indexOfSong(m_songs, getTrackName()) : 0;
 }
 
 RecordingEnums::MUSIC_LOOP_STATE TidewellMusicInterface::getLoopState() const

@@ -2,6 +2,8 @@
 
 #include "Brindle16.h"
 #include "Brindle32.h"
+#include "CarilloMessager.h"
+#include "Dunmore.h"
 #include "OrvDeviceInfo.h"
 #include "OrvParameterAccessors.h"
 #include "SimulatedMixerDevice.h"
@@ -48,6 +50,31 @@ SimulatedMixer::FramePredicate matcher(SimFrame::Direction direction, bool reply
     };
 }
 
+// Values at their table defaults, labels empty, and the ids of the show
+// protocol's info rows, from either generation's tables.
+template <typename Table, typename Accessors>
+void fillFromTables(SimulatedMixerShared* d, const Table& table, const Accessors& accessors)
+{
+    const struct {
+        int target;
+        ParameterTableList list;
+    } valueLists[] = { { 2, ParameterTableList::Global }, { 3, ParameterTableList::Show },
+                       { 4, ParameterTableList::Info }, { 5, ParameterTableList::Snapshot } };
+    for (const auto& l : valueLists) {
+        for (const auto& row : table.descriptors(l.list))
+            d->params[l.target].append(row.rawDefault);
+    }
+    d->strings[2].resize(table.rowCount(ParameterTableList::GlobalString));
+    d->strings[3].resize(table.rowCount(ParameterTableList::ShowString));
+    d->strings[5].resize(table.rowCount(ParameterTableList::SnapshotString));
+    d->infoCrcId = table.accessor("infoCrc").row();
+    d->imageCrcIds[0] = table.accessor("showImageCrc").row();
+    for (int n = 1; n <= 64; ++n)
+        d->imageCrcIds[n] = accessors[OrvParameterAccessors::imageCrc].row(n - 1);
+    d->notesCrcId = table.accessor("notesCrc").row();
+    d->showNameId = table.accessor("showName").row();
+}
+
 } // namespace
 
 QString SimFrame::toString() const
@@ -76,7 +103,8 @@ SimulatedMixer::SimulatedMixer(const Config& config)
 {
     d->clock.start();
     d->config = config;
-    if (d->config.model != 11 && d->config.model != 12) {
+    const bool firstGeneration = d->config.model == 5 || d->config.model == 8;
+    if (!firstGeneration && d->config.model != 11 && d->config.model != 12) {
         qWarning("SimulatedMixer: model %d is not simulated, playing model 12", d->config.model);
         d->config.model = 12;
     }
@@ -86,29 +114,14 @@ SimulatedMixer::SimulatedMixer(const Config& config)
 
     // State sized and filled from the model's parameter tables: every value
     // at its table default, every label empty.
-    const bool small = d->config.model == 11;
-    const BrindleTable& table = small ? Brindle16::table() : Brindle32::table();
-    const std::vector<BrindleAccessor>& accessors = small ? Brindle16::accessors() : Brindle32::accessors();
-    const struct {
-        int target;
-        BrindleList list;
-    } valueLists[] = { { 2, BrindleList::Global }, { 3, BrindleList::Show }, { 4, BrindleList::Info },
-                       { 5, BrindleList::Snapshot } };
-    for (const auto& l : valueLists) {
-        for (const BrindleParameterDescriptor& row : table.descriptors(l.list))
-            d->params[l.target].append(row.rawDefault);
-    }
-    d->strings[2].resize(table.rowCount(BrindleList::GlobalString));
-    d->strings[3].resize(table.rowCount(BrindleList::ShowString));
-    d->strings[5].resize(table.rowCount(BrindleList::SnapshotString));
+    if (firstGeneration)
+        fillFromTables(d.get(), Dunmore::table(), Dunmore::accessors());
+    else if (d->config.model == 11)
+        fillFromTables(d.get(), Brindle16::table(), Brindle16::accessors());
+    else
+        fillFromTables(d.get(), Brindle32::table(), Brindle32::accessors());
     d->meters.resize(OrvDeviceInfo::singleton()->numberOfMetersForModel(model));
 
-    d->infoCrcId = table.accessor("infoCrc").row();
-    d->imageCrcIds[0] = table.accessor("showImageCrc").row();
-    for (int n = 1; n <= 64; ++n)
-        d->imageCrcIds[n] = accessors[OrvParameterAccessors::imageCrc].row(n - 1);
-    d->notesCrcId = table.accessor("notesCrc").row();
-    d->showNameId = table.accessor("showName").row();
     for (int i = 0; i <= 64; ++i) {
         const int id = d->imageCrcIds[i];
         if (id >= 0 && id < d->params[4].size())
@@ -545,6 +558,54 @@ bool SimulatedMixer::waitUntil(const std::function<bool()>& condition, int timeo
             QCoreApplication::processEvents(QEventLoop::AllEvents, kPollMs);
         QThread::msleep(1);
     }
+}
+
+// ---- Recorder -----------------------------------------------------------------------
+
+int SimulatedMixer::recorderBlockBytes(quint32 code)
+{
+    switch (code) {
+    case CARILLO_STATUS_TRANSPORT: return 20;
+    case CARILLO_STATUS_MULTITRACK: return 356;
+    case CARILLO_STATUS_MUSIC: return 276;
+    default: return 0;
+    }
+}
+
+void SimulatedMixer::setRecorderBlock(quint32 code, const QByteArray& bytes)
+{
+    const int size = recorderBlockBytes(code);
+    if (size == 0)
+        return;
+    QByteArray block = bytes.left(size);
+    block.append(QByteArray(size - block.size(), '\0'));
+    QMutexLocker lock(&d->mutex);
+    d->recorderBlocks.insert(code, block);
+}
+
+QByteArray SimulatedMixer::recorderBlock(quint32 code) const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->recorderBlocks.value(code, QByteArray(recorderBlockBytes(code), '\0'));
+}
+
+void SimulatedMixer::sendRecorderBlock(quint32 code, const QByteArray& bytes)
+{
+    if (recorderBlockBytes(code) == 0)
+        return;
+    setRecorderBlock(code, bytes);
+    const QByteArray block = recorderBlock(code);
+    QVector<quint32> words { code };
+    words += CarilloMessager::packData(block.constData(), block.size());
+    sendMessage(CARILLO_ID_SET_SYSTEM_STATE, words);
+}
+
+SimulatedMixer::FramePredicate SimulatedMixer::transportCommand(int command)
+{
+    return [command](const SimFrame& f) {
+        return f.direction == SimFrame::FromApp && !f.damaged && !f.isReply() && f.id == CARILLO_ID_TRIGGER_APP_EVENT
+            && f.size() >= 2 && f.word(0) == CARILLO_AE_TRANSPORT && (command < 0 || f.word(1) == quint32(command));
+    };
 }
 
 SimulatedMixer::FramePredicate SimulatedMixer::fromApp(int id, int subCode)

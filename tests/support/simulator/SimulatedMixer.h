@@ -5,7 +5,8 @@
 // show push and pull and firmware updates. Test code only (library
 // tessara_simmixer); it never runs in the application.
 //
-// It plays a second-generation mixer of model 11 or 12 behind a QTcpServer on
+// It plays a second-generation mixer of model 11 or 12, or (from the
+// first-generation tables) one of the recorder-carrying models 5 and 8, behind a QTcpServer on
 // 127.0.0.1 (or on Config::listenAddress), on its own thread, and speaks every exchange through the real
 // frame codec (carillo_codec.h, CarilloMessager). One application connection
 // at a time: a new connection replaces the previous one, as when a controller
@@ -39,7 +40,8 @@
 //   running application id, device version, (component id, version)...].
 // - GET SYSTEM STATUS 1 boot code, 2 max message words, 3 name, 4 address,
 //   5 lock status, 6 static IP configuration, 7 option-card name (empty),
-//   8/9/10 recorder blocks of 20/356/276 zero bytes, 18 the 260-byte Wi-Fi
+//   8/9/10 the recorder blocks of 20/356/276 bytes (setRecorderBlock; zeros
+//   until set), 18 the 260-byte Wi-Fi
 //   record, 19 site survey; others NACK 10. SET SYSTEM STATE 1, 3, 6, 18 are
 //   stored and answered [code]; others NACK 10.
 // - SYNC CURRENT STATE: reply [6], then the state dump and SYNC OK [7]. The
@@ -81,6 +83,9 @@
 //   name, static IP configuration, values and labels; firmware (type 1) marks
 //   the update installed. Result [10, 1], or [10, 0] when the archive is bad.
 // - BEGIN UPDATE, IDENTIFY, ENABLE TUNNEL, TRANSPORT, LOAD SNAPSHOT: answered.
+//   A recorder's transport commands are TRANSPORT events (transportCommand
+//   finds them in the frame record); its song lists "Songs.dat" and
+//   "Music.dat" are files like any other (setFile).
 // - A late reply (Failure::LateReply) is dropped when its connection has gone
 //   meanwhile, as a real mixer's would be.
 // - REBOOT [app]: reply [app], the connection and the server close, and after
@@ -153,7 +158,7 @@ public:
         // addresses a DNS-SD service resolves to (inside a test's own
         // network namespace only).
         QHostAddress listenAddress = QHostAddress(QHostAddress::LocalHost);
-        int model = 12;                       // 11 or 12
+        int model = 12;                       // 11 or 12; 5 or 8 (first generation, with a recorder)
         QString userName = QStringLiteral("Simulated");
         QString mac = QStringLiteral("02:00:00:5E:10:01");
         QVector<quint32> hardwareComponents;  // (component id, value) pairs after the two MAC words
@@ -306,6 +311,17 @@ public:
     int notesCrcId() const;
     int showNameId() const;
 
+    // ---- Recorder (models 5 and 8) ------------------------------------------
+    // The recording module's blocks by status code: 8 the transport block (20
+    // bytes), 9 the multitrack status (356), 10 the music player status (276);
+    // cut or padded with zeros to that size. GET SYSTEM STATUS of the code
+    // answers the block as set (silently); sendRecorderBlock also sends it
+    // unasked, as SET SYSTEM STATE [code, block].
+    static int recorderBlockBytes(quint32 code);  // 0 for other codes
+    void setRecorderBlock(quint32 code, const QByteArray& bytes);
+    QByteArray recorderBlock(quint32 code) const;
+    void sendRecorderBlock(quint32 code, const QByteArray& bytes);
+
     // ---- Console and raw sends (queued to the mixer's thread) ---------------
     // A change made on the mixer: stored and sent as SET APP PARAMETER / SET
     // APP STRING. A show value (target 3) is framed like a show edit: LOCK
@@ -365,6 +381,9 @@ public:
     static FramePredicate toApp(int id, int subCode = -1);
     // Replies the mixer sent (NACKs included).
     static FramePredicate replyToApp(int id, int subCode = -1);
+    // The application's TRIGGER APP EVENT TRANSPORT requests, [11, command,
+    // value] or [11, command, text...]; command -1 matches every command.
+    static FramePredicate transportCommand(int command = -1);
 
 private:
     std::unique_ptr<SimulatedMixerShared> d;

@@ -1118,14 +1118,13 @@ void SimulatedMixerDevice::handleGetSystemStatus(const SimFrame& frame)
         reply(frame, joined({ code }, CarilloMessager::packString(QByteArray())));
         return;
     case CARILLO_STATUS_TRANSPORT:
-        reply(frame, joined({ code }, QVector<quint32>(20 / 4, 0)));
-        return;
     case CARILLO_STATUS_MULTITRACK:
-        reply(frame, joined({ code }, QVector<quint32>(356 / 4, 0)));
+    case CARILLO_STATUS_MUSIC: {
+        const int size = SimulatedMixer::recorderBlockBytes(code);
+        const QByteArray block = s->recorderBlocks.value(code, QByteArray(size, '\0'));
+        reply(frame, joined({ code }, CarilloMessager::packData(block.constData(), size)));
         return;
-    case CARILLO_STATUS_MUSIC:
-        reply(frame, joined({ code }, QVector<quint32>(276 / 4, 0)));
-        return;
+    }
     case CARILLO_STATUS_NETWORK_CONFIG:
         reply(frame, joined({ code }, CarilloMessager::packData(s->networkConfig.constData(), 260)));
         return;

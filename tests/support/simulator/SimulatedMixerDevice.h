@@ -33,6 +33,7 @@ struct SimulatedMixerShared {
     QVector<float> meters;        // by meter id
     QVector<quint32> meterList;
     QMap<QString, QByteArray> files;
+    QMap<quint32, QByteArray> recorderBlocks;  // by status code 8, 9, 10; zeros until set
     QStringList processed;
     QString userName;
     DeviceInfo staticIp;

@@ -296,6 +296,9 @@ void tst_SimulatedMixer::connectSequence_data()
     QTest::addColumn<int>("model");
     QTest::newRow("model 11") << 11;
     QTest::newRow("model 12") << 12;
+    // The recorder models, from the first-generation tables.
+    QTest::newRow("model 5") << 5;
+    QTest::newRow("model 8") << 8;
 }
 
 void tst_SimulatedMixer::connectSequence()
@@ -391,7 +394,7 @@ void tst_SimulatedMixer::connectSequence()
     QCOMPARE(values.keys(), QList<int>({ 2, 5 }));
     QCOMPARE(values[2].size(), mixer.parameterCount(2));
     QCOMPARE(values[5].size(), mixer.parameterCount(5));
-    QCOMPARE(values[5].size(), model == 11 ? 3232 : 5258);
+    QCOMPARE(values[5].size(), model == 11 ? 3232 : model == 12 ? 5258 : 8618);
     QCOMPARE(values[5].last(), mixer.parameter(5, values[5].size() - 1));
     QCOMPARE(labels[2], mixer.stringCount(2));
     QCOMPARE(labels[5], mixer.stringCount(5));
