@@ -245,78 +245,76 @@ QString ImportExportPresenter::fileExtensionForCurrentType() const
     return fileExtensionForType(ImportExportType(m_type));
 }
 
+namespace {
+
+// The texts of one kind of exchange; a preset kind's header and default name
+// depend on its preset type and are filled in by the callers.
+struct TypeTexts
+{
+    const char* singular;
+    const char* plural;
+    const char* header;
+    const char* defaultName;
+    const char* extension;
+};
+
+const TypeTexts kNoneTexts{"Oops", "Oopses", "Oops", "oops", " "};
+const TypeTexts kAudioTexts{"File", "Files", "Export Audio Files", "audio", ".wav"};
+const TypeTexts kSystemTexts{"Item", "Items", "Export System Backup", "system", ".Orvbackup"};
+const TypeTexts kShowsTexts{"Show", "Shows", "Export Shows", "shows", ".Orvshow"};
+const TypeTexts kPresetTexts{"Preset", "Presets", "Export ", nullptr, ".Orvpreset"};
+const TypeTexts kOtherTexts{"Oops", "Oopses", "Export ", "oops", " "};
+
+bool isPresetKind(int type)
+{
+    return type >= ImportExportPresenter::FirstPresetType && type <= ImportExportPresenter::LastPresetType;
+}
+
+const TypeTexts& textsForType(int type)
+{
+    switch (type) {
+    case ImportExportPresenter::None: return kNoneTexts;
+    case ImportExportPresenter::Audio: return kAudioTexts;
+    case ImportExportPresenter::System: return kSystemTexts;
+    case ImportExportPresenter::Shows: return kShowsTexts;
+    default: return isPresetKind(type) ? kPresetTexts : kOtherTexts;
+    }
+}
+
+} // namespace
+
 QString ImportExportPresenter::singularUnitTextForType(ImportExportType type, bool isImport) const
 {
-    if (isImport)
-        return QStringLiteral("Item");
-    switch (int(type)) {
-    case Audio: return QStringLiteral("File");
-    case System: return QStringLiteral("Item");
-    case Shows: return QStringLiteral("Show");
-    default:
-        if (type >= FirstPresetType && type <= LastPresetType)
-            return QStringLiteral("Preset");
-        return QStringLiteral("Oops");
-    }
+    return isImport ? QStringLiteral("Item") : QLatin1String(textsForType(type).singular);
 }
 
 QString ImportExportPresenter::pluralUnitTextForType(ImportExportType type, bool isImport) const
 {
-    if (isImport)
-        return QStringLiteral("Items");
-    switch (int(type)) {
-    case Audio: return QStringLiteral("Files");
-    case System: return QStringLiteral("Items");
-    case Shows: return QStringLiteral("Shows");
-    default:
-        if (type >= FirstPresetType && type <= LastPresetType)
-            return QStringLiteral("Presets");
-        return QStringLiteral("Oopses");
-    }
+    return isImport ? QStringLiteral("Items") : QLatin1String(textsForType(type).plural);
 }
 
 QString ImportExportPresenter::headerTextForType(ImportExportType type, bool isImport)
 {
     if (isImport)
         return QStringLiteral("Import");
-    switch (int(type)) {
-    case None: return QStringLiteral("Oops");
-    case Audio: return QStringLiteral("Export Audio Files");
-    case System: return QStringLiteral("Export System Backup");
-    case Shows: return QStringLiteral("Export Shows");
-    default:
-        if (type >= FirstPresetType && type <= LastPresetType)
-            return QStringLiteral("Export ") + Preset::prettyStringFromType(Preset::PresetType(type - FirstPresetType));
-        return QStringLiteral("Export ");
-    }
+    QString header = QLatin1String(textsForType(type).header);
+    if (isPresetKind(type))
+        header += Preset::prettyStringFromType(Preset::PresetType(type - FirstPresetType));
+    return header;
 }
 
 QString ImportExportPresenter::defaultFileNameForType(ImportExportType type, bool isImport) const
 {
     if (isImport)
         return QStringLiteral("system");
-    switch (int(type)) {
-    case Audio: return QStringLiteral("audio");
-    case System: return QStringLiteral("system");
-    case Shows: return QStringLiteral("shows");
-    default:
-        if (type >= FirstPresetType && type <= LastPresetType)
-            return QLatin1String(kDefaultPresetFileNames[type - FirstPresetType]);
-        return QStringLiteral("oops");
-    }
+    if (isPresetKind(type))
+        return QLatin1String(kDefaultPresetFileNames[type - FirstPresetType]);
+    return QLatin1String(textsForType(type).defaultName);
 }
 
 QString ImportExportPresenter::fileExtensionForType(ImportExportType type) const
 {
-    switch (int(type)) {
-    case Audio: return QStringLiteral(".wav");
-    case System: return QStringLiteral(".Orvbackup");
-    case Shows: return QStringLiteral(".Orvshow");
-    default:
-        if (type >= FirstPresetType && type <= LastPresetType)
-            return QStringLiteral(".Orvpreset");
-        return QStringLiteral(" ");
-    }
+    return QLatin1String(textsForType(type).extension);
 }
 
 QString ImportExportPresenter::defaultFileNameForCurrentType() const
