@@ -9,6 +9,8 @@
 #include "TestHome.h"
 
 #include <QMutex>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QMutexLocker>
 #include <QStringList>
 #include <QtTest>
@@ -112,6 +114,14 @@ public:
     std::unique_ptr<Recording> recording;
     QByteArray scaleFactorAfterPrepare;
     std::unique_ptr<TessaraApplication> application;
+
+    QQmlApplicationEngine* engine() const { return application->engine(); }
+    // The main window, once main.qml is loaded.
+    QQuickWindow* window() const
+    {
+        const QList<QObject*> roots = engine()->rootObjects();
+        return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    }
 
 private:
     static QMutex& lock()

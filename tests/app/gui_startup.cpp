@@ -42,12 +42,8 @@ public:
 private:
     StartupHarness* m_harness;
 
-    QQmlApplicationEngine* engine() const { return m_harness->application->engine(); }
-    QQuickWindow* window() const
-    {
-        const QList<QObject*> roots = engine()->rootObjects();
-        return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
-    }
+    QQmlApplicationEngine* engine() const { return m_harness->engine(); }
+    QQuickWindow* window() const { return m_harness->window(); }
     OrvDevice* currentDevice() const { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
 
     // Evaluates a QML expression in a document of its own, so the name is

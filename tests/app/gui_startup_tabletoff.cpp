@@ -39,9 +39,7 @@ private slots:
         QSettings file(GlobalSettings::settingsPath(), QSettings::IniFormat);
         QCOMPARE(file.value(QStringLiteral("settings/useTabletAppStyle")).toInt(), 1);
 
-        const QList<QObject*> roots = m_harness->application->engine()->rootObjects();
-        QVERIFY(!roots.isEmpty());
-        auto* window = qobject_cast<QQuickWindow*>(roots.first());
+        QQuickWindow* window = m_harness->window();
         QVERIFY(window);
         QCOMPARE(window->property("isDesktop").toBool(), false);
         QCOMPARE(window->size(), QSize(1024, 768));

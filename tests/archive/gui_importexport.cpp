@@ -25,12 +25,8 @@ public:
 private:
     StartupHarness* m_harness;
 
-    QQmlApplicationEngine* engine() const { return m_harness->application->engine(); }
-    QQuickWindow* window() const
-    {
-        const QList<QObject*> roots = engine()->rootObjects();
-        return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
-    }
+    QQmlApplicationEngine* engine() const { return m_harness->engine(); }
+    QQuickWindow* window() const { return m_harness->window(); }
 
     // Runs a script body in a document of its own, as a view would, and
     // gives what it returns.
