@@ -12,6 +12,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QScopedPointer>
+#include <QSignalSpy>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -271,8 +276,8 @@ inline void checkAnchor(OrvDeviceParameterModel* m, const Anchor& anchor)
 
 // ---- Lists --------------------------------------------------------------------
 
-// The sizes of the eight lists (snapshot, global, show, info, the three string
-// lists, meters), and in every list position = pid and the list's target.
+// The sizes of the eight lists: snapshot, global, show, info, the three
+// string lists, meters.
 inline void checkListSizes(OrvDeviceParameterModel* m, const QVector<int>& sizes)
 {
     QCOMPARE(m->snapshotParameterList().size(), sizes[0]);
@@ -283,7 +288,11 @@ inline void checkListSizes(OrvDeviceParameterModel* m, const QVector<int>& sizes
     QCOMPARE(m->globalStringParameterList().size(), sizes[5]);
     QCOMPARE(m->showStringParameterList().size(), sizes[6]);
     QCOMPARE(m->meterParameterList().size(), sizes[7]);
+}
 
+// In every list position = pid and the list's target; m owns every row.
+inline void checkListPositions(OrvDeviceParameterModel* m)
+{
     const struct { int target; bool strings; } lists[] = {
         {ORV_TARGET_SNAPSHOT, false}, {ORV_TARGET_GLOBAL, false}, {ORV_TARGET_SHOW, false},
         {ORV_TARGET_INFO, false}, {ORV_TARGET_SNAPSHOT, true}, {ORV_TARGET_GLOBAL, true},
@@ -331,6 +340,73 @@ inline void checkStereoLinks(const QList<Parameter*>& list, const Coverage& cov,
                  qPrintable(where + " " + h.accessor + " / " + hp.accessor));
     }
     QCOMPARE(linked, linkedRows);
+}
+
+// ---- Model behaviour -------------------------------------------------------------
+
+// An edit from QML of the row at pid of the named list ("snapshot", "global",
+// "show", "info", "snapshot-string", "global-string", "show-string") is
+// re-emitted by the model; a report from the mixer and a meter edit are not.
+inline void checkQmlEditReemitted(OrvDeviceParameterModel* m, const QString& list, int pid, const QVariant& value)
+{
+    const QHash<QString, QList<Parameter*>> lists = {
+        {"snapshot", m->snapshotParameterList()},
+        {"global", m->globalParameterList()},
+        {"show", m->showParameterList()},
+        {"info", m->infoParameterList()},
+        {"snapshot-string", m->snapshotStringParameterList()},
+        {"global-string", m->globalStringParameterList()},
+        {"show-string", m->showStringParameterList()},
+    };
+    Parameter* p = lists.value(list).at(pid);
+    QSignalSpy spy(m, &OrvDeviceParameterModel::parameterValueChangedFromQml);
+
+    p->setValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+    QCOMPARE(spy.count(), 0);
+    p->setValue(p->getDefaultValue(), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+
+    p->setValueFromQml(value);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<Parameter*>(), p);
+
+    // Meters are not connected.
+    MeterParameter* meter = m->meterParameterList().at(40);
+    meter->setValue(-12.0f, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+    meter->setValueFromQml(-6.0f);
+    QCOMPARE(spy.count(), 1);
+}
+
+// QML sees the base class, and its invokable accessors reach the model's rows.
+inline void checkQmlSeesTheBaseClass(OrvDeviceParameterModel* m)
+{
+    QCOMPARE(m->metaObject(), &OrvDeviceParameterModel::staticMetaObject);
+
+    Parameter* fader = nullptr;
+    QVERIFY(QMetaObject::invokeMethod(m, "inputAuxsendFader", Q_RETURN_ARG(Parameter*, fader), Q_ARG(int, 1),
+                                      Q_ARG(int, 2)));
+    QCOMPARE(fader, m->inputAuxsendFader(1, 2));
+    QVERIFY(fader);
+
+    MeterParameter* band = nullptr;
+    QVERIFY(QMetaObject::invokeMethod(m, "rtaMeterBand", Q_RETURN_ARG(MeterParameter*, band), Q_ARG(int, 30)));
+    QCOMPARE(band, m->rtaMeterBand(30));
+    QVERIFY(band);
+}
+
+// Two models of one table share it but not their parameters: an edit on a
+// stays there, and b's parameters go with b.
+inline void checkModelsAreIndependent(QScopedPointer<OrvDeviceParameterModel>& a,
+                                      QScopedPointer<OrvDeviceParameterModel>& b)
+{
+    QVERIFY(a->inputFader(0) != b->inputFader(0));
+    a->inputFader(0)->setValue(-5.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+    QCOMPARE(a->inputFader(0)->getValue().toFloat(), -5.0f);
+    QCOMPARE(b->inputFader(0)->getValue().toFloat(), -120.0f);
+
+    QPointer<Parameter> survivor = b->inputFader(0);
+    b.reset();
+    QVERIFY(survivor.isNull());
+    QCOMPARE(a->inputFader(0)->getValue().toFloat(), -5.0f);
 }
 
 #endif // PARAMETERMODELTESTSUPPORT_H

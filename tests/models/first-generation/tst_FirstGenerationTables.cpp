@@ -234,6 +234,9 @@ void tst_FirstGenerationTables::listSizes()
     checkListSizes(m.data(), sizes);
     if (QTest::currentTestFailed())
         return;
+    checkListPositions(m.data());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m->numberOfShowParameters(), sizes[2]);
 
     // Row 0 of every numeric table is the null row.

@@ -112,6 +112,9 @@ void tst_SecondGenerationTables::listSizes()
     QFETCH(QVector<int>, sizes);
     QScopedPointer<OrvDeviceParameterModel> m(createSecondGenerationModel(model));
     checkListSizes(m.data(), sizes);
+    if (QTest::currentTestFailed())
+        return;
+    checkListPositions(m.data());
 }
 
 void tst_SecondGenerationTables::snapshotFormats_data()
