@@ -305,6 +305,9 @@ private:
     // assigned channel (kind, instance) towards master instance n.
     static Parameter *assignmentOf(OrvDeviceParameterModel *model, OrvEnums::OrvChannel masterType,
                                    OrvEnums::OrvChannel assignedType, int assignedInstance, int n);
+    // This channel's assignment to master instance n, or null beyond the
+    // master kind's count; the list of them for every master instance.
+    Parameter *assignmentTo(OrvEnums::OrvChannel masterType, int n) const;
     ParameterList assignListFor(OrvEnums::OrvChannel masterType) const;
     QString kindName(const char *pattern) const;
 

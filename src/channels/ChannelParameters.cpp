@@ -498,50 +498,26 @@ Parameter *Channel::eqTypeParameter(int band) const
     }
 }
 
-Parameter *Channel::eqFrequencyParameter(int band) const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (band) {
-    case 0: CH_PEQ(PeqLowFreq)
-    case 1: CH_PEQ(PeqLomidFreq)
-    case 2: CH_PEQ(PeqHimidFreq)
-    case 3: CH_PEQ(PeqHighFreq)
-    default: return nullptr;
+// Defines a control of every parametric EQ band, band 0 (low) to 3 (high).
+#define CH_PEQ_BANDS(operation, control) \
+    Parameter *Channel::operation(int band) const \
+    { \
+        OrvDeviceParameterModel *m = validModel(); \
+        if (!m) \
+            return nullptr; \
+        const int i = m_instance; \
+        switch (band) { \
+        case 0: CH_PEQ(PeqLow##control) \
+        case 1: CH_PEQ(PeqLomid##control) \
+        case 2: CH_PEQ(PeqHimid##control) \
+        case 3: CH_PEQ(PeqHigh##control) \
+        default: return nullptr; \
+        } \
     }
-}
 
-Parameter *Channel::eqGainParameter(int band) const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (band) {
-    case 0: CH_PEQ(PeqLowGain)
-    case 1: CH_PEQ(PeqLomidGain)
-    case 2: CH_PEQ(PeqHimidGain)
-    case 3: CH_PEQ(PeqHighGain)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::eqQParameter(int band) const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (band) {
-    case 0: CH_PEQ(PeqLowQ)
-    case 1: CH_PEQ(PeqLomidQ)
-    case 2: CH_PEQ(PeqHimidQ)
-    case 3: CH_PEQ(PeqHighQ)
-    default: return nullptr;
-    }
-}
+CH_PEQ_BANDS(eqFrequencyParameter, Freq)
+CH_PEQ_BANDS(eqGainParameter, Gain)
+CH_PEQ_BANDS(eqQParameter, Q)
 
 ParameterList Channel::eqTypeParameters() const
 {
@@ -976,32 +952,36 @@ Parameter *Channel::assignmentOf(OrvDeviceParameterModel *m, OrvEnums::OrvChanne
     }
 }
 
+Parameter *Channel::assignmentTo(OrvEnums::OrvChannel masterType, int n) const
+{
+    if (!indexBelowCount(n, masterType))
+        return nullptr;
+    return assignmentOf(validModel(), masterType, m_type, m_instance, n);
+}
+
+ParameterList Channel::assignListFor(OrvEnums::OrvChannel masterType) const
+{
+    return collect(countOf(masterType), [this, masterType](int n) { return assignmentTo(masterType, n); });
+}
+
 Parameter *Channel::subGroupAssignParameter(int subGroup) const
 {
-    if (!indexBelowCount(subGroup, E::ORVCHANNEL_SUBGROUP))
-        return nullptr;
-    return assignmentOf(validModel(), E::ORVCHANNEL_SUBGROUP, m_type, m_instance, subGroup);
+    return assignmentTo(E::ORVCHANNEL_SUBGROUP, subGroup);
 }
 
 Parameter *Channel::vcaAssignParameter(int vca) const
 {
-    if (!indexBelowCount(vca, E::ORVCHANNEL_VCA))
-        return nullptr;
-    return assignmentOf(validModel(), E::ORVCHANNEL_VCA, m_type, m_instance, vca);
+    return assignmentTo(E::ORVCHANNEL_VCA, vca);
 }
 
 Parameter *Channel::muteGroupAssignParameter(int muteGroup) const
 {
-    if (!indexBelowCount(muteGroup, E::ORVCHANNEL_MUTEGROUP))
-        return nullptr;
-    return assignmentOf(validModel(), E::ORVCHANNEL_MUTEGROUP, m_type, m_instance, muteGroup);
+    return assignmentTo(E::ORVCHANNEL_MUTEGROUP, muteGroup);
 }
 
 Parameter *Channel::viewGroupAssignParameter(int viewGroup) const
 {
-    if (!indexBelowCount(viewGroup, E::ORVCHANNEL_VIEWGROUP))
-        return nullptr;
-    return assignmentOf(validModel(), E::ORVCHANNEL_VIEWGROUP, m_type, m_instance, viewGroup);
+    return assignmentTo(E::ORVCHANNEL_VIEWGROUP, viewGroup);
 }
 
 Parameter *Channel::lrAssignParameter() const
@@ -1011,22 +991,22 @@ Parameter *Channel::lrAssignParameter() const
 
 ParameterList Channel::subGroupAssignParameters() const
 {
-    return collect(countOf(E::ORVCHANNEL_SUBGROUP), [this](int n) { return subGroupAssignParameter(n); });
+    return assignListFor(E::ORVCHANNEL_SUBGROUP);
 }
 
 ParameterList Channel::vcaAssignParameters() const
 {
-    return collect(countOf(E::ORVCHANNEL_VCA), [this](int n) { return vcaAssignParameter(n); });
+    return assignListFor(E::ORVCHANNEL_VCA);
 }
 
 ParameterList Channel::muteGroupAssignParameters() const
 {
-    return collect(countOf(E::ORVCHANNEL_MUTEGROUP), [this](int n) { return muteGroupAssignParameter(n); });
+    return assignListFor(E::ORVCHANNEL_MUTEGROUP);
 }
 
 ParameterList Channel::viewGroupAssignParameters() const
 {
-    return collect(countOf(E::ORVCHANNEL_VIEWGROUP), [this](int n) { return viewGroupAssignParameter(n); });
+    return assignListFor(E::ORVCHANNEL_VIEWGROUP);
 }
 
 Parameter *Channel::assignParameterForMasterChannel(Channel *assignedChannel) const

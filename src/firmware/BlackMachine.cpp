@@ -4,51 +4,30 @@
 #include "CarilloDevice.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
-#include "DeviceNames.h"
 #include "FileObject.h"
-#include "GenericDialogController.h"
 #include "NetworkInfo.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
-#include "ProgressBarController.h"
 #include "PullMachine.h"
 #include "StateArchive.h"
 #include "StateEvent.h"
 #include "TempFolder.h"
 #include "UpdateTimings.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QSaveFile>
-#include <QTimer>
 
 namespace {
 
 const char* const archiveName = "current_state.bin";
 
-StateEvent* request(CarilloMessage* message, const char* text)
-{
-    return new StateEvent(message, QString::fromLatin1(text));
-}
-
-bool isWifiModel(TolvanEnums::CORVANE_model model)
-{
-    return model == TolvanEnums::CORVANE_MODEL_ELSTOW || model == TolvanEnums::CORVANE_MODEL_FENWICK;
-}
-
 } // namespace
 
 BlackMachine::BlackMachine(CarilloDevice* device, QObject* parent)
-    : UpdateFlow(UpdateFlow::MainApplication, device, parent)
+    : FirmwareUpdateMachine(UpdateFlow::MainApplication, device, parent)
 {
 }
 
 BlackMachine::~BlackMachine() = default;
-
-TolvanEnums::CORVANE_model BlackMachine::model() const
-{
-    return TolvanEnums::CORVANE_model(device->get_model());
-}
 
 StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* input)
 {
@@ -77,17 +56,10 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
     case BLACK_WAYPOINT_SOFT_INFO:
         if (step == BLACK_WAYPOINT_START) {
             step = BLACK_WAYPOINT_SOFT_INFO;
-            showConfirmation();
+            showConfirmation(confirmationText());
             return nullptr;
         }
-        // The mixer is back: the update is over. With an archive to restore
-        // the connect sequence keeps the dialog until it is done.
-        running = false;
-        if (!connect->archivedStatePending && !connect->archivedShowPending) {
-            device->updateTimer->stop();
-            GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(false); });
-            emit device->end_update();
-        }
+        mixerReturned();
         return nullptr;
 
     case BLACK_WAYPOINT_BOOT_CODE_SET: {
@@ -97,13 +69,9 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
         progressText(QStringLiteral("Booting into firmware updater.\nThis may take a while..."), false);
         const UpdateTimings& t = UpdateTimings::current();
         const int delay = isWifiModel(model()) ? t.updaterRebootWifiMs : t.updaterRebootMs;
-        device->playDeadForMSeconds(uint(delay));
-        if (!device->isWired())
-            device->updateTimer->start(delay + t.rebootMarginMs);
         // The updater takes over when the mixer comes back.
         running = false;
-        return request(CarilloMessager::rebootCarilloMessage(quint32(info->bootAppId(model()))),
-                       "ENQUEUEing REBOOT (1) message...");
+        return rebootInto(info->bootAppId(model()), delay, delay + t.rebootMarginMs, "ENQUEUEing REBOOT (1) message...");
     }
 
     case BLACK_WAYPOINT_SHOW_INFO:
@@ -186,23 +154,20 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
         if (!at({ BLACK_WAYPOINT_SOFT_INFO, BLACK_WAYPOINT_SYNC_OK }))
             return nullptr;
         step = BLACK_WAYPOINT_UPDATE_BEGUN;
-        return postNextFile();
+        return postNextFile(true);
 
     case BLACK_WAYPOINT_FILE_OPENED:
         if (!at({ BLACK_WAYPOINT_UPDATE_BEGUN, BLACK_WAYPOINT_FILE_CLOSED }))
             return nullptr;
         step = BLACK_WAYPOINT_FILE_OPENED;
-        progressText(QString::asprintf("Posting file %d of %d...", int(fileCount) - files.size(), int(fileCount)),
-                     true);
+        progressText(fileStepText(QStringLiteral("Posting file %1 of %2...")));
         return nullptr;
 
     case BLACK_WAYPOINT_FILE_SENT:
         if (step != BLACK_WAYPOINT_FILE_OPENED)
             return nullptr;
         step = BLACK_WAYPOINT_FILE_SENT;
-        progressText(QString::asprintf("Computing CRC for file %d of %d...", int(fileCount) - files.size(),
-                                       int(fileCount)),
-                     true);
+        progressText(fileStepText(QStringLiteral("Computing CRC for file %1 of %2...")));
         return nullptr;
 
     case BLACK_WAYPOINT_FILE_CLOSED:
@@ -210,8 +175,8 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
             return nullptr;
         step = BLACK_WAYPOINT_FILE_CLOSED;
         if (!files.isEmpty())
-            return postNextFile();
-        progressText(QStringLiteral("Processing update files..."), true);
+            return postNextFile(false);
+        progressText(QStringLiteral("Processing update files..."));
         return request(CarilloMessager::processFilesCarilloMessage(), "ENQUEUEing PROCESS FILES message...");
 
     case BLACK_WAYPOINT_PROCESS_SUCCESS: {
@@ -219,19 +184,15 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
             return nullptr;
         step = BLACK_WAYPOINT_PROCESS_SUCCESS;
         const UpdateTimings& t = UpdateTimings::current();
-        device->playDeadForMSeconds(uint(t.componentRebootMs));
-        if (!device->isWired())
-            device->updateTimer->start(t.componentTimerMs);
-        return request(CarilloMessager::rebootCarilloMessage(quint32(info->mainAppId(model()))),
-                       "ENQUEUEing REBOOT (2) message...");
+        return rebootInto(info->mainAppId(model()), t.componentRebootMs, t.componentTimerMs,
+                          "ENQUEUEing REBOOT (2) message...");
     }
 
     case BLACK_WAYPOINT_PROCESS_FAILURE:
         if (step != BLACK_WAYPOINT_FILE_CLOSED)
             return nullptr;
         step = BLACK_WAYPOINT_PROCESS_FAILURE;
-        failUpdate(QStringLiteral("The %1 could not install the firmware update.  Please reconnect to try again.")
-                       .arg(device->deviceModelName()));
+        failInstall();
         return nullptr;
 
     case BLACK_WAYPOINT_REBOOTED:
@@ -266,95 +227,10 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
     }
 }
 
-StateEvent* BlackMachine::postNextFile()
+void BlackMachine::showConfirmation(const QString& text)
 {
-    if (device->postNextFileFrom(&files))
-        return nullptr;
-    if (files.isEmpty() && step == BLACK_WAYPOINT_UPDATE_BEGUN) {
-        // Nothing to post at all.
-        running = false;
-        endUpdate();
-        return nullptr;
-    }
-    // A listed image the program does not carry: nothing more is posted.
-    failUpdate(QStringLiteral("The firmware files for the %1 are missing from this %2 app.  The update was "
-                              "stopped.")
-                   .arg(device->deviceModelName(), QCoreApplication::applicationName()));
-    return nullptr;
-}
-
-void BlackMachine::progressText(const QString& text, bool resetValue)
-{
-    ProgressBarController::singleton()->post([text, resetValue](ProgressBarController* progress) {
-        if (resetValue)
-            progress->setProgress(0.0);
-        progress->setDescription(text);
-    });
-}
-
-void BlackMachine::endUpdate()
-{
-    device->updateTimer->stop();
-    GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(true); });
-    emit device->end_update();
-}
-
-void BlackMachine::failUpdate(const QString& text)
-{
-    qCWarning(lcFirmware, "%s", qPrintable(text));
-    running = false;
-    endUpdate();
-    emit device->go_offline();
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
-    GenericDialogController::singleton()->post([text](GenericDialogController* d) {
-        d->reset(true);
-        d->setTitleText(QStringLiteral("Device Firmware Update"));
-        d->setMessageText(text);
-        d->setButtonCount(1);
-        d->setButtonsText({ QStringLiteral("Dismiss") });
-        QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, d, [d](int) { d->hide(false); });
-        d->show();
-    });
-}
-
-void BlackMachine::showConfirmation()
-{
-    const QString text = QStringLiteral("The %1 requires a firmware update to work with this version of %2.  "
-                                        "Updating may require up to 15 minutes to complete.\n\nPlease disconnect or "
-                                        "power down any loudspeakers before updating.\n\nContinue?")
-                             .arg(device->deviceModelName(), QCoreApplication::applicationName());
-    QPointer<BlackMachine> self(this);
-    GenericDialogController::singleton()->post([self, text](GenericDialogController* d) {
-        d->reset(false);
-        d->setTitleText(QStringLiteral("Device Firmware Update"));
-        d->setMessageText(text);
-        d->setButtonCount(2);
-        d->setButtonsText({ QStringLiteral("Yes, Update"), QStringLiteral("No, Go Offline") });
-        if (self)
-            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &BlackMachine::mixerUpdateButtonPressed);
-        d->show();
-    });
-}
-
-void BlackMachine::showWifiWarning()
-{
-    const QString text = QStringLiteral("This update will restart your %1.  This may cause your %2 to become "
-                                        "disconnected from the current WiFi network, in which case you will need to "
-                                        "reconnect in order for the update to continue.\n\nProceed?")
-                             .arg(device->deviceModelName(), appHostDeviceName());
-    QPointer<BlackMachine> self(this);
-    GenericDialogController::singleton()->post([self, text](GenericDialogController* d) {
-        d->reset(false);
-        d->setTitleText(QStringLiteral("Device Firmware Update"));
-        d->setMessageText(text);
-        d->setButtonCount(2);
-        d->setButtonsText({ QStringLiteral("Yes, Update"), QStringLiteral("No, Go Offline") });
-        if (self)
-            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &BlackMachine::mixerUpdateButtonPressed);
-        d->show();
-    });
+    ask(text, { QStringLiteral("Yes, Update"), QStringLiteral("No, Go Offline") },
+        [this](int button) { mixerUpdateButtonPressed(button); });
 }
 
 void BlackMachine::mixerUpdateButtonPressed(int button)
@@ -362,7 +238,7 @@ void BlackMachine::mixerUpdateButtonPressed(int button)
     if (button == 1) {
         if (isWifiModel(model()) && !wifiWarningShown) {
             wifiWarningShown = true;
-            showWifiWarning();
+            showConfirmation(wifiWarningText());
             return;
         }
         wifiWarningShown = false;
@@ -372,37 +248,17 @@ void BlackMachine::mixerUpdateButtonPressed(int button)
     wifiWarningShown = false;
     if (button == 2) {
         running = false;
-        emit device->go_offline();
-        device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
+        goOffline();
     }
-    GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(false); });
+    hideDialog();
 }
 
 void BlackMachine::performUpdate()
 {
     ConnectMachine* connect = device->connectMachine;
     const bool full = connect->fullUpdate;
-    const QString text = QStringLiteral("Tessara is updating the firmware on your %1 mixer console.\n\nThis process "
-                                        "may take up to 15 minutes to complete.\n\nPlease do not exit the app, "
-                                        "power cycle the mixer, or otherwise interrupt the upgrade.")
-                             .arg(device->deviceModelName());
-    const QString first = full ? QStringLiteral("Beginning full firmware update...")
-                               : QStringLiteral("Beginning component firmware update...");
-    QPointer<BlackMachine> self(this);
-    GenericDialogController::singleton()->post([self, text, first](GenericDialogController* d) {
-        d->reset(false);
-        d->setTitleText(QStringLiteral("Firmware Update In Progress"));
-        d->setMessageText(text);
-        d->addButton(QStringLiteral("Abort"));
-        d->setShowProgressBar(true);
-        // After the reset, which also clears the shared progress.
-        ProgressBarController::singleton()->setDescription(first);
-        if (self)
-            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &BlackMachine::abortUpdate);
-        d->show();
-    });
-    emit device->begin_update();
+    showUpdateProgress(full ? QStringLiteral("Beginning full firmware update...")
+                            : QStringLiteral("Beginning component firmware update..."));
 
     QString deviceVersion = device->softInfo.value(QStringLiteral("deviceVersion")).toString();
     if (full) {
@@ -417,12 +273,6 @@ void BlackMachine::performUpdate()
         device->sendEvent(archiveBasedOnModel(model(), deviceVersion));
     else
         device->sendEvent(request(CarilloMessager::beginUpdateCarilloMessage(), "ENQUEUEing BEGIN UPDATE message..."));
-}
-
-void BlackMachine::abortUpdate()
-{
-    running = false;
-    endUpdate();
 }
 
 StateEvent* BlackMachine::archiveBasedOnModel(TolvanEnums::CORVANE_model forModel, QString& deviceVersion)

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "FirmwareUpdateMachine.h"
 #include "ParameterUpgrade.h"
-#include "TolvanEnums.h"
-#include "UpdateFlow.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +19,7 @@
 // Runs on the communications thread; the dialog's buttons reach its slots
 // there (queued). Dialog and progress are the shared GUI-side controllers,
 // posted to.
-class BlackMachine : public UpdateFlow
+class BlackMachine : public FirmwareUpdateMachine
 {
     Q_OBJECT
 
@@ -51,21 +50,11 @@ public:
 public slots:
     // The confirmation's buttons: 1 "Yes, Update", 2 "No, Go Offline".
     void mixerUpdateButtonPressed(int button);
-    void abortUpdate();
 
 private:
-    TolvanEnums::CORVANE_model model() const;
     void createArchiveState();
-    void showConfirmation();
-    void showWifiWarning();
-    // Stops the update: timer stopped, dialog hidden at once, end_update.
-    void endUpdate();
-    // endUpdate, then a notice that tells why.
-    void failUpdate(const QString& text);
-    StateEvent* postNextFile();
-    void progressText(const QString& text, bool resetValue);
+    void showConfirmation(const QString& text);
 
-    bool wifiWarningShown = false;
     bool fullUpdateStarted = false;
     bool archiveCreated = false;
 };

@@ -179,55 +179,63 @@ void ManifestParser::startElement(QXmlStreamReader& xml)
     }
 }
 
+namespace {
+
+// Where a manifest's component goes: its slot is the id the component has in
+// a family's list, either the manifest's own family (ownFamily) or a fixed
+// one whose numbering the component keeps in every manifest. An optional
+// component also records its version, and shows its build in decimal.
+struct ComponentRule
+{
+    const char* name;
+    int (OrvDeviceInfo::*id)(CORVANE_model) const;
+    CORVANE_model family;
+    bool optional;
+};
+
+const CORVANE_model ownFamily = TolvanEnums::CORVANE_MODEL_GENERIC;
+
+const ComponentRule componentRules[] = {
+    { "Blackfin", &OrvDeviceInfo::firmwareAppComponentId, ownFamily, false },
+    { "Blackfin1", &OrvDeviceInfo::firmwareAppComponentId, TolvanEnums::CORVANE_MODEL_JESSOP, false },
+    { "Blackfin2", &OrvDeviceInfo::firmwareVantorComponentId, TolvanEnums::CORVANE_MODEL_JESSOP, false },
+    { "Brooklyn2OS", &OrvDeviceInfo::firmwareDanteOSComponentId, TolvanEnums::CORVANE_MODEL_CALDER, true },
+    { "Cypress", &OrvDeviceInfo::firmwareInterfaceComponentId, TolvanEnums::CORVANE_MODEL_ARDWICK, false },
+    { "Dante", &OrvDeviceInfo::firmwareDanteBuildComponentId, TolvanEnums::CORVANE_MODEL_CALDER, true },
+    { "Dante App", &OrvDeviceInfo::firmwareDanteAppComponentId, TolvanEnums::CORVANE_MODEL_JESSOP, true },
+    { "Dante Cap", &OrvDeviceInfo::firmwareDanteCapComponentId, TolvanEnums::CORVANE_MODEL_JESSOP, true },
+    { "FPGA", &OrvDeviceInfo::firmwareFPGAComponentId, TolvanEnums::CORVANE_MODEL_CALDER, false },
+    { "Graphics", &OrvDeviceInfo::firmwareGraphicsComponentId, TolvanEnums::CORVANE_MODEL_JESSOP, false },
+    { "Interface", &OrvDeviceInfo::firmwareInterfaceComponentId, TolvanEnums::CORVANE_MODEL_JESSOP, false },
+    { "OS", &OrvDeviceInfo::firmwareOSComponentId, ownFamily, false },
+    { "png2bmp", &OrvDeviceInfo::firmwareImageComponentId, TolvanEnums::CORVANE_MODEL_JESSOP, false },
+    { "Sharc", &OrvDeviceInfo::firmwareDSPComponentId, ownFamily, false },
+    { "Surface", &OrvDeviceInfo::firmwareSurfaceComponentId, TolvanEnums::CORVANE_MODEL_JESSOP, false },
+    { "Transport", &OrvDeviceInfo::firmwareRecordComponentId, TolvanEnums::CORVANE_MODEL_CALDER, false },
+    { "WIFI", &OrvDeviceInfo::firmwareInterfaceComponentId, ownFamily, false },
+    { "XMOS", &OrvDeviceInfo::firmwareRecordComponentId, ownFamily, false },
+};
+
+} // namespace
+
 void ManifestParser::component(const QString& name, const QString& version, const QString& build)
 {
-    OrvDeviceInfo* info = OrvDeviceInfo::singleton();
-    const CORVANE_model model = parseModel;
-    const CORVANE_model ardwick = TolvanEnums::CORVANE_MODEL_ARDWICK;
-    const CORVANE_model calder = TolvanEnums::CORVANE_MODEL_CALDER;
-    const CORVANE_model jessop = TolvanEnums::CORVANE_MODEL_JESSOP;
-
-    if (name == QLatin1String("Blackfin"))
-        processComponent(info->firmwareAppComponentId(model), name, build);
-    else if (name == QLatin1String("Blackfin1"))
-        processComponent(info->firmwareAppComponentId(jessop), name, build);
-    else if (name == QLatin1String("Blackfin2"))
-        processComponent(info->firmwareVantorComponentId(jessop), name, build);
-    else if (name == QLatin1String("Brooklyn2OS"))
-        processOptionalComponent(info->firmwareDanteOSComponentId(calder), name, version, build);
-    else if (name == QLatin1String("Cypress"))
-        processComponent(info->firmwareInterfaceComponentId(ardwick), name, build);
-    else if (name == QLatin1String("Dante"))
-        processOptionalComponent(info->firmwareDanteBuildComponentId(calder), name, version, build);
-    else if (name == QLatin1String("Dante App"))
-        processOptionalComponent(info->firmwareDanteAppComponentId(jessop), name, version, build);
-    else if (name == QLatin1String("Dante Cap"))
-        processOptionalComponent(info->firmwareDanteCapComponentId(jessop), name, version, build);
-    else if (name == QLatin1String("Calder")) {
+    if (name == QLatin1String("Calder")) {
         qCDebug(lcFirmware, "\t\tIgnoring unused component:  %s!", qPrintable(name));
         current = nullptr;
-    } else if (name == QLatin1String("FPGA"))
-        processComponent(info->firmwareFPGAComponentId(calder), name, build);
-    else if (name == QLatin1String("Graphics"))
-        processComponent(info->firmwareGraphicsComponentId(jessop), name, build);
-    else if (name == QLatin1String("Interface"))
-        processComponent(info->firmwareInterfaceComponentId(jessop), name, build);
-    else if (name == QLatin1String("OS"))
-        processComponent(info->firmwareOSComponentId(model), name, build);
-    else if (name == QLatin1String("png2bmp"))
-        processComponent(info->firmwareImageComponentId(jessop), name, build);
-    else if (name == QLatin1String("Sharc"))
-        processComponent(info->firmwareDSPComponentId(model), name, build);
-    else if (name == QLatin1String("Surface"))
-        processComponent(info->firmwareSurfaceComponentId(jessop), name, build);
-    else if (name == QLatin1String("Transport"))
-        processComponent(info->firmwareRecordComponentId(calder), name, build);
-    else if (name == QLatin1String("WIFI"))
-        processComponent(info->firmwareInterfaceComponentId(model), name, build);
-    else if (name == QLatin1String("XMOS"))
-        processComponent(info->firmwareRecordComponentId(model), name, build);
-    else
-        qCDebug(lcFirmware, "\t\tWARNING:  Unrecognized component name:  %s!", qPrintable(name));
+        return;
+    }
+    for (const ComponentRule& rule : componentRules) {
+        if (name != QLatin1String(rule.name))
+            continue;
+        const int id = (OrvDeviceInfo::singleton()->*rule.id)(rule.family == ownFamily ? parseModel : rule.family);
+        if (rule.optional)
+            processOptionalComponent(id, name, version, build);
+        else
+            processComponent(id, name, build);
+        return;
+    }
+    qCDebug(lcFirmware, "\t\tWARNING:  Unrecognized component name:  %s!", qPrintable(name));
 }
 
 ManifestComponent* ManifestParser::slotFor(int id, const QString& name)
@@ -240,37 +248,34 @@ ManifestComponent* ManifestParser::slotFor(int id, const QString& name)
     return slot && id < int(parsing->componentCount) ? slot : nullptr;
 }
 
-void ManifestParser::processComponent(int id, QString name, QString build)
+ManifestComponent* ManifestParser::claimSlot(int id, const QString& name, const QString& build)
 {
     ManifestComponent* slot = slotFor(id, name);
     if (!slot)
-        return;
+        return nullptr;
     if (slot->id == id) {
         qCDebug(lcFirmware, "\t\tWARNING:  Found multiple components with name:  %s!", qPrintable(name));
-        return;
+        return nullptr;
     }
     current = slot;
     slot->id = id;
     slot->name = name;
     slot->build = hexNumber(build);
-    slot->buildText = build;
+    return slot;
+}
+
+void ManifestParser::processComponent(int id, QString name, QString build)
+{
+    if (ManifestComponent* slot = claimSlot(id, name, build))
+        slot->buildText = build;
 }
 
 void ManifestParser::processOptionalComponent(int id, QString name, QString version, QString build)
 {
-    ManifestComponent* slot = slotFor(id, name);
-    if (!slot)
-        return;
-    if (slot->id == id) {
-        qCDebug(lcFirmware, "\t\tWARNING:  Found multiple components with name:  %s!", qPrintable(name));
-        return;
+    if (ManifestComponent* slot = claimSlot(id, name, build)) {
+        slot->buildText = QString::asprintf("%d", int(slot->build));
+        slot->version = version;
     }
-    current = slot;
-    slot->id = id;
-    slot->name = name;
-    slot->build = hexNumber(build);
-    slot->buildText = QString::asprintf("%d", int(slot->build));
-    slot->version = version;
 }
 
 ManifestObject* ManifestParser::getManifest(QString name) const

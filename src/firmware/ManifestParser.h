@@ -77,6 +77,9 @@ private:
     // The component at id for recording, or null (logged) when the id lies
     // outside the manifest's list.
     ManifestComponent* slotFor(int id, const QString& name);
+    // The slot at id with its id, name and build recorded, made the current
+    // component; null when there is none or it was recorded already.
+    ManifestComponent* claimSlot(int id, const QString& name, const QString& build);
     // Null when no manifest is filed under model or key is out of range;
     // text then holds the answer.
     ManifestComponent* componentFor(const QString& model, uchar key, QString& text) const;

@@ -4,35 +4,15 @@
 #include "BlackMachine.h"
 #include "CarilloDevice.h"
 #include "CarilloMessager.h"
-#include "ConnectMachine.h"
-#include "DeviceNames.h"
-#include "GenericDialogController.h"
 #include "OrvDeviceInfo.h"
-#include "ProgressBarController.h"
 #include "StateEvent.h"
 #include "TolvanUtils.h"
 #include "UpdateTimings.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QTimer>
-
-namespace {
-
-StateEvent* request(CarilloMessage* message, const char* text)
-{
-    return new StateEvent(message, QString::fromLatin1(text));
-}
-
-bool isWifiModel(int model)
-{
-    return model == TolvanEnums::CORVANE_MODEL_ELSTOW || model == TolvanEnums::CORVANE_MODEL_FENWICK;
-}
-
-} // namespace
 
 WhiteMachine::WhiteMachine(CarilloDevice* device, QObject* parent)
-    : UpdateFlow(UpdateFlow::Updater, device, parent)
+    : FirmwareUpdateMachine(UpdateFlow::Updater, device, parent)
 {
 }
 
@@ -47,7 +27,6 @@ StateEvent* WhiteMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
         }
         return nullptr;
     }
-    ConnectMachine* connect = device->connectMachine;
 
     switch (waypoint) {
     case WHITE_WAYPOINT_START:
@@ -59,12 +38,7 @@ StateEvent* WhiteMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
             return request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_BOOT_CODE),
                            "ENQUEUEing GET BOOT CODE message...");
         }
-        running = false;
-        if (!connect->archivedStatePending && !connect->archivedShowPending) {
-            device->updateTimer->stop();
-            GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(false); });
-            emit device->end_update();
-        }
+        mixerReturned();
         return nullptr;
 
     case WHITE_WAYPOINT_BOOT_CODE: {
@@ -92,22 +66,21 @@ StateEvent* WhiteMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
         if (step != WHITE_WAYPOINT_UPDATE_BEGUN && step != WHITE_WAYPOINT_PROCESS_SUCCESS)
             return nullptr;
         step = WHITE_WAYPOINT_FILE_OPENED;
-        progressText(QString::asprintf("Posting file %d of %d...", int(fileCount) - files.size(), int(fileCount)));
+        progressText(fileStepText(QStringLiteral("Posting file %1 of %2...")));
         return nullptr;
 
     case WHITE_WAYPOINT_FILE_SENT:
         if (step != WHITE_WAYPOINT_FILE_OPENED)
             return nullptr;
         step = WHITE_WAYPOINT_FILE_SENT;
-        progressText(QString::asprintf("Computing CRC for file %d of %d...", int(fileCount) - files.size(),
-                                       int(fileCount)));
+        progressText(fileStepText(QStringLiteral("Computing CRC for file %1 of %2...")));
         return nullptr;
 
     case WHITE_WAYPOINT_FILE_CLOSED:
         if (step != WHITE_WAYPOINT_FILE_SENT)
             return nullptr;
         step = WHITE_WAYPOINT_FILE_CLOSED;
-        progressText(QString::asprintf("Processing file %d of %d...", int(fileCount) - files.size(), int(fileCount)));
+        progressText(fileStepText(QStringLiteral("Processing file %1 of %2...")));
         return nullptr;
 
     case WHITE_WAYPOINT_PROCESS_SUCCESS:
@@ -122,8 +95,7 @@ StateEvent* WhiteMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
         if (step != WHITE_WAYPOINT_FILE_CLOSED)
             return nullptr;
         step = WHITE_WAYPOINT_PROCESS_FAILURE;
-        failUpdate(QStringLiteral("The %1 could not install the firmware update.  Please reconnect to try again.")
-                       .arg(device->deviceModelName()));
+        failInstall();
         return nullptr;
 
     case WHITE_WAYPOINT_REBOOTED:
@@ -152,118 +124,29 @@ StateEvent* WhiteMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
 StateEvent* WhiteMachine::finalReboot()
 {
     const UpdateTimings& t = UpdateTimings::current();
-    device->playDeadForMSeconds(uint(t.finalRebootMs));
-    if (!device->isWired())
-        device->updateTimer->start(t.finalTimerMs);
-    const auto model = TolvanEnums::CORVANE_model(device->get_model());
-    return request(CarilloMessager::rebootCarilloMessage(quint32(OrvDeviceInfo::singleton()->mainAppId(model))),
-                   "ENQUEUEing REBOOT (2) message...");
-}
-
-StateEvent* WhiteMachine::postNextFile(bool first)
-{
-    if (device->postNextFileFrom(&files))
-        return nullptr;
-    if (first && files.isEmpty()) {
-        running = false;
-        endUpdate();
-        return nullptr;
-    }
-    failUpdate(QStringLiteral("The firmware files for the %1 are missing from this %2 app.  The update was "
-                              "stopped.")
-                   .arg(device->deviceModelName(), QCoreApplication::applicationName()));
-    return nullptr;
-}
-
-void WhiteMachine::progressText(const QString& text)
-{
-    ProgressBarController::singleton()->post([text](ProgressBarController* progress) {
-        progress->setProgress(0.0);
-        progress->setDescription(text);
-    });
-}
-
-void WhiteMachine::endUpdate()
-{
-    device->updateTimer->stop();
-    GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(true); });
-    emit device->end_update();
-}
-
-void WhiteMachine::failUpdate(const QString& text)
-{
-    qCWarning(lcFirmware, "%s", qPrintable(text));
-    running = false;
-    endUpdate();
-    // The mixer stays in its updater; a new connection starts over.
-    goOffline();
-    GenericDialogController::singleton()->post([text](GenericDialogController* d) {
-        d->reset(true);
-        d->setTitleText(QStringLiteral("Device Firmware Update"));
-        d->setMessageText(text);
-        d->setButtonCount(1);
-        d->setButtonsText({ QStringLiteral("Dismiss") });
-        QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, d, [d](int) { d->hide(false); });
-        d->show();
-    });
+    return rebootInto(OrvDeviceInfo::singleton()->mainAppId(model()), t.finalRebootMs, t.finalTimerMs,
+                      "ENQUEUEing REBOOT (2) message...");
 }
 
 void WhiteMachine::showConfirmation(bool wifiWarning)
 {
-    const QString model = device->deviceModelName();
-    const QString app = QCoreApplication::applicationName();
-    QString text;
-    QStringList buttons;
-    bool phone = false;
-    if (wifiWarning) {
-        text = QStringLiteral("This update will restart your %1.  This may cause your %2 to become disconnected from "
-                              "the current WiFi network, in which case you will need to reconnect in order for the "
-                              "update to continue.\n\nProceed?")
-                   .arg(model, appHostDeviceName());
-        buttons = QStringList { QStringLiteral("Yes, Update"), QStringLiteral("No, Reboot"), QStringLiteral("No, Go Offline") };
-    } else if (TolvanUtils::isRunningOnPhone()) {
-        phone = true;
-        text = QStringLiteral("The %1 requires a firmware update to work with this version of %2.  Please use a "
-                              "tablet or desktop computer to perform a firmware update.")
-                   .arg(model, app);
-        buttons = QStringList { QStringLiteral("Reboot"), QStringLiteral("Go Offline") };
-    } else {
-        text = QStringLiteral("The %1 requires a firmware update to work with this version of %2.  Updating may "
-                              "require up to 15 minutes to complete.\n\nPlease disconnect or power down any "
-                              "loudspeakers before updating.\n\nContinue?")
-                   .arg(model, app);
-        buttons = QStringList { QStringLiteral("Yes, Update"), QStringLiteral("No, Reboot"), QStringLiteral("No, Go Offline") };
+    if (!wifiWarning && TolvanUtils::isRunningOnPhone()) {
+        ask(QStringLiteral("The %1 requires a firmware update to work with this version of %2.  Please use a tablet "
+                           "or desktop computer to perform a firmware update.")
+                .arg(device->deviceModelName(), QCoreApplication::applicationName()),
+            { QStringLiteral("Reboot"), QStringLiteral("Go Offline") },
+            [this](int button) { kickButtonPressed(button); });
+        return;
     }
-    QPointer<WhiteMachine> self(this);
-    GenericDialogController::singleton()->post([self, text, buttons, phone](GenericDialogController* d) {
-        d->reset(false);
-        d->setTitleText(QStringLiteral("Device Firmware Update"));
-        d->setMessageText(text);
-        d->setButtonCount(buttons.size());
-        d->setButtonsText(buttons);
-        if (self) {
-            if (phone)
-                QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                                 &WhiteMachine::kickButtonPressed);
-            else
-                QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                                 &WhiteMachine::mixerUpdateButtonPressed);
-        }
-        d->show();
-    });
+    ask(wifiWarning ? wifiWarningText() : confirmationText(),
+        { QStringLiteral("Yes, Update"), QStringLiteral("No, Reboot"), QStringLiteral("No, Go Offline") },
+        [this](int button) { mixerUpdateButtonPressed(button); });
 }
 
 void WhiteMachine::reboot()
 {
-    const auto model = TolvanEnums::CORVANE_model(device->get_model());
     device->enqueueMessage(
-        CarilloMessager::rebootCarilloMessage(quint32(OrvDeviceInfo::singleton()->mainAppId(model))));
-}
-
-void WhiteMachine::goOffline()
-{
-    emit device->go_offline();
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
+        CarilloMessager::rebootCarilloMessage(quint32(OrvDeviceInfo::singleton()->mainAppId(model()))));
 }
 
 void WhiteMachine::mixerUpdateButtonPressed(int button)
@@ -294,7 +177,7 @@ void WhiteMachine::mixerUpdateButtonPressed(int button)
         wifiWarningShown = false;
         break;
     }
-    GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(false); });
+    hideDialog();
 }
 
 void WhiteMachine::kickButtonPressed(int button)
@@ -306,34 +189,11 @@ void WhiteMachine::kickButtonPressed(int button)
         running = false;
         goOffline();
     }
-    GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(false); });
+    hideDialog();
 }
 
 void WhiteMachine::performUpdate()
 {
-    const QString text = QStringLiteral("Tessara is updating the firmware on your %1 mixer console.\n\nThis process "
-                                        "may take up to 15 minutes to complete.\n\nPlease do not exit the app, "
-                                        "power cycle the mixer, or otherwise interrupt the upgrade.")
-                             .arg(device->deviceModelName());
-    QPointer<WhiteMachine> self(this);
-    GenericDialogController::singleton()->post([self, text](GenericDialogController* d) {
-        d->reset(false);
-        d->setTitleText(QStringLiteral("Firmware Update In Progress"));
-        d->setMessageText(text);
-        d->addButton(QStringLiteral("Abort"));
-        d->setShowProgressBar(true);
-        ProgressBarController::singleton()->setDescription(QStringLiteral("Beginning full firmware update..."));
-        if (self)
-            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &WhiteMachine::abortUpdate);
-        d->show();
-    });
-    emit device->begin_update();
+    showUpdateProgress(QStringLiteral("Beginning full firmware update..."));
     device->enqueueMessage(CarilloMessager::beginUpdateCarilloMessage());
-}
-
-void WhiteMachine::abortUpdate()
-{
-    running = false;
-    endUpdate();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UpdateFlow.h"
+#include "FirmwareUpdateMachine.h"
 
 // The firmware update of a mixer running its updater (boot) application:
 // after a full update began in the main application, or when the mixer was
@@ -11,7 +11,7 @@
 // Path: GET BOOT CODE -> (a full update continues, otherwise the user is
 // asked) BEGIN UPDATE -> each file posted and processed -> REBOOT into the
 // main application. Runs on the communications thread.
-class WhiteMachine : public UpdateFlow
+class WhiteMachine : public FirmwareUpdateMachine
 {
     Q_OBJECT
 
@@ -27,17 +27,9 @@ public slots:
     void mixerUpdateButtonPressed(int button);
     // The phone's notice: 1 "Reboot", 2 "Go Offline".
     void kickButtonPressed(int button);
-    void abortUpdate();
 
 private:
     void showConfirmation(bool wifiWarning);
-    void endUpdate();
-    void failUpdate(const QString& text);
-    StateEvent* postNextFile(bool first);
     StateEvent* finalReboot();
-    void progressText(const QString& text);
     void reboot();
-    void goOffline();
-
-    bool wifiWarningShown = false;
 };

@@ -87,6 +87,7 @@ class CarilloDevice : public QObject
     Q_OBJECT
 
     friend class BlackMachine;
+    friend class FirmwareUpdateMachine;
     friend class ConnectMachine;
     friend class DeleteMachine;
     friend class DisconnectMachine;

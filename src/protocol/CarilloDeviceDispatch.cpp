@@ -22,6 +22,21 @@ namespace {
 
 const char* const unimplementedText = "Unimplemented message id %d";
 
+// A frame of an id that carries a sub-code in its first word, without that
+// word: too short to handle.
+quint32 withoutCode(QString& error, const char* text)
+{
+    error = QString::fromLatin1(text);
+    return CARILLO_ERROR_BAD_LENGTH;
+}
+
+// A sub-code no handler takes; format holds %1 for the code.
+quint32 unhandledCode(QString& error, const char* format, quint32 sub)
+{
+    error = QString::fromLatin1(format).arg(sub);
+    return CARILLO_ERROR_UNHANDLED_CODE;
+}
+
 } // namespace
 
 // ---- Receive ----------------------------------------------------------------------
@@ -145,8 +160,7 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
         break;
     case CARILLO_ID_TRIGGER_SYSTEM_EVENT:
         if (!hasWord) {
-            code = CARILLO_ERROR_BAD_LENGTH;
-            error = QStringLiteral("TRIGGER SYSTEM EVENT reply without event code");
+            code = withoutCode(error, "TRIGGER SYSTEM EVENT reply without event code");
             break;
         }
         switch (sub) {
@@ -158,14 +172,12 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
         case CARILLO_SE_PROCESS_FILES: code = handleProcessFilesReply(frame, error, &next, note); break;
         case CARILLO_SE_ENABLE_TUNNEL: code = handleEnableTunnelReply(frame, error); break;
         default:
-            code = CARILLO_ERROR_UNHANDLED_CODE;
-            error = QStringLiteral("Unhandled TRIGGER SYSTEM EVENT (%1) reply").arg(sub);
+            code = unhandledCode(error, "Unhandled TRIGGER SYSTEM EVENT (%1) reply", sub);
         }
         break;
     case CARILLO_ID_TRIGGER_APP_EVENT:
         if (!hasWord) {
-            code = CARILLO_ERROR_BAD_LENGTH;
-            error = QStringLiteral("TRIGGER APPLICATION EVENT reply without event code");
+            code = withoutCode(error, "TRIGGER APPLICATION EVENT reply without event code");
             break;
         }
         switch (sub) {
@@ -178,8 +190,7 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
             code = handleApplicationEventReply(frame, error);
             break;
         default:
-            code = CARILLO_ERROR_UNHANDLED_CODE;
-            error = QStringLiteral("Unhandled TRIGGER APPLICATION EVENT (%1) reply").arg(sub);
+            code = unhandledCode(error, "Unhandled TRIGGER APPLICATION EVENT (%1) reply", sub);
         }
         break;
     case CARILLO_ID_TEST:
@@ -188,15 +199,13 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
         break;
     case CARILLO_ID_GET_INFO:
         if (!hasWord) {
-            code = CARILLO_ERROR_BAD_LENGTH;
-            error = QStringLiteral("GET INFO reply without info code");
+            code = withoutCode(error, "GET INFO reply without info code");
         } else if (sub == CARILLO_INFO_FILE) {
             code = handleGetFileInfoReply(frame, error, &next, note);
         } else if (sub == CARILLO_INFO_SHOW) {
             code = handleGetShowInfoReply(frame, error, &next, note);
         } else {
-            code = CARILLO_ERROR_UNHANDLED_CODE;
-            error = QStringLiteral("Unhandled GET INFO (%1) reply").arg(sub);
+            code = unhandledCode(error, "Unhandled GET INFO (%1) reply", sub);
         }
         break;
     case CARILLO_ID_FILE_OPEN:
@@ -213,8 +222,7 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
         break;
     case CARILLO_ID_GET_SYSTEM_STATUS:
         if (!hasWord) {
-            code = CARILLO_ERROR_BAD_LENGTH;
-            error = QStringLiteral("GET SYSTEM STATUS reply without status code");
+            code = withoutCode(error, "GET SYSTEM STATUS reply without status code");
             break;
         }
         switch (sub) {
@@ -233,14 +241,12 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
         case CARILLO_STATUS_NETWORK_CONFIG: code = handleGetNetworkConfigReply(frame, error, &next, note); break;
         case CARILLO_STATUS_SITE_SURVEY: code = handleGetSiteSurveyReply(frame, error); break;
         default:
-            code = CARILLO_ERROR_UNHANDLED_CODE;
-            error = QStringLiteral("Unhandled GET SYSTEM STATUS (%1) reply").arg(sub);
+            code = unhandledCode(error, "Unhandled GET SYSTEM STATUS (%1) reply", sub);
         }
         break;
     case CARILLO_ID_SET_SYSTEM_STATE:
         if (!hasWord) {
-            code = CARILLO_ERROR_BAD_LENGTH;
-            error = QStringLiteral("SET SYSTEM STATE reply without status code");
+            code = withoutCode(error, "SET SYSTEM STATE reply without status code");
             break;
         }
         switch (sub) {
@@ -249,8 +255,7 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
         case CARILLO_STATUS_STATIC_IP_CONFIG: code = handleSetStaticIpConfigReply(frame, error, &next, note); break;
         case CARILLO_STATUS_NETWORK_CONFIG: code = handleSetNetworkConfigReply(frame, error, &next, note); break;
         default:
-            code = CARILLO_ERROR_UNHANDLED_CODE;
-            error = QStringLiteral("Unhandled SET SYSTEM STATE (%1) reply").arg(sub);
+            code = unhandledCode(error, "Unhandled SET SYSTEM STATE (%1) reply", sub);
         }
         break;
     case CARILLO_ID_GET_APP_PARAMETER:
@@ -321,8 +326,7 @@ void CarilloDevice::carilloHandleMessage(carillo_message* frame)
         break;
     case CARILLO_ID_TRIGGER_SYSTEM_EVENT:
         if (!hasWord) {
-            code = CARILLO_ERROR_BAD_LENGTH;
-            error = QStringLiteral("TRIGGER SYSTEM EVENT message without event code");
+            code = withoutCode(error, "TRIGGER SYSTEM EVENT message without event code");
             break;
         }
         switch (sub) {
@@ -336,14 +340,12 @@ void CarilloDevice::carilloHandleMessage(carillo_message* frame)
         case CARILLO_SE_SYNC_OK: code = handleSyncOkMessage(frame, error, &next, note, &reply); break;
         case CARILLO_SE_ENABLE_TUNNEL: code = handleEnableTunnelMessage(frame, error, &reply); break;
         default:
-            code = CARILLO_ERROR_UNHANDLED_CODE;
-            error = QStringLiteral("Unhandled TRIGGER SYSTEM EVENT (%1) message").arg(sub);
+            code = unhandledCode(error, "Unhandled TRIGGER SYSTEM EVENT (%1) message", sub);
         }
         break;
     case CARILLO_ID_TRIGGER_APP_EVENT:
         if (!hasWord) {
-            code = CARILLO_ERROR_BAD_LENGTH;
-            error = QStringLiteral("TRIGGER APPLICATION EVENT message without event code");
+            code = withoutCode(error, "TRIGGER APPLICATION EVENT message without event code");
             break;
         }
         switch (sub) {
@@ -353,31 +355,26 @@ void CarilloDevice::carilloHandleMessage(carillo_message* frame)
         case CARILLO_AE_NAME_SNAPSHOT: code = handleNameSnapshotMessage(frame, error, &reply); break;
         default:
             // The show events travel only from the application to the device.
-            code = CARILLO_ERROR_UNHANDLED_CODE;
-            error = QStringLiteral("Unhandled TRIGGER APPLICATION EVENT (%1) message").arg(sub);
+            code = unhandledCode(error, "Unhandled TRIGGER APPLICATION EVENT (%1) message", sub);
         }
         break;
     case CARILLO_ID_GET_SYSTEM_STATUS:
         if (!hasWord) {
-            code = CARILLO_ERROR_BAD_LENGTH;
-            error = QStringLiteral("GET SYSTEM STATUS message without status code");
+            code = withoutCode(error, "GET SYSTEM STATUS message without status code");
         } else if (sub == CARILLO_STATUS_MAX_MESSAGE_WORDS) {
             code = handleGetMaxMsgWordsMessage(frame, error, &next, note, &reply);
         } else {
-            code = CARILLO_ERROR_UNHANDLED_CODE;
-            error = QStringLiteral("Unhandled GET SYSTEM STATUS (%1) message").arg(sub);
+            code = unhandledCode(error, "Unhandled GET SYSTEM STATUS (%1) message", sub);
         }
         break;
     case CARILLO_ID_SET_SYSTEM_STATE:
         if (!hasWord) {
-            code = CARILLO_ERROR_BAD_LENGTH;
-            error = QStringLiteral("SET SYSTEM STATE message without status code");
+            code = withoutCode(error, "SET SYSTEM STATE message without status code");
         } else if (sub == CARILLO_STATUS_TRANSPORT || sub == CARILLO_STATUS_MULTITRACK
                    || sub == CARILLO_STATUS_MUSIC) {
             code = handleSetTransportStateMessage(frame, error);
         } else {
-            code = CARILLO_ERROR_UNHANDLED_CODE;
-            error = QStringLiteral("Unhandled SET SYSTEM STATE (%1) message").arg(sub);
+            code = unhandledCode(error, "Unhandled SET SYSTEM STATE (%1) message", sub);
         }
         break;
     case CARILLO_ID_SET_APP_PARAMETER:

@@ -5,6 +5,7 @@
 #include "OrvEnums.h"
 #include "OrvParameterAccessors.h"
 #include "OrvTypes.h"
+#include "ParameterTableBlocks.h"
 
 #include <QString>
 #include <QtDebug>
@@ -15,15 +16,7 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// Block definitions
-//
-// A list is a sequence of blocks. A block holds the same run of rows for each
-// instance of its channel kind, instance 1 first; row = first row of the block
-// + (instance - 1) * rows per instance + offset. Within an instance the items
-// follow each other: an item is either a group of single rows or a run that
-// repeats its fields once per send, group, band or value (offset n + s*b,
-// s = number of fields in the run). Offsets and block starts are not written
-// down: they follow from the order, as in the mixers' own tables.
+// Block definitions (their shape: ParameterTableBlocks.h)
 // ---------------------------------------------------------------------------
 
 using E = OrvEnums;
@@ -53,26 +46,14 @@ struct Field {
     bool lastSectionCode;  // stored with the last of the section codes that give the kind
 };
 
-// What rises with the run index b: nothing, the section instance or the
-// qualifier instance (both b + 1).
-enum class RunKey { None, Section, Qualifier };
-
-struct Item {
-    int count;                // 0: the fields once per instance; n: repeated n times
-    RunKey key;
-    bool pairedDestinations;  // destinations pair 1-2, 3-4...: destination-link rows
-    std::vector<Field> fields;
-};
-
-typedef std::vector<Item> Items;
-
-struct Block {
-    const char* prefix;
-    int channel;              // OrvEnums::OrvChannel
-    int instances;
-    bool paired;              // instances pair 1-2, 3-4...: linked rows
-    Items items;
-};
+using ParameterBlocks::RunKey;
+using ParameterBlocks::run;
+using ParameterBlocks::singles;
+// The channel: an OrvEnums::OrvChannel.
+using Expansion = ParameterBlocks::Expansion<Field, int, OrvEnums::ORVCHANNEL_NULL>;
+using Item = Expansion::Item;
+using Items = ParameterBlocks::ItemsOf<Field>;
+using Block = Expansion::Block;
 
 // The instance counts of a family.
 struct Counts {
@@ -166,24 +147,6 @@ Field label(const char* suffix, int p, const char* text)
     Field f = row(suffix, p, S, 0, 0, 0);
     f.text = text;
     return f;
-}
-
-Items singles(std::initializer_list<Field> fields)
-{
-    return Items{Item{0, RunKey::None, false, fields}};
-}
-
-Items run(int count, RunKey key, std::initializer_list<Field> fields, bool pairedDestinations = false)
-{
-    if (count <= 0)
-        return {};  // a kind the family does not have
-    return Items{Item{count, key, pairedDestinations, fields}};
-}
-
-Items operator+(Items a, const Items& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // The null row that opens every list.
@@ -1042,26 +1005,6 @@ std::vector<Block> meterBlocks(const Counts& n)
 
 // ---- Expansion ----------------------------------------------------------------
 
-quint32 rawWord(quint16 format, double value)
-{
-    switch (format) {
-    case TOLVAN_FORMAT_FLOAT: {
-        const float f = float(value);
-        quint32 word;
-        std::memcpy(&word, &f, sizeof word);
-        return word;
-    }
-    case TOLVAN_FORMAT_INT:
-        return quint32(qint32(value));
-    case TOLVAN_FORMAT_UINT:
-        return quint32(value);
-    case TOLVAN_FORMAT_BOOL:
-        return value != 0 ? 1u : 0u;
-    default:
-        return 0;  // strings carry no raw word
-    }
-}
-
 double instanceDefault(const Field& f, int a)
 {
     switch (f.rule) {
@@ -1095,14 +1038,6 @@ void instanceText(const Field& f, int a, char (&out)[66])
     std::memcpy(out, bytes.constData(), size_t(bytes.size()));
 }
 
-int rowsPerInstance(const Block& block)
-{
-    int rows = 0;
-    for (const Item& item : block.items)
-        rows += int(item.fields.size()) * (item.count == 0 ? 1 : item.count);
-    return rows;
-}
-
 } // namespace
 
 class FirstGenerationTableBuilder
@@ -1118,36 +1053,12 @@ public:
 
     void expand(const std::vector<Block>& blocks)
     {
-        int first = 0;
-        for (const Block& block : blocks) {
-            if (block.instances <= 0)
-                continue;  // a kind the family does not have
-            const int stride = rowsPerInstance(block);
-            for (int a = 0; a < block.instances; ++a)
-                emitInstance(block, first, stride, a);
-            registerAccessors(block, first, stride);
-            first += block.instances * stride;
-        }
+        Expansion::expand(blocks, m_list, "FirstGenerationTable", m_table.m_accessors,
+                          [this](const Block& block, const Item& item, const Field& f,
+                                 const ParameterBlocks::RowPlace& place) { emitRow(block, item, f, place); });
     }
 
 private:
-    void emitInstance(const Block& block, int first, int stride, int a)
-    {
-        int offset = 0;
-        for (const Item& item : block.items) {
-            const int step = int(item.fields.size());
-            const int repeats = item.count == 0 ? 1 : item.count;
-            for (int b = 0; b < repeats; ++b) {
-                for (int j = 0; j < step; ++j) {
-                    const int rowNumber = first + stride * a + offset + step * b + j;
-                    emitRow(block, item, item.fields[size_t(j)], a, item.count == 0 ? -1 : b, rowNumber, stride,
-                            step);
-                }
-            }
-            offset += step * repeats;
-        }
-    }
-
     qint32 code(qint32 found, int kind, const char* what)
     {
         if (found < 0 && kind != 0)
@@ -1155,9 +1066,10 @@ private:
         return found;
     }
 
-    void emitRow(const Block& block, const Item& item, const Field& f, int a, int b, int rowNumber, int stride,
-                 int step)
+    void emitRow(const Block& block, const Item& item, const Field& f, const ParameterBlocks::RowPlace& place)
     {
+        const int a = place.a;
+        const int b = place.b;
         if (m_list == FirstGenerationList::Meter) {
             m_table.m_meterTypes.push_back(f.meterType);
             return;
@@ -1172,23 +1084,13 @@ private:
         d.qualifierInstance = (b >= 0 && item.key == RunKey::Qualifier) ? b + 1 : f.qualifierInstance;
         d.parameter = code(m_map.parameterCode(f.parameter), f.parameter, "parameter");
 
-        d.linkedRow = -1;
-        if (block.paired && !f.perSide) {
-            const int partner = a ^ 1;  // 0-based: even left, odd right
-            if (partner < block.instances)
-                d.linkedRow = rowNumber + (partner - a) * stride;
-        }
-        d.destinationLinkRow = -1;
-        if (item.pairedDestinations && b >= 0) {
-            const int partner = b ^ 1;
-            if (partner < item.count)
-                d.destinationLinkRow = rowNumber + (partner - b) * step;
-        }
+        d.linkedRow = Expansion::linkedRow(block, f, place);
+        d.destinationLinkRow = Expansion::destinationLinkRow(item, place);
 
         d.format = f.format;
-        d.rawMinimum = rawWord(f.format, f.minimum);
-        d.rawMaximum = rawWord(f.format, f.maximum);
-        d.rawDefault = rawWord(f.format, instanceDefault(f, a));
+        d.rawMinimum = ParameterBlocks::rawWord(f.format, f.minimum);
+        d.rawMaximum = ParameterBlocks::rawWord(f.format, f.maximum);
+        d.rawDefault = ParameterBlocks::rawWord(f.format, instanceDefault(f, a));
 
         switch (m_list) {
         case FirstGenerationList::Snapshot:
@@ -1218,46 +1120,6 @@ private:
         case FirstGenerationList::Meter:
         case FirstGenerationList::None:
             break;
-        }
-    }
-
-    // The accessor of a field follows from where the field stands: a block of
-    // channel instances takes the instance as its first argument, a run takes
-    // its index as the next one.
-    void registerAccessors(const Block& block, int first, int stride)
-    {
-        const bool instanceArgument = block.channel != OrvEnums::ORVCHANNEL_NULL || block.instances > 1;
-        int offset = 0;
-        for (const Item& item : block.items) {
-            const int step = int(item.fields.size());
-            for (int j = 0; j < step; ++j) {
-                const Field& f = item.fields[size_t(j)];
-                if (!f.suffix)
-                    continue;
-                FirstGenerationAccessor acc;
-                acc.list = m_list;
-                acc.base = first + offset + j;
-                acc.strideA = instanceArgument ? stride : 0;
-                acc.countA = instanceArgument ? block.instances : 1;
-                acc.strideB = 0;
-                acc.countB = 1;
-                acc.arity = instanceArgument ? 1 : 0;
-                if (item.count > 0) {
-                    if (instanceArgument) {
-                        acc.strideB = step;
-                        acc.countB = item.count;
-                    } else {
-                        acc.strideA = step;
-                        acc.countA = item.count;
-                    }
-                    acc.arity += 1;
-                }
-                const QByteArray name = QByteArray(block.prefix) + f.suffix;
-                if (m_table.m_accessors.contains(name))
-                    qCWarning(lcModels, "FirstGenerationTable: accessor %s defined twice", name.constData());
-                m_table.m_accessors.insert(name, acc);
-            }
-            offset += step * (item.count == 0 ? 1 : item.count);
         }
     }
 

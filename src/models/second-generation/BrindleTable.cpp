@@ -4,24 +4,16 @@
 #include "OrvEnums.h"
 #include "OrvParameterAccessors.h"
 #include "OrvTypes.h"
+#include "ParameterTableBlocks.h"
 
 #include <QtDebug>
 
-#include <cstring>
 #include <initializer_list>
 
 namespace {
 
 // ---------------------------------------------------------------------------
-// Block definitions
-//
-// A list is a sequence of blocks. A block holds the same run of rows for each
-// instance of its channel kind, instance 1 first; row = first row of the block
-// + (instance - 1) * rows per instance + offset. Within an instance the items
-// follow each other: an item is either a group of single rows or a run that
-// repeats its fields once per send, group, band or value (offset n + s*b,
-// s = number of fields in the run). Offsets and block starts are not written
-// down: they follow from the order, as in the mixer's own tables.
+// Block definitions (their shape: ParameterTableBlocks.h)
 // ---------------------------------------------------------------------------
 
 enum class Default {
@@ -47,26 +39,13 @@ struct Field {
     qint32 meterType;
 };
 
-// What rises with the run index b: nothing, the section instance or the
-// qualifier instance (both b + 1).
-enum class RunKey { None, Section, Qualifier };
-
-struct Item {
-    int count;                // 0: the fields once per instance; n: repeated n times
-    RunKey key;
-    bool pairedDestinations;  // destinations pair 1-2, 3-4...: destination-link rows
-    std::vector<Field> fields;
-};
-
-typedef std::vector<Item> Items;
-
-struct Block {
-    const char* prefix;
-    BrindleChannelCode channel;
-    int instances;
-    bool paired;              // instances pair 1-2, 3-4...: linked rows
-    Items items;
-};
+using ParameterBlocks::RunKey;
+using ParameterBlocks::run;
+using ParameterBlocks::singles;
+using Expansion = ParameterBlocks::Expansion<Field, BrindleChannelCode, BRINDLE_CHANNEL_NULL>;
+using Item = Expansion::Item;
+using Items = ParameterBlocks::ItemsOf<Field>;
+using Block = Expansion::Block;
 
 constexpr quint16 F = TOLVAN_FORMAT_FLOAT;
 constexpr quint16 I = TOLVAN_FORMAT_INT;
@@ -120,22 +99,6 @@ Field meter(const char* suffix, qint32 type)
     Field f = row(suffix, BRINDLE_PARAMETER_NULL, F, 0, 0, 0);
     f.meterType = type;
     return f;
-}
-
-Items singles(std::initializer_list<Field> fields)
-{
-    return Items{Item{0, RunKey::None, false, fields}};
-}
-
-Items run(int count, RunKey key, std::initializer_list<Field> fields, bool pairedDestinations = false)
-{
-    return Items{Item{count, key, pairedDestinations, fields}};
-}
-
-Items operator+(Items a, const Items& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // The null row that opens every list.
@@ -607,26 +570,6 @@ std::vector<Block> meterBlocks(const BrindleCounts& n)
 
 // ---- Expansion ----------------------------------------------------------------
 
-quint32 rawWord(quint16 format, double value)
-{
-    switch (format) {
-    case TOLVAN_FORMAT_FLOAT: {
-        const float f = float(value);
-        quint32 word;
-        std::memcpy(&word, &f, sizeof word);
-        return word;
-    }
-    case TOLVAN_FORMAT_INT:
-        return quint32(qint32(value));
-    case TOLVAN_FORMAT_UINT:
-        return quint32(value);
-    case TOLVAN_FORMAT_BOOL:
-        return value != 0 ? 1u : 0u;
-    default:
-        return 0;  // strings carry no raw word
-    }
-}
-
 double instanceDefault(const Field& f, int a, const BrindleCounts& n)
 {
     switch (f.rule) {
@@ -642,14 +585,6 @@ double instanceDefault(const Field& f, int a, const BrindleCounts& n)
     return f.defaultValue;
 }
 
-int rowsPerInstance(const Block& block)
-{
-    int rows = 0;
-    for (const Item& item : block.items)
-        rows += int(item.fields.size()) * (item.count == 0 ? 1 : item.count);
-    return rows;
-}
-
 } // namespace
 
 class BrindleTableBuilder
@@ -659,36 +594,16 @@ public:
 
     void expand(const std::vector<Block>& blocks)
     {
-        int first = 0;
-        for (const Block& block : blocks) {
-            const int stride = rowsPerInstance(block);
-            for (int a = 0; a < block.instances; ++a)
-                emitInstance(block, first, stride, a);
-            registerAccessors(block, first, stride);
-            first += block.instances * stride;
-        }
+        Expansion::expand(blocks, m_list, "BrindleTable", m_table.m_accessors,
+                          [this](const Block& block, const Item& item, const Field& f,
+                                 const ParameterBlocks::RowPlace& place) { emitRow(block, item, f, place); });
     }
 
 private:
-    void emitInstance(const Block& block, int first, int stride, int a)
+    void emitRow(const Block& block, const Item& item, const Field& f, const ParameterBlocks::RowPlace& place)
     {
-        int offset = 0;
-        for (const Item& item : block.items) {
-            const int step = int(item.fields.size());
-            const int repeats = item.count == 0 ? 1 : item.count;
-            for (int b = 0; b < repeats; ++b) {
-                for (int j = 0; j < step; ++j) {
-                    const int rowNumber = first + stride * a + offset + step * b + j;
-                    emitRow(block, item, item.fields[size_t(j)], a, item.count == 0 ? -1 : b, rowNumber, stride, step);
-                }
-            }
-            offset += step * repeats;
-        }
-    }
-
-    void emitRow(const Block& block, const Item& item, const Field& f, int a, int b, int rowNumber, int stride,
-                 int step)
-    {
+        const int a = place.a;
+        const int b = place.b;
         BrindleParameterDescriptor d;
         d.channel = block.channel;
         d.channelInstance = block.channel == BRINDLE_CHANNEL_NULL ? 0 : quint16(a + 1);
@@ -698,23 +613,13 @@ private:
         d.qualifierInstance = (b >= 0 && item.key == RunKey::Qualifier) ? quint16(b + 1) : f.qualifierInstance;
         d.parameter = f.parameter;
 
-        d.linkedRow = -1;
-        if (block.paired && !f.perSide) {
-            const int partner = a ^ 1;  // 0-based: even left, odd right
-            if (partner < block.instances)
-                d.linkedRow = rowNumber + (partner - a) * stride;
-        }
-        d.destinationLinkRow = -1;
-        if (item.pairedDestinations && b >= 0) {
-            const int partner = b ^ 1;
-            if (partner < item.count)
-                d.destinationLinkRow = rowNumber + (partner - b) * step;
-        }
+        d.linkedRow = Expansion::linkedRow(block, f, place);
+        d.destinationLinkRow = Expansion::destinationLinkRow(item, place);
 
         d.format = f.format;
-        d.rawMinimum = rawWord(f.format, f.minimum);
-        d.rawMaximum = rawWord(f.format, f.maximum);
-        d.rawDefault = rawWord(f.format, instanceDefault(f, a, m_table.m_counts));
+        d.rawMinimum = ParameterBlocks::rawWord(f.format, f.minimum);
+        d.rawMaximum = ParameterBlocks::rawWord(f.format, f.maximum);
+        d.rawDefault = ParameterBlocks::rawWord(f.format, instanceDefault(f, a, m_table.m_counts));
 
         switch (m_list) {
         case BrindleList::Snapshot:
@@ -735,46 +640,6 @@ private:
             break;
         case BrindleList::None:
             break;
-        }
-    }
-
-    // The accessor of a field follows from where the field stands: a block of
-    // channel instances takes the instance as its first argument, a run takes
-    // its index as the next one.
-    void registerAccessors(const Block& block, int first, int stride)
-    {
-        const bool instanceArgument = block.channel != BRINDLE_CHANNEL_NULL || block.instances > 1;
-        int offset = 0;
-        for (const Item& item : block.items) {
-            const int step = int(item.fields.size());
-            for (int j = 0; j < step; ++j) {
-                const Field& f = item.fields[size_t(j)];
-                if (!f.suffix)
-                    continue;
-                BrindleAccessor acc;
-                acc.list = m_list;
-                acc.base = first + offset + j;
-                acc.strideA = instanceArgument ? stride : 0;
-                acc.countA = instanceArgument ? block.instances : 1;
-                acc.strideB = 0;
-                acc.countB = 1;
-                acc.arity = instanceArgument ? 1 : 0;
-                if (item.count > 0) {
-                    if (instanceArgument) {
-                        acc.strideB = step;
-                        acc.countB = item.count;
-                    } else {
-                        acc.strideA = step;
-                        acc.countA = item.count;
-                    }
-                    acc.arity += 1;
-                }
-                const QByteArray name = QByteArray(block.prefix) + f.suffix;
-                if (m_table.m_accessors.contains(name))
-                    qCWarning(lcModels, "BrindleTable: accessor %s defined twice", name.constData());
-                m_table.m_accessors.insert(name, acc);
-            }
-            offset += step * (item.count == 0 ? 1 : item.count);
         }
     }
 

@@ -155,33 +155,7 @@ void tst_FirstGenerationModels::qmlEditsAreReemitted()
     QFETCH(int, pid);
     QFETCH(QVariant, value);
     QScopedPointer<OrvDeviceParameterModel> m(createFirstGenerationModel(model));
-
-    const QHash<QString, QList<Parameter*>> lists = {
-        {"snapshot", m->snapshotParameterList()},
-        {"global", m->globalParameterList()},
-        {"show", m->showParameterList()},
-        {"info", m->infoParameterList()},
-        {"snapshot-string", m->snapshotStringParameterList()},
-        {"global-string", m->globalStringParameterList()},
-        {"show-string", m->showStringParameterList()},
-    };
-    Parameter* p = lists.value(list).at(pid);
-    QSignalSpy spy(m.data(), &OrvDeviceParameterModel::parameterValueChangedFromQml);
-
-    // A report from the mixer is no user edit.
-    p->setValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-    QCOMPARE(spy.count(), 0);
-    p->setValue(p->getDefaultValue(), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-
-    p->setValueFromQml(value);
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).value<Parameter*>(), p);
-
-    // Meters are not connected.
-    MeterParameter* meter = m->meterParameterList().at(40);
-    meter->setValue(-12.0f, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-    meter->setValueFromQml(-6.0f);
-    QCOMPARE(spy.count(), 1);
+    checkQmlEditReemitted(m.data(), list, pid, value);
 }
 
 void tst_FirstGenerationModels::dictionaryTree_data()
@@ -245,19 +219,9 @@ void tst_FirstGenerationModels::qmlSeesTheBaseClass()
 {
     for (int model : {1, 5}) {
         QScopedPointer<OrvDeviceParameterModel> m(createFirstGenerationModel(model));
-        QCOMPARE(m->metaObject(), &OrvDeviceParameterModel::staticMetaObject);
-
-        Parameter* fader = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(m.data(), "inputAuxsendFader", Q_RETURN_ARG(Parameter*, fader),
-                                          Q_ARG(int, 1), Q_ARG(int, 2)));
-        QCOMPARE(fader, m->inputAuxsendFader(1, 2));
-        QVERIFY(fader);
-
-        MeterParameter* band = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(m.data(), "rtaMeterBand", Q_RETURN_ARG(MeterParameter*, band),
-                                          Q_ARG(int, 30)));
-        QCOMPARE(band, m->rtaMeterBand(30));
-        QVERIFY(band);
+        checkQmlSeesTheBaseClass(m.data());
+        if (QTest::currentTestFailed())
+            return;
 
         // The patching view shows its oscillator buttons only where this is
         // not null.
@@ -277,15 +241,7 @@ void tst_FirstGenerationModels::modelsAreIndependent()
 {
     QScopedPointer<OrvDeviceParameterModel> a(createFirstGenerationModel(5));
     QScopedPointer<OrvDeviceParameterModel> b(createFirstGenerationModel(8));
-    QVERIFY(a->inputFader(0) != b->inputFader(0));
-    a->inputFader(0)->setValue(-5.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-    QCOMPARE(a->inputFader(0)->getValue().toFloat(), -5.0f);
-    QCOMPARE(b->inputFader(0)->getValue().toFloat(), -120.0f);
-
-    QPointer<Parameter> survivor = b->inputFader(0);
-    b.reset();
-    QVERIFY(survivor.isNull());
-    QCOMPARE(a->inputFader(0)->getValue().toFloat(), -5.0f);
+    checkModelsAreIndependent(a, b);
 }
 
 void tst_FirstGenerationModels::factoryBuildsOffline_data()
@@ -319,14 +275,9 @@ void tst_FirstGenerationModels::factoryBuildsOffline()
     else
         QVERIFY(dynamic_cast<ArdwickParameterModel*>(m));
 
-    QCOMPARE(m->snapshotParameterList().size(), sizes[0]);
-    QCOMPARE(m->globalParameterList().size(), sizes[1]);
-    QCOMPARE(m->showParameterList().size(), sizes[2]);
-    QCOMPARE(m->infoParameterList().size(), sizes[3]);
-    QCOMPARE(m->snapshotStringParameterList().size(), sizes[4]);
-    QCOMPARE(m->globalStringParameterList().size(), sizes[5]);
-    QCOMPARE(m->showStringParameterList().size(), sizes[6]);
-    QCOMPARE(m->meterParameterList().size(), sizes[7]);
+    checkListSizes(m, sizes);
+    if (QTest::currentTestFailed())
+        return;
 
     // The parameters every mixer view reaches first are there, with their
     // factory defaults.

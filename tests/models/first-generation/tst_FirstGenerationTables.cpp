@@ -18,21 +18,6 @@
 
 namespace {
 
-QList<Parameter*> listOf(OrvDeviceParameterModel* m, int target, bool strings)
-{
-    switch (target) {
-    case ORV_TARGET_GLOBAL: return strings ? m->globalStringParameterList() : m->globalParameterList();
-    case ORV_TARGET_SHOW: return strings ? m->showStringParameterList() : m->showParameterList();
-    case ORV_TARGET_INFO: return m->infoParameterList();
-    case ORV_TARGET_SNAPSHOT: return strings ? m->snapshotStringParameterList() : m->snapshotParameterList();
-    default: break;
-    }
-    QList<Parameter*> meters;
-    for (MeterParameter* p : m->meterParameterList())
-        meters.append(p);
-    return meters;
-}
-
 const FirstGenerationTable& tableOf(int model)
 {
     return isDunmore(model) ? Dunmore::table() : Ardwick::table();
@@ -158,135 +143,21 @@ int argumentRange(const QByteArray& accessor, const QByteArray& argument, bool s
     return a1.value(argument, -1);
 }
 
-struct Hit {
-    QByteArray accessor;
-    int a = 0;
-    int b = 0;
-    int count = 0;
-};
-
-// Calls every accessor with every argument pair from -1 to one past its range
-// and records which parameter each call returned.
-struct Coverage {
-    QHash<Parameter*, Hit> hits;
-    QStringList faults;
-    int accessorsWithResults = 0;
-};
+// The Ardwick family lacks the oscillator accessors too.
+ArgumentRanges rangesOf(const AccessorCall& c, int model)
+{
+    ArgumentRanges r;
+    const bool oscillator = c.name.startsWith("functionGenerator");
+    r.lacked = (c.perControl && lacks(model, c.name)) || (oscillator && !isDunmore(model));
+    r.a = c.arity >= 1 ? argumentRange(c.name, c.firstArgument, false, model) : 1;
+    r.b = c.arity == 2 ? argumentRange(c.name, c.secondArgument, true, model) : 1;
+    r.unknown = !r.lacked && (r.a < 0 || r.b < 0);
+    return r;
+}
 
 Coverage cover(OrvDeviceParameterModel* m, int model)
 {
-    Coverage cov;
-    for (const AccessorCall& c : allAccessorCalls()) {
-        // Aliases checked on their own: name(snapshot) reads the channel
-        // names from label 2 on, lrDefeat() is the monitor's defeat.
-        if (c.name == "name" || c.name == "lrDefeat")
-            continue;
-        const bool oscillator = c.name.startsWith("functionGenerator");
-        const bool lacked = (c.perControl && lacks(model, c.name)) || (oscillator && !isDunmore(model));
-        int rangeA = c.arity >= 1 ? argumentRange(c.name, c.firstArgument, false, model) : 1;
-        int rangeB = c.arity == 2 ? argumentRange(c.name, c.secondArgument, true, model) : 1;
-        if (!lacked && (rangeA < 0 || rangeB < 0)) {
-            cov.faults << QString("no range for %1").arg(QString(c.name));
-            continue;
-        }
-        if (lacked) {
-            rangeA = 2;
-            rangeB = 2;
-        }
-        bool any = false;
-        const int lastB = c.arity == 2 ? rangeB : 0;
-        const int firstA = c.arity >= 1 ? -1 : 0;
-        const int lastA = c.arity >= 1 ? rangeA : 0;
-        for (int a = firstA; a <= lastA; ++a) {
-            for (int b = (c.arity == 2 ? -1 : 0); b <= lastB; ++b) {
-                Parameter* p = c.call(m, a, b);
-                const bool inRange = !lacked && a >= 0 && a < rangeA && b >= 0 && b < rangeB;
-                if (!p) {
-                    if (inRange)
-                        cov.faults << QString("%1(%2, %3) is null").arg(QString(c.name)).arg(a).arg(b);
-                    continue;
-                }
-                any = true;
-                if (!inRange) {
-                    cov.faults << QString("%1(%2, %3) is not null").arg(QString(c.name)).arg(a).arg(b);
-                    continue;
-                }
-                Hit& h = cov.hits[p];
-                if (h.count++ > 0) {
-                    cov.faults << QString("%1(%2, %3) returns what %4(%5, %6) returns")
-                                      .arg(QString(c.name)).arg(a).arg(b)
-                                      .arg(QString(h.accessor)).arg(h.a).arg(h.b);
-                    continue;
-                }
-                h.accessor = c.name;
-                h.a = a;
-                h.b = b;
-            }
-        }
-        if (any && c.perControl)
-            ++cov.accessorsWithResults;
-    }
-    return cov;
-}
-
-// An anchor row: what one accessor call must return. Fields left at their
-// sentinel are not checked.
-struct Anchor {
-    int model = kDunmoreModel;
-    QByteArray accessor;
-    int arity = 1;
-    int a = 0;
-    int b = 0;
-    int target = INT_MIN;
-    int pid = INT_MIN;
-    int linked = INT_MIN;
-    int channel = INT_MIN;
-    int channelInstance = INT_MIN;
-    int section = INT_MIN;
-    int sectionInstance = INT_MIN;
-    int qualifier = INT_MIN;
-    int qualifierInstance = INT_MIN;
-    int kind = INT_MIN;
-    int format = INT_MIN;
-    QVariant min, max, def;
-
-    Anchor& row(int t, int p, int l = INT_MIN) { target = t; pid = p; linked = l; return *this; }
-    Anchor& address(int ch, int chi, int s, int si, int q, int qi, int k)
-    {
-        channel = ch; channelInstance = chi; section = s; sectionInstance = si;
-        qualifier = q; qualifierInstance = qi; kind = k;
-        return *this;
-    }
-    Anchor& value(int f, QVariant lo, QVariant hi, QVariant d)
-    {
-        format = f; min = lo; max = hi; def = d;
-        return *this;
-    }
-    Anchor& defaults(QVariant d) { def = d; return *this; }
-};
-
-Anchor call(int model, const char* accessor, int a = 0)
-{
-    Anchor x;
-    x.model = model;
-    x.accessor = accessor;
-    x.a = a;
-    return x;
-}
-
-Anchor call(int model, const char* accessor, int a, int b)
-{
-    Anchor x = call(model, accessor, a);
-    x.arity = 2;
-    x.b = b;
-    return x;
-}
-
-Anchor named(int model, const char* accessor)
-{
-    Anchor x = call(model, accessor, 0);
-    x.arity = 0;
-    return x;
+    return ::cover(m, [model](const AccessorCall& c) { return rangesOf(c, model); });
 }
 
 QVector<int> histogramOf(const QList<Parameter*>& list)
@@ -307,8 +178,6 @@ quint32 floatBits(float f)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Anchor)
 
 class tst_FirstGenerationTables : public QObject
 {
@@ -362,30 +231,13 @@ void tst_FirstGenerationTables::listSizes()
     QFETCH(QVector<int>, sizes);
     QScopedPointer<OrvDeviceParameterModel> m(createFirstGenerationModel(model));
 
-    QCOMPARE(m->snapshotParameterList().size(), sizes[0]);
-    QCOMPARE(m->globalParameterList().size(), sizes[1]);
-    QCOMPARE(m->showParameterList().size(), sizes[2]);
-    QCOMPARE(m->infoParameterList().size(), sizes[3]);
-    QCOMPARE(m->snapshotStringParameterList().size(), sizes[4]);
-    QCOMPARE(m->globalStringParameterList().size(), sizes[5]);
-    QCOMPARE(m->showStringParameterList().size(), sizes[6]);
-    QCOMPARE(m->meterParameterList().size(), sizes[7]);
+    checkListSizes(m.data(), sizes);
+    if (QTest::currentTestFailed())
+        return;
+    checkListPositions(m.data());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m->numberOfShowParameters(), sizes[2]);
-
-    // Position = id and the list's target, in every list.
-    const struct { int target; bool strings; } lists[] = {
-        {ORV_TARGET_SNAPSHOT, false}, {ORV_TARGET_GLOBAL, false}, {ORV_TARGET_SHOW, false},
-        {ORV_TARGET_INFO, false}, {ORV_TARGET_SNAPSHOT, true}, {ORV_TARGET_GLOBAL, true},
-        {ORV_TARGET_SHOW, true}, {ORV_TARGET_METER, false}};
-    for (const auto& l : lists) {
-        const QList<Parameter*> list = listOf(m.data(), l.target, l.strings);
-        for (int i = 0; i < list.size(); ++i) {
-            QCOMPARE(list.at(i)->getPid(), i);
-            QCOMPARE(list.at(i)->getTarget(), l.target);
-            QCOMPARE(list.at(i)->parent(), m.data());
-            QCOMPARE(list.at(i)->getFormat() == TOLVAN_FORMAT_STRING, l.strings);
-        }
-    }
 
     // Row 0 of every numeric table is the null row.
     for (const QList<Parameter*>& list : {m->snapshotParameterList(), m->globalParameterList(),
@@ -483,34 +335,7 @@ void tst_FirstGenerationTables::stereoLinks()
     QScopedPointer<OrvDeviceParameterModel> m(createFirstGenerationModel(model));
     const QList<Parameter*> list = listOf(m.data(), target, strings);
     const Coverage cov = cover(m.data(), model);
-
-    int linked = 0;
-    for (Parameter* p : list) {
-        const int partnerPid = p->getLinkedPid();
-        if (partnerPid == -1)
-            continue;
-        ++linked;
-        const QString where = QString("pid %1 linked with %2").arg(p->getPid()).arg(partnerPid);
-        QVERIFY2(partnerPid >= 0 && partnerPid < list.size(), qPrintable(where));
-        Parameter* partner = list.at(partnerPid);
-        QVERIFY2(partner->getLinkedPid() == p->getPid(), qPrintable(where));
-        QVERIFY2(partner->getChannel() == p->getChannel() && partner->getParameter() == p->getParameter()
-                     && partner->getEffect() == p->getEffect()
-                     && partner->getEffectInstance() == p->getEffectInstance()
-                     && partner->getQualifier() == p->getQualifier()
-                     && partner->getQualifierInstance() == p->getQualifierInstance()
-                     && partner->getFormat() == p->getFormat() && partner->getMin() == p->getMin()
-                     && partner->getMax() == p->getMax(),
-                 qPrintable(where));
-        // An odd instance n pairs with n + 1 ...
-        QVERIFY2(((p->getChannelInstance() - 1) ^ 1) == partner->getChannelInstance() - 1, qPrintable(where));
-        // ... and the same accessor returns both, for the partner channel.
-        const Hit h = cov.hits.value(p);
-        const Hit hp = cov.hits.value(partner);
-        QVERIFY2(h.count == 1 && hp.count == 1 && h.accessor == hp.accessor && h.b == hp.b && (h.a ^ 1) == hp.a,
-                 qPrintable(where + " " + h.accessor + " / " + hp.accessor));
-    }
-    QCOMPARE(linked, linkedRows);
+    checkStereoLinks(list, cov, linkedRows, true);
 }
 
 void tst_FirstGenerationTables::destinationLinks_data()
@@ -1115,34 +940,7 @@ void tst_FirstGenerationTables::anchors()
 {
     QFETCH(Anchor, anchor);
     QScopedPointer<OrvDeviceParameterModel> m(createFirstGenerationModel(anchor.model));
-    const AccessorCall* c = findAccessor(anchor.accessor, anchor.arity);
-    QVERIFY2(c, anchor.accessor.constData());
-    Parameter* p = c->call(m.data(), anchor.a, anchor.b);
-    QVERIFY(p);
-    QCOMPARE(c->call(m.data(), anchor.a, anchor.b), p);  // the same object on every call
-
-    auto check = [](int expected, int actual, const char* what) {
-        if (expected != INT_MIN)
-            QVERIFY2(expected == actual,
-                     qPrintable(QString("%1: expected %2, got %3").arg(what).arg(expected).arg(actual)));
-    };
-    check(anchor.target, p->getTarget(), "target");
-    check(anchor.pid, p->getPid(), "pid");
-    check(anchor.linked, p->getLinkedPid(), "linked pid");
-    check(anchor.channel, p->getChannel(), "channel kind");
-    check(anchor.channelInstance, p->getChannelInstance(), "channel instance");
-    check(anchor.section, p->getEffect(), "section kind");
-    check(anchor.sectionInstance, p->getEffectInstance(), "section instance");
-    check(anchor.qualifier, p->getQualifier(), "qualifier");
-    check(anchor.qualifierInstance, p->getQualifierInstance(), "qualifier instance");
-    check(anchor.kind, p->getParameter(), "parameter kind");
-    check(anchor.format, p->getFormat(), "format");
-    if (anchor.format != INT_MIN) {
-        QCOMPARE(p->getMin(), anchor.min);
-        QCOMPARE(p->getMax(), anchor.max);
-        QCOMPARE(p->getDefaultValue(), anchor.def);
-        QCOMPARE(p->getValue(), anchor.def);
-    }
+    checkAnchor(m.data(), anchor);
 }
 
 void tst_FirstGenerationTables::codeMaps_data()

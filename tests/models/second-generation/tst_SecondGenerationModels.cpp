@@ -131,33 +131,7 @@ void tst_SecondGenerationModels::qmlEditsAreReemitted()
     QFETCH(int, pid);
     QFETCH(QVariant, value);
     QScopedPointer<OrvDeviceParameterModel> m(createSecondGenerationModel(model));
-
-    const QHash<QString, QList<Parameter*>> lists = {
-        {"snapshot", m->snapshotParameterList()},
-        {"global", m->globalParameterList()},
-        {"show", m->showParameterList()},
-        {"info", m->infoParameterList()},
-        {"snapshot-string", m->snapshotStringParameterList()},
-        {"global-string", m->globalStringParameterList()},
-        {"show-string", m->showStringParameterList()},
-    };
-    Parameter* p = lists.value(list).at(pid);
-    QSignalSpy spy(m.data(), &OrvDeviceParameterModel::parameterValueChangedFromQml);
-
-    // A report from the mixer is no user edit.
-    p->setValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-    QCOMPARE(spy.count(), 0);
-    p->setValue(p->getDefaultValue(), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-
-    p->setValueFromQml(value);
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).value<Parameter*>(), p);
-
-    // Meters are not connected.
-    MeterParameter* meter = m->meterParameterList().at(40);
-    meter->setValue(-12.0f, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-    meter->setValueFromQml(-6.0f);
-    QCOMPARE(spy.count(), 1);
+    checkQmlEditReemitted(m.data(), list, pid, value);
 }
 
 void tst_SecondGenerationModels::namedAccessors_data()
@@ -254,19 +228,9 @@ void tst_SecondGenerationModels::qmlSeesTheBaseClass()
 {
     for (int model : {11, 12}) {
         QScopedPointer<OrvDeviceParameterModel> m(createSecondGenerationModel(model));
-        QCOMPARE(m->metaObject(), &OrvDeviceParameterModel::staticMetaObject);
-
-        Parameter* fader = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(m.data(), "inputAuxsendFader", Q_RETURN_ARG(Parameter*, fader),
-                                          Q_ARG(int, 1), Q_ARG(int, 2)));
-        QCOMPARE(fader, m->inputAuxsendFader(1, 2));
-        QVERIFY(fader);
-
-        MeterParameter* band = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(m.data(), "rtaMeterBand", Q_RETURN_ARG(MeterParameter*, band),
-                                          Q_ARG(int, 30)));
-        QCOMPARE(band, m->rtaMeterBand(30));
-        QVERIFY(band);
+        checkQmlSeesTheBaseClass(m.data());
+        if (QTest::currentTestFailed())
+            return;
 
         Parameter* generator = reinterpret_cast<Parameter*>(1);
         QVERIFY(QMetaObject::invokeMethod(m.data(), "functionGeneratorEnable", Q_RETURN_ARG(Parameter*, generator)));
@@ -284,15 +248,7 @@ void tst_SecondGenerationModels::modelsAreIndependent()
 {
     QScopedPointer<OrvDeviceParameterModel> a(createSecondGenerationModel(12));
     QScopedPointer<OrvDeviceParameterModel> b(createSecondGenerationModel(10));
-    QVERIFY(a->inputFader(0) != b->inputFader(0));
-    a->inputFader(0)->setValue(-5.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-    QCOMPARE(a->inputFader(0)->getValue().toFloat(), -5.0f);
-    QCOMPARE(b->inputFader(0)->getValue().toFloat(), -120.0f);
-
-    QPointer<Parameter> survivor = b->inputFader(0);
-    b.reset();
-    QVERIFY(survivor.isNull());
-    QCOMPARE(a->inputFader(0)->getValue().toFloat(), -5.0f);
+    checkModelsAreIndependent(a, b);
 }
 
 QTEST_GUILESS_MAIN(tst_SecondGenerationModels)

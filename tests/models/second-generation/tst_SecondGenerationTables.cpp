@@ -15,21 +15,6 @@
 
 namespace {
 
-QList<Parameter*> listOf(OrvDeviceParameterModel* m, int target, bool strings)
-{
-    switch (target) {
-    case ORV_TARGET_GLOBAL: return strings ? m->globalStringParameterList() : m->globalParameterList();
-    case ORV_TARGET_SHOW: return strings ? m->showStringParameterList() : m->showParameterList();
-    case ORV_TARGET_INFO: return m->infoParameterList();
-    case ORV_TARGET_SNAPSHOT: return strings ? m->snapshotStringParameterList() : m->snapshotParameterList();
-    default: break;
-    }
-    QList<Parameter*> meters;
-    for (MeterParameter* p : m->meterParameterList())
-        meters.append(p);
-    return meters;
-}
-
 // The instance count an argument of that name runs over on a model, or -1
 // for arguments of controls the second-generation models lack.
 int argumentRange(const QByteArray& argument, bool second, int modelValue)
@@ -69,136 +54,20 @@ bool lackedBySecondGeneration(const QByteArray& name)
            || name.contains("Matrix") || name.contains("Slot") || others.contains(name);
 }
 
-struct Hit {
-    QByteArray accessor;
-    int a = 0;
-    int b = 0;
-    int count = 0;
-};
-
-// Calls every accessor with every argument pair from -1 to one past its range
-// and records which parameter each call returned.
-struct Coverage {
-    QHash<Parameter*, Hit> hits;
-    QStringList faults;
-    int accessorsWithResults = 0;
-};
-
+// Accessors of controls these mixers lack, or whose arguments count kinds
+// they lack, are probed with a few small arguments.
 Coverage cover(OrvDeviceParameterModel* m, int modelValue)
 {
-    Coverage cov;
-    for (const AccessorCall& c : allAccessorCalls()) {
-        // Aliases checked on their own: name(snapshot) reads the input names,
-        // lrDefeat() is the monitor's left/right defeat.
-        if (c.name == "name" || c.name == "lrDefeat")
-            continue;
-        int rangeA = c.arity >= 1 ? argumentRange(c.firstArgument, false, modelValue) : 1;
-        int rangeB = c.arity == 2 ? argumentRange(c.secondArgument, true, modelValue) : 1;
-        // Accessors of controls these mixers lack, or whose arguments count
-        // kinds they lack, are probed with a few small arguments.
-        const bool known = !(c.perControl && lackedBySecondGeneration(c.name)) && rangeA >= 0 && rangeB >= 0;
-        if (!known) {
-            rangeA = 2;
-            rangeB = 2;
-        }
-        bool any = false;
-        const int lastB = c.arity == 2 ? rangeB : 0;
-        const int firstA = c.arity >= 1 ? -1 : 0;
-        const int lastA = c.arity >= 1 ? rangeA : 0;
-        for (int a = firstA; a <= lastA; ++a) {
-            for (int b = (c.arity == 2 ? -1 : 0); b <= lastB; ++b) {
-                Parameter* p = c.call(m, a, b);
-                const bool inRange = known && a >= 0 && a < rangeA && b >= 0 && b < rangeB;
-                if (!p) {
-                    if (inRange)
-                        cov.faults << QString("%1(%2, %3) is null").arg(QString(c.name)).arg(a).arg(b);
-                    continue;
-                }
-                any = true;
-                if (!inRange) {
-                    cov.faults << QString("%1(%2, %3) is not null").arg(QString(c.name)).arg(a).arg(b);
-                    continue;
-                }
-                Hit& h = cov.hits[p];
-                if (h.count++ > 0) {
-                    cov.faults << QString("%1(%2, %3) returns what %4(%5, %6) returns")
-                                      .arg(QString(c.name)).arg(a).arg(b)
-                                      .arg(QString(h.accessor)).arg(h.a).arg(h.b);
-                    continue;
-                }
-                h.accessor = c.name;
-                h.a = a;
-                h.b = b;
-            }
-        }
-        if (any && c.perControl)
-            ++cov.accessorsWithResults;
-    }
-    return cov;
-}
-
-// An anchor row: what one accessor call must return. Fields left at their
-// sentinel are not checked.
-struct Anchor {
-    int model = 12;
-    QByteArray accessor;
-    int arity = 1;
-    int a = 0;
-    int b = 0;
-    int target = INT_MIN;
-    int pid = INT_MIN;
-    int linked = INT_MIN;
-    int channel = INT_MIN;
-    int channelInstance = INT_MIN;
-    int section = INT_MIN;
-    int sectionInstance = INT_MIN;
-    int qualifier = INT_MIN;
-    int qualifierInstance = INT_MIN;
-    int kind = INT_MIN;
-    int format = INT_MIN;
-    QVariant min, max, def;
-
-    Anchor& row(int t, int p, int l = INT_MIN) { target = t; pid = p; linked = l; return *this; }
-    Anchor& address(int ch, int chi, int s, int si, int q, int qi, int k)
-    {
-        channel = ch; channelInstance = chi; section = s; sectionInstance = si;
-        qualifier = q; qualifierInstance = qi; kind = k;
-        return *this;
-    }
-    Anchor& value(int f, QVariant lo, QVariant hi, QVariant d)
-    {
-        format = f; min = lo; max = hi; def = d;
-        return *this;
-    }
-};
-
-Anchor call(int model, const char* accessor, int a = 0)
-{
-    Anchor x;
-    x.model = model;
-    x.accessor = accessor;
-    x.a = a;
-    return x;
-}
-
-Anchor call(int model, const char* accessor, int a, int b)
-{
-    Anchor x = call(model, accessor, a);
-    x.arity = 2;
-    x.b = b;
-    return x;
-}
-
-Anchor named(int model, const char* accessor)
-{
-    Anchor x = call(model, accessor, 0);
-    x.arity = 0;
-    return x;
+    return ::cover(m, [modelValue](const AccessorCall& c) {
+        ArgumentRanges r;
+        r.a = c.arity >= 1 ? argumentRange(c.firstArgument, false, modelValue) : 1;
+        r.b = c.arity == 2 ? argumentRange(c.secondArgument, true, modelValue) : 1;
+        r.lacked = (c.perControl && lackedBySecondGeneration(c.name)) || r.a < 0 || r.b < 0;
+        return r;
+    });
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Anchor)
 
 class tst_SecondGenerationTables : public QObject
 {
@@ -242,30 +111,10 @@ void tst_SecondGenerationTables::listSizes()
     QFETCH(int, model);
     QFETCH(QVector<int>, sizes);
     QScopedPointer<OrvDeviceParameterModel> m(createSecondGenerationModel(model));
-
-    QCOMPARE(m->snapshotParameterList().size(), sizes[0]);
-    QCOMPARE(m->globalParameterList().size(), sizes[1]);
-    QCOMPARE(m->showParameterList().size(), sizes[2]);
-    QCOMPARE(m->infoParameterList().size(), sizes[3]);
-    QCOMPARE(m->snapshotStringParameterList().size(), sizes[4]);
-    QCOMPARE(m->globalStringParameterList().size(), sizes[5]);
-    QCOMPARE(m->showStringParameterList().size(), sizes[6]);
-    QCOMPARE(m->meterParameterList().size(), sizes[7]);
-
-    // Position = pid and the list's target, in every list.
-    const struct { int target; bool strings; } lists[] = {
-        {ORV_TARGET_SNAPSHOT, false}, {ORV_TARGET_GLOBAL, false}, {ORV_TARGET_SHOW, false},
-        {ORV_TARGET_INFO, false}, {ORV_TARGET_SNAPSHOT, true}, {ORV_TARGET_GLOBAL, true},
-        {ORV_TARGET_SHOW, true}, {ORV_TARGET_METER, false}};
-    for (const auto& l : lists) {
-        const QList<Parameter*> list = listOf(m.data(), l.target, l.strings);
-        for (int i = 0; i < list.size(); ++i) {
-            QCOMPARE(list.at(i)->getPid(), i);
-            QCOMPARE(list.at(i)->getTarget(), l.target);
-            QCOMPARE(list.at(i)->parent(), m.data());
-            QCOMPARE(list.at(i)->getFormat() == TOLVAN_FORMAT_STRING, l.strings);
-        }
-    }
+    checkListSizes(m.data(), sizes);
+    if (QTest::currentTestFailed())
+        return;
+    checkListPositions(m.data());
 }
 
 void tst_SecondGenerationTables::snapshotFormats_data()
@@ -332,33 +181,7 @@ void tst_SecondGenerationTables::stereoLinks()
     QScopedPointer<OrvDeviceParameterModel> m(createSecondGenerationModel(model));
     const QList<Parameter*> list = listOf(m.data(), target, strings);
     const Coverage cov = cover(m.data(), model);
-
-    int linked = 0;
-    for (Parameter* p : list) {
-        const int partnerPid = p->getLinkedPid();
-        if (partnerPid == -1)
-            continue;
-        ++linked;
-        const QString where = QString("pid %1 linked with %2").arg(p->getPid()).arg(partnerPid);
-        QVERIFY2(partnerPid >= 0 && partnerPid < list.size(), qPrintable(where));
-        Parameter* partner = list.at(partnerPid);
-        QVERIFY2(partner->getLinkedPid() == p->getPid(), qPrintable(where));
-        QVERIFY2(partner->getChannel() == p->getChannel() && partner->getParameter() == p->getParameter()
-                     && partner->getEffect() == p->getEffect()
-                     && partner->getEffectInstance() == p->getEffectInstance()
-                     && partner->getQualifier() == p->getQualifier()
-                     && partner->getQualifierInstance() == p->getQualifierInstance()
-                     && partner->getFormat() == p->getFormat(),
-                 qPrintable(where));
-        // Instances pair 1 with 2, 3 with 4 ...
-        QVERIFY2(((p->getChannelInstance() - 1) ^ 1) == partner->getChannelInstance() - 1, qPrintable(where));
-        // ... and the same accessor returns both, for the partner channel.
-        const Hit h = cov.hits.value(p);
-        const Hit hp = cov.hits.value(partner);
-        QVERIFY2(h.count == 1 && hp.count == 1 && h.accessor == hp.accessor && h.b == hp.b && (h.a ^ 1) == hp.a,
-                 qPrintable(where + " " + h.accessor + " / " + hp.accessor));
-    }
-    QCOMPARE(linked, linkedRows);
+    checkStereoLinks(list, cov, linkedRows, false);
 }
 
 void tst_SecondGenerationTables::accessorRows_data()
@@ -586,33 +409,7 @@ void tst_SecondGenerationTables::anchors()
 {
     QFETCH(Anchor, anchor);
     QScopedPointer<OrvDeviceParameterModel> m(createSecondGenerationModel(anchor.model));
-    const AccessorCall* c = findAccessor(anchor.accessor, anchor.arity);
-    QVERIFY2(c, anchor.accessor.constData());
-    Parameter* p = c->call(m.data(), anchor.a, anchor.b);
-    QVERIFY(p);
-    QCOMPARE(c->call(m.data(), anchor.a, anchor.b), p);  // the same object on every call
-
-    auto check = [](int expected, int actual, const char* what) {
-        if (expected != INT_MIN)
-            QVERIFY2(expected == actual, qPrintable(QString("%1: expected %2, got %3").arg(what).arg(expected).arg(actual)));
-    };
-    check(anchor.target, p->getTarget(), "target");
-    check(anchor.pid, p->getPid(), "pid");
-    check(anchor.linked, p->getLinkedPid(), "linked pid");
-    check(anchor.channel, p->getChannel(), "channel kind");
-    check(anchor.channelInstance, p->getChannelInstance(), "channel instance");
-    check(anchor.section, p->getEffect(), "section kind");
-    check(anchor.sectionInstance, p->getEffectInstance(), "section instance");
-    check(anchor.qualifier, p->getQualifier(), "qualifier");
-    check(anchor.qualifierInstance, p->getQualifierInstance(), "qualifier instance");
-    check(anchor.kind, p->getParameter(), "parameter kind");
-    check(anchor.format, p->getFormat(), "format");
-    if (anchor.format != INT_MIN) {
-        QCOMPARE(p->getMin(), anchor.min);
-        QCOMPARE(p->getMax(), anchor.max);
-        QCOMPARE(p->getDefaultValue(), anchor.def);
-        QCOMPARE(p->getValue(), anchor.def);
-    }
+    checkAnchor(m.data(), anchor);
 }
 
 void tst_SecondGenerationTables::effectsProcessorRows_data()

@@ -1,0 +1,187 @@
+#include "FirmwareUpdateMachine.h"
+#include "LogCategories.h"
+
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "ConnectMachine.h"
+#include "DeviceNames.h"
+#include "GenericDialogController.h"
+#include "ProgressBarController.h"
+#include "StateEvent.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+FirmwareUpdateMachine::FirmwareUpdateMachine(Kind kind, CarilloDevice* device, QObject* parent)
+    : UpdateFlow(kind, device, parent)
+{
+}
+
+FirmwareUpdateMachine::~FirmwareUpdateMachine() = default;
+
+StateEvent* FirmwareUpdateMachine::request(CarilloMessage* message, const char* text)
+{
+    return new StateEvent(message, QString::fromLatin1(text));
+}
+
+bool FirmwareUpdateMachine::isWifiModel(int model)
+{
+    return model == TolvanEnums::CORVANE_MODEL_ELSTOW || model == TolvanEnums::CORVANE_MODEL_FENWICK;
+}
+
+TolvanEnums::CORVANE_model FirmwareUpdateMachine::model() const
+{
+    return TolvanEnums::CORVANE_model(device->get_model());
+}
+
+QString FirmwareUpdateMachine::confirmationText() const
+{
+    return QStringLiteral("The %1 requires a firmware update to work with this version of %2.  Updating may "
+                          "require up to 15 minutes to complete.\n\nPlease disconnect or power down any "
+                          "loudspeakers before updating.\n\nContinue?")
+        .arg(device->deviceModelName(), QCoreApplication::applicationName());
+}
+
+QString FirmwareUpdateMachine::wifiWarningText() const
+{
+    return QStringLiteral("This update will restart your %1.  This may cause your %2 to become disconnected from "
+                          "the current WiFi network, in which case you will need to reconnect in order for the "
+                          "update to continue.\n\nProceed?")
+        .arg(device->deviceModelName(), appHostDeviceName());
+}
+
+QString FirmwareUpdateMachine::fileStepText(const QString& format) const
+{
+    return format.arg(int(fileCount) - files.size()).arg(int(fileCount));
+}
+
+void FirmwareUpdateMachine::ask(const QString& text, const QStringList& buttons, std::function<void(int)> onButton)
+{
+    QPointer<FirmwareUpdateMachine> self(this);
+    GenericDialogController::singleton()->post([self, text, buttons, onButton](GenericDialogController* d) {
+        d->reset(false);
+        d->setTitleText(QStringLiteral("Device Firmware Update"));
+        d->setMessageText(text);
+        d->setButtonCount(buttons.size());
+        d->setButtonsText(buttons);
+        if (self)
+            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(), onButton);
+        d->show();
+    });
+}
+
+void FirmwareUpdateMachine::hideDialog()
+{
+    GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(false); });
+}
+
+void FirmwareUpdateMachine::showUpdateProgress(const QString& firstStep)
+{
+    const QString text = QStringLiteral("Tessara is updating the firmware on your %1 mixer console.\n\nThis process "
+                                        "may take up to 15 minutes to complete.\n\nPlease do not exit the app, "
+                                        "power cycle the mixer, or otherwise interrupt the upgrade.")
+                             .arg(device->deviceModelName());
+    QPointer<FirmwareUpdateMachine> self(this);
+    GenericDialogController::singleton()->post([self, text, firstStep](GenericDialogController* d) {
+        d->reset(false);
+        d->setTitleText(QStringLiteral("Firmware Update In Progress"));
+        d->setMessageText(text);
+        d->addButton(QStringLiteral("Abort"));
+        d->setShowProgressBar(true);
+        // After the reset, which also clears the shared progress.
+        ProgressBarController::singleton()->setDescription(firstStep);
+        if (self)
+            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
+                             &FirmwareUpdateMachine::abortUpdate);
+        d->show();
+    });
+    emit device->begin_update();
+}
+
+void FirmwareUpdateMachine::progressText(const QString& text, bool resetValue)
+{
+    ProgressBarController::singleton()->post([text, resetValue](ProgressBarController* progress) {
+        if (resetValue)
+            progress->setProgress(0.0);
+        progress->setDescription(text);
+    });
+}
+
+StateEvent* FirmwareUpdateMachine::postNextFile(bool first)
+{
+    if (device->postNextFileFrom(&files))
+        return nullptr;
+    if (first && files.isEmpty()) {
+        // Nothing to post at all.
+        running = false;
+        endUpdate();
+        return nullptr;
+    }
+    // A listed image the program does not carry: nothing more is posted.
+    failUpdate(QStringLiteral("The firmware files for the %1 are missing from this %2 app.  The update was "
+                              "stopped.")
+                   .arg(device->deviceModelName(), QCoreApplication::applicationName()));
+    return nullptr;
+}
+
+StateEvent* FirmwareUpdateMachine::rebootInto(int appId, int deadMs, int timerMs, const char* logText)
+{
+    device->playDeadForMSeconds(uint(deadMs));
+    if (!device->isWired())
+        device->updateTimer->start(timerMs);
+    return request(CarilloMessager::rebootCarilloMessage(quint32(appId)), logText);
+}
+
+void FirmwareUpdateMachine::mixerReturned()
+{
+    running = false;
+    ConnectMachine* connect = device->connectMachine;
+    if (!connect->archivedStatePending && !connect->archivedShowPending) {
+        device->updateTimer->stop();
+        hideDialog();
+        emit device->end_update();
+    }
+}
+
+void FirmwareUpdateMachine::endUpdate()
+{
+    device->updateTimer->stop();
+    GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(true); });
+    emit device->end_update();
+}
+
+void FirmwareUpdateMachine::failUpdate(const QString& text)
+{
+    qCWarning(lcFirmware, "%s", qPrintable(text));
+    running = false;
+    endUpdate();
+    goOffline();
+    GenericDialogController::singleton()->post([text](GenericDialogController* d) {
+        d->reset(true);
+        d->setTitleText(QStringLiteral("Device Firmware Update"));
+        d->setMessageText(text);
+        d->setButtonCount(1);
+        d->setButtonsText({ QStringLiteral("Dismiss") });
+        QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, d, [d](int) { d->hide(false); });
+        d->show();
+    });
+}
+
+void FirmwareUpdateMachine::failInstall()
+{
+    failUpdate(QStringLiteral("The %1 could not install the firmware update.  Please reconnect to try again.")
+                   .arg(device->deviceModelName()));
+}
+
+void FirmwareUpdateMachine::goOffline()
+{
+    emit device->go_offline();
+    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
+}
+
+void FirmwareUpdateMachine::abortUpdate()
+{
+    running = false;
+    endUpdate();
+}
