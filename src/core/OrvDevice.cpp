@@ -61,6 +61,13 @@ OrvDevice::OrvDevice(bool wired, const BonjourRecord *record, QObject *parent)
     , m_wired(wired)
 {
     registerQNotificationType();
+    // A new connection synchronises the whole state again.
+    connect(this, &Device::onlineChanged, this, [this] {
+        if (!isOnline() && m_synchronised) {
+            m_synchronised = false;
+            emit isSyncingChanged();
+        }
+    });
 }
 
 OrvDevice::~OrvDevice()
@@ -376,6 +383,8 @@ void OrvDevice::triggerNameShow(QNotification record) { emit trigger_name_show(r
 void OrvDevice::syncingDidChange(bool syncing)
 {
     m_syncing = syncing;
+    if (!syncing && isOnline())
+        m_synchronised = true;
     emit isSyncingChanged();
 }
 
