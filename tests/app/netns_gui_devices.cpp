@@ -16,6 +16,8 @@
 #include "ConnectivityManager.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
 #include "QueuedCall.h"
 #include "RootPresenter.h"
 #include "SimulatedMixer.h"
@@ -133,6 +135,7 @@ private slots:
         config.listenAddress = QHostAddress(QHostAddress::AnyIPv4);
         config.model = 12;
         config.userName = QStringLiteral("Stage");
+        config.ipAddress = 0xA9FE0A01; // 169.254.10.1, as the mixer reports it
         // A real firmware build: with no manifest shipped, the program uses
         // the mixer as it is.
         config.deviceVersion = 0x00090000;
@@ -206,6 +209,7 @@ private slots:
         QVERIFY(cell->property("selected").toBool());
         QCOMPARE(textOf(QStringLiteral("connectionStateText")), QStringLiteral("Connected"));
         QCOMPARE(textOf(QStringLiteral("currentMixerName")), QStringLiteral("Stage"));
+        QCOMPARE(textOf(QStringLiteral("detail_IP Address:")), QStringLiteral("169.254.10.1"));
         gui.screenshot(QStringLiteral("32-dnssd-devices-connected"));
         // Clicking the selected cell again changes nothing.
         QVERIFY(gui.click(cell));
@@ -255,6 +259,75 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!browsing(), waitMs);
         QCOMPARE(current(), stage);
         QVERIFY(stage->isOnline());
+    }
+
+    // The connected mixer's own settings: each choice reaches the mixer.
+    void mixerSettingsRowsSendTheirValues_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("solo"); // else LR to monitors
+        QTest::addColumn<quint32>("raw");
+        QTest::newRow("solo AFL") << "settingSoloLocation" << "AFL" << true << 1u;
+        QTest::newRow("solo PFL in AFL out") << "settingSoloLocation" << "PFL In / AFL Out" << true << 2u;
+        QTest::newRow("solo PFL") << "settingSoloLocation" << "PFL" << true << 0u;
+        // The mixer's flag is the opposite: it defeats the main mix.
+        QTest::newRow("LR to monitors on") << "settingLrToMonitors" << "On" << false << 0u;
+        QTest::newRow("LR to monitors off") << "settingLrToMonitors" << "Off" << false << 1u;
+    }
+    void mixerSettingsRowsSendTheirValues()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, button);
+        QFETCH(bool, solo);
+        QFETCH(quint32, raw);
+        QVERIFY(stage && current() == stage && stage->isOnline());
+        if (root()->currentSlideover() != RootPresenter::SLIDEOVER_SETUP)
+            QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        GuiDriver::settle();
+        QCOMPARE(textOf(QStringLiteral("mixerSettingsHeading")), QStringLiteral("FOH Left Settings"));
+        Parameter* parameter = solo ? stage->parameterModel()->soloLocation() : stage->parameterModel()->lrDefeat();
+        QVERIFY(parameter);
+        QQuickItem* group = gui.waitFor(row);
+        QVERIFY2(group, qPrintable(row));
+        QQuickItem* choice = gui.find(QStringLiteral("groupButton_") + button, group);
+        QVERIFY(choice);
+        QVERIFY(gui.click(choice));
+        QTRY_VERIFY(choice->property("selected").toBool());
+        const int target = parameter->getTarget();
+        const int pid = parameter->getPid();
+        QVERIFY(SimulatedMixer::waitUntil([&] { return simulator->parameter(target, pid) == raw; }, waitMs));
+        if (QTest::currentDataTag() == QLatin1String("LR to monitors on"))
+            gui.screenshot(QStringLiteral("35-dnssd-mixer-settings"));
+    }
+
+    // A change made on the mixer shows in its row.
+    void mixerSettingsRowsFollowTheMixer_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("solo");
+        QTest::addColumn<quint32>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("solo PFL in AFL out") << "settingSoloLocation" << true << 2u << "PFL In / AFL Out";
+        QTest::newRow("LR to monitors on") << "settingLrToMonitors" << false << 0u << "On";
+        QTest::newRow("LR to monitors off") << "settingLrToMonitors" << false << 1u << "Off";
+    }
+    void mixerSettingsRowsFollowTheMixer()
+    {
+        QFETCH(QString, row);
+        QFETCH(bool, solo);
+        QFETCH(quint32, raw);
+        QFETCH(QString, shown);
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        Parameter* parameter = solo ? stage->parameterModel()->soloLocation() : stage->parameterModel()->lrDefeat();
+        QVERIFY(parameter);
+        simulator->consoleSetParameter(parameter->getTarget(), parameter->getPid(), raw);
+        QQuickItem* group = gui.waitFor(row);
+        QVERIFY(group);
+        QQuickItem* choice = gui.find(QStringLiteral("groupButton_") + shown, group);
+        QVERIFY(choice);
+        QTRY_VERIFY_WITH_TIMEOUT(choice->property("selected").toBool(), waitMs);
     }
 
     void cleanupTestCase()
