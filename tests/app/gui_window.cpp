@@ -666,12 +666,24 @@ private slots:
         QCOMPARE(stack->property("currentDepth").toInt(), 2);
     }
 
+    // On a desktop system the phone layout is never chosen, however small
+    // the window is made.
+    void tabletWindowKeepsItsMinimumSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("short") << QSize(700, 500);
+        QTest::newRow("phone portrait") << QSize(360, 640);
+        QTest::newRow("phone landscape") << QSize(640, 360);
+        QTest::newRow("tiny") << QSize(200, 200);
+    }
     void tabletWindowKeepsItsMinimumSize()
     {
+        QFETCH(QSize, size);
         QQuickWindow* w = gui.window();
-        w->resize(700, 500);
+        w->resize(size);
         QTest::qWait(100);
         QCOMPARE(w->property("showPhoneUI").toBool(), false);
+        QVERIFY(gui.find(QStringLiteral("navigationBar")));
         QCOMPARE(w->minimumWidth(), 800);
         QCOMPARE(w->minimumHeight(), 600);
         w->resize(1024, 768);
