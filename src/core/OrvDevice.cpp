@@ -65,7 +65,7 @@ OrvDevice::OrvDevice(bool wired, const BonjourRecord *record, QObject *parent)
     connect(this, &Device::onlineChanged, this, [this] {
         if (!isOnline() && m_synchronised) {
             m_synchronised = false;
-            emit isSyncingChanged();
+            emit isSynchronisedChanged();
         }
     });
 }
@@ -383,9 +383,12 @@ void OrvDevice::triggerNameShow(QNotification record) { emit trigger_name_show(r
 void OrvDevice::syncingDidChange(bool syncing)
 {
     m_syncing = syncing;
-    if (!syncing && isOnline())
-        m_synchronised = true;
+    const bool synchronised = m_synchronised || (!syncing && isOnline());
     emit isSyncingChanged();
+    if (synchronised != m_synchronised) {
+        m_synchronised = synchronised;
+        emit isSynchronisedChanged();
+    }
 }
 
 void OrvDevice::setHardInfo(QVariantMap info)

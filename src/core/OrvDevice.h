@@ -57,7 +57,7 @@ class OrvDevice : public Device
     Q_PROPERTY(QString modelName READ modelName NOTIFY modelNameChanged)
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
-    Q_PROPERTY(bool isSynchronised READ isSynchronised NOTIFY isSyncingChanged)
+    Q_PROPERTY(bool isSynchronised READ isSynchronised NOTIFY isSynchronisedChanged)
     Q_PROPERTY(bool isShowLocked READ isShowOperationsLocked NOTIFY isShowLockedChanged)
     Q_PROPERTY(Show *currentShow READ getCurrentShow NOTIFY currentShowChanged)
     Q_PROPERTY(QVariantMap hardInfoDict READ getHardInfo NOTIFY hardInfoChanged)
@@ -194,6 +194,7 @@ signals:
     void modelNameChanged();
     void nameChanged();
     void isSyncingChanged();
+    void isSynchronisedChanged();
     void isShowLockedChanged();
     void changeToWiredDevice();
     void deviceOffline(TolvanEnums::CORVANE_model model, bool fromNotify);

@@ -688,7 +688,7 @@ private slots:
         QVERIFY(!device.isSynchronised());
         device.syncingDidChange(true);
         QVERIFY(!device.isSynchronised());
-        QSignalSpy changed(&device, &OrvDevice::isSyncingChanged);
+        QSignalSpy changed(&device, &OrvDevice::isSynchronisedChanged);
         device.syncingDidChange(false);
         QVERIFY(device.isSynchronised());
         // A later synchronisation (a snapshot load) keeps the connection made.
@@ -697,7 +697,7 @@ private slots:
         device.syncingDidChange(false);
         device.setOnline(false);
         QVERIFY(!device.isSynchronised());
-        QCOMPARE(changed.count(), 4);
+        QCOMPARE(changed.count(), 2);
         device.setOnline(true);
         QVERIFY(!device.isSynchronised());
     }
