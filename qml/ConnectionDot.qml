@@ -1,7 +1,8 @@
 import QtQuick 2.15
 
-// The connection state of the current mixer: yellow while it synchronises,
-// green once connected, red when the connection is lost. It turns red only
+// The connection state of the current mixer: yellow while the connection is
+// being made (until the mixer's state has been synchronised) and while it
+// synchronises, green once connected, red when the connection is lost. It turns red only
 // after it has been yellow or green, so a connection in progress never shows
 // red first; it stays away for an offline device.
 Rectangle {
@@ -10,7 +11,7 @@ Rectangle {
     property real size: 10
     readonly property var device: _mixers.currentDevice
     readonly property bool shouldShow: !!device && !device.isDummy()
-    readonly property int wantedState: !device || !device.online ? 0 : (device.isSyncing ? 1 : 2)
+    readonly property int wantedState: !device || !device.online ? 0 : (device.isSyncing || !device.isSynchronised ? 1 : 2)
     property int shownState: 3
 
     width: size

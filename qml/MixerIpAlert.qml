@@ -19,6 +19,9 @@ Alert {
             id: page
             readonly property var ip: _mixers.currentDevice ? _mixers.currentDevice.ipSettings : null
             property bool isStatic: ip ? ip.isStatic : false
+            // The settings object refused the addresses: the alert stays
+            // open so the user can correct them.
+            property bool refused: false
             spacing: 12
 
             Text {
@@ -53,7 +56,10 @@ Alert {
                     objectName: "ipAddressField"
                     width: parent.width
                     height: 32
-                    text: page.ip ? page.ip.desiredIpAddress : ""
+                    // Filled once: a refused address empties the object's copy,
+                    // never what the user typed.
+                    Component.onCompleted: text = page.ip ? page.ip.desiredIpAddress : ""
+                    onTextChanged: page.refused = false
                     validator: RegularExpressionValidator { regularExpression: /^[0-9\.]*$/ }
                     inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
                 }
@@ -63,7 +69,10 @@ Alert {
                     objectName: "ipSubnetField"
                     width: parent.width
                     height: 32
-                    text: page.ip ? page.ip.subnetMask : ""
+                    // Filled once: a refused address empties the object's copy,
+                    // never what the user typed.
+                    Component.onCompleted: text = page.ip ? page.ip.subnetMask : ""
+                    onTextChanged: page.refused = false
                     validator: RegularExpressionValidator { regularExpression: /^[0-9\.]*$/ }
                     inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
                 }
@@ -73,10 +82,22 @@ Alert {
                     objectName: "ipGatewayField"
                     width: parent.width
                     height: 32
-                    text: page.ip ? page.ip.defaultGateway : ""
+                    // Filled once: a refused address empties the object's copy,
+                    // never what the user typed.
+                    Component.onCompleted: text = page.ip ? page.ip.defaultGateway : ""
+                    onTextChanged: page.refused = false
                     validator: RegularExpressionValidator { regularExpression: /^[0-9\.]*$/ }
                     inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
                 }
+            }
+            Text {
+                objectName: "ipRefused"
+                visible: page.refused && page.isStatic
+                width: parent.width
+                text: "Enter a valid IP address, subnet mask and default gateway."
+                font.pixelSize: 12
+                color: _colorScheme.redButtonColor
+                wrapMode: Text.WordWrap
             }
             Row {
                 width: parent.width
@@ -97,10 +118,14 @@ Alert {
                     onClicked: {
                         // The settings object judges the addresses.
                         if (page.ip) {
-                            if (page.isStatic)
-                                page.ip.makeStaticWithSettings(addressField.text, maskField.text, gatewayField.text, false)
-                            else
+                            if (page.isStatic) {
+                                if (!page.ip.makeStaticWithSettings(addressField.text, maskField.text, gatewayField.text, false)) {
+                                    page.refused = true
+                                    return
+                                }
+                            } else {
                                 page.ip.makeDynamic(false)
+                            }
                         }
                         alert.shown = false
                     }

@@ -56,7 +56,7 @@ Item {
                     objectName: "currentDeviceState"
                     text: !view.device ? ""
                           : view.device.isDummy() ? "Offline"
-                          : view.device.online ? (view.device.isSyncing ? "Synchronising" : "Connected") : "Not connected"
+                          : view.device.online ? (view.device.isSyncing || !view.device.isSynchronised ? "Synchronising" : "Connected") : "Not connected"
                     font.pixelSize: 16
                     color: _colorScheme.grey
                 }

@@ -151,7 +151,7 @@ Rectangle {
         readonly property string valueText: !bar.device ? ""
                                             : bar.device.isDummy() ? "Offline"
                                             : !bar.device.online ? "Connecting…"
-                                            : bar.device.isSyncing ? "Syncing…" : "Ready"
+                                            : bar.device.isSyncing || !bar.device.isSynchronised ? "Syncing…" : "Ready"
 
         Rectangle {
             width: 4
@@ -242,7 +242,7 @@ Rectangle {
             visible: !_accessLimits.devicesTab().enabled
             iconPrefix: !bar.device || bar.device.isDummy() ? "nav_icons/devices_offline"
                         : !bar.device.online ? "nav_icons/devices_disconnected"
-                        : bar.device.isSyncing ? "nav_icons/devices_syncing" : "nav_icons/devices_connected"
+                        : bar.device.isSyncing || !bar.device.isSynchronised ? "nav_icons/devices_syncing" : "nav_icons/devices_connected"
             kind: RootPresenter.SLIDEOVER_DEVICES
             onClicked: mainWindow.toggleSlideover(kind)
         }

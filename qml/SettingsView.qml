@@ -202,7 +202,8 @@ Flickable {
                 objectName: "settingLrToMonitors"
                 enabled: !!view.lrDefeat
                 buttonNames: ["Off", "On"]
-                selection: view.lrDefeat && view.lrDefeat.value === 0 ? 1 : 0
+                // The mixer's flag defeats the main mix in the monitors.
+                selection: view.lrDefeat && !view.lrDefeat.value ? 1 : 0
                 onSelectedButtonAtIndex: if (view.lrDefeat) view.lrDefeat.value = newIndex ? 0 : 1
             }
         }

@@ -61,6 +61,13 @@ OrvDevice::OrvDevice(bool wired, const BonjourRecord *record, QObject *parent)
     , m_wired(wired)
 {
     registerQNotificationType();
+    // A new connection synchronises the whole state again.
+    connect(this, &Device::onlineChanged, this, [this] {
+        if (!isOnline() && m_synchronised) {
+            m_synchronised = false;
+            emit isSynchronisedChanged();
+        }
+    });
 }
 
 OrvDevice::~OrvDevice()
@@ -376,7 +383,12 @@ void OrvDevice::triggerNameShow(QNotification record) { emit trigger_name_show(r
 void OrvDevice::syncingDidChange(bool syncing)
 {
     m_syncing = syncing;
+    const bool synchronised = m_synchronised || (!syncing && isOnline());
     emit isSyncingChanged();
+    if (synchronised != m_synchronised) {
+        m_synchronised = synchronised;
+        emit isSynchronisedChanged();
+    }
 }
 
 void OrvDevice::setHardInfo(QVariantMap info)

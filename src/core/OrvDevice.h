@@ -57,6 +57,7 @@ class OrvDevice : public Device
     Q_PROPERTY(QString modelName READ modelName NOTIFY modelNameChanged)
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
+    Q_PROPERTY(bool isSynchronised READ isSynchronised NOTIFY isSynchronisedChanged)
     Q_PROPERTY(bool isShowLocked READ isShowOperationsLocked NOTIFY isShowLockedChanged)
     Q_PROPERTY(Show *currentShow READ getCurrentShow NOTIFY currentShowChanged)
     Q_PROPERTY(QVariantMap hardInfoDict READ getHardInfo NOTIFY hardInfoChanged)
@@ -127,6 +128,10 @@ public:
     Q_INVOKABLE bool isDummy() const { return m_dummy; }
     Q_INVOKABLE bool isWired() const { return m_wired; }
     bool isSyncing() const { return m_syncing; }
+    // The mixer goes online when it accepts the connection, before it has
+    // sent its state: only after the first synchronisation of a connection
+    // has ended is the connection made.
+    bool isSynchronised() const { return m_synchronised; }
     // Read by the connection from the communications thread.
     bool wasAddedByIP() const { return m_addedByIP.load(); }
     void setAddedByIP(bool addedByIP) { m_addedByIP.store(addedByIP); }
@@ -189,6 +194,7 @@ signals:
     void modelNameChanged();
     void nameChanged();
     void isSyncingChanged();
+    void isSynchronisedChanged();
     void isShowLockedChanged();
     void changeToWiredDevice();
     void deviceOffline(TolvanEnums::CORVANE_model model, bool fromNotify);
@@ -271,6 +277,7 @@ private:
     bool m_dummy = true;
     bool m_wired = false;
     bool m_syncing = false;
+    bool m_synchronised = false;
     std::atomic<int> m_showLockLevel { 0 };
     std::atomic<bool> m_addedByIP { false };
     Show *m_currentShow = nullptr;

@@ -340,7 +340,9 @@ private slots:
         QTest::addColumn<int>("sent");
         QTest::newRow("dhcp") << false << "" << "" << "" << 1;
         QTest::newRow("static") << true << "192.168.1.40" << "255.255.255.0" << "192.168.1.1" << 1;
+        // Refused: the alert stays open with what was typed, and says so.
         QTest::newRow("static without gateway") << true << "192.168.1.40" << "255.255.255.0" << "" << 0;
+        QTest::newRow("static, address out of range") << true << "192.168.1.300" << "255.255.255.0" << "192.168.1.1" << 0;
         QTest::newRow("static, letters refused") << true << "192.16x8.1.4x0" << "255.255.255.0" << "192.168.1.1" << 1;
     }
     void ipSettingsSendTheChoice()
@@ -366,10 +368,21 @@ private slots:
             if (QTest::currentDataTag() == QLatin1String("static"))
                 gui.screenshot(QStringLiteral("07-ip-settings"));
         }
+        QVERIFY(!gui.find(QStringLiteral("ipRefused")));
         QVERIFY(gui.click(QStringLiteral("ipOK")));
         GuiDriver::settle(300);
-        QCOMPARE(alert("mixerIpAlert")->property("shown").toBool(), false);
         QCOMPARE(spy.count(), sent);
+        if (!sent) {
+            QVERIFY(alert("mixerIpAlert")->property("shown").toBool());
+            QVERIFY(gui.find(QStringLiteral("ipRefused")));
+            QCOMPARE(text(QStringLiteral("ipAddressField")), address);
+            QCOMPARE(text(QStringLiteral("ipGatewayField")), gateway);
+            if (QTest::currentDataTag() == QLatin1String("static, address out of range"))
+                gui.screenshot(QStringLiteral("07b-ip-settings-refused"));
+            QVERIFY(gui.click(QStringLiteral("ipCancel")));
+            GuiDriver::settle(300);
+        }
+        QCOMPARE(alert("mixerIpAlert")->property("shown").toBool(), false);
         if (sent) {
             const QNotification record = spy.first().first().value<QNotification>();
             QCOMPARE(record.value(QStringLiteral("isStatic")).toBool(), isStatic);
@@ -666,12 +679,24 @@ private slots:
         QCOMPARE(stack->property("currentDepth").toInt(), 2);
     }
 
+    // On a desktop system the phone layout is never chosen, however small
+    // the window is made.
+    void tabletWindowKeepsItsMinimumSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("short") << QSize(700, 500);
+        QTest::newRow("phone portrait") << QSize(360, 640);
+        QTest::newRow("phone landscape") << QSize(640, 360);
+        QTest::newRow("tiny") << QSize(200, 200);
+    }
     void tabletWindowKeepsItsMinimumSize()
     {
+        QFETCH(QSize, size);
         QQuickWindow* w = gui.window();
-        w->resize(700, 500);
+        w->resize(size);
         QTest::qWait(100);
         QCOMPARE(w->property("showPhoneUI").toBool(), false);
+        QVERIFY(gui.find(QStringLiteral("navigationBar")));
         QCOMPARE(w->minimumWidth(), 800);
         QCOMPARE(w->minimumHeight(), 600);
         w->resize(1024, 768);

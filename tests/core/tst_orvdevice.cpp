@@ -675,6 +675,33 @@ private slots:
         QCOMPARE(wired.count(), 1);
     }
 
+    // Online comes when the mixer accepts the connection, before its state:
+    // the connection is made once the first synchronisation has ended, and
+    // each new connection synchronises again.
+    void synchronisedAfterTheFirstSyncOfEachConnection()
+    {
+        BonjourRecord record(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.1.2.3")), 50001);
+        OrvDevice device(false, &record);
+        device.syncingDidChange(false);
+        QVERIFY(!device.isSynchronised()); // not online: nothing synchronised
+        device.setOnline(true);
+        QVERIFY(!device.isSynchronised());
+        device.syncingDidChange(true);
+        QVERIFY(!device.isSynchronised());
+        QSignalSpy changed(&device, &OrvDevice::isSynchronisedChanged);
+        device.syncingDidChange(false);
+        QVERIFY(device.isSynchronised());
+        // A later synchronisation (a snapshot load) keeps the connection made.
+        device.syncingDidChange(true);
+        QVERIFY(device.isSynchronised());
+        device.syncingDidChange(false);
+        device.setOnline(false);
+        QVERIFY(!device.isSynchronised());
+        QCOMPARE(changed.count(), 2);
+        device.setOnline(true);
+        QVERIFY(!device.isSynchronised());
+    }
+
     void listMoves()
     {
         BonjourRecord original(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.0.0.1")), 50001);

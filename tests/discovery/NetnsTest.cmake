@@ -1,20 +1,22 @@
 # tessara_add_netns_test(<name> PROGRAM <target>
 #                        [SERVICES <name> <type> <port> ...]
-#                        [ARGS <arg>...] [TIMEOUT <seconds>])
+#                        [ARGS <arg>...] [TIMEOUT <seconds>]
+#                        [LAUNCHER <command>...])
 #
 # Registers a CTest test that runs the executable <target> inside a private
 # network namespace with its own D-Bus system bus and avahi-daemon, after
 # publishing each service (triples of instance name, type, port); see the
 # header of netns-dnssd.sh for what the program finds there. Labelled
 # "netns", serialised on the "avahi" resource, skipped (exit 77) where no
-# namespace can be made (no root, no "ip netns").
+# namespace can be made (no root, no "ip netns"). A LAUNCHER command runs the
+# program inside the namespace (e.g. under an X server of its own there).
 #
 # From another test folder: include(${TESSARA_ROOT}/tests/discovery/NetnsTest.cmake)
 
 set(TESSARA_NETNS_DNSSD ${CMAKE_CURRENT_LIST_DIR}/netns-dnssd.sh CACHE INTERNAL "")
 
 function(tessara_add_netns_test name)
-    cmake_parse_arguments(ARG "" "PROGRAM;TIMEOUT" "SERVICES;ARGS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PROGRAM;TIMEOUT" "SERVICES;ARGS;LAUNCHER" ${ARGN})
     if(NOT ARG_PROGRAM)
         message(FATAL_ERROR "tessara_add_netns_test(${name}): PROGRAM is required")
     endif()
@@ -41,7 +43,7 @@ function(tessara_add_netns_test name)
     # that its clean-up always runs.
     math(EXPR _inner "${ARG_TIMEOUT} - 30")
     add_test(NAME ${name}
-             COMMAND bash ${TESSARA_NETNS_DNSSD} ${_service_args} -- $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_ARGS})
+             COMMAND bash ${TESSARA_NETNS_DNSSD} ${_service_args} -- ${ARG_LAUNCHER} $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_ARGS})
     set_property(GLOBAL APPEND PROPERTY TESSARA_TEST_PROGRAMS ${ARG_PROGRAM})
     set_tests_properties(${name} PROPERTIES
         LABELS netns

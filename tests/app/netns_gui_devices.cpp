@@ -1,0 +1,343 @@
+// The devices slide-over with a mixer found through real DNS-SD, driven like
+// a user: the mixer appears as a cell, clicking it connects to the simulated
+// mixer behind it with the dot going from yellow to green, and renaming it
+// sends the name to the mixer and shows it in the cell.
+//
+// Runs inside the private network namespace of netns-dnssd.sh, whose
+// avahi-daemon publishes "Hollins•Stage" on port 50001 at 169.254.10.1 and
+// 169.254.10.2, under an X server of its own there (netns-xvfb.sh). The
+// program's own start-up builds everything, browsing through the real
+// QZeroConf. Nothing here reaches beyond the namespace.
+
+#include "StartupHarness.h"
+#include "GuiDriver.h"
+
+#include "ColorScheme.h"
+#include "ConnectivityManager.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "QueuedCall.h"
+#include "RootPresenter.h"
+#include "SimulatedMixer.h"
+#include "carillo_vocabulary.h"
+
+#include <QHostAddress>
+
+namespace {
+
+constexpr int waitMs = 30000; // DNS-SD takes seconds; slow machines more
+constexpr quint16 stagePort = 50001;
+const QString stageCell = QStringLiteral("detectedCell_Stage");
+
+bool isNamespaceAddress(const QHostAddress& address)
+{
+    return address == QHostAddress(QStringLiteral("169.254.10.1"))
+        || address == QHostAddress(QStringLiteral("169.254.10.2"));
+}
+
+} // namespace
+
+// Every state the connection dot takes, in order.
+class DotStates : public QObject
+{
+    Q_OBJECT
+public:
+    QQuickItem* dot = nullptr;
+    QList<int> states;
+    QList<QColor> colours;
+public slots:
+    void changed()
+    {
+        states << dot->property("shownState").toInt();
+        colours << dot->property("color").value<QColor>();
+    }
+};
+
+class TestDevicesDnssd : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestDevicesDnssd(StartupHarness* harness)
+        : m_harness(harness)
+        , gui(nullptr)
+    {
+    }
+
+private:
+    StartupHarness* m_harness;
+    GuiDriver gui;
+    std::unique_ptr<SimulatedMixer> simulator;
+    OrvDevice* stage = nullptr;
+
+    RootPresenter* root() const { return RootPresenter::singleton(); }
+    OrvDevice* current() const { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
+    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
+
+    bool browsing()
+    {
+        bool result = false;
+        ConnectivityManager* manager = cm();
+        if (!queuedRun(manager, [&] { result = manager->isBrowsing(); }, waitMs))
+            return false;
+        return result;
+    }
+    void openDevices()
+    {
+        if (root()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES)
+            QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+        GuiDriver::settle();
+    }
+    void closeDevices()
+    {
+        if (root()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
+            QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        GuiDriver::settle();
+    }
+    QString textOf(const QString& name, QQuickItem* under = nullptr)
+    {
+        QQuickItem* item = gui.find(name, under);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+    // Visible items of that name anywhere in the window.
+    int countOf(const QString& name)
+    {
+        int n = 0;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name && item->isVisible())
+                ++n;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(gui.window()->contentItem());
+        return n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("TESSARA_NETNS_PUBLISHERS"))
+            QSKIP("needs the namespace of netns-dnssd.sh; run it through CTest (label netns)");
+
+        gui = GuiDriver(m_harness->application->engine());
+        QVERIFY(gui.window());
+        QVERIFY(QTest::qWaitForWindowExposed(gui.window()));
+        QTRY_VERIFY(gui.window()->property("mainLoaded").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QVERIFY(current() && current()->isDummy());
+
+        SimulatedMixer::Config config;
+        config.port = stagePort;
+        config.listenAddress = QHostAddress(QHostAddress::AnyIPv4);
+        config.model = 12;
+        config.userName = QStringLiteral("Stage");
+        config.ipAddress = 0xA9FE0A01; // 169.254.10.1, as the mixer reports it
+        // A real firmware build: with no manifest shipped, the program uses
+        // the mixer as it is.
+        config.deviceVersion = 0x00090000;
+        // The mixer holds the show the offline mixer has, so connecting asks
+        // nothing about shows.
+        config.showCrc = current()->currentShowSummary().crc;
+        simulator = std::make_unique<SimulatedMixer>(config);
+        QVERIFY(simulator->start());
+    }
+
+    void foundMixerAppearsAsACell()
+    {
+        QVERIFY(!browsing());
+        openDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), waitMs);
+        QQuickItem* cell = gui.waitFor(stageCell, nullptr, waitMs);
+        QVERIFY2(cell, "the mixer published by DNS-SD was not listed");
+        QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("Stage"));
+        QCOMPARE(cell->property("modelLabel").toString(), QStringLiteral("Hollins"));
+        QVERIFY(!cell->property("selected").toBool());
+        // Published on both of the namespace's interfaces, listed once.
+        GuiDriver::settle(1500);
+        QCOMPARE(countOf(stageCell), 1);
+        // Not connected yet: no dot, the offline mixer still current.
+        QVERIFY(current()->isDummy());
+        QVERIFY(!gui.find(QStringLiteral("mixSelectionDot")));
+        QCOMPARE(simulator->connectionCount(), 0);
+        gui.screenshot(QStringLiteral("30-dnssd-devices"));
+    }
+
+    void clickingTheCellConnectsAndTheDotTurnsGreen()
+    {
+        openDevices();
+        DotStates recorder;
+        recorder.dot = gui.find(QStringLiteral("mixSelectionDot"), nullptr, false);
+        QVERIFY(recorder.dot);
+        QVERIFY(connect(recorder.dot, SIGNAL(shownStateChanged()), &recorder, SLOT(changed())));
+
+        QVERIFY(gui.click(stageCell));
+        stage = current();
+        QVERIFY(stage && !stage->isDummy());
+        QCOMPARE(stage->name(), QStringLiteral("Stage"));
+        QVERIFY2(isNamespaceAddress(stage->record()->address), qPrintable(stage->record()->address.toString()));
+        QCOMPARE(stage->record()->port, stagePort);
+        QVERIFY(!stage->wasAddedByIP());
+        // Picking a found mixer leaves the list for the mixer view.
+        QTRY_COMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+
+        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->connectionCount() == 1; }, waitMs));
+        // The mixer accepts the connection (online) before it sends its
+        // state; the connection is made once that has been synchronised.
+        QTRY_VERIFY_WITH_TIMEOUT(stage->isOnline(), waitMs);
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE), waitMs) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(stage->isSynchronised() && !stage->isSyncing(), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.dot->property("shownState").toInt(), 2, waitMs);
+        // Transparent, yellow until the state is synchronised, then green:
+        // never green first, never red.
+        QStringList seen;
+        for (int state : qAsConst(recorder.states))
+            seen << QString::number(state);
+        QVERIFY2(recorder.states == (QList<int> { 1, 2 }), qPrintable(QStringLiteral("dot states: ") + seen.join(QLatin1Char(' '))));
+        QCOMPARE(recorder.colours.first(), QColor(Qt::yellow));
+        QCOMPARE(recorder.colours.last(), ColorScheme().corvaneGreen());
+        QVERIFY(gui.find(QStringLiteral("mixSelectionDot")));
+        GuiDriver::settle();
+        gui.screenshot(QStringLiteral("31-dnssd-connected"));
+
+        openDevices();
+        QQuickItem* cell = gui.waitFor(stageCell);
+        QVERIFY(cell);
+        QVERIFY(cell->property("selected").toBool());
+        QCOMPARE(textOf(QStringLiteral("connectionStateText")), QStringLiteral("Connected"));
+        QCOMPARE(textOf(QStringLiteral("currentMixerName")), QStringLiteral("Stage"));
+        QCOMPARE(textOf(QStringLiteral("detail_IP Address:")), QStringLiteral("169.254.10.1"));
+        gui.screenshot(QStringLiteral("32-dnssd-devices-connected"));
+        // Clicking the selected cell again changes nothing.
+        QVERIFY(gui.click(cell));
+        QCOMPARE(current(), stage);
+        QCOMPARE(simulator->connectionCount(), 1);
+    }
+
+    void renameSendsTheNameAndTheCellShowsIt()
+    {
+        QVERIFY(stage && current() == stage);
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("renameButton")));
+        GuiDriver::settle(300);
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Stage"));
+        gui.typeInto(field, QStringLiteral("FOH Left"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("FOH Left"));
+        gui.screenshot(QStringLiteral("33-dnssd-rename"));
+        QVERIFY(gui.click(QStringLiteral("renameOK")));
+        GuiDriver::settle(300);
+        QVERIFY(!gui.find(QStringLiteral("deviceRenameAlert")) || !gui.find(QStringLiteral("deviceRenameAlert"))->property("shown").toBool());
+
+        // The mixer receives the name; the cell, the current-mixer area and
+        // the mixer view show it.
+        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->userName() == QStringLiteral("FOH Left"); }, waitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(stage->name(), QStringLiteral("FOH Left"), waitMs);
+        QQuickItem* cell = gui.waitFor(QStringLiteral("detectedCell_FOH Left"), nullptr, waitMs);
+        QVERIFY(cell);
+        QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("FOH Left"));
+        QVERIFY(cell->property("selected").toBool());
+        QVERIFY(!gui.find(stageCell));
+        QCOMPARE(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"));
+        QCOMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
+        // Still connected after the rename; the name holds.
+        GuiDriver::settle(1500);
+        QVERIFY(stage->isOnline());
+        QCOMPARE(stage->name(), QStringLiteral("FOH Left"));
+        QCOMPARE(simulator->connectionCount(), 1);
+        gui.screenshot(QStringLiteral("34-dnssd-renamed"));
+    }
+
+    void closingTheListStopsBrowsing()
+    {
+        closeDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), waitMs);
+        QCOMPARE(current(), stage);
+        QVERIFY(stage->isOnline());
+    }
+
+    // The connected mixer's own settings: each choice reaches the mixer.
+    void mixerSettingsRowsSendTheirValues_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("solo"); // else LR to monitors
+        QTest::addColumn<quint32>("raw");
+        QTest::newRow("solo AFL") << "settingSoloLocation" << "AFL" << true << 1u;
+        QTest::newRow("solo PFL in AFL out") << "settingSoloLocation" << "PFL In / AFL Out" << true << 2u;
+        QTest::newRow("solo PFL") << "settingSoloLocation" << "PFL" << true << 0u;
+        // The mixer's flag is the opposite: it defeats the main mix.
+        QTest::newRow("LR to monitors on") << "settingLrToMonitors" << "On" << false << 0u;
+        QTest::newRow("LR to monitors off") << "settingLrToMonitors" << "Off" << false << 1u;
+    }
+    void mixerSettingsRowsSendTheirValues()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, button);
+        QFETCH(bool, solo);
+        QFETCH(quint32, raw);
+        QVERIFY(stage && current() == stage && stage->isOnline());
+        if (root()->currentSlideover() != RootPresenter::SLIDEOVER_SETUP)
+            QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        GuiDriver::settle();
+        QCOMPARE(textOf(QStringLiteral("mixerSettingsHeading")), QStringLiteral("FOH Left Settings"));
+        Parameter* parameter = solo ? stage->parameterModel()->soloLocation() : stage->parameterModel()->lrDefeat();
+        QVERIFY(parameter);
+        QQuickItem* group = gui.waitFor(row);
+        QVERIFY2(group, qPrintable(row));
+        QQuickItem* choice = gui.find(QStringLiteral("groupButton_") + button, group);
+        QVERIFY(choice);
+        QVERIFY(gui.click(choice));
+        QTRY_VERIFY(choice->property("selected").toBool());
+        const int target = parameter->getTarget();
+        const int pid = parameter->getPid();
+        QVERIFY(SimulatedMixer::waitUntil([&] { return simulator->parameter(target, pid) == raw; }, waitMs));
+        if (QTest::currentDataTag() == QLatin1String("LR to monitors on"))
+            gui.screenshot(QStringLiteral("35-dnssd-mixer-settings"));
+    }
+
+    // A change made on the mixer shows in its row.
+    void mixerSettingsRowsFollowTheMixer_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("solo");
+        QTest::addColumn<quint32>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("solo PFL in AFL out") << "settingSoloLocation" << true << 2u << "PFL In / AFL Out";
+        QTest::newRow("LR to monitors on") << "settingLrToMonitors" << false << 0u << "On";
+        QTest::newRow("LR to monitors off") << "settingLrToMonitors" << false << 1u << "Off";
+    }
+    void mixerSettingsRowsFollowTheMixer()
+    {
+        QFETCH(QString, row);
+        QFETCH(bool, solo);
+        QFETCH(quint32, raw);
+        QFETCH(QString, shown);
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        Parameter* parameter = solo ? stage->parameterModel()->soloLocation() : stage->parameterModel()->lrDefeat();
+        QVERIFY(parameter);
+        simulator->consoleSetParameter(parameter->getTarget(), parameter->getPid(), raw);
+        QQuickItem* group = gui.waitFor(row);
+        QVERIFY(group);
+        QQuickItem* choice = gui.find(QStringLiteral("groupButton_") + shown, group);
+        QVERIFY(choice);
+        QTRY_VERIFY_WITH_TIMEOUT(choice->property("selected").toBool(), waitMs);
+    }
+
+    void cleanupTestCase()
+    {
+        if (root())
+            root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        GuiDriver::settle();
+    }
+};
+
+STARTUP_TEST_MAIN(TestDevicesDnssd)
+
+#include "netns_gui_devices.moc"
