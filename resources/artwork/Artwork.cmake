@@ -19,6 +19,12 @@ set(_art_dir ${TESSARA_ROOT}/resources/artwork)
 set(_art_out ${CMAKE_BINARY_DIR}/artwork)
 
 add_executable(tessara_svgrender ${_art_dir}/tools/svgrender.cpp)
+if(TESSARA_SANITIZE)
+    # A build-time tool, built without the sanitizers: Qt converts large
+    # images on its thread pool, whose hand-offs ThreadSanitizer cannot see
+    # in Debian's uninstrumented Qt, and any report would fail the build.
+    set_target_properties(tessara_svgrender PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" LINK_LIBRARIES "")
+endif()
 target_link_libraries(tessara_svgrender PRIVATE Qt5::Svg Qt5::Gui)
 tessara_warnings(tessara_svgrender)
 

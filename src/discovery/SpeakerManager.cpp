@@ -34,6 +34,28 @@ SpeakerManager::SpeakerManager(QObject* parent)
 {
 }
 
+SpeakerManager::~SpeakerManager()
+{
+    QObjectList owned;
+    for (Agglomeration* group : qAsConst(m_detected) + m_connected)
+        owned.append(group);
+    for (Device* box : qAsConst(m_triage))
+        owned.append(box);
+    for (SkerryDevice* fragment : qAsConst(m_fragments)) {
+        // A fragment may sit under more than one index.
+        if (!owned.contains(fragment))
+            owned.append(fragment);
+    }
+    m_detected.clear();
+    m_detectedObjects.clear();
+    m_connected.clear();
+    m_connectedObjects.clear();
+    m_triage.clear();
+    m_fragments.clear();
+    for (QObject* object : qAsConst(owned))
+        release(object);
+}
+
 // ---- Look-ups --------------------------------------------------------------------------
 
 Device* SpeakerManager::connectedDevicesContains(const BonjourRecord* record) const
@@ -210,14 +232,21 @@ void SpeakerManager::assembleFragments(SkerryDevice* box)
     if (!chain.isEmpty()) {
         auto* group = new Agglomeration;
         qCDebug(lcDiscovery, "ARRAY (%d):  FOUND!", int(chain.size()));
+        QList<SkerryDevice*> left;
         for (SkerryDevice* member : chain) {
             qCDebug(lcDiscovery, "\t%06X", unsigned(member->serial()));
-            removeArrayFragment(member->serial(), false);
+            left += takeArrayFragments(member->serial());
             emit arrayFragmentsChanged();
             group->addDevice(member);
             member->setArrayMismatch(false);
             if (member->model() == TolvanEnums::BRASK_MODEL_SKERRY_G)
                 member->setFlyableSub(true);
+        }
+        // A box that shares a member's serial leaves the fragments with it
+        // but joins no group: nothing else holds it.
+        for (SkerryDevice* other : qAsConst(left)) {
+            if (!chain.contains(other))
+                releaseFragment(other);
         }
         addDetectedDevice(group);
     } else {
@@ -244,7 +273,7 @@ void SpeakerManager::setShowFragmentProduct()
     qCDebug(lcDiscovery, "SHOW FRAGMENTS:  %s!", show ? "YES" : "NO");
 }
 
-bool SpeakerManager::removeArrayFragment(uint serial, bool release)
+QList<SkerryDevice*> SpeakerManager::takeArrayFragments(uint serial)
 {
     QList<SkerryDevice*> removed;
     for (auto it = m_fragments.begin(); it != m_fragments.end();) {
@@ -256,14 +285,24 @@ bool SpeakerManager::removeArrayFragment(uint serial, bool release)
             ++it;
         }
     }
+    return removed;
+}
+
+void SpeakerManager::releaseFragment(SkerryDevice* box)
+{
+    emit pollDetectedDevice(box, false);
+    disconnectBox(box, true, true);
+    release(box);
+}
+
+bool SpeakerManager::removeArrayFragment(uint serial, bool release)
+{
+    const QList<SkerryDevice*> removed = takeArrayFragments(serial);
     if (removed.isEmpty())
         return false;
     if (release) {
-        for (SkerryDevice* box : removed) {
-            emit pollDetectedDevice(box, false);
-            disconnectBox(box, true, true);
-            this->release(box);
-        }
+        for (SkerryDevice* box : removed)
+            releaseFragment(box);
     }
     return true;
 }
@@ -424,8 +463,10 @@ void SpeakerManager::release(QObject* object)
 {
     if (!object)
         return;
+    // A communications thread that has ended runs no more calls, neither
+    // those naming the object nor a release queued there.
     QObject* context = m_commsContext.data();
-    if (!context || context->thread() == thread()) {
+    if (!context || context->thread() == thread() || context->thread()->isFinished()) {
         object->deleteLater();
         return;
     }

@@ -20,7 +20,9 @@ class SkerryDevice;
 //
 // Boxes and groups handed to the communications side by pointer are released
 // only after that side has run every call queued before the release (see
-// setCommsContext), so it never reaches a box that is gone.
+// setCommsContext), so it never reaches a box that is gone. The manager owns
+// its groups (which own their members), the boxes in triage and the array
+// fragments.
 class SpeakerManager : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
     static SpeakerManager* singleton();
 
     explicit SpeakerManager(QObject* parent = nullptr);
+    // Releases every group, waiting box and fragment it holds, through the
+    // communications side while that side still runs.
+    ~SpeakerManager() override;
 
     // An object living on the thread that receives the manager's signals.
     // Releases are routed through it so they follow every call queued
@@ -90,6 +95,8 @@ private:
     void disconnectBox(Device* box, bool triage, bool update);
     void pollAll(const QList<Agglomeration*>& groups, bool poll);
     void pollFragments();
+    QList<SkerryDevice*> takeArrayFragments(uint serial);
+    void releaseFragment(SkerryDevice* box);
     void release(QObject* object);
 
     bool m_shelfOpen = false;

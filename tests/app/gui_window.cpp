@@ -626,6 +626,11 @@ private slots:
             selected += button->property("selected").toBool() ? 1 : 0;
         }
         QCOMPARE(selected, selectedButtons);
+        // The row lays its buttons out again only when it is next polished;
+        // a click before that would land on the wider first button.
+        QQuickItem* first = gui.find(QStringLiteral("groupButton_A"), group.get());
+        QQuickItem* second = gui.find(QStringLiteral("groupButton_B"), group.get());
+        QTRY_VERIFY(second->x() > first->x() + first->width() / 2);
         // The group reports a press and leaves its selection to its user.
         QSignalSpy pressed(group.get(), SIGNAL(selectedButtonAtIndex(int)));
         QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_B"), group.get())));

@@ -59,31 +59,16 @@ struct Rig {
     {
     }
 
-    // The manager of the program lives as long as the process and keeps its
-    // boxes; this one goes with the test, and so do the boxes it met.
-    ~Rig()
-    {
-        QList<QPointer<QObject>> groups;
-        for (auto* group : manager.getDetectedDevices() + manager.getConnectedDevices())
-            groups.append(group);
-        for (const QPointer<QObject>& group : groups)
-            delete group.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QPointer<SkerryDevice>& box : met)
-            delete box.data();
-    }
-
+    // The manager releases every box it met and every group when it goes;
+    // the test's cleanup carries out the deferred deletions.
     SkerryDevice* meet(const QString& model, quint32 serial)
     {
         const int before = fastConnects.count();
         manager.addDetectedSpeakerFromRecord(boxRecord(model, serial));
         if (fastConnects.count() != before + 1)
             return nullptr;
-        auto* box = qobject_cast<SkerryDevice*>(fastConnects.last().at(0).value<Device*>());
-        met.append(box);
-        return box;
+        return qobject_cast<SkerryDevice*>(fastConnects.last().at(0).value<Device*>());
     }
-    QList<QPointer<SkerryDevice>> met;
 
     // Met and sorted by its first array record.
     SkerryDevice* report(const QString& model, quint32 serial, const array_info& info)
@@ -487,7 +472,6 @@ private slots:
         rig.manager.addDetectedSpeakerFromRecord(
             BonjourRecord(A + kBullet + "20" + kBullet + "b", QHostAddress::LocalHost, 1));
         auto* second = qobject_cast<SkerryDevice*>(rig.fastConnects.last().at(0).value<Device*>());
-        rig.met.append(second);
         QVERIFY(first && second && first != second);
         first->update_speaker(arrayRecord(2, 2));
         second->update_speaker(arrayRecord(2, 2));
@@ -495,8 +479,12 @@ private slots:
         rig.report(A, 0x10, arrayRecord(2, 1, 0x20));
         QCOMPARE(rig.manager.getDetectedDevices().size(), 1);
         QCOMPARE(rig.manager.getDetectedDevices().first()->getDevices().last(), second);
-        // Both share the serial, so both leave the fragments.
+        // Both share the serial, so both leave the fragments; the one left
+        // out of the group is released.
         QCOMPARE(rig.manager.getArrayFragmentsCount(), 0);
+        QPointer<SkerryDevice> leftOut(first);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!leftOut);
     }
 
     void shortChainTriesTheNextHead()
@@ -631,6 +619,30 @@ private slots:
         rig.manager.identifyConnected(rig.manager.getDetectedDevices().first());
         QCOMPARE(detected.count(), 1);
         QCOMPARE(connected.count(), 1);
+    }
+
+    // Going, the manager releases its groups with their members, the boxes
+    // in triage and the fragments.
+    void managerReleasesWhatItHolds()
+    {
+        QList<QPointer<QObject>> held;
+        {
+            Rig rig;
+            held << rig.report(A, 1, arrayRecord(1, 1)) << rig.report(A, 2, arrayRecord(1, 1))
+                 << rig.meet(A, 3) << rig.report(A, 4, arrayRecord(2, 2));
+            rig.manager.addConnectedSpeakerFromDetected(rig.manager.getDetectedDevices().first());
+            for (Agglomeration* group : rig.manager.getConnectedDevices() + rig.manager.getDetectedDevices())
+                held << group;
+            QCOMPARE(held.size(), 6);
+            QCOMPARE(rig.manager.getTriageDevices().size(), 1);
+            QCOMPARE(rig.manager.getArrayFragmentsCount(), 1);
+            for (const QPointer<QObject>& object : held)
+                QVERIFY(object);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QObject>& object : held)
+            QVERIFY(!object);
     }
 
     // A released box stays alive until the communications side has run every
