@@ -19,7 +19,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 build="${TESSARA_BUILD_DIR:-$root/build}/tsan"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TSAN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then

@@ -7,6 +7,7 @@
 
 #include "TessaraApplication.h"
 #include "TestHome.h"
+#include "ZavuduzezuServer.h"
 
 #include <QMutex>
 #include <QQmlApplicationEngine>
@@ -96,6 +97,9 @@ public:
         : home(new TestHome)
     {
         instance() = this;
+        // Start-up tests run in parallel with the one test that owns the log
+        // server's well-known port; theirs listens wherever the system says.
+        ZavuduzezuServer::setSingletonPort(0);
         recording.reset(new Recording);
         qputenv("QT_SCALE_FACTOR", "7");
         TessaraApplication::prepare(argc, argv);

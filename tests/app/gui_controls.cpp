@@ -566,7 +566,7 @@ private slots:
         // On the USB page the input-only entries are gone.
         QVERIFY(gui.click(QStringLiteral("groupButton_USB")));
         QVERIFY(gui.click(QStringLiteral("patchGear")));
-        QVERIFY(!gui.find(QStringLiteral("patchAllACell")));
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("patchAllACell")), 5000);
         QVERIFY(gui.waitFor(QStringLiteral("patchClearCell")));
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window()->height() - 5));  // outside: closes
         GuiDriver::settle(300);

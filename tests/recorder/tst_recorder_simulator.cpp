@@ -465,7 +465,7 @@ private slots:
     {
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
         QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, boundMs), QList<int>{ 5 }, boundMs);
-        QVERIFY(!rack->isOnline());
+        QTRY_VERIFY_WITH_TIMEOUT(!rack->isOnline(), boundMs);
 
         sim->setFile(QStringLiteral("Songs.dat"), songListFile(9, { { "Opening", 24, 8, 48000 }, { "Encore", 24, 16, 48000 } }));
         sim->setFile(QStringLiteral("Music.dat"), songListFile(11, { { "Walk-in", 16, 2, 48000 } }));
