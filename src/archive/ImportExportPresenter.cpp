@@ -452,38 +452,43 @@ QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QS
     return proceedToExportWithIndexes(indexes, description, QString());
 }
 
+namespace {
+
+// The library indexes of the chosen rows. Rows leave out items that have
+// gone since they were listed; an item no longer in its library is skipped.
+template <typename Item, typename IndexOf>
+QList<int> libraryIndexesOfRows(const QList<QPointer<Item>>& list, const QList<int>& chosen, IndexOf indexOf)
+{
+    QList<Item*> rows;
+    for (const QPointer<Item>& item : list) {
+        if (item)
+            rows.append(item);
+    }
+    QList<int> libraryIndexes;
+    for (int index : chosen) {
+        if (index >= 0 && index < rows.size())
+            libraryIndexes.append(indexOf(rows.at(index)));
+    }
+    libraryIndexes.removeAll(-1);
+    return libraryIndexes;
+}
+
+} // namespace
+
 QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QString description, QString name)
 {
     QString archive;
     if (m_type == Shows) {
-        // Positions in the rows, which leave out shows that have gone.
-        QList<Show*> rows;
-        for (const QPointer<Show>& show : m_showList) {
-            if (show)
-                rows.append(show);
-        }
-        QList<int> libraryIndexes;
-        for (int index : indexes) {
-            if (index >= 0 && index < rows.size())
-                libraryIndexes.append(ShowDatabase::singleton()->indexOf(rows.at(index)));
-        }
-        libraryIndexes.removeAll(-1);
+        const QList<int> libraryIndexes = libraryIndexesOfRows(
+            m_showList, indexes, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
         m_showList.clear();
         archive = OrvDeviceCompression::zipShowsAtIndexes(libraryIndexes, description, name);
     } else if (isPresetType()) {
         qCDebug(lcArchive, "exporting presets, description \"%s\", name \"%s\"", qUtf8Printable(description),
                 qUtf8Printable(name));
-        QList<Preset*> rows;
-        for (const QPointer<Preset>& preset : m_presetList) {
-            if (preset)
-                rows.append(preset);
-        }
-        QList<int> libraryIndexes;
-        for (int index : indexes) {
-            if (index >= 0 && index < rows.size())
-                libraryIndexes.append(PresetDatabase::userPresetDatabase()->indexOfPreset(rows.at(index)));
-        }
-        libraryIndexes.removeAll(-1);
+        const QList<int> libraryIndexes = libraryIndexesOfRows(m_presetList, indexes, [](Preset* preset) {
+            return PresetDatabase::userPresetDatabase()->indexOfPreset(preset);
+        });
         m_presetList.clear();
         archive = OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType(m_type - FirstPresetType),
                                                                 libraryIndexes, description, name);

@@ -5,6 +5,7 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "DevicesDriver.h"
 
 #include "ConnectivityManager.h"
 #include "GlobalSettings.h"
@@ -37,14 +38,13 @@ public slots:
     void changed() { states << dot->property("shownState").toInt(); }
 };
 
-class TestDevices : public QObject
+class TestDevices : public QObject, protected DevicesDriver
 {
     Q_OBJECT
 
 public:
     explicit TestDevices(StartupHarness* harness)
         : m_harness(harness)
-        , gui(nullptr)
     {
         // No DNS-SD here: a browser that reports nothing, so browsing can be
         // watched; the mixer is reached by its address.
@@ -53,28 +53,9 @@ public:
 
 private:
     StartupHarness* m_harness;
-    GuiDriver gui;
     std::unique_ptr<SimulatedMixer> simulator;
 
-    RootPresenter* root() const { return RootPresenter::singleton(); }
-    OrvDevice* current() const { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
-    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
-
-    bool browsing()
-    {
-        bool result = false;
-        ConnectivityManager* manager = cm();
-        if (!queuedRun(manager, [&] { result = manager->isBrowsing(); }, boundMs))
-            return false;
-        return result;
-    }
-    void openDevices()
-    {
-        if (root()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES)
-            QVERIFY(gui.click(QStringLiteral("devicesButton")));
-        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
-        GuiDriver::settle();
-    }
+    bool browsing() { return DevicesDriver::browsing(boundMs); }
     QStringList fixedDevices()
     {
         GlobalSettings::singleton()->qsettings()->sync();

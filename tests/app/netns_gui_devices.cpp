@@ -11,6 +11,7 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "DevicesDriver.h"
 
 #include "ColorScheme.h"
 #include "ConnectivityManager.h"
@@ -55,42 +56,22 @@ public slots:
     }
 };
 
-class TestDevicesDnssd : public QObject
+class TestDevicesDnssd : public QObject, protected DevicesDriver
 {
     Q_OBJECT
 
 public:
     explicit TestDevicesDnssd(StartupHarness* harness)
         : m_harness(harness)
-        , gui(nullptr)
     {
     }
 
 private:
     StartupHarness* m_harness;
-    GuiDriver gui;
     std::unique_ptr<SimulatedMixer> simulator;
     OrvDevice* stage = nullptr;
 
-    RootPresenter* root() const { return RootPresenter::singleton(); }
-    OrvDevice* current() const { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
-    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
-
-    bool browsing()
-    {
-        bool result = false;
-        ConnectivityManager* manager = cm();
-        if (!queuedRun(manager, [&] { result = manager->isBrowsing(); }, waitMs))
-            return false;
-        return result;
-    }
-    void openDevices()
-    {
-        if (root()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES)
-            QVERIFY(gui.click(QStringLiteral("devicesButton")));
-        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
-        GuiDriver::settle();
-    }
+    bool browsing() { return DevicesDriver::browsing(waitMs); }
     void closeDevices()
     {
         if (root()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
