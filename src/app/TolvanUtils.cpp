@@ -23,12 +23,6 @@
 
 namespace {
 
-QString localPath(const QString& path)
-{
-    if (path.startsWith(QLatin1String("file://")))
-        return QUrl(path).toLocalFile();
-    return path;
-}
 
 // Decodes without Qt's own orientation handling, so the orientation is
 // applied exactly once, by applyOrientation.
@@ -57,6 +51,13 @@ QImage rotated(const QImage& image, int degrees)
 }
 
 } // namespace
+
+QString TolvanUtils::localPath(const QString& path)
+{
+    if (path.startsWith(QLatin1String("file://")))
+        return QUrl(path).toLocalFile();
+    return path;
+}
 
 TolvanUtils* TolvanUtils::singleton()
 {

@@ -47,6 +47,9 @@ public:
 
     // --- Names and folders.
 
+    // The local file path of a "file://" URL; any other text as it is.
+    static QString localPath(const QString& path);
+
     // length characters of [A-Za-z0-9] from the system's random source.
     Q_INVOKABLE static QString randomString(int length);
     // Creates the folder to (false when it exists or cannot be made) and

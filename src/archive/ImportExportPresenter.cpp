@@ -8,12 +8,12 @@
 #include "PresetDatabase.h"
 #include "ShowData.h"
 #include "ShowDatabase.h"
+#include "TolvanUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -30,17 +30,6 @@ const char* const kDefaultPresetFileNames[] = {
 QString unnamedIfEmpty(const QString& name, const QString& replacement)
 {
     return name.isEmpty() ? replacement : name;
-}
-
-QString localPathOf(const QString& path)
-{
-    return path.startsWith(QLatin1String("file://")) ? QUrl(path).toLocalFile() : path;
-}
-
-QString documentsFolder()
-{
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
-    return locations.isEmpty() ? QString() : locations.first();
 }
 
 // Every listing of an unpacked archive: without "." and "..", by name
@@ -219,7 +208,7 @@ void ImportExportPresenter::clearAudioList()
 void ImportExportPresenter::addAllAudio()
 {
     m_audioList.clear();
-    const QString folder = documentsFolder();
+    const QString folder = LocalDiskAudioInterface::documentsFolder();
     if (folder.isEmpty())
         return;
     for (const QFileInfo& info : sortedEntries(folder, QDir::Files)) {
@@ -330,58 +319,64 @@ QString ImportExportPresenter::defaultFileNameForCurrentType() const
 
 QStringList ImportExportPresenter::labels()
 {
-    if (m_isImport) {
+    if (m_isImport)
         qCDebug(lcArchive, "### labelsForImport()!");
-        QStringList result;
-        for (const ImportRow& row : importRows())
-            result.append(row.label);
-        return result;
-    }
-    return exportLabels();
+    QStringList result;
+    for (const ImportRow& row : m_isImport ? importRows() : exportRows())
+        result.append(row.label);
+    return result;
 }
 
 QStringList ImportExportPresenter::images()
 {
-    if (m_isImport) {
-        QStringList result;
-        for (const ImportRow& row : importRows())
-            result.append(row.image);
-        return result;
-    }
-    return exportImages();
+    // The audio list has no pictures at all, not an empty one per row.
+    if (!m_isImport && m_type == Audio)
+        return {};
+    QStringList result;
+    for (const ImportRow& row : m_isImport ? importRows() : exportRows())
+        result.append(row.image);
+    return result;
 }
 
-QStringList ImportExportPresenter::exportLabels() const
+// The rows of an export with their pictures: presets of the backup under
+// their own names, "(Unnamed)" for the other lists; items that have gone
+// since they were listed are left out of both.
+QList<ImportExportPresenter::ImportRow> ImportExportPresenter::exportRows() const
 {
-    QStringList result;
+    QList<ImportRow> rows;
+    const auto header = [&](const QString& title) { rows.append({ImportRow::Header, headerMarker() + title, {}, {}}); };
+    const auto entry = [&](const QString& label, const QString& image) {
+        rows.append({ImportRow::ExportItem, label, image, {}});
+    };
+    const auto addShows = [&] {
+        for (const QPointer<Show>& show : m_showList) {
+            if (show)
+                entry(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")), show->getShowImage());
+        }
+    };
     switch (m_type) {
     case None:
         break;
     case Audio:
-        result = m_audioList;
+        for (const QString& file : m_audioList)
+            entry(file, QString());
         break;
     case Shows:
-        for (const QPointer<Show>& show : m_showList) {
-            if (show)
-                result.append(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")));
-        }
+        addShows();
         break;
     case System: {
-        result.append(headerMarker() + QStringLiteral("Shows"));
-        for (const QPointer<Show>& show : m_showList) {
-            if (show)
-                result.append(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")));
-        }
+        header(QStringLiteral("Shows"));
+        addShows();
         PresetDatabase* library = PresetDatabase::userPresetDatabase();
         for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t) {
             const auto presetType = Preset::PresetType(t);
             const int count = library->numberOfPresetsForType(presetType);
             if (count == 0)
                 continue;
-            result.append(headerMarker() + Preset::prettyStringFromType(presetType));
+            header(Preset::prettyStringFromType(presetType));
             for (int i = 0; i < count; ++i) {
                 Preset* preset = library->presetAtTypeAndIndex(presetType, i);
-                result.append(preset ? preset->getName() : QString());
+                entry(preset ? preset->getName() : QString(), preset ? preset->getImage() : QString());
             }
         }
         break;
@@ -389,55 +384,11 @@ QStringList ImportExportPresenter::exportLabels() const
     default:
         for (const QPointer<Preset>& preset : m_presetList) {
             if (preset)
-                result.append(unnamedIfEmpty(preset->getName(), QStringLiteral("(Unnamed)")));
+                entry(unnamedIfEmpty(preset->getName(), QStringLiteral("(Unnamed)")), preset->getImage());
         }
         break;
     }
-    return result;
-}
-
-QStringList ImportExportPresenter::exportImages() const
-{
-    QStringList result;
-    switch (m_type) {
-    case None:
-    case Audio:
-        break;
-    case Shows:
-        for (const QPointer<Show>& show : m_showList) {
-            if (show)
-                result.append(show->getShowImage());
-        }
-        break;
-    case System: {
-        result.append(QString());
-        for (const QPointer<Show>& show : m_showList) {
-            if (show)
-                result.append(show->getShowImage());
-        }
-        PresetDatabase* library = PresetDatabase::userPresetDatabase();
-        for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t) {
-            const auto presetType = Preset::PresetType(t);
-            const int count = library->numberOfPresetsForType(presetType);
-            if (count == 0)
-                continue;
-            result.append(QString());
-            for (int i = 0; i < count; ++i) {
-                Preset* preset = library->presetAtTypeAndIndex(presetType, i);
-                result.append(preset ? preset->getImage() : QString());
-            }
-        }
-        break;
-    }
-    default:
-        // Rows and pictures stay in step: a preset that has gone is left out of both.
-        for (const QPointer<Preset>& preset : m_presetList) {
-            if (preset)
-                result.append(preset->getImage());
-        }
-        break;
-    }
-    return result;
+    return rows;
 }
 
 // ---- Export -------------------------------------------------------------------------
@@ -501,9 +452,9 @@ QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QS
         const QString marker = headerMarker();
         QList<int>* section = nullptr;
         int sectionStart = 0;
-        const QStringList rows = exportLabels();
+        const QList<ImportRow> rows = exportRows();
         for (int p = 0; p < rows.size(); ++p) {
-            const QString& row = rows.at(p);
+            const QString& row = rows.at(p).label;
             if (row.startsWith(marker)) {
                 const QString title = row.mid(marker.size());
                 section = title == QLatin1String("Shows") ? &showPositions
@@ -513,19 +464,8 @@ QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QS
                 section->append(p - sectionStart);
             }
         }
-        // A show position counts in the rows, which leave out shows that
-        // have gone; the archive wants library indexes.
-        QList<Show*> shows;
-        for (const QPointer<Show>& show : m_showList) {
-            if (show)
-                shows.append(show);
-        }
-        QList<int> showIndexes;
-        for (int position : showPositions) {
-            const int index = ShowDatabase::singleton()->indexOf(shows.value(position));
-            if (index >= 0)
-                showIndexes.append(index);
-        }
+        const QList<int> showIndexes = libraryIndexesOfRows(
+            m_showList, showPositions, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
         archive = OrvDeviceCompression::zipSystemWithIndexes(showIndexes, presetPositions, description, name);
     } else {
         return QString();
@@ -590,7 +530,7 @@ void ImportExportPresenter::moveFromTo(QString from, QString to)
         emit resultTextChanged();
         return;
     }
-    const QString target = placementFor(from, localPathOf(to));
+    const QString target = placementFor(from, TolvanUtils::localPath(to));
     if (target.isEmpty()) {
         emit resultTextChanged();
         return;
@@ -695,7 +635,7 @@ void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
         dialog->show();
         return;
     }
-    path = localPathOf(path);
+    path = TolvanUtils::localPath(path);
     const QString folder = OrvDeviceCompression::unzipImportFile(path);
     if (folder.isEmpty()) {
         qCWarning(lcArchive, "could not unpack %s", qUtf8Printable(path));
@@ -747,9 +687,9 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
 void ImportExportPresenter::pickedImportFile(QString path)
 {
     m_resultText = QStringLiteral("Import failed. Please try again.");
-    path = localPathOf(path);
+    path = TolvanUtils::localPath(path);
     const QFileInfo source(path);
-    const QString folder = documentsFolder();
+    const QString folder = LocalDiskAudioInterface::documentsFolder();
     if (!source.isFile() || folder.isEmpty()) {
         emit resultTextChanged();
         return;

@@ -119,11 +119,12 @@ signals:
     void labelsChanged();
 
 private:
-    // One row of an unpacked archive: a header, a show folder, or a preset
-    // (a current-layout folder or an older ".xml" file).
+    // One row of the popover: a header, an item offered for export, or, in
+    // an unpacked archive, a show folder or a preset (a current-layout
+    // folder or an older ".xml" file).
     struct ImportRow
     {
-        enum Kind { Header, ShowFolder, PresetEntry } kind = Header;
+        enum Kind { Header, ShowFolder, PresetEntry, ExportItem } kind = Header;
         QString label;
         QString image;
         QString path;
@@ -133,8 +134,8 @@ private:
     // all read this one list, so positions and rows always agree.
     QList<ImportRow> importRows() const;
 
-    QStringList exportLabels() const;
-    QStringList exportImages() const;
+    QList<ImportRow> exportRows() const;
+
     bool isPresetType() const { return m_type >= FirstPresetType && m_type <= LastPresetType; }
     void setResultText(const QString& text);
     // Where a file copied into a folder or onto a file path lands: the folder

@@ -21,11 +21,6 @@ const QString kChannels = QStringLiteral("channels");
 const QString kDuration = QStringLiteral("duration");
 const QString kInvalid = QStringLiteral("invalid");
 
-QString documentsFolder()
-{
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
-    return locations.isEmpty() ? QString() : locations.first();
-}
 
 // A new name that stays a plain file name inside the folder.
 bool isBareName(const QString& name)
@@ -36,6 +31,12 @@ bool isBareName(const QString& name)
 
 } // namespace
 
+QString LocalDiskAudioInterface::documentsFolder()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    return locations.isEmpty() ? QString() : locations.first();
+}
+
 LocalDiskAudioInterface* LocalDiskAudioInterface::singleton()
 {
     static LocalDiskAudioInterface* const instance = new LocalDiskAudioInterface;
@@ -44,7 +45,7 @@ LocalDiskAudioInterface* LocalDiskAudioInterface::singleton()
 
 LocalDiskAudioInterface::LocalDiskAudioInterface(QObject* parent)
     : QObject(parent)
-    , m_folder(documentsFolder(), QStringLiteral("*.wav"))
+    , m_folder(LocalDiskAudioInterface::documentsFolder(), QStringLiteral("*.wav"))
     , m_player(new QMediaPlayer)
 {
     connect(m_player, &QMediaPlayer::stateChanged, this, &LocalDiskAudioInterface::playingStateChanged);

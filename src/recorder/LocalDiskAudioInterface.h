@@ -43,6 +43,9 @@ class LocalDiskAudioInterface : public QObject
 
 public:
     static LocalDiskAudioInterface* singleton();
+    // The first of the platform's documents locations, where the player's
+    // files live; "" when there is none.
+    static QString documentsFolder();
 
     explicit LocalDiskAudioInterface(QObject* parent = nullptr);
     ~LocalDiskAudioInterface() override;
