@@ -563,8 +563,11 @@ private slots:
         QCOMPARE(routing->getValue(), routing->getDefaultValue());
         GuiDriver::settle(500);
 
-        // On the USB page the input-only entries are gone.
+        // On the USB page the input-only entries are gone. The closing
+        // dialog would take the page button's click.
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("genericDialogButton0")), 5000);
         QVERIFY(gui.click(QStringLiteral("groupButton_USB")));
+        QTRY_COMPARE_WITH_TIMEOUT(gui.waitFor(QStringLiteral("patchPanel"))->property("patchingType").toInt(), 3, 5000);
         QVERIFY(gui.click(QStringLiteral("patchGear")));
         QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("patchAllACell")), 5000);
         QVERIFY(gui.waitFor(QStringLiteral("patchClearCell")));
