@@ -24,6 +24,7 @@
 #include "Taper.h"
 #include "TaperDistributor.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <QCryptographicHash>
 #include <QQmlComponent>
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 
 quint32 floatBits(float f)
 {
@@ -139,11 +139,11 @@ private:
     void reportFromMixer(Parameter* p, quint32 raw)
     {
         // Earlier edits first reach the mixer.
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
         QTest::qWait(200);
         const int start = simulator->frameCount();
         simulator->consoleSetParameter(p->getTarget(), p->getPid(), raw);
-        QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), raw, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), raw, TestTimeout::bound());
         QTest::qWait(600);
         QCOMPARE(setFrames(start), 0);
     }
@@ -152,7 +152,7 @@ private:
     // modified, which is a message of its own.)
     void expectSentOnce(Parameter* p, int start)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
         QTest::qWait(400);
         const QList<SimFrame> sets = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start);
         int carrying = 0;
@@ -188,8 +188,8 @@ private slots:
         mixers->addConnectedMixerFromDetected(device);
         mixer = qobject_cast<OrvDevice*>(device);
         QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
         QCOMPARE(int(mixer->model()), 12);
 
         page = load(QStringLiteral("ControlsPage.qml"));
@@ -234,7 +234,7 @@ private slots:
         drag(grab, target);
         const double expected = taper->valueFromPercent(float(1 - (local(fader, target).y() - offset) / travel));
         QVERIFY2(near(level->getValue().toDouble(), expected), qPrintable(level->getValue().toString()));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), level->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), level->getBytes(), TestTimeout::bound());
         QVERIFY(setFrames(start) >= 1);
 
         // Past the upper end: the taper's maximum.
@@ -292,7 +292,7 @@ private slots:
         const double f = (local(slider, to).y() - kh / 2) / (slider->height() - kh);
         const double max = p->getMax().toDouble(), min = p->getMin().toDouble();
         QVERIFY2(near(p->getValue().toDouble(), qBound(min, max - (max - min) * f, max)), qPrintable(p->getValue().toString()));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
         QVERIFY(setFrames(start) >= 1);
         // Past the end: the parameter keeps its maximum.
         drag(at(slider, slider->width() / 2, slider->property("knobTop").toDouble() + kh / 2), at(slider, slider->width() / 2, -100));
@@ -413,7 +413,7 @@ private slots:
         QVERIFY2(near(frequency->getValue().toFloat(), curve->point2frequency(float(end.x())), 1e-3),
                  qPrintable(frequency->getValue().toString()));
         QVERIFY2(near(gain->getValue().toFloat(), curve->point2gain(float(end.y())), 1e-3), qPrintable(gain->getValue().toString()));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(gain->getTarget(), gain->getPid()), gain->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(gain->getTarget(), gain->getPid()), gain->getBytes(), TestTimeout::bound());
         QVERIFY(setFrames(start) >= 1);
 
         // The wheel narrows or widens a peaking band.
@@ -507,7 +507,7 @@ private slots:
         const QString text = QString(70, QLatin1Char('x'));
         gui.typeInto(field, text);
         QCOMPARE(name->getValue().toString(), QString(63, QLatin1Char('x')));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(63, QLatin1Char('x')), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(63, QLatin1Char('x')), TestTimeout::bound());
         gui.typeInto(field, QStringLiteral("Kick"));
         QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
         gui.screenshot(QStringLiteral("controls-05-strip-edited"));

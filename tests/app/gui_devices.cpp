@@ -16,13 +16,13 @@
 #include "RootPresenter.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
+#include "TestTimeout.h"
 
 #include <QSettings>
 #include <QSignalSpy>
 
 namespace {
 
-constexpr int boundMs = 20000;
 constexpr quint16 fixedPort = 50001;
 
 } // namespace
@@ -55,7 +55,7 @@ private:
     StartupHarness* m_harness;
     std::unique_ptr<SimulatedMixer> simulator;
 
-    bool browsing() { return DevicesDriver::browsing(boundMs); }
+    bool browsing() { return DevicesDriver::browsing(TestTimeout::bound()); }
     QStringList fixedDevices()
     {
         GlobalSettings::singleton()->qsettings()->sync();
@@ -102,12 +102,12 @@ private slots:
     {
         QVERIFY(!browsing());
         openDevices();
-        QTRY_VERIFY_WITH_TIMEOUT(browsing(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), TestTimeout::bound());
         QVERIFY(gui.click(QStringLiteral("devicesButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), TestTimeout::bound());
         openDevices();
-        QTRY_VERIFY_WITH_TIMEOUT(browsing(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), TestTimeout::bound());
     }
 
     void offlineMixersListedWithTheCurrentMarked_data()
@@ -181,13 +181,13 @@ private slots:
         QCOMPARE(mixer->record()->address, QHostAddress(QHostAddress::LocalHost));
         QCOMPARE(mixer->record()->port, fixedPort);
         QVERIFY(mixer->wasAddedByIP());
-        QVERIFY(SimulatedMixer::waitUntil([mixer] { return mixer->isOnline() && !mixer->isSyncing(); }, boundMs));
-        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), boundMs);
+        QVERIFY(SimulatedMixer::waitUntil([mixer] { return mixer->isOnline() && !mixer->isSyncing(); }, TestTimeout::bound()));
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), TestTimeout::bound());
         // Meters flow from the mixer into the mixer object.
         MeterParameter* meter = mixer->parameterModel()->meterParameterList().value(7);
         QVERIFY(meter);
         simulator->setMeterLevel(7, -12.5f);
-        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(meter->getValue().toFloat(), -12.5f), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(meter->getValue().toFloat(), -12.5f), TestTimeout::bound());
         QTRY_COMPARE(recorder.dot->property("shownState").toInt(), 2);
         // Never red on the way to green.
         QVERIFY(!recorder.states.contains(0));
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("renameOK")));
         QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.first().first().value<QNotification>().value(QStringLiteral("name")).toString(), QStringLiteral("FOH Left"));
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), TestTimeout::bound());
         QTRY_COMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
     }
 

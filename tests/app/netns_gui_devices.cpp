@@ -23,12 +23,12 @@
 #include "RootPresenter.h"
 #include "SimulatedMixer.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <QHostAddress>
 
 namespace {
 
-constexpr int waitMs = 30000; // DNS-SD takes seconds; slow machines more
 constexpr quint16 stagePort = 50001;
 const QString stageCell = QStringLiteral("detectedCell_Stage");
 
@@ -71,7 +71,7 @@ private:
     std::unique_ptr<SimulatedMixer> simulator;
     OrvDevice* stage = nullptr;
 
-    bool browsing() { return DevicesDriver::browsing(waitMs); }
+    bool browsing() { return DevicesDriver::browsing(TestTimeout::bound()); }
     void closeDevices()
     {
         if (root()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
@@ -131,8 +131,8 @@ private slots:
     {
         QVERIFY(!browsing());
         openDevices();
-        QTRY_VERIFY_WITH_TIMEOUT(browsing(), waitMs);
-        QQuickItem* cell = gui.waitFor(stageCell, nullptr, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), TestTimeout::bound());
+        QQuickItem* cell = gui.waitFor(stageCell);
         QVERIFY2(cell, "the mixer published by DNS-SD was not listed");
         QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("Stage"));
         QCOMPARE(cell->property("modelLabel").toString(), QStringLiteral("Hollins"));
@@ -165,13 +165,13 @@ private slots:
         // Picking a found mixer leaves the list for the mixer view.
         QTRY_COMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
 
-        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->connectionCount() == 1; }, waitMs));
+        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->connectionCount() == 1; }, TestTimeout::bound()));
         // The mixer accepts the connection (online) before it sends its
         // state; the connection is made once that has been synchronised.
-        QTRY_VERIFY_WITH_TIMEOUT(stage->isOnline(), waitMs);
-        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE), waitMs) >= 0);
-        QTRY_VERIFY_WITH_TIMEOUT(stage->isSynchronised() && !stage->isSyncing(), waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.dot->property("shownState").toInt(), 2, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stage->isOnline(), TestTimeout::bound());
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE), TestTimeout::bound()) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(stage->isSynchronised() && !stage->isSyncing(), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.dot->property("shownState").toInt(), 2, TestTimeout::bound());
         // Transparent, yellow until the state is synchronised, then green:
         // never green first, never red.
         QStringList seen;
@@ -217,9 +217,9 @@ private slots:
 
         // The mixer receives the name; the cell, the current-mixer area and
         // the mixer view show it.
-        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->userName() == QStringLiteral("FOH Left"); }, waitMs));
-        QTRY_COMPARE_WITH_TIMEOUT(stage->name(), QStringLiteral("FOH Left"), waitMs);
-        QQuickItem* cell = gui.waitFor(QStringLiteral("detectedCell_FOH Left"), nullptr, waitMs);
+        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->userName() == QStringLiteral("FOH Left"); }, TestTimeout::bound()));
+        QTRY_COMPARE_WITH_TIMEOUT(stage->name(), QStringLiteral("FOH Left"), TestTimeout::bound());
+        QQuickItem* cell = gui.waitFor(QStringLiteral("detectedCell_FOH Left"), nullptr, TestTimeout::bound());
         QVERIFY(cell);
         QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("FOH Left"));
         QVERIFY(cell->property("selected").toBool());
@@ -237,7 +237,7 @@ private slots:
     void closingTheListStopsBrowsing()
     {
         closeDevices();
-        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), TestTimeout::bound());
         QCOMPARE(current(), stage);
         QVERIFY(stage->isOnline());
     }
@@ -278,7 +278,7 @@ private slots:
         QTRY_VERIFY(choice->property("selected").toBool());
         const int target = parameter->getTarget();
         const int pid = parameter->getPid();
-        QVERIFY(SimulatedMixer::waitUntil([&] { return simulator->parameter(target, pid) == raw; }, waitMs));
+        QVERIFY(SimulatedMixer::waitUntil([&] { return simulator->parameter(target, pid) == raw; }, TestTimeout::bound()));
         if (QTest::currentDataTag() == QLatin1String("LR to monitors on"))
             gui.screenshot(QStringLiteral("35-dnssd-mixer-settings"));
     }
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(group);
         QQuickItem* choice = gui.find(QStringLiteral("groupButton_") + shown, group);
         QVERIFY(choice);
-        QTRY_VERIFY_WITH_TIMEOUT(choice->property("selected").toBool(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(choice->property("selected").toBool(), TestTimeout::bound());
     }
 
     void cleanupTestCase()

@@ -11,6 +11,7 @@
 #include "ConnectMachine.h"
 #include "ConnectionTestPeer.h"
 #include "StateEvent.h"
+#include "TestTimeout.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -82,8 +83,6 @@ inline ConnectionTestPeer::Frame decodeFrame(const QByteArray& bytes)
 class ConnectionRig
 {
 public:
-    static constexpr int waitMs = 5000;
-
     ConnectionTestPeer peer;
     std::unique_ptr<BonjourRecord> record;
     std::unique_ptr<CarilloDevice> device;
@@ -113,18 +112,18 @@ public:
     bool waitReady(int connections)
     {
         return waitFor([&] { return device->isReady() && peer.connections() >= connections
-                                          && peer.socket(); }, waitMs);
+                                          && peer.socket(); }, TestTimeout::bound());
     }
 
     bool pump()
     {
-        return waitFor([&] { return peer.receivedBytes() >= device->getBytesWritten(); }, waitMs);
+        return waitFor([&] { return peer.receivedBytes() >= device->getBytesWritten(); }, TestTimeout::bound());
     }
 
     bool deliver()
     {
         return waitFor([&] { return !device->isReady() || device->getBytesRead() >= peer.sentBytes(); },
-                               waitMs);
+                               TestTimeout::bound());
     }
 
     // n ticks, each followed by a pump.

@@ -12,6 +12,7 @@
 #include "ConnectionTestRig.h"
 #include "GenericDialogController.h"
 #include "SimulatedMixer.h"
+#include "TestTimeout.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -45,7 +46,6 @@ private slots:
 
 namespace {
 
-constexpr int boundMs = 10000;
 
 struct Harness {
     SimulatedMixer mixer;
@@ -87,7 +87,7 @@ struct Harness {
 
     bool waitOnline(int connections)
     {
-        return waitFor([&] { return isOnline() && mixer.connectionCount() >= connections; }, boundMs);
+        return waitFor([&] { return isOnline() && mixer.connectionCount() >= connections; }, TestTimeout::bound());
     }
 
     int framesFromApp(int id, int connection)
@@ -156,7 +156,7 @@ void TestConnectionSimulator::failureMode()
         break;
 
     case Fault::TryLaterOnConnect:
-        QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, boundMs));
+        QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, TestTimeout::bound()));
         QVERIFY(!h.device->isReady());
         QVERIFY(QMetaObject::invokeMethod(h.device.get(), "delayTimerFired"));
         QVERIFY(h.waitOnline(2));
@@ -166,12 +166,12 @@ void TestConnectionSimulator::failureMode()
         QVERIFY(h.waitOnline(1));
         h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 5, 3));
         h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 1234));
-        QVERIFY(waitFor([&] { return h.mixer.parameter(5, 1) == 1234u; }, boundMs));
+        QVERIFY(waitFor([&] { return h.mixer.parameter(5, 1) == 1234u; }, TestTimeout::bound()));
         const QList<SimFrame> sets = h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER));
         QCOMPARE(sets.size(), 4);
         for (const SimFrame& f : sets)
             QCOMPARE(f.sequence, sets.first().sequence);
-        QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, boundMs));
+        QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, TestTimeout::bound()));
         QCOMPARE(h.mixer.connectionCount(), 1);
         break;
     }
@@ -180,7 +180,7 @@ void TestConnectionSimulator::failureMode()
         QVERIFY(h.waitOnline(1));
         h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 6, -1));
         h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 99));
-        QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, boundMs));
+        QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, TestTimeout::bound()));
         QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, 1), 1 + CarilloDevice::maxResends);
         QCOMPARE(dialog->getTitleText(), QStringLiteral("Disconnection Notice"));
         h.mixer.clearFailure();
@@ -194,10 +194,10 @@ void TestConnectionSimulator::failureMode()
         h.mixer.setFailure(failure(F::BadPayloadChecksum, CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME));
         h.device->enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SUBDEVICE_NAME));
         const auto asked = SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME);
-        QVERIFY(waitFor([&] { return h.mixer.framesMatching(asked).size() == 2; }, boundMs));
+        QVERIFY(waitFor([&] { return h.mixer.framesMatching(asked).size() == 2; }, TestTimeout::bound()));
         const QList<SimFrame> asks = h.mixer.framesMatching(asked);
         QCOMPARE(asks[0].sequence, asks[1].sequence);
-        QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, boundMs));
+        QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, TestTimeout::bound()));
         QCOMPARE(h.mixer.connectionCount(), 1);
         QVERIFY(h.isOnline());
         break;
@@ -216,7 +216,7 @@ void TestConnectionSimulator::failureMode()
         h.mixer.setFailure(failure(F::BadPayloadChecksum, CARILLO_ID_SET_APP_PARAMETER));
         const int from = h.mixer.frameCount();
         h.mixer.consoleSetParameter(5, 3, 77);
-        const int at = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, from);
+        const int at = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from);
         QVERIFY(at >= 0);
         QCOMPARE(h.mixer.frames().at(at).payload, QVector<quint32> { 6 });
         QCOMPARE(h.mixer.connectionCount(), 1);
@@ -240,7 +240,7 @@ void TestConnectionSimulator::failureMode()
         drop.after = 1;
         h.mixer.setFailure(drop);
         h.device->enqueueMessage(CarilloMessager::getSoftwareInfoCarilloMessage());
-        QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+        QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
         QCOMPARE(h.online.last(), false);
         QVERIFY(h.device->isWatchdogActive());
         QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
@@ -252,20 +252,20 @@ void TestConnectionSimulator::failureMode()
         QVERIFY(h.waitOnline(1));
         h.mixer.setFailure(failure(F::Silence, -1, -1, 0, -1));
         // Unanswered keep-alive PINGs restart the connection.
-        QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, boundMs));
+        QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, TestTimeout::bound()));
         QVERIFY(h.framesFromApp(CARILLO_ID_PING, 1) >= 3);
         h.mixer.clearFailure();
-        QVERIFY(waitFor([&] { return h.isOnline(); }, boundMs));
+        QVERIFY(waitFor([&] { return h.isOnline(); }, TestTimeout::bound()));
         break;
 
     case Fault::PowerCycle:
         QVERIFY(h.waitOnline(1));
         h.mixer.powerCycle(300);
-        QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+        QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
         QVERIFY(h.device->isWatchdogActive());
         QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
         QCOMPARE(fail.size(), 1);
-        QVERIFY(waitFor([&] { return h.mixer.isListening(); }, boundMs));
+        QVERIFY(waitFor([&] { return h.mixer.isListening(); }, TestTimeout::bound()));
         h.device->connectToDevice(); // as the connectivity manager does when the mixer reappears
         QVERIFY(h.waitOnline(2));
         break;
@@ -275,10 +275,10 @@ void TestConnectionSimulator::failureMode()
         h.mixer.setFailure(failure(F::SecondController, -1, -1, 0, -1));
         const int from = h.mixer.frameCount();
         h.device->enqueueMessage(CarilloMessager::storeSnapshotCarilloMessage(4, 1000));
-        const int at = h.mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_TRIGGER_APP_EVENT), boundMs, from);
+        const int at = h.mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_TRIGGER_APP_EVENT), TestTimeout::bound(), from);
         QVERIFY(at >= 0);
         QVERIFY(h.mixer.frames().at(at).isDeviceNack());
-        QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, boundMs));
+        QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, TestTimeout::bound()));
         QCOMPARE(h.mixer.connectionCount(), 1);
         QVERIFY(h.isOnline());
         h.mixer.clearFailure();
