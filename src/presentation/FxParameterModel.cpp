@@ -241,7 +241,11 @@ void FxParameterModel::typeParameterDidChange()
     // Each change pushes its own type; none is merged or cancelled. The timer
     // lives with the model, so a pending push dies with it.
     const int fx = k - 1;
-    QTimer::singleShot(kTypePushDelayMs, this, [this, fx, t] { pushTypeToGeneric(fx, t); });
+    ++m_pendingTypePushes;
+    QTimer::singleShot(kTypePushDelayMs, this, [this, fx, t] {
+        --m_pendingTypePushes;
+        pushTypeToGeneric(fx, t);
+    });
 }
 
 void FxParameterModel::pushTypeToGeneric(int fx, int t)

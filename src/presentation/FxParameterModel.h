@@ -57,6 +57,10 @@ public:
     // The FX returns this model was built for.
     int numberOfFxReturns() const { return m_parameters.size(); }
 
+    // Type pushes picked but not yet made: 0 once every picked type is in
+    // the generic words.
+    int pendingTypePushes() const { return m_pendingTypePushes; }
+
     // The typed accessors: prefix_word(instance) is parameterAt(instance,
     // type, row) of that row; null for an FX return outside the model.
 #define FX_ROW(t, p, n, w, code, fmt, mn, mx, def) Q_INVOKABLE Parameter *p##_##w(int instance);
@@ -86,6 +90,7 @@ private:
     void pushTypeToGeneric(int fx, int t);
 
     OrvDevice *m_device;
+    int m_pendingTypePushes = 0;
     // [FX return][type][row]
     QVector<QVector<QVector<Parameter *>>> m_parameters;
 };
