@@ -88,7 +88,8 @@ private:
         item->setSize(window()->contentItem()->size());
         item->setZ(50);  // above the frame, below the popovers and the dialog
         QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-        GuiDriver::settle(300);
+        if (!GuiDriver::waitAtRest(item))
+            return nullptr;
         return item;
     }
     void unload()
@@ -108,12 +109,8 @@ private:
     void press(const QPoint& p) { QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p); }
     void move(const QPoint& p) { QTest::mouseMove(window(), p); }
     void release(const QPoint& p) { QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p); }
-    void doubleClick(const QPoint& p)
-    {
-        QTest::qWait(500);
-        QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, p);
-        QTest::qWait(50);
-    }
+    // QtTest's event times keep it clear of the clicks before.
+    void doubleClick(const QPoint& p) { QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, p); }
     void wheel(const QPoint& p, int delta)
     {
         QWheelEvent event(QPointF(p), window()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -168,7 +165,7 @@ private slots:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
 
         SimulatedMixer::Config config;
         config.model = 12;
@@ -392,11 +389,11 @@ private slots:
             enable->setValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         frequency->setValue(1000.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         gain->setValue(0.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        GuiDriver::settle(200);
 
         QQuickItem* handle = gui.waitFor(QStringLiteral("eqHandle2"), editor);
+        QVERIFY(handle);
         const QPointF centre(curve->frequency2point(1000.f), curve->gain2point(0.f));
-        QVERIFY(near(handle->x() + handle->width() / 2, centre.x(), 1e-3));
+        QTRY_VERIFY(near(handle->x() + handle->width() / 2, centre.x(), 1e-3));
         const QPoint pressAt = at(curve, centre.x() + 3, centre.y() - 2);
         const QPointF offset = local(curve, pressAt) - centre;
         const QPoint to = at(curve, centre.x() + 120, centre.y() - 50);
@@ -405,7 +402,6 @@ private slots:
         QCOMPARE(editor->property("selectedIndex").toInt(), 2);
         for (int i = 1; i <= 5; ++i)
             move(pressAt + (to - pressAt) * i / 5);
-        GuiDriver::settle(100);
         gui.screenshot(QStringLiteral("controls-03-eq-dragging"));
         release(to);
         QCOMPARE(editor->property("selectedIndex").toInt(), -1);
@@ -436,27 +432,33 @@ private slots:
         QQuickItem* handle3 = gui.waitFor(QStringLiteral("eqHandle3"), editor);
         const QPoint c3 = at(handle3, handle3->width() / 2, handle3->height() / 2);
         static QTouchDevice* touch = QTest::createTouchDevice();
-        QTest::qWait(600);  // clear of the double click before
+        // Touch events carry the real time, not QtTest's: with no double-click
+        // interval, the gestures' first touches never make a double tap. Qt
+        // Quick delivers touches at the next frame, so each step waits for it.
+        GuiDriver::setDoubleClickInterval(0);
         QTest::touchEvent(window(), touch).press(0, c3 - QPoint(30, 0), window()).press(1, c3 + QPoint(30, 0), window());
+        QVERIFY(GuiDriver::waitFrame(window()));
         for (int i = 1; i <= 6; ++i) {
-            QTest::qWait(20);
             QTest::touchEvent(window(), touch).move(0, c3 - QPoint(30 + 12 * i, 0), window()).move(1, c3 + QPoint(30 + 12 * i, 0), window());
+            QVERIFY(GuiDriver::waitFrame(window()));
         }
         QTest::touchEvent(window(), touch).release(0, c3 - QPoint(102, 0), window()).release(1, c3 + QPoint(102, 0), window());
+        QVERIFY(GuiDriver::waitFrame(window()));
         const double steps = std::log(double(q3Start) / q3->getValue().toDouble()) / std::log(1.1);
         QVERIFY2(steps >= 1 && std::fabs(steps - std::round(steps)) < 1e-3,
                  qPrintable(QStringLiteral("%1 -> %2").arg(q3Start).arg(q3->getValue().toFloat())));
         QCOMPARE(channel->eqQParameters().at(1)->getValue().toFloat(), q->getValue().toFloat());  // only the nearest band
         const float q3Narrow = q3->getValue().toFloat();
-        QTest::qWait(300);
         QTest::touchEvent(window(), touch).press(0, c3 - QPoint(100, 0), window()).press(1, c3 + QPoint(100, 0), window());
+        QVERIFY(GuiDriver::waitFrame(window()));
         for (int i = 1; i <= 4; ++i) {
-            QTest::qWait(20);
             QTest::touchEvent(window(), touch).move(0, c3 - QPoint(100 - 15 * i, 0), window()).move(1, c3 + QPoint(100 - 15 * i, 0), window());
+            QVERIFY(GuiDriver::waitFrame(window()));
         }
         QTest::touchEvent(window(), touch).release(0, c3 - QPoint(40, 0), window()).release(1, c3 + QPoint(40, 0), window());
+        QVERIFY(GuiDriver::waitFrame(window()));
         QVERIFY(q3->getValue().toFloat() > q3Narrow);
-        QTest::qWait(300);
+        GuiDriver::setDoubleClickInterval();
 
         // A gain from the mixer moves the handle; nothing goes back.
         reportFromMixer(gain, floatBits(6.0f));
@@ -490,8 +492,8 @@ private slots:
         QCOMPARE(p->getValue().toBool(), true);
         QVERIFY(gui.click(talk));
         QCOMPARE(p->getValue().toBool(), false);
-        QTest::qWait(500);
         press(c);
+        // The hold itself is what is tested: longer than the button's tap.
         QTest::qWait(600);
         QCOMPARE(p->getValue().toBool(), true);
         release(c);
@@ -539,13 +541,10 @@ private slots:
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at(area, 25, 3 * 50 + 25));
         QCOMPARE(routing->getValue().toInt(), sources.at(3).toInt());
         expectSentOnce(routing, start);
-        GuiDriver::settle(300);
         gui.screenshot(QStringLiteral("patch-01-input-a"));
-        QTest::qWait(500);
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at(area, 25, 3 * 50 + 25));
         QCOMPARE(routing->getValue().toInt(), 0);
         // Dragging away from the pressed cell changes nothing.
-        QTest::qWait(500);
         drag(at(area, 25, 1 * 50 + 25), at(area, 25 + 50, 1 * 50 + 25), 3);
         QCOMPARE(routing->getValue().toInt(), 0);
 
@@ -556,23 +555,21 @@ private slots:
         gui.screenshot(QStringLiteral("patch-02-gear-menu"));
         QVERIFY(gui.click(QStringLiteral("patchResetCell")));
         QQuickItem* yes = gui.waitFor(QStringLiteral("genericDialogButton0"));
-        QVERIFY(yes);
-        GuiDriver::settle(500);
+        QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("genericDialog"), nullptr, false)));
         QCOMPARE(gui.waitFor(QStringLiteral("genericDialogTitle"))->property("text").toString(), QStringLiteral("Reset Patching"));
         QVERIFY(gui.click(yes));
         QCOMPARE(routing->getValue(), routing->getDefaultValue());
-        GuiDriver::settle(500);
 
         // On the USB page the input-only entries are gone. The closing
         // dialog would take the page button's click.
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("genericDialogButton0")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("genericDialogButton0")), TestTimeout::bound());
         QVERIFY(gui.click(QStringLiteral("groupButton_USB")));
-        QTRY_COMPARE_WITH_TIMEOUT(gui.waitFor(QStringLiteral("patchPanel"))->property("patchingType").toInt(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(gui.waitFor(QStringLiteral("patchPanel"))->property("patchingType").toInt(), 3, TestTimeout::bound());
         QVERIFY(gui.click(QStringLiteral("patchGear")));
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("patchAllACell")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("patchAllACell")), TestTimeout::bound());
         QVERIFY(gui.waitFor(QStringLiteral("patchClearCell")));
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window()->height() - 5));  // outside: closes
-        GuiDriver::settle(300);
+        QTRY_VERIFY(!gui.find(QStringLiteral("patchClearCell")));
 
         // The oscillator page: the frequency follows only the variable tone.
         QVERIFY(gui.click(QStringLiteral("groupButton_Oscillator")));
@@ -626,7 +623,6 @@ private slots:
         image->setValue(3, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         menu->setProperty("typeOverride", QStringLiteral("CHANNEL"));
         menu->setProperty("channel", QVariant::fromValue<QObject*>(channel));
-        GuiDriver::settle(200);
         QVERIFY(gui.waitFor(QStringLiteral("imageShowImagesCell")));
         gui.screenshot(QStringLiteral("picture-01-menu"));
         QVERIFY(gui.click(QStringLiteral("imageClearCell")));
@@ -641,7 +637,7 @@ private slots:
         QVERIFY(status);
         QCOMPARE(status->property("text").toString(), QStringLiteral("No camera"));
         QVERIFY(!gui.find(QStringLiteral("cameraProceed")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(status));
         gui.screenshot(QStringLiteral("picture-02-no-camera"));
         QVERIFY(gui.click(QStringLiteral("cameraCancel")));
         QTRY_VERIFY(!capturer->property("showCameraInterface").toBool());
@@ -653,7 +649,6 @@ private slots:
     {
         unload();
         MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        GuiDriver::settle(500);
     }
 };
 

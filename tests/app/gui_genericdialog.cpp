@@ -143,8 +143,10 @@ private slots:
         click(item);
         QCOMPARE(presses, QList<int>{button + 1});
         QCOMPARE(m_window->property("answered").toInt(), button + 1);
-        // The view never closes by itself after a press.
-        QTest::qWait(100);
+        // The view never closes by itself after a press: not once what the
+        // press queued has run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(dialog()->isShown());
         QVERIFY(view()->isVisible());
     }

@@ -77,7 +77,15 @@ private:
         if (root()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
             QVERIFY(gui.click(QStringLiteral("devicesButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+    }
+    // What must stay true while avahi-daemon may still report the service on
+    // the namespace's second interface: nothing here signals that it will
+    // not, so this looks for 1.5 s and fails at the first look that breaks it.
+    template <typename Predicate>
+    static bool holdsFor(Predicate holds)
+    {
+        return !QTest::qWaitFor([&] { return !holds(); }, 1500);
     }
     QString textOf(const QString& name, QQuickItem* under = nullptr)
     {
@@ -138,8 +146,7 @@ private slots:
         QCOMPARE(cell->property("modelLabel").toString(), QStringLiteral("Hollins"));
         QVERIFY(!cell->property("selected").toBool());
         // Published on both of the namespace's interfaces, listed once.
-        GuiDriver::settle(1500);
-        QCOMPARE(countOf(stageCell), 1);
+        QVERIFY(holdsFor([&] { return countOf(stageCell) == 1; }));
         // Not connected yet: no dot, the offline mixer still current.
         QVERIFY(current()->isDummy());
         QVERIFY(!gui.find(QStringLiteral("mixSelectionDot")));
@@ -181,7 +188,6 @@ private slots:
         QCOMPARE(recorder.colours.first(), QColor(Qt::yellow));
         QCOMPARE(recorder.colours.last(), ColorScheme().corvaneGreen());
         QVERIFY(gui.find(QStringLiteral("mixSelectionDot")));
-        GuiDriver::settle();
         gui.screenshot(QStringLiteral("31-dnssd-connected"));
 
         openDevices();
@@ -203,7 +209,6 @@ private slots:
         QVERIFY(stage && current() == stage);
         openDevices();
         QVERIFY(gui.click(QStringLiteral("renameButton")));
-        GuiDriver::settle(300);
         QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
@@ -212,14 +217,13 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("FOH Left"));
         gui.screenshot(QStringLiteral("33-dnssd-rename"));
         QVERIFY(gui.click(QStringLiteral("renameOK")));
-        GuiDriver::settle(300);
-        QVERIFY(!gui.find(QStringLiteral("deviceRenameAlert")) || !gui.find(QStringLiteral("deviceRenameAlert"))->property("shown").toBool());
+        QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false), false));
 
         // The mixer receives the name; the cell, the current-mixer area and
         // the mixer view show it.
         QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->userName() == QStringLiteral("FOH Left"); }, TestTimeout::bound()));
         QTRY_COMPARE_WITH_TIMEOUT(stage->name(), QStringLiteral("FOH Left"), TestTimeout::bound());
-        QQuickItem* cell = gui.waitFor(QStringLiteral("detectedCell_FOH Left"), nullptr, TestTimeout::bound());
+        QQuickItem* cell = gui.waitFor(QStringLiteral("detectedCell_FOH Left"));
         QVERIFY(cell);
         QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("FOH Left"));
         QVERIFY(cell->property("selected").toBool());
@@ -227,7 +231,7 @@ private slots:
         QCOMPARE(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"));
         QCOMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
         // Still connected after the rename; the name holds.
-        GuiDriver::settle(1500);
+        QVERIFY(holdsFor([&] { return stage->isOnline() && simulator->connectionCount() == 1; }));
         QVERIFY(stage->isOnline());
         QCOMPARE(stage->name(), QStringLiteral("FOH Left"));
         QCOMPARE(simulator->connectionCount(), 1);
@@ -266,7 +270,7 @@ private slots:
         if (root()->currentSlideover() != RootPresenter::SLIDEOVER_SETUP)
             QVERIFY(gui.click(QStringLiteral("setupButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("setup")));
         QCOMPARE(textOf(QStringLiteral("mixerSettingsHeading")), QStringLiteral("FOH Left Settings"));
         Parameter* parameter = solo ? stage->parameterModel()->soloLocation() : stage->parameterModel()->lrDefeat();
         QVERIFY(parameter);
@@ -315,7 +319,8 @@ private slots:
     {
         if (root())
             root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("setup")));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
     }
 };
 

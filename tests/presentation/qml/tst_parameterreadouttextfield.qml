@@ -64,8 +64,7 @@ Rectangle {
         }
 
         function screenshot(name) {
-            wait(30)
-            var image = grabImage(root)
+            var image = grabImage(root)  // renders the scene as it is now
             image.save(_screenshotDir + "/readout-" + name + ".png")
         }
 
