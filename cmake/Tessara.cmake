@@ -104,6 +104,9 @@ endif()
 # caches compilations with a precompiled header only with this sloppiness.
 option(TESSARA_PCH "Precompile the Qt Core headers once for every target (GCC)" ON)
 if(TESSARA_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TESSARA_FUZZ)
+    # Avahi's flags define _REENTRANT, which glibc's headers test; defined for
+    # every target (it changes nothing under _GNU_SOURCE), the header fits all.
+    add_compile_definitions(_REENTRANT)
     set(_pch_source ${CMAKE_BINARY_DIR}/CMakeFiles/tessara_pch.cpp)
     if(NOT EXISTS ${_pch_source})
         file(WRITE ${_pch_source} "// Holds the precompiled Qt Core headers.\n")
