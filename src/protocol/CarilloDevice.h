@@ -481,6 +481,11 @@ public slots:
     void triggerSetShowParameter(QNotification record);
     void triggerNameShow(QNotification record);
     void triggerPushShow(OrvDevice* orvDevice, QString path);
+    // A push for this connection's own mixer that could not start (its lock
+    // refused, its archive not built or not opened): the pushed show is
+    // released and the push machine's refusal handling runs, which sends a
+    // running connect sequence back to the lock status.
+    void pushShowFailed(OrvDevice* orvDevice);
     void triggerPullShow();
     void triggerIpChange(QNotification record);
     void triggerWifiChange(QNotification record);

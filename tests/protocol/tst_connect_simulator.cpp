@@ -184,6 +184,8 @@ private slots:
     void archivedState();
     void showSynchronisation_data();
     void showSynchronisation();
+    void pushAtConnectFails_data();
+    void pushAtConnectFails();
     void lockStatusWait();
     void faults_data();
     void faults();
@@ -476,6 +478,63 @@ void TestConnectSimulator::showSynchronisation()
         QVERIFY(!h.machine()->isRunning());
     }
     ShowDatabase::singleton()->removeAllShows();
+}
+
+// A push of the computer's show that cannot start (the show lock refused,
+// the archive not built, the archive not opened) sends the sequence back to
+// the lock status and the show comparison, and leaves no pushed show behind,
+// so the next answer pushes again.
+void TestConnectSimulator::pushAtConnectFails_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("lock refused") << QStringLiteral("lock");
+    QTest::newRow("archive not built") << QStringLiteral("archive");
+    QTest::newRow("archive not opened") << QStringLiteral("open");
+}
+
+void TestConnectSimulator::pushAtConnectFails()
+{
+    QFETCH(QString, cause);
+
+    Harness h(config());
+    QVERIFY(h.start(12, simulatorShowCrc + 1));
+    // The application's wiring between the show library and the connection.
+    ShowDatabase* library = ShowDatabase::singleton();
+    QObject::connect(library, &ShowDatabase::triggerPushShow, h.device.get(), &CarilloDevice::triggerPushShow);
+    QObject::connect(library, &ShowDatabase::pushShowFailed, h.device.get(), &CarilloDevice::pushShowFailed,
+                     Qt::QueuedConnection);
+    // The computer's show is in the library but has no files: its archive
+    // cannot be built.
+    library->addShow(h.orv->getCurrentShow());
+
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(waitFor([&] { return dialog()->isShown() && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO; },
+                        boundMs));
+        const int from = h.mixer.frameCount();
+        if (round == 1 && cause == QLatin1String("open")) {
+            // Packed, then gone before the connection opens it.
+            emit library->triggerPushShow(h.orv.get(), TempFolder::filePath(QStringLiteral("missing.zip")));
+        } else {
+            if (round == 1 && cause == QLatin1String("lock"))
+                QVERIFY(h.orv->lockAllShowOperations());
+            emit dialog()->didPressButtonAtIndex(2);
+        }
+        const int asked = h.mixer.waitForFrame(
+            SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), boundMs, from);
+        QVERIFY2(asked >= 0, qPrintable(cause));
+        // Lock status 0: the show is compared again and the dialog returns.
+        QVERIFY(waitFor([&] { return h.machine()->getRecheckCount() == 2 * round
+                                     && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO
+                                     && dialog()->isShown(); },
+                        boundMs));
+        QVERIFY(!h.orv->getPushedShow());
+        if (cause == QLatin1String("lock"))
+            h.orv->unlockShowOperations();
+    }
+    QVERIFY(h.machine()->isRunning());
+    QVERIFY(h.isOnline());
+    QVERIFY(!h.orv->isShowOperationsLocked());
+    library->removeAllShows();
 }
 
 void TestConnectSimulator::lockStatusWait()
