@@ -30,6 +30,8 @@ class ConnectivityManager : public QObject
 
 public:
     static constexpr int commsTickMs = 25;
+    // Well inside the application's bound on the thread's end.
+    static constexpr int quitCloseBoundMs = 1000;
 
     // The manager; the first call builds the controller, which builds the
     // manager and starts the communications thread.
@@ -130,8 +132,9 @@ public slots:
     void browserDropped(QZeroConfService service);
 
     // The application is quitting: stops the timers and closes every device
-    // connection, on the communications thread, so the thread can end with
-    // nothing running. Nothing reconnects afterwards.
+    // connection in order, within quitCloseBoundMs for all of them, on the
+    // communications thread, so the thread can end with nothing running.
+    // Nothing reconnects afterwards.
     void shutDown();
 
 private:
