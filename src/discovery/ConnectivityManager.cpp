@@ -260,8 +260,8 @@ void ConnectivityManager::controllersViewWillAppear()
 
 void ConnectivityManager::controllersViewWillDisappear()
 {
-    if (viewMode == 2)
-        viewMode = 0;
+    int controllers = 2;
+    viewMode.compare_exchange_strong(controllers, 0);
 }
 
 void ConnectivityManager::speakersViewWillAppear()

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 
 class CarilloDevice;
@@ -161,7 +162,8 @@ private:
     QTimer* restartTimer = nullptr;
     QTimer* commsTimer = nullptr;
     Qt::ApplicationState appState = Qt::ApplicationInactive;
-    int viewMode = 0;
+    // Written by the views on the GUI thread, read here.
+    std::atomic<int> viewMode { 0 };
     QZeroConf* browser = nullptr;
     QList<BonjourRecord*> records;
     bool browsing = false;

@@ -272,8 +272,9 @@ void CarilloDevice::triggerNameShow(QNotification record)
 
 void CarilloDevice::triggerPushShow(OrvDevice* orvDevice, QString path)
 {
-    // Only a push meant for this connection's own mixer.
-    if (!orvDevice || !device || orvDevice->record()->name != device->record()->name)
+    // Only a push meant for this connection's own mixer object: compared by
+    // identity, as its name may be renamed on the GUI thread meanwhile.
+    if (!orvDevice || orvDevice != device)
         return;
     replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
     if (!currentTransfer) {
