@@ -512,7 +512,7 @@ void TestConnectSimulator::pushAtConnectFails()
 
     for (int round = 1; round <= 2; ++round) {
         QVERIFY(waitFor([&] { return dialog()->isShown() && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO; },
-                        boundMs));
+                        TestTimeout::bound()));
         const int from = h.mixer.frameCount();
         if (round == 1 && cause == QLatin1String("open")) {
             // Packed, then gone before the connection opens it.
@@ -523,13 +523,13 @@ void TestConnectSimulator::pushAtConnectFails()
             emit dialog()->didPressButtonAtIndex(2);
         }
         const int asked = h.mixer.waitForFrame(
-            SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), boundMs, from);
+            SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), TestTimeout::bound(), from);
         QVERIFY2(asked >= 0, qPrintable(cause));
         // Lock status 0: the show is compared again and the dialog returns.
         QVERIFY(waitFor([&] { return h.machine()->getRecheckCount() == 2 * round
                                      && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO
                                      && dialog()->isShown(); },
-                        boundMs));
+                        TestTimeout::bound()));
         QVERIFY(!h.orv->getPushedShow());
         if (cause == QLatin1String("lock"))
             h.orv->unlockShowOperations();
@@ -593,14 +593,14 @@ void TestConnectSimulator::malformedReport()
     const int from = h.mixer.frameCount();
     h.mixer.sendMessage(quint8(id), payload);
     // The application's NACK is a reply carrying the error code.
-    const int refused = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(id), boundMs, from);
+    const int refused = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(id), TestTimeout::bound(), from);
     QVERIFY(refused >= 0);
     QCOMPARE(h.mixer.frames().at(refused).payload, QVector<quint32> { quint32(nack) });
 
     // A value changed on the mixer afterwards still arrives and is answered;
     // a DISCONNECT would have gone out before that answer.
     h.mixer.consoleSetParameter(2, pid, 1);
-    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, refused + 1) >= 0);
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), refused + 1) >= 0);
     QCOMPARE(h.orv->parameterModel()->globalParameterList().at(pid)->getBytes(), 1u);
     QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
                 .isEmpty());
@@ -619,10 +619,10 @@ void TestConnectSimulator::messageSizeTooSmall()
     Harness h(c);
     QVERIFY(h.start());
     const int disconnect = h.mixer.waitForFrame(
-        SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
+        SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), TestTimeout::bound());
     QVERIFY(disconnect >= 0);
     QCOMPARE(h.mixer.frames().at(disconnect).word(1), quint32(CARILLO_DISCONNECT_WRONG_DEVICE));
-    QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+    QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
     QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
     QVERIFY2(dialog()->getMessageText().contains(QStringLiteral("largest message of 16 words")),
              qPrintable(dialog()->getMessageText()));
