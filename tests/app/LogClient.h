@@ -38,9 +38,15 @@ public:
     }
 
     // Everything logged so far that reached this client: a marker logged
-    // now arrives after all of it. The marker line is dropped.
+    // now arrives after all of it (the marker line is dropped). A client the
+    // server has closed gets nothing more: what it holds is all.
     QByteArray drain()
     {
+        if (socket.state() != QAbstractSocket::ConnectedState) {
+            QByteArray all = buffer + socket.readAll();
+            buffer.clear();
+            return all;
+        }
         static int serial = 0;
         const QByteArray marker = "drain marker " + QByteArray::number(++serial) + '\n';
         qDebug("%s", marker.trimmed().constData());
