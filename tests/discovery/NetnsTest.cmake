@@ -49,6 +49,7 @@ function(tessara_add_netns_test name)
     set_tests_properties(${name} PROPERTIES
         LABELS netns
         RESOURCE_LOCK avahi
+        COST 20
         SKIP_RETURN_CODE 77
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "TESSARA_NETNS_TIMEOUT=${_inner}")
