@@ -492,9 +492,12 @@ private slots:
         QCOMPARE(p->getValue().toBool(), true);
         QVERIFY(gui.click(talk));
         QCOMPARE(p->getValue().toBool(), false);
+        // A hold: pressed until the button's hold timer has run out.
+        QObject* hold = talk->findChild<QObject*>(QStringLiteral("talkbackHoldTimer"));
+        QVERIFY(hold);
         press(c);
-        // The hold itself is what is tested: longer than the button's tap.
-        QTest::qWait(600);
+        QVERIFY(hold->property("running").toBool());
+        QTRY_VERIFY(!hold->property("running").toBool());
         QCOMPARE(p->getValue().toBool(), true);
         release(c);
         QCOMPARE(p->getValue().toBool(), false);
