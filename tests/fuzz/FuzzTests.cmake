@@ -2,6 +2,8 @@
 # (tests/fuzz/CMakeLists.txt) is an external project of this build, so that
 # `cmake --build` makes it alongside everything else (sharing the make job
 # server), and each fuzzer is a CTest test of its own that only runs it.
+# The tree compiles only what must be instrumented; the manifest fuzzer links
+# this build's own core library.
 #
 # tessara_add_fuzz_test(<test name> <fuzzer> <seconds>) runs fuzz_<fuzzer>
 # for that long; label "fuzz". Without clang or libFuzzer the tree is not
@@ -42,7 +44,8 @@ else()
         -DCMAKE_CXX_COMPILER=${TESSARA_FUZZ_CLANGXX}
         -DCMAKE_BUILD_TYPE=Debug
         -DTESSARA_FUZZ=ON
-        -DBUILD_TESTING=OFF)
+        -DBUILD_TESTING=OFF
+        -DTESSARA_FUZZ_CORE=$<TARGET_FILE:tessara_core>)
     # The launcher as given (the cache), not as this build extends it.
     if(DEFINED CACHE{CMAKE_CXX_COMPILER_LAUNCHER})
         list(APPEND _fuzz_args -DCMAKE_CXX_COMPILER_LAUNCHER=$CACHE{CMAKE_CXX_COMPILER_LAUNCHER})
@@ -63,7 +66,8 @@ else()
         CMAKE_ARGS ${_fuzz_args}
         BUILD_COMMAND ${_fuzz_build}
         BUILD_ALWAYS ON
-        INSTALL_COMMAND "")
+        INSTALL_COMMAND ""
+        DEPENDS tessara_core)
 endif()
 
 function(tessara_add_fuzz_test name fuzzer seconds)
