@@ -8,6 +8,25 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+// Counts every PrepareForSleep on the system bus, whoever sends it. The
+// connection hands a signal to all its receivers at once, so once the
+// witness has one, any other receiver has had its chance at it too.
+class SleepWitness : public QObject
+{
+    Q_OBJECT
+
+public:
+    int seen = 0;
+    bool listen()
+    {
+        return QDBusConnection::systemBus().connect(QString(), "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                                    "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
+    }
+
+public slots:
+    void prepareForSleep(bool) { ++seen; }
+};
+
 // Drives the delegate through a private message bus standing in for the
 // system bus, with a fake logind on it.
 class TestPlatformDelegate : public QObject
@@ -73,8 +92,11 @@ private slots:
 
         delegate.unregisterFromNotifications();
         QVERIFY(!delegate.isRegistered());
+        SleepWitness witness;
+        QVERIFY(witness.listen());
         QVERIFY(logind.send(prepareForSleep(true)));
-        QTest::qWait(200);
+        QTRY_COMPARE(witness.seen, 1);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(sleep.count(), 1);
         QDBusConnection::disconnectFromBus("fake-logind");
     }
@@ -89,8 +111,11 @@ private slots:
         QDBusConnection impostor = QDBusConnection::connectToBus(m_address, "impostor");
         QVERIFY(impostor.isConnected());
 
+        SleepWitness witness;
+        QVERIFY(witness.listen());
         QVERIFY(impostor.send(prepareForSleep(true)));
-        QTest::qWait(300);
+        QTRY_COMPARE(witness.seen, 1);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(sleep.count(), 0);
 
         QTest::ignoreMessage(QtDebugMsg, "* Received sleep notification");
