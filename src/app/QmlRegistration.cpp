@@ -14,6 +14,7 @@
 #include "ControllerViewPresenter.h"
 #include "Debugger.h"
 #include "Device.h"
+#include "DynamicsCurve.h"
 #include "EqualizerWidget.h"
 #include "ParameterControl.h"
 #include "FxParameterModel.h"
@@ -138,6 +139,8 @@ void registerTypes()
     qmlRegisterType<EqualizerWidget>("EqualizerWidget", 1, 0, "EqualizerWidget");
     // The one binding of every fader, slider and knob to its parameter.
     qmlRegisterType<ParameterControl>("ParameterControl", 1, 0, "ParameterControl");
+    // The transfer curve of the gate and compressor graphs.
+    qmlRegisterType<DynamicsCurve>("DynamicsCurve", 1, 0, "DynamicsCurve");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }
