@@ -115,8 +115,11 @@ Item {
             width: parent.width - 2 * Theme.spacingSmall
             height: gButtonHeight
             spacing: Theme.spacingNormal
-            readonly property real sliderWidth: (width - 2 * 64 - 2 * (page.isMaster ? 100 : 0) - 5 * spacing)
-                                                / (filters.lpfEnable ? 2 : 1)
+            // The buttons keep their widths; the sliders share the rest.
+            readonly property bool hasSlope: page.isMaster && page.channel.hpfSlopeParameter() !== null
+            readonly property real fixedWidth: 64 + spacing + (hasSlope ? 100 + spacing : 0)
+                + (filters.lpfEnable ? 2 * spacing + 64 + spacing + 100 : 0)
+            readonly property real sliderWidth: (width - fixedWidth) / (filters.lpfEnable ? 2 : 1)
             ParameterButton {
                 objectName: "hpfEnableButton"
                 width: 64

@@ -31,7 +31,7 @@ Row {
 
     StandardButton {
         objectName: "rtaButton"
-        width: 96
+        width: 112
         height: parent.height
         text: rtaPopover.spectrumMode ? "Spectrum" : "RTA"
         selected: control.on

@@ -49,6 +49,7 @@ Rectangle {
             objectName: block.isCompressor ? "vintageCompModelButton" : "vintageGateModelButton"
             width: 110
             vintageStyle: true
+            darkStyle: true
             parameter: !block.channel ? null : block.isCompressor ? block.channel.compModelParameter() : block.channel.gateModelParameter()
         }
         PresetsButton {

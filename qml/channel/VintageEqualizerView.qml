@@ -19,6 +19,8 @@ Rectangle {
     readonly property var hpfFrequency: channel ? channel.hpfFrequencyParameter() : null
     readonly property var midQ: channel ? channel.eqQParameter(1) : null
     readonly property var qValues: [0.5, 1.0]
+    readonly property real columnWidth: 124
+    readonly property real knobSize: 112
 
     function touched(parameter) {
         if (presenter && parameter)
@@ -45,6 +47,7 @@ Rectangle {
             objectName: "vintageEqModelButton"
             width: 120
             vintageStyle: true
+            darkStyle: true
             parameter: page.channel ? page.channel.eqModelParameter() : null
         }
         PresetsButton {
@@ -66,7 +69,7 @@ Rectangle {
         property var values: []
         property var names: []
         spacing: Theme.spacingSmall
-        width: 110
+        width: page.columnWidth
 
         Text {
             width: column.width
@@ -82,8 +85,8 @@ Rectangle {
             objectName: "vintageGain_" + column.title
             visible: column.gainParameter !== null
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 96
-            height: 96
+            width: page.knobSize
+            height: page.knobSize
             parameter: column.gainParameter
             taper: _tapers.eqGainTaper()
             color: column.knobColor
@@ -116,14 +119,15 @@ Rectangle {
     Row {
         id: columns
         anchors.horizontalCenter: parent.horizontalCenter
-        y: header.y + header.height + Theme.spacingLarge
+        readonly property real firstY: header.y + header.height + Theme.spacingLarge
+        y: Math.max(firstY, firstY + (page.height - firstY - height) / 2 - header.height / 2)
         spacing: Theme.spacingHuge
 
         Column {
             id: hpfColumn
             objectName: "vintageHighPass"
             visible: page.hpfEnable !== null
-            width: 110
+            width: page.columnWidth
             spacing: Theme.spacingSmall
             Text {
                 width: parent.width
@@ -134,7 +138,7 @@ Rectangle {
                 font.bold: true
                 font.letterSpacing: 2
             }
-            Item { width: 1; height: 96 + Theme.fontNormal + 3 * Theme.spacingSmall }
+            Item { width: 1; height: page.knobSize + Theme.fontNormal + 3 * Theme.spacingSmall }
             StandardButton {
                 objectName: "vintageFrequency_Off"
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -191,7 +195,7 @@ Rectangle {
                 objectName: "vintageMidWidth"
                 visible: page.midQ !== null
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 110 - 16
+                width: page.columnWidth - 16
                 textScale: 0.65
                 vintageStyle: true
                 buttonNames: ["Wide", "Narrow"]
