@@ -49,7 +49,8 @@ Item {
     }
     function press(x, y) {
         taken = ""
-        if (rangeParameter && rangeOnTop && isOn("range", x, y))
+        // The range handle when nothing covers it where the finger is.
+        if (rangeParameter && isOn("range", x, y) && (rangeOnTop || !isOn("threshold", x, y)))
             taken = "range"
         if (thresholdParameter && isOn("threshold", x, y)
                 && (taken === "" || thresholdParameter.value < thresholdMinimum + 5))

@@ -61,58 +61,38 @@ Item {
     readonly property real angle: -sweep / 2 + sweep * (reading + 20) / 20
 
     width: 220
-    height: 170
+    height: face.height + Theme.spacingSmall + choices.height
 
     Rectangle {
         id: face
         objectName: "needleFace"
         width: meter.width
-        height: meter.height - choices.height - Theme.spacingSmall
+        height: width * 130 / 220
         radius: Theme.radiusLarge
-        color: Theme.needleFace
-        border.color: Theme.vintagePanelBorder
-        border.width: Theme.borderThick
+        color: Theme.vintagePanelBorder
         clip: true
 
-        readonly property point pivot: Qt.point(width / 2, height * 1.15)
-        readonly property real arcRadius: height * 0.92
+        // The picture's geometry: pivot below the face at (110, 150) of a
+        // 220 x 130 drawing, scale radius 120.
+        readonly property real unit: width / 220
+        readonly property point pivot: Qt.point(110 * unit, 150 * unit)
+        readonly property real arcRadius: 120 * unit
 
-        Canvas {
-            id: scale
+        Image {
             anchors.fill: parent
-            onWidthChanged: requestPaint()
-            onHeightChanged: requestPaint()
-            onPaint: {
-                var ctx = getContext("2d")
-                ctx.reset()
-                var toRad = Math.PI / 180
-                var base = -90 * toRad
-                ctx.lineWidth = 2
-                // The last 3 dB in red.
-                for (var db = -20; db <= 0; db += 1) {
-                    var a = base + (-meter.sweep / 2 + meter.sweep * (db + 20) / 20) * toRad
-                    var major = db % 5 === 0
-                    var r0 = face.arcRadius - (major ? 16 : 9)
-                    ctx.strokeStyle = db > -3 ? String(Theme.needleRedZone) : String(Theme.needleInk)
-                    ctx.beginPath()
-                    ctx.moveTo(face.pivot.x + r0 * Math.cos(a), face.pivot.y + r0 * Math.sin(a))
-                    ctx.lineTo(face.pivot.x + face.arcRadius * Math.cos(a), face.pivot.y + face.arcRadius * Math.sin(a))
-                    ctx.stroke()
-                }
-                ctx.beginPath()
-                ctx.strokeStyle = String(Theme.needleInk)
-                ctx.arc(face.pivot.x, face.pivot.y, face.arcRadius, base - meter.sweep / 2 * toRad, base + meter.sweep / 2 * toRad, false)
-                ctx.stroke()
-            }
+            anchors.margins: Theme.borderNormal
+            source: "qrc:/images/vintage_icons/needle_meter_face.png"
+            smooth: true
+            mipmap: true
         }
         Repeater {
             model: [-20, -15, -10, -5, 0]
             delegate: Text {
                 readonly property real a: (-90 - meter.sweep / 2 + meter.sweep * (modelData + 20) / 20) * Math.PI / 180
-                readonly property real r: face.arcRadius - 28
+                readonly property real r: face.arcRadius - 26 * face.unit
                 x: face.pivot.x + r * Math.cos(a) - width / 2
                 y: face.pivot.y + r * Math.sin(a) - height / 2
-                text: modelData === 0 ? "0" : String(modelData)
+                text: String(modelData)
                 color: modelData > -3 ? Theme.needleRedZone : Theme.needleInk
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
@@ -120,7 +100,7 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            y: face.height * 0.55
+            y: face.height * 0.62
             text: meter.showsReduction ? "GAIN REDUCTION" : "dB"
             color: Theme.needleInk
             font.pixelSize: Theme.fontTiny
@@ -129,12 +109,12 @@ Item {
         Rectangle {
             objectName: "needle"
             width: 2
-            height: face.arcRadius - 4
+            height: face.arcRadius - 2 * face.unit
             x: face.pivot.x - width / 2
             y: face.pivot.y - height
             color: Theme.needle
             antialiasing: true
-            transform: Rotation { origin.x: 1; origin.y: face.arcRadius - 4; angle: meter.angle }
+            transform: Rotation { origin.x: 1; origin.y: face.arcRadius - 2 * face.unit; angle: meter.angle }
         }
     }
 

@@ -81,13 +81,17 @@ Rectangle {
         }
     }
 
-    Flow {
+    // Knobs, switches and meter side by side in a wide block, above each
+    // other in a tall one.
+    Grid {
         id: content
-        x: block.margin
-        y: header.y + header.height + Theme.spacingLarge
-        width: block.width - 2 * block.margin
-        spacing: Theme.spacingLarge
-        flow: Flow.LeftToRight
+        readonly property real firstY: header.y + header.height + Theme.spacingLarge
+        x: (block.width - width) / 2
+        y: Math.max(firstY, firstY + (block.height - firstY - height) / 2 - Theme.spacingLarge)
+        columns: block.wide ? 3 : 1
+        spacing: block.wide ? Theme.spacingHuge : Theme.spacingLarge
+        horizontalItemAlignment: Grid.AlignHCenter
+        verticalItemAlignment: Grid.AlignVCenter
 
         Row {
             spacing: Theme.spacingLarge
@@ -143,8 +147,7 @@ Rectangle {
             }
             NeedleMeter {
                 id: needle
-                width: 220
-                height: 160
+                width: 230
                 channel: block.channel
                 isCompressor: block.isCompressor
             }
