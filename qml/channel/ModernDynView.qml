@@ -14,8 +14,12 @@ Rectangle {
 
     readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
     readonly property bool portrait: isPortrait
-    // Graph beside the sliders when the block is wide, above them otherwise.
-    readonly property bool wide: width > height * 1.25
+    // Graph beside the sliders or above them, whichever leaves it larger.
+    readonly property real slidersHeight: sliders.length * (gButtonHeight + Theme.fontNormal + 4 + Theme.spacingSmall)
+                                          + (isCompressor ? gButtonHeight + Theme.spacingSmall : 0)
+    readonly property real graphAbove: Math.min(width - 2 * margin - 70, height - contentTop - slidersHeight - 2 * margin)
+    readonly property real graphBeside: Math.min(height - contentTop - margin, (width - 2 * margin) * 0.5)
+    readonly property bool wide: graphBeside > graphAbove
     readonly property real margin: Theme.spacingNormal
 
     readonly property var sliders: {

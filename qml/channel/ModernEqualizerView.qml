@@ -62,8 +62,9 @@ Item {
         objectName: "eqEditor"
         x: page.margin
         y: header.y + header.height + page.margin
-        width: (page.bandLayout === "column" ? page.width * 0.6 : page.width) - 2 * page.margin
-        height: page.bandLayout === "column" ? Math.max(120, page.height - y - filters.height - 2 * page.margin)
+        width: (page.bandLayout === "column" ? page.width * 0.62 : page.width) - 2 * page.margin
+        height: page.bandLayout === "column"
+                ? Math.max(120, Math.min(Math.max(bands.height, width * 0.9), page.height - y - filters.height - 2 * page.margin))
               : Math.max(120, page.height - y - bands.height - filters.height - 3 * page.margin)
         channel: page.channel
         analyserOn: page.rta ? page.rta.rtaEnabled : false
@@ -89,7 +90,6 @@ Item {
                 bandColor: page.bandColors[index]
                 knob: page.channel ? editor.widget.knobAtIndex(index + 1) : null
                 narrow: page.bandLayout === "grid"
-                singleLine: page.bandLayout === "column"
             }
         }
     }

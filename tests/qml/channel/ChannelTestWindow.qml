@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import ParameterControl 1.0
 import channel 1.0
@@ -53,6 +54,12 @@ WindowValues {
         spy.destroy()
     }
 
+    // The window takes the root's new size.
+    function resize(test, w, h) {
+        width = w
+        height = h
+        test.tryVerify(function () { return root.Window.width === w && root.Window.height === h })
+    }
     function shoot(test, name) {
         test.grabImage(root).save(_screenshotDir + "/channel-" + name + ".png")
     }
@@ -61,12 +68,17 @@ WindowValues {
         var component = Qt.createComponent(url)
         test.compare(component.status, Component.Ready, component.errorString())
         var props = properties || {}
-        if (props.width === undefined)
+        var follows = props.width === undefined
+        if (follows) {
             props.width = root.width
-        if (props.height === undefined)
             props.height = root.height
+        }
         var object = component.createObject(root, props)
         test.verify(object)
+        if (follows) {
+            object.width = Qt.binding(function () { return root.width })
+            object.height = Qt.binding(function () { return root.height })
+        }
         // Rows, columns and grids place their items when the frame is made.
         test.waitForRendering(object)
         return object

@@ -145,8 +145,7 @@ ChannelTestWindow {
             mouseClick(findChild(page, "doubleWidthButton"))
             verify(findChild(page, "drawButton").visible)
             page.destroy()
-            root.width = 600
-            root.height = 900
+            root.resize(this, 600, 900)
             page = root.make(this, "qrc:/qml/channel/GraphicEqualizerView.qml", { channel: channel })
             verify(page.doubleWidthForced)
             verify(findChild(page, "doubleWidthButton").selected)
@@ -154,8 +153,7 @@ ChannelTestWindow {
             root.shoot(this, "geq-portrait")
             page.destroy()
             page = null
-            root.width = 1024
-            root.height = 727
+            root.resize(this, 1024, 727)
         }
 
         // The analyser's bars stand behind the sliders while it is on for
