@@ -16,6 +16,15 @@ Rectangle {
     objectName: "channelView"
     color: Theme.channelPage
 
+    // The arrow keys do what swipes do: down and up step to the next and
+    // the previous page, right and left to the next and the previous strip.
+    focus: visible
+    onVisibleChanged: if (visible) forceActiveFocus()
+    Keys.onDownPressed: _channelPresenter.didSwipeUp()
+    Keys.onUpPressed: _channelPresenter.didSwipeDown()
+    Keys.onRightPressed: _channelPresenter.didSwipeLeft()
+    Keys.onLeftPressed: _channelPresenter.didSwipeRight()
+
     readonly property var device: _mixers.currentDevice
     readonly property var presenter: device ? device.presenter : null
     readonly property var channel: visible && presenter ? presenter.channelViewChannel : null

@@ -82,6 +82,21 @@ ChannelTestWindow {
             root.shoot(this, "view-" + data.tag.replace(/ /g, "-"))
         }
 
+        // A linked pair is shown as its left channel, with both meters.
+        function test_linkedPair() {
+            var left = model().input(6)
+            var right = model().input(7)
+            left.linkParameter().value = true
+            tryCompare(left, "isLinked", true)
+            open(right, ChannelPresenter.CHANNEL_VIEW_EQUALIZER)
+            compare(view.channel, left)
+            compare(findChild(view, "equalizerPageLoader").item.channel, left)
+            verify(findChild(findChild(view, "channelViewChannelStrip"), "stripMeterRight").visible)
+            root.shoot(this, "view-linked-pair")
+            left.linkParameter().value = false
+            tryCompare(left, "isLinked", false)
+        }
+
         // Up steps forward through the channel's pages and wraps at the
         // end; down steps back.
         function test_swipeUpDown_data() {
@@ -107,6 +122,47 @@ ChannelTestWindow {
             verify(shown(pages[data.to]))
             verify(!shown(pages[data.from]))
             compare(findChild(view, pages[data.to]).item.yTransform, 0)
+        }
+
+        // A finger's swipe goes the same way as the mouse's.
+        function test_touchSwipe() {
+            var channel = model().input(2)
+            open(channel, ChannelPresenter.CHANNEL_VIEW_EQUALIZER)
+            var area = findChild(view, "channelDetailArea")
+            var x = Math.round(area.width * 0.55)
+            var y = Math.round(area.height - 4)
+            var finger = touchEvent(area)
+            finger.press(0, area, x, y).commit()
+            finger.move(0, area, x, y - 30).commit()
+            finger.release(0, area, x, y - 30).commit()
+            tryCompare(_channelPresenter, "currentChannelView", ChannelPresenter.CHANNEL_VIEW_DYNAMICS)
+            finger.press(0, area, x, y).commit()
+            finger.move(0, area, x - 30, y).commit()
+            finger.release(0, area, x - 30, y).commit()
+            var strips = _channelTest.currentDevice.presenter.channelLayout.currentLayout
+            tryCompare(_channelTest.currentDevice.presenter, "selectedChannel", strips[strips.indexOf(channel) + 1])
+        }
+
+        // The arrow keys step through the pages and the strips as swipes do.
+        function test_arrowKeys() {
+            var presenter = _channelTest.currentDevice.presenter
+            var strips = presenter.channelLayout.currentLayout
+            open(strips[1], ChannelPresenter.CHANNEL_VIEW_ROUTING)
+            verify(view.activeFocus)
+            keyClick(Qt.Key_Down)
+            tryCompare(_channelPresenter, "currentChannelView", ChannelPresenter.CHANNEL_VIEW_EQUALIZER)
+            keyClick(Qt.Key_Up)
+            tryCompare(_channelPresenter, "currentChannelView", ChannelPresenter.CHANNEL_VIEW_ROUTING)
+            keyClick(Qt.Key_Up)
+            tryCompare(_channelPresenter, "currentChannelView", ChannelPresenter.CHANNEL_VIEW_DYNAMICS)
+            keyClick(Qt.Key_Right)
+            tryCompare(presenter, "selectedChannel", strips[2])
+            tryVerify(function () { return !view.channelMovePending })
+            keyClick(Qt.Key_Left)
+            tryCompare(presenter, "selectedChannel", strips[1])
+            tryVerify(function () { return !view.channelMovePending })
+            keyClick(Qt.Key_Left)
+            tryCompare(presenter, "selectedChannel", strips[0])
         }
 
         // A slow drag is no swipe: the threshold is per event.

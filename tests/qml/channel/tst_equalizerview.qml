@@ -369,7 +369,30 @@ ChannelTestWindow {
             _accessLimits.presets().enabled = false
         }
 
-        // Model 11 and the EQ of a linked pair shows the left channel.
+        // The strip's vintage picture: the low, mid and high gains (bands
+        // 0, 1 and 3), dimmed while the EQ is off; it takes no presses.
+        function test_vintageThumbnail() {
+            var channel = input(11)
+            page = root.make(this, "qrc:/qml/channel/VintageEqualizerThumbnail.qml", { channel: channel, width: 93, height: 40 })
+            var bands = [0, 1, 3]
+            for (var i = 0; i < bands.length; ++i)
+                compare(findChild(page, "vintageThumbnailKnob" + bands[i]).parameter, channel.eqGainParameter(bands[i]))
+            verify(!findChild(page, "vintageThumbnailKnob2"))
+            channel.eqGainParameter(3).value = 15
+            var pointer = findChild(findChild(page, "vintageThumbnailKnob3"), "vintageEqPointer")
+            compare(pointer.rotation, 138)
+            channel.eqEnableParameter().value = false
+            verify(findChild(page, "vintageThumbnailKnob0").parent.opacity < 1)
+            var before = channel.eqGainParameter(0).value
+            mousePress(page, 15, 20)
+            mouseMove(page, 15, 0, -1, Qt.LeftButton)
+            mouseRelease(page, 15, 0)
+            compare(channel.eqGainParameter(0).value, before)
+            channel.eqEnableParameter().value = true
+            root.shoot(this, "eq-vintage-thumbnail")
+        }
+
+        // Model 11's page.
         function test_model11() {
             _channelTest.setCurrentDevice(_testMixer11)
             var channel = _testMixer11.channelModel.input(2)
