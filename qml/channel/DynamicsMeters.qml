@@ -27,11 +27,11 @@ Row {
         property string label: ""
         default property alias bars: bars.data
         height: meters.height
-        spacing: 2
+        spacing: Theme.spacingTiny
         Row {
             id: bars
             height: parent.height - caption.height - 2
-            spacing: 2
+            spacing: Theme.spacingTiny
         }
         Text {
             id: caption

@@ -127,7 +127,7 @@ Rectangle {
             model: block.sliders
             delegate: Column {
                 width: sliderColumn.width
-                spacing: 2
+                spacing: Theme.spacingTiny
                 Text {
                     text: modelData.name
                     color: Theme.processingTitle

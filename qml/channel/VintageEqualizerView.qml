@@ -63,7 +63,7 @@ Rectangle {
         id: column
         property string title: ""
         property var gainParameter: null
-        property string knobColor: "grey"
+        property string knobColor: "grey"  // the collar picture of the knob
         property var frequencyParameter: null
         property var enableParameter: null
         property var values: []
