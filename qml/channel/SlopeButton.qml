@@ -19,8 +19,9 @@ StandardButton {
     hasDisclosure: true
     textScale: 0.7
     text: parameter ? textOf(parameter.value) : ""
+    // The filters sit at the foot of the page: the list opens upwards.
     onClicked: {
-        var point = button.mapToItem(slopeList, button.width / 2, button.height)
+        var point = button.mapToItem(slopeList, button.width / 2, 0)
         slopeList.pointLocation = Qt.point(point.x, point.y)
         slopeList.shown = true
     }
@@ -31,6 +32,7 @@ StandardButton {
         // Over the whole window, so a press anywhere outside closes it.
         parent: button.Window.contentItem
         popoverWidth: 160
+        pointDirection: "Bottom"
         labels: button.slopeNames
         onClickedCellAtIndex: {
             if (button.parameter)
