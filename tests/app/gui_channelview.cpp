@@ -338,6 +338,7 @@ private slots:
     void cleanupTestCase()
     {
         MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        QVERIFY(simulator->waitForNoClient(boundMs));
     }
 };
 
