@@ -9,6 +9,7 @@
 #include "ChannelLayout.h"
 #include "ChannelLinker.h"
 #include "ChannelPresenter.h"
+#include "ChannelStripModel.h"
 #include "ColorScheme.h"
 #include "ConnectivityManager.h"
 #include "ControllerViewPresenter.h"
@@ -58,6 +59,7 @@
 #include "SkerryDeviceInfo.h"
 #include "Snapshot.h"
 #include "SpeakerManager.h"
+#include "StripMeter.h"
 #include "TSAPP.h"
 #include "Taper.h"
 #include "TaperDistributor.h"
@@ -138,6 +140,10 @@ void registerTypes()
     qmlRegisterType<EqualizerWidget>("EqualizerWidget", 1, 0, "EqualizerWidget");
     // The one binding of every fader, slider and knob to its parameter.
     qmlRegisterType<ParameterControl>("ParameterControl", 1, 0, "ParameterControl");
+    // The mixer view's row of strips, following the layout row by row, and
+    // the strip meters drawn on the scene graph.
+    qmlRegisterType<ChannelStripModel>("ChannelStripModel", 1, 0, "ChannelStripModel");
+    qmlRegisterType<StripMeter>("StripMeter", 1, 0, "StripMeter");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }
