@@ -249,6 +249,31 @@ Window {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
+                mixSelector: mixSelector
+                muteGroupSelector: muteGroupSelector
+                viewGroupSelector: viewGroupSelector
+                mastersSelector: mastersSelector
+            }
+            // The selectors the column opens, beside it, over the views.
+            MixSelector {
+                id: mixSelector
+                anchors.fill: parent
+                allowed: primaryArea.showsMixSelection && !_channelAccess._allMastersChannelsLimited()
+            }
+            MuteGroupSelector {
+                id: muteGroupSelector
+                anchors.fill: parent
+                allowed: primaryArea.showsMixSelection
+            }
+            ViewGroupSelector {
+                id: viewGroupSelector
+                anchors.fill: parent
+                allowed: primaryArea.showsMixSelection
+            }
+            MastersSelector {
+                id: mastersSelector
+                anchors.fill: parent
+                allowed: primaryArea.showsMixSelection
             }
 
             SlideoverContainerView {

@@ -93,6 +93,47 @@ QtObject {
     readonly property color soloHard: "#DEA300"
     readonly property color soloSoft: "#B18200"
     readonly property color mainOutputAssign: "#4A4A4A"
+    // Strips: the meter column, the selection frame, names and the
+    // processing boxes.
+    readonly property color meterTrack: "#0B0B0C"
+    readonly property color meterLow: "#3DBE29"
+    readonly property color meterHigh: "#F2C21B"
+    readonly property color meterClip: "#E02020"
+    readonly property color meterPeak: "#FFFFFF"
+    readonly property color gainReduction: "#F08A24"
+    readonly property color stripSelectedFrame: "#FFD800"
+    readonly property color stripDivider: "#0B0B0C"
+    readonly property color stripBox: "#1E1F22"          // routing button, EQ and dynamics boxes
+    readonly property color stripBoxBorder: "#0B0B0C"
+    readonly property color stripBoxText: "#DDDDDD"
+    readonly property color stripBoxMuted: "#8C8C8C"
+    readonly property color stripTrimBar: "#4EA3D9"
+    readonly property color phantomMark: "#E02020"
+    readonly property color stripNameBox: "#151517"
+    readonly property color stripNameText: "#FFFFFF"
+    readonly property color stripShortName: "#C8C8C8"
+    readonly property color stripButtonFace: "#3A3C40"   // mute and solo while off
+    readonly property color stripButtonText: "#FFFFFF"
+    readonly property color stripButtonPressed: "#26272A"
+    readonly property color muteGroupAssign: "#C60000"   // an assigned mute-group label
+    readonly property color iconOnMaster: "#D0D0D0"
+    readonly property color iconOnInput: "#3A3C40"
+    readonly property color stripDropHighlight: "#A0F300"
+    // The selection column and its selectors.
+    readonly property color selectionColumn: "#1E1F22"
+    readonly property color selectionHeader: "#8C8C8C"
+    readonly property color selectionCell: "#2C2D31"
+    readonly property color selectionCellText: "#DDDDDD"
+    readonly property color selectionCellOn: "#669900"
+    readonly property color selectionMuteOn: "#C60000"
+    readonly property color selectorPanel: "#2C2D31"
+    readonly property color selectorPanelBorder: "#0B0B0C"
+    readonly property color selectorCell: "#3A3C40"
+    readonly property color selectorCellHover: "#5A5C62"
+    readonly property color selectorBackdrop: "#40000000"
+    readonly property int mixStripWidthPhone: 76
+    readonly property int mixStripWidthDesktop: 99
+    readonly property int mixStripWidthTablet: 108
     // (area: mixer — add new mixer colours above this line)
 
     // ---- Channel processing views ----
