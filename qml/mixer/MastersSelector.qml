@@ -55,7 +55,7 @@ SelectorPanel {
         SelectorCell {
             objectName: "mastersSelectorAll"
             width: parent.width
-            selector: selector
+            owner: selector
             text: "All"
             selected: selector.layout !== null && selector.layout.isAllMasters
             onChosen: selector.chooseAll()
@@ -65,7 +65,7 @@ SelectorPanel {
             SelectorCell {
                 objectName: "mastersSelector" + modelData[1]
                 width: column.width
-                selector: selector
+                owner: selector
                 text: modelData[1]
                 selected: selector.layout !== null && !selector.layout.isAllMasters
                           && selector.layout.selectedMasters.indexOf(modelData[0]) >= 0
@@ -75,7 +75,7 @@ SelectorPanel {
         SelectorCell {
             objectName: "mastersSelectorMulti"
             width: parent.width
-            selector: selector
+            owner: selector
             text: "Multi Select"
             checkMark: selector.multiSelect
             onChosen: selector.chooseMultiSelect()

@@ -39,7 +39,7 @@ Rectangle {
     readonly property int cellCount: (showsMute ? muteCount : 0) + 2 + (showsView ? viewCount + 2 : 0)
                                      + (showsMasters ? masterKinds.length : 0)
     readonly property int headerCount: (showsMute ? 1 : 0) + 1 + (showsView ? 1 : 0) + (showsMasters ? 1 : 0)
-    readonly property real cellHeight: Math.max(14, Math.min(34, (height - 14 - headerCount * (headerHeight + 6)) / cellCount))
+    readonly property real cellHeight: Math.max(14, Math.min(34, (height - 56 - headerCount * (headerHeight + 6)) / cellCount))
 
     color: Theme.selectionColumn
 
@@ -275,11 +275,28 @@ Rectangle {
         }
     }
 
-    ConnectionDot {
-        objectName: "mixSelectionDot"
-        anchors.horizontalCenter: parent.horizontalCenter
+    // The mixer this is, with its connection state.
+    Column {
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
-        size: 10
+        anchors.bottomMargin: 6
+        x: 2
+        width: parent.width - 4
+        spacing: 3
+        Text {
+            objectName: "currentDeviceName"
+            width: parent.width
+            text: column.device ? column.device.name : ""
+            color: Theme.selectionHeader
+            font.pixelSize: Theme.fontTiny
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignHCenter
+        }
+        ConnectionDot {
+            objectName: "mixSelectionDot"
+            anchors.horizontalCenter: parent.horizontalCenter
+            size: 10
+        }
     }
 }

@@ -50,7 +50,7 @@ SelectorPanel {
             ChannelButton {
                 readonly property var master: selector.channelModel.masterChannelAtIndex(index)
                 channel: master
-                selector: selector
+                owner: selector
                 width: grid.cellWidth
                 visible: master !== null && !(master.isLinked && master.isRightChannel()) && !selector.limited(master)
                 selected: selector.presenter !== null && selector.presenter.masterChannel === master

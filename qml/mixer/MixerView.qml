@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import ChannelStripModel 1.0
+import RootPresenter 1.0
 import controls 1.0
 import theme 1.0
 
@@ -112,6 +113,40 @@ Item {
         visible: !view.isMastersMode && view.masterChannel !== null
         channel: view.masterChannel
         isMasterStrip: true
+    }
+
+    // The offline stand-in mixer: what to do to mix a real one.
+    Rectangle {
+        objectName: "offlineBanner"
+        visible: view.device !== null && view.device.isDummy()
+        anchors.horizontalCenter: row.horizontalCenter
+        y: Theme.spacingNormal
+        width: Math.min(row.width - 2 * Theme.spacingLarge, offlineRow.implicitWidth + 2 * Theme.spacingLarge)
+        height: 44
+        radius: Theme.radiusLarge
+        color: Theme.withAlpha(Theme.panelDarker, 0.92)
+        border.width: Theme.borderThin
+        border.color: Theme.separatorDark
+        Row {
+            id: offlineRow
+            anchors.centerIn: parent
+            spacing: Theme.spacingLarge
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Offline. Pick a mixer on your network, or add one by its address, to start mixing."
+                color: Theme.textOnDark
+                font.pixelSize: Theme.fontMedium
+            }
+            StandardButton {
+                objectName: "chooseMixerButton"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 150
+                text: "Choose a Mixer"
+                textScale: 0.55
+                selected: true
+                onClicked: _rootPresenter.currentSlideover = RootPresenter.SLIDEOVER_DEVICES
+            }
+        }
     }
 
     // Desktop: a scroll bar under the row that can be dragged.

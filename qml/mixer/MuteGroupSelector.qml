@@ -77,7 +77,7 @@ SelectorPanel {
         SelectorCell {
             objectName: "muteSelectorNone"
             width: parent.width
-            selector: selector
+            owner: selector
             text: "None"
             onChosen: selector.chooseNone()
         }
@@ -88,7 +88,7 @@ SelectorPanel {
                 readonly property var group: selector.channelModel.muteGroup(index)
                 objectName: "muteSelectorGroup" + (index + 1)
                 width: column.width
-                selector: selector
+                owner: selector
                 text: group && group.explicitUserName !== "" ? group.explicitUserName : String(index + 1)
                 selected: enable !== null && enable.value === true
                 selectedColor: Theme.selectionMuteOn
@@ -98,7 +98,7 @@ SelectorPanel {
         SelectorCell {
             objectName: "muteSelectorAssign"
             width: parent.width
-            selector: selector
+            owner: selector
             visible: !_accessLimits.groupAssign().enabled
             text: "Assign"
             onChosen: selector.chooseAssign()
@@ -106,7 +106,7 @@ SelectorPanel {
         SelectorCell {
             objectName: "muteSelectorMulti"
             width: parent.width
-            selector: selector
+            owner: selector
             text: "Multi Select"
             checkMark: selector.multiSelect
             onChosen: selector.chooseMultiSelect()

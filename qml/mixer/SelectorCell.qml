@@ -12,8 +12,8 @@ Rectangle {
     property bool selected: false
     property bool checkMark: false
     property color selectedColor: Theme.selectionCellOn
-    property var selector: null
-    readonly property bool hovered: selector !== null && selector.hoverCell === cell
+    property var owner: null
+    readonly property bool hovered: owner !== null && owner.hoverCell === cell
 
     signal chosen()
 

@@ -56,7 +56,7 @@ SelectorPanel {
         SelectorCell {
             objectName: "viewSelectorAll"
             width: parent.width
-            selector: selector
+            owner: selector
             text: "All"
             selected: selector.layout !== null && selector.layout.isAllViewGroupsMode && !selector.layout.isMembersOnlyMode
             onChosen: selector.chooseAll()
@@ -64,7 +64,7 @@ SelectorPanel {
         SelectorCell {
             objectName: "viewSelectorAuto"
             width: parent.width
-            selector: selector
+            owner: selector
             text: "Auto"
             selected: selector.layout !== null && selector.layout.isMembersOnlyMode
             onChosen: selector.chooseAuto()
@@ -76,7 +76,7 @@ SelectorPanel {
                 readonly property string letter: String.fromCharCode(65 + index)
                 objectName: "viewSelectorGroup" + letter
                 width: column.width
-                selector: selector
+                owner: selector
                 text: group && group.explicitUserName !== "" ? group.explicitUserName : letter
                 selected: selector.layout !== null && selector.layout.selectedViewGroups.indexOf(index) >= 0
                 selectedColor: Theme.viewGroupOn
@@ -86,7 +86,7 @@ SelectorPanel {
         SelectorCell {
             objectName: "viewSelectorAssign"
             width: parent.width
-            selector: selector
+            owner: selector
             visible: !_accessLimits.groupAssign().enabled
             text: "Assign"
             onChosen: {
@@ -97,7 +97,7 @@ SelectorPanel {
         SelectorCell {
             objectName: "viewSelectorMulti"
             width: parent.width
-            selector: selector
+            owner: selector
             text: "Multi Select"
             checkMark: selector.multiSelect
             onChosen: selector.chooseMultiSelect()

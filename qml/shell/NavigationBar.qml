@@ -274,41 +274,45 @@ Rectangle {
             kind: RootPresenter.SLIDEOVER_RECORDING
             onClicked: mainWindow.toggleSlideover(kind)
             // A red dot while recording, a green triangle while playing.
-            readonly property var multitrack: bar.device ? bar.device.multitrackInterface() : null
-            readonly property var music: bar.device ? bar.device.musicInterface() : null
-            readonly property var localPlayer: bar.device && bar.device.hasLocalDiskAudioInterface() ? _audioInterface : null
-            readonly property bool recording: (multitrack !== null && multitrack.isRecording)
-                                              || (localPlayer !== null && localPlayer.isRecording)
-            readonly property bool playing: !recording && ((multitrack !== null && multitrack.isPlaying)
-                                                          || (music !== null && music.isPlaying)
-                                                          || (localPlayer !== null && localPlayer.isPlaying))
-            Rectangle {
-                objectName: "recordDot"
-                visible: recordButton.recording
-                width: 10
-                height: 10
-                radius: 5
-                x: parent.width - width - 4
-                y: 4
-                color: Theme.recordDot
-            }
-            Canvas {
-                objectName: "playTriangle"
-                visible: recordButton.playing
-                width: 10
-                height: 10
-                x: parent.width - width - 4
-                y: 4
-                onPaint: {
-                    var ctx = getContext("2d")
-                    ctx.reset()
-                    ctx.fillStyle = Theme.playTriangle
-                    ctx.beginPath()
-                    ctx.moveTo(0, 0)
-                    ctx.lineTo(width, height / 2)
-                    ctx.lineTo(0, height)
-                    ctx.closePath()
-                    ctx.fill()
+            Item {
+                id: transport
+                anchors.fill: parent
+                readonly property var multitrack: bar.device ? bar.device.multitrackInterface() : null
+                readonly property var music: bar.device ? bar.device.musicInterface() : null
+                readonly property var localPlayer: bar.device && bar.device.hasLocalDiskAudioInterface() ? _audioInterface : null
+                readonly property bool recording: (multitrack !== null && multitrack.isRecording)
+                                                  || (localPlayer !== null && localPlayer.isRecording)
+                readonly property bool playing: !recording && ((multitrack !== null && multitrack.isPlaying)
+                                                              || (music !== null && music.isPlaying)
+                                                              || (localPlayer !== null && localPlayer.isPlaying))
+                Rectangle {
+                    objectName: "recordDot"
+                    visible: transport.recording
+                    width: 10
+                    height: 10
+                    radius: 5
+                    x: parent.width - width - 4
+                    y: 4
+                    color: Theme.recordDot
+                }
+                Canvas {
+                    objectName: "playTriangle"
+                    visible: transport.playing
+                    width: 10
+                    height: 10
+                    x: parent.width - width - 4
+                    y: 4
+                    onPaint: {
+                        var ctx = getContext("2d")
+                        ctx.reset()
+                        ctx.fillStyle = Theme.playTriangle
+                        ctx.beginPath()
+                        ctx.moveTo(0, 0)
+                        ctx.lineTo(width, height / 2)
+                        ctx.lineTo(0, height)
+                        ctx.closePath()
+                        ctx.fill()
+                    }
                 }
             }
         }

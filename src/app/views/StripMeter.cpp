@@ -176,9 +176,23 @@ void StripMeter::show(qreal level, qreal peak, bool clip)
 
 void StripMeter::repaint()
 {
+    // A hidden meter asks for no frame.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
     ++m_repaints;
     update();
     emit shownChanged();
+}
+
+void StripMeter::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue && m_stale) {
+        m_stale = false;
+        repaint();
+    }
 }
 
 void StripMeter::geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry)

@@ -78,6 +78,7 @@ signals:
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
     void geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void takeLevel();
@@ -103,4 +104,6 @@ private:
     qreal m_peak = 0;
     bool m_clip = false;
     int m_repaints = 0;
+    // A change while hidden is drawn when the meter shows again.
+    bool m_stale = false;
 };
