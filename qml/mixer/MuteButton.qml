@@ -49,14 +49,14 @@ StandardButton {
         }
         return false
     }
-    readonly property bool onSendMute: !worksOnOwnMute
-    readonly property bool sendToFx: onSendMute && masterChannel && masterChannel.isFxSend()
+    readonly property bool worksOnSendMute: !worksOnOwnMute
+    readonly property bool sendToFx: worksOnSendMute && masterChannel && masterChannel.isFxSend()
     // A send mute is not the user's to change while "Channel Mute" is on.
-    readonly property bool limited: onSendMute && _accessLimits.channelMute().enabled
+    readonly property bool limited: worksOnSendMute && _accessLimits.channelMute().enabled
 
     visible: parameter !== null && !limited
     enabled: visible
-    text: small ? (onSendMute ? "AM" : "M") : (!onSendMute ? "Mute" : sendToFx ? "FX Mute" : "Aux Mute")
+    text: small ? (worksOnSendMute ? "AM" : "M") : (!worksOnSendMute ? "Mute" : sendToFx ? "FX Mute" : "Aux Mute")
     darkStyle: true
     selected: hardMuted || softMuted
     selectedColor: hardMuted ? Theme.muteHard : Theme.muteSoft

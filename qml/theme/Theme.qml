@@ -117,7 +117,7 @@ QtObject {
     readonly property color stripButtonPressed: "#26272A"
     readonly property color muteGroupAssign: "#C60000"   // an assigned mute-group label
     readonly property color iconOnMaster: "#D0D0D0"
-    readonly property color iconOnInput: "#3A3C40"
+    readonly property color iconOnInput: "#8C8E94"
     readonly property color stripDropHighlight: "#A0F300"
     // The selection column and its selectors.
     readonly property color selectionColumn: "#1E1F22"
