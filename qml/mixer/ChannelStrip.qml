@@ -13,7 +13,7 @@ import theme 1.0
 // parameters; the strip keeps no state of its own.
 Rectangle {
     id: strip
-    objectName: "channelStrip"
+    objectName: "strip_" + (channel ? channel.shortName : "")
 
     property var channel: null
     // The strip at the right edge that shows the master.
@@ -343,7 +343,7 @@ Rectangle {
                             width: 6
                             height: meters.height
                             // New presenters come with a new current mixer.
-                            presenter: strip.drawing && modelData && _mixers.currentDevice
+                            presenter: strip.drawing && modelData && _meterpresentermanager.generation >= 0
                                        ? _meterpresentermanager.presenterForParameter(modelData) : null
                             showPeak: _globalSettings.meterPeakHold !== 2 /* off */
                             trackColor: Theme.meterTrack

@@ -116,7 +116,7 @@ Rectangle {
                 StripMeter {
                     width: 4
                     height: meters.height
-                    presenter: modelData && _mixers.currentDevice ? _meterpresentermanager.presenterForParameter(modelData) : null
+                    presenter: modelData && _meterpresentermanager.generation >= 0 ? _meterpresentermanager.presenterForParameter(modelData) : null
                     showPeak: _globalSettings.meterPeakHold !== 2
                     trackColor: Theme.meterTrack
                     lowColor: Theme.meterLow
