@@ -43,7 +43,7 @@ Rectangle {
                                               || (isInput && _accessLimits.inputDSP().enabled)
                                               || (isMaster && _accessLimits.masterDSP().enabled)
     readonly property bool oneRowProcessing: isDesktop || isLowResolutionTabletInLandscape
-    readonly property bool stereoMeters: channel !== null && channel.isLinkedOrAlwaysLinked() && !isMatrixInputStrip
+    readonly property bool stereoMeters: channel !== null && (channel.isLinked || channel.isAlwaysLinked()) && !isMatrixInputStrip
     readonly property bool gainReductionOnTop: isDesktop || showPhoneUI || isLowResolutionTabletInLandscape
 
     // A channel's colour (its palette colour, or its kind's colour when it

@@ -27,7 +27,7 @@ Rectangle {
     }
     readonly property bool limited: isMasterStrip ? (channel !== null && channel.isAccessLimited)
                                                   : (masterChannel !== null && masterChannel.isAccessLimited)
-    readonly property bool stereo: channel !== null && channel.isLinkedOrAlwaysLinked()
+    readonly property bool stereo: channel !== null && (channel.isLinked || channel.isAlwaysLinked())
 
     color: channel ? channel.getDefaultBackgroundColor() : Theme.background
     border.width: Theme.borderThin

@@ -243,8 +243,11 @@ private slots:
         QVERIFY(carries(sent.first(), link));
         QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), start).size(), 0);
         // The pair shows once, as its left channel.
-        QVERIFY(strip(QStringLiteral("3-4")));
+        QQuickItem* pair = strip(QStringLiteral("3-4"));
+        QVERIFY(pair);
         QVERIFY(!gui.find(QStringLiteral("strip_4")));
+        // Two meters: the left and the right channel's.
+        QTRY_VERIFY(gui.find(QStringLiteral("stripMeter1"), pair));
         GuiDriver::settle(300);
         gui.screenshot(QStringLiteral("mixerview-07-linked"));
     }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import RootPresenter 1.0
 import mixer 1.0
 import presets 1.0
@@ -38,7 +39,22 @@ WindowValues {
     readonly property alias sendSourcePopover: sendSourcePopoverItem
     readonly property alias linkerAlert: linkerAlertItem
     readonly property alias presetsPopover: presetsPopoverItem
-    MouseArea { id: touchCatcherItem; anchors.fill: parent; enabled: false; z: 1000 }
+    // As the window's: while a field is edited, a press elsewhere only ends
+    // the editing.
+    MouseArea {
+        id: touchCatcherItem
+        anchors.fill: parent
+        enabled: false
+        z: 1000
+        onPressed: {
+            var field = root.Window.activeFocusItem
+            if (field && field.contains(field.mapFromItem(touchCatcherItem, mouse.x, mouse.y))) {
+                mouse.accepted = false
+                return
+            }
+            root.screenTouched()
+        }
+    }
     ChannelPopover { id: channelPopoverItem; z: 200 }
     SendSourcePopover { id: sendSourcePopoverItem; z: 200 }
     LinkerAlert { id: linkerAlertItem; z: 210 }
