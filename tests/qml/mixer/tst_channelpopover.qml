@@ -30,7 +30,8 @@ MixerScene {
                 return item.visible && p.x >= 0 && p.y >= 0 && p.x + item.width <= panel.width + 1
                        && p.y + item.height <= panel.height + 1
             }, 3000, name + " inside the menu")
-            mouseClick(item)
+            // Two clicks in a row on a menu would make a double click.
+            mouseClick(item, item.width / 2, item.height / 2, Qt.LeftButton, Qt.NoModifier, Qt.styleHints.mouseDoubleClickInterval + 50)
             return item
         }
         function cleanup() {
