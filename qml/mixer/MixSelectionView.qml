@@ -57,7 +57,8 @@ Rectangle {
         color: Theme.selectionHeader
         font.pixelSize: Theme.fontTiny + 1
         font.bold: true
-        font.letterSpacing: 1
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Theme.fontTiny - 1
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
