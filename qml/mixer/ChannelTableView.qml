@@ -21,6 +21,8 @@ Column {
     readonly property real rowHeight: 40 * _pointY
 
     width: popover.popoverWidth
+    // Rows come and go with the channel: the menu keeps its height to them.
+    onHeightChanged: if (popover.currentDepth === 0) popover.contentHeight = height
 
     // The field's text goes to the name parameter and the readout.
     function commitName() {
@@ -177,6 +179,7 @@ Column {
                 width: 80
                 height: page.rowHeight - 4
                 text: "Copy"
+                textScale: 0.5
                 onClicked: { _channelClipboard.copyFromChannel(page.channel); page.closeMenu() }
             }
             StandardButton {

@@ -22,6 +22,12 @@ MixerScene {
         // The menu grows to its page and slides pages in: wait until the
         // item lies inside the panel.
         function settledClick(popover, name) {
+            var item = settled(popover, name)
+            // Two clicks in a row on a menu would make a double click.
+            mouseClick(item, item.width / 2, item.height / 2, Qt.LeftButton, Qt.NoModifier, Qt.styleHints.mouseDoubleClickInterval + 50)
+            return item
+        }
+        function settled(popover, name) {
             var item = findChild(popover, name)
             verify(item, name)
             var panel = findChild(popover, "popoverPanel")
@@ -30,8 +36,6 @@ MixerScene {
                 return item.visible && p.x >= 0 && p.y >= 0 && p.x + item.width <= panel.width + 1
                        && p.y + item.height <= panel.height + 1
             }, 3000, name + " inside the menu")
-            // Two clicks in a row on a menu would make a double click.
-            mouseClick(item, item.width / 2, item.height / 2, Qt.LeftButton, Qt.NoModifier, Qt.styleHints.mouseDoubleClickInterval + 50)
             return item
         }
         function cleanup() {
@@ -48,6 +52,7 @@ MixerScene {
             for (var i = 0; i < 64; ++i)
                 keyClick(Qt.Key_A)
             compare(field.text.length, 63)
+            settled(channelPopover, "copyChannelButton")
             waitForRendering(channelPopover)
             grabImage(root).save(_screenshotDir + "/qml_channel_menu.png")
             channelPopover.shown = false
@@ -57,8 +62,7 @@ MixerScene {
         function test_colourPageWritesTheIndex() {
             channelPopover.showForChannel(model.input(0), root.anchorItem)
             settledClick(channelPopover, "colorCell")
-            var cell = findChild(channelPopover, "colourCell5")
-            tryCompare(cell, "visible", true)
+            settled(channelPopover, "colourCellNone")
             waitForRendering(channelPopover)
             grabImage(root).save(_screenshotDir + "/qml_channel_colours.png")
             settledClick(channelPopover, "colourCell5")
