@@ -16,6 +16,7 @@
 #include "Device.h"
 #include "EqualizerWidget.h"
 #include "ParameterControl.h"
+#include "FxPageModel.h"
 #include "FxParameterModel.h"
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
@@ -138,6 +139,8 @@ void registerTypes()
     qmlRegisterType<EqualizerWidget>("EqualizerWidget", 1, 0, "EqualizerWidget");
     // The one binding of every fader, slider and knob to its parameter.
     qmlRegisterType<ParameterControl>("ParameterControl", 1, 0, "ParameterControl");
+    // The effects view's rows of one FX return, a page at a time.
+    qmlRegisterType<FxPageModel>("FxPageModel", 1, 0, "FxPageModel");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }
