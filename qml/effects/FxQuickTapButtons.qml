@@ -7,12 +7,12 @@ import theme 1.0
 // the stereo and ping pong delays, "Tap 1" and "Tap 2" for the multitap.
 Row {
     id: taps
-    objectName: "fxQuickTaps_" + state.fxIndex
+    objectName: "fxQuickTaps_" + fxReturn.fxIndex
 
-    property alias fxIndex: state.fxIndex
-    property alias device: state.device
-    readonly property alias fxType: state.fxType
-    readonly property var labels: labelsFor(state.fxType)
+    property alias fxIndex: fxReturn.fxIndex
+    property alias device: fxReturn.device
+    readonly property alias fxType: fxReturn.fxType
+    readonly property var labels: labelsFor(fxReturn.fxType)
 
     function labelsFor(type) {
         var table = { 11: ["Tap"], 12: ["Tap"], 13: ["Tap L", "Tap R"], 14: ["Tap L", "Tap R"], 15: ["Tap 1", "Tap 2"] }
@@ -21,15 +21,15 @@ Row {
 
     spacing: Theme.spacingSmall
 
-    FxReturnState { id: state }
+    FxReturnState { id: fxReturn }
 
     Repeater {
         model: taps.labels.length
         FxTapButton {
             objectName: "quickTap_" + taps.fxIndex + "_" + index
-            parameter: state.fxModel ? state.fxModel.parameterAt(taps.fxIndex, state.fxType, 2 + index) : null
+            parameter: fxReturn.fxModel ? fxReturn.fxModel.parameterAt(taps.fxIndex, fxReturn.fxType, 2 + index) : null
             label: taps.labels[index]
-            selectedColor: state.colour
+            selectedColor: fxReturn.colour
             normalColor: Theme.fxTapIdle
             width: 64
             height: gButtonHeight

@@ -8,11 +8,11 @@ Rectangle {
     id: icon
     objectName: "fxRackIcon"
 
-    property alias fxIndex: state.fxIndex
-    property alias device: state.device
-    readonly property alias fxType: state.fxType
-    readonly property alias typeName: state.typeName
-    readonly property alias tint: state.tint
+    property alias fxIndex: fxReturn.fxIndex
+    property alias device: fxReturn.device
+    readonly property alias fxType: fxReturn.fxType
+    readonly property alias typeName: fxReturn.typeName
+    readonly property alias tint: fxReturn.tint
 
     signal tapped()
 
@@ -21,15 +21,15 @@ Rectangle {
     radius: Theme.radiusNormal
     color: Theme.fxRackHeader
 
-    FxReturnState { id: state }
+    FxReturnState { id: fxReturn }
 
     Rectangle {
         objectName: "fxRackTint"
         anchors.fill: parent
         radius: parent.radius
-        color: state.tint
+        color: fxReturn.tint
         border.width: Theme.borderThin
-        border.color: state.colour
+        border.color: fxReturn.colour
     }
     Image {
         id: picture
@@ -37,7 +37,7 @@ Rectangle {
         y: Theme.spacingTiny
         height: parent.height * 0.5
         width: height
-        source: state.picture
+        source: fxReturn.picture
         sourceSize: Qt.size(96, 96)
         smooth: true
     }
@@ -47,7 +47,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         x: Theme.spacingTiny
         width: parent.width - 2 * x
-        text: state.typeName
+        text: fxReturn.typeName
         color: Theme.textOnDark
         font.pixelSize: Theme.fontSmall
         horizontalAlignment: Text.AlignHCenter

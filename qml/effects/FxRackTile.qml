@@ -9,13 +9,13 @@ Rectangle {
     id: tile
     objectName: "fxRackTile"
 
-    property alias fxIndex: state.fxIndex
-    property alias device: state.device
+    property alias fxIndex: fxReturn.fxIndex
+    property alias device: fxReturn.device
     property bool selected: false
-    readonly property alias fxType: state.fxType
-    readonly property alias typeName: state.typeName
-    readonly property alias label: state.label
-    readonly property alias tint: state.tint
+    readonly property alias fxType: fxReturn.fxType
+    readonly property alias typeName: fxReturn.typeName
+    readonly property alias label: fxReturn.label
+    readonly property alias tint: fxReturn.tint
 
     signal clicked()
 
@@ -25,15 +25,15 @@ Rectangle {
     color: Theme.fxRackHeader
     opacity: enabled ? 1 : 0.5
 
-    FxReturnState { id: state }
+    FxReturnState { id: fxReturn }
 
     Rectangle {
         objectName: "fxRackTint"
         anchors.fill: parent
         radius: parent.radius
-        color: state.tint
+        color: fxReturn.tint
         border.width: tile.selected ? Theme.borderNormal : Theme.borderThin
-        border.color: tile.selected ? Theme.highlight : state.colour
+        border.color: tile.selected ? Theme.highlight : fxReturn.colour
     }
     Rectangle {
         x: Theme.borderThin
@@ -41,14 +41,14 @@ Rectangle {
         width: Theme.borderThick
         height: parent.height - 2 * y
         radius: Theme.radiusSmall
-        color: state.colour
+        color: fxReturn.colour
     }
     Text {
         id: label
         objectName: "fxRackTileLabel"
         x: Theme.spacingLarge
         anchors.verticalCenter: parent.verticalCenter
-        text: state.label
+        text: fxReturn.label
         color: Theme.textOnDark
         font.pixelSize: Theme.fontMedium
         font.bold: true
@@ -60,7 +60,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         height: Math.min(parent.height - 2 * Theme.spacingSmall, 28)
         width: height
-        source: state.picture
+        source: fxReturn.picture
         sourceSize: Qt.size(96, 96)
         smooth: true
     }
@@ -71,7 +71,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacingNormal
         anchors.verticalCenter: parent.verticalCenter
-        text: state.typeName
+        text: fxReturn.typeName
         color: Theme.textOnDark
         font.pixelSize: Theme.fontMedium
         elide: Text.ElideRight

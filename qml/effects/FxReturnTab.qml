@@ -6,26 +6,26 @@ import theme 1.0
 // filled with it.
 Rectangle {
     id: tab
-    objectName: "fxTab_" + state.fxIndex
+    objectName: "fxTab_" + fxReturn.fxIndex
 
-    property alias fxIndex: state.fxIndex
-    property alias device: state.device
+    property alias fxIndex: fxReturn.fxIndex
+    property alias device: fxReturn.device
     property bool selected: false
-    readonly property alias fxType: state.fxType
-    readonly property alias typeName: state.typeName
-    readonly property alias colour: state.colour
+    readonly property alias fxType: fxReturn.fxType
+    readonly property alias typeName: fxReturn.typeName
+    readonly property alias colour: fxReturn.colour
 
     signal clicked()
 
     implicitWidth: 150
     implicitHeight: 52
     radius: gButtonHeight / 6
-    color: selected ? state.colour : (mouse.pressed ? Theme.buttonPressed : Theme.buttonFace)
+    color: selected ? fxReturn.colour : (mouse.pressed ? Theme.buttonPressed : Theme.buttonFace)
     border.width: Theme.borderNormal
     border.color: Theme.black
     clip: true
 
-    FxReturnState { id: state }
+    FxReturnState { id: fxReturn }
 
     // The unselected tab's mark: a bar of the type's colour along its foot.
     Rectangle {
@@ -34,7 +34,7 @@ Rectangle {
         width: parent.width - 2 * x
         height: 6
         y: parent.height - height - tab.border.width
-        color: state.colour
+        color: fxReturn.colour
     }
     Column {
         anchors.centerIn: parent
@@ -43,7 +43,7 @@ Rectangle {
         Text {
             objectName: "fxTabLabel"
             width: parent.width
-            text: state.label
+            text: fxReturn.label
             color: tab.selected ? Theme.fxTabSelectedText : Theme.fxTabText
             font.pixelSize: Theme.fontLarge
             font.bold: true
@@ -52,7 +52,7 @@ Rectangle {
         Text {
             objectName: "fxTabTypeName"
             width: parent.width
-            text: state.typeName
+            text: fxReturn.typeName
             color: tab.selected ? Theme.fxTabSelectedText : Theme.fxTabText
             font.pixelSize: Theme.fontNormal
             horizontalAlignment: Text.AlignHCenter
