@@ -353,6 +353,8 @@ private slots:
         QVERIFY(tap);
         QCOMPARE(tap->property("label").toString(), QStringLiteral("Tap"));
         QVERIFY(!gui.find(QStringLiteral("quickTap_1_1"), panel));
+        // The effects panel has gone up out of the way.
+        QTRY_VERIFY(!gui.find(QStringLiteral("effectsView")));
         gui.screenshot(QStringLiteral("effects-gui-05-quick-access"));
 
         useTestClock(tap);
