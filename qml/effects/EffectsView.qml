@@ -223,7 +223,7 @@ FocusScope {
                 flow: Grid.TopToBottom
                 columns: view.columns
                 rows: Math.max(1, Math.ceil(pageModel.count / view.columns))
-                columnSpacing: 40
+                columnSpacing: 2 * Theme.spacingHuge
                 // Few rows spread out a little; a full page keeps the
                 // spacing it was counted with.
                 rowSpacing: rows > 1 ? Math.max(view.rowSpacing, Math.min(view.rowHeight,

@@ -21,6 +21,10 @@ PointyPopover {
     // Entry 0 is "None", entry i of at least 1 the type i + 1.
     readonly property int entryCount: fxModel ? fxModel.numberOfFxTypes() + 1 : 0
     property int highlightedEntry: 0
+    // The item the list was opened from; it takes the keys back on closing,
+    // so the view around it goes on answering them.
+    property var opener: null
+    onShownChanged: if (!shown && opener) opener.forceActiveFocus()
 
     readonly property real titleHeight: 40
     readonly property real cellWidth: 212
@@ -35,6 +39,7 @@ PointyPopover {
     // is more room there, above it otherwise.
     function openFor(fx, item) {
         fxIndex = fx
+        opener = item
         var top = item.mapToItem(popover, item.width / 2, 0)
         var roomBelow = popover.height - top.y - item.height
         if (roomBelow >= popoverHeight + pointerLength + edgeMargin || roomBelow >= top.y) {
@@ -114,7 +119,7 @@ PointyPopover {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Theme.borderThick
                 height: parent.height - 2 * Theme.spacingNormal
-                radius: 2
+                radius: Theme.radiusSmall
                 color: Theme.fxColour(cell.hex)
             }
             Image {

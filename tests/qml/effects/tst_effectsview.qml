@@ -226,6 +226,9 @@ WindowValues {
             keyClick(Qt.Key_Escape)
             verify(!fxSelectionPopover.shown)
             compare(Number(typeId(0).value), 4)
+            // The view has the keys again.
+            keyClick(Qt.Key_Right)
+            compare(root.view.fxIndex, 1)
         }
 
         // A slider's edit sends its generic word once and no other; a word
