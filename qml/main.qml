@@ -296,7 +296,7 @@ Window {
     RtaPopover { id: rtaPopover }
     ChannelPopover { id: channelPopover }
     FxSelectionPopover { id: fxSelectionPopover }
-    PresetsPopover { id: presetsPopover }
+    PresetsPopover { id: presetPopover; objectName: "presetPopover" }
     AudioImportExportPopover { id: audioImportExportPopover }
     SendSourcePopover { id: sendSourcePopover }
     SnapshotButtonPopover { id: snapshotButtonPopover }

@@ -155,9 +155,9 @@ Column {
         text: "Presets"
         hasDisclosure: true
         onClicked: {
-            presetsPopover.type = page.isMaster && !page.isInput ? Preset.PresetTypeOutputChannel : Preset.PresetTypeInputChannel
-            presetsPopover.channel = page.channel
-            presetsPopover.delegateToChannelPopover = true
+            presetPopover.type = page.isMaster && !page.isInput ? Preset.PresetTypeOutputChannel : Preset.PresetTypeInputChannel
+            presetPopover.channel = page.channel
+            presetPopover.delegateToChannelPopover = true
             page.popover.push("qrc:/qml/presets/PresetsTableView.qml")
         }
     }

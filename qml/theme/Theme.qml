@@ -159,6 +159,16 @@ QtObject {
 
     // ---- Effects ----
     readonly property real rackTintAlpha: 0x44 / 255
+    readonly property color fxRackPanel: "#26272A"       // the effects view's panel of rows
+    readonly property color fxRackHeader: "#1B1C1F"      // its header strip and the rack tiles' ground
+    readonly property color fxRowName: "#DDDDDD"         // a row's name on the panel
+    readonly property color fxTabText: ink               // an FX return's tab, unselected
+    readonly property color fxTabSelectedText: white
+    readonly property color fxTapIdle: "#3A3C40"         // a tap button between blinks
+    readonly property color fxPopoverHeader: "#6A6C72"   // family titles of the type list
+    readonly property color fxPopoverHighlight: "#E6E6E6" // the entry the keyboard is on
+    readonly property int fxRowHeight: 32                // a row of the effects view, in every style
+    readonly property int fxButtonFont: 13               // the labels of a row's buttons
     // (area: effects — add new effects colours above this line)
 
     // ---- Shows and presets ----
@@ -194,6 +204,12 @@ QtObject {
     }
     // A colour with the given alpha (0..1).
     function withAlpha(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
+
+    // ---- Effect type colours ----
+    // An effect type's colour as the effects model gives it (six hex digits),
+    // full and as the rack tint (alpha 0x44).
+    function fxColour(hex) { return "#" + hex }
+    function fxTint(hex) { return "#" + ("0" + Math.round(rackTintAlpha * 255).toString(16)).slice(-2) + hex }
 
     // ---- Fonts ----
     readonly property int fontTiny: 8

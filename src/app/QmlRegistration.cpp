@@ -17,6 +17,7 @@
 #include "Device.h"
 #include "EqualizerWidget.h"
 #include "ParameterControl.h"
+#include "FxPageModel.h"
 #include "FxParameterModel.h"
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
@@ -144,6 +145,8 @@ void registerTypes()
     // the strip meters drawn on the scene graph.
     qmlRegisterType<ChannelStripModel>("ChannelStripModel", 1, 0, "ChannelStripModel");
     qmlRegisterType<StripMeter>("StripMeter", 1, 0, "StripMeter");
+    // The effects view's rows of one FX return, a page at a time.
+    qmlRegisterType<FxPageModel>("FxPageModel", 1, 0, "FxPageModel");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }
