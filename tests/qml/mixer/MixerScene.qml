@@ -38,7 +38,7 @@ WindowValues {
     readonly property alias channelPopover: channelPopoverItem
     readonly property alias sendSourcePopover: sendSourcePopoverItem
     readonly property alias linkerAlert: linkerAlertItem
-    readonly property alias presetsPopover: presetsPopoverItem
+    readonly property alias presetPopover: presetsPopoverItem
     // As the window's: while a field is edited, a press elsewhere only ends
     // the editing.
     MouseArea {
