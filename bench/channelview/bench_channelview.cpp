@@ -140,7 +140,7 @@ int main(int argc, char** argv)
         "  property real _pointX: 1\n  property real _pointY: 1\n"
         "  property var _sizeClasses: QtObject { property int horizontalSizeClass: 1; property int verticalSizeClass: 1 }\n"
         "  RtaPopover { id: rtaPopover }\n  ModernVintagePopover { id: modernVintagePopover }\n"
-        "  PresetsPopover { id: presetsPopover }\n"
+        "  PresetsPopover { id: presetPopover }\n"
         "  Loader { anchors.fill: parent; source: \"" + QByteArray(graphic ? "qrc:/qml/channel/GraphicEqualizerView.qml"
                                                                             : "qrc:/qml/channel/DynamicsView.qml")
         + "\"; onLoaded: item.channel = _mixers.currentDevice.presenter.selectedChannel }\n"

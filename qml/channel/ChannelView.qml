@@ -2,6 +2,7 @@ import QtQuick 2.15
 import ChannelPresenter 1.0
 import SizeClasses 1.0
 import controls 1.0
+import mixer 1.0
 import theme 1.0
 
 // The channel view: one channel (the mixer presenter's channelViewChannel)
@@ -326,13 +327,15 @@ Rectangle {
         height: parent.height
         transform: Translate { x: content.slideX }
 
-        ChannelViewStrip {
+        // The mixer view's strip of the channel (made only when shown).
+        Loader {
             id: channelStrip
             objectName: "channelViewChannelStrip"
             visible: view.leftStripShown
+            active: visible
             width: visible ? view.stripWidth : 0
             height: parent.height
-            channel: visible ? view.channel : null
+            sourceComponent: ChannelStrip { channel: view.channel }
         }
 
         Item {
@@ -412,14 +415,15 @@ Rectangle {
         }
     }
 
-    ChannelViewStrip {
+    Loader {
         id: masterStrip
         objectName: "channelViewMasterStrip"
         anchors.right: parent.right
         visible: !isDesktop && !!view.masterChannel
+        active: visible
         width: visible ? view.stripWidth : 0
         height: parent.height
-        channel: visible ? view.masterChannel : null
+        sourceComponent: ChannelStrip { channel: view.masterChannel; isMasterStrip: true }
     }
 
     // The picture of the channel that slides out.

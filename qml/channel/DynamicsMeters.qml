@@ -1,27 +1,19 @@
 import QtQuick 2.15
-import ParameterControl 1.0
-import controls 1.0
+import StripMeter 1.0
 import theme 1.0
 
-// The meters beside a dynamics graph: the block's gain reduction as a bar
-// growing down from the top, and its input and output levels (left and
-// right for a stereo pair), without clip lamp or peak line.
+// The meters beside a dynamics graph, as the strips draw them: the block's
+// gain reduction, and its input and output levels (left and right for a
+// stereo pair) without clip lamp or peak line.
 Row {
     id: meters
 
     property var reductionMeter: null
     property var inputMeters: []
     property var outputMeters: []
-
-    readonly property var reduction: reductionMeter ? _meterpresentermanager.presenterForParameter(reductionMeter) : null
-    // A reduction reads as a positive amount in dB; silence (-300) as none.
-    readonly property real reductionFraction: reduction && reductionScale.taper
-                                              ? 1 - reductionScale.positionOfValue(-Math.max(0, reduction.value)) : 0
     readonly property real meterWidth: 8
 
     spacing: Theme.spacingTiny
-
-    ParameterControl { id: reductionScale; taper: _tapers.gateCompressorMeterTaper() }
 
     component Labelled: Column {
         property string label: ""
@@ -30,7 +22,7 @@ Row {
         spacing: Theme.spacingTiny
         Row {
             id: bars
-            height: parent.height - caption.height - 2
+            height: parent.height - caption.height - Theme.spacingTiny
             spacing: Theme.spacingTiny
         }
         Text {
@@ -41,46 +33,44 @@ Row {
             font.pixelSize: Theme.fontTiny
         }
     }
+    component Level: StripMeter {
+        property var meterParameter: null
+        width: meters.meterWidth
+        height: parent.height
+        // New presenters come with a new current mixer.
+        presenter: meterParameter && _meterpresentermanager.generation >= 0
+                   ? _meterpresentermanager.presenterForParameter(meterParameter) : null
+        showPeak: false
+        trackColor: Theme.meterTrack
+        lowColor: Theme.meterLow
+        highColor: Theme.meterHigh
+        clipColor: Theme.meterHigh
+        peakColor: Theme.meterPeak
+    }
 
     Labelled {
         label: "GR"
-        Rectangle {
+        StripMeter {
             objectName: "gainReductionMeter"
             width: meters.meterWidth
             height: parent.height
-            color: Theme.meterTrack
-            radius: 1
-            Rectangle {
-                objectName: "gainReductionBar"
-                width: parent.width
-                height: parent.height * Math.max(0, Math.min(1, meters.reductionFraction))
-                color: Theme.gainReduction
-                radius: 1
-            }
+            reductionParameter: meters.reductionMeter
+            trackColor: Theme.meterTrack
+            reductionColor: Theme.gainReduction
         }
     }
     Labelled {
         label: "In"
         Repeater {
             model: meters.inputMeters
-            delegate: LevelMeter {
-                width: meters.meterWidth
-                height: parent.height
-                showPeak: false
-                meterParameter: modelData
-            }
+            delegate: Level { meterParameter: modelData }
         }
     }
     Labelled {
         label: "Out"
         Repeater {
             model: meters.outputMeters
-            delegate: LevelMeter {
-                width: meters.meterWidth
-                height: parent.height
-                showPeak: false
-                meterParameter: modelData
-            }
+            delegate: Level { meterParameter: modelData }
         }
     }
 }

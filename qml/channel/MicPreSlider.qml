@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import ParameterControl 1.0
+import StripMeter 1.0
 import controls 1.0
 import theme 1.0
 
@@ -92,7 +93,7 @@ Rectangle {
         fillColor: Theme.sliderFill
         onTouched: if (strip.presenter && strip.gainParameter) strip.presenter.setSelectedChannelFromParameter(strip.gainParameter)
     }
-    LevelMeter {
+    StripMeter {
         objectName: "micPreMeter" + strip.number
         visible: strip.listensToOwnPreamp
         anchors.top: slider.top
@@ -100,7 +101,14 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacingNormal
         width: 8
-        showClip: true
-        meterParameter: visible ? strip.channel.meterParameter() : null
+        // New presenters come with a new current mixer.
+        presenter: visible && _meterpresentermanager.generation >= 0
+                   ? _meterpresentermanager.presenterForParameter(strip.channel.meterParameter()) : null
+        showPeak: _globalSettings.meterPeakHold !== 2 /* off */
+        trackColor: Theme.meterTrack
+        lowColor: Theme.meterLow
+        highColor: Theme.meterHigh
+        clipColor: Theme.meterClip
+        peakColor: Theme.meterPeak
     }
 }

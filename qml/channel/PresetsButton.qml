@@ -14,10 +14,10 @@ StandardButton {
     width: 96
     visible: !_accessLimits.presets().enabled
     onClicked: {
-        var point = button.mapToItem(presetsPopover, button.width / 2, button.height)
-        presetsPopover.channel = button.channel
-        presetsPopover.type = button.presetType
-        presetsPopover.pointLocation = Qt.point(point.x, point.y)
-        presetsPopover.shown = true
+        var point = button.mapToItem(presetPopover, button.width / 2, button.height)
+        presetPopover.channel = button.channel
+        presetPopover.type = button.presetType
+        presetPopover.pointLocation = Qt.point(point.x, point.y)
+        presetPopover.shown = true
     }
 }

@@ -19,6 +19,12 @@ WindowValues {
     property real _pointX: 1
     property real _pointY: 1
     property var _mixers: QtObject { property var currentDevice: _channelTest.currentDevice }
+    // The channel view is the primary view.
+    property var _rootPresenter: QtObject {
+        property int currentPrimaryView: 2
+        property int currentSlideover: 0
+        property bool quickAssignVisible: false
+    }
     property var _sizeClasses: QtObject {
         property int horizontalSizeClass: root.width >= 1624 ? 2 : 1
         property int verticalSizeClass: root.height > 1000 ? 2 : 1
@@ -27,7 +33,7 @@ WindowValues {
     // As the window's ids, which the pages reach by name.
     property alias modernVintagePopover: modernVintage
     property alias rtaPopover: rta
-    property alias presetsPopover: presets
+    property alias presetPopover: presets
     ModernVintagePopover { id: modernVintage; z: 100 }
     RtaPopover { id: rta; z: 100 }
     PresetsPopover { id: presets; z: 100 }

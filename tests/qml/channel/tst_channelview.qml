@@ -91,7 +91,7 @@ ChannelTestWindow {
             open(right, ChannelPresenter.CHANNEL_VIEW_EQUALIZER)
             compare(view.channel, left)
             compare(findChild(view, "equalizerPageLoader").item.channel, left)
-            verify(findChild(findChild(view, "channelViewChannelStrip"), "stripMeterRight").visible)
+            verify(findChild(findChild(view, "channelViewChannelStrip"), "stripMeter1"))
             root.shoot(this, "view-linked-pair")
             left.linkParameter().value = false
             tryCompare(left, "isLinked", false)

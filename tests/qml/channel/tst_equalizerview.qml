@@ -24,7 +24,7 @@ ChannelTestWindow {
                 page.destroy()
             page = null
             rtaPopover.shown = false
-            presetsPopover.shown = false
+            presetPopover.shown = false
             modernVintagePopover.shown = false
             if (_testMixer12.rtaManager.rtaEnabled)
                 _testMixer12.rtaManager.setRtaEnabled(false)
@@ -360,10 +360,10 @@ ChannelTestWindow {
             open(channel, false)
             var button = findChild(page, "presetsButton")
             mouseClick(button)
-            verify(presetsPopover.shown)
-            compare(presetsPopover.type, data.type)
-            compare(presetsPopover.channel, channel)
-            presetsPopover.shown = false
+            verify(presetPopover.shown)
+            compare(presetPopover.type, data.type)
+            compare(presetPopover.channel, channel)
+            presetPopover.shown = false
             _accessLimits.presets().enabled = true
             verify(!button.visible)
             _accessLimits.presets().enabled = false
