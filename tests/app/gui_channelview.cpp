@@ -172,18 +172,25 @@ private slots:
             simulator->setMeterLevel(m, -30.0f - (m % 7) * 3);
     }
 
-    // The Channel tab shows the selected channel's page; selecting an input
-    // (as a strip tap does) shows the input's.
-    void channelTabShowsTheSelection()
+    // The Channel tab shows the selected channel's page; a tap on an input
+    // strip's EQ picture in the mixer view opens that input's EQ page.
+    void channelTabAndStripTap()
     {
         QVERIFY(gui.click(QStringLiteral("viewSegment_Channel")));
         QQuickItem* view = gui.waitFor(QStringLiteral("channelView"));
         QVERIFY(view);
         QTRY_VERIFY(gui.find(QStringLiteral("equalizerView")));
         gui.screenshot(QStringLiteral("channelview-01-main-eq"));
-        mixer->presenter()->setSelectedChannel(input(0));
-        QTRY_COMPARE(gui.find(QStringLiteral("channelViewChannelStrip"))->property("visible").toBool(), true);
-        QTRY_VERIFY(gui.find(QStringLiteral("eqBand2")));
+
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
+        QQuickItem* strip = gui.waitFor(QStringLiteral("strip_") + input(0)->shortName());
+        QVERIFY(strip);
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("eqThumbnail"), strip)));
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(mixer->presenter()->getSelectedChannel(), input(0));
+        QCOMPARE(int(ChannelPresenter::singleton()->currentChannelView()), int(ChannelPresenter::CHANNEL_VIEW_EQUALIZER));
+        QTRY_VERIFY(gui.find(QStringLiteral("eqBand2"), view));
+        QTRY_VERIFY(gui.find(QStringLiteral("channelViewChannelStrip"), view));
         gui.screenshot(QStringLiteral("channelview-02-input-eq"));
     }
 
