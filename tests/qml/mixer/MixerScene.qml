@@ -38,7 +38,7 @@ WindowValues {
     readonly property alias channelPopover: channelPopoverItem
     readonly property alias sendSourcePopover: sendSourcePopoverItem
     readonly property alias linkerAlert: linkerAlertItem
-    readonly property alias presetPopover: presetPopoverItem
+    readonly property alias presetPopover: presetsPopoverItem
     // As the window's: while a field is edited, a press elsewhere only ends
     // the editing.
     MouseArea {
@@ -58,5 +58,5 @@ WindowValues {
     ChannelPopover { id: channelPopoverItem; z: 200 }
     SendSourcePopover { id: sendSourcePopoverItem; z: 200 }
     LinkerAlert { id: linkerAlertItem; z: 210 }
-    PresetsPopover { id: presetPopoverItem; z: 200 }
+    PresetsPopover { id: presetsPopoverItem; z: 200 }
 }
