@@ -747,5 +747,8 @@ void ShowDatabase::clearOperations()
 void ShowDatabase::record(const QString& text)
 {
     QMutexLocker locker(&m_lock);
+    // Only the latest few are of use; a long session must not grow it.
+    if (m_log.size() >= keptOperations)
+        m_log.removeFirst();
     m_log.append(text);
 }

@@ -64,7 +64,9 @@ public:
     // never written to the index) and forgotten again.
     void addShow(Show* show);
     void removeAllShows();
-    // The hand-overs the connections asked for, oldest first; thread-safe.
+    // The newest hand-overs the connections asked for, oldest first, at
+    // most keptOperations of them; thread-safe.
+    static constexpr int keptOperations = 256;
     QStringList operations() const;
     void clearOperations();
 
