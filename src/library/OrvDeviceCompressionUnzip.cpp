@@ -18,13 +18,6 @@ namespace {
 
 const QString workFolderName = QStringLiteral("OrvDevice_tmp");
 
-// A file name that stays inside the folder it is joined to.
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
 } // namespace
 
 QString tempDirectoryPath()
@@ -41,7 +34,7 @@ QString getNewZipFileLocation(const QString& fileName)
 {
     // The name comes from the user for an export: it must not reach (and
     // remove) a file outside the work folder.
-    if (!isPlainFileName(fileName)) {
+    if (!TempFolder::isPlainFileName(fileName)) {
         qCWarning(lcLibrary, "Zip file name refused: \"%s\" is not a plain file name", qUtf8Printable(fileName));
         return {};
     }
