@@ -103,6 +103,12 @@ QString Preset::folderFile(const QString& name) const
     return m_path + QLatin1Char('/') + name;
 }
 
+Preset::Preset(const QString& path, const PresetFormat::Meta& meta, QObject* parent)
+    : QObject(parent)
+{
+    m_valid = apply(path, meta);
+}
+
 bool Preset::create(const QString& path)
 {
     const QByteArray bytes = PresetFormat::readFile(path + QStringLiteral("/meta"), PresetFormat::maxMetaSize);
@@ -111,6 +117,11 @@ bool Preset::create(const QString& path)
     PresetFormat::Meta meta;
     if (!PresetFormat::readMeta(bytes, &meta))
         return false;
+    return apply(path, meta);
+}
+
+bool Preset::apply(const QString& path, const PresetFormat::Meta& meta)
+{
     m_path = path;
     m_type = Preset::PresetType(meta.type);
     m_era = Preset::PresetEra(meta.era);

@@ -56,6 +56,10 @@ public:
     static QByteArray writeMeta(const Meta& meta);
     // The "data" value map; empty on any failure.
     static QVariantMap readData(const QByteArray& bytes);
+    // The same, telling a readable empty map (a preset without values,
+    // written as no bytes at all) from bytes that are no value map: false
+    // for those.
+    static bool readData(const QByteArray& bytes, QVariantMap* map);
     static QByteArray writeData(const QVariantMap& map);
 
     // A file read whole when it is no larger than maxSize; empty otherwise.

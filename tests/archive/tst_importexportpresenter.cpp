@@ -62,6 +62,7 @@ private:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeBytes(folder + "/meta",
                            PresetFormat::toBinaryJson(QJsonObject { { "presetname", name }, { "presettype", type } })));
+        QVERIFY(writeBytes(folder + "/data", PresetFormat::writeData(QVariantMap { { "threshold", -10.0 } })));
     }
 
     static void writePicture(const QString& path)
