@@ -28,6 +28,8 @@
 #include "StoreMachine.h"
 #include "WriteMachine.h"
 
+#include <QFile>
+
 namespace {
 
 const QString snapIdKey = QStringLiteral("snapid");
@@ -275,6 +277,7 @@ void CarilloDevice::triggerPushShow(OrvDevice* orvDevice, QString path)
     if (!orvDevice || !device || orvDevice->record()->name != device->record()->name)
         return;
     replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
+    QFile::remove(path); // read whole: the packed archive is not needed again
     if (!currentTransfer) {
         refuseRequest(QStringLiteral("triggerPushShow"), QStringLiteral("The show archive could not be read."));
         return;
