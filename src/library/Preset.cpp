@@ -30,6 +30,7 @@
 #include "ReverbPresetData.h"
 #include "Show.h"
 #include "TempFolder.h"
+#include "TolvanUtils.h"
 
 static_assert(int(Preset::PresetTypeInvalid) == PresetTypes::Invalid && int(Preset::PresetTypeEqualizer) == PresetTypes::Equalizer
                   && int(Preset::PresetTypeCompressor) == PresetTypes::Compressor
@@ -211,8 +212,9 @@ void Preset::setImage(QString source, const QString& baseName, bool keepExisting
 {
     if (source.isEmpty())
         return;
+    // A picture's URL is decoded once into its local path.
     if (source.startsWith(QLatin1String("file://")))
-        source.remove(QStringLiteral("file://"));
+        source = TolvanUtils::localPath(source);
     else if (source.startsWith(QLatin1String("qrc:")))
         source.remove(QStringLiteral("qrc"));
     if (!keepExisting)
