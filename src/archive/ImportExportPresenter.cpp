@@ -108,6 +108,16 @@ ImportExportPresenter::ImportExportPresenter(QObject* parent)
     }
 }
 
+// The thread of a part under way calls back into this object: it is stopped
+// and waited for first.
+ImportExportPresenter::~ImportExportPresenter()
+{
+    if (m_job && m_job->thread) {
+        m_job->cancelled = true;
+        m_job->thread->wait();
+    }
+}
+
 // ---- Set-up -------------------------------------------------------------------------
 
 void ImportExportPresenter::setType(ImportExportType type, bool isImport)
@@ -745,8 +755,7 @@ void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
     // taken as it stands.
     const QString local = TolvanUtils::localPath(path);
     auto job = std::make_shared<Job>();
-    QPointer<ImportExportPresenter> self(this);
-    startJob(job, QStringLiteral("Opening Archive"), [self, job, local] {
+    startJob(job, QStringLiteral("Opening Archive"), [this, job, local] {
         ProgressBarController::singleton()->setDescription(QStringLiteral("Unpacking..."));
         ProgressSteps steps;
         const QString folder = OrvDeviceCompression::unzipImportFile(local, [&](int done, int total) {
@@ -758,10 +767,8 @@ void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
             ProgressBarController::singleton()->setDescription(QStringLiteral("Reading the archive..."));
             rows = rowsOfArchive(folder, &job->cancelled);
         }
-        QMetaObject::invokeMethod(self, [self, job, folder, rows] {
-            if (self)
-                self->finishPick(job, folder, rows);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, job, folder, rows] { finishPick(job, folder, rows); },
+                                  Qt::QueuedConnection);
     });
 }
 
@@ -825,8 +832,7 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
     auto job = std::make_shared<Job>();
     if (anyPreset)
         job->staging = PresetDatabase::newImportStagingFolder();
-    QPointer<ImportExportPresenter> self(this);
-    startJob(job, QStringLiteral("Importing"), [self, job, selected, shows] {
+    startJob(job, QStringLiteral("Importing"), [this, job, selected, shows] {
         ProgressBarController::singleton()->setDescription(
             QStringLiteral("Importing %1 of %2...").arg(0).arg(selected.size()));
         ProgressSteps steps;
@@ -838,10 +844,9 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
         const auto handOver = [&] {
             if (stagedShows.isEmpty() && stagedPresets.isEmpty())
                 return;
-            QMetaObject::invokeMethod(self, [self, job, stagedShows, stagedPresets] {
-                if (self)
-                    self->placeBatch(job, stagedShows, stagedPresets);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, job, stagedShows, stagedPresets] { placeBatch(job, stagedShows, stagedPresets); },
+                Qt::QueuedConnection);
             stagedShows.clear();
             stagedPresets.clear();
             sinceBatch.restart();
@@ -877,10 +882,9 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
         }
         handOver();
         const bool stoppedEarly = job->cancelled && taken < selected.size();
-        QMetaObject::invokeMethod(self, [self, job, refused, stoppedEarly] {
-            if (self)
-                self->finishImport(job, refused, stoppedEarly);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job, refused, stoppedEarly] { finishImport(job, refused, stoppedEarly); },
+            Qt::QueuedConnection);
     });
     return true;
 }

@@ -71,6 +71,7 @@ public:
     static ImportExportPresenter* singleton();
 
     explicit ImportExportPresenter(QObject* parent = nullptr);
+    ~ImportExportPresenter() override;
 
     bool isShown() const { return m_shown; }
     ImportExportType type() const { return ImportExportType(m_type); }
