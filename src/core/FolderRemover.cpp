@@ -1,7 +1,10 @@
 #include "FolderRemover.h"
 #include "LogCategories.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
@@ -120,6 +123,19 @@ void FolderRemover::removeLater(const QString& path)
     if (path.isEmpty())
         return;
     remover().add(QFile::encodeName(path).toStdString());
+}
+
+void FolderRemover::removeAside(const QString& path, const QString& asideTemplate)
+{
+    if (!QFileInfo(path).isDir())
+        return;
+    QTemporaryDir aside(asideTemplate);
+    if (aside.isValid() && QDir().rename(path, aside.filePath(QStringLiteral("removed")))) {
+        aside.setAutoRemove(false);
+        removeLater(aside.path());
+        return;
+    }
+    QDir(path).removeRecursively();
 }
 
 bool FolderRemover::waitUntilIdle(int timeoutMs)

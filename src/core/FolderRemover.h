@@ -15,6 +15,12 @@ class FolderRemover
 {
 public:
     static void removeLater(const QString& path);
+    // Moves the folder at path at once into a fresh folder made from
+    // asideTemplate (a QTemporaryDir template on the same file system, whose
+    // name the owner recognises) and removes that in the background; removes
+    // path at once when it cannot be moved. Nothing happens when there is
+    // no folder at path.
+    static void removeAside(const QString& path, const QString& asideTemplate);
     // Waits until every folder handed over so far is gone; false when
     // timeoutMs passed first (a negative timeout waits for good).
     static bool waitUntilIdle(int timeoutMs = -1);

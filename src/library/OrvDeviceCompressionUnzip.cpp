@@ -59,15 +59,8 @@ QString createAndClearDirectoryWithName(const QString& name)
     const QString path = folder + QLatin1Char('/') + clean;
     // What an earlier import left there may be large: it is moved aside and
     // removed in the background.
-    if (QFileInfo::exists(path)) {
-        QTemporaryDir aside(QFileInfo(folder).absolutePath() + QLatin1Char('/') + importPrefix + QStringLiteral("XXXXXX"));
-        if (aside.isValid() && QDir().rename(path, aside.filePath(QStringLiteral("previous")))) {
-            aside.setAutoRemove(false);
-            FolderRemover::removeLater(aside.path());
-        } else {
-            QDir(path).removeRecursively();
-        }
-    }
+    FolderRemover::removeAside(path, QFileInfo(folder).absolutePath() + QLatin1Char('/') + importPrefix
+                                         + QStringLiteral("XXXXXX"));
     QDir().mkpath(path);
     return path;
 }

@@ -330,13 +330,7 @@ void PresetDatabase::deleteAllPresets()
     const QDir root(userPresetLocation());
     QDir parent(root.absolutePath());
     parent.cdUp();
-    QTemporaryDir aside(parent.filePath(removedPrefix + QStringLiteral("XXXXXX")));
-    if (aside.isValid() && QDir().rename(root.absolutePath(), aside.filePath(QStringLiteral("presets")))) {
-        aside.setAutoRemove(false);
-        FolderRemover::removeLater(aside.path());
-    } else {
-        QDir(root).removeRecursively();
-    }
+    FolderRemover::removeAside(root.absolutePath(), parent.filePath(removedPrefix + QStringLiteral("XXXXXX")));
     parent.mkpath(root.dirName());
 }
 

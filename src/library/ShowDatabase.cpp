@@ -550,14 +550,10 @@ int ShowDatabase::addStagedShows(const QStringList& workFolders)
         const QString folder = moveIntoPlace(work);
         if (folder.isEmpty())
             continue;
-        qCInfo(lcLibrary, "Adding show at %s", qUtf8Printable(folder));
-        Show* show = Show::loadShowFromPath(this, folder, nullptr);
-        if (!show) {
+        if (appendShowAt(folder))
+            ++added;
+        else
             QDir(folder).removeRecursively();
-            continue;
-        }
-        appendShow(show);
-        ++added;
     }
     if (added > 0)
         saveMetaFile();
@@ -566,12 +562,19 @@ int ShowDatabase::addStagedShows(const QStringList& workFolders)
 
 bool ShowDatabase::addShowAtPath(const QString& path)
 {
+    if (!appendShowAt(path))
+        return false;
+    saveMetaFile();
+    return true;
+}
+
+bool ShowDatabase::appendShowAt(const QString& path)
+{
     qCInfo(lcLibrary, "Adding show at %s", qUtf8Printable(path));
     Show* show = Show::loadShowFromPath(this, path, nullptr);
     if (!show)
         return false;
     appendShow(show);
-    saveMetaFile();
     return true;
 }
 

@@ -146,6 +146,9 @@ private:
     // "" (the work folder is then removed).
     QString moveIntoPlace(const QString& workFolder);
     void appendShow(Show* show);
+    // Loads the show folder and appends it; the index is the caller's to
+    // write.
+    bool appendShowAt(const QString& path);
     static bool isPlainFolderName(const QString& name);
     int familyOf(TolvanEnums::CORVANE_model model) const;
 

@@ -51,6 +51,22 @@ private slots:
         QVERIFY(QFileInfo(outside + "/kept.txt").isFile());
     }
 
+    // Moved out of the way at once, removed in the background.
+    void removeAside()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path() + "/work";
+        QVERIFY(QDir().mkpath(folder + "/sub"));
+        QVERIFY(write(folder + "/sub/f", "f"));
+        FolderRemover::removeAside(folder, root.path() + "/.aside-XXXXXX");
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QDir().mkpath(folder)); // the name is free again at once
+        FolderRemover::removeAside(root.path() + "/missing", root.path() + "/.aside-XXXXXX");
+        QVERIFY(FolderRemover::waitUntilIdle(60000));
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList { "work" });
+    }
+
     void idleWithNothingToDo()
     {
         QVERIFY(FolderRemover::waitUntilIdle(0));
