@@ -104,7 +104,7 @@ QString Preset::folderFile(const QString& name) const
     return m_path + QLatin1Char('/') + name;
 }
 
-Preset::Preset(const QString& path, const PresetFormat::Meta& meta, QObject* parent)
+Preset::Preset(const QString& path, const PresetMeta& meta, QObject* parent)
     : QObject(parent)
 {
     m_valid = apply(path, meta);
@@ -121,7 +121,7 @@ bool Preset::create(const QString& path)
     return apply(path, meta);
 }
 
-bool Preset::apply(const QString& path, const PresetFormat::Meta& meta)
+bool Preset::apply(const QString& path, const PresetMeta& meta)
 {
     m_path = path;
     m_type = Preset::PresetType(meta.type);

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "PresetFormat.h"
+#include "PresetMeta.h"
 
 class Channel;
 class Parameter;
@@ -56,7 +56,7 @@ public:
     Preset(const QString& path, QObject* parent);
     // A preset of a folder whose "meta" was read already; valid when the
     // meta names it.
-    Preset(const QString& path, const PresetFormat::Meta& meta, QObject* parent);
+    Preset(const QString& path, const PresetMeta& meta, QObject* parent);
 
     // Loads the folder's "meta"; true when it gave a path and a name.
     bool create(const QString& path);
@@ -123,7 +123,7 @@ public:
 
 private:
     QString folderFile(const QString& name) const;
-    bool apply(const QString& path, const PresetFormat::Meta& meta);
+    bool apply(const QString& path, const PresetMeta& meta);
 
     Preset::PresetType m_type = PresetTypeEqualizer;
     Preset::PresetEra m_era = PresetEraNotApplicable;

@@ -9,6 +9,7 @@
 
 #include "FolderRemover.h"
 #include "GlobalSettings.h"
+#include "PresetFormat.h"
 #include "TolvanUtils.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QSet>
 
 #include "Preset.h"
-#include "PresetFormat.h"
+#include "PresetMeta.h"
 
 class Channel;
 
@@ -47,7 +47,7 @@ public:
     {
         Preset::PresetType type = Preset::PresetTypeInvalid;
         QString folder;
-        PresetFormat::Meta meta;
+        PresetMeta meta;
     };
     // A fresh hidden staging folder in the user library; "" when none can be
     // made. Thread-safe. Staging folders left by an interrupted import are
