@@ -56,10 +56,8 @@ Alert {
         color: "red"
         visible: text !== ""
     }
-    component ApplyRefusedText: Text {
+    component ApplyRefusedText: ErrorText {
         width: parent ? parent.width : 300
-        font.pixelSize: 12
-        color: "red"
         wrapMode: Text.WordWrap
         text: "Nothing was sent: the mixer has not reported its network settings yet. Please try again in a moment."
     }
