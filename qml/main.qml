@@ -101,8 +101,10 @@ Window {
         return _orvColors.colorAtIndex(parameter.value)
     }
 
-    function pickedImportFile(filePath) {
-        _importExportPresenter.pickedImportArchiveAtPath(filePath)
+    // The import dialog's choice as its URL text; the presenter decodes it
+    // into a local path, once.
+    function pickedImportFile(fileUrl) {
+        _importExportPresenter.pickedImportArchiveAtPath(fileUrl)
     }
 
     // Toggles a slide-over: closes it when it is the open one.
