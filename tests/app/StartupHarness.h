@@ -75,14 +75,19 @@ public:
     class Recording
     {
     public:
+        // Opened while another one records (the harness's own, back once
+        // QtTest's run ends), it keeps forwarding where that one does: the
+        // handler passing messages on to itself would recurse without end.
         Recording()
             : m_savedForward(previousHandler())
+            , m_replaced(qInstallMessageHandler(&StartupHarness::handler))
         {
-            previousHandler() = qInstallMessageHandler(&StartupHarness::handler);
+            if (m_replaced != &StartupHarness::handler)
+                previousHandler() = m_replaced;
         }
         ~Recording()
         {
-            qInstallMessageHandler(previousHandler());
+            qInstallMessageHandler(m_replaced);
             previousHandler() = m_savedForward;
         }
         Recording(const Recording&) = delete;
@@ -90,6 +95,7 @@ public:
 
     private:
         QtMessageHandler m_savedForward;
+        QtMessageHandler m_replaced;
     };
 
     // Before the application exists: home, message recording, the value a

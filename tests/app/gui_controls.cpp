@@ -652,6 +652,8 @@ private slots:
     {
         unload();
         MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        // Shut down once the released connection is closed.
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
     }
 };
 

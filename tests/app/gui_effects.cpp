@@ -280,6 +280,7 @@ private slots:
         const double travel = body->property("travel").toDouble();
         QVERIFY(travel > 0);
 
+        QVERIFY(GuiDriver::waitAtRest(knob));
         const double before = feedback->getValue().toDouble();
         const int start = simulator->frameCount();
         const QPoint grab = knob->mapToScene(QPointF(knob->width() / 2, knob->height() / 2)).toPoint();

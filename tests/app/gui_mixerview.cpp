@@ -278,7 +278,7 @@ private slots:
         QVERIFY(gui.waitFor(QStringLiteral("mastersSelector")));
         QVERIFY(gui.click(QStringLiteral("mastersSelectorAux")));
         QTRY_COMPARE(layout->getChannelCount(), mixer->channelModel()->numberOfAuxes());
-        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("mastersSelector"))));
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("mastersSectionArea"))));
         gui.screenshot(QStringLiteral("mixerview-10-masters"));
         layout->setIsAllMasters(true);
         layout->setIsMastersMode(false);
@@ -297,6 +297,8 @@ private slots:
     void cleanupTestCase()
     {
         MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        // Shut down once the released connection is closed.
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
     }
 };
 
