@@ -46,17 +46,20 @@
 #include "Preset.h"
 #include "PresetClipboard.h"
 #include "PresetDatabase.h"
+#include "PresetListModel.h"
 #include "ProgressBarController.h"
 #include "RecordingEnums.h"
 #include "RootPresenter.h"
 #include "RtaManager.h"
 #include "Show.h"
 #include "ShowDatabase.h"
+#include "ShowListModel.h"
 #include "ShowUserImage.h"
 #include "SizeClasses.h"
 #include "SkerryDevice.h"
 #include "SkerryDeviceInfo.h"
 #include "Snapshot.h"
+#include "SnapshotListModel.h"
 #include "SpeakerManager.h"
 #include "TSAPP.h"
 #include "Taper.h"
@@ -138,6 +141,11 @@ void registerTypes()
     qmlRegisterType<EqualizerWidget>("EqualizerWidget", 1, 0, "EqualizerWidget");
     // The one binding of every fader, slider and knob to its parameter.
     qmlRegisterType<ParameterControl>("ParameterControl", 1, 0, "ParameterControl");
+    // The list models of the show and preset views, handed out by the
+    // libraries and shows.
+    registerUncreatable<ShowListModel>("ShowListModel");
+    registerUncreatable<SnapshotListModel>("SnapshotListModel");
+    registerUncreatable<PresetListModel>("PresetListModel");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
@@ -33,6 +34,11 @@ public:
 
     bool isFactory() const { return m_root.startsWith(QLatin1Char(':')); }
     QString rootPath() const { return m_root; }
+
+    // The presets of a type as a list model for the views
+    // (PresetListModel, PresetListModel.cpp); made on first use, owned by
+    // the library.
+    Q_INVOKABLE QAbstractItemModel* presetListModel(int type);
 
 public slots:
     QString stringForPresetType(Preset::PresetType type);

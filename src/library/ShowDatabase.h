@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QList>
 #include <QMutex>
@@ -35,6 +36,8 @@ class ShowDatabase : public QObject, public ShowLibraryLink
 {
     Q_OBJECT
     Q_PROPERTY(int showCount READ getShowCount NOTIFY showCountChanged)
+    // The library's shows as a list model for the views (ShowListModel).
+    Q_PROPERTY(QAbstractItemModel* showListModel READ showListModel CONSTANT)
 
 public:
     static ShowDatabase* singleton();
@@ -46,6 +49,8 @@ public:
     void cancelShowPushForDevice(OrvDevice* device) override;
 
     int indexOf(Show* show) const;
+    // Made on first use, owned by the library (ShowListModel.cpp).
+    QAbstractItemModel* showListModel();
     QList<unsigned int> showCrcs() const;
     Show* defaultShowForDevice(OrvDevice* device);
     void addImportedShowAtPath(const QString& path);
