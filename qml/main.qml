@@ -271,7 +271,7 @@ Window {
     RtaPopover { id: rtaPopover }
     ChannelPopover { id: channelPopover }
     FxSelectionPopover { id: fxSelectionPopover }
-    PresetsPopover { id: presetsPopover }
+    PresetsPopover { id: presetPopover }
     AudioImportExportPopover { id: audioImportExportPopover }
     SendSourcePopover { id: sendSourcePopover }
     SnapshotButtonPopover { id: snapshotButtonPopover }

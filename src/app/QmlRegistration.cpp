@@ -146,6 +146,7 @@ void registerTypes()
     registerUncreatable<ShowListModel>("ShowListModel");
     registerUncreatable<SnapshotListModel>("SnapshotListModel");
     registerUncreatable<PresetListModel>("PresetListModel");
+    qRegisterMetaType<QAbstractItemModel*>("QAbstractItemModel*");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }
