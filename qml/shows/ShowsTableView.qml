@@ -92,10 +92,11 @@ Column {
         text: "Export"
         onClicked: {
             var show = page.show
+            var presenter = _importExportPresenter
             page.close()
-            _importExportPresenter.setType(ImportExportPresenter.Shows, false)
-            _importExportPresenter.addShow(show)
-            _importExportPresenter.show()
+            presenter.setType(ImportExportPresenter.Shows, false)
+            presenter.addShow(show)
+            presenter.show()
         }
     }
 }

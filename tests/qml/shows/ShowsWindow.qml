@@ -37,6 +37,20 @@ WindowValues {
         for (var p = item; p; p = p.parent)
             testCase.waitForItemPolished(p)
     }
+    // The popover's page of that name once it has slid fully into the
+    // panel and the panel has taken its height.
+    function waitForPage(testCase, popover, name) {
+        var page = null
+        var panel = testCase.findChild(popover, "popoverPanel")
+        testCase.tryVerify(function () {
+            page = testCase.findChild(popover, name)
+            if (!page || !page.visible)
+                return false
+            var x = page.mapToItem(panel, 0, 0).x
+            return Math.abs(x) < 0.5 && Math.abs(popover.contentHeight - page.height) < 0.5
+        }, 5000, "page " + name)
+        return page
+    }
     // Answers the dialog on screen with its button number (1 = first):
     // waits until the panel has come to rest, then clicks the button.
     function answer(testCase, number) {

@@ -17,6 +17,7 @@
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceInfo.h"
 #include "OrvDeviceParameterModel.h"
+#include "PhotoViewController.h"
 #include "Preset.h"
 #include "PresetClipboard.h"
 #include "PresetDatabase.h"
@@ -252,6 +253,7 @@ public slots:
         context->setContextProperty(QStringLiteral("_rootPresenter"), RootPresenter::singleton());
         context->setContextProperty(QStringLiteral("_importExportPresenter"), ImportExportPresenter::singleton());
         context->setContextProperty(QStringLiteral("_orvdeviceinfo"), OrvDeviceInfo::singleton());
+        context->setContextProperty(QStringLiteral("_photoViewController"), &m_photos);
         context->setContextProperty(QStringLiteral("_pointX"), 1.0);
         context->setContextProperty(QStringLiteral("_pointY"), 1.0);
     }
@@ -266,6 +268,7 @@ private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<OrvDevice> m_mixer;
     std::unique_ptr<TestLibrary> m_library;
+    PhotoViewController m_photos;
 };
 
 TESSARA_QUICK_TEST_MAIN(showviews, LibrarySetup)
