@@ -63,8 +63,7 @@ ShowsWindow {
             scrollTo(button)
             root.clickAt(test, button)
             tryCompare(snapshotButtonPopover, "shown", true)
-            tryVerify(function () { return findChild(snapshotButtonPopover, "snapshotPopoverTableView") !== null })
-            return findChild(snapshotButtonPopover, "snapshotPopoverTableView")
+            return root.waitForPage(test, snapshotButtonPopover, "snapshotPopoverTableView")
         }
         function clickRow(name) {
             var row = findChild(snapshotButtonPopover, name)

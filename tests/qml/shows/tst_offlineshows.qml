@@ -62,8 +62,7 @@ ShowsWindow {
             scrollTo(tile)
             root.clickAt(test, tile)
             tryCompare(showsButtonPopover, "shown", true)
-            var page = null
-            tryVerify(function () { return (page = findChild(showsButtonPopover, "showsTableView")) !== null })
+            var page = root.waitForPage(test, showsButtonPopover, "showsTableView")
             compare(showsButtonPopover.show, show)
             return page
         }
