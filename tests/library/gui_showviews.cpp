@@ -334,6 +334,26 @@ private slots:
         gui.screenshot(QStringLiteral("shows-gui-03-renamed"));
     }
 
+    void refusedRenameIsSaid()
+    {
+        openShows();
+        QQuickItem* page = openSnapshotMenu(1);
+        QVERIFY(page);
+        const int from = simulator->frameCount();
+        // The mixer keeps no empty snapshot name: the connection refuses it.
+        gui.typeInto(gui.find(QStringLiteral("snapshotNameField"), page), QString());
+        QTRY_COMPARE(dialogTitle(), QStringLiteral("Not Changed"));
+        QQuickItem* dialog = gui.find(QStringLiteral("genericDialog"), nullptr, false);
+        QTRY_COMPARE(dialog->property("bounce").toReal(), 1.0);
+        QCOMPARE(gui.find(QStringLiteral("genericDialogPanel"))->property("visible").toBool(), true);
+        gui.screenshot(QStringLiteral("shows-gui-03b-refused"));
+        QCOMPARE(framesFromApp(CARILLO_AE_NAME_SNAPSHOT, from), 0);
+        QCOMPARE(snapshotNames().value(0), QStringLiteral("Walk-in"));
+        // A toast: it goes by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), boundMs);
+        QCOMPARE(mixer->showLockLevel(), 0);
+    }
+
     void replaceAsksThenStoresOverTheSnapshot()
     {
         openShows();
