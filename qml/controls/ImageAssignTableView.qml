@@ -45,12 +45,17 @@ Column {
 
     function closeAll(which) {
         closePopovers()
+        // Found first: closing the popover that shows this menu takes the
+        // menu with it.
+        var popovers = []
         if (which.indexOf("preset") >= 0 && typeof presetPopover !== "undefined")
-            presetPopover.shown = false
+            popovers.push(presetPopover)
         if (which.indexOf("channel") >= 0 && typeof channelPopover !== "undefined")
-            channelPopover.shown = false
+            popovers.push(channelPopover)
         if (which.indexOf("show") >= 0 && typeof showsButtonPopover !== "undefined")
-            showsButtonPopover.shown = false
+            popovers.push(showsButtonPopover)
+        for (var i = 0; i < popovers.length; ++i)
+            popovers[i].shown = false
     }
 
     function pickedImage(imagePath, shouldCopyFile) {

@@ -34,8 +34,10 @@ Grid {
         if (target === "preset") {
             if (preset)
                 preset.setImageToIcon(_icons.iconAtIndex(i))
-            presetPopover.shown = false
-            channelPopover.shown = false
+            // Closing one popover may take this page with it.
+            var popovers = [presetPopover, channelPopover]
+            popovers[0].shown = false
+            popovers[1].shown = false
         } else if (target === "channel") {
             var strip = channel && channel.isLinked ? channel.leftChannel() : channel
             var parameter = strip ? strip.imageIndexParameter() : null

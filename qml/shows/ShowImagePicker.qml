@@ -25,6 +25,18 @@ Rectangle {
         channelPopover.shown = false
     }
 
+    Text {
+        objectName: "noShowImages"
+        visible: !picker.show || picker.show.userImageCount === 0
+        anchors.centerIn: parent
+        width: parent.width - 2 * Theme.spacingLarge
+        text: "This show has no images yet."
+        font.pixelSize: Theme.fontMedium
+        color: Theme.inkMuted
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+    }
+
     Flow {
         id: grid
         width: parent.width

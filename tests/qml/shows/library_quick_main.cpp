@@ -30,7 +30,9 @@
 #include "ShowDeviceLocator.h"
 #include "TestHome.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QJsonObject>
 #include <QQmlContext>
@@ -196,6 +198,16 @@ public:
     }
     Q_INVOKABLE void clearUserPresets() { PresetDatabase::userPresetDatabase()->deleteAllPresets(); }
 
+    // A picture file of the colour, for the picture menus.
+    Q_INVOKABLE QString makePicture(const QString& colour)
+    {
+        const QString path = m_pictures.filePath(colour.mid(1) + QStringLiteral(".png"));
+        QImage image(128, 128, QImage::Format_ARGB32);
+        image.fill(QColor(colour));
+        image.save(path);
+        return path;
+    }
+
 private:
     OrvDevice* mixerOfModel(int model)
     {
@@ -211,6 +223,7 @@ private:
     OrvDevice* m_mixer;
     std::map<int, std::unique_ptr<OrvDevice>> m_others;
     std::unique_ptr<MessageCapture> m_capture;
+    QTemporaryDir m_pictures;
 };
 
 class LibrarySetup : public QObject
