@@ -22,6 +22,8 @@
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
+#include "Preset.h"
+#include "PresetDatabase.h"
 #include "RootPresenter.h"
 #include "Show.h"
 #include "ShowDatabase.h"
@@ -478,6 +480,60 @@ private slots:
         QTRY_COMPARE(gui.find(QStringLiteral("showName"), current)->property("text").toString(),
                      QStringLiteral("Second Set"));
         gui.screenshot(QStringLiteral("shows-gui-08-loaded"));
+    }
+
+    // The preset popover as a block's view opens it, on a channel of the
+    // connected mixer: a factory preset recalled from it is on the mixer; a
+    // preset stored from it is in the user library.
+    void presetFromThePopoverReachesTheMixer()
+    {
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QQuickItem* popover = gui.find(QStringLiteral("presetPopover"), nullptr, false);
+        QVERIFY(popover);
+        Channel* channel = mixer->channelModel()->input(2);
+        QQuickItem* anchor = gui.find(QStringLiteral("showsButton"));
+        QVERIFY(anchor);
+        QVERIFY(QMetaObject::invokeMethod(popover, "openForChannel", Q_ARG(QVariant, QVariant::fromValue<QObject*>(channel)),
+                                          Q_ARG(QVariant, int(Preset::PresetTypeCompressor)),
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(anchor))));
+        QQuickItem* page = waitForPage(QStringLiteral("presetPopover"), QStringLiteral("presetsTableView"));
+        QVERIFY(page);
+        gui.screenshot(QStringLiteral("shows-gui-09-preset-popover"));
+        QQuickItem* row = gui.find(QStringLiteral("factoryPreset_0"), page);
+        QVERIFY(row);
+        auto* preset = qobject_cast<Preset*>(row->property("preset").value<QObject*>());
+        QVERIFY(preset);
+        QVERIFY(gui.click(row));
+        // The program asks before a recall until the setting says otherwise.
+        QCOMPARE(dialogTitle(), QStringLiteral("Recall Preset"));
+        answerDialog(0);
+        QTRY_VERIFY(!popover->property("shown").toBool());
+        Parameter* threshold = channel->compThreshParameter();
+        QVERIFY(threshold);
+        // The values reach the mixer like any user edit.
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(threshold->getTarget(), threshold->getPid()), threshold->getBytes(),
+                                  boundMs);
+        Parameter* ratio = channel->compRatioParameter();
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(ratio->getTarget(), ratio->getPid()), ratio->getBytes(), boundMs);
+
+        // Stored from the popover under the name typed.
+        QVERIFY(QMetaObject::invokeMethod(popover, "openForChannel", Q_ARG(QVariant, QVariant::fromValue<QObject*>(channel)),
+                                          Q_ARG(QVariant, int(Preset::PresetTypeCompressor)),
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(anchor))));
+        page = waitForPage(QStringLiteral("presetPopover"), QStringLiteral("presetsTableView"));
+        QVERIFY(page);
+        QVERIFY(gui.click(gui.find(QStringLiteral("storePresetCell"), page)));
+        QQuickItem* store = waitForPage(QStringLiteral("presetPopover"), QStringLiteral("storePresetTableView"));
+        QVERIFY(store);
+        PresetDatabase* user = PresetDatabase::userPresetDatabase();
+        const int before = user->numberOfPresetsForType(Preset::PresetTypeCompressor);
+        gui.typeInto(gui.find(QStringLiteral("storePresetNameField"), store), QStringLiteral("Stage Vox"));
+        QTRY_VERIFY(!popover->property("shown").toBool());
+        QCOMPARE(user->numberOfPresetsForType(Preset::PresetTypeCompressor), before + 1);
+        QStringList names;
+        for (QObject* o : user->presetsForTypeAsObjects(Preset::PresetTypeCompressor))
+            names << qobject_cast<Preset*>(o)->getName();
+        QVERIFY(names.contains(QStringLiteral("Stage Vox")));
     }
 
     void cleanupTestCase()
