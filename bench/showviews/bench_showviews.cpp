@@ -2,7 +2,9 @@
 // library does its file work:
 //   duplicateFullShow / deleteFullShow: a show of 99 snapshots and 32 user
 //     images (one on each input) copied into a new library folder, and
-//     removed again;
+//     removed again, on the GUI thread;
+//   duplicateInTheBackground: the same copy as the view makes it (the files
+//     on a worker thread): the longest stall of the GUI thread meanwhile;
 //   storeAndDeleteWithTheListModel: a snapshot stored and deleted on a show
 //     of 98 with the view's snapshot list model following, and the resident
 //     memory of the model's rows.
@@ -19,7 +21,10 @@
 #include "SnapshotListModel.h"
 #include "TestHome.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +73,32 @@ private slots:
             library->duplicateShow(m_full);
             library->deleteShow(library->showAtIndex(library->getShowCount() - 1));
         }
+    }
+
+    void duplicateInTheBackground()
+    {
+        ShowDatabase* library = ShowDatabase::singleton();
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer ticks;
+        ticks.setInterval(1);
+        connect(&ticks, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            longest = qMax(longest, now - last);
+            last = now;
+        });
+        QEventLoop loop;
+        connect(library, &ShowDatabase::showDuplicated, &loop, &QEventLoop::quit);
+        clock.start();
+        ticks.start();
+        library->duplicateShowInBackground(m_full);
+        loop.exec();
+        ticks.stop();
+        longest = qMax(longest, clock.elapsed() - last);
+        QVERIFY(library->showAtIndex(library->getShowCount() - 1) != m_full);
+        library->deleteShow(library->showAtIndex(library->getShowCount() - 1));
+        QTest::setBenchmarkResult(qreal(longest), QTest::WalltimeMilliseconds);
     }
 
     void deleteFullShow()

@@ -60,8 +60,11 @@ Column {
         height: page.cellHeight
         text: "Duplicate"
         onClicked: {
-            _showDatabase.duplicateShow(page.show)
+            // The copy is made on a worker thread behind the progress dialog.
+            var show = page.show
+            var library = _showDatabase
             page.close()
+            library.duplicateShowInBackground(show)
         }
     }
     PopoverTableViewCell {

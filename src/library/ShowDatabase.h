@@ -82,6 +82,10 @@ public slots:
                         bool createEvenIfMatch = false);
     Show* createNewShowFromDevice(OrvDevice* device, bool createEvenIfMatch = false);
     void duplicateShow(Show* show);
+    // As duplicateShow, with the folder copied on a worker thread while the
+    // dialog shows the progress; the copy is listed when it is complete
+    // (ShowDatabaseDuplicate.cpp).
+    void duplicateShowInBackground(Show* show);
     void deleteShow(Show* show);
     void deleteAllShows();
     void loadShowOntoDevice(Show* show, OrvDevice* device, OrvDevice* previousDevice);
@@ -117,6 +121,8 @@ signals:
     void showCountChanged();
     void pushShowFailed(OrvDevice* device);
     void triggerPushShow(OrvDevice* device, QString zippedShowPath);
+    // A background duplicate is over: the copy, or null when it failed.
+    void showDuplicated(Show* copy);
 
 private:
     ShowDatabase();
@@ -132,6 +138,8 @@ private:
     // "" (the work folder is then removed).
     QString moveIntoPlace(const QString& workFolder);
     void appendShow(Show* show);
+    // The GUI-thread half of a background duplicate.
+    void finishDuplicate(const QString& workFolder, const QString& name, bool copied);
     static bool isPlainFolderName(const QString& name);
     int familyOf(TolvanEnums::CORVANE_model model) const;
 

@@ -135,8 +135,11 @@ ShowsWindow {
             var before = _testLibrary.showCount()
             root.clickAt(test, row(openMenu(show), "showDuplicateCell"))
             tryCompare(showsButtonPopover, "shown", false)
-            compare(_testLibrary.showCount(), before + 1)
+            // Copied behind the progress dialog, then listed.
+            tryVerify(function () { return _testLibrary.showCount() === before + 1 })
             compare(_testLibrary.showAt(before).name, "Tour Copy")
+            tileOf(_testLibrary.showAt(before))
+            tryCompare(_genericDialogController, "shown", false)
         }
 
         function test_deleteAsksFirst() {
