@@ -159,6 +159,8 @@ void registerTypes()
     registerUncreatable<SnapshotListModel>("SnapshotListModel");
     registerUncreatable<PresetListModel>("PresetListModel");
     qRegisterMetaType<QAbstractItemModel*>("QAbstractItemModel*");
+    // The libraries' slots take a preset type; QML passes a number.
+    qRegisterMetaType<Preset::PresetType>("Preset::PresetType");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }
