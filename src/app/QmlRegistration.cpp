@@ -59,6 +59,7 @@
 #include "SkerryDevice.h"
 #include "SkerryDeviceInfo.h"
 #include "Snapshot.h"
+#include "SongListModel.h"
 #include "SpeakerManager.h"
 #include "StripMeter.h"
 #include "TSAPP.h"
@@ -147,6 +148,8 @@ void registerTypes()
     qmlRegisterType<StripMeter>("StripMeter", 1, 0, "StripMeter");
     // The effects view's rows of one FX return, a page at a time.
     qmlRegisterType<FxPageModel>("FxPageModel", 1, 0, "FxPageModel");
+    // The rows of a player's song list on the recording page.
+    qmlRegisterType<SongListModel>("SongListModel", 1, 0, "SongListModel");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }
