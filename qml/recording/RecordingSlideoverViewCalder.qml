@@ -12,9 +12,13 @@ Item {
     objectName: "drivePage"
 
     readonly property var device: _mixers.currentDevice
-    readonly property var multitrack: device ? device.multitrackInterface() : null
-    readonly property var music: device ? device.musicInterface() : null
-    readonly property bool hasTidewell: multitrack !== null
+    // The models announce nothing when they start over (Eject, Format); the
+    // page then lets go of them and takes them again, so that everything it
+    // shows is read afresh.
+    property bool playersBound: true
+    readonly property var multitrack: playersBound && device ? device.multitrackInterface() : null
+    readonly property var music: playersBound && device ? device.musicInterface() : null
+    readonly property bool hasTidewell: !!device && device.multitrackInterface() !== null
     readonly property bool isPortrait: height > width
 
     readonly property var modeNames: hasTidewell ? (isPortrait ? ["Music", "Multitrack"] : ["Tidewell"]) : ["iPad"]
@@ -74,6 +78,8 @@ Item {
         if (music)
             music.resetInterface()
         multitrack.resetInterface()
+        playersBound = false
+        playersBound = true
     }
     function eject() {
         Dialogs.confirm("Eject?", "Are you sure you want to stop all drive activity?", function () {

@@ -88,6 +88,7 @@ Item {
             objectName: "sampleRateGroup"
             width: Math.min(240, settings.width)
             buttonNames: ["44.1 kHz", "48 kHz"]
+            textScale: 0.75
             selection: page.player && page.player.sampleRate === 48000 ? 1 : 0
             enabled: !page.recording
             onSelectedButtonAtIndex: page.player.setSampleRate(newIndex === 1 ? 48000.0 : 44100.0)
@@ -97,6 +98,7 @@ Item {
             objectName: "wiredBitDepthGroup"
             width: Math.min(240, settings.width)
             buttonNames: ["16 bit", "24 bit"]
+            textScale: 0.75
             selection: page.player && page.player.is24Bit === true ? 1 : 0
             enabled: !page.recording
             onSelectedButtonAtIndex: page.player.setIs24Bit(newIndex === 1)
@@ -107,6 +109,7 @@ Item {
             objectName: "audioImportExportButton"
             width: Math.min(240, settings.width)
             text: "Import / Export"
+            textScale: 0.75
             selected: audioImportExportPopover.shown
             enabled: !page.recording
             onClicked: page.openImportExport(importExport)

@@ -50,6 +50,15 @@ Rectangle {
                     }, name)
     }
 
+    Text {
+        objectName: "noSongs"
+        anchors.centerIn: parent
+        visible: songs.count === 0
+        text: "No songs"
+        color: Theme.recordingSongDetail
+        font.pixelSize: Theme.fontMedium
+    }
+
     ListView {
         id: list
         objectName: "songList"

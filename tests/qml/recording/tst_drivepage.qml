@@ -36,6 +36,8 @@ RecordingScene {
             root.height = 700
             root.page = root.pageComponent.createObject(root)
             verify(root.page)
+            // Laid out before anything is pressed.
+            waitForRendering(root.page)
             verify(!genericDialog.visible)
         }
         function cleanup() {

@@ -47,6 +47,7 @@ RecordingScene {
         function show() {
             root.view = root.viewComponent.createObject(root)
             verify(root.view)
+            waitForRendering(root.view)
             return root.view
         }
         function shownPage() {
