@@ -338,8 +338,14 @@ RecordingScene {
             answer("Rename")
             compare(root.local.calls, [])
 
-            // The open row closes when the songs change and when editing ends.
+            // The same songs announced again (a duration learnt) keep it
+            // open; other songs close it, and so does the end of editing.
             r = openMenu(0)
+            var again = JSON.parse(JSON.stringify(root.takes))
+            again[2].duration = "05:10"
+            root.local.setSongs(again)
+            compare(item("songDuration", row(localColumn, 2)).text, "05:10")
+            compare(item("songRowFace", r).x, -168)
             root.local.setSongs(root.takes.slice(1))
             tryCompare(item("songRowFace", row(localColumn, 0)), "x", 0)
             openMenu(0)
