@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include "OrvEnums.h"
@@ -316,7 +317,13 @@ private:
     // master kind's count; the list of them for every master instance.
     Parameter *assignmentTo(OrvEnums::OrvChannel masterType, int n) const;
     ParameterList assignListFor(OrvEnums::OrvChannel masterType) const;
-    QString kindName(const char *pattern) const;
+    // Names that depend on more than the kind (ChannelNames.cpp).
+    QString instanceLabel() const;
+    bool onlyEffectsReturn() const;
+    bool isIpadInterfaceSide() const;
+    QString specialShortName() const;
+    QString specialDefaultName() const;
+    QPair<QString, QString> pairLabels() const;
 
     OrvDevice *m_device;
     OrvDeviceChannelModel *m_channelModel;
