@@ -271,7 +271,7 @@ private slots:
         if (midDump) {
             simulator->powerCycle(1500);
             QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
-            SimulatedMixer::FailureSpec drop;
+            SimulatedMixer::FailureRule drop;
             drop.mode = SimulatedMixer::Failure::DropInStateDump;
             drop.after = 1;
             simulator->setFailure(drop);

@@ -350,15 +350,15 @@ void TestUpdateSimulator::failures()
     QVERIFY(h.start(showCrc));
     watch(h);
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update")));
-    SimulatedMixer::FailureSpec spec;
+    SimulatedMixer::FailureRule rule;
     if (fault == QLatin1String("post"))
-        spec.mode = Failure::RejectFilePost;
+        rule.mode = Failure::RejectFilePost;
     else if (fault == QLatin1String("open"))
-        spec.mode = Failure::RefuseFileOpen;
+        rule.mode = Failure::RefuseFileOpen;
     else if (fault == QLatin1String("process"))
-        spec.mode = Failure::ProcessFilesFailure;
-    if (spec.mode != Failure::None)
-        h.mixer.setFailure(spec);
+        rule.mode = Failure::ProcessFilesFailure;
+    if (rule.mode != Failure::None)
+        h.mixer.setFailure(rule);
     QElapsedTimer clock;
     clock.start();
     emit dialog()->didPressButtonAtIndex(1);

@@ -294,13 +294,13 @@ void TestConnectSimulator::refusedConnect()
 {
     Harness h(config());
     QVERIFY(h.start());
-    SimulatedMixer::FailureSpec spec;
-    spec.mode = SimulatedMixer::Failure::Nack;
-    spec.messageId = CARILLO_ID_TRIGGER_SYSTEM_EVENT;
-    spec.subCode = CARILLO_SE_CONNECT;
-    spec.code = 2;  // try later
-    spec.count = 1;
-    h.mixer.setFailure(spec);
+    SimulatedMixer::FailureRule rule;
+    rule.mode = SimulatedMixer::Failure::Nack;
+    rule.messageId = CARILLO_ID_TRIGGER_SYSTEM_EVENT;
+    rule.subCode = CARILLO_SE_CONNECT;
+    rule.code = 2;  // try later
+    rule.count = 1;
+    h.mixer.setFailure(rule);
     QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, boundMs));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_REFUSED);
     QVERIFY(!h.machine()->isRunning());
@@ -535,27 +535,27 @@ void TestConnectSimulator::faults()
     QFETCH(int, sub);
 
     Harness h(config());
-    SimulatedMixer::FailureSpec spec;
-    spec.messageId = id;
-    spec.subCode = sub;
-    spec.count = -1;
+    SimulatedMixer::FailureRule rule;
+    rule.messageId = id;
+    rule.subCode = sub;
+    rule.count = -1;
     switch (fault) {
     case Fault::NoReply:
-        spec.mode = SimulatedMixer::Failure::NoReply;
+        rule.mode = SimulatedMixer::Failure::NoReply;
         break;
     case Fault::Refuse:
-        spec.mode = SimulatedMixer::Failure::Nack;
-        spec.code = CARILLO_ERROR_UNHANDLED_CODE;
+        rule.mode = SimulatedMixer::Failure::Nack;
+        rule.code = CARILLO_ERROR_UNHANDLED_CODE;
         break;
     case Fault::Drop:
-        spec.mode = SimulatedMixer::Failure::NoReply;
+        rule.mode = SimulatedMixer::Failure::NoReply;
         break;
     case Fault::Silence:
-        spec.mode = SimulatedMixer::Failure::Silence;
+        rule.mode = SimulatedMixer::Failure::Silence;
         break;
     }
     QVERIFY(h.start());
-    h.mixer.setFailure(spec);
+    h.mixer.setFailure(rule);
     if (fault == Fault::Drop) {
         // Drop the connection as soon as the step's request arrives.
         const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(id, sub), boundMs);
@@ -593,11 +593,11 @@ void TestConnectSimulator::lostMidway()
     Harness h(c);
     QList<bool> syncing;
     if (inDump) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = SimulatedMixer::Failure::DropInStateDump;
-        spec.after = 2;
+        SimulatedMixer::FailureRule rule;
+        rule.mode = SimulatedMixer::Failure::DropInStateDump;
+        rule.after = 2;
         QVERIFY(h.start());
-        h.mixer.setFailure(spec);
+        h.mixer.setFailure(rule);
         QObject::connect(h.device.get(), &CarilloDevice::syncing_changed, h.device.get(),
                          [&](bool on) { syncing.append(on); });
         // Cleared with the lost connection, before the next one starts.

@@ -625,7 +625,7 @@ void TestShowEditsSimulator::collision()
     QVERIFY(writeTempFile("Show.png", QByteArray("picture")));
     auto h = connected();
     QVERIFY(h);
-    SimulatedMixer::FailureSpec failure;
+    SimulatedMixer::FailureRule failure;
     failure.mode = Failure::Nack;
     failure.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
     failure.subCode = event;
@@ -674,7 +674,7 @@ void TestShowEditsSimulator::timeOutMidEdit()
     QVERIFY(writeTempFile("Show.png", QByteArray(2000, 'p')));
     auto h = connected();
     QVERIFY(h);
-    SimulatedMixer::FailureSpec failure;
+    SimulatedMixer::FailureRule failure;
     failure.mode = Failure::NoReply;
     failure.messageId = silentId;
     failure.subCode = silentSub;

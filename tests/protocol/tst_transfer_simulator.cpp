@@ -526,12 +526,12 @@ void TestTransferSimulator::faults()
         f.write(bytes);
     }
     if (mode != Failure::None) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = mode;
-        spec.messageId = messageId;
-        spec.count = count;
-        spec.code = mode == Failure::RefuseFileOpen ? 1u : 0u;
-        h->mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = mode;
+        rule.messageId = messageId;
+        rule.count = count;
+        rule.code = mode == Failure::RefuseFileOpen ? 1u : 0u;
+        h->mixer.setFailure(rule);
     }
     QVERIFY(direction == Direction::Download ? startDownload(*h, name) : startUpload(*h, name));
 
@@ -632,11 +632,11 @@ void TestTransferSimulator::mixerDisappears()
     // Some way into the file.
     QVERIFY(waitFor([&] { return h->mixer.framesMatching(SimulatedMixer::fromApp(id)).size() >= 20; }, boundMs));
     if (silent) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::NoReply;
-        spec.messageId = id;
-        spec.count = -1;
-        h->mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = Failure::NoReply;
+        rule.messageId = id;
+        rule.count = -1;
+        h->mixer.setFailure(rule);
     } else {
         h->mixer.powerCycle(300);
     }
@@ -692,17 +692,17 @@ void TestTransferSimulator::pullAtConnect()
     QVERIFY(h.start(mixerCrc + 1));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     if (variant == QLatin1String("refused")) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::Nack;
-        spec.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
-        spec.subCode = CARILLO_AE_SHOW_READY;
-        spec.code = 3;
-        h.mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = Failure::Nack;
+        rule.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
+        rule.subCode = CARILLO_AE_SHOW_READY;
+        rule.code = 3;
+        h.mixer.setFailure(rule);
     } else if (variant == QLatin1String("damaged")) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::CorruptFileData;
-        spec.count = -1;
-        h.mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = Failure::CorruptFileData;
+        rule.count = -1;
+        h.mixer.setFailure(rule);
     }
     emit dialog()->didPressButtonAtIndex(1);  // the mixer's show
     PullMachine* pull = h.device->getPullMachine();
@@ -805,16 +805,16 @@ void TestTransferSimulator::pushAtConnect()
     Show* hostShow = h.orv->getCurrentShow();
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     if (variant == QLatin1String("collision")) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::Nack;
-        spec.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
-        spec.subCode = CARILLO_AE_PUSH_SHOW;
-        spec.code = 3;
-        h.mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = Failure::Nack;
+        rule.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
+        rule.subCode = CARILLO_AE_PUSH_SHOW;
+        rule.code = 3;
+        h.mixer.setFailure(rule);
     } else if (variant == QLatin1String("process failed")) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::ProcessFilesFailure;
-        h.mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = Failure::ProcessFilesFailure;
+        h.mixer.setFailure(rule);
     }
     emit dialog()->didPressButtonAtIndex(2);  // this computer's show
     PushMachine* push = h.device->getPushMachine();

@@ -482,7 +482,7 @@ void SimulatedMixer::sendRaw(const QByteArray& bytes)
     post([=](SimulatedMixerDevice* dev) { dev->sendRaw(bytes); });
 }
 
-void SimulatedMixer::setFailure(const FailureSpec& failure)
+void SimulatedMixer::setFailure(const FailureRule& failure)
 {
     post([=](SimulatedMixerDevice* dev) { dev->setFailure(failure); }, true);
 }
