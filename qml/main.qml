@@ -1,6 +1,19 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import RootPresenter 1.0
+import archive 1.0
+import channel 1.0
+import controls 1.0
+import devices 1.0
+import effects 1.0
+import mixer 1.0
+import network 1.0
+import presets 1.0
+import setup 1.0
+import registry 1.0
+import shell 1.0
+import theme 1.0
+import shows 1.0
 
 // The application window: the frame of every view and the values and
 // functions every other document uses by name.
@@ -197,60 +210,35 @@ Window {
                     anchors.fill: parent
                     active: currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW
                     visible: active
-                    source: "OverviewView.qml"
+                    source: ViewRegistry.document("overview")
                 }
                 Loader {
                     id: mixerViewLoader
                     anchors.fill: parent
                     visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
-                    source: "MixerView.qml"
+                    source: ViewRegistry.document("mixer")
                 }
                 Loader {
                     id: channelViewLoader
                     anchors.fill: parent
                     asynchronous: true
                     visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
-                    source: "ChannelView.qml"
+                    source: ViewRegistry.document("channel")
                 }
                 // Desktop primary views: each fills the area while selected.
-                Loader {
-                    anchors.fill: parent
-                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_DEVICES
-                    visible: active
-                    source: "DevicesSlideoverView.qml"
-                }
-                Loader {
-                    anchors.fill: parent
-                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_EFFECTS
-                    visible: active
-                    source: "EffectsView.qml"
-                }
-                Loader {
-                    anchors.fill: parent
-                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_SHOWS
-                    visible: active
-                    source: "ShowsSlideoverView.qml"
-                }
-                Loader {
-                    id: desktopPatchLoader
-                    anchors.fill: parent
-                    // Kept once loaded, so it remembers its tab.
-                    active: false
-                    visible: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_IO_PATCH
-                    onVisibleChanged: if (visible) active = true
-                    source: "PatchingSlideoverView.qml"
-                }
-                Loader {
-                    anchors.fill: parent
-                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_TOOLS
-                    visible: active
-                    source: "SetupSlideoverView.qml"
-                }
-                Loader {
-                    anchors.fill: parent
-                    active: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_RECORDING
-                    visible: active
-                    source: "RecordingSlideoverView.qml"
+                Repeater {
+                    model: ViewRegistry.desktopViews()
+                    Loader {
+                        readonly property bool selected: isDesktop && currentPrimaryView === modelData.primaryView
+                        // Views kept once loaded remember their state (the patch page its tab).
+                        property bool everSelected: false
+                        onSelectedChanged: if (selected) everSelected = true
+                        objectName: modelData.kind + "DesktopView"
+                        anchors.fill: parent
+                        active: selected || (modelData.keepLoaded === true && everSelected)
+                        visible: selected
+                        source: modelData.document
+                    }
                 }
             }
 
@@ -293,7 +281,7 @@ Window {
     Loader {
         id: importFileDialog
         active: _tolvanUtils.isRunningOnDesktopOS()
-        source: "ImportFileDialog.qml"
+        source: "qrc:/qml/archive/ImportFileDialog.qml"
         onLoaded: item.delegate = mainWindow
     }
     ImportExportSuccessAlert { id: importExportSuccessAlert }

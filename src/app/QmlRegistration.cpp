@@ -15,6 +15,7 @@
 #include "Debugger.h"
 #include "Device.h"
 #include "EqualizerWidget.h"
+#include "ParameterControl.h"
 #include "FxParameterModel.h"
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
@@ -135,6 +136,8 @@ void registerTypes()
     registerUncreatable<WifiSettings>("WifiSettings");
 
     qmlRegisterType<EqualizerWidget>("EqualizerWidget", 1, 0, "EqualizerWidget");
+    // The one binding of every fader, slider and knob to its parameter.
+    qmlRegisterType<ParameterControl>("ParameterControl", 1, 0, "ParameterControl");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }

@@ -85,6 +85,8 @@ TessaraApplication::TessaraApplication(int& argc, char** argv)
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(GlobalSettings::organizationDomain));
     QCoreApplication::setApplicationName(QString::fromLatin1(GlobalSettings::applicationName));
     m_engine.reset(new QQmlApplicationEngine);
+    // Each folder under qrc:/qml is a module of its own ("import controls 1.0").
+    m_engine->addImportPath(QStringLiteral("qrc:/qml"));
     QObject::connect(m_application.get(), &QCoreApplication::aboutToQuit, m_application.get(),
                      [this] { beginQuitting(); });
     installQuitSignals();

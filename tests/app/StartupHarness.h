@@ -5,6 +5,7 @@
 // runs once per process, so each start-up test is its own executable whose
 // main() is STARTUP_TEST_MAIN.
 
+#include "QmlTestSupport.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
 #include "ZavuduzezuServer.h"
@@ -105,6 +106,9 @@ public:
         TessaraApplication::prepare(argc, argv);
         scaleFactorAfterPrepare = qgetenv("QT_SCALE_FACTOR");
         application.reset(new TessaraApplication(argc, argv));
+        // The engine as the program sets it up, animations off, and any QML
+        // warning from here on fails the program.
+        QmlTestSupport::prepareEngine(application->engine());
     }
 
     ~StartupHarness()
@@ -149,6 +153,9 @@ private:
             QMutexLocker locker(&lock());
             recorded().append({ type, text });
         }
+        if (type != QtDebugMsg && type != QtInfoMsg && context.category
+            && (qstrcmp(context.category, "qml") == 0 || qstrcmp(context.category, "js") == 0))
+            QmlWarningGate::instance().note(text);
         if (previousHandler())
             previousHandler()(type, context, text);
     }
@@ -173,5 +180,5 @@ private:
             fprintf(stderr, "FAIL: wrong-thread warnings: %s\n", qPrintable(wrong.join(" | ")));     \
             result = 1;                                                                               \
         }                                                                                             \
-        return result;                                                                                \
+        return QmlWarningGate::instance().verdict(result);                                            \
     }

@@ -1,3 +1,4 @@
+#include "QmlTestSupport.h"
 #include "ColorScheme.h"
 #include "GenericDialogController.h"
 #include "ProgressBarController.h"
@@ -104,7 +105,8 @@ private slots:
         context->setContextProperty("_genericDialogController", GenericDialogController::singleton());
         context->setContextProperty("_progressBarController", ProgressBarController::singleton());
         context->setContextProperty("_colorScheme", &m_colors);
-        m_engine->loadData(kScene, QUrl("qrc:/qml/test_scene.qml"));
+        QmlTestSupport::prepareEngine(m_engine.get());
+        m_engine->loadData(QmlTestSupport::moduleImports() + kScene, QUrl("qrc:/qml/test_scene.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
         m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
         QVERIFY(m_window);
@@ -299,5 +301,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGenericDialogView)
+TESSARA_QML_TEST_MAIN(TestGenericDialogView)
 #include "gui_genericdialog.moc"

@@ -125,7 +125,8 @@ private:
     QQuickItem* makeControl(const QByteArray& qml)
     {
         QQmlComponent component(m_harness->application->engine());
-        component.setData("import QtQuick 2.15\n" + qml, QUrl(QStringLiteral("qrc:/qml/ControlUnderTest.qml")));
+        component.setData("import QtQuick 2.15\n" + QmlTestSupport::moduleImports() + qml,
+                          QUrl(QStringLiteral("qrc:/qml/ControlUnderTest.qml")));
         QObject* object = component.create(qmlContext(gui.window()));
         if (!object) {
             qWarning("%s", qPrintable(component.errorString()));
@@ -674,13 +675,13 @@ private slots:
     void navigationStackDiscardsWhatLiesAbove()
     {
         std::unique_ptr<QQuickItem> stack(makeControl(
-            "NavStackPopover { anchors.fill: parent; childComponents: [\"EmptyState.qml\"] }"));
+            "NavStackPopover { anchors.fill: parent; childComponents: [\"qrc:/qml/controls/EmptyState.qml\"] }"));
         QVERIFY(stack);
-        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("DeviceDetailsLabel.qml")));
-        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("ConnectionDot.qml")));
+        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("qrc:/qml/devices/DeviceDetailsLabel.qml")));
+        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("qrc:/qml/devices/ConnectionDot.qml")));
         QMetaObject::invokeMethod(stack.get(), "pop");
-        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("MixSelectionView.qml")));
-        QCOMPARE(stack->property("childComponents").toStringList(), (QStringList { "EmptyState.qml", "DeviceDetailsLabel.qml", "MixSelectionView.qml" }));
+        QMetaObject::invokeMethod(stack.get(), "push", Q_ARG(QVariant, QStringLiteral("qrc:/qml/mixer/MixSelectionView.qml")));
+        QCOMPARE(stack->property("childComponents").toStringList(), (QStringList { "qrc:/qml/controls/EmptyState.qml", "qrc:/qml/devices/DeviceDetailsLabel.qml", "qrc:/qml/mixer/MixSelectionView.qml" }));
         QCOMPARE(stack->property("currentDepth").toInt(), 2);
     }
 

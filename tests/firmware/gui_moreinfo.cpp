@@ -3,6 +3,7 @@
 // QML document with the test firmware bundle; each state is written as a
 // screenshot under the build folder.
 
+#include "QmlTestSupport.h"
 #include "ManifestObject.h"
 #include "ManifestParser.h"
 #include "OrvDevice.h"
@@ -138,7 +139,8 @@ void TestMoreInfoView::initTestCase()
     context->setContextProperty(QStringLiteral("_pointX"), 1.0);
     context->setContextProperty(QStringLiteral("_pointY"), 1.0);
     show(hollins, false);
-    engine->loadData(kScene, QUrl(QStringLiteral("qrc:/qml/moreinfo_scene.qml")));
+    QmlTestSupport::prepareEngine(engine.get());
+        engine->loadData(QmlTestSupport::moduleImports() + kScene, QUrl(QStringLiteral("qrc:/qml/moreinfo_scene.qml")));
     QVERIFY(!engine->rootObjects().isEmpty());
     window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
     QVERIFY(window);
@@ -228,5 +230,5 @@ void TestMoreInfoView::connectedMixer()
     QVERIFY(mixer.contains(QStringLiteral("DSP: 0x001D0009")));
 }
 
-QTEST_MAIN(TestMoreInfoView)
+TESSARA_QML_TEST_MAIN(TestMoreInfoView)
 #include "gui_moreinfo.moc"

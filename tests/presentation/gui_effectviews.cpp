@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQuickTest>
+#include "QuickTestMain.h"
 
 #include <memory>
 
@@ -64,6 +64,6 @@ private:
     ParameterFormatter m_formatter;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(effectviews, Setup)
+TESSARA_QUICK_TEST_MAIN(effectviews, Setup)
 
 #include "gui_effectviews.moc"

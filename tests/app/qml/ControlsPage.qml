@@ -1,10 +1,16 @@
 import QtQuick 2.15
-import "qrc:/qml"
+import controls 1.0
+import channel 1.0
 
 // A page of the parameter-bound controls on the current mixer's first input
 // and main output, laid out like a strip beside the EQ editor.
 Rectangle {
     id: page
+    // What a view does with a control's touch: select the parameter's channel.
+    function select(parameter) {
+        if (parameter)
+            _mixers.currentDevice.presenter.setSelectedChannelFromParameter(parameter)
+    }
     objectName: "controlsPage"
     color: "#26272A"
 
@@ -22,8 +28,8 @@ Rectangle {
             Text { text: page.input ? page.input.defaultName() : ""; color: "white"; font.pixelSize: 14 }
             ParameterTextField { objectName: "nameField"; width: 120; parameter: page.input ? page.input.nameParameter() : null }
             ParameterButton { objectName: "muteButton"; width: 120; height: gButtonHeight; text: "Mute"; parameter: page.input ? page.input.muteParameter() : null }
-            PanSlider { objectName: "panSlider"; width: 120; height: 28; channel: page.input }
-            Fader { objectName: "fader"; width: 40; height: 300; faderChannel: page.input; hasFaderScale: true }
+            PanSlider { objectName: "panSlider"; width: 120; height: 28; channel: page.input; onTouched: page.select(parameter) }
+            Fader { objectName: "fader"; width: 40; height: 300; faderChannel: page.input; hasFaderScale: true; onTouched: page.select(parameter) }
         }
         Column {
             spacing: 10
@@ -35,6 +41,7 @@ Rectangle {
                     model: 5
                     GeqSlider {
                         objectName: "geqSlider" + index
+                        onTouched: page.select(parameter)
                         width: 22
                         height: 180
                         parameter: page.main ? page.main.geqGainParameter(index) : null
@@ -50,6 +57,7 @@ Rectangle {
                 spacing: 10
                 VintageEqKnob {
                     objectName: "vintageEqKnob"
+                    onTouched: page.select(parameter)
                     width: 80; height: 80
                     color: "red"
                     parameter: page.input ? page.input.eqGainParameters()[1] : null
@@ -57,6 +65,7 @@ Rectangle {
                 }
                 VintageKnob {
                     objectName: "vintageKnob"
+                    onTouched: page.select(parameter)
                     width: 80; height: 100
                     label: "Frequency"
                     parameter: page.input ? page.input.eqFrequencyParameters()[2] : null
@@ -65,6 +74,7 @@ Rectangle {
             }
             HorizontalParameterSlider {
                 objectName: "qSlider"
+                onTouched: page.select(parameter)
                 width: 260; height: 28
                 hasParameterReadout: true
                 parameter: page.input ? page.input.eqQParameters()[0] : null
@@ -72,6 +82,7 @@ Rectangle {
             }
             HorizontalParameterSliderWithLabel {
                 objectName: "stepSlider"
+                onTouched: page.select(parameter)
                 width: 260
                 text: "Band 3 gain"
                 inlineText: false
@@ -79,6 +90,7 @@ Rectangle {
             }
             VerticalParameterSlider {
                 objectName: "verticalSlider"
+                onTouched: page.select(parameter)
                 width: 36; height: 120
                 parameter: page.input ? page.input.hpfFrequencyParameter() : null
                 taper: _tapers.eqFrequencyTaper()

@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "qrc:/qml"
+import routing 1.0
 
 // The I/O patch page as the window shows it.
 PatchingSlideoverView {

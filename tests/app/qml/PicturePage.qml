@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "qrc:/qml"
+import controls 1.0
 
 // The picture menu in a white panel, with a show that records what it gets.
 Rectangle {

@@ -14,7 +14,7 @@ Item {
         }
     }
 
-    property var buttonComponent: Qt.createComponent("qrc:/qml/FxTapButton.qml")
+    property var buttonComponent: Qt.createComponent("qrc:/qml/effects/FxTapButton.qml")
 
     TestCase {
         name: "FxTapButton"

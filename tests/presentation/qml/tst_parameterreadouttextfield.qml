@@ -7,7 +7,7 @@ Rectangle {
     height: 60
     color: "#1E1F22"
 
-    property var fieldComponent: Qt.createComponent("qrc:/qml/ParameterReadoutTextField.qml")
+    property var fieldComponent: Qt.createComponent("qrc:/qml/controls/ParameterReadoutTextField.qml")
 
     TestCase {
         id: test

@@ -21,7 +21,7 @@ Item {
         }
     }
 
-    property var spectrogramComponent: Qt.createComponent("qrc:/qml/Spectrogram.qml")
+    property var spectrogramComponent: Qt.createComponent("qrc:/qml/channel/Spectrogram.qml")
 
     TestCase {
         name: "Spectrogram"

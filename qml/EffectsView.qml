@@ -1,8 +1,0 @@
-import QtQuick 2.15
-
-// The effects processors.
-EmptyState {
-    icon: "nav_icons/effects"
-    title: "Effects"
-    message: "The effects processors of the current mixer."
-}

@@ -1,8 +1,0 @@
-import QtQuick 2.15
-
-// Mute group assignment.
-EmptyState {
-    icon: "nav_icons/qap"
-    title: "Mute Groups"
-    message: "Assign channels to mute groups."
-}

@@ -1,8 +1,0 @@
-import QtQuick 2.15
-
-// The passcode entry that unlocks the access limits.
-Rectangle {
-    color: _colorScheme.backgroundColor
-    EmptyState { anchors.fill: parent; icon: "nav_icons/setup"; title: "Passcode"; message: "Enter the passcode to change the access limits." }
-    MouseArea { anchors.fill: parent; z: -1 }
-}

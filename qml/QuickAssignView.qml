@@ -1,8 +1,0 @@
-import QtQuick 2.15
-
-// Quick assign.
-EmptyState {
-    icon: "nav_icons/qap"
-    title: "Quick Assign"
-    message: "Assign a channel to mixes in one place."
-}

@@ -1,8 +1,0 @@
-import QtQuick 2.15
-
-// The show library and the current show.
-EmptyState {
-    icon: "nav_icons/qap"
-    title: "Shows"
-    message: "Shows and snapshots of the current mixer."
-}

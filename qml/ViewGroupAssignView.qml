@@ -1,8 +1,0 @@
-import QtQuick 2.15
-
-// View group assignment.
-EmptyState {
-    icon: "nav_icons/qap"
-    title: "View Groups"
-    message: "Assign channels to view groups."
-}

@@ -1,0 +1,195 @@
+import QtQuick 2.15
+import ParameterControl 1.0
+import theme 1.0
+
+// The vertical channel fader: the channel's fader for the shown master,
+// moved through the taper by dragging the cap. A press on the cap reports
+// touched(); the view placing the fader decides what that selects.
+Item {
+    id: fader
+    objectName: "fader"
+
+    property var faderChannel: null
+    property var taper: _tapers.channelStripFaderTaper()
+    property bool isOverviewChannelStrip: false
+    property real overviewWidth: 0
+    property real externalFaderY: 0
+    property bool fillTrack: true
+    property bool hasFaderScale: false
+    property var flickable: null
+    property color stripColor: Theme.sliderFill
+
+    signal touched()
+
+    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var masterChannel: presenter ? presenter.masterChannel : null
+    readonly property bool masterIsMatrix: masterChannel ? masterChannel.type === 7 /* matrix */ : false
+    readonly property var parameter: {
+        if (!faderChannel)
+            return null
+        var p = null
+        if (isOverviewChannelStrip && !masterIsMatrix)
+            p = faderChannel.faderParameterForMasterChannel(faderChannel)
+        else
+            p = faderChannel.faderParameterForMasterChannel(masterChannel)
+        if (!p && masterIsMatrix)
+            p = faderChannel.faderParameterForMasterChannel(null)
+        return p
+    }
+    readonly property bool accessLimited: (faderChannel && faderChannel.isAccessLimited)
+        || (masterChannel && masterChannel !== faderChannel && !faderChannel.isMasterChannel() && masterChannel.isAccessLimited)
+    readonly property real capHeight: width * 126 / 102
+    readonly property real travel: Math.max(1, height - capHeight)
+    readonly property real position: binding.position
+    property real grabOffset: 0
+    property bool dragging: false
+
+    ParameterControl {
+        id: binding
+        parameter: fader.parameter
+        taper: fader.taper
+        onTouched: fader.touched()
+    }
+    // The same taper for the ghost cap's level.
+    ParameterControl { id: ghostScale; taper: _tapers.channelStripFaderTaper() }
+
+    visible: parameter !== null
+    enabled: !accessLimited && !(isOverviewChannelStrip && isLowResolutionTablet)
+    width: 40
+    height: 272
+
+    // Scale
+    Repeater {
+        model: fader.hasFaderScale ? [["• 10", 0], ["•", 16], ["• 5", 32], ["•", 48], ["○ U", 65], ["•", 80], ["• 5", 96],
+                                      ["•", 112], ["• 10", 128], ["•", 144], ["• 20", 160], ["•", 176], ["• 30", 192],
+                                      ["•", 208], ["• 40", 224], ["•", 232], ["• 50", 240], ["•", 248], ["• 60", 256],
+                                      ["•", 264], ["• ∞", 272]] : []
+        Text {
+            // Beside the travel, clear of the cap.
+            x: fader.width + 4
+            y: fader.capHeight / 2 + fader.travel * modelData[1] / 272 - height / 2
+            text: modelData[0]
+            font.pixelSize: Theme.fontTiny
+            font.bold: true
+            color: Theme.faderScaleText
+        }
+    }
+
+    // Track and fill
+    Rectangle {
+        id: track
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: fader.capHeight / 2
+        width: 6
+        height: fader.travel
+        radius: 3
+        color: Theme.faderTrack
+        border.color: Theme.faderTrackBorder
+    }
+    Rectangle {
+        visible: fader.fillTrack
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: cap.y + fader.capHeight / 2
+        width: 4
+        height: Math.max(0, track.y + track.height - y)
+        radius: 2
+        color: fader.glowColor
+        opacity: 0.8
+    }
+
+    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
+    readonly property color glowColor: {
+        if (masterIsMatrix && masterChannel)
+            return funcChannelColor(masterChannel, stripColor)
+        if (faderChannel && (faderChannel.isSubgroup() || faderChannel.isVca() || faderChannel.isFx()) && channelModel) {
+            var main = channelModel.mainout()
+            var index = main && main.colorIndexParameter() ? main.colorIndexParameter().value : -1
+            return index === -1 ? Theme.background : funcChannelColor(main, stripColor)
+        }
+        if (masterChannel && masterChannel.isFxSend())
+            return funcChannelColor(masterChannel, stripColor)
+        return stripColor
+    }
+
+    // Where the channel's level stands with its VCAs.
+    Image {
+        id: ghost
+        objectName: "faderGhost"
+        // The faders of the VCAs the channel is assigned to.
+        readonly property var vcas: {
+            var list = []
+            var model = fader.channelModel
+            if (!fader.faderChannel || !model)
+                return list
+            var assigns = fader.faderChannel.vcaAssignParameters()
+            for (var i = 0; i < assigns.length; ++i) {
+                if (assigns[i] && assigns[i].value === true) {
+                    var vca = model.vca(i)
+                    if (vca && vca.faderParameter())
+                        list.push(vca.faderParameter())
+                }
+            }
+            return list
+        }
+        visible: vcas.length > 0
+        width: fader.width
+        height: fader.capHeight
+        opacity: 0.4
+        source: "qrc:/images/fader_icons/fader_cap_ghost.png"
+        y: {
+            var sum = fader.parameter ? fader.parameter.value : 0
+            for (var i = 0; i < vcas.length; ++i)
+                sum += vcas[i].value
+            return (1 - ghostScale.positionOfValue(sum)) * fader.travel
+        }
+    }
+
+    Item {
+        id: cap
+        objectName: "faderCap"
+        width: fader.width
+        height: fader.capHeight
+        y: (1 - fader.position) * fader.travel
+        Image {
+            anchors.centerIn: parent
+            width: parent.width * (fader.dragging ? 1.4 : 1)
+            height: parent.height * (fader.dragging ? 1.4 : 1)
+            source: fader.enabled ? "qrc:/images/fader_icons/fader_cap.png" : "qrc:/images/fader_icons/fader_cap_ghost.png"
+            smooth: true
+            mipmap: true
+        }
+        Rectangle {
+            visible: fader.dragging
+            anchors.centerIn: parent
+            width: parent.width * 1.6
+            height: parent.height * 1.6
+            radius: width / 2
+            color: "transparent"
+            border.color: fader.glowColor
+            border.width: 3
+            opacity: 0.7
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        preventStealing: true
+        onPressed: {
+            // Only the cap starts a drag; elsewhere the press goes below.
+            if (mouse.y < cap.y || mouse.y > cap.y + cap.height || !fader.parameter) {
+                mouse.accepted = false
+                return
+            }
+            fader.grabOffset = mouse.y - cap.y
+            fader.dragging = true
+            binding.touch()
+        }
+        onPositionChanged: {
+            if (fader.dragging)
+                binding.position = 1 - (mouse.y - fader.grabOffset) / fader.travel
+        }
+        onReleased: fader.dragging = false
+        onCanceled: fader.dragging = false
+        onWheel: wheel.accepted = false
+    }
+}

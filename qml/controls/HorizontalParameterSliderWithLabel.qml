@@ -1,0 +1,41 @@
+import QtQuick 2.15
+
+// A parameter slider with its name, inline to the left or centred above.
+Item {
+    id: labelled
+
+    property var parameter: null
+    property var taper: null
+    property alias text: label.text
+    property real textWidth: 80
+    property int elide: Text.ElideRight
+    property color fillColor: "blue"
+    property bool inlineText: false
+    property alias slider: slider
+
+    signal touched()
+
+    height: inlineText ? gButtonHeight : gButtonHeight + label.height + 2
+    width: 300
+
+    Text {
+        id: label
+        font.pixelSize: 15
+        color: "white"
+        elide: labelled.elide
+        width: labelled.inlineText ? labelled.textWidth : labelled.width
+        horizontalAlignment: labelled.inlineText ? Text.AlignRight : Text.AlignHCenter
+        anchors.verticalCenter: labelled.inlineText ? slider.verticalCenter : undefined
+    }
+    HorizontalParameterSlider {
+        id: slider
+        parameter: labelled.parameter
+        taper: labelled.taper
+        fillColor: labelled.fillColor
+        onTouched: labelled.touched()
+        height: gButtonHeight
+        x: labelled.inlineText ? labelled.textWidth + 8 : 0
+        y: labelled.inlineText ? 0 : label.height + 2
+        width: labelled.width - x
+    }
+}

@@ -1,0 +1,140 @@
+import QtQuick 2.15
+
+// The picture menu of a channel, a preset or a show: camera, file, icon,
+// show images and clear. Every picture brought in becomes an upright
+// 128 x 128 square before the show or preset gets it.
+Column {
+    id: menu
+    objectName: "imageAssignTableView"
+
+    // Fixed when the menu is built: the preset popover wins over the
+    // channel popover, and the show popover is the rest.
+    readonly property string type: {
+        if (typeof presetsPopover !== "undefined" && presetsPopover.shown)
+            return "PRESET"
+        if (typeof channelPopover !== "undefined" && channelPopover.shown)
+            return "CHANNEL"
+        return "SHOW"
+    }
+    property string typeOverride: ""
+    readonly property string effectiveType: typeOverride !== "" ? typeOverride : type
+    property var channel: typeof channelPopover !== "undefined" && channelPopover.channel !== undefined ? channelPopover.channel : null
+    readonly property var pictureChannel: channel && channel.isLinked ? channel.leftChannel() : channel
+    readonly property var imageIndexParameter: pictureChannel ? pictureChannel.imageIndexParameter() : null
+    // Where the picture goes; the popovers' objects unless set.
+    property var preset: typeof presetsPopover !== "undefined" && presetsPopover.preset !== undefined ? presetsPopover.preset : null
+    property var showForChannel: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
+    property var show: typeof showsButtonPopover !== "undefined" && showsButtonPopover.show !== undefined
+                       ? showsButtonPopover.show : null
+    readonly property bool delegateToChannelPopover: typeof presetsPopover !== "undefined"
+                                                     && presetsPopover.delegateToChannelPopover === true
+    // Where the navigation pages go (the popover's stack).
+    property var navigationStack: null
+
+    signal closePopovers()
+
+    width: 260
+    height: 40 * _pointY * (effectiveType === "CHANNEL" ? 5 : 4)
+
+    function closeAll(which) {
+        closePopovers()
+        if (which.indexOf("preset") >= 0 && typeof presetsPopover !== "undefined")
+            presetsPopover.shown = false
+        if (which.indexOf("channel") >= 0 && typeof channelPopover !== "undefined")
+            channelPopover.shown = false
+        if (which.indexOf("show") >= 0 && typeof showsButtonPopover !== "undefined")
+            showsButtonPopover.shown = false
+    }
+
+    function pickedImage(imagePath, shouldCopyFile) {
+        if (shouldCopyFile === true)
+            imagePath = _tolvanUtils.copyImageToTempLocation(imagePath)
+        _tolvanUtils.normalizeImage(imagePath)
+        if (effectiveType === "PRESET" || delegateToChannelPopover) {
+            if (preset)
+                preset.image = imagePath
+            closeAll(["preset", "channel"])
+        } else if (effectiveType === "CHANNEL") {
+            if (showForChannel && typeof showForChannel.addUserImageAtPath === "function")
+                showForChannel.addUserImageAtPath(imagePath, pictureChannel)
+            closeAll(["channel"])
+        } else if (effectiveType === "SHOW") {
+            if (show && typeof show.addShowImageAtPath === "function")
+                show.addShowImageAtPath(imagePath)
+            closeAll(["show"])
+        } else {
+            console.warn("** ImageAssignTableView: unknown type found")
+        }
+    }
+
+    Connections {
+        target: _photoViewController
+        function onImagePicked(path) { menu.pickedImage(path) }
+    }
+
+    Loader {
+        id: fileDialog
+        active: _tolvanUtils.isRunningOnDesktopOS()
+        source: "PhotoFileDialog.qml"
+        onLoaded: item.delegate = menu
+    }
+
+    PopoverTableViewCell {
+        objectName: "imageCameraCell"
+        text: "Camera"
+        hasDividerAtTopOfCell: false
+        onClicked: {
+            if (_tolvanUtils.isRunningOnDesktopOS()) {
+                cameraCapturer.delegate = menu
+                cameraCapturer.showCameraInterface = true
+            } else {
+                _photoViewController.showCameraInterface()
+            }
+        }
+    }
+    PopoverTableViewCell {
+        objectName: "imageDiskCell"
+        text: _tolvanUtils.isRunningOnDesktopOS() ? "Image From Disk" : "Photo Library"
+        hasDisclosure: true
+        onClicked: {
+            if (_tolvanUtils.isRunningOnDesktopOS()) {
+                if (fileDialog.item)
+                    fileDialog.item.open()
+            } else {
+                _photoViewController.showPhotoLibraryInterface()
+            }
+        }
+    }
+    PopoverTableViewCell {
+        objectName: "imageIconCell"
+        text: "Icon"
+        hasDisclosure: true
+        onClicked: if (menu.navigationStack) menu.navigationStack.push("qrc:/qml/shows/IconPicker.qml")
+    }
+    PopoverTableViewCell {
+        objectName: "imageShowImagesCell"
+        visible: menu.effectiveType === "CHANNEL"
+        text: "Show Images"
+        hasDisclosure: true
+        onClicked: if (menu.navigationStack) menu.navigationStack.push("qrc:/qml/shows/ShowImagePicker.qml")
+    }
+    PopoverTableViewCell {
+        objectName: "imageClearCell"
+        text: "Clear Image"
+        onClicked: {
+            if (menu.effectiveType === "PRESET" || menu.delegateToChannelPopover) {
+                if (menu.preset && typeof menu.preset.clearPresetImage === "function")
+                    menu.preset.clearPresetImage()
+                menu.closeAll(["preset", "channel"])
+            } else if (menu.effectiveType === "CHANNEL") {
+                if (menu.imageIndexParameter)
+                    menu.imageIndexParameter.value = 0
+                menu.closeAll(["channel"])
+            } else {
+                if (menu.show && typeof menu.show.removeShowImage === "function")
+                    menu.show.removeShowImage()
+                menu.closeAll(["show"])
+            }
+        }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick 2.15
+import ParameterControl 1.0
+import theme 1.0
+
+// Pan or balance of a channel, -1 to 1: its own pan while the master uses
+// the main pan, else its send pan towards the master.
+Item {
+    id: pan
+    objectName: "panSlider"
+
+    property var channel: null
+    property var masterChannel: _mixers.currentDevice && _mixers.currentDevice.presenter
+                                ? _mixers.currentDevice.presenter.masterChannel : null
+    property bool isAuxSendsView: false
+    property bool hideCap: false
+    property real capGrowAmount: 0
+    property var flickable: null
+
+    signal touched()
+
+    ParameterControl {
+        id: binding
+        parameter: pan.parameter
+        onTouched: pan.touched()
+    }
+
+    readonly property var useMainPanParameter: masterChannel ? masterChannel.useLrPanParameter() : null
+    readonly property bool usesMainPan: !useMainPanParameter || useMainPanParameter.value === true
+    readonly property bool masterIsMatrix: masterChannel ? masterChannel.isMatrix() : false
+    readonly property var parameter: {
+        if (!channel)
+            return null
+        if (usesMainPan && !masterIsMatrix)
+            return channel.panOrBalParameter()
+        return channel.sendPanOrBalParameterForMasterChannel(masterChannel)
+    }
+    readonly property var mainout: _mixers.currentDevice && _mixers.currentDevice.channelModel
+                                   ? _mixers.currentDevice.channelModel.mainout() : null
+    readonly property color tint: funcChannelColor(usesMainPan ? mainout : masterChannel, Theme.sliderFill)
+
+    visible: !_accessLimits.pan().enabled && parameter !== null
+    height: 32
+    width: 200
+
+    HorizontalSlider {
+        id: body
+        objectName: "panBody"
+        anchors.fill: parent
+        type: "CenterFill"
+        min: 0
+        max: 1
+        value: pan.parameter ? binding.position : 0.5
+        fillColor: pan.tint
+        hideCap: pan.hideCap
+        capGrowAmount: pan.capGrowAmount
+        onPressed: binding.touch()
+        // -1 + 2p; the parameter clamps.
+        onValueUpdated: binding.value = -1 + 2 * newValue
+        onResetSlider: binding.reset()
+    }
+    Rectangle {
+        // The centre mark.
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 1
+        height: parent.height
+        color: Theme.unnamedText
+        z: -0.5
+    }
+}

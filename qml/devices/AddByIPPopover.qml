@@ -1,0 +1,97 @@
+import QtQuick 2.15
+import TolvanEnums 1.0
+import controls 1.0
+
+// Adds a mixer by its address: the address and model are stored in the
+// settings and shown as a cell of the mixer list.
+Alert {
+    id: alert
+
+    popoverWidth: 300
+    popoverHeight: 190 + modelRowHeight
+    readonly property real modelRowHeight: gButtonHeight + 24
+    readonly property var models: [TolvanEnums.CORVANE_MODEL_CALDER, TolvanEnums.CORVANE_MODEL_FENWICK, TolvanEnums.CORVANE_MODEL_HOLLINS,
+                                   TolvanEnums.CORVANE_MODEL_ELSTOW, TolvanEnums.CORVANE_MODEL_GARROW, TolvanEnums.CORVANE_MODEL_ARDWICK,
+                                   TolvanEnums.CORVANE_MODEL_BEXLEY].filter(function(m) { return _orvdeviceinfo.isSupportedModel(m) })
+
+    Loader {
+        parent: alert.layoutGuide
+        anchors.fill: parent
+        anchors.margins: 16
+        active: alert.shown
+        sourceComponent: Item {
+            property int modelIndex: 0
+            Text {
+                id: title
+                width: parent.width
+                text: "Add by IP Address"
+                font.pixelSize: 25
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Text {
+                id: label
+                anchors.top: title.bottom
+                anchors.topMargin: 12
+                text: "IP Address"
+                font.pixelSize: 12
+                color: "#333333"
+            }
+            MouseAwareTextField {
+                id: addressField
+                objectName: "addByIpField"
+                anchors.top: label.bottom
+                anchors.topMargin: 4
+                width: parent.width
+                height: 32
+                placeholderText: "0.0.0.0"
+                text: ""
+                validator: RegularExpressionValidator { regularExpression: /^[0-9\.]*$/ }
+                inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
+                Component.onCompleted: forceActiveFocus()
+            }
+            Text {
+                id: modelLabel
+                anchors.top: addressField.bottom
+                anchors.topMargin: 10
+                text: "Model"
+                font.pixelSize: 12
+                color: "#333333"
+            }
+            HorizontalButtonGroup {
+                id: modelSelector
+                objectName: "addByIpModel"
+                anchors.top: modelLabel.bottom
+                anchors.topMargin: 4
+                width: parent.width
+                textScale: 0.75
+                buttonNames: alert.models.map(function(m) { return _orvdeviceinfo.stringFromModel(m) })
+                selection: parent.modelIndex
+                onSelectedButtonAtIndex: parent.modelIndex = newIndex
+            }
+            Row {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                spacing: 10
+                StandardButton {
+                    objectName: "addByIpCancel"
+                    width: (parent.width - 10) / 2
+                    textScale: 0.75
+                    text: "Cancel"
+                    onClicked: alert.shown = false
+                }
+                StandardButton {
+                    objectName: "addByIpOK"
+                    width: (parent.width - 10) / 2
+                    textScale: 0.75
+                    text: "OK"
+                    selected: true
+                    onClicked: {
+                        _globalSettings.addFixedIP(addressField.text, alert.models[parent.parent.modelIndex])
+                        alert.shown = false
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick 2.15
+import controls 1.0
+
+// The devices view: the mixer list (and the controllers page where a mixer
+// has a controller). Browsing runs while the mixer list is visible.
+Item {
+    id: view
+
+    readonly property var device: _mixers.currentDevice
+    readonly property var names: {
+        var list = []
+        if (!_accessLimits.devicesTab().enabled)
+            list.push("Mixers")
+        if (!_accessLimits.controllersTab().enabled && device && device.hasController())
+            list.push("Controllers")
+        return list
+    }
+    property int selection: 0
+    readonly property string selectedName: selection < names.length ? names[selection] : ""
+
+    Rectangle {
+        id: header
+        width: parent.width
+        height: isDesktop ? 60 : 40
+        color: _colorScheme.backgroundColor
+
+        HorizontalButtonGroup {
+            id: switcher
+            visible: view.names.length > 1
+            anchors.centerIn: parent
+            buttonNames: view.names
+            selection: view.selection
+            textScale: 0.75
+            width: Math.min(120 * view.names.length, header.width - 16)
+            onSelectedButtonAtIndex: view.selection = newIndex
+        }
+        Text {
+            visible: view.names.length === 1
+            x: 15
+            anchors.verticalCenter: parent.verticalCenter
+            text: view.selectedName === "Mixers" ? "Mixers" : view.selectedName
+            font.pixelSize: 18
+            font.bold: true
+            color: "#1E1F22"
+        }
+    }
+    Rectangle {
+        id: line
+        anchors.top: header.bottom
+        width: parent.width
+        height: 1
+        color: "black"
+    }
+
+    MixersView {
+        id: mixers
+        objectName: "mixersView"
+        anchors.top: line.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: view.selectedName === "Mixers"
+        property bool appeared: false
+        function follow() {
+            if (visible === appeared)
+                return
+            appeared = visible
+            if (visible)
+                _connectivityManager.mixersViewWillAppear()
+            else
+                _connectivityManager.mixersViewWillDisappear()
+        }
+        onVisibleChanged: follow()
+        Component.onCompleted: follow()
+        Component.onDestruction: if (appeared) _connectivityManager.mixersViewWillDisappear()
+    }
+
+    Item {
+        id: controllers
+        anchors.top: line.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: view.selectedName === "Controllers"
+        property bool appeared: false
+        onVisibleChanged: {
+            if (visible === appeared)
+                return
+            appeared = visible
+            if (visible)
+                _connectivityManager.controllersViewWillAppear()
+            else
+                _connectivityManager.controllersViewWillDisappear()
+        }
+    }
+}

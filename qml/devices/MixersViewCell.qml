@@ -1,0 +1,52 @@
+import QtQuick 2.15
+import controls 1.0
+
+// One square cell of the mixer list: model label at the top, the mixer's
+// picture, its name below.
+StandardButton {
+    id: cell
+
+    property string cellText: ""
+    property string imageSource: ""
+    property string modelLabel: ""
+    property real imageOpacity: 1
+
+    width: 120
+    height: 120
+    radius: 8
+
+    Text {
+        x: 8
+        y: 6
+        width: cell.width - 16
+        text: cell.modelLabel
+        font.pixelSize: cell.height * 0.1
+        color: cell.selected ? "white" : "#5A5A5A"
+        elide: Text.ElideRight
+    }
+    Image {
+        objectName: "cellImage"
+        x: 10
+        y: cell.height * 0.2
+        width: cell.width - 20
+        height: cell.height * 0.56
+        source: cell.imageSource
+        sourceSize: Qt.size(240, 240)
+        fillMode: Image.PreserveAspectFit
+        opacity: cell.imageOpacity
+        smooth: true
+        mipmap: true
+    }
+    Text {
+        objectName: "cellText"
+        x: 6
+        width: cell.width - 12
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        text: cell.cellText
+        font.pixelSize: cell.height * 0.1
+        color: cell.selected ? "white" : "black"
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideMiddle
+    }
+}

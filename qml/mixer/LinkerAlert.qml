@@ -1,0 +1,8 @@
+import QtQuick 2.15
+import controls 1.0
+
+// Opened by id from the views it belongs to.
+Alert {
+    popoverWidth: 300
+    popoverHeight: 160
+}

@@ -1,0 +1,137 @@
+import QtQuick 2.15
+import controls 1.0
+
+// Changes the wired IP configuration of the current mixer.
+Alert {
+    id: alert
+
+    popoverWidth: 300 * _pointX
+    popoverHeight: (content.item ? content.item.implicitHeight : 150) + 30 * _pointY
+    Behavior on popoverHeight { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+
+    Loader {
+        id: content
+        parent: alert.layoutGuide
+        x: 15
+        y: 15
+        width: parent.width - 30
+        active: alert.shown
+        sourceComponent: Column {
+            id: page
+            readonly property var ip: _mixers.currentDevice ? _mixers.currentDevice.ipSettings : null
+            property bool isStatic: ip ? ip.isStatic : false
+            // The settings object refused the addresses: the alert stays
+            // open so the user can correct them.
+            property bool refused: false
+            spacing: 12
+
+            Text {
+                width: parent.width
+                text: "Change IP Settings"
+                font.pixelSize: 20
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+            }
+            HorizontalButtonGroup {
+                textScale: 0.75
+                objectName: "ipModeSwitch"
+                width: parent.width
+                buttonNames: ["DHCP", "Static"]
+                selection: page.isStatic ? 1 : 0
+                onSelectedButtonAtIndex: page.isStatic = newIndex === 1
+            }
+            Column {
+                id: fields
+                width: parent.width
+                spacing: 8
+                visible: opacity > 0
+                opacity: page.isStatic ? 1 : 0
+                height: page.isStatic ? implicitHeight : 0
+                clip: true
+                Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                Behavior on height { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+
+                Text { text: "IP Address"; font.pixelSize: 12; color: "#333333" }
+                MouseAwareTextField {
+                    id: addressField
+                    objectName: "ipAddressField"
+                    width: parent.width
+                    height: 32
+                    // Filled once: a refused address empties the object's copy,
+                    // never what the user typed.
+                    Component.onCompleted: text = page.ip ? page.ip.desiredIpAddress : ""
+                    onTextChanged: page.refused = false
+                    validator: RegularExpressionValidator { regularExpression: /^[0-9\.]*$/ }
+                    inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
+                }
+                Text { text: "Subnet Mask"; font.pixelSize: 12; color: "#333333" }
+                MouseAwareTextField {
+                    id: maskField
+                    objectName: "ipSubnetField"
+                    width: parent.width
+                    height: 32
+                    // Filled once: a refused address empties the object's copy,
+                    // never what the user typed.
+                    Component.onCompleted: text = page.ip ? page.ip.subnetMask : ""
+                    onTextChanged: page.refused = false
+                    validator: RegularExpressionValidator { regularExpression: /^[0-9\.]*$/ }
+                    inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
+                }
+                Text { text: "Default Gateway"; font.pixelSize: 12; color: "#333333" }
+                MouseAwareTextField {
+                    id: gatewayField
+                    objectName: "ipGatewayField"
+                    width: parent.width
+                    height: 32
+                    // Filled once: a refused address empties the object's copy,
+                    // never what the user typed.
+                    Component.onCompleted: text = page.ip ? page.ip.defaultGateway : ""
+                    onTextChanged: page.refused = false
+                    validator: RegularExpressionValidator { regularExpression: /^[0-9\.]*$/ }
+                    inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
+                }
+            }
+            Text {
+                objectName: "ipRefused"
+                visible: page.refused && page.isStatic
+                width: parent.width
+                text: "Enter a valid IP address, subnet mask and default gateway."
+                font.pixelSize: 12
+                color: _colorScheme.redButtonColor
+                wrapMode: Text.WordWrap
+            }
+            Row {
+                width: parent.width
+                spacing: 10
+                StandardButton {
+                    objectName: "ipCancel"
+                    width: (parent.width - 10) / 2
+                    textScale: 0.75
+                    text: "Cancel"
+                    onClicked: alert.shown = false
+                }
+                StandardButton {
+                    objectName: "ipOK"
+                    width: (parent.width - 10) / 2
+                    textScale: 0.75
+                    text: "OK"
+                    selected: true
+                    onClicked: {
+                        // The settings object judges the addresses.
+                        if (page.ip) {
+                            if (page.isStatic) {
+                                if (!page.ip.makeStaticWithSettings(addressField.text, maskField.text, gatewayField.text, false)) {
+                                    page.refused = true
+                                    return
+                                }
+                            } else {
+                                page.ip.makeDynamic(false)
+                            }
+                        }
+                        alert.shown = false
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,118 @@
+import QtQuick 2.15
+import RootPresenter 1.0
+import controls 1.0
+// Loaded at its address under qrc:/qml as well as from its folder.
+import routing 1.0
+
+// The I/O patch page: mic preamps, oscillator and the patch grids of the
+// inputs, USB, outputs, Dante and talkback, chosen in the header.
+Rectangle {
+    id: page
+    objectName: "patchingSlideoverView"
+
+    color: _colorScheme.backgroundColor
+    readonly property var device: _mixers.currentDevice
+    readonly property bool hasHeader: device && device.parameterModel ? device.parameterModel.functionGeneratorEnable() !== null : false
+    property int selection: 0
+    readonly property var names: {
+        var list = []
+        if (!_accessLimits.micPre().enabled)
+            list.push("Mic Pre")
+        if (!_accessLimits.oscillator().enabled)
+            list.push("Oscillator")
+        if (!_accessLimits.ioPatchView().enabled) {
+            list.push("Input A", "Input B", "USB", "Output")
+            if (device && device.hasDante())
+                list.push("Dante")
+            list.push("Talkback")
+        }
+        return list
+    }
+    readonly property string selectedName: selection >= 0 && selection < names.length ? names[selection] : ""
+    readonly property int patchingType: {
+        if (!hasHeader)
+            return RootPresenter.PATCHING_IPAD_RECORDING
+        switch (selectedName) {
+        case "Input A": return RootPresenter.PATCHING_A_INPUT
+        case "Input B": return RootPresenter.PATCHING_B_INPUT
+        case "USB": return RootPresenter.PATCHING_USB
+        case "Output": return RootPresenter.PATCHING_OUTPUT
+        case "Dante": return RootPresenter.PATCHING_DANTE
+        case "Talkback": return RootPresenter.PATCHING_TALKBACK
+        }
+        return RootPresenter.PATCHING_NONE
+    }
+
+    Item {
+        id: header
+        visible: page.hasHeader
+        width: parent.width
+        height: visible ? (isDesktop ? 60 : 40) * _pointY : 0
+        HorizontalButtonGroup {
+            objectName: "patchPageButtons"
+            anchors.centerIn: parent
+            height: gHeaderButtonHeight
+            width: Math.min(header.width - 16 * _pointX, 120 * _pointX * page.names.length)
+            textScale: 0.75
+            buttonNames: page.names
+            selection: page.selection
+            onSelectedButtonAtIndex: page.selection = newIndex
+        }
+    }
+    Rectangle {
+        id: line
+        anchors.top: header.bottom
+        width: parent.width
+        height: 1
+        color: "black"
+    }
+    Item {
+        id: content
+        anchors.top: line.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+
+        Loader {
+            anchors.fill: parent
+            active: page.hasHeader && page.selectedName === "Mic Pre"
+            // The mic preamp page belongs to the channel views.
+            sourceComponent: EmptyState {
+                icon: "nav_icons/patch"
+                title: "Mic Pre"
+                message: "Preamp gain, phantom power and phase of the inputs."
+            }
+        }
+        Loader {
+            anchors.fill: parent
+            active: page.hasHeader && page.selectedName === "Oscillator"
+            sourceComponent: OscillatorView {}
+        }
+        PatchPanel {
+            id: patchPanel
+            anchors.fill: parent
+            anchors.margins: 8
+            visible: page.patchingType !== RootPresenter.PATCHING_NONE
+            patchingType: page.patchingType
+            onGearClicked: {
+                var local = page.mapFromItem(null, centre.x, centre.y)
+                gearPopover.pointLocation = Qt.point(local.x, local.y + 20)
+                gearPopover.shown = true
+            }
+        }
+    }
+
+    PointyPopover {
+        id: gearPopover
+        objectName: "patchGearPopover"
+        pointDirection: "Top"
+        popoverWidth: 260
+        popoverHeight: gearMenu.height
+        PatchGearTableView {
+            id: gearMenu
+            parent: gearPopover.layoutGuide
+            patchingType: patchPanel.patchingType
+            panel: patchPanel
+            onCloseMenu: gearPopover.shown = false
+        }
+    }
+}

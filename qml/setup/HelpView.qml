@@ -1,0 +1,123 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import controls 1.0
+
+// The help page: version, the reference guide and the maker's pages.
+Flickable {
+    id: view
+    objectName: "helpView"
+
+    contentHeight: column.implicitHeight + 40
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    readonly property string site: "https://tolvan.example"
+    readonly property string legalNotice: "\u00A9 Tolvan Audio. Tessara and Corvane are trademarks of Tolvan Audio."
+
+    function open(url) {
+        if (!Qt.openUrlExternally(url))
+            console.log("could not open web URL: " + url)
+    }
+
+    component RowLabel: Text {
+        width: 110
+        height: 100
+        font.pixelSize: 15
+        font.bold: true
+        color: "#1E1F22"
+        verticalAlignment: Text.AlignVCenter
+    }
+    component LinkButton: StandardButton {
+        property string url: ""
+        width: 170
+        textScale: 0.75
+        onClicked: view.open(url)
+    }
+
+    Column {
+        id: column
+        x: 24
+        y: 20
+        width: view.width - 48
+        spacing: 18
+
+        Row {
+            spacing: 16
+            Text {
+                objectName: "helpTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Corvane Tessara SE " + _versionString + " (build " + _buildNumber + ")"
+                font.pixelSize: 22
+                font.bold: true
+                color: "#1E1F22"
+            }
+            StandardButton {
+                id: moreButton
+                objectName: "helpMore"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 90
+                text: "More"
+                textScale: 0.75
+                hasDisclosure: true
+                onClicked: {
+                    // The popover opens to the button's left, pointing at it.
+                    var point = moreButton.mapToItem(moreInfoPopover, 0, moreButton.height / 2)
+                    moreInfoPopover.pointLocation = Qt.point(point.x, point.y)
+                    moreButton.selected = true
+                    moreInfoPopover.shown = true
+                }
+                Connections {
+                    target: moreInfoPopover
+                    function onShownChanged() { if (!moreInfoPopover.shown) moreButton.selected = false }
+                }
+            }
+        }
+
+        Rectangle { width: parent.width; height: 1; color: "#8C8C8C" }
+
+        Row {
+            spacing: 12
+            RowLabel { text: "Guide:" }
+            HelpButtonCell {
+                objectName: "helpGuide"
+                imageName: "help_icons/guide"
+                label: "View Online"
+                onClicked: view.open(referenceGuideLink)
+            }
+        }
+        Row {
+            spacing: 12
+            RowLabel { text: "Web:"; height: gButtonHeight }
+            LinkButton { text: "Mixers Web"; url: view.site + "/mixers" }
+            LinkButton { text: "Tessara Web"; url: view.site + "/tessara" }
+        }
+        Row {
+            spacing: 12
+            RowLabel { text: "Support:"; height: gButtonHeight }
+            LinkButton { text: "Quick Tech Videos"; url: view.site + "/support/videos" }
+            LinkButton { text: "Privacy Policy Web"; url: view.site + "/privacy" }
+            LinkButton { text: "Contact"; url: view.site + "/contact" }
+        }
+        Flow {
+            width: parent.width
+            spacing: 12
+            Row {
+                spacing: 12
+                RowLabel { text: "Social:" }
+                HelpButtonCell { imageName: "help_icons/video"; label: "Videos"; onClicked: view.open(view.site + "/social/videos") }
+                HelpButtonCell { imageName: "help_icons/photo"; label: "Photos"; onClicked: view.open(view.site + "/social/photos") }
+                HelpButtonCell { imageName: "help_icons/chat"; label: "Community"; onClicked: view.open(view.site + "/social/community") }
+            }
+            Text {
+                height: 100
+                width: Math.min(implicitWidth, column.width)
+                verticalAlignment: Text.AlignVCenter
+                text: view.legalNotice
+                font.pixelSize: 12
+                color: "#3A3C40"
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+}

@@ -1,0 +1,335 @@
+import QtQuick 2.15
+import RootPresenter 1.0
+import controls 1.0
+
+// The tablet-style navigation bar: the view switch, the readout of the last
+// change, and the buttons that open the slide-overs.
+Rectangle {
+    id: bar
+
+    color: _colorScheme.backgroundColor
+    readonly property var device: _mixers.currentDevice
+    readonly property int slideover: _rootPresenter.currentSlideover
+    readonly property real buttonWidth: 50
+    readonly property real innerHeight: height - 9
+
+    // The centre of the button that opens a slide-over, in the bar.
+    function buttonCentre(kind) {
+        var b = null
+        switch (kind) {
+        case RootPresenter.SLIDEOVER_EFFECTS: b = effectsButton; break
+        case RootPresenter.SLIDEOVER_DEVICES: b = devicesButton; break
+        case RootPresenter.SLIDEOVER_SETUP: b = setupButton; break
+        case RootPresenter.SLIDEOVER_IO_PATCHING: b = patchButton; break
+        case RootPresenter.SLIDEOVER_RECORDING: b = recordButton; break
+        case RootPresenter.SLIDEOVER_QUICKACCESSPANEL: b = qapButton; break
+        case RootPresenter.SLIDEOVER_SHOWS: b = showsButton; break
+        }
+        if (!b || !b.visible)
+            return width / 2
+        return b.mapToItem(bar, b.width / 2, 0).x
+    }
+
+    component NavButton: Rectangle {
+        id: navButton
+        property alias iconPrefix: icon.iconPrefix
+        property int kind: RootPresenter.SLIDEOVER_NONE
+        readonly property bool open: bar.slideover === kind
+        signal clicked()
+        width: bar.buttonWidth
+        height: bar.innerHeight
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        radius: 5
+        border.width: 2
+        border.color: "black"
+        color: open ? _colorScheme.greenButtonColor : "#DDDDDD"
+        IconButton {
+            id: icon
+            anchors.fill: parent
+            anchors.margins: 3
+            iconSuffix: ".png"
+            selected: navButton.open
+            backgroundTurnsGreen: true
+            onClicked: navButton.clicked()
+        }
+    }
+
+    Row {
+        id: leftGroup
+        x: 6
+        height: parent.height - 1
+        spacing: 6
+
+        // View switch: Overview, Mixer, Channel.
+        Rectangle {
+            id: viewSwitch
+            objectName: "viewSwitch"
+            readonly property bool overviewShown: !_accessLimits.overviewView().enabled
+            readonly property bool channelShown: !(_accessLimits.fx().enabled && _accessLimits.inputDSP().enabled
+                                                  && _accessLimits.inputRouting().enabled && _accessLimits.masterDSP().enabled
+                                                  && _accessLimits.masterRouting().enabled)
+            readonly property real segmentWidth: Math.min(100, Math.max(30, bar.width / 15))
+            visible: overviewShown || channelShown
+            anchors.verticalCenter: parent.verticalCenter
+            height: bar.innerHeight
+            width: segments.width + 4
+            radius: 5
+            color: "black"
+            Row {
+                id: segments
+                x: 2
+                y: 2
+                height: parent.height - 4
+                spacing: 2
+                Repeater {
+                    model: [
+                        { name: "Overview", view: RootPresenter.PRIMARY_VIEW_OVERVIEW, shown: viewSwitch.overviewShown },
+                        { name: "Mixer", view: RootPresenter.PRIMARY_VIEW_MIXERVIEW, shown: true },
+                        { name: "Channel", view: RootPresenter.PRIMARY_VIEW_CHANNELVIEW, shown: viewSwitch.channelShown }
+                    ]
+                    delegate: Rectangle {
+                        objectName: "viewSegment_" + modelData.name
+                        readonly property bool current: _rootPresenter.currentPrimaryView === modelData.view
+                        visible: modelData.shown
+                        width: viewSwitch.segmentWidth
+                        height: segments.height
+                        radius: 3
+                        color: current ? "black" : (segArea.pressed ? "#B8B8B8" : "#DDDDDD")
+                        Text {
+                            anchors.fill: parent
+                            anchors.margins: 2
+                            text: modelData.name
+                            color: parent.current ? _colorScheme.corvaneGreen : "black"
+                            font.pixelSize: 14
+                            font.bold: parent.current
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 9
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        MouseArea {
+                            id: segArea
+                            anchors.fill: parent
+                            onClicked: {
+                                _rootPresenter.currentPrimaryView = modelData.view
+                                _rootPresenter.currentSlideover = RootPresenter.SLIDEOVER_NONE
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Readout of the last change: channel names left, value in the middle,
+    // parameter names right.
+    Rectangle {
+        id: readout
+        objectName: "readout"
+        anchors.left: leftGroup.right
+        anchors.leftMargin: 6
+        anchors.right: rightGroup.left
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: -0.5
+        height: bar.innerHeight
+        radius: 5
+        color: "#1E1F22"
+        border.width: 2
+        border.color: "black"
+        readonly property var model: bar.device ? bar.device.readoutViewModel : null
+        readonly property var channel: model ? model.currentChannel : null
+        readonly property bool narrow: _tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < minTabletWidth
+        // Up to two lines each: the channel of the last change and the control.
+        readonly property var channelLines: (model && model.channelNamesCount > 0)
+                                            ? model.channelNames.slice(0, 2) : (bar.device ? [bar.device.name] : [])
+        readonly property var parameterLines: (model && model.channelNamesCount > 0 && model.parameterNameCount > 0)
+                                              ? model.parameterNames.slice(0, 2) : []
+        readonly property string channelName: channelLines.join("\n")
+        readonly property string parameterName: parameterLines.join("\n")
+        readonly property var shownParameter: model ? model.lastChangedParameter : null
+        // Until a control has been shown, the state of the mixer.
+        readonly property string valueText: !bar.device ? ""
+                                            : bar.device.isDummy() ? "Offline"
+                                            : !bar.device.online ? "Connecting…"
+                                            : bar.device.isSyncing || !bar.device.isSynchronised ? "Syncing…" : "Ready"
+
+        Rectangle {
+            width: 4
+            height: parent.height - 10
+            x: 6
+            anchors.verticalCenter: parent.verticalCenter
+            radius: 2
+            color: readout.channel ? mainWindow.funcChannelColor(readout.channel, _colorScheme.backgroundColor) : _colorScheme.backgroundColor
+            visible: !readout.narrow
+        }
+        Text {
+            objectName: "readoutChannelName"
+            visible: !readout.narrow
+            x: 16
+            width: (parent.width - valueField.width) / 2 - 24
+            anchors.verticalCenter: parent.verticalCenter
+            text: readout.channelName
+            color: "white"
+            font.pixelSize: Math.max(10, readout.height * (readout.channelLines.length > 1 ? 0.3 : 0.42))
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Rectangle {
+            id: valueField
+            anchors.centerIn: parent
+            // Wider for a value shown in several units.
+            width: Math.min(parent.width * 0.5, Math.max(Math.min(140, parent.width * 0.3),
+                                                         readoutValue.visible ? readoutValue.implicitWidth + 8 : 0))
+            height: parent.height - 8
+            radius: 3
+            color: "black"
+            border.width: 1
+            border.color: "#3A3C40"
+            ParameterReadoutTextField {
+                id: readoutValue
+                objectName: "readoutValue"
+                anchors.centerIn: parent
+                visible: readout.shownParameter !== null
+                parameter: readout.shownParameter
+                readoutModel: readout.model
+                channelModel: bar.device ? bar.device.channelModel : null
+                readoutFontPixelSize: (_tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < 840 && readout.parameterName !== "") ? 12 : 15
+            }
+            Text {
+                anchors.fill: parent
+                visible: readout.shownParameter === null
+                text: readout.valueText
+                color: _colorScheme.corvaneGreen
+                font.pixelSize: (_tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < 840 && readout.parameterName !== "") ? 12 : 15
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+        }
+        Text {
+            visible: !readout.narrow
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            width: (parent.width - valueField.width) / 2 - 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: readout.parameterName
+            color: "#C8C8C8"
+            font.pixelSize: Math.max(10, readout.height * (readout.parameterLines.length > 1 ? 0.3 : 0.42))
+            maximumLineCount: 2
+            horizontalAlignment: Text.AlignRight
+            elide: Text.ElideLeft
+        }
+    }
+
+    Row {
+        id: rightGroup
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        height: parent.height - 1
+        spacing: 6
+
+        NavButton {
+            id: effectsButton
+            objectName: "effectsButton"
+            visible: !_accessLimits.fx().enabled
+            iconPrefix: "nav_icons/effects"
+            kind: RootPresenter.SLIDEOVER_EFFECTS
+            onClicked: mainWindow.toggleSlideover(kind)
+        }
+        NavButton {
+            id: devicesButton
+            objectName: "devicesButton"
+            visible: !_accessLimits.devicesTab().enabled
+            iconPrefix: !bar.device || bar.device.isDummy() ? "nav_icons/devices_offline"
+                        : !bar.device.online ? "nav_icons/devices_disconnected"
+                        : bar.device.isSyncing || !bar.device.isSynchronised ? "nav_icons/devices_syncing" : "nav_icons/devices_connected"
+            kind: RootPresenter.SLIDEOVER_DEVICES
+            onClicked: mainWindow.toggleSlideover(kind)
+        }
+        NavButton {
+            id: setupButton
+            objectName: "setupButton"
+            iconPrefix: "nav_icons/setup"
+            kind: RootPresenter.SLIDEOVER_SETUP
+            onClicked: mainWindow.toggleSlideover(kind)
+        }
+        NavButton {
+            id: patchButton
+            objectName: "patchButton"
+            visible: !_accessLimits.ioPatchView().enabled
+            iconPrefix: "nav_icons/patch"
+            kind: RootPresenter.SLIDEOVER_IO_PATCHING
+            onClicked: mainWindow.toggleSlideover(kind)
+        }
+        NavButton {
+            id: recordButton
+            objectName: "recordButton"
+            visible: !_accessLimits.recPlayView().enabled && !!bar.device
+                     && (bar.device.musicInterface() !== null || bar.device.multitrackInterface() !== null
+                         || bar.device.hasLocalDiskAudioInterface())
+            enabled: !!_betaRecording
+            iconPrefix: "nav_icons/record"
+            kind: RootPresenter.SLIDEOVER_RECORDING
+            onClicked: mainWindow.toggleSlideover(kind)
+        }
+        NavButton {
+            id: qapButton
+            objectName: "qapButton"
+            visible: !_accessLimits.qapView().enabled
+            iconPrefix: "nav_icons/qap"
+            kind: RootPresenter.SLIDEOVER_QUICKACCESSPANEL
+            onClicked: mainWindow.toggleSlideover(kind)
+        }
+        Rectangle {
+            id: showsButton
+            objectName: "showsButton"
+            readonly property bool open: bar.slideover === RootPresenter.SLIDEOVER_SHOWS
+            readonly property var show: bar.device ? bar.device.currentShow : null
+            readonly property int lastIndex: (show && show.lastSnapshotIndex !== undefined) ? show.lastSnapshotIndex : -1
+            visible: !_accessLimits.showsView().enabled
+            width: 100
+            height: bar.innerHeight
+            anchors.verticalCenter: parent.verticalCenter
+            radius: 5
+            border.width: 2
+            border.color: "black"
+            color: open ? "#A0F300" : (showsArea.pressed ? "#858585" : "#DDDDDD")
+            Text {
+                anchors.fill: parent
+                anchors.margins: 4
+                visible: showsButton.lastIndex < 0
+                text: "Shows"
+                font.pixelSize: 15
+                color: showsButton.open ? "black" : "black"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            Text {
+                anchors.fill: parent
+                anchors.margins: 4
+                visible: showsButton.lastIndex >= 0
+                text: showsButton.lastIndex + "  " + (showsButton.show && showsButton.show.lastSnapshotName ? showsButton.show.lastSnapshotName : "")
+                      + (showsButton.show && showsButton.show.isSnapshotDirty ? "*" : "")
+                color: showsButton.open ? "black" : "#A0F300"
+                font.pixelSize: 13
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+            }
+            MouseArea {
+                id: showsArea
+                anchors.fill: parent
+                onClicked: mainWindow.toggleSlideover(RootPresenter.SLIDEOVER_SHOWS)
+                // A quick second click toggles again.
+                onDoubleClicked: mainWindow.toggleSlideover(RootPresenter.SLIDEOVER_SHOWS)
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: "black"
+    }
+}

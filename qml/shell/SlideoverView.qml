@@ -1,0 +1,131 @@
+import QtQuick 2.15
+import theme 1.0
+
+// One slide-over panel: drops from the top, rises from below or comes in
+// from the right on a spring; its content loads the first time it is shown
+// and stays.
+Item {
+    id: panel
+
+    property bool shown: false
+    property bool hidesOnRight: false
+    property bool slidesFromBottom: false
+    property real triangleCenter: 32
+    // The content: a component, or a document's address.
+    property Component content: null
+    property url source: ""
+    property var containerItem: parent
+    readonly property var contentItem: contentLoader.item
+    readonly property real parentHeight: containerItem ? containerItem.height : 0
+    readonly property real parentWidth: containerItem ? containerItem.width : 0
+    readonly property color edgeColor: Theme.highlight
+
+    visible: false
+    onShownChanged: {
+        if (shown) {
+            contentLoader.active = true
+            visible = true
+        }
+        settleCheck.restart()
+    }
+
+    x: hidesOnRight ? (shown ? parentHeight * 0.05 : parentWidth + parentHeight * 0.1 + 10) : 22
+    y: slidesFromBottom ? (shown ? 58 : mainWindow.height + 10)
+       : hidesOnRight ? 0 : (shown ? 0 : -height - 10)
+
+    Behavior on y {
+        enabled: Theme.animationsEnabled
+        SpringAnimation {
+            spring: panel.slidesFromBottom ? Theme.springRising : Theme.springVertical
+            damping: Theme.springDamping
+            epsilon: Theme.springEpsilon
+        }
+    }
+    Behavior on x {
+        enabled: panel.hidesOnRight && Theme.animationsEnabled
+        SpringAnimation { spring: Theme.springVertical; damping: Theme.springDamping; epsilon: Theme.springEpsilon }
+    }
+    // Hidden once the movement has come to rest away.
+    Timer {
+        id: settleCheck
+        interval: 100
+        repeat: true
+        onTriggered: {
+            if (panel.shown) { stop(); return }
+            var awayY = panel.slidesFromBottom ? panel.y >= mainWindow.height : (!panel.hidesOnRight && panel.y <= -panel.height)
+            var awayX = panel.hidesOnRight && panel.x >= panel.parentWidth
+            if (awayY || awayX) {
+                panel.visible = false
+                stop()
+            }
+        }
+    }
+
+    // Shadow
+    Rectangle {
+        anchors.fill: body
+        anchors.topMargin: 4
+        anchors.leftMargin: -2
+        anchors.rightMargin: -2
+        anchors.bottomMargin: -5
+        radius: Theme.radiusLarge
+        color: Theme.withAlpha(Theme.black, 0x50 / 255)
+    }
+
+    Rectangle {
+        id: body
+        anchors.fill: parent
+        anchors.topMargin: (!panel.hidesOnRight && !panel.slidesFromBottom && panel.triangleCenter > 0) ? 14 : 0
+        color: Theme.background
+        radius: Theme.radiusNormal
+        clip: true
+        // Presses inside stay inside.
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: wheel.accepted = true }
+
+        Loader {
+            id: contentLoader
+            objectName: "slideoverContent"
+            anchors.fill: parent
+            anchors.topMargin: (!panel.hidesOnRight && !panel.slidesFromBottom) ? 4 : 0
+            anchors.rightMargin: panel.hidesOnRight ? 4 : 0
+            active: false
+            sourceComponent: panel.content
+            source: panel.content ? "" : panel.source
+        }
+        Rectangle {
+            visible: !panel.hidesOnRight && !panel.slidesFromBottom
+            width: parent.width
+            height: 4
+            color: panel.edgeColor
+        }
+        Rectangle {
+            visible: panel.hidesOnRight
+            anchors.right: parent.right
+            anchors.rightMargin: 0
+            width: 4
+            height: parent.height
+            color: panel.edgeColor
+        }
+    }
+
+    // Pointer to the button that opened the panel.
+    Canvas {
+        id: pointer
+        visible: panel.triangleCenter > 0 && !panel.slidesFromBottom
+        readonly property bool fromRight: panel.hidesOnRight
+        width: fromRight ? 16 : 32
+        height: fromRight ? 32 : 16
+        x: fromRight ? panel.width - 2 : panel.triangleCenter - 16
+        y: fromRight ? panel.triangleCenter - 16 : 0
+        onPaint: {
+            var ctx = getContext("2d")
+            ctx.reset()
+            ctx.fillStyle = panel.edgeColor
+            ctx.beginPath()
+            if (fromRight) { ctx.moveTo(0, 0); ctx.lineTo(16, 16); ctx.lineTo(0, 32) }
+            else { ctx.moveTo(0, 16); ctx.lineTo(16, 2); ctx.lineTo(32, 16) }
+            ctx.closePath()
+            ctx.fill()
+        }
+    }
+}

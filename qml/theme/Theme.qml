@@ -1,0 +1,181 @@
+pragma Singleton
+import QtQuick 2.15
+
+// Every colour, font size, spacing, radius and animation duration of the
+// interface, each under the name of what it is for. Views take these and
+// write no literal of their own. Tests set animationScale to 0, which makes
+// every duration 0.
+QtObject {
+    id: theme
+
+    // ---- Animations ----
+    property real animationScale: 1
+    readonly property int durationInstant: 100 * animationScale
+    readonly property int durationFast: 200 * animationScale
+    readonly property int durationNormal: 300 * animationScale
+    readonly property int durationSlide: 400 * animationScale
+    readonly property int durationSlow: 600 * animationScale
+    // Spring of the slide-over panels.
+    readonly property real springVertical: 6.0
+    readonly property real springRising: 3.5
+    readonly property real springDamping: 0.38
+    readonly property real springEpsilon: 0.75
+    // Springs and behaviours test this to jump straight to their end.
+    readonly property bool animationsEnabled: animationScale > 0
+
+    // ---- The colour scheme of the window (the program's ColorScheme) ----
+    readonly property color background: "#AAAAAA"
+    readonly property color brandGreen: "#A2F123"
+    readonly property color grey: "#555555"
+    readonly property color greenButton: "#669900"
+    readonly property color redButton: "#A82017"
+    readonly property color undefinedColour: "#636363"
+
+    // ---- Base palette ----
+    readonly property color white: "#FFFFFF"
+    readonly property color black: "#000000"
+    readonly property color transparent: "transparent"
+    readonly property color ink: "#1E1F22"              // text and lines on light panels
+    readonly property color inkMuted: "#8C8C8C"         // secondary text on light panels
+    readonly property color inkDisabled: "#8C8C8C"
+    readonly property color textOnDark: "#FFFFFF"
+    readonly property color textOnDarkMuted: "#DDDDDD"
+    readonly property color panel: "#FFFFFF"            // popovers and alerts
+    readonly property color panelDark: "#333333"        // dark pages and strips
+    readonly property color panelDarker: "#111111"
+    readonly property color separatorLight: "#EEEEEE"
+    readonly property color separatorDark: "#3A3C40"
+    readonly property color highlight: "#A0F300"        // slide-over borders, pointers, selected texts
+    readonly property color veil: "#000000"
+    readonly property real veilOpacity: 0.5
+    readonly property color panelVeil: "#68000000"      // behind the quick access and quick assign panels
+    readonly property color dialogVeil: "#80000000"
+    readonly property color popoverVeil: "#88000000"
+    readonly property color soloMark: "#FFBB00"         // "SOLO" over the quick access button
+    readonly property color phoneHeader: "#444444"
+
+    // ---- Buttons (standard button: face / pressed / border, light and dark) ----
+    readonly property color buttonFace: "#DDDDDD"
+    readonly property color buttonFaceDark: "#26272A"
+    readonly property color buttonBorderDark: "#27272A"
+    readonly property color buttonPressed: "#858585"
+    readonly property color buttonPressedDark: "#141415"
+    readonly property color buttonPressedBorderDark: "#20282F"
+    readonly property color buttonSelected: brandGreen
+    readonly property color buttonText: ink
+
+    // ---- Sliders, faders and knobs ----
+    readonly property color sliderTrack: "#111111"
+    readonly property color sliderFill: "#006991"
+    readonly property color faderTrack: "#0B0B0C"
+    readonly property color faderTrackBorder: "#3A3C40"
+    readonly property color faderScaleText: "#DDDDDD"
+    readonly property color knobScaleText: "#DDDDDD"
+
+    // ---- EQ editor and analyser ----
+    readonly property color eqScaleText: "#62990A"
+    readonly property color eqBandMeter: "#A94A41"
+    readonly property color eqBandPeak: "#F15F5D"
+    readonly property color eqScreen: "#1A200A"
+    readonly property color eqGrid: "#354815"
+    readonly property color eqCurve: "#81be1f"
+    readonly property color analyserBar: "#F15F5D"
+
+    // ---- Connection state ----
+    readonly property color connectionOffline: "red"
+    readonly property color connectionSyncing: "yellow"
+    readonly property color connectionOnline: brandGreen
+
+    // ---- Mixer view and channel strips ----
+    readonly property color assignmentUnassigned: "#666666"
+    readonly property color muteHard: "#C60000"
+    readonly property color muteSoft: "#963232"
+    readonly property color soloHard: "#DEA300"
+    readonly property color soloSoft: "#B18200"
+    readonly property color mainOutputAssign: "#4A4A4A"
+    // (area: mixer — add new mixer colours above this line)
+
+    // ---- Channel processing views ----
+    readonly property color eqBand1: "#00A7C6"
+    readonly property color eqBand2: "#154DD9"
+    readonly property color eqBand3: "#9C65E5"
+    readonly property color eqBand4: "#B942C8"
+    readonly property color dynamicsEnabled: "#04E602"
+    readonly property color dynamicsDisabled: "#808080"
+    // (area: channel — add new channel colours above this line)
+
+    // ---- Routing, groups and quick access ----
+    readonly property color sourceA: "#3d6bb5"
+    readonly property color sourceB: "#af9126"
+    readonly property color muteGroupOn: "#AB3B2C"
+    readonly property color viewGroupOn: "#6DA800"
+    // The quick-assign colour tiles, in palette order, and the "None" tile.
+    readonly property var quickAssignPalette: ["#ea1a5b", "#f15f5d", "#ee3524", "#f0582a", "#f9a42b", "#ffc909",
+        "#f6ec3b", "#9ccc56", "#4eb96c", "#85cca9", "#21baac", "#64cbe5", "#1ba9d5", "#2e70b7", "#a276b3",
+        "#854d9e", "#ffffff"]
+    readonly property color quickAssignNone: "#d0d0d6"
+    // (area: routing — add new routing colours above this line)
+
+    // ---- Effects ----
+    readonly property real rackTintAlpha: 0x44 / 255
+    // (area: effects — add new effects colours above this line)
+
+    // ---- Shows and presets ----
+    readonly property color unnamedText: "#777777"
+    readonly property color popoverSeparator: "#eeeeee"
+    readonly property color showsPanel: "#222222"
+    // (area: shows — add new shows colours above this line)
+    // (area: presets — add new presets colours above this line)
+
+    // ---- Import and export ----
+    // (area: archive — add new archive colours above this line)
+
+    // ---- Recording ----
+    readonly property color recordingSlider: "#0D6B8D"
+    readonly property color recordingTime: "#7098B8"
+    readonly property color recordingProgressPlayed: "#95C836"
+    readonly property color recordingProgressRest: "#282828"
+    readonly property color recordingTrackText: "#D6D6D6"
+    readonly property color recordingBackground: "#83847C"
+    readonly property color recordingListSelected: "#D9D9D9"
+    readonly property color recordingListText: "#AFB0AB"
+    readonly property color recordDot: "#E02020"
+    readonly property color playTriangle: "#3DBE29"
+    // (area: recording — add new recording colours above this line)
+
+    // ---- Setup, devices and network ----
+    // (area: setup — add new setup colours above this line)
+
+    // ---- Channel colours (the mixer's palette) ----
+    // The colour of a channel colour index, "white" for none (-1).
+    function channelColour(index) {
+        return index < 0 ? white : _orvColors.colorAtIndex(index)
+    }
+    // A colour with the given alpha (0..1).
+    function withAlpha(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
+
+    // ---- Fonts ----
+    readonly property int fontTiny: 8
+    readonly property int fontSmall: 10
+    readonly property int fontNormal: 12
+    readonly property int fontMedium: 14
+    readonly property int fontLarge: 16
+    readonly property int fontTitle: 20
+    readonly property int fontHuge: 28
+
+    // ---- Spacing, sizes and radii ----
+    readonly property int spacingTiny: 2
+    readonly property int spacingSmall: 4
+    readonly property int spacingNormal: 8
+    readonly property int spacingLarge: 12
+    readonly property int spacingHuge: 20
+    readonly property int radiusSmall: 3
+    readonly property int radiusNormal: 5
+    readonly property int radiusLarge: 8
+    readonly property int borderThin: 1
+    readonly property int borderNormal: 2
+    readonly property int borderThick: 4
+    readonly property int rowHeight: 44              // a table row of a popover
+    readonly property int pointerWidth: 32           // the triangle of a popover or slide-over
+    readonly property int pointerHeight: 16
+}

@@ -1,0 +1,171 @@
+#include "ParameterControl.h"
+
+#include "Parameter.h"
+#include "ParameterFormatter.h"
+#include "Taper.h"
+
+#include <QtMath>
+
+namespace {
+
+// The formatter keeps no state: one serves every control.
+ParameterFormatter& formatter()
+{
+    static ParameterFormatter instance;
+    return instance;
+}
+
+qreal clamp01(qreal p)
+{
+    if (qIsNaN(p))
+        return 0;
+    return qBound<qreal>(0, p, 1);
+}
+
+} // namespace
+
+ParameterControl::ParameterControl(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ParameterControl::~ParameterControl() = default;
+
+Parameter* ParameterControl::parameter() const
+{
+    return m_parameter.data();
+}
+
+void ParameterControl::setParameter(Parameter* parameter)
+{
+    if (m_parameter == parameter)
+        return;
+    QObject::disconnect(m_valueConnection);
+    m_parameter = parameter;
+    if (parameter)
+        m_valueConnection = connect(parameter, &Parameter::valueChanged, this, &ParameterControl::valueMoved);
+    emit parameterChanged();
+    emit rangeChanged();
+    valueMoved();
+}
+
+Taper* ParameterControl::taper() const
+{
+    return m_taper.data();
+}
+
+void ParameterControl::setTaper(Taper* taper)
+{
+    if (m_taper == taper)
+        return;
+    m_taper = taper;
+    emit taperChanged();
+    emit positionChanged();
+}
+
+void ParameterControl::setStepValue(qreal step)
+{
+    if (qFuzzyCompare(m_stepValue, step))
+        return;
+    m_stepValue = step;
+    emit stepValueChanged();
+}
+
+bool ParameterControl::isValid() const
+{
+    return !m_parameter.isNull();
+}
+
+QVariant ParameterControl::value() const
+{
+    return m_parameter ? m_parameter->getValue() : QVariant();
+}
+
+void ParameterControl::setValue(const QVariant& value)
+{
+    if (m_parameter)
+        m_parameter->setValueFromQml(value);
+}
+
+qreal ParameterControl::position() const
+{
+    if (!m_parameter)
+        return 0;
+    return positionOfValue(m_parameter->getValue().toReal());
+}
+
+void ParameterControl::setPosition(qreal position)
+{
+    if (!m_parameter)
+        return;
+    if (m_parameter->isBool()) {
+        m_parameter->setValueFromQml(position >= 0.5);
+        return;
+    }
+    qreal v = valueAtPosition(position);
+    if (!m_taper && m_stepValue > 0)
+        v = m_stepValue * std::floor(v / m_stepValue + 1e-9);
+    m_parameter->setValueFromQml(v);
+}
+
+QString ParameterControl::text() const
+{
+    if (!m_parameter)
+        return QString();
+    return formatter().readoutForCurrentParameterValue(m_parameter.data(), m_parameter->getValue(),
+                                                       m_parameter->getIsFxParameter());
+}
+
+qreal ParameterControl::minimum() const
+{
+    return m_parameter ? m_parameter->getMin().toReal() : 0;
+}
+
+qreal ParameterControl::maximum() const
+{
+    return m_parameter ? m_parameter->getMax().toReal() : 1;
+}
+
+QVariant ParameterControl::defaultValue() const
+{
+    return m_parameter ? m_parameter->getDefaultValue() : QVariant();
+}
+
+qreal ParameterControl::positionOfValue(qreal value) const
+{
+    if (m_taper)
+        return clamp01(m_taper->percentFromValue(float(value)));
+    const qreal low = minimum();
+    const qreal high = maximum();
+    if (!(high > low))
+        return 0;
+    return clamp01((value - low) / (high - low));
+}
+
+qreal ParameterControl::valueAtPosition(qreal position) const
+{
+    // The taper clamps positions outside its travel itself.
+    if (m_taper)
+        return m_taper->valueFromPercent(float(qIsNaN(position) ? 0 : position));
+    const qreal low = minimum();
+    const qreal high = maximum();
+    return low + (high - low) * clamp01(position);
+}
+
+void ParameterControl::reset()
+{
+    if (m_parameter)
+        m_parameter->setValueFromQml(m_parameter->getDefaultValue());
+}
+
+void ParameterControl::touch()
+{
+    emit touched();
+}
+
+void ParameterControl::valueMoved()
+{
+    emit valueChanged();
+    emit positionChanged();
+    emit textChanged();
+}

@@ -1,0 +1,135 @@
+#include "QmlTestSupport.h"
+
+#include <QMutexLocker>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QRegularExpression>
+#include <QScopedPointer>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+const char* const kModules[] = { "shell", "theme", "controls", "devices", "network", "mixer", "channel",
+                                 "effects", "shows", "presets", "archive", "recording", "setup", "routing" };
+
+} // namespace
+
+// The test support documents ("import testsupport 1.0") live in this
+// library's resources; outside any namespace, as the resource's own
+// initialiser is.
+static void initTestSupportResources()
+{
+    Q_INIT_RESOURCE(qmltestsupport);
+}
+
+QByteArray QmlTestSupport::moduleImports()
+{
+    QByteArray lines;
+    for (const char* module : kModules)
+        lines += QByteArray("import ") + module + " 1.0\n";
+    return lines;
+}
+
+void QmlTestSupport::prepareEngine(QQmlEngine* engine)
+{
+    initTestSupportResources();
+    engine->addImportPath(QStringLiteral("qrc:/qml"));
+    QmlWarningGate::instance().watch(engine);
+    disableAnimations(engine);
+}
+
+void QmlTestSupport::disableAnimations(QQmlEngine* engine)
+{
+    QQmlComponent component(engine);
+    component.setData("import QtQml 2.15\nimport theme 1.0\n"
+                      "QtObject { Component.onCompleted: Theme.animationScale = 0 }\n",
+                      QUrl(QStringLiteral("qrc:/tests/no-animations.qml")));
+    QScopedPointer<QObject> object(component.create());
+    if (!object)
+        QmlWarningGate::instance().note(QStringLiteral("the theme could not be loaded: ") + component.errorString());
+}
+
+QmlWarningGate& QmlWarningGate::instance()
+{
+    static QmlWarningGate gate;
+    return gate;
+}
+
+void QmlWarningGate::watch(QQmlEngine* engine)
+{
+    if (engine->property("tessaraGateWatched").toBool())
+        return;
+    engine->setProperty("tessaraGateWatched", true);
+    connect(engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError>& errors) {
+        for (const QQmlError& error : errors)
+            note(error.toString());
+    });
+}
+
+void QmlWarningGate::note(const QString& text)
+{
+    const char* function = QTest::currentTestFunction();
+    const QString where = function ? QStringLiteral(" (in %1)").arg(QString::fromLatin1(function)) : QString();
+    QMutexLocker locker(&m_lock);
+    m_warnings << text + where;
+}
+
+namespace {
+
+QtMessageHandler& previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void gateHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+        const QByteArray category(context.category ? context.category : "");
+        static const QRegularExpression documentLine(QStringLiteral("\\.qml:\\d+"));
+        if (category == "qml" || category == "js" || category.startsWith("qt.qml")
+            || documentLine.match(text).hasMatch())
+            QmlWarningGate::instance().note(text);
+    }
+    if (previousHandler())
+        previousHandler()(type, context, text);
+}
+
+} // namespace
+
+void QmlWarningGate::installMessageHook()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    previousHandler() = qInstallMessageHandler(&gateHandler);
+}
+
+QStringList QmlWarningGate::warnings() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_warnings;
+}
+
+QStringList QmlWarningGate::takeNew()
+{
+    QMutexLocker locker(&m_lock);
+    const QStringList fresh = m_warnings.mid(m_taken);
+    m_taken = m_warnings.size();
+    return fresh;
+}
+
+int QmlWarningGate::verdict(int result) const
+{
+    const QStringList all = warnings();
+    if (all.isEmpty())
+        return result;
+    fprintf(stderr, "FAIL!  : %d QML warning(s); every QML warning fails the test:\n", int(all.size()));
+    for (const QString& line : all)
+        fprintf(stderr, "   %s\n", qPrintable(line));
+    return 1;
+}

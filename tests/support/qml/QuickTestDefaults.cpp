@@ -1,0 +1,46 @@
+#include "QuickTestDefaults.h"
+
+#include "ColorScheme.h"
+#include "OrvDevice.h"
+#include "OrvDeviceColors.h"
+#include "OrvDeviceFactory.h"
+#include "OrvDeviceIcons.h"
+#include "ParameterFormatter.h"
+#include "QmlRegistration.h"
+#include "TaperDistributor.h"
+#include "TolvanUtils.h"
+
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+void QuickTestDefaults::publish(QQmlEngine* engine, const char* screenshotDir)
+{
+    static bool registered = false;
+    if (!registered) {
+        registerTypes();
+        registered = true;
+    }
+    // Stateless objects, made once for the process, as the program does.
+    static ParameterFormatter* formatter = new ParameterFormatter;
+    static ColorScheme* colours = new ColorScheme;
+    static TolvanUtils* utils = new TolvanUtils;
+    QQmlContext* context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("_orvColors"), OrvDeviceColors::singleton());
+    context->setContextProperty(QStringLiteral("_tapers"), TaperDistributor::singleton());
+    context->setContextProperty(QStringLiteral("_icons"), OrvDeviceIcons::singleton());
+    context->setContextProperty(QStringLiteral("_parameterFormatter"), formatter);
+    context->setContextProperty(QStringLiteral("_colorScheme"), colours);
+    context->setContextProperty(QStringLiteral("_tolvanUtils"), utils);
+    context->setContextProperty(QStringLiteral("_screenshotDir"), QString::fromUtf8(screenshotDir));
+    QDir().mkpath(QString::fromUtf8(screenshotDir));
+}
+
+void QuickTestDefaults::publishOfflineMixers(QQmlEngine* engine)
+{
+    static OrvDevice* model11 = OrvDeviceFactory::singleton()->standardDeviceForModel(
+        TolvanEnums::CORVANE_MODEL_GARROW, QStringLiteral("Offline Garrow"));
+    static OrvDevice* model12 = OrvDeviceFactory::singleton()->defaultDevice();
+    engine->rootContext()->setContextProperty(QStringLiteral("_testMixer11"), model11);
+    engine->rootContext()->setContextProperty(QStringLiteral("_testMixer12"), model12);
+}
