@@ -25,6 +25,8 @@ const QString kAny = QStringLiteral("*");
 const QString kRest = QStringLiteral("**");
 // Payload words written out; the rest goes into one checksum word.
 constexpr int kWordsShown = 12;
+// File id, size, offset and length before a chunk's data.
+constexpr int kFileHeaderWords = 4;
 const QString kFromApp = QStringLiteral("app->mixer");
 const QString kFromMixer = QStringLiteral("mixer->app");
 
@@ -136,16 +138,20 @@ QStringList trace(const QList<SimFrame>& frames)
             continue;
         if (f.id == CARILLO_ID_SET_APP_PARAMETER && (f.flags & CARILLO_FLAG_NO_ACK) && f.word(0) == 1)
             continue;
+        // File data (a download's chunks, an upload's) by its header alone:
+        // shows and archives built at run time differ from run to run.
+        const bool fileData = (f.id == CARILLO_ID_FILE_GET && f.isReply()) || (f.id == CARILLO_ID_FILE_POST && !f.isReply());
+        const int shown = fileData ? kFileHeaderWords : kWordsShown;
         QStringList words;
-        for (int i = 0; i < qMin(f.payload.size(), kWordsShown); ++i) {
+        for (int i = 0; i < qMin(f.payload.size(), shown); ++i) {
             const quint32 w = f.payload[i];
             words << (qAbs(qint64(w) - now) < 86400 ? QStringLiteral("<time>") : QString::number(w, 16));
         }
-        if (f.payload.size() > kWordsShown) {
+        if (f.payload.size() > shown) {
             // The rest (file data, dump values) by count and checksum.
-            const int rest = f.payload.size() - kWordsShown;
+            const int rest = f.payload.size() - shown;
             words << QStringLiteral("+%1:%2").arg(rest).arg(
-                CRC32_bytes(f.payload.constData() + kWordsShown, uint32_t(rest * sizeof(quint32))), 8, 16,
+                CRC32_bytes(f.payload.constData() + shown, uint32_t(rest * sizeof(quint32))), 8, 16,
                 QLatin1Char('0'));
         }
         const QString line = QStringLiteral("#%1 flags=%2 id=%3 [%4]%5")

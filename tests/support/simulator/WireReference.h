@@ -9,15 +9,19 @@
 // times; words that read as a Unix time near now are masked, runs of equal
 // frames (busy polls until a time bound, resends) count as one, and each
 // direction is written on its own, since the two interleave as the threads
-// happen to run. The last frame of each direction races the mixer's stop at
+// happen to run. Long payloads show their first words, then the rest by
+// length and checksum; a file chunk shows only its header before that. The
+// last frame of each direction races the mixer's stop at
 // the end of a test, so it may be missing or followed by one more.
 //
-// With TESSARA_WIRE_REFERENCE set to a folder, each mixer compares its trace
-// when it stops with <folder>/<program>/<test function>[-<data tag>]-<n>.txt
+// With TESSARA_WIRE_REFERENCE set to a folder (the test
+// protocol_wire_reference does so), each mixer compares its trace when it
+// stops with <folder>/<program>/<test function>[-<data tag>]-<n>.txt
 // (n counting the mixers of that test row) and fails the running test when
 // they differ. With TESSARA_WIRE_UPDATE=1 as well, it merges its trace into
-// that file instead: run a test program a few times so to record a
-// reference; what varied between the runs becomes a pattern. A reference line
+// that file instead: run each test program a few times (alone and beside
+// others) to record a reference; what varied between the runs becomes a
+// pattern. A reference line
 // matches a trace line word by word; "*" matches any one word, a closing "**"
 // any rest, and a line that starts with "? " may be missing.
 
