@@ -175,8 +175,6 @@ private:
     QHash<CarilloDevice*, QTimer*> addressRetryTimers;
 
 public:
-    static constexpr int addressRetryFirstMs = 1000;
-    static constexpr int addressRetryMaxMs = 30000;
     // The delay before the next retry of that connection, -1 when none waits.
     int addressRetryDelay(CarilloDevice* connection) const;
 };

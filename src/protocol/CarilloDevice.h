@@ -8,10 +8,8 @@
 #include "array_info.h"
 #include "carillo_codec.h"
 #include "carillo_vocabulary.h"
-// ---- handlers: message handlers' includes ----
 #include "DeviceInfo.h"
 #include "NetworkInfo.h"
-// ---- end handlers ----
 
 #include <QAbstractSocket>
 #include <QDeadlineTimer>
@@ -49,6 +47,24 @@ class StoreMachine;
 class SubscribeMachine;
 class WhiteMachine;
 class WriteMachine;
+
+// What a connection talks to, from its service name.
+enum class DeviceKind {
+    Other,
+    Mixer,
+    Speaker,
+    MixerWithoutSendLists,  // model 8: no lists for the send phase
+};
+
+// Where a connection stands, as the connectivity manager keeps it.
+enum class ConnectionState {
+    New,
+    FastConnecting,
+    Connecting,
+    Online,
+    Failed,
+    Disconnected,
+};
 
 // The connection with one device (a mixer or one networked speaker) over the
 // framed binary protocol. Created once per DNS-SD service name by the
@@ -106,17 +122,14 @@ class CarilloDevice : public QObject
     friend class WriteMachine;
     // Lets tests set up states that take a whole exchange to reach.
     friend struct CarilloDeviceTestAccess;
-    // ---- connect: the connect sequence's tests set up identity and show state ----
+    // The connect sequence's tests set up identity and show state.
     friend struct CarilloDeviceConnectTestAccess;
-    // ---- end connect ----
-    // ---- handlers: the message handlers' tests set up machine states ----
+    // The message handlers' tests set up machine states.
     friend struct CarilloDeviceHandlerTestAccess;
-    // ---- end handlers ----
 
 public:
     // Protocol constants.
     static constexpr int tickPhases = 4;
-    static constexpr int watchdogMs = 4000;
     static constexpr quint8 defaultReplyTimeoutSeconds = 5;
     static constexpr quint32 receiveBufferBytes = CARILLO_FIFO_DEFAULT_SIZE;
     static constexpr quint32 initialMaxMessageWords = 128;
@@ -132,8 +145,7 @@ public:
     quint8 get_brand() const { return quint8(brand); }
     quint8 get_model() const { return model; }
     QString get_username() const { return userName; }
-    // 0 other, 1 mixer, 2 speaker, 3 mixer of model 8 (no send-phase lists).
-    int getKind() const { return kind; }
+    DeviceKind getKind() const { return kind; }
     // The speaker's MAC from its service name; -1 for mixers, -2 for others.
     qint64 getMacAddress() const { return macAddress; }
     // Always false: this system makes no wired-accessory connections.
@@ -149,9 +161,8 @@ public:
     // ---- Wiring by the connectivity manager ---------------------------------
     OrvDevice* getDevice() const { return device; }
     void setDevice(OrvDevice* orvDevice) { device = orvDevice; }
-    // 0 new, 1 fast-connecting, 2 connecting, 3 online, 4 failed, 5 disconnected.
-    int getConnectionState() const { return connectionState; }
-    void setConnectionState(int state) { connectionState = state; }
+    ConnectionState getConnectionState() const { return connectionState; }
+    void setConnectionState(ConnectionState state) { connectionState = state; }
     bool isFastConnectWanted() const { return fastConnectWanted; }
     void setFastConnectWanted(bool wanted) { fastConnectWanted = wanted; }
     bool isPolling() const { return polling; }
@@ -292,8 +303,6 @@ public:
     QString getLastTransferProblem() const { return lastTransferProblem; }
     // True for a name without a folder part: no separator, no "..".
     static bool isBareFileName(const QString& name);
-    // How long the device may answer PROCESS FILES with "busy".
-    static int processFilesBusyLimitMs;
 
     // ---- Alerts ---------------------------------------------------------------
     void carilloCollisionAlertWithMessage(QString text);
@@ -503,11 +512,9 @@ public slots:
     void triggerSendStringTransportCommand(uint command, QString data);
     void triggerTidewellStatusMessage(bool multitrack);
     void triggerAbortUpdate();
-    // ---- handlers: meter list ----
     // The displayed meters changed: the meter list is built anew and sent
     // once the connection is up and the connect sequence has released it.
     void updateDisplayedMeters();
-    // ---- end handlers ----
     bool triggerFileBrowse(QString fileName);
 
 private slots:
@@ -566,7 +573,7 @@ private:
     // Identity.
     BonjourRecord* record = nullptr;
     TolvanEnums::TOLVAN_brand brand = TolvanEnums::TOLVAN_BRAND_GENERIC;
-    int kind = 0;
+    DeviceKind kind = DeviceKind::Other;
     quint8 model = 0;
     QString userName;
     qint64 macAddress = -2;
@@ -575,7 +582,7 @@ private:
     QVariantMap softInfo;
 
     // Connection state.
-    int connectionState = 0;
+    ConnectionState connectionState = ConnectionState::New;
     QTcpSocket* socket = nullptr;
     bool ready = false;
     bool closing = false;
@@ -657,7 +664,7 @@ private:
     bool disconnectPending = false;
     quint32 disconnectCode = 0;
 
-    // ---- handlers: parts of the parameter handlers ----
+    // Parts of the parameter handlers.
     quint8 deliverMeterList(carillo_message* frame);
     void deliverMeters(const MeterReadings& readings);
     quint8 handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error);
@@ -667,11 +674,10 @@ private:
     // checks a finished snapshot edit against the local show.
     void handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note);
 
-    // ---- handlers: state the status and system handlers keep ----
+    // State the status and system handlers keep.
     // The mixer's wired IP configuration and Wi-Fi record as last reported.
     DeviceInfo deviceInfo;
     NetworkInfo networkInfo;
-    // ---- end handlers ----
 
     Q_DISABLE_COPY(CarilloDevice)
 };

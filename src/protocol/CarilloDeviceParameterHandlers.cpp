@@ -150,7 +150,7 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
             return fail(error, CARILLO_ERROR_INVALID_APP_ID,
                         QString::asprintf("Unrecognized list ID (%d) SET found", int(w[0])));
     }
-    if (kind != 1 && kind != 2)
+    if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -178,7 +178,7 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
         return 0;
     }
 
-    if (kind == 2) {
+    if (kind == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET RECEIVED!", frame));
             return 0;
@@ -403,7 +403,7 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
     if (a.count == 0)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QStringLiteral("Unimplemented wildcard SET STRING count (ALL) found"));
-    if (kind != 1 && kind != 2)
+    if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -449,7 +449,7 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
                                 frame));
     };
 
-    if (kind == 2) {
+    if (kind == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET STRING RECEIVED!", frame));
             return 0;
@@ -525,7 +525,7 @@ quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame,
         if (!runLengthMatches(run, length))
             return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Parameter GET reply length mismatch"));
     }
-    if (kind != 1 && kind != 2)
+    if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -541,7 +541,7 @@ quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame,
         }
         return 0;
     }
-    if (kind != 1 || target != ORV_TARGET_INFO)
+    if (kind != DeviceKind::Mixer || target != ORV_TARGET_INFO)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QString::asprintf("Unrecognized parameter GET reply target %d", target));
 

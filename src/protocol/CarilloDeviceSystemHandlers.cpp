@@ -631,7 +631,7 @@ quint32 CarilloDevice::handleProcessFilesReply(carillo_message* frame, QString& 
             transferProblem(QStringLiteral("The %1 did not finish processing the files within %2 seconds.  Please "
                                            "reconnect and resync.")
                                 .arg(deviceModelName())
-                                .arg(processFilesBusyLimitMs / 1000));
+                                .arg(processPoll->limitMs() / 1000));
             return;
         }
         forwardEvent(processPoll->ask(CarilloMessager::processFilesCarilloMessage(),

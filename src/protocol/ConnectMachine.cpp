@@ -1,4 +1,5 @@
 #include "ConnectMachine.h"
+#include "ConnectionTimings.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -210,7 +211,7 @@ StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, QHash<QString
             return nullptr;
         currentWaypoint = CONNECT_ACCEPTED;
         *Debugger::singleton() << QStringLiteral("NOTIFY:  CONNECT!");
-        device->connectionState = 3;
+        device->connectionState = ConnectionState::Online;
         emit device->device_online(true);
         return nullptr;
 
@@ -252,7 +253,7 @@ StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, QHash<QString
         currentWaypoint = CONNECT_DEVICE_CONNECT;
         if (device->identifyOnConnect)
             return request(CarilloMessager::identifyCarilloMessage(1800), "ENQUEUEing IDENTIFY message...");
-        if (device->kind == 2)
+        if (device->kind == DeviceKind::Speaker)
             return request(CarilloMessager::getSoftwareInfoCarilloMessage(),
                            "ENQUEUEing GET SOFTWARE INFO message...");
         return statusRequest(CARILLO_STATUS_DEVICE_NAME, "ENQUEUEing GET DEVICE NAME message...");
@@ -801,7 +802,7 @@ StateEvent* ConnectMachine::syncOk()
         return nullptr;
     device->changesLocked = false;
     device->sendEvent(device->subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
-    if (device->kind == 2) {
+    if (device->kind == DeviceKind::Speaker) {
         stop();
         return nullptr;
     }
@@ -986,6 +987,7 @@ StateEvent* ConnectMachine::recheck(CarilloMessage* message, const QString& text
         giveUpRechecks();
         return nullptr;
     }
+    const int recheckIntervalMs = ConnectionTimings::current().busyRecheckMs;
     const qint64 since = lastShowAsk.isValid() ? lastShowAsk.elapsed() : qint64(recheckIntervalMs);
     if (!mayHold || since >= recheckIntervalMs) {
         lastShowAsk.start();
@@ -1019,4 +1021,9 @@ void ConnectMachine::giveUpRechecks()
         QStringLiteral("The %1 did not settle its Show after %2 checks.  Please reconnect and resync.")
             .arg(mixerModelName())
             .arg(maxRechecks));
+}
+
+bool ConnectMachine::isRecheckDue() const
+{
+    return !lastShowAsk.isValid() || lastShowAsk.elapsed() >= ConnectionTimings::current().busyRecheckMs;
 }

@@ -65,7 +65,8 @@ enum connect_waypoint : int {
 // posted to the GUI thread; the show library is called blocking queued.
 //
 // The rechecks of the device's show (show information and lock status asked
-// again) are spaced at least recheckIntervalMs apart and end after
+// again) are spaced at least the busy recheck time apart (ConnectionTimings)
+// and end after
 // maxRechecks with a notice: the sequence then goes offline as if the user
 // had chosen to.
 class ConnectMachine : public QObject
@@ -73,7 +74,6 @@ class ConnectMachine : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int recheckIntervalMs = 250;
     static constexpr int maxRechecks = 20;
 
     ConnectMachine(CarilloDevice* device, QObject* parent = nullptr);
@@ -102,6 +102,8 @@ public:
     // spacing to pass.
     int getRecheckCount() const { return recheckCount; }
     bool isRecheckHeld() const { return heldRequest != nullptr; }
+    // True when a recheck asked now goes out at once (its spacing has passed).
+    bool isRecheckDue() const;
 
     // Opens a web page; by default the desktop's URL opener on the GUI
     // thread. Tests replace it.

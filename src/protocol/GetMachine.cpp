@@ -17,13 +17,12 @@
 
 #include <QPointer>
 
-int GetMachine::busyLimitMs = 60000;
 
 GetMachine::GetMachine(CarilloDevice* device, int processId, QObject* parent)
     : QObject(parent)
     , device(device)
     , processId(processId)
-    , poll(new SpacedPoll(device, busyLimitMs, this))
+    , poll(new SpacedPoll(device, &ConnectionTimings::fileBusyLimitMs, this))
 {
 }
 

@@ -43,9 +43,6 @@ class GetMachine : public QObject
     Q_OBJECT
 
 public:
-    // How long the device may answer "busy" to GET INFO before the download
-    // is given up.
-    static int busyLimitMs;
 
     GetMachine(CarilloDevice* device, int processId, QObject* parent = nullptr);
     ~GetMachine() override;

@@ -10,13 +10,12 @@
 #include "SpacedPoll.h"
 #include "StateEvent.h"
 
-int PostMachine::busyLimitMs = 60000;
 
 PostMachine::PostMachine(CarilloDevice* device, int processId, QObject* parent)
     : QObject(parent)
     , device(device)
     , processId(processId)
-    , poll(new SpacedPoll(device, busyLimitMs, this))
+    , poll(new SpacedPoll(device, &ConnectionTimings::fileBusyLimitMs, this))
 {
 }
 

@@ -41,9 +41,6 @@ class PostMachine : public QObject
     Q_OBJECT
 
 public:
-    // How long the device may answer "busy" to GET INFO before the upload is
-    // given up.
-    static int busyLimitMs;
 
     PostMachine(CarilloDevice* device, int processId, QObject* parent = nullptr);
 

@@ -231,7 +231,7 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
 {
     ConnectionRig rig;
     QVERIFY(rig.open());
-    rig.device->setConnectionState(2);
+    rig.device->setConnectionState(ConnectionState::Connecting);
     rig.device->playDeadForMSeconds(12000);
 
     rig.device->updateTimerFired();

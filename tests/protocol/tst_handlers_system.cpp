@@ -2,6 +2,7 @@
 // signals, the state they record and the follow-up requests.
 
 #include "HandlerTestKit.h"
+#include "MessageRoutes.h"
 
 #include "ConnectMachine.h"
 #include "IpSettings.h"
@@ -285,6 +286,8 @@ void TestHandlersSystem::statusReplies_data()
     QTest::newRow("identify long") << int(CARILLO_ID_TRIGGER_SYSTEM_EVENT) << Words { 4, 1 } << 7u << -1 << -1;
 }
 
+// Each reply goes through the routes, which pick its handler by id and code,
+// as the mixer's replies do.
 void TestHandlersSystem::statusReplies()
 {
     QFETCH(int, id);
@@ -294,39 +297,15 @@ void TestHandlersSystem::statusReplies()
     QFETCH(int, followId);
     HandlerKit kit;
     TestFrame f(quint8(id), words, CARILLO_FLAG_REPLY);
-    QString error, note;
-    CarilloMessage* next = nullptr;
-    quint32 result = 0;
-    CarilloDevice& d = kit.d();
-    if (id == CARILLO_ID_REBOOT) {
-        result = d.handleRebootReply(f.get(), error);
-    } else if (id == CARILLO_ID_TRIGGER_SYSTEM_EVENT) {
-        result = words[0] == 10 ? d.handleProcessFilesReply(f.get(), error, &next, note)
-                                : d.handleIdentifyReply(f.get(), error, &next, note);
-    } else if (id == CARILLO_ID_SET_SYSTEM_STATE) {
-        switch (words[0]) {
-        case 6: result = d.handleSetStaticIpConfigReply(f.get(), error, &next, note); break;
-        case 18: result = d.handleSetNetworkConfigReply(f.get(), error, &next, note); break;
-        default: result = d.handleSetSystemLabelReply(f.get(), error, &next, note); break;
-        }
-    } else {
-        switch (words[0]) {
-        case 1: result = d.handleGetBootCodeReply(f.get(), error, &next, note); break;
-        case 2: result = d.handleGetMaxMsgWordsReply(f.get(), error); break;
-        case 3: result = d.handleGetSystemLabelReply(f.get(), error, &next, note); break;
-        case 5: result = d.handleGetLockStatusReply(f.get(), error, &next, note); break;
-        case 7: result = d.handleGetSubsystemLabelReply(f.get(), error, &next, note); break;
-        case 18: result = d.handleGetNetworkConfigReply(f.get(), error, &next, note); break;
-        default: result = d.handleGetSiteSurveyReply(f.get(), error); break;
-        }
-    }
-    QCOMPARE(result, code);
-    QCOMPARE(error.isEmpty(), code == 0);
+    Exchange x;
+    x.frame = f.get();
+    QCOMPARE(MessageRoutes::routeReply(kit.d(), x), code);
+    QCOMPARE(x.error.isEmpty(), code == 0);
     if (maxWords >= 0) {
-        QCOMPARE(int(d.getMaxMessageWords()), maxWords);
-        QCOMPARE(int(d.getFileChunkWords()), maxWords - 7);
+        QCOMPARE(int(kit.d().getMaxMessageWords()), maxWords);
+        QCOMPARE(int(kit.d().getFileChunkWords()), maxWords - 7);
     }
-    const ConnectionTestPeer::Frame n = takeNext(next);
+    const ConnectionTestPeer::Frame n = takeNext(x.next);
     QCOMPARE(n.damaged ? -1 : int(n.id), followId);
 }
 
