@@ -706,17 +706,8 @@ void ConnectMachine::kickButtonPressed(int button)
 
 bool ConnectMachine::appUpdate()
 {
-    QUrl url;
-    if (TolvanUtils::isRunningOnIOS()) {
-        qCDebug(lcProtocol, "Sending user to the iOS App Store...");
-        url = QUrl(QStringLiteral("https://apps.apple.com/app/tessara"));
-    } else if (TolvanUtils::isRunningOnAndroid()) {
-        qCDebug(lcProtocol, "Sending user to the Google Play Store...");
-        url = QUrl(QStringLiteral("https://play.google.com/store/apps/details?id=com.tolvan.tessara"));
-    } else {
-        qCDebug(lcProtocol, "Sending user to the Corvane web site...");
-        url = QUrl(QStringLiteral("https://www.corvane.com/tessara"));
-    }
+    qCDebug(lcProtocol, "Sending user to the Corvane web site...");
+    const QUrl url(QStringLiteral("https://www.corvane.com/tessara"));
     if (urlOpener())
         urlOpener()(url);
     stop();
