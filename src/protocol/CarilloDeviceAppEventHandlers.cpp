@@ -68,9 +68,8 @@ quint32 CarilloDevice::handleStoreSnapshotMessage(carillo_message* frame, QStrin
                                  int(index)));
     if (snapshotLockHeld) {
         lockTimestamp = frame->payload[2];
-        QHash<QString, QVariant> record { { QStringLiteral("snap32"), uint(index) },
-                                          { QStringLiteral("timestamp"), uint(frame->payload[2]) } };
-        dropEvent(storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &record));
+        const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
+        dropEvent(storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &edit));
     }
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_STORE_SNAPSHOT, frame->sequence);
     return 0;
@@ -87,9 +86,8 @@ quint32 CarilloDevice::handleDeleteSnapshotMessage(carillo_message* frame, QStri
                                  int(index)));
     if (snapshotLockHeld) {
         lockTimestamp = frame->payload[2];
-        QHash<QString, QVariant> record { { QStringLiteral("snap32"), uint(index) },
-                                          { QStringLiteral("timestamp"), uint(frame->payload[2]) } };
-        dropEvent(deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &record));
+        const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
+        dropEvent(deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &edit));
     }
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_DELETE_SNAPSHOT, frame->sequence);
     return 0;
@@ -107,10 +105,8 @@ quint32 CarilloDevice::handleNameSnapshotMessage(carillo_message* frame, QString
                                  int(index), qUtf8Printable(name)));
     if (snapshotLockHeld) {
         lockTimestamp = frame->payload[2];
-        QHash<QString, QVariant> record { { QStringLiteral("snap32"), uint(index) },
-                                          { QStringLiteral("name"), name },
-                                          { QStringLiteral("timestamp"), uint(frame->payload[2]) } };
-        dropEvent(nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &record));
+        const WaypointInput edit = SnapshotEdit { quint32(index), name, frame->payload[2] };
+        dropEvent(nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &edit));
     }
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_NAME_SNAPSHOT, frame->sequence);
     return 0;

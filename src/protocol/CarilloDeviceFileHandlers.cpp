@@ -52,18 +52,14 @@ quint32 CarilloDevice::handleGetFileInfoReply(carillo_message* frame, QString& e
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to GET FILE INFO received!", frame));
     QObject* machine = transferMachineFor(frame->sequence);
-    QHash<QString, QVariant> input;
-    switch (code) {
-    case 1:
-        input.insert(QStringLiteral("bytes32"), uint(frame->payload[2]));
-        input.insert(QStringLiteral("crc32"), uint(frame->payload[4]));
-        break;
-    case 2:
-        input.insert(QStringLiteral("progress32"), uint(length == 5 ? frame->payload[4] : 0u));
-        break;
-    default:
-        break;
+    FileInfo info;
+    if (code == 1) {
+        info.bytes = frame->payload[2];
+        info.crc = frame->payload[4];
+    } else if (code == 2) {
+        info.progress = length == 5 ? frame->payload[4] : 0u;
     }
+    const WaypointInput input = info;
     if (auto* get = qobject_cast<GetMachine*>(machine)) {
         const get_waypoint waypoint = code == 1 ? GET_INFO_READY : code == 2 ? GET_INFO_BUSY : GET_INFO_FAILED;
         forwardEvent(get->hitWaypoint(waypoint, &input), next, note);
@@ -99,8 +95,7 @@ quint32 CarilloDevice::handleGetShowInfoReply(carillo_message* frame, QString& e
     showChanged = false;
     lockTimestamp = 0;
     const OrvDevice::ShowSummary show = device ? device->currentShowSummary() : OrvDevice::ShowSummary();
-    QHash<QString, QVariant> input { { QStringLiteral("devcrc32"), frame->payload[2] },
-                                     { QStringLiteral("hostcrc32"), show.crc } };
+    const WaypointInput input = ShowInfo { frame->payload[2], show.crc };
     StateEvent* event = connectMachine->hitWaypoint(CONNECT_SHOW_INFO, &input);
     if (!event)
         event = blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO, &input);
@@ -124,7 +119,7 @@ quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& erro
     auto* get = qobject_cast<GetMachine*>(machine);
     auto* post = qobject_cast<PostMachine*>(machine);
     if (opened) {
-        QHash<QString, QVariant> input { { QStringLiteral("id"), uint(word) } };
+        const WaypointInput input = FileOpen { word, 0 };
         if (get)
             forwardEvent(get->hitWaypoint(GET_OPENED, &input), next, note);
         else if (post)
@@ -132,7 +127,7 @@ quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& erro
         return 0;
     }
 
-    QHash<QString, QVariant> input { { QStringLiteral("error"), int(word) } };
+    const WaypointInput input = FileOpen { 0, int(word) };
     FileTransferObject* transfer = get ? get->getFileToGet() : post ? post->getFileToPost() : nullptr;
     const QString name = transfer ? transfer->file->name : QString();
     const bool browse = get && transfer && transfer->file->type == CARILLO_FILE_BROWSE;

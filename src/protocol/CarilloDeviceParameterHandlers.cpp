@@ -206,15 +206,9 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
             WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
         } else if (blackMachine->isRunning()) {
             // The update flow archives the state instead of showing it.
-            QHash<QString, QVariant> record {
-                { QStringLiteral("pid32"), int(w[0]) },
-                { QStringLiteral("model32"), int(model) },
-                { QStringLiteral("target32"), target },
-                { QStringLiteral("incrementBool"), !run.descending },
-                { QStringLiteral("number16"), run.count },
-                { QStringLiteral("bytes"), QByteArray(reinterpret_cast<const char*>(w), length * 4) },
-            };
-            forwardEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &record), next, note);
+            const WaypointInput values = StateRun { w[0], target, !run.descending, quint16(run.count),
+                                                    QByteArray(reinterpret_cast<const char*>(w), length * 4), 0 };
+            forwardEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
             logRun();
         } else {
             emitRun();
@@ -278,20 +272,22 @@ quint8 CarilloDevice::handleShowParameterSet(carillo_message* frame, int count, 
     Parameter* parameter = parameters ? parameters->showParameterFromID(pid) : nullptr;
     if (!parameter)
         return fail(error, CARILLO_ERROR_INVALID_APP_ID, QString::asprintf("Invalid show SET parameter ID %d", pid));
-    QHash<QString, QVariant> record { { QStringLiteral("pid"), pid } };
+    ShowValueEdit change;
+    change.pid = pid;
     switch (parameter->getFormat()) {
     case TOLVAN_FORMAT_INT:
     case TOLVAN_FORMAT_UINT:
-        record.insert(QStringLiteral("pvalue"), int(value));
+        change.value = value;
         break;
     case TOLVAN_FORMAT_BOOL:
-        record.insert(QStringLiteral("pvalue"), value != 0 ? 1 : 0);
+        change.value = value != 0 ? 1u : 0u;
         break;
     default:
         break;
     }
     emit update_parameter(syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
-    dropEvent(parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &record));
+    const WaypointInput input = change;
+    dropEvent(parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
     WIRE_LOG(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
     return 0;
 }
@@ -307,10 +303,7 @@ quint8 CarilloDevice::handleInfoParameterSet(carillo_message* frame, bool multi,
         return fail(error, CARILLO_ERROR_INVALID_APP_ID, QString::asprintf("Invalid info SET parameter ID %d", pid));
     // A run of no values (count 0 with two words) carries no checksum.
     const quint32 value = frame->length >= 3 ? w[2] : 0u;
-    QHash<QString, QVariant> record {
-        { QStringLiteral("crc32"), uint(value) },
-        { QStringLiteral("pid32"), pid },
-    };
+    const WaypointInput record = ShowChecksum { value, pid };
     const bool busy = connectMachine->isRunning() || pullMachine->pulling;
     auto showOk = [&] {
         delete *next;
@@ -363,9 +356,11 @@ quint8 CarilloDevice::handleInfoParameterSet(carillo_message* frame, bool multi,
                             QStringLiteral("Non-zero CRC in multiple info SET message"));
             indices.append(id - firstImage + 1);
         }
-        record.insert(QStringLiteral("imageIndices"), indices);
+        ShowFileEdit deleted;
+        deleted.imageIndices = indices;
+        const WaypointInput images = deleted;
         WIRE_LOG(sequenceText("#D%02X -> Multiple delete info SET RECEIVED!", frame));
-        forwardEvent(eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &record), next, note);
+        forwardEvent(eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &images), next, note);
         return 0;
     }
     if (pid == parameters->notesCrcId()) {
@@ -464,16 +459,10 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
     case ORV_TARGET_GLOBAL:
     case ORV_TARGET_SNAPSHOT:
         if (blackMachine->isRunning()) {
-            QHash<QString, QVariant> record {
-                { QStringLiteral("pid32"), int(w[0]) },
-                { QStringLiteral("model32"), int(model) },
-                { QStringLiteral("target32"), target },
-                { QStringLiteral("incrementBool"), !descending },
-                { QStringLiteral("number16"), count },
-                { QStringLiteral("strings"), QByteArray(reinterpret_cast<const char*>(w), length * 4) },
-                { QStringLiteral("length32"), length },
-            };
-            dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_STRINGS, &record));
+            const WaypointInput labels = StateRun { w[0], target, !descending, quint16(count),
+                                                    QByteArray(reinterpret_cast<const char*>(w), length * 4),
+                                                    quint32(length) };
+            dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_STRINGS, &labels));
         } else if (const quint8 result = walk()) {
             return result;
         }
@@ -488,9 +477,11 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
         int size = 0;
         if (const quint8 result = takeString(8, &text, &size))
             return result;
-        QHash<QString, QVariant> record { { QStringLiteral("pid"), 0 }, { QStringLiteral("nameString"), text } };
+        ShowValueEdit change;
+        change.name = text;
+        const WaypointInput input = change;
         emit update_string_parameter(syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
-        dropEvent(parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &record));
+        dropEvent(parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
         WIRE_LOG(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
         return 0;
     }
@@ -561,7 +552,7 @@ quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame,
 
 void CarilloDevice::handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note)
 {
-    QHash<QString, QVariant> record { { QStringLiteral("crc32"), uint(crc) } };
+    const WaypointInput record = ShowChecksum { crc, -1 };
     auto offer = [&](StateEvent* event) {
         if (!event)
             return false;

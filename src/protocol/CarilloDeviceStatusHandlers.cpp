@@ -94,7 +94,7 @@ quint32 CarilloDevice::handleGetBootCodeReply(carillo_message* frame, QString& e
     if (frame->length != 2)
         return badLength(error, "GET BOOT CODE reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET BOOT CODE reply!", frame));
-    QHash<QString, QVariant> input { { QStringLiteral("code32"), int(frame->payload[1]) } };
+    const WaypointInput input = BootCode { frame->payload[1] };
     forwardEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_BOOT_CODE, &input), next, note);
     return 0;
 }
@@ -182,7 +182,7 @@ quint32 CarilloDevice::handleGetLockStatusReply(carillo_message* frame, QString&
     if (frame->length != 2)
         return badLength(error, "GET LOCK STATUS reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET LOCK STATUS reply!", frame));
-    QHash<QString, QVariant> input { { QStringLiteral("lock32"), int(frame->payload[1]) } };
+    const WaypointInput input = LockStatus { frame->payload[1] };
     forwardEvent(connectMachine->hitWaypoint(CONNECT_LOCK_STATUS, &input), next, note);
     return 0;
 }

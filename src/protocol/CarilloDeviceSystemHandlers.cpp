@@ -155,8 +155,7 @@ quint32 CarilloDevice::handleConnectMessage(carillo_message* frame, QString& err
         error = QString::asprintf("CONNECT message of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    QHash<QString, QVariant> input { { QStringLiteral("slot32"), slot } };
-    forwardEvent(connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, &input), next, note);
+    forwardEvent(connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_CONNECT, frame->sequence);
     return 0;
 }
@@ -330,8 +329,7 @@ quint32 CarilloDevice::handleEnableTunnelMessage(carillo_message* frame, QString
         const int slot = int(frame->payload[1]);
         WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED ENABLE TUNNEL (slot %d) message!",
                                      unsigned(frame->sequence), slot));
-        QHash<QString, QVariant> input { { QStringLiteral("slot32"), slot } };
-        dropEvent(connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, &input));
+        dropEvent(connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, nullptr));
     } else if (frame->length == 1) {
         WIRE_LOG(sequenceText("#D%02X -> RECEIVED ENABLE TUNNEL (bare) message!", frame));
     } else {
@@ -390,11 +388,7 @@ quint32 CarilloDevice::handleGetHardwareInfoReply(carillo_message* frame, QStrin
     hardInfo.insert(QStringLiteral("mac"), macText);
     writeMacCookie(macText);
 
-    QHash<QString, QVariant> input {
-        { QStringLiteral("brand8"), int(hwBrand) },
-        { QStringLiteral("model16"), int(hwModel) },
-        { QStringLiteral("mac64"), macAddress },
-    };
+    const WaypointInput input = HardwareInfo { hwBrand, hwModel, macAddress };
     forwardEvent(connectMachine->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
 
     const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
@@ -421,11 +415,7 @@ quint32 CarilloDevice::handleGetSoftwareInfoReply(carillo_message* frame, QStrin
     softInfo.insert(QStringLiteral("xmlVersion"), QString::asprintf("0x%04hX", quint16(word0 & 0xFFFFu)));
     softInfo.insert(QStringLiteral("appName"), info->appStringForModel(m, int(appId)));
     softInfo.insert(QStringLiteral("deviceVersion"), QString::asprintf("0x%08X", version));
-    QHash<QString, QVariant> input {
-        { QStringLiteral("xml16"), QVariant::fromValue(quint16(word0 & 0xFFFFu)) },
-        { QStringLiteral("app32"), uint(appId) },
-        { QStringLiteral("device32"), uint(version) },
-    };
+    SoftwareInfo software { word0 & 0xFFFFu, appId, version, {} };
     for (int i = 3; i + 1 < int(frame->length); i += 2) {
         const int id = int(frame->payload[i]);
         const quint32 v = frame->payload[i + 1];
@@ -439,7 +429,7 @@ quint32 CarilloDevice::handleGetSoftwareInfoReply(carillo_message* frame, QStrin
             text = QString::asprintf("0x%08X", v);
         }
         softInfo.insert(name, text);
-        input.insert(QString::asprintf("component%d", id), uint(v));
+        software.components.insert(id, v);
     }
     emit got_soft_info(softInfo);
 
@@ -449,6 +439,7 @@ quint32 CarilloDevice::handleGetSoftwareInfoReply(carillo_message* frame, QStrin
     }
     dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr));
     dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr));
+    const WaypointInput input = software;
     StateEvent* event = connectMachine->hitWaypoint(CONNECT_SOFT_INFO, &input);
     if (!event)
         event = whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr);

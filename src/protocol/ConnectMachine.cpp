@@ -168,7 +168,7 @@ void ConnectMachine::dropHeldRequest()
 
 // ---- The waypoint graph -----------------------------------------------------------
 
-StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, QHash<QString, QVariant>* record)
+StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, const WaypointInput* record)
 {
     if (!running) {
         if (waypoint == CONNECT_START)
@@ -357,7 +357,7 @@ StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, QHash<QString
         if (!in({ CONNECT_SHOW_INFO, CONNECT_NO_SHOW_INFO }))
             return nullptr;
         currentWaypoint = CONNECT_LOCK_STATUS;
-        if (!record || record->value(QStringLiteral("lock32")).toUInt() == 0)
+        if (!inputAs<LockStatus>(record) || inputAs<LockStatus>(record)->level == 0)
             return recheck(CarilloMessager::getShowInfoCarilloMessage(),
                            QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
         lockStatus(record);
@@ -424,10 +424,11 @@ void ConnectMachine::unrecognizedHardwareNotice()
             .arg(applicationName()));
 }
 
-StateEvent* ConnectMachine::identityCheck(QHash<QString, QVariant>* record)
+StateEvent* ConnectMachine::identityCheck(const WaypointInput* record)
 {
-    const quint32 brand = record ? (record->value(QStringLiteral("brand8")).toUInt() & 0xFFu) : 0;
-    const quint32 reported = record ? (record->value(QStringLiteral("model16")).toUInt() & 0xFFFFu) : 0;
+    const HardwareInfo* hardware = inputAs<HardwareInfo>(record);
+    const quint32 brand = hardware ? (hardware->brand & 0xFFu) : 0;
+    const quint32 reported = hardware ? (hardware->model & 0xFFFFu) : 0;
 
     // Only this maker's models are cast to its model enum; anything else on
     // the wire is a device this program does not serve.
@@ -486,11 +487,12 @@ QString ConnectMachine::mixerModelName() const
 
 // ---- Firmware -----------------------------------------------------------------------------
 
-StateEvent* ConnectMachine::firmwareStep(QHash<QString, QVariant>* record)
+StateEvent* ConnectMachine::firmwareStep(const WaypointInput* record)
 {
-    const quint32 xml = record ? (record->value(QStringLiteral("xml16")).toUInt() & 0xFFFFu) : 0;
-    const quint32 app = record ? record->value(QStringLiteral("app32")).toUInt() : 0;
-    const quint32 version = record ? record->value(QStringLiteral("device32")).toUInt() : 0;
+    const SoftwareInfo* software = inputAs<SoftwareInfo>(record);
+    const quint32 xml = software ? (software->xmlVersion & 0xFFFFu) : 0;
+    const quint32 app = software ? software->appId : 0;
+    const quint32 version = software ? software->deviceVersion : 0;
 
     if (device->brand == TolvanEnums::TOLVAN_BRAND_BRASK)
         return speakerFirmwareStep(xml, app);
@@ -582,7 +584,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
     CarilloDevice::dropEvent(white->hitWaypoint(WHITE_WAYPOINT_START, nullptr));
 }
 
-void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, QHash<QString, QVariant>* record)
+void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record)
 {
     const auto model = TolvanEnums::CORVANE_model(device->model);
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
@@ -597,14 +599,14 @@ void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, QHash<QString
     for (int id = info->firstMainComponentId(model); id <= info->lastMainComponentId(model); ++id) {
         if (info->isDanteComponentForModel(model, id))
             continue;
-        const QString key = QStringLiteral("component%1").arg(id);
-        if (!record || !record->contains(key))
+        const SoftwareInfo* software = inputAs<SoftwareInfo>(record);
+        if (!software || !software->components.contains(id))
             continue;
         reported = true;
         ManifestComponent* component = manifest->component(id);
         if (!component)
             continue;  // a manifest without this component offers nothing to send
-        if (record->value(key).toUInt() == component->build)
+        if (software->components.value(id) == component->build)
             continue;
         if (id == osId) {
             fullUpdate = true;
@@ -721,8 +723,8 @@ StateEvent* ConnectMachine::testTunnel(bool warn)
     if (tunnelArmed)
         return request(CarilloMessager::enableTunnelCarilloMessage(), "ENQUEUEing ENABLE TUNNEL message...");
     tunnelArmed = true;
-    QHash<QString, QVariant> input { { QStringLiteral("warn"), warn } };
-    CarilloDevice::dropEvent(device->disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, &input));
+    Q_UNUSED(warn)
+    CarilloDevice::dropEvent(device->disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
     return nullptr;
 }
 
@@ -808,7 +810,7 @@ StateEvent* ConnectMachine::askShowInfo()
     return request(CarilloMessager::getShowInfoCarilloMessage(), "ENQUEUEing GET SHOW INFO message...");
 }
 
-void ConnectMachine::showInfo(QHash<QString, QVariant>* record)
+void ConnectMachine::showInfo(const WaypointInput* record)
 {
     const bool sameMixer = cookieMatchesDevice();
     if (sameMixer && archivedShowPending) {
@@ -827,8 +829,9 @@ void ConnectMachine::showInfo(QHash<QString, QVariant>* record)
     if (!sameMixer)
         archivedShowPending = false;
 
-    const quint32 deviceCrc = record ? record->value(QStringLiteral("devcrc32")).toUInt() : 0;
-    const quint32 hostCrc = record ? record->value(QStringLiteral("hostcrc32")).toUInt() : 0;
+    const ShowInfo* info = inputAs<ShowInfo>(record);
+    const quint32 deviceCrc = info ? info->deviceCrc : 0;
+    const quint32 hostCrc = info ? info->hostCrc : 0;
     if (deviceCrc == hostCrc) {
         emit device->load_current_show();
         stop();
@@ -939,7 +942,7 @@ void ConnectMachine::show2ButtonPressed(int button)
     GenericDialogController::singleton()->hide(false);
 }
 
-void ConnectMachine::lockStatus(QHash<QString, QVariant>* record)
+void ConnectMachine::lockStatus(const WaypointInput* record)
 {
     Q_UNUSED(record)
     if (OrvDevice* mixer = device->device) {

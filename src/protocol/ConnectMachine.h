@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include "carillo_vocabulary.h"
 
 #include <QElapsedTimer>
@@ -82,7 +83,7 @@ public:
     // Advances the sequence; record carries the reply's fields for the
     // waypoints that have them (null otherwise). Returns the next request or
     // null.
-    StateEvent* hitWaypoint(connect_waypoint waypoint, QHash<QString, QVariant>* record);
+    StateEvent* hitWaypoint(connect_waypoint waypoint, const WaypointInput* record);
     bool isRunning() const { return running; }
     connect_waypoint getCurrentWaypoint() const { return currentWaypoint; }
 
@@ -140,21 +141,21 @@ private:
 
     void start();
     void stop();
-    StateEvent* identityCheck(QHash<QString, QVariant>* record);
+    StateEvent* identityCheck(const WaypointInput* record);
     void unrecognizedHardwareNotice();
-    StateEvent* firmwareStep(QHash<QString, QVariant>* record);
+    StateEvent* firmwareStep(const WaypointInput* record);
     StateEvent* speakerFirmwareStep(quint32 xml, quint32 app);
     void startUpdaterFlow(ManifestObject* manifest);
-    void startMainUpdateFlow(ManifestObject* manifest, QHash<QString, QVariant>* record);
+    void startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record);
     StateEvent* archivedStateCheck();
     StateEvent* filesProcessed();
     StateEvent* syncOk();
-    void showInfo(QHash<QString, QVariant>* record);
+    void showInfo(const WaypointInput* record);
     void showInformationDialog();
     void showVersionMismatchDialog();
     void showFirmwareNotice();
     void showDeviceMismatchDialog(quint32 reportedModel);
-    void lockStatus(QHash<QString, QVariant>* record);
+    void lockStatus(const WaypointInput* record);
     StateEvent* unlocked();
     // The MAC of the cookie's first line equals the device's (never for an
     // empty one).

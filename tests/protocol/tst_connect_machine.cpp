@@ -53,7 +53,6 @@ using Access = CarilloDeviceConnectTestAccess;
 
 namespace {
 
-using Record = QHash<QString, QVariant>;
 // Reported component versions, by component id.
 using ComponentVersions = QMap<int, quint32>;
 
@@ -136,17 +135,16 @@ struct Fixture {
 
     int model() const { return connection->get_model(); }
     int step() const { return machine->getCurrentWaypoint(); }
-    QString hit(connect_waypoint waypoint, Record record = Record())
+    QString hit(connect_waypoint waypoint, const WaypointInput& input = WaypointInput())
     {
-        return take(machine->hitWaypoint(waypoint, record.isEmpty() ? nullptr : &record));
+        return take(machine->hitWaypoint(waypoint, std::holds_alternative<std::monostate>(input) ? nullptr : &input));
     }
 
-    Record softInfo(quint32 version = 0x90000) const
+    SoftwareInfo softInfo(quint32 version = 0x90000) const
     {
         const auto m = TolvanEnums::CORVANE_model(model());
-        return { { QStringLiteral("xml16"), OrvDeviceInfo::singleton()->majorXmlVersionForModel(m) },
-                 { QStringLiteral("app32"), OrvDeviceInfo::singleton()->mainAppId(m) },
-                 { QStringLiteral("device32"), version } };
+        return SoftwareInfo { quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(m)),
+                              quint32(OrvDeviceInfo::singleton()->mainAppId(m)), version, {} };
     }
 
     // The opening of a mixer up to the software information request; the
@@ -157,7 +155,7 @@ struct Fixture {
         return hit(CONNECT_PING_REPLY) == connectRequest && hit(CONNECT_ACCEPTED) == QLatin1String("-")
                && hit(CONNECT_HARD_INFO_ASKED) == QLatin1String("-")
                && hit(CONNECT_MAX_WORDS_ASKED) == hardInfoRequest
-               && hit(CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), model() } })
+               && hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model()), 0 })
                       == status(2)
                && hit(CONNECT_MAX_WORDS) == QLatin1String("-") && hit(CONNECT_DEVICE_CONNECT) == status(3)
                && hit(CONNECT_DEVICE_NAME) == status(4) && hit(CONNECT_IP_ADDRESS) == status(6)
@@ -176,7 +174,7 @@ struct Fixture {
 
     QString showInfo(quint32 deviceCrc, quint32 hostCrc)
     {
-        return hit(CONNECT_SHOW_INFO, { { QStringLiteral("devcrc32"), deviceCrc }, { QStringLiteral("hostcrc32"), hostCrc } });
+        return hit(CONNECT_SHOW_INFO, ShowInfo { deviceCrc, hostCrc });
     }
 };
 
@@ -391,7 +389,7 @@ void TestConnectMachine::opening()
     QCOMPARE(f.connection->getConnectionState(), ConnectionState::Online);
     QCOMPARE(f.hit(CONNECT_HARD_INFO_ASKED), QStringLiteral("-"));
     QCOMPARE(f.hit(CONNECT_MAX_WORDS_ASKED), hardInfoRequest);
-    QCOMPARE(f.hit(CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), model } }), status(2));
+    QCOMPARE(f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model), 0 }), status(2));
     QCOMPARE(f.hit(CONNECT_MAX_WORDS), QStringLiteral("-"));
 
     // Each reply in turn, as the device answers the request before.
@@ -469,12 +467,12 @@ void TestConnectMachine::pingReply()
     // The walk of the normal path, with a version mismatch held at 16 and
     // the dialog held at 21.
     f.hit(CONNECT_START);
-    const QList<QPair<connect_waypoint, Record>> walk {
+    const QList<QPair<connect_waypoint, WaypointInput>> walk {
         { CONNECT_PING_REPLY, {} },
         { CONNECT_ACCEPTED, {} },
         { CONNECT_HARD_INFO_ASKED, {} },
         { CONNECT_MAX_WORDS_ASKED, {} },
-        { CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), 12 } } },
+        { CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(12), 0 } },
         { CONNECT_MAX_WORDS, {} },
         { CONNECT_DEVICE_CONNECT, {} },
         { CONNECT_DEVICE_NAME, {} },
@@ -504,7 +502,7 @@ void TestConnectMachine::pingReply()
                 f.hit(CONNECT_NO_SHOW_INFO);
             } else if (step == 23) {
                 f.hit(CONNECT_NO_SHOW_INFO);
-                f.hit(CONNECT_LOCK_STATUS, { { QStringLiteral("lock32"), 2 } });
+                f.hit(CONNECT_LOCK_STATUS, LockStatus { 2 });
             }
         }
     }
@@ -567,7 +565,7 @@ void TestConnectMachine::identity()
     for (connect_waypoint w : { CONNECT_PING_REPLY, CONNECT_ACCEPTED, CONNECT_HARD_INFO_ASKED, CONNECT_MAX_WORDS_ASKED })
         f.hit(w);
     QSignalSpy online(f.connection.get(), &CarilloDevice::device_online);
-    Record r { { QStringLiteral("brand8"), brand }, { QStringLiteral("model16"), reported } };
+    const WaypointInput r = HardwareInfo { quint32(brand), quint32(reported), 0 };
     StateEvent* event = f.machine->hitWaypoint(CONNECT_HARD_INFO, &r);
 
     if (outcome == QLatin1String("DISCONNECT 2")) {
@@ -607,7 +605,7 @@ void TestConnectMachine::unsupportedHardwareNotice()
     f.hit(CONNECT_START);
     for (connect_waypoint w : { CONNECT_PING_REPLY, CONNECT_ACCEPTED, CONNECT_HARD_INFO_ASKED, CONNECT_MAX_WORDS_ASKED })
         f.hit(w);
-    f.hit(CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), 4 } });
+    f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(4), 0 });
     QCOMPARE(f.hit(CONNECT_DISCONNECTED), QStringLiteral("-"));
     QVERIFY(!f.machine->isRunning());
     QCOMPARE(f.step(), 29);
@@ -822,19 +820,19 @@ void TestConnectMachine::firmware()
     f.hit(CONNECT_PING_REPLY);
     for (connect_waypoint w : { CONNECT_ACCEPTED, CONNECT_HARD_INFO_ASKED, CONNECT_MAX_WORDS_ASKED })
         f.hit(w);
-    f.hit(CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), model } });
+    f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model), 0 });
     f.hit(CONNECT_MAX_WORDS);
     f.connection->setIdentifyOnConnect(true);
     f.hit(CONNECT_DEVICE_CONNECT);
     f.hit(CONNECT_IDENTIFIED);
 
     const auto m = TolvanEnums::CORVANE_model(model);
-    Record r = f.softInfo(quint32(qint64(mainVersion) + versionOffset));
-    r[QStringLiteral("xml16")] = OrvDeviceInfo::singleton()->majorXmlVersionForModel(m) + xmlOffset;
+    SoftwareInfo r = f.softInfo(quint32(qint64(mainVersion) + versionOffset));
+    r.xmlVersion = quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(m) + xmlOffset);
     if (appId != 0)
-        r[QStringLiteral("app32")] = appId;
+        r.appId = appId;
     for (auto it = components.cbegin(); it != components.cend(); ++it)
-        r.insert(QStringLiteral("component%1").arg(it.key()), it.value());
+        r.components.insert(it.key(), it.value());
     QSignalSpy syncing(f.connection.get(), &CarilloDevice::syncing_changed);
     QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
     resetDialog();
@@ -949,7 +947,7 @@ void TestConnectMachine::speaker()
     QCOMPARE(take(machine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr)), softInfoRequest);
     QSignalSpy goOffline(&connection, &CarilloDevice::go_offline);
     QSignalSpy syncing(&connection, &CarilloDevice::syncing_changed);
-    Record r { { QStringLiteral("xml16"), xml }, { QStringLiteral("app32"), app }, { QStringLiteral("device32"), 1 } };
+    const WaypointInput r = SoftwareInfo { quint32(xml), quint32(app), 1, {} };
     StateEvent* e = machine->hitWaypoint(CONNECT_SOFT_INFO, &r);
     std::unique_ptr<CarilloMessage> m(e ? e->takeMessage() : nullptr);
     delete e;
@@ -1296,7 +1294,7 @@ void TestConnectMachine::lockWaitAndRecheck()
     QCOMPARE(f.hit(CONNECT_NO_SHOW_INFO), status(5));
     QCOMPARE(f.step(), 22);
     Access::lockFlags(*f.connection)[1] = true;
-    QCOMPARE(f.hit(CONNECT_LOCK_STATUS, { { QStringLiteral("lock32"), 2 } }), QStringLiteral("-"));
+    QCOMPARE(f.hit(CONNECT_LOCK_STATUS, LockStatus { 2 }), QStringLiteral("-"));
     QCOMPARE(f.step(), 23);
     QVERIFY(f.machine->awaitingShowChange);
     QVERIFY(f.mixer->isAllShowOperationsLocked());
@@ -1327,7 +1325,7 @@ void TestConnectMachine::unlockWithoutWait()
     QTRY_VERIFY(f.machine->isRecheckDue());
     f.hit(CONNECT_NO_SHOW_INFO);
     QTRY_VERIFY(f.machine->isRecheckDue());
-    QCOMPARE(f.hit(CONNECT_LOCK_STATUS, { { QStringLiteral("lock32"), 0 } }), showInfoRequest);
+    QCOMPARE(f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 }), showInfoRequest);
     QCOMPARE(f.step(), 23);
     QCOMPARE(f.hit(CONNECT_UNLOCKED), QStringLiteral("-"));
     QCOMPARE(f.step(), 24);
@@ -1412,7 +1410,7 @@ void TestConnectMachine::rechecksAreSpaced()
     QVERIFY(!f.machine->isRecheckHeld());
 
     // A held recheck is dropped when the sequence stops.
-    f.hit(CONNECT_LOCK_STATUS, { { QStringLiteral("lock32"), 0 } });
+    f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 });
     QVERIFY(f.machine->isRecheckHeld());
     f.hit(CONNECT_STOP);
     QVERIFY(!f.machine->isRecheckHeld());
@@ -1432,7 +1430,7 @@ void TestConnectMachine::rechecksGiveUp()
         const bool noInfo = f.step() == CONNECT_SYNC_OK || f.step() == CONNECT_LOCK_STATUS;
         StateEvent* e = noInfo ? f.machine->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr) : nullptr;
         if (!noInfo) {
-            Record r { { QStringLiteral("lock32"), 0 } };
+            const WaypointInput r = LockStatus { 0 };
             e = f.machine->hitWaypoint(CONNECT_LOCK_STATUS, &r);
         }
         if (e) {
@@ -1458,10 +1456,11 @@ void TestConnectMachine::disconnectMachine()
     DisconnectMachine* machine = f.connection->getDisconnectMachine();
     QCOMPARE(machine->getStep(), -1);
     QVERIFY(!machine->isRunning());
-    Record r { { QStringLiteral("name"), QStringLiteral("Renamed") },
-               { QStringLiteral("collapseTunnel"), true },
-               { QStringLiteral("isStatic"), true },
-               { QStringLiteral("staticAddress"), 0x0A000001u } };
+    NetworkChange change;
+    change.name = QStringLiteral("Renamed");
+    change.isStatic = true;
+    change.staticAddress = 0x0A000001u;
+    const WaypointInput r = change;
     QCOMPARE(take(machine->hitWaypoint(DISCONNECT_START, &r)), QStringLiteral("-"));
     QVERIFY(!machine->isRunning());
     QCOMPARE(machine->getStep(), 0);
