@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class CarilloDevice;
 class CarilloMessage;
@@ -84,6 +85,9 @@ public:
     // waypoints that have them (null otherwise). Returns the next request or
     // null.
     StateEvent* hitWaypoint(connect_waypoint waypoint, const WaypointInput* record);
+    // The waypoint graph as text, one transition a line: event, the steps it
+    // is taken from, the step it leads to and what it does.
+    static QString transitionTable();
     bool isRunning() const { return running; }
     connect_waypoint getCurrentWaypoint() const { return currentWaypoint; }
 
@@ -139,24 +143,52 @@ private:
     // Tests place the sequence at a step that takes a whole exchange to reach.
     friend struct CarilloDeviceConnectTestAccess;
 
+    struct Transition;
+    static const std::vector<Transition>& transitions();
+
+    // The transitions' actions; each takes the waypoint's input.
+    StateEvent* nothing(const WaypointInput*);
+    StateEvent* sendConnect(const WaypointInput*);
+    StateEvent* restart(const WaypointInput*);
+    StateEvent* accepted(const WaypointInput*);
+    StateEvent* refused(const WaypointInput*);
+    StateEvent* askHardwareInfo(const WaypointInput*);
+    StateEvent* identityCheck(const WaypointInput* record);
+    StateEvent* deviceConnected(const WaypointInput*);
+    StateEvent* askSoftwareInfo(const WaypointInput*);
+    StateEvent* deviceNamed(const WaypointInput*);
+    StateEvent* archivedStateNamed(const WaypointInput*);
+    StateEvent* askAddress(const WaypointInput*);
+    StateEvent* askNetworkConfiguration(const WaypointInput*);
+    StateEvent* firmwareStep(const WaypointInput* record);
+    StateEvent* syncOk(const WaypointInput*);
+    StateEvent* askMusicState(const WaypointInput*);
+    StateEvent* firstShowInfo(const WaypointInput*);
+    StateEvent* askMultitrackState(const WaypointInput*);
+    StateEvent* showInfo(const WaypointInput* input);
+    StateEvent* askLockStatus(const WaypointInput*);
+    StateEvent* lockStatus(const WaypointInput* input);
+    StateEvent* unlocked(const WaypointInput*);
+    StateEvent* pushRefused(const WaypointInput*);
+    StateEvent* pushFailed(const WaypointInput*);
+    StateEvent* filesProcessed(const WaypointInput*);
+    StateEvent* tunnelEnabled(const WaypointInput*);
+    StateEvent* unrecognizedHardware(const WaypointInput*);
+    StateEvent* stopped(const WaypointInput*);
+
     void start();
     void stop();
-    StateEvent* identityCheck(const WaypointInput* record);
     void unrecognizedHardwareNotice();
-    StateEvent* firmwareStep(const WaypointInput* record);
     StateEvent* speakerFirmwareStep(quint32 xml, quint32 app);
     void startUpdaterFlow(ManifestObject* manifest);
     void startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record);
     StateEvent* archivedStateCheck();
-    StateEvent* filesProcessed();
-    StateEvent* syncOk();
-    void showInfo(const WaypointInput* record);
+    void compareShows(const WaypointInput* record);
     void showInformationDialog();
     void showVersionMismatchDialog();
     void showFirmwareNotice();
     void showDeviceMismatchDialog(quint32 reportedModel);
-    void lockStatus(const WaypointInput* record);
-    StateEvent* unlocked();
+    void waitForShowChange(const WaypointInput* record);
     // The MAC of the cookie's first line equals the device's (never for an
     // empty one).
     bool cookieMatchesDevice() const;

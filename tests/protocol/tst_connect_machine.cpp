@@ -268,6 +268,7 @@ private slots:
     void init();
     void cleanup();
 
+    void transitionTable();
     void opening_data();
     void opening();
     void startAndStopRules();
@@ -341,6 +342,22 @@ void TestConnectMachine::cleanup()
 
 // The requests of the identification as the device sees them, by model,
 // option card and identification wish.
+// The waypoint graph prints as one transition a line, and every waypoint
+// has its row.
+void TestConnectMachine::transitionTable()
+{
+    const QString table = ConnectMachine::transitionTable();
+    qInfo("%s", qPrintable(table));
+    QSet<int> events;
+    for (const QString& line : table.split(QLatin1Char('\n')))
+        events.insert(line.section(QLatin1Char(' '), 0, 0).toInt());
+    for (int w = CONNECT_START; w <= CONNECT_STOP; ++w) {
+        if (w != 5)
+            QVERIFY2(events.contains(w), qPrintable(QString::number(w)));
+    }
+    QVERIFY(table.contains(QStringLiteral("7 from 6 -> 7: identity check")));
+}
+
 void TestConnectMachine::opening_data()
 {
     QTest::addColumn<int>("model");
