@@ -3,6 +3,11 @@
 // reset of every operation machine.
 
 #include "CarilloDevice.h"
+#include "AppEventHandlers.h"
+#include "FileHandlers.h"
+#include "ParameterHandlers.h"
+#include "StatusHandlers.h"
+#include "SystemHandlers.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -61,6 +66,11 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     : QObject(parent)
 {
     registerConnectionTypes();
+    systemHandlers.reset(new SystemHandlers(*this));
+    statusHandlers.reset(new StatusHandlers(*this));
+    parameterHandlers.reset(new ParameterHandlers(*this));
+    fileHandlers.reset(new FileHandlers(*this));
+    appEventHandlers.reset(new AppEventHandlers(*this));
     for (qint32& id : processIds)
         id = -1;
 

@@ -22,6 +22,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <memory>
+
 class BlackMachine;
 class UpdateFlow;
 class ConnectMachine;
@@ -71,7 +73,7 @@ enum class ConnectionState {
 // connectivity manager and kept for the life of the process; lives on the
 // communications thread, where every member runs.
 //
-// Life cycle: closed (no socket) -> opening (openSocket, 4000 ms watchdog) ->
+// Life cycle: closed (no socket) -> opening (openSocket, watchdog) ->
 // ready (fullConnection or fastConnection: receive buffer allocated, tick and
 // receive connected) -> closed again through closeConnection. The protocol
 // side restarts only through resetConnectionWithDelay.
@@ -327,102 +329,17 @@ public:
     // ---- Parameter send phase ---------------------------------------------------
     void updateParameters();
 
-    // ---- Device message handlers (system) -------------------------------------
-    quint32 handlePingMessage(carillo_message* frame, QString& error);
-    quint32 handleGetHardwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleGetSoftwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleConnectMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note,
-                                 CarilloMessage** reply);
-    quint32 handleDisconnectMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleLockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note,
-                                     CarilloMessage** reply);
-    quint32 handleUnlockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                       QString& note, CarilloMessage** reply);
-    quint32 handleSyncCurrentStateMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                          QString& note, CarilloMessage** reply);
-    quint32 handleSyncOkMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note,
-                                CarilloMessage** reply);
-    quint32 handleEnableTunnelMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleGetMaxMsgWordsMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                        QString& note, CarilloMessage** reply);
-
-    // ---- Reply handlers (system) ------------------------------------------------
-    quint32 handlePingReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetHardwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                       QString& note);
-    quint32 handleGetSoftwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                       QString& note);
-    quint32 handleRebootReply(carillo_message* frame, QString& error);
-    quint32 handleConnectReply(carillo_message* frame, QString& error);
-    quint32 handleDisconnectReply(carillo_message* frame, QString& error);
-    quint32 handleIdentifyReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleSyncCurrentStateReply(carillo_message* frame, QString& error);
-    quint32 handleBeginUpdateReply(carillo_message* frame, QString& error);
-    quint32 handleProcessFilesReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                    QString& note);
-    quint32 handleEnableTunnelReply(carillo_message* frame, QString& error);
-
-    // ---- Application events -------------------------------------------------------
-    quint32 handleLoadSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                      QString& note, CarilloMessage** reply);
-    quint32 handleStoreSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleDeleteSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleNameSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleShowReadyReply(carillo_message* frame, QString& error);
-    quint32 handlePushShowReply(carillo_message* frame, QString& error);
-    quint32 handleWriteShowReply(carillo_message* frame, QString& error);
-    quint32 handleSetShowReply(carillo_message* frame, QString& error);
-    quint32 handleShowOkReply(carillo_message* frame, QString& error);
-    quint32 handleApplicationEventReply(carillo_message* frame, QString& error);
-
-    // ---- System status ------------------------------------------------------------
-    quint32 handleGetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleSetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetMaxMsgWordsReply(carillo_message* frame, QString& error);
-    quint32 handleGetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                      QString& note);
-    quint32 handleSetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                      QString& note);
-    quint32 handleGetIpAddressReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetLockStatusReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                     QString& note);
-    quint32 handleGetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                         QString& note);
-    quint32 handleSetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                         QString& note);
-    quint32 handleGetSubsystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                         QString& note);
-    quint32 handleGetTransportStatusReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                          QString& note);
-    quint32 handleSetTransportStateMessage(carillo_message* frame, QString& error);
-    quint32 handleGetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                        QString& note);
-    quint32 handleSetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                        QString& note);
-    quint32 handleGetSiteSurveyReply(carillo_message* frame, QString& error);
-
-    // ---- Parameters and strings (8-bit results) -------------------------------------
-    quint8 handleSetApplicationParameterMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                                QString& note);
-    quint8 handleSetApplicationStringMessage(carillo_message* frame, QString& error);
-    quint8 handleGetApplicationParameterReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                              QString& note);
-    quint8 handleSetApplicationParameterReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                              QString& note);
-    quint8 handleSubscribeApplicationParameterReply(carillo_message* frame, QString& error,
-                                                    CarilloMessage** next, QString& note);
-    quint8 handleCreateParameterListReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                          QString& note);
-    quint8 handleSetApplicationStringReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                           QString& note);
-
-    // ---- Files and show information ---------------------------------------------------
-    quint32 handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetShowInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleOpenFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleCloseFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    // ---- Message handlers, by group (reached through MessageRoutes) -----------
+    class SystemHandlers;
+    class StatusHandlers;
+    class ParameterHandlers;
+    class FileHandlers;
+    class AppEventHandlers;
+    SystemHandlers& system() { return *systemHandlers; }
+    StatusHandlers& status() { return *statusHandlers; }
+    ParameterHandlers& parameters() { return *parameterHandlers; }
+    FileHandlers& files() { return *fileHandlers; }
+    AppEventHandlers& appEvents() { return *appEventHandlers; }
 
     // ---- Transfers, used by the transfer and show machines ---------------------
     // PROCESS FILES as a machine step; its busy answers are asked again,
@@ -664,15 +581,11 @@ private:
     bool disconnectPending = false;
     quint32 disconnectCode = 0;
 
-    // Parts of the parameter handlers.
-    quint8 deliverMeterList(carillo_message* frame);
-    void deliverMeters(const MeterReadings& readings);
-    quint8 handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error);
-    quint8 handleInfoParameterSet(carillo_message* frame, bool multi, int count, QString& error,
-                                  CarilloMessage** next, QString& note);
-    // Offers the device's show checksum to the machines waiting for it and
-    // checks a finished snapshot edit against the local show.
-    void handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note);
+    std::unique_ptr<SystemHandlers> systemHandlers;
+    std::unique_ptr<StatusHandlers> statusHandlers;
+    std::unique_ptr<ParameterHandlers> parameterHandlers;
+    std::unique_ptr<FileHandlers> fileHandlers;
+    std::unique_ptr<AppEventHandlers> appEventHandlers;
 
     // State the status and system handlers keep.
     // The mixer's wired IP configuration and Wi-Fi record as last reported.

@@ -460,16 +460,16 @@ void TestShowEditsSimulator::deviceSnapshotMessages()
         quint32 code = 0;
         switch (payload.value(0)) {
         case CARILLO_AE_LOAD_SNAPSHOT:
-            code = h->device->handleLoadSnapshotMessage(frame.get(), error, &next, note, &reply);
+            code = h->device->appEvents().handleLoadSnapshotMessage(frame.get(), error, &next, note, &reply);
             break;
         case CARILLO_AE_STORE_SNAPSHOT:
-            code = h->device->handleStoreSnapshotMessage(frame.get(), error, &reply);
+            code = h->device->appEvents().handleStoreSnapshotMessage(frame.get(), error, &reply);
             break;
         case CARILLO_AE_DELETE_SNAPSHOT:
-            code = h->device->handleDeleteSnapshotMessage(frame.get(), error, &reply);
+            code = h->device->appEvents().handleDeleteSnapshotMessage(frame.get(), error, &reply);
             break;
         default:
-            code = h->device->handleNameSnapshotMessage(frame.get(), error, &reply);
+            code = h->device->appEvents().handleNameSnapshotMessage(frame.get(), error, &reply);
             break;
         }
         QCOMPARE(code, quint32(nack));

@@ -4,7 +4,7 @@
 // request's sequence number; a reply whose machine has ended is taken and
 // otherwise ignored.
 
-#include "CarilloDevice.h"
+#include "FileHandlers.h"
 #include "LogCategories.h"
 
 #include "CRC32.h"
@@ -33,7 +33,7 @@ QObject* CarilloDevice::transferMachineFor(quint8 sequence) const
     return transferMachines.value(processIds[sequence], nullptr);
 }
 
-quint32 CarilloDevice::handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 CarilloDevice::FileHandlers::handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     // [2, (not read), size, progress code, CRC-32 or percent].
     const int length = int(frame->length);
@@ -51,7 +51,7 @@ quint32 CarilloDevice::handleGetFileInfoReply(carillo_message* frame, QString& e
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to GET FILE INFO received!", frame));
-    QObject* machine = transferMachineFor(frame->sequence);
+    QObject* machine = c.transferMachineFor(frame->sequence);
     FileInfo info;
     if (code == 1) {
         info.bytes = frame->payload[2];
@@ -70,7 +70,7 @@ quint32 CarilloDevice::handleGetFileInfoReply(carillo_message* frame, QString& e
     return 0;
 }
 
-quint32 CarilloDevice::handleGetShowInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 CarilloDevice::FileHandlers::handleGetShowInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     // [5, status] when the device has no show information; [5, 1, show
     // checksum, ...] otherwise.
@@ -81,9 +81,9 @@ quint32 CarilloDevice::handleGetShowInfoReply(carillo_message* frame, QString& e
             error = QString::asprintf("Invalid GET SHOW INFO reply status (%d)", int(status));
             return CARILLO_ERROR_INVALID_VALUE;
         }
-        StateEvent* event = connectMachine->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr);
+        StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr);
         if (!event)
-            event = blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO_ACK, nullptr);
+            event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO_ACK, nullptr);
         forwardEvent(event, next, note);
         return 0;
     }
@@ -92,18 +92,18 @@ quint32 CarilloDevice::handleGetShowInfoReply(carillo_message* frame, QString& e
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to GET SHOW INFO received!", unsigned(frame->sequence)));
-    showChanged = false;
-    lockTimestamp = 0;
-    const OrvDevice::ShowSummary show = device ? device->currentShowSummary() : OrvDevice::ShowSummary();
+    c.showChanged = false;
+    c.lockTimestamp = 0;
+    const OrvDevice::ShowSummary show = c.device ? c.device->currentShowSummary() : OrvDevice::ShowSummary();
     const WaypointInput input = ShowInfo { frame->payload[2], show.crc };
-    StateEvent* event = connectMachine->hitWaypoint(CONNECT_SHOW_INFO, &input);
+    StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_SHOW_INFO, &input);
     if (!event)
-        event = blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO, &input);
+        event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO, &input);
     forwardEvent(event, next, note);
     return 0;
 }
 
-quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 CarilloDevice::FileHandlers::handleOpenFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     // [opened, file id] or [0, error code].
     if (frame->length != 2) {
@@ -111,7 +111,7 @@ quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& erro
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to FILE OPEN received!", frame));
-    QObject* machine = transferMachineFor(frame->sequence);
+    QObject* machine = c.transferMachineFor(frame->sequence);
     if (!machine)
         return 0;
     const bool opened = frame->payload[0] != 0;
@@ -141,15 +141,15 @@ quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& erro
         // (no drive, no song list): the song list stays as it is and a
         // connect sequence waiting for it goes on.
         if (name == QLatin1String("Music.dat"))
-            forwardEvent(connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
+            forwardEvent(c.connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
         else if (name == QLatin1String("Songs.dat"))
-            forwardEvent(connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
+            forwardEvent(c.connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
     } else {
         // Whatever waited for this file would wait for ever.
-        transferProblem(QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because "
+        c.transferProblem(QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because "
                                        "multiple Apps are trying to push or pull the current Show simultaneously.  "
                                        "Please reconnect and resync.")
-                            .arg(deviceModelName()));
+                            .arg(c.deviceModelName()));
     }
     if (word >= 4) {
         error = QString::asprintf("Unexpected FILE OPEN reply error code (%d)", int(word));
@@ -158,7 +158,7 @@ quint32 CarilloDevice::handleOpenFileReply(carillo_message* frame, QString& erro
     return 0;
 }
 
-quint32 CarilloDevice::handleCloseFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 CarilloDevice::FileHandlers::handleCloseFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     Q_UNUSED(error)
     WIRE_LOG(sequenceText("#H%02X -> ACK to FILE CLOSE RECEIVED!", frame));
@@ -166,7 +166,7 @@ quint32 CarilloDevice::handleCloseFileReply(carillo_message* frame, QString& err
         WIRE_LOG(sequenceText("#H%02X -> Non-zero FILE CLOSE reply RECEIVED!", frame));
         return 0;
     }
-    QObject* machine = transferMachineFor(frame->sequence);
+    QObject* machine = c.transferMachineFor(frame->sequence);
     if (auto* get = qobject_cast<GetMachine*>(machine))
         forwardEvent(get->hitWaypoint(GET_CLOSED, nullptr), next, note);
     else if (auto* post = qobject_cast<PostMachine*>(machine))
@@ -174,7 +174,7 @@ quint32 CarilloDevice::handleCloseFileReply(carillo_message* frame, QString& err
     return 0;
 }
 
-quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 CarilloDevice::FileHandlers::handleGetFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     // [(not read), (not read), offset, n, n data bytes...].
     const int length = int(frame->length);
@@ -184,7 +184,7 @@ quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to GET FILE RECEIVED!", frame));
-    auto* get = qobject_cast<GetMachine*>(transferMachineFor(frame->sequence));
+    auto* get = qobject_cast<GetMachine*>(c.transferMachineFor(frame->sequence));
     const quint32 offset = frame->payload[2];
     const quint32 count = frame->payload[3];
     if (quint64(count) > 4u * quint64(length - 4)) {
@@ -192,7 +192,7 @@ quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error
                                   length - 4, int(count));
         if (get)
             dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
-        lastTransferProblem = error;
+        c.lastTransferProblem = error;
         return CARILLO_ERROR_BAD_LENGTH;
     }
     if (!get)
@@ -201,7 +201,7 @@ quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error
         error = QString::asprintf("GET FILE reply file offset mismatch - reported %d bytes, expected %d data bytes",
                                   int(offset), int(get->getReceived()));
         dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
-        lastTransferProblem = error;
+        c.lastTransferProblem = error;
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
     // Data the device places beyond the file it announced cannot belong to it.
@@ -209,7 +209,7 @@ quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error
         error = QString::asprintf("GET FILE reply outside the file - %u bytes at offset %u of a %u-byte file",
                                   unsigned(count), unsigned(offset), unsigned(get->getSize()));
         dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
-        lastTransferProblem = error;
+        c.lastTransferProblem = error;
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
     get->setPacketData(
@@ -226,29 +226,29 @@ quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error
         if (transfer)
             transfer->failed = true;
         error = QStringLiteral("GET FILE reply length mismatch");
-        lastTransferProblem = error;
+        c.lastTransferProblem = error;
         dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
         return CARILLO_ERROR_BAD_LENGTH;
     }
     if (CRC32_bytes(transfer->data->constData(), quint32(transfer->data->size())) == transfer->crc) {
-        if (writeReceivedFile(transfer)) {
+        if (c.writeReceivedFile(transfer)) {
             forwardEvent(get->hitWaypoint(GET_VERIFIED, nullptr), next, note);
         } else {
             transfer->failed = true;
-            lastTransferProblem = QStringLiteral("Cannot write the received file %1").arg(transfer->file->name);
+            c.lastTransferProblem = QStringLiteral("Cannot write the received file %1").arg(transfer->file->name);
             dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
         }
         return 0;
     }
 
     transfer->failed = true;
-    lastTransferProblem = QStringLiteral("GET FILE reply CRC mismatch");
+    c.lastTransferProblem = QStringLiteral("GET FILE reply CRC mismatch");
     dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
-    if (pullMachine->pulling) {
+    if (c.pullMachine->pulling) {
         // The pull's own archive, or a file that another user's change made
         // stale: the pull learns of it from the failed flag and tries again.
-        const bool lockHeld = lockLevelFlags[1] || lockLevelFlags[2] || lockLevelFlags[3];
-        if (!pullMachine->fetching || lockHeld || transfer == currentTransfer)
+        const bool lockHeld = c.lockLevelFlags[1] || c.lockLevelFlags[2] || c.lockLevelFlags[3];
+        if (!c.pullMachine->fetching || lockHeld || transfer == c.currentTransfer)
             return 0;
     }
     if (transfer->file->type == CARILLO_FILE_BROWSE)
@@ -257,14 +257,14 @@ quint32 CarilloDevice::handleGetFileReply(carillo_message* frame, QString& error
     return CARILLO_ERROR_INVALID_VALUE;
 }
 
-quint32 CarilloDevice::handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 CarilloDevice::FileHandlers::handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length != 1) {
         error = QString::asprintf("POST FILE reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to POST FILE RECEIVED!", frame));
-    auto* post = qobject_cast<PostMachine*>(transferMachineFor(frame->sequence));
+    auto* post = qobject_cast<PostMachine*>(c.transferMachineFor(frame->sequence));
     if (frame->payload[0] != 0) {
         if (post)
             forwardEvent(post->hitWaypoint(POST_ACKED, nullptr), next, note);

@@ -10,7 +10,7 @@
 // multi ((id, value) pairs). Every message is length-checked before a word is
 // read, and the counts it announces are checked against its length.
 
-#include "CarilloDevice.h"
+#include "ParameterHandlers.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -126,7 +126,7 @@ void CarilloDevice::updateDisplayedMeters()
 
 // ---- Device SET APP PARAMETER --------------------------------------------------------
 
-quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* frame, QString& error,
+quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* frame, QString& error,
                                                            CarilloMessage** next, QString& note)
 {
     const int length = int(frame->length);
@@ -150,7 +150,7 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
             return fail(error, CARILLO_ERROR_INVALID_APP_ID,
                         QString::asprintf("Unrecognized list ID (%d) SET found", int(w[0])));
     }
-    if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
+    if (c.kind != DeviceKind::Mixer && c.kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -168,7 +168,7 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
     };
     auto emitRun = [&] {
         for (int i = 0; i < run.count; ++i)
-            emit update_parameter(syncCompare, target, subFlags, run.idAt(w[0], i), w[2 + i]);
+            emit c.update_parameter(c.syncCompare, target, subFlags, run.idAt(w[0], i), w[2 + i]);
     };
 
     if (target == ORV_TARGET_METER) {
@@ -178,7 +178,7 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
         return 0;
     }
 
-    if (kind == DeviceKind::Speaker) {
+    if (c.kind == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET RECEIVED!", frame));
             return 0;
@@ -200,15 +200,15 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
         if (run.form == CarilloAddress::LIST)
             return fail(error, CARILLO_ERROR_INVALID_APP_ID, QStringLiteral("Parameter list edit SET with no active list"));
         if (run.form == CarilloAddress::MULTI) {
-            emit update_parameter(syncCompare, target, subFlags, int(w[0]), w[2]);
+            emit c.update_parameter(c.syncCompare, target, subFlags, int(w[0]), w[2]);
             for (int i = 1; i < run.count; ++i)
-                emit update_parameter(syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
+                emit c.update_parameter(c.syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
             WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
-        } else if (blackMachine->isRunning()) {
+        } else if (c.blackMachine->isRunning()) {
             // The update flow archives the state instead of showing it.
             const WaypointInput values = StateRun { w[0], target, !run.descending, quint16(run.count),
                                                     QByteArray(reinterpret_cast<const char*>(w), length * 4), 0 };
-            forwardEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
+            forwardEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
             logRun();
         } else {
             emitRun();
@@ -225,25 +225,25 @@ quint8 CarilloDevice::handleSetApplicationParameterMessage(carillo_message* fram
     }
 }
 
-void CarilloDevice::deliverMeters(const MeterReadings& readings)
+void CarilloDevice::ParameterHandlers::deliverMeters(const MeterReadings& readings)
 {
     if (readings.isEmpty())
         return;
-    emit update_meters(readings);
+    emit c.update_meters(readings);
     // Single readings cost a signal each; only for listeners that want them.
     static const QMetaMethod single = QMetaMethod::fromSignal(&CarilloDevice::update_meter);
-    if (isSignalConnected(single)) {
+    if (c.isSignalConnected(single)) {
         for (const MeterReading& reading : readings)
-            emit update_meter(reading.meterId, QVariant(reading.level));
+            emit c.update_meter(reading.meterId, QVariant(reading.level));
     }
 }
 
-quint8 CarilloDevice::deliverMeterList(carillo_message* frame)
+quint8 CarilloDevice::ParameterHandlers::deliverMeterList(carillo_message* frame)
 {
     // Values of a list being replaced would land on the wrong meters.
-    if (subscribeMachine->isUpdating())
+    if (c.subscribeMachine->isUpdating())
         return 0;
-    const QList<QVariant*>& list = subscribeMachine->getMeterList();
+    const QList<QVariant*>& list = c.subscribeMachine->getMeterList();
     if (list.isEmpty()) {
         WIRE_LOG(sequenceText("#D%02X -> WARNING:  Meter list edit SET with no active list!", frame));
         return 0;
@@ -259,16 +259,16 @@ quint8 CarilloDevice::deliverMeterList(carillo_message* frame)
     return 0;
 }
 
-quint8 CarilloDevice::handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error)
+quint8 CarilloDevice::ParameterHandlers::handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error)
 {
     // The show is compared whole after connecting or pulling.
-    if (connectMachine->isRunning() || pullMachine->pulling)
+    if (c.connectMachine->isRunning() || c.pullMachine->pulling)
         return 0;
     if (count != 1)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE, QString::asprintf("Invalid show SET parameter count %d", count));
     const int pid = int(frame->payload[0]);
     const quint32 value = frame->payload[2];
-    OrvDeviceParameterModel* parameters = device ? device->parameterModel() : nullptr;
+    OrvDeviceParameterModel* parameters = c.device ? c.device->parameterModel() : nullptr;
     Parameter* parameter = parameters ? parameters->showParameterFromID(pid) : nullptr;
     if (!parameter)
         return fail(error, CARILLO_ERROR_INVALID_APP_ID, QString::asprintf("Invalid show SET parameter ID %d", pid));
@@ -285,34 +285,34 @@ quint8 CarilloDevice::handleShowParameterSet(carillo_message* frame, int count, 
     default:
         break;
     }
-    emit update_parameter(syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
+    emit c.update_parameter(c.syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
     const WaypointInput input = change;
-    dropEvent(parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
+    dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
     WIRE_LOG(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
     return 0;
 }
 
-quint8 CarilloDevice::handleInfoParameterSet(carillo_message* frame, bool multi, int count, QString& error,
+quint8 CarilloDevice::ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool multi, int count, QString& error,
                                              CarilloMessage** next, QString& note)
 {
     const quint32* w = frame->payload;
     const int pid = int(w[0]);
     WIRE_LOG(QString::asprintf("#D%02X -> Info SET (ID%d) RECEIVED!", unsigned(frame->sequence), pid));
-    OrvDeviceParameterModel* parameters = device ? device->parameterModel() : nullptr;
+    OrvDeviceParameterModel* parameters = c.device ? c.device->parameterModel() : nullptr;
     if (!parameters)
         return fail(error, CARILLO_ERROR_INVALID_APP_ID, QString::asprintf("Invalid info SET parameter ID %d", pid));
     // A run of no values (count 0 with two words) carries no checksum.
     const quint32 value = frame->length >= 3 ? w[2] : 0u;
     const WaypointInput record = ShowChecksum { value, pid };
-    const bool busy = connectMachine->isRunning() || pullMachine->pulling;
+    const bool busy = c.connectMachine->isRunning() || c.pullMachine->pulling;
     auto showOk = [&] {
         delete *next;
         *next = CarilloMessager::showOkCarilloMessage();
         note = QStringLiteral("ENQUEUEing SHOW OK message...");
     };
     auto toFileMachines = [&] {
-        forwardEvent(writeMachine->hitWaypoint(WRITE_REMOTE, &record), next, note);
-        forwardEvent(eraseMachine->hitWaypoint(ERASE_REMOTE, &record), next, note);
+        forwardEvent(c.writeMachine->hitWaypoint(WRITE_REMOTE, &record), next, note);
+        forwardEvent(c.eraseMachine->hitWaypoint(ERASE_REMOTE, &record), next, note);
     };
     const int firstImage = parameters->imageCrcId(1);
     const int lastImage = parameters->imageCrcId(64);
@@ -323,11 +323,11 @@ quint8 CarilloDevice::handleInfoParameterSet(carillo_message* frame, bool multi,
             return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                         QString::asprintf("Invalid info SET parameter count %d", count));
         // The mixer's show changed: pull it, after a running read.
-        if (pullMachine->repeat || !busy) {
-            if (readMachine->isRunning())
-                pullMachine->pending = true;
+        if (c.pullMachine->repeat || !busy) {
+            if (c.readMachine->isRunning())
+                c.pullMachine->pending = true;
             else
-                forwardEvent(pullMachine->hitWaypoint(PULL_DEVICE_CRC, &record), next, note);
+                forwardEvent(c.pullMachine->hitWaypoint(PULL_DEVICE_CRC, &record), next, note);
         }
         return 0;
     }
@@ -360,7 +360,7 @@ quint8 CarilloDevice::handleInfoParameterSet(carillo_message* frame, bool multi,
         deleted.imageIndices = indices;
         const WaypointInput images = deleted;
         WIRE_LOG(sequenceText("#D%02X -> Multiple delete info SET RECEIVED!", frame));
-        forwardEvent(eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &images), next, note);
+        forwardEvent(c.eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &images), next, note);
         return 0;
     }
     if (pid == parameters->notesCrcId()) {
@@ -379,7 +379,7 @@ quint8 CarilloDevice::handleInfoParameterSet(carillo_message* frame, bool multi,
 
 // ---- Device SET APP STRING -----------------------------------------------------------
 
-quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, QString& error)
+quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(carillo_message* frame, QString& error)
 {
     const int length = int(frame->length);
     if (length < 2)
@@ -398,7 +398,7 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
     if (a.count == 0)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QStringLiteral("Unimplemented wildcard SET STRING count (ALL) found"));
-    if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
+    if (c.kind != DeviceKind::Mixer && c.kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -433,7 +433,7 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
             int size = 0;
             if (const quint8 result = takeString(offset, &text, &size))
                 return result;
-            emit update_string_parameter(syncCompare, target, int(labelId), text);
+            emit c.update_string_parameter(c.syncCompare, target, int(labelId), text);
             labelId = descending ? labelId - 1 : labelId + 1;
             offset += size;
         }
@@ -444,7 +444,7 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
                                 frame));
     };
 
-    if (kind == DeviceKind::Speaker) {
+    if (c.kind == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET STRING RECEIVED!", frame));
             return 0;
@@ -458,18 +458,18 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
     switch (target) {
     case ORV_TARGET_GLOBAL:
     case ORV_TARGET_SNAPSHOT:
-        if (blackMachine->isRunning()) {
+        if (c.blackMachine->isRunning()) {
             const WaypointInput labels = StateRun { w[0], target, !descending, quint16(count),
                                                     QByteArray(reinterpret_cast<const char*>(w), length * 4),
                                                     quint32(length) };
-            dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_STRINGS, &labels));
+            dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_STRINGS, &labels));
         } else if (const quint8 result = walk()) {
             return result;
         }
         logStrings();
         return 0;
     case ORV_TARGET_SHOW: {
-        if (connectMachine->isRunning() || pullMachine->pulling)
+        if (c.connectMachine->isRunning() || c.pullMachine->pulling)
             return 0;
         if (count != 1)
             return fail(error, CARILLO_ERROR_UNHANDLED_CODE, QString::asprintf("Invalid show SET parameter count %d", count));
@@ -480,8 +480,8 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
         ShowValueEdit change;
         change.name = text;
         const WaypointInput input = change;
-        emit update_string_parameter(syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
-        dropEvent(parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
+        emit c.update_string_parameter(c.syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
+        dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
         WIRE_LOG(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
         return 0;
     }
@@ -492,7 +492,7 @@ quint8 CarilloDevice::handleSetApplicationStringMessage(carillo_message* frame, 
 
 // ---- GET APP PARAMETER reply ---------------------------------------------------------
 
-quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame, QString& error,
+quint8 CarilloDevice::ParameterHandlers::handleGetApplicationParameterReply(carillo_message* frame, QString& error,
                                                          CarilloMessage** next, QString& note)
 {
     const int length = int(frame->length);
@@ -516,7 +516,7 @@ quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame,
         if (!runLengthMatches(run, length))
             return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Parameter GET reply length mismatch"));
     }
-    if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
+    if (c.kind != DeviceKind::Mixer && c.kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -532,13 +532,13 @@ quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame,
         }
         return 0;
     }
-    if (kind != DeviceKind::Mixer || target != ORV_TARGET_INFO)
+    if (c.kind != DeviceKind::Mixer || target != ORV_TARGET_INFO)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QString::asprintf("Unrecognized parameter GET reply target %d", target));
 
     const int pid = int(w[0]);
     WIRE_LOG(QString::asprintf("#H%02X -> Info GET (ID%d) reply RECEIVED!", unsigned(frame->sequence), pid));
-    OrvDeviceParameterModel* parameters = device ? device->parameterModel() : nullptr;
+    OrvDeviceParameterModel* parameters = c.device ? c.device->parameterModel() : nullptr;
     if (!parameters || pid != parameters->infoCrcId())
         return 0;
     if (run.count != 1)
@@ -550,7 +550,7 @@ quint8 CarilloDevice::handleGetApplicationParameterReply(carillo_message* frame,
     return 0;
 }
 
-void CarilloDevice::handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note)
+void CarilloDevice::ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note)
 {
     const WaypointInput record = ShowChecksum { crc, -1 };
     auto offer = [&](StateEvent* event) {
@@ -560,39 +560,39 @@ void CarilloDevice::handleShowCrcReply(quint32 crc, CarilloMessage** next, QStri
         return true;
     };
 
-    if (readMachine->isRunning() && snapshotLockHeld)
-        crcReplyToggle = !crcReplyToggle;
-    if (offer(pullMachine->hitWaypoint(PULL_SHOW_CRC, &record)) || offer(pushMachine->hitWaypoint(PUSH_SHOW_CRC, &record))
-        || offer(writeMachine->hitWaypoint(WRITE_SHOW_CRC, &record))
-        || offer(eraseMachine->hitWaypoint(ERASE_SHOW_CRC, &record))
-        || offer(parameterMachine->hitWaypoint(PARAMETER_CRC_RECEIVED, &record)))
+    if (c.readMachine->isRunning() && c.snapshotLockHeld)
+        c.crcReplyToggle = !c.crcReplyToggle;
+    if (offer(c.pullMachine->hitWaypoint(PULL_SHOW_CRC, &record)) || offer(c.pushMachine->hitWaypoint(PUSH_SHOW_CRC, &record))
+        || offer(c.writeMachine->hitWaypoint(WRITE_SHOW_CRC, &record))
+        || offer(c.eraseMachine->hitWaypoint(ERASE_SHOW_CRC, &record))
+        || offer(c.parameterMachine->hitWaypoint(PARAMETER_CRC_RECEIVED, &record)))
         return;
 
-    if (readMachine->isRunning() && !crcReplyToggle) {
-        if (pullMachine->pending) {
-            pullMachine->pending = false;
-            dropEvent(readMachine->hitWaypoint(READ_STOP, nullptr));
-            dropEvent(pullMachine->hitWaypoint(PULL_CHECK_CRC, &record));
-        } else if (offer(readMachine->hitWaypoint(READ_SHOW_CRC, &record))) {
+    if (c.readMachine->isRunning() && !c.crcReplyToggle) {
+        if (c.pullMachine->pending) {
+            c.pullMachine->pending = false;
+            dropEvent(c.readMachine->hitWaypoint(READ_STOP, nullptr));
+            dropEvent(c.pullMachine->hitWaypoint(PULL_CHECK_CRC, &record));
+        } else if (offer(c.readMachine->hitWaypoint(READ_SHOW_CRC, &record))) {
             return;
         }
     }
 
-    if (snapshotLockHeld && !crcReplyToggle) {
+    if (c.snapshotLockHeld && !c.crcReplyToggle) {
         // A snapshot edit ended: the mixer's show must equal ours.
-        const OrvDevice::ShowSummary show = device ? device->currentShowSummary() : OrvDevice::ShowSummary();
+        const OrvDevice::ShowSummary show = c.device ? c.device->currentShowSummary() : OrvDevice::ShowSummary();
         const bool known = show.present;
         const quint32 localCrc = show.crc;
-        if (device)
-            device->unlockShowOperations();
-        offer(storeMachine->hitWaypoint(STORE_CRC_RECEIVED, &record));
-        offer(deleteMachine->hitWaypoint(DELETE_CRC_RECEIVED, &record));
-        offer(nameMachine->hitWaypoint(NAME_CRC_RECEIVED, &record));
+        if (c.device)
+            c.device->unlockShowOperations();
+        offer(c.storeMachine->hitWaypoint(STORE_CRC_RECEIVED, &record));
+        offer(c.deleteMachine->hitWaypoint(DELETE_CRC_RECEIVED, &record));
+        offer(c.nameMachine->hitWaypoint(NAME_CRC_RECEIVED, &record));
         if (known && crc == localCrc) {
-            snapshotLockHeld = false;
-            dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-            dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-            dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            c.snapshotLockHeld = false;
+            dropEvent(c.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+            dropEvent(c.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+            dropEvent(c.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
         } else {
             delete *next;
             *next = CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_SHOW_LOADED);
@@ -603,7 +603,7 @@ void CarilloDevice::handleShowCrcReply(quint32 crc, CarilloMessage** next, QStri
 
 // ---- Replies to the application's requests -------------------------------------------
 
-quint8 CarilloDevice::handleSetApplicationParameterReply(carillo_message* frame, QString& error,
+quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterReply(carillo_message* frame, QString& error,
                                                          CarilloMessage** next, QString& note)
 {
     if (frame->length != 0) {
@@ -611,28 +611,28 @@ quint8 CarilloDevice::handleSetApplicationParameterReply(carillo_message* frame,
         return quint8(CARILLO_ERROR_BAD_LENGTH);
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET RECEIVED!", unsigned(frame->sequence)));
-    if (fileCrcSetPending) {
-        StateEvent* event = writeMachine->hitWaypoint(WRITE_SET_DONE, nullptr);
+    if (c.fileCrcSetPending) {
+        StateEvent* event = c.writeMachine->hitWaypoint(WRITE_SET_DONE, nullptr);
         if (!event)
-            event = eraseMachine->hitWaypoint(ERASE_SET_DONE, nullptr);
+            event = c.eraseMachine->hitWaypoint(ERASE_SET_DONE, nullptr);
         forwardEvent(event, next, note);
     } else {
-        forwardEvent(parameterMachine->hitWaypoint(PARAMETER_SET_ACKED, nullptr), next, note);
+        forwardEvent(c.parameterMachine->hitWaypoint(PARAMETER_SET_ACKED, nullptr), next, note);
     }
     return 0;
 }
 
-quint8 CarilloDevice::handleSubscribeApplicationParameterReply(carillo_message* frame, QString& error,
+quint8 CarilloDevice::ParameterHandlers::handleSubscribeApplicationParameterReply(carillo_message* frame, QString& error,
                                                                CarilloMessage** next, QString& note)
 {
     if (frame->length != 0)
         return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Non-zero SUBSCRIBE reply"));
     WIRE_LOG(sequenceText("#H%02X -> ACK to SUBSCRIBE RECEIVED!", frame));
-    forwardEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr), next, note);
+    forwardEvent(c.subscribeMachine->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr), next, note);
     return 0;
 }
 
-quint8 CarilloDevice::handleCreateParameterListReply(carillo_message* frame, QString& error, CarilloMessage** next,
+quint8 CarilloDevice::ParameterHandlers::handleCreateParameterListReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                      QString& note)
 {
     if (frame->length < 2)
@@ -641,7 +641,7 @@ quint8 CarilloDevice::handleCreateParameterListReply(carillo_message* frame, QSt
     switch (frame->payload[0]) {
     case 1:
         WIRE_LOG(sequenceText("#H%02X -> ACK to CREATE PARAMETER LIST RECEIVED!", frame));
-        forwardEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr), next, note);
+        forwardEvent(c.subscribeMachine->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr), next, note);
         return 0;
     case 0:
         WIRE_LOG(sequenceText("#H%02X -> ACK to DESTROY PARAMETER LIST RECEIVED!", frame));
@@ -652,7 +652,7 @@ quint8 CarilloDevice::handleCreateParameterListReply(carillo_message* frame, QSt
     }
 }
 
-quint8 CarilloDevice::handleSetApplicationStringReply(carillo_message* frame, QString& error, CarilloMessage** next,
+quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                       QString& note)
 {
     if (frame->length != 0) {
@@ -660,6 +660,6 @@ quint8 CarilloDevice::handleSetApplicationStringReply(carillo_message* frame, QS
         return quint8(CARILLO_ERROR_BAD_LENGTH);
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET STRING RECEIVED!", unsigned(frame->sequence)));
-    forwardEvent(parameterMachine->hitWaypoint(PARAMETER_STRING_ACKED, nullptr), next, note);
+    forwardEvent(c.parameterMachine->hitWaypoint(PARAMETER_STRING_ACKED, nullptr), next, note);
     return 0;
 }
