@@ -10,7 +10,7 @@ Column {
     // Fixed when the menu is built: the preset popover wins over the
     // channel popover, and the show popover is the rest.
     readonly property string type: {
-        if (typeof presetsPopover !== "undefined" && presetsPopover.shown)
+        if (typeof presetPopover !== "undefined" && presetPopover.shown)
             return "PRESET"
         if (typeof channelPopover !== "undefined" && channelPopover.shown)
             return "CHANNEL"
@@ -22,12 +22,12 @@ Column {
     readonly property var pictureChannel: channel && channel.isLinked ? channel.leftChannel() : channel
     readonly property var imageIndexParameter: pictureChannel ? pictureChannel.imageIndexParameter() : null
     // Where the picture goes; the popovers' objects unless set.
-    property var preset: typeof presetsPopover !== "undefined" && presetsPopover.preset !== undefined ? presetsPopover.preset : null
+    property var preset: typeof presetPopover !== "undefined" && presetPopover.preset !== undefined ? presetPopover.preset : null
     property var showForChannel: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
     property var show: typeof showsButtonPopover !== "undefined" && showsButtonPopover.show !== undefined
                        ? showsButtonPopover.show : null
-    readonly property bool delegateToChannelPopover: typeof presetsPopover !== "undefined"
-                                                     && presetsPopover.delegateToChannelPopover === true
+    readonly property bool delegateToChannelPopover: typeof presetPopover !== "undefined"
+                                                     && presetPopover.delegateToChannelPopover === true
     // Where the navigation pages go (the popover's stack).
     property var navigationStack: null
 
@@ -38,8 +38,8 @@ Column {
 
     function closeAll(which) {
         closePopovers()
-        if (which.indexOf("preset") >= 0 && typeof presetsPopover !== "undefined")
-            presetsPopover.shown = false
+        if (which.indexOf("preset") >= 0 && typeof presetPopover !== "undefined")
+            presetPopover.shown = false
         if (which.indexOf("channel") >= 0 && typeof channelPopover !== "undefined")
             channelPopover.shown = false
         if (which.indexOf("show") >= 0 && typeof showsButtonPopover !== "undefined")

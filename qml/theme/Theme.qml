@@ -93,6 +93,47 @@ QtObject {
     readonly property color soloHard: "#DEA300"
     readonly property color soloSoft: "#B18200"
     readonly property color mainOutputAssign: "#4A4A4A"
+    // Strips: the meter column, the selection frame, names and the
+    // processing boxes.
+    readonly property color meterTrack: "#0B0B0C"
+    readonly property color meterLow: "#3DBE29"
+    readonly property color meterHigh: "#F2C21B"
+    readonly property color meterClip: "#E02020"
+    readonly property color meterPeak: "#FFFFFF"
+    readonly property color gainReduction: "#F08A24"
+    readonly property color stripSelectedFrame: "#FFD800"
+    readonly property color stripDivider: "#0B0B0C"
+    readonly property color stripBox: "#1E1F22"          // routing button, EQ and dynamics boxes
+    readonly property color stripBoxBorder: "#0B0B0C"
+    readonly property color stripBoxText: "#DDDDDD"
+    readonly property color stripBoxMuted: "#8C8C8C"
+    readonly property color stripTrimBar: "#4EA3D9"
+    readonly property color phantomMark: "#E02020"
+    readonly property color stripNameBox: "#151517"
+    readonly property color stripNameText: "#FFFFFF"
+    readonly property color stripShortName: "#C8C8C8"
+    readonly property color stripButtonFace: "#3A3C40"   // mute and solo while off
+    readonly property color stripButtonText: "#FFFFFF"
+    readonly property color stripButtonPressed: "#26272A"
+    readonly property color muteGroupAssign: "#C60000"   // an assigned mute-group label
+    readonly property color iconOnMaster: "#D0D0D0"
+    readonly property color iconOnInput: "#8C8E94"
+    readonly property color stripDropHighlight: "#A0F300"
+    // The selection column and its selectors.
+    readonly property color selectionColumn: "#1E1F22"
+    readonly property color selectionHeader: "#8C8C8C"
+    readonly property color selectionCell: "#2C2D31"
+    readonly property color selectionCellText: "#DDDDDD"
+    readonly property color selectionCellOn: "#669900"
+    readonly property color selectionMuteOn: "#C60000"
+    readonly property color selectorPanel: "#2C2D31"
+    readonly property color selectorPanelBorder: "#0B0B0C"
+    readonly property color selectorCell: "#3A3C40"
+    readonly property color selectorCellHover: "#5A5C62"
+    readonly property color selectorBackdrop: "#40000000"
+    readonly property int mixStripWidthPhone: 76
+    readonly property int mixStripWidthDesktop: 99
+    readonly property int mixStripWidthTablet: 108
     // (area: mixer — add new mixer colours above this line)
 
     // ---- Channel processing views ----
@@ -118,6 +159,16 @@ QtObject {
 
     // ---- Effects ----
     readonly property real rackTintAlpha: 0x44 / 255
+    readonly property color fxRackPanel: "#26272A"       // the effects view's panel of rows
+    readonly property color fxRackHeader: "#1B1C1F"      // its header strip and the rack tiles' ground
+    readonly property color fxRowName: "#DDDDDD"         // a row's name on the panel
+    readonly property color fxTabText: ink               // an FX return's tab, unselected
+    readonly property color fxTabSelectedText: white
+    readonly property color fxTapIdle: "#3A3C40"         // a tap button between blinks
+    readonly property color fxPopoverHeader: "#6A6C72"   // family titles of the type list
+    readonly property color fxPopoverHighlight: "#E6E6E6" // the entry the keyboard is on
+    readonly property int fxRowHeight: 32                // a row of the effects view, in every style
+    readonly property int fxButtonFont: 13               // the labels of a row's buttons
     // (area: effects — add new effects colours above this line)
 
     // ---- Shows and presets ----
@@ -153,6 +204,12 @@ QtObject {
     }
     // A colour with the given alpha (0..1).
     function withAlpha(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
+
+    // ---- Effect type colours ----
+    // An effect type's colour as the effects model gives it (six hex digits),
+    // full and as the rack tint (alpha 0x44).
+    function fxColour(hex) { return "#" + hex }
+    function fxTint(hex) { return "#" + ("0" + Math.round(rackTintAlpha * 255).toString(16)).slice(-2) + hex }
 
     // ---- Fonts ----
     readonly property int fontTiny: 8

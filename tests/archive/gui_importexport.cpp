@@ -4,11 +4,16 @@
 
 #include "StartupHarness.h"
 
+#include "BinaryJson.h"
 #include "ImportExportPresenter.h"
 #include "ShowDatabase.h"
+#include "Zipper.h"
+
+#include <QJsonObject>
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -102,19 +107,43 @@ private slots:
         const QString archive = outside.path() + "/e2e.orvshow";
         QCOMPARE(placed, "Successfully exported to " + archive + "!");
         QVERIFY(QFileInfo(archive).isFile());
+        // Under a name a URL must encode, beside a decoy that a path cut from
+        // the URL as text and decoded later would reach.
+        const QString named = outside.path() + "/dup%20name #1.orvshow";
+        QVERIFY(QFile::rename(archive, named));
+        {
+            QFile descr(outside.path() + "/meta_descr");
+            QVERIFY(descr.open(QIODevice::WriteOnly));
+            descr.write(BinaryJson::fromObject(QJsonObject { { "description", "decoy" } }));
+        }
+        Zipper decoy(outside.path() + "/dup name #1.orvshow");
+        QVERIFY(decoy.add(outside.path() + "/meta_descr"));
+        QVERIFY(decoy.close());
 
         // The main window's own import call, as its file dialog makes it.
         QVERIFY(run("_importExportPresenter.setType(ImportExportPresenter.Shows, true); return true").toBool());
-        QVERIFY(QMetaObject::invokeMethod(w, "pickedImportFile", Q_ARG(QVariant, QVariant(archive))));
+        // The window's import dialog, accepted with that file: it hands over
+        // the URL, which the presenter decodes once.
+        QObject* dialog = nullptr;
+        for (QQuickItem* item : w->findChildren<QQuickItem*>()) {
+            if (item->inherits("QQuickLoader")
+                && item->property("source").toUrl().toString().endsWith(QLatin1String("ImportFileDialog.qml")))
+                dialog = item->property("item").value<QObject*>();
+        }
+        QVERIFY(dialog);
+        QVERIFY(dialog->setProperty("file", QUrl::fromLocalFile(named)));
+        QCOMPARE(dialog->property("file").toUrl(), QUrl::fromLocalFile(named));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accepted"));
         ImportExportPresenter* presenter = ImportExportPresenter::singleton();
-        QVERIFY(presenter->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(presenter->isShown(), 30000);
         QCOMPARE(run("return _importExportPresenter.importDescription").toString(), QStringLiteral("through QML"));
         QCOMPARE(run("return _importExportPresenter.labels.length").toInt(), 2);
         QCOMPARE(run("return _importExportPresenter.labels[1]").toString(), QStringLiteral("Exported show"));
         QVERIFY(run("var ok = _importExportPresenter.proceedToImportWithIndexes([1]);"
                     "_importExportPresenter.hide(); return ok")
                     .toBool());
-        QCOMPARE(presenter->resultText(), QStringLiteral("Successfully imported shows!"));
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter->isBusy(), 30000);
+        QCOMPARE(presenter->resultText(), QStringLiteral("Successfully imported 1 show!"));
         QCOMPARE(shows->getShowCount(), before + 1);
         QCOMPARE(shows->showAtIndex(before)->getName(), QStringLiteral("Exported show"));
         QVERIFY(shows->showAtIndex(before)->getPath() != shows->showAtIndex(exported)->getPath());

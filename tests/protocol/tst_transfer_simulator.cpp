@@ -12,6 +12,7 @@
 #include "FileTransferObject.h"
 #include "GenericDialogController.h"
 #include "GetMachine.h"
+#include "OrvDeviceCompression.h"
 #include "OrvDeviceParameterModel.h"
 #include "PostMachine.h"
 #include "PullMachine.h"
@@ -170,6 +171,7 @@ private:
                                                 const SimulatedMixer::FailureRule& failure = SimulatedMixer::FailureRule(),
                                                 bool mismatch = false);
     void verifyPushCancelled(TransferHarness& h);
+    static bool pushedArchiveLeftBehind();
 
     std::unique_ptr<TestHome> home;
 };
@@ -737,10 +739,9 @@ void TestTransferSimulator::pullAtConnect()
         QCOMPARE(h.orv->getCurrentShow()->getCrc(), mixerCrc + 1);
         QVERIFY(!QFileInfo::exists(QFileInfo(ShowDatabase::singleton()->getPath()).absolutePath() + "/x.dat"));
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/x.d")));
-        // A damaged download is dropped by the connection; a refused archive
-        // stays in the private folder until the next pull replaces it.
-        if (!hostile)
-            QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
+        // A damaged download is dropped by the connection, a refused archive
+        // by the library: none is left in the private folder.
+        QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
         return;
     }
 
@@ -814,6 +815,12 @@ std::unique_ptr<TransferHarness> TestTransferSimulator::pushChosen(quint32* host
     return h;
 }
 
+// The packed archive was read whole for the push and is not left behind.
+bool TestTransferSimulator::pushedArchiveLeftBehind()
+{
+    return QFile::exists(tempDirectoryPath() + QStringLiteral("/Show.zip"));
+}
+
 // Refused or failed while connecting: the push is cancelled, nothing is
 // confirmed, and the sequence checks the mixer's show again (the user is
 // asked again).
@@ -836,6 +843,7 @@ void TestTransferSimulator::pushAtConnect()
     Show* hostShow = nullptr;
     auto h = pushChosen(&hostCrc, &hostShow);
     QVERIFY(h);
+    QVERIFY(!pushedArchiveLeftBehind());
     const int infoCrcId = h->orv->parameterModel()->infoCrcId();
     const int at = h->mixer.waitForFrame(
         [&](const SimFrame& f) {
@@ -868,6 +876,7 @@ void TestTransferSimulator::pushRefusedAtConnect()
     Show* hostShow = nullptr;
     auto h = pushChosen(&hostCrc, &hostShow, refused);
     QVERIFY(h);
+    QVERIFY(!pushedArchiveLeftBehind());
     verifyPushCancelled(*h);
     QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN)).isEmpty());
 }
@@ -881,6 +890,7 @@ void TestTransferSimulator::pushProcessingFailsAtConnect()
     Show* hostShow = nullptr;
     auto h = pushChosen(&hostCrc, &hostShow, failed);
     QVERIFY(h);
+    QVERIFY(!pushedArchiveLeftBehind());
     verifyPushCancelled(*h);
     QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadDevicesCurrentShow")));
 }
@@ -893,6 +903,7 @@ void TestTransferSimulator::pushChecksumMismatchAtConnect()
     Show* hostShow = nullptr;
     auto h = pushChosen(&hostCrc, &hostShow, SimulatedMixer::FailureRule(), true);
     QVERIFY(h);
+    QVERIFY(!pushedArchiveLeftBehind());
     const int at = h->mixer.waitForFrame(
         SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
     QVERIFY(at >= 0);
