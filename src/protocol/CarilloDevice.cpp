@@ -250,14 +250,14 @@ void CarilloDevice::writeToLog(const QString& text)
     WIRE_LOG(text);
 }
 
-QPointer<QObject> CarilloDevice::defaultTickSource;
+QPointer<CommsTick> CarilloDevice::defaultTickSource;
 
-void CarilloDevice::setDefaultTickSource(QObject* source)
+void CarilloDevice::setDefaultTickSource(CommsTick* source)
 {
     defaultTickSource = source;
 }
 
-void CarilloDevice::setTickSource(QObject* source)
+void CarilloDevice::setTickSource(CommsTick* source)
 {
     const bool wasConnected = !connectedTickSource.isNull();
     if (wasConnected)
@@ -452,17 +452,17 @@ void CarilloDevice::initializeConnection()
 
 void CarilloDevice::connectTick()
 {
-    QObject* source = tickSourceSet ? tickSource.data() : defaultTickSource.data();
+    CommsTick* source = tickSourceSet ? tickSource.data() : defaultTickSource.data();
     if (!source)
         return;
-    connect(source, SIGNAL(comms_timer_fired()), this, SLOT(commsTimerFired()), Qt::UniqueConnection);
+    connect(source, &CommsTick::comms_timer_fired, this, &CarilloDevice::commsTimerFired, Qt::UniqueConnection);
     connectedTickSource = source;
 }
 
 void CarilloDevice::disconnectTick()
 {
     if (connectedTickSource)
-        disconnect(connectedTickSource.data(), SIGNAL(comms_timer_fired()), this, SLOT(commsTimerFired()));
+        disconnect(connectedTickSource.data(), &CommsTick::comms_timer_fired, this, &CarilloDevice::commsTimerFired);
     connectedTickSource = nullptr;
 }
 

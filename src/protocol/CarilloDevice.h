@@ -2,6 +2,7 @@
 
 #include "BonjourRecord.h"
 #include "CarilloMessage.h"
+#include "CommsTick.h"
 #include "MeterReading.h"
 #include "QNotification.h"
 #include "TolvanEnums.h"
@@ -176,8 +177,8 @@ public:
     // while it is ready. Until one is set, the default source (the
     // connectivity manager installs itself). Null: no tick is connected and
     // the owner calls commsTimerFired() itself (tests drive the tick so).
-    void setTickSource(QObject* source);
-    static void setDefaultTickSource(QObject* source);
+    void setTickSource(CommsTick* source);
+    static void setDefaultTickSource(CommsTick* source);
 
     // ---- State, read by the machines, the manager and tests ------------------
     bool isReady() const { return ready; }
@@ -515,10 +516,10 @@ private:
     QTimer* watchdogTimer = nullptr;
     QTimer* updateTimer = nullptr;
     array_info speakerArray;
-    QPointer<QObject> tickSource;
+    QPointer<CommsTick> tickSource;
     bool tickSourceSet = false;
-    static QPointer<QObject> defaultTickSource;
-    QPointer<QObject> connectedTickSource;
+    static QPointer<CommsTick> defaultTickSource;
+    QPointer<CommsTick> connectedTickSource;
 
     // Protocol state.
     carillo_fifo fifo {};

@@ -21,11 +21,9 @@ using Frame = ConnectionTestPeer::Frame;
 
 // Stands in for the connectivity manager's tick when the connection lives on
 // another thread.
-class Ticker : public QObject
+class Ticker : public CommsTick
 {
     Q_OBJECT
-signals:
-    void comms_timer_fired();
 };
 
 class TestConnectionAlerts : public QObject
