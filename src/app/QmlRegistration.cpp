@@ -15,6 +15,7 @@
 #include "ControllerViewPresenter.h"
 #include "Debugger.h"
 #include "Device.h"
+#include "DynamicsCurve.h"
 #include "EqualizerWidget.h"
 #include "ParameterControl.h"
 #include "FxPageModel.h"
@@ -147,6 +148,8 @@ void registerTypes()
     qmlRegisterType<StripMeter>("StripMeter", 1, 0, "StripMeter");
     // The effects view's rows of one FX return, a page at a time.
     qmlRegisterType<FxPageModel>("FxPageModel", 1, 0, "FxPageModel");
+    // The transfer curve of the gate and compressor graphs.
+    qmlRegisterType<DynamicsCurve>("DynamicsCurve", 1, 0, "DynamicsCurve");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }
