@@ -95,7 +95,7 @@ class NetnsMixers : public QObject
         return *result;
     }
 
-    QList<int> connectionStates() { return mixerConnectionStates(cm, TestTimeout::bound()); }
+    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, TestTimeout::bound()); }
 
     bool browsing()
     {
@@ -216,7 +216,7 @@ class NetnsMixers : public QObject
         simulator->stop();
         QVERIFY(withdrawStage());
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 4 }, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Failed }, TestTimeout::bound());
         QTRY_VERIFY_WITH_TIMEOUT(!daemonResolves(stagePort), TestTimeout::bound());
     }
 
@@ -232,7 +232,7 @@ class NetnsMixers : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
         QTRY_VERIFY_WITH_TIMEOUT(settled(), TestTimeout::bound());
         QCOMPARE(connections(), QList<CarilloDevice*>{ connection });
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QCOMPARE(mixers->getConnectedDevices(), QList<Device*>{ mixer });
@@ -331,7 +331,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(settled(), TestTimeout::bound());
         connection = connections().value(0);
         QCOMPARE(connections().size(), 1);
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
         // Still listed while connected.
         QCOMPARE(byName(mixers->getDetectedDevices(), stageName), mixer);
