@@ -10,24 +10,22 @@ Column {
     // Fixed when the menu is built: the preset popover wins over the
     // channel popover, and the show popover is the rest.
     readonly property string type: {
-        if (typeof presetsPopover !== "undefined" && presetsPopover.shown)
+        if (presetsPopover.shown)
             return "PRESET"
-        if (typeof channelPopover !== "undefined" && channelPopover.shown)
+        if (channelPopover.shown)
             return "CHANNEL"
         return "SHOW"
     }
     property string typeOverride: ""
     readonly property string effectiveType: typeOverride !== "" ? typeOverride : type
-    property var channel: typeof channelPopover !== "undefined" && channelPopover.channel !== undefined ? channelPopover.channel : null
+    property var channel: channelPopover.channel || null
     readonly property var pictureChannel: channel && channel.isLinked ? channel.leftChannel() : channel
     readonly property var imageIndexParameter: pictureChannel ? pictureChannel.imageIndexParameter() : null
     // Where the picture goes; the popovers' objects unless set.
-    property var preset: typeof presetsPopover !== "undefined" && presetsPopover.preset !== undefined ? presetsPopover.preset : null
+    property var preset: presetsPopover.preset || null
     property var showForChannel: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
-    property var show: typeof showsButtonPopover !== "undefined" && showsButtonPopover.show !== undefined
-                       ? showsButtonPopover.show : null
-    readonly property bool delegateToChannelPopover: typeof presetsPopover !== "undefined"
-                                                     && presetsPopover.delegateToChannelPopover === true
+    property var show: showsButtonPopover.show || null
+    readonly property bool delegateToChannelPopover: presetsPopover.delegateToChannelPopover === true
     // Where the navigation pages go (the popover's stack).
     property var navigationStack: null
 
@@ -38,11 +36,11 @@ Column {
 
     function closeAll(which) {
         closePopovers()
-        if (which.indexOf("preset") >= 0 && typeof presetsPopover !== "undefined")
+        if (which.indexOf("preset") >= 0)
             presetsPopover.shown = false
-        if (which.indexOf("channel") >= 0 && typeof channelPopover !== "undefined")
+        if (which.indexOf("channel") >= 0)
             channelPopover.shown = false
-        if (which.indexOf("show") >= 0 && typeof showsButtonPopover !== "undefined")
+        if (which.indexOf("show") >= 0)
             showsButtonPopover.shown = false
     }
 
@@ -55,11 +53,11 @@ Column {
                 preset.image = imagePath
             closeAll(["preset", "channel"])
         } else if (effectiveType === "CHANNEL") {
-            if (showForChannel && typeof showForChannel.addUserImageAtPath === "function")
+            if (showForChannel)
                 showForChannel.addUserImageAtPath(imagePath, pictureChannel)
             closeAll(["channel"])
         } else if (effectiveType === "SHOW") {
-            if (show && typeof show.addShowImageAtPath === "function")
+            if (show)
                 show.addShowImageAtPath(imagePath)
             closeAll(["show"])
         } else {
@@ -123,7 +121,7 @@ Column {
         text: "Clear Image"
         onClicked: {
             if (menu.effectiveType === "PRESET" || menu.delegateToChannelPopover) {
-                if (menu.preset && typeof menu.preset.clearPresetImage === "function")
+                if (menu.preset)
                     menu.preset.clearPresetImage()
                 menu.closeAll(["preset", "channel"])
             } else if (menu.effectiveType === "CHANNEL") {
@@ -131,7 +129,7 @@ Column {
                     menu.imageIndexParameter.value = 0
                 menu.closeAll(["channel"])
             } else {
-                if (menu.show && typeof menu.show.removeShowImage === "function")
+                if (menu.show)
                     menu.show.removeShowImage()
                 menu.closeAll(["show"])
             }
