@@ -285,6 +285,16 @@ Window {
         onLoaded: item.delegate = mainWindow
     }
     ImportExportSuccessAlert { id: importExportSuccessAlert }
+    // What the connection refused to send is told, not dropped.
+    Notice {
+        id: notice
+        objectName: "notice"
+        z: 900
+    }
+    Connections {
+        target: _mixers.currentDevice
+        function onRequestRefused(request, reason) { notice.show(reason) }
+    }
     ImportExportPopover { id: importExportPopover }
     CameraCapturer { id: cameraCapturer }
     GenericDialog { id: genericDialog }

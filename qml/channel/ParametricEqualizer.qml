@@ -117,6 +117,7 @@ Image {
         Repeater {
             model: editor.analyserOn && !editor.spectrumMode && _mixers.currentDevice ? 31 : 0
             Item {
+                objectName: "analyserBar" + index
                 readonly property var meter: _meterpresentermanager.presenterForParameter(
                                                  _mixers.currentDevice.parameterModel.rtaMeterBand(index))
                 x: box.width * index / 31

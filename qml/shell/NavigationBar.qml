@@ -340,7 +340,8 @@ Rectangle {
                 Text {
                     objectName: "showsButtonName"
                     height: parent.height
-                    width: Math.max(0, parent.width - snapshotNumber.width - dirtyMark.width - 2 * parent.spacing)
+                    // The mark follows the name; a long name is elided before it.
+                    width: Math.min(implicitWidth, Math.max(0, parent.width - snapshotNumber.width - dirtyMark.width - 2 * parent.spacing))
                     text: showsButton.lastSnapshot ? showsButton.lastSnapshot.name : ""
                     color: showsButton.textColor
                     font.pixelSize: Theme.fontShowsSnapshot

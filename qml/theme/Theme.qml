@@ -18,7 +18,6 @@ QtObject {
     readonly property int durationPageSlide: 150 * animationScale   // a navigation stack's pages, its height
     readonly property int durationAlertFade: 150 * animationScale   // an alert fading in and out
     readonly property int durationDialog: 500 * animationScale      // the generic dialog's bounce in and out
-    readonly property int durationNotice: 4000 * animationScale     // how long a notice stays
     // Spring of the slide-over panels.
     readonly property real springVertical: 6.0
     readonly property real springRising: 3.5
@@ -85,6 +84,10 @@ QtObject {
     readonly property color progressFillBorder: "#000000"
     readonly property color noticeFace: "#E61E1F22"     // a notice over the window
     readonly property color noticeText: "#FFFFFF"
+    // How long a notice stays; a reading time, not an animation, so tests
+    // see it too.
+    readonly property int noticeDwellMs: 4000
+    readonly property int noticeMargin: 40           // a notice keeps this far from the window's edges
 
     // ---- Buttons (standard button: face / pressed / border, light and dark) ----
     readonly property color buttonFace: "#DDDDDD"

@@ -16,6 +16,7 @@
 
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQmlProperty>
 #include <QSettings>
 #include <QSignalSpy>
@@ -119,6 +120,16 @@ private:
     {
         QQuickItem* item = gui.find(name, nullptr, false);
         return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+    // Runs an expression in the window's context, as a view would.
+    QVariant eval(const QString& expression)
+    {
+        QQmlExpression e(qmlContext(gui.window()), gui.window(), expression);
+        const QVariant value = e.evaluate();
+        if (e.hasError())
+            qWarning("%s", qPrintable(e.error().toString()));
+        return value;
     }
 
     // A control made in the window's own context, as every view makes it.
@@ -230,6 +241,57 @@ private slots:
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
         GuiDriver::settle();
         QTRY_VERIFY(!gui.find(QStringLiteral("showsSlideover")));
+    }
+
+    // The shows button names the snapshot recalled last, from what the
+    // mixer holds (its last-snapshot and snapshot-modified parameters) and
+    // the show (the snapshot's name); "*" once the mix has changed since.
+    void showsButtonNamesTheLastSnapshot()
+    {
+        closeSlideovers();
+        QQuickItem* button = gui.find(QStringLiteral("showsButton"));
+        QVERIFY(button);
+        QVERIFY(gui.find(QStringLiteral("showsButtonTitle"), button));
+        QCOMPARE(text(QStringLiteral("showsButtonTitle")), QStringLiteral("Shows"));
+        QVERIFY(!gui.find(QStringLiteral("showsButtonNumber"), button));
+
+        // Three snapshots stored on the offline mixer, the third named Verse.
+        const QString show = QStringLiteral("_mixers.currentDevice.currentShow");
+        const int before = eval(show + QStringLiteral(".snapshotCount")).toInt();
+        for (int i = 0; i < 3; ++i)
+            eval(show + QStringLiteral(".storeNewSnapshot()"));
+        QCOMPARE(eval(show + QStringLiteral(".snapshotCount")).toInt(), before + 3);
+        const int verse = before + 2;
+        eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Verse\")").arg(verse));
+        eval(show + QStringLiteral(".loadSnapshotAtIndex(0)"));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonNumber")), QStringLiteral("0"));
+        QCOMPARE(text(QStringLiteral("showsButtonDirty")), QString());
+
+        eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonNumber")), QString::number(verse));
+        QCOMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Verse"));
+        QCOMPARE(text(QStringLiteral("showsButtonDirty")), QString());
+        QVERIFY(!gui.find(QStringLiteral("showsButtonTitle"), button));
+
+        // An edit from the interface marks the snapshot changed.
+        eval(QStringLiteral("_mixers.currentDevice.channelModel.input(0).muteParameter().value = "
+                            "!_mixers.currentDevice.channelModel.input(0).muteParameter().value"));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonDirty")), QStringLiteral("*"));
+        QCOMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Verse"));
+        gui.screenshot(QStringLiteral("02b-shows-button-changed"));
+
+        // A rename shows at once; recalling again clears the mark.
+        eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Chorus\")").arg(verse));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Chorus"));
+        eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonDirty")), QString());
+
+        // Open, the button is the highlight with black text.
+        QVERIFY(gui.click(button));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
+        QCOMPARE(gui.find(QStringLiteral("showsButtonName"), button)->property("color").value<QColor>(), QColor(Qt::black));
+        closeSlideovers();
+        QCOMPARE(gui.find(QStringLiteral("showsButtonName"), button)->property("color").value<QColor>(), QColor(QStringLiteral("#A0F300")));
     }
 
     void standardButtonDraggedOffDoesNotClick()

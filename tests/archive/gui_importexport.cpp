@@ -1,14 +1,19 @@
 // Export and import through the program's own start-up: the presenter as QML
 // reaches it (_importExportPresenter, the ImportExportPresenter module), a
-// show exported and taken in again through the main window's import call.
+// show exported and taken in again through the main window's import call,
+// and a system backup written and read back from the settings view's menu.
 
 #include "StartupHarness.h"
+#include "GuiDriver.h"
 
+#include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
 #include "ShowDatabase.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -27,6 +32,13 @@ private:
 
     QQmlApplicationEngine* engine() const { return m_harness->engine(); }
     QQuickWindow* window() const { return m_harness->window(); }
+
+    // The window's import file dialog (desktop systems only).
+    QObject* importDialog() const
+    {
+        QQmlExpression item(qmlContext(window()), window(), QStringLiteral("importFileDialog.item"));
+        return item.evaluate().value<QObject*>();
+    }
 
     // Runs a script body in a document of its own, as a view would, and
     // gives what it returns.
@@ -120,6 +132,107 @@ private slots:
         QVERIFY(shows->showAtIndex(before)->getPath() != shows->showAtIndex(exported)->getPath());
         run("_importExportPresenter.clearResultText(); return true");
         QCOMPARE(presenter->resultText(), QString());
+    }
+
+    // Setup, Settings, System Backup: Export lists every show for the
+    // archive; Import takes an archive of that kind (any other kind is
+    // refused) and brings the shows back.
+    void systemBackupFromTheSettingsMenu()
+    {
+        GuiDriver gui(engine());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY(window()->property("mainLoaded").toBool());
+        QTRY_VERIFY(!gui.find(QStringLiteral("splash"), nullptr, false));
+        ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+        ShowDatabase* shows = ShowDatabase::singleton();
+        QTemporaryDir outside;
+        QString error;
+        QVERIFY2(run("var show = _showDatabase.createNewShowFromDevice(_mixers.currentDevice, true);"
+                     "show.name = 'Backed up show'; return true",
+                     &error)
+                     .toBool(),
+                 qPrintable(error));
+        const int count = shows->getShowCount();
+
+        // The settings page of the setup slide-over, then its menu.
+        const auto openMenu = [&] {
+            if (!gui.find(QStringLiteral("settingSystemBackup")) && !gui.click(QStringLiteral("setupButton")))
+                return false;
+            return gui.click(QStringLiteral("settingSystemBackup")) && gui.waitFor(QStringLiteral("systemBackupExport"));
+        };
+        QVERIFY(openMenu());
+        QTRY_VERIFY(gui.find(QStringLiteral("systemBackupPopover")));
+        gui.screenshot(QStringLiteral("archive-01-system-backup-menu"));
+        QVERIFY(gui.click(QStringLiteral("systemBackupExport")));
+        QTRY_VERIFY(!gui.find(QStringLiteral("systemBackupPopover")));
+        QVERIFY(presenter->isShown());
+        QCOMPARE(presenter->type(), ImportExportPresenter::System);
+        QVERIFY(!presenter->getIsImport());
+        const QStringList labels = presenter->labels();
+        QCOMPARE(labels.value(0), ImportExportPresenter::headerMarker() + QStringLiteral("Shows"));
+        QCOMPARE(labels.count(QStringLiteral("Backed up show")), 1);
+        QList<int> rows;
+        for (int i = 0; i < labels.size(); ++i) {
+            if (!labels.at(i).startsWith(ImportExportPresenter::headerMarker()))
+                rows << i;
+        }
+        QCOMPARE(rows.size(), count);
+        // What the import/export popover does with the rows the user keeps.
+        const QString archive = presenter->proceedToExportWithIndexes(rows, QStringLiteral("the whole system"),
+                                                                      QStringLiteral("backup"));
+        QVERIFY(archive.endsWith(QStringLiteral(".orvbackup")));
+        presenter->moveFromTo(archive, QUrl::fromLocalFile(outside.path()).toString());
+        presenter->hide();
+        const QString placed = outside.path() + QStringLiteral("/backup.orvbackup");
+        QVERIFY(QFileInfo(placed).isFile());
+        presenter->clearResultText();
+
+        // The show goes, and comes back from the backup.
+        for (int i = 0; i < shows->getShowCount(); ++i) {
+            if (shows->showAtIndex(i)->getName() == QLatin1String("Backed up show"))
+                shows->deleteShow(shows->showAtIndex(i));
+        }
+        QCOMPARE(shows->getShowCount(), count - 1);
+
+        gui.screenshot(QStringLiteral("archive-02-before-import"));
+        QVERIFY(openMenu());
+        QVERIFY(gui.click(QStringLiteral("systemBackupImport")));
+        QTRY_VERIFY(!gui.find(QStringLiteral("systemBackupPopover")));
+        QCOMPARE(presenter->type(), ImportExportPresenter::System);
+        QVERIFY(presenter->getIsImport());
+        // The import file dialog is open; the user picks the backup in it.
+        QObject* dialog = importDialog();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(window(), "pickedImportFile", Q_ARG(QVariant, QVariant(placed))));
+        QVERIFY(!GenericDialogController::singleton()->isShown());
+        QVERIFY(presenter->isShown());
+        QCOMPARE(presenter->importDescription(), QStringLiteral("the whole system"));
+        const QStringList imported = presenter->labels();
+        QCOMPARE(imported.value(0), ImportExportPresenter::headerMarker() + QStringLiteral("Shows"));
+        const int backedUp = imported.indexOf(QStringLiteral("Backed up show"));
+        QVERIFY(backedUp > 0);
+        QVERIFY(presenter->proceedToImportWithIndexes({ backedUp }));
+        presenter->hide();
+        QCOMPARE(shows->getShowCount(), count);
+        QCOMPARE(shows->showAtIndex(count - 1)->getName(), QStringLiteral("Backed up show"));
+        presenter->clearResultText();
+
+        // A shows archive is not a backup: refused, and said so.
+        QVERIFY(QFile::copy(placed, outside.path() + QStringLiteral("/shows.orvshow")));
+        QVERIFY(openMenu());
+        QVERIFY(gui.click(QStringLiteral("systemBackupImport")));
+        QTRY_VERIFY(importDialog()->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(importDialog(), "close"));
+        QVERIFY(QMetaObject::invokeMethod(window(), "pickedImportFile",
+                                          Q_ARG(QVariant, QVariant(outside.path() + QStringLiteral("/shows.orvshow")))));
+        QVERIFY(GenericDialogController::singleton()->isShown());
+        QCOMPARE(GenericDialogController::singleton()->getTitleText(), QStringLiteral("Import Unsuccessful"));
+        GenericDialogController::singleton()->hide(true);
+        QTRY_VERIFY(!gui.find(QStringLiteral("genericDialog")));
+        QCOMPARE(shows->getShowCount(), count);
     }
 };
 
