@@ -285,16 +285,6 @@ Window {
         onLoaded: item.delegate = mainWindow
     }
     ImportExportSuccessAlert { id: importExportSuccessAlert }
-    // What the connection refused to send is told, not dropped.
-    Notice {
-        id: notice
-        objectName: "notice"
-        z: 900
-    }
-    Connections {
-        target: _mixers.currentDevice
-        function onRequestRefused(request, reason) { notice.show(reason) }
-    }
     ImportExportPopover { id: importExportPopover }
     CameraCapturer { id: cameraCapturer }
     GenericDialog { id: genericDialog }
@@ -324,6 +314,18 @@ Window {
         }
     }
 
+    // ---- Notices ----
+    // What the connection refused to send is told, not dropped.
+    Notice {
+        id: notice
+        objectName: "notice"
+        z: 900
+    }
+    Connections {
+        target: _mixers.currentDevice
+        function onRequestRefused(request, reason) { notice.show(reason) }
+    }
+
     // ---- Screen-touch protocol ----
     // Enabled only while a text field is being edited: the first press
     // anywhere then only ends the editing.
@@ -343,6 +345,9 @@ Window {
             }
             mouse.accepted = true
             mainWindow.screenTouched()
+            // The press has ended any editing; should no field have been
+            // left to say so, the next press is the user's all the same.
+            touchCatcher.enabled = false
         }
     }
 

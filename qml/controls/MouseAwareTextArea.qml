@@ -27,6 +27,10 @@ TextArea {
         Qt.inputMethod.commit()
     }
 
+    // Gone while being edited (its panel closed, its view unloaded): the
+    // window's presses are the user's again.
+    Component.onDestruction: if (activeFocus) touchCatcher.enabled = false
+
     onActiveFocusChanged: {
         if (activeFocus)
             touchCatcher.enabled = true

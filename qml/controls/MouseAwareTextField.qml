@@ -28,6 +28,9 @@ TextField {
     }
 
     onActiveFocusChanged: touchCatcher.enabled = activeFocus
+    // Gone while being edited (its panel closed, its view unloaded): the
+    // window's presses are the user's again.
+    Component.onDestruction: if (activeFocus) touchCatcher.enabled = false
     Keys.onReturnPressed: finishEditing()
     Keys.onEnterPressed: finishEditing()
 

@@ -294,6 +294,36 @@ private slots:
         QCOMPARE(gui.find(QStringLiteral("showsButtonName"), button)->property("color").value<QColor>(), QColor(QStringLiteral("#A0F300")));
     }
 
+    // A text field that goes while it is being edited (its panel closed from
+    // elsewhere) leaves the window's presses to the user; and a press while
+    // the catch-all area is on ends the editing and turns the area off, so
+    // at most that one press is taken.
+    void fieldGoneWhileEditedLeavesTheWindowUsable()
+    {
+        closeSlideovers();
+        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false);
+        QVERIFY(alert);
+        alert->setProperty("shown", true);
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        alert->setProperty("shown", false);
+        QTRY_VERIFY(!gui.find(QStringLiteral("renameField"), nullptr, false));
+        QVERIFY(!eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        closeSlideovers();
+
+        eval(QStringLiteral("touchCatcher.enabled = true"));
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(!eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        closeSlideovers();
+    }
+
     void standardButtonDraggedOffDoesNotClick()
     {
         closeSlideovers();
