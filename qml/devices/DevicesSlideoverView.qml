@@ -27,6 +27,7 @@ Item {
 
         HorizontalButtonGroup {
             id: switcher
+            objectName: "devicesTabs"
             visible: view.names.length > 1
             anchors.centerIn: parent
             buttonNames: view.names

@@ -50,7 +50,7 @@ Rectangle {
         width: parent.width
         height: visible ? (isDesktop ? 60 : 40) * _pointY : 0
         HorizontalButtonGroup {
-            objectName: "patchPageButtons"
+            objectName: "patchTabs"
             anchors.centerIn: parent
             height: gHeaderButtonHeight
             width: Math.min(header.width - 16 * _pointX, 120 * _pointX * page.names.length)
