@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QMutexLocker>
 #include <QStringList>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -170,6 +171,9 @@ private:
         StartupHarness harness(argc, argv);                                                           \
         TestClass test(&harness);                                                                     \
         harness.application->start();                                                                \
+        /* QtTest puts in a message handler of its own when the tests start:                  */     \
+        /* the gate's, for what the QML console writes, goes in front of it then.             */     \
+        QTimer::singleShot(0, [] { QmlWarningGate::instance().installMessageHook(); });              \
         int result = QTest::qExec(&test, argc, argv);                                                 \
         {                                                                                             \
             StartupHarness::Recording shutdownMessages;                                               \
