@@ -89,6 +89,8 @@ void MixerWiring::wireConnection(bool on, OrvDevice* mixer, CarilloDevice* conne
     if (!mixer || !connection)
         return;
     wire(on, ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, connection, &CarilloDevice::triggerPushShow);
+    wire(on, ShowDatabase::singleton(), &ShowDatabase::pushShowFailed, connection, &CarilloDevice::pushShowFailed,
+         Qt::QueuedConnection);
     wireRecorder(on, qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()), connection);
     wireRecorder(on, qobject_cast<TidewellMusicInterface*>(mixer->musicInterface()), connection);
 }

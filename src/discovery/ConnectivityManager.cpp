@@ -16,6 +16,7 @@
 #include "WifiSettings.h"
 #include "array_info.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QTimer>
 
@@ -259,8 +260,8 @@ void ConnectivityManager::controllersViewWillAppear()
 
 void ConnectivityManager::controllersViewWillDisappear()
 {
-    if (viewMode == 2)
-        viewMode = 0;
+    int controllers = 2;
+    viewMode.compare_exchange_strong(controllers, 0);
 }
 
 void ConnectivityManager::speakersViewWillAppear()
@@ -656,8 +657,9 @@ void ConnectivityManager::shutDown()
     commsTimer->stop();
     for (QTimer* timer : qAsConst(addressRetryTimers))
         timer->stop();
+    const QDeadlineTimer deadline(quitCloseBoundMs);
     for (CarilloDevice* connection : mixerConnections + speakerConnections) {
         if (connection->getConnectionState() != 5)
-            connection->disconnectFromDevice(true);
+            connection->closeInOrder(deadline);
     }
 }

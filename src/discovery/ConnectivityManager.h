@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 
 class CarilloDevice;
@@ -30,6 +31,8 @@ class ConnectivityManager : public QObject
 
 public:
     static constexpr int commsTickMs = 25;
+    // Well inside the application's bound on the thread's end.
+    static constexpr int quitCloseBoundMs = 1000;
 
     // The manager; the first call builds the controller, which builds the
     // manager and starts the communications thread.
@@ -130,8 +133,9 @@ public slots:
     void browserDropped(QZeroConfService service);
 
     // The application is quitting: stops the timers and closes every device
-    // connection, on the communications thread, so the thread can end with
-    // nothing running. Nothing reconnects afterwards.
+    // connection in order, within quitCloseBoundMs for all of them, on the
+    // communications thread, so the thread can end with nothing running.
+    // Nothing reconnects afterwards.
     void shutDown();
 
 private:
@@ -158,7 +162,8 @@ private:
     QTimer* restartTimer = nullptr;
     QTimer* commsTimer = nullptr;
     Qt::ApplicationState appState = Qt::ApplicationInactive;
-    int viewMode = 0;
+    // Written by the views on the GUI thread, read here.
+    std::atomic<int> viewMode { 0 };
     QZeroConf* browser = nullptr;
     QList<BonjourRecord*> records;
     bool browsing = false;

@@ -28,11 +28,16 @@
 #include "SubscribeMachine.h"
 #include "WriteMachine.h"
 
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <climits>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -297,6 +302,36 @@ void CarilloDevice::disconnectFromDevice(bool fromNotify)
 {
     delayTimer->stop();
     closeConnection('A', fromNotify);
+}
+
+void CarilloDevice::closeInOrder(QDeadlineTimer deadline)
+{
+    delayTimer->stop();
+    QTcpSocket* s = socket;
+    if (ready && s && s->state() == QAbstractSocket::ConnectedState) {
+        tearDownConnection();
+        closing = true;
+        // The end is the socket's own: no slot of the connection runs in it.
+        s->disconnect(this);
+        while (s->bytesToWrite() > 0 && !deadline.hasExpired()
+               && s->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())))) {
+        }
+#ifdef Q_OS_UNIX
+        // FIN now, while the socket still reads: what the mixer sends until
+        // it closes too is read and dropped, so nothing is left unread.
+        if (::shutdown(int(s->socketDescriptor()), SHUT_WR) == 0) {
+            while (s->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+                s->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+                s->readAll();
+            }
+        }
+#endif
+        s->disconnectFromHost();
+        if (s->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+            s->waitForDisconnected(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    // Not ready, or what did not end in time: aborted.
+    closeConnection('A', true);
 }
 
 void CarilloDevice::killPolling()

@@ -14,6 +14,7 @@
 // ---- end handlers ----
 
 #include <QAbstractSocket>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -451,6 +452,12 @@ public slots:
     // Called by the connectivity manager.
     void connectToDevice();
     void disconnectFromDevice(bool fromNotify = false);
+    // The close at quit, when the thread ends right after: the connection
+    // ends in order within the deadline (what is written goes out, the mixer
+    // is told with FIN and read from until it closes too), and only what is
+    // still open then is aborted. A socket closed with unread data, or
+    // receiving after it closed, answers the mixer with a reset.
+    void closeInOrder(QDeadlineTimer deadline);
     void killPolling();
     void connectedIdentify();
     void detectedIdentify();
@@ -481,6 +488,11 @@ public slots:
     void triggerSetShowParameter(QNotification record);
     void triggerNameShow(QNotification record);
     void triggerPushShow(OrvDevice* orvDevice, QString path);
+    // A push for this connection's own mixer that could not start (its lock
+    // refused, its archive not built or not opened): the pushed show is
+    // released and the push machine's refusal handling runs, which sends a
+    // running connect sequence back to the lock status.
+    void pushShowFailed(OrvDevice* orvDevice);
     void triggerPullShow();
     void triggerIpChange(QNotification record);
     void triggerWifiChange(QNotification record);

@@ -394,7 +394,10 @@ void CarilloDevice::carilloHandleMessage(carillo_message* frame)
         WIRE_LOG(error);
         delete reply;
         reply = CarilloMessager::nackCarilloReply(id, code, frame->sequence);
-        cleanUp();
+        // A refused value report changes nothing: its NACK answers it, and
+        // the session with the operations under way goes on.
+        if (id != CARILLO_ID_SET_APP_PARAMETER && id != CARILLO_ID_SET_APP_STRING)
+            cleanUp();
     }
     if (frame->flags & CARILLO_FLAG_NO_ACK) {
         delete reply;

@@ -24,6 +24,7 @@
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
+#include "ShowLibraryLink.h"
 #include "StateEvent.h"
 #include "StoreMachine.h"
 #include "WriteMachine.h"
@@ -271,17 +272,29 @@ void CarilloDevice::triggerNameShow(QNotification record)
 
 void CarilloDevice::triggerPushShow(OrvDevice* orvDevice, QString path)
 {
-    // Only a push meant for this connection's own mixer.
-    if (!orvDevice || !device || orvDevice->record()->name != device->record()->name)
+    // Only a push meant for this connection's own mixer object: compared by
+    // identity, as its name may be renamed on the GUI thread meanwhile.
+    if (!orvDevice || orvDevice != device)
         return;
     replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
     if (!currentTransfer) {
         refuseRequest(QStringLiteral("triggerPushShow"), QStringLiteral("The show archive could not be read."));
+        pushShowFailed(orvDevice);
         return;
     }
     if (!device->isAllShowOperationsLocked())
         device->lockAllShowOperations();
     sendEvent(pushMachine->hitWaypoint(PUSH_START, nullptr));
+}
+
+void CarilloDevice::pushShowFailed(OrvDevice* orvDevice)
+{
+    if (!orvDevice || orvDevice != device)
+        return;
+    // A pushed show left set would make the library take every later push
+    // of this mixer for one under way.
+    ShowLibraryLink::cancelPush(device);
+    sendEvent(pushMachine->pushShowFailed());
 }
 
 void CarilloDevice::triggerPullShow()

@@ -19,6 +19,7 @@
 #include "RecorderBlockSink.h"
 #include "StateEvent.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 
@@ -115,6 +116,19 @@ quint32 CarilloDevice::handleGetMaxMsgWordsReply(carillo_message* frame, QString
     const quint32 words = frame->payload[1];
     if (words < 128 || words > 65538) {
         error = QString::asprintf("GET MAX MESSAGE WORDS reply indicates invalid length %u", words);
+        if (connectMachine->isRunning()) {
+            // Ended here, so the notice says why rather than the clean-up's
+            // unexplained one.
+            dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+            emit go_offline();
+            enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE));
+            carilloDisconnectAlertWithMessage(
+                QStringLiteral("The %1 reports a largest message of %2 words; %3 works only with 128 to 65538 "
+                               "words.  Going offline.")
+                    .arg(deviceModelName())
+                    .arg(words)
+                    .arg(QCoreApplication::applicationName()));
+        }
         return CARILLO_ERROR_INVALID_VALUE;
     }
     setMaxMessageWords(words);

@@ -64,8 +64,9 @@ QString hostMacText()
 }
 
 // "mac.cookie" in the private temporary folder, read by the update flows.
-// Written whole through QSaveFile; when the write fails the old cookie is
-// removed, so no flow reads another device's MAC.
+// Written whole through QSaveFile, and only when its contents change; when
+// the write fails the old cookie is removed, so no flow reads another
+// device's MAC.
 void writeMacCookie(const QString& macText)
 {
     const QString path = TempFolder::filePath(QStringLiteral("mac.cookie"));
@@ -73,8 +74,14 @@ void writeMacCookie(const QString& macText)
         qCWarning(lcProtocol, "Could not write mac.cookie: no private temporary folder");
         return;
     }
-    QSaveFile file(path);
     const QByteArray bytes = macText.toLatin1();
+    // Unchanged: left alone, so the replies a mixer sends unasked cost no
+    // write.
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return;
+    current.close();
+    QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(bytes) == bytes.size() && file.commit()) {
         qCDebug(lcProtocol, "Wrote file %s to disk!", "mac.cookie");
         return;

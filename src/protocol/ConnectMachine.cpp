@@ -518,8 +518,19 @@ StateEvent* ConnectMachine::firmwareStep(QHash<QString, QVariant>* record)
         showVersionMismatchDialog();
         return nullptr;
     }
-    if (deviceXmlVersion != 0)
+    if (deviceXmlVersion != 0) {
+        // No update is offered and this program has no tables for another
+        // data format: nothing can move the sequence on, so end it plainly.
+        goOffline(CARILLO_DISCONNECT_VERSION_MISMATCH);
+        device->carilloDisconnectAlertWithMessage(
+            QStringLiteral("The %1 uses data format version %2, but this %3 app uses version %4.  Please update "
+                           "the firmware of the %1 or %3, then reconnect.")
+                .arg(mixerModelName())
+                .arg(xml)
+                .arg(applicationName())
+                .arg(info->majorXmlVersionForModel(model)));
         return nullptr;
+    }
     if (model == TolvanEnums::CORVANE_MODEL_JESSOP)
         return testTunnel(false);
     return archivedStateCheck();
@@ -551,9 +562,14 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
     ManifestComponent* os =
         manifest ? manifest->component(OrvDeviceInfo::singleton()->firmwareOSComponentId(model)) : nullptr;
     if (!os) {
-        // Without the manifest's OS component there is nothing to send; the
-        // sequence waits as for an unknown application.
+        // Without the manifest's OS component there is nothing to send, and
+        // an updater serves no mixer state: end the connection plainly.
         qCWarning(lcProtocol, "No firmware manifest for model %d: cannot update a device in its updater", int(model));
+        goOffline(CARILLO_DISCONNECT_USER_REQUEST);
+        device->carilloDisconnectAlertWithMessage(
+            QStringLiteral("The %1 is running its firmware updater, and this %2 app has no firmware to install on "
+                           "it.  Please update the firmware of the %1, then reconnect.")
+                .arg(mixerModelName(), applicationName()));
         return;
     }
     device->updateTimer->stop();

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "BonjourRecord.h"
+#include "CarilloDevice.h"
 #include "LocalDiskAudioInterface.h"
 #include "MeterParameter.h"
 #include "MeterPresenter.h"
@@ -8,6 +9,7 @@
 #include "MixerManager.h"
 #include "MixerWiring.h"
 #include "OrvDevice.h"
+#include "ShowDatabase.h"
 #include "TestHome.h"
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
@@ -182,6 +184,22 @@ private slots:
         mixer->setOnline(false);
     }
 
+    // A push the show library could not start reaches the mixer's
+    // connection while the two are wired, and no longer once unwired.
+    void pushFailureReachesConnection()
+    {
+        BonjourRecord record = mixerRecord("Hollins", "Rack");
+        CarilloDevice connection(&record);
+        OrvDevice mixer(false, &record);
+        ShowDatabase* library = ShowDatabase::singleton();
+        MixerWiring::wireConnection(true, &mixer, &connection);
+        QVERIFY(QObject::disconnect(library, &ShowDatabase::pushShowFailed, &connection,
+                                    &CarilloDevice::pushShowFailed));
+        MixerWiring::wireConnection(true, &mixer, &connection);
+        MixerWiring::wireConnection(false, &mixer, &connection);
+        QVERIFY(!QObject::disconnect(library, &ShowDatabase::pushShowFailed, &connection,
+                                     &CarilloDevice::pushShowFailed));
+    }
 };
 
 QTEST_MAIN(tst_MixerWiring)

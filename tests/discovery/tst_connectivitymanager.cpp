@@ -7,6 +7,9 @@
 
 #include <QPointer>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // A browser whose services the test announces; stopping it reports every
@@ -131,6 +134,37 @@ private slots:
         QVERIFY(!manager.isBrowsing());
         QCOMPARE(manager.getViewMode(), 0);
         QCOMPARE(cleared.count(), 0);
+    }
+
+    // The views set the mode on the GUI thread while the communications
+    // thread reads it for every service it reports. Under scripts/tsan.sh
+    // this shows an unsynchronised mode.
+    void viewModeReadAcrossThreads()
+    {
+        ConnectivityManager manager;
+        const QZeroConfService speaker = ScriptedBrowser::make(QStringLiteral("SKERRY_A\u20221A2B3C"),
+                                                               QStringLiteral("127.0.0.1"));
+        std::atomic<bool> done { false };
+        std::atomic<int> reported { 0 };
+        QObject::connect(&manager, &ConnectivityManager::updateDetectedSpeakerFromRecord, &manager,
+                         [&reported](BonjourRecord) { ++reported; }, Qt::DirectConnection);
+        std::atomic<int> calls { 0 };
+        std::thread comms([&] {
+            while (!done || calls == 0) {
+                if (QMetaObject::invokeMethod(&manager, "serviceUpdated", Qt::DirectConnection,
+                                              Q_ARG(QZeroConfService, speaker)))
+                    ++calls;
+            }
+        });
+        for (int i = 0; i < 500; ++i) {
+            manager.controllersViewWillAppear();
+            manager.controllersViewWillDisappear();
+        }
+        done = true;
+        comms.join();
+        QVERIFY(calls > 0);
+        QCOMPARE(manager.getViewMode(), 0);
+        QCOMPARE(reported.load(), 0);
     }
 
     void servicesFilteredByBrandAndModel_data()

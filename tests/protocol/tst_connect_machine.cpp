@@ -632,7 +632,7 @@ void TestConnectMachine::firmware_data()
     QTest::addColumn<int>("xmlOffset");        // added to the model's data-format version
     QTest::addColumn<int>("versionOffset");    // device32 against the manifest's main version
     QTest::addColumn<ComponentVersions>("components");  // reported versions (id -> build)
-    QTest::addColumn<QString>("outcome");      // "sync", "wait", "black", "white", "mismatch", "tunnel"
+    QTest::addColumn<QString>("outcome");      // "sync", "wait", "black", "white", "mismatch", "offline"
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("fullUpdate");
 
@@ -654,10 +654,10 @@ void TestConnectMachine::firmware_data()
     QTest::newRow("equal version") << 12 << true << "main" << 0 << 0 << mains(12, 7) << "sync" << QStringList() << false;
     QTest::newRow("equal version, components differ") << 12 << true << "main" << 0 << 0 << mains(12, 3) << "sync"
                                                       << QStringList() << false;
-    QTest::newRow("equal version, other data format") << 12 << true << "main" << 1 << 0 << mains(12, 7) << "wait"
+    QTest::newRow("equal version, other data format") << 12 << true << "main" << 1 << 0 << mains(12, 7) << "offline"
                                                       << QStringList() << false;
     QTest::newRow("no manifest") << 12 << false << "main" << 0 << 5 << mains(12, 7) << "sync" << QStringList() << false;
-    QTest::newRow("no manifest, other data format") << 12 << false << "main" << 1 << 0 << mains(12, 7) << "wait"
+    QTest::newRow("no manifest, other data format") << 12 << false << "main" << 1 << 0 << mains(12, 7) << "offline"
                                                     << QStringList() << false;
     {
         ComponentVersions c = mains(12, 7);
@@ -708,6 +708,9 @@ void TestConnectMachine::firmware_data()
     QTest::newRow("updater") << 12 << true << "boot" << 0 << 0 << ComponentVersions() << "white"
                              << QStringList { QStringLiteral("c%1a.bin").arg(os12), QStringLiteral("c%1b.bin").arg(os12) }
                              << false;
+    // Nothing to send to an updater without a manifest: refused, not waited on.
+    QTest::newRow("updater, no manifest") << 12 << false << "boot" << 0 << 0 << ComponentVersions() << "offline"
+                                          << QStringList() << false;
     QTest::newRow("other application") << 12 << true << "other" << 0 << 0 << mains(12, 7) << "wait" << QStringList()
                                        << false;
 }
@@ -754,6 +757,8 @@ void TestConnectMachine::firmware()
     for (auto it = components.cbegin(); it != components.cend(); ++it)
         r.insert(QStringLiteral("component%1").arg(it.key()), it.value());
     QSignalSpy syncing(f.connection.get(), &CarilloDevice::syncing_changed);
+    QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
+    resetDialog();
 
     const QString answer = f.hit(CONNECT_SOFT_INFO, r);
     QCOMPARE(f.step(), 16);
@@ -795,7 +800,28 @@ void TestConnectMachine::firmware()
                                                      "download the latest version of Tessara.")
                                           .arg(f.mixer->modelName()));
         QCOMPARE(d->getButtonsText(), (QStringList { QStringLiteral("Download Tessara"), QStringLiteral("Work Offline") }));
+    } else if (outcome == QLatin1String("offline")) {
+        // The connection ends with a notice that names the reason.
+        const bool updater = app == QLatin1String("boot");
+        QCOMPARE(answer, QStringLiteral("-"));
+        QVERIFY(!f.machine->isRunning());
+        QVERIFY(!white->isRunning());
+        QVERIFY(!black->isRunning());
+        QCOMPARE(goOffline.count(), 1);
+        QCOMPARE(queuedDisconnects(*f.connection), QStringList { disconnectRequest(updater ? 1 : 3) });
+        GenericDialogController* d = dialog();
+        QVERIFY(d->isShown());
+        QCOMPARE(d->getTitleText(), QStringLiteral("Disconnection Notice"));
+        const QString reason = updater
+            ? QStringLiteral("The %1 is running its firmware updater").arg(f.mixer->modelName())
+            : QStringLiteral("The %1 uses data format version %2, but this Tessara app uses version %3")
+                  .arg(f.mixer->modelName())
+                  .arg(OrvDeviceInfo::singleton()->majorXmlVersionForModel(m) + xmlOffset)
+                  .arg(OrvDeviceInfo::singleton()->majorXmlVersionForModel(m));
+        QVERIFY2(d->getMessageText().startsWith(reason), qPrintable(d->getMessageText()));
     }
+    if (outcome != QLatin1String("offline"))
+        QCOMPARE(goOffline.count(), 0);
     f.connection->getUpdateTimer()->stop();
 }
 

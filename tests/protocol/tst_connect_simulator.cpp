@@ -184,7 +184,12 @@ private slots:
     void archivedState();
     void showSynchronisation_data();
     void showSynchronisation();
+    void pushAtConnectFails_data();
+    void pushAtConnectFails();
     void lockStatusWait();
+    void malformedReport_data();
+    void malformedReport();
+    void messageSizeTooSmall();
     void faults_data();
     void faults();
     void lostMidway_data();
@@ -478,6 +483,63 @@ void TestConnectSimulator::showSynchronisation()
     ShowDatabase::singleton()->removeAllShows();
 }
 
+// A push of the computer's show that cannot start (the show lock refused,
+// the archive not built, the archive not opened) sends the sequence back to
+// the lock status and the show comparison, and leaves no pushed show behind,
+// so the next answer pushes again.
+void TestConnectSimulator::pushAtConnectFails_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("lock refused") << QStringLiteral("lock");
+    QTest::newRow("archive not built") << QStringLiteral("archive");
+    QTest::newRow("archive not opened") << QStringLiteral("open");
+}
+
+void TestConnectSimulator::pushAtConnectFails()
+{
+    QFETCH(QString, cause);
+
+    Harness h(config());
+    QVERIFY(h.start(12, simulatorShowCrc + 1));
+    // The application's wiring between the show library and the connection.
+    ShowDatabase* library = ShowDatabase::singleton();
+    QObject::connect(library, &ShowDatabase::triggerPushShow, h.device.get(), &CarilloDevice::triggerPushShow);
+    QObject::connect(library, &ShowDatabase::pushShowFailed, h.device.get(), &CarilloDevice::pushShowFailed,
+                     Qt::QueuedConnection);
+    // The computer's show is in the library but has no files: its archive
+    // cannot be built.
+    library->addShow(h.orv->getCurrentShow());
+
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(waitFor([&] { return dialog()->isShown() && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO; },
+                        boundMs));
+        const int from = h.mixer.frameCount();
+        if (round == 1 && cause == QLatin1String("open")) {
+            // Packed, then gone before the connection opens it.
+            emit library->triggerPushShow(h.orv.get(), TempFolder::filePath(QStringLiteral("missing.zip")));
+        } else {
+            if (round == 1 && cause == QLatin1String("lock"))
+                QVERIFY(h.orv->lockAllShowOperations());
+            emit dialog()->didPressButtonAtIndex(2);
+        }
+        const int asked = h.mixer.waitForFrame(
+            SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), boundMs, from);
+        QVERIFY2(asked >= 0, qPrintable(cause));
+        // Lock status 0: the show is compared again and the dialog returns.
+        QVERIFY(waitFor([&] { return h.machine()->getRecheckCount() == 2 * round
+                                     && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO
+                                     && dialog()->isShown(); },
+                        boundMs));
+        QVERIFY(!h.orv->getPushedShow());
+        if (cause == QLatin1String("lock"))
+            h.orv->unlockShowOperations();
+    }
+    QVERIFY(h.machine()->isRunning());
+    QVERIFY(h.isOnline());
+    QVERIFY(!h.orv->isShowOperationsLocked());
+    library->removeAllShows();
+}
+
 void TestConnectSimulator::lockStatusWait()
 {
     Harness h(config());
@@ -496,6 +558,79 @@ void TestConnectSimulator::lockStatusWait()
     h.mixer.sendUnlockChanges(2);
     QVERIFY(h.waitSynchronised());
     QVERIFY(!h.orv->isShowOperationsLocked());
+}
+
+// A malformed value report of a synchronised mixer is refused with the NACK
+// its fault calls for, and the session goes on: values still arrive, nothing
+// is stopped, nothing is disconnected.
+void TestConnectSimulator::malformedReport_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QVector<quint32>>("payload");
+    QTest::addColumn<int>("nack");
+
+    const int set = CARILLO_ID_SET_APP_PARAMETER;
+    // Address words: count << 16 | target << 8 (run form).
+    QTest::newRow("parameter of a target without a list") << set << QVector<quint32> { 0, 0x00017F00u, 5 } << 10;
+    QTest::newRow("parameter run longer than its payload") << set << QVector<quint32> { 0, 0x00030200u, 5 } << 7;
+    // "abcd" fills its word: no terminator inside the payload.
+    QTest::newRow("string without its terminator")
+        << int(CARILLO_ID_SET_APP_STRING) << QVector<quint32> { 0, 0x00010200u, 0x64636261u } << 7;
+}
+
+void TestConnectSimulator::malformedReport()
+{
+    QFETCH(int, id);
+    QFETCH(QVector<quint32>, payload);
+    QFETCH(int, nack);
+
+    Harness h(config());
+    const int pid = 3;
+    h.mixer.setParameter(2, pid, 0);
+    QVERIFY(h.start());
+    QVERIFY(h.waitSynchronised());
+    QVERIFY(h.device->getSubscribeMachine()->isRunning());
+    const int from = h.mixer.frameCount();
+    h.mixer.sendMessage(quint8(id), payload);
+    // The application's NACK is a reply carrying the error code.
+    const int refused = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(id), boundMs, from);
+    QVERIFY(refused >= 0);
+    QCOMPARE(h.mixer.frames().at(refused).payload, QVector<quint32> { quint32(nack) });
+
+    // A value changed on the mixer afterwards still arrives and is answered;
+    // a DISCONNECT would have gone out before that answer.
+    h.mixer.consoleSetParameter(2, pid, 1);
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, refused + 1) >= 0);
+    QCOMPARE(h.orv->parameterModel()->globalParameterList().at(pid)->getBytes(), 1u);
+    QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
+                .isEmpty());
+    QVERIFY(h.isOnline());
+    QVERIFY(h.device->getSubscribeMachine()->isRunning());
+    QCOMPARE(h.goOffline, 0);
+    QVERIFY(!dialog()->isShown());
+}
+
+// A mixer that takes messages of at most 16 words is refused at once, with a
+// notice that says so; the notice outlasts the mixer's DISCONNECT reply.
+void TestConnectSimulator::messageSizeTooSmall()
+{
+    SimulatedMixer::Config c = config();
+    c.maxMessageWords = 16;
+    Harness h(c);
+    QVERIFY(h.start());
+    const int disconnect = h.mixer.waitForFrame(
+        SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
+    QVERIFY(disconnect >= 0);
+    QCOMPARE(h.mixer.frames().at(disconnect).word(1), quint32(CARILLO_DISCONNECT_WRONG_DEVICE));
+    QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+    QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
+    QVERIFY2(dialog()->getMessageText().contains(QStringLiteral("largest message of 16 words")),
+             qPrintable(dialog()->getMessageText()));
+    QCOMPARE(h.goOffline, 1);
+    QVERIFY(!h.machine()->isRunning());
+    QCOMPARE(int(h.device->getMaxMessageWords()), 128);
+    QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE))
+                .isEmpty());
 }
 
 // The mixer goes silent, drops the connection or refuses at a step of the

@@ -19,10 +19,21 @@
 #include "SubscribeMachine.h"
 #include "WriteMachine.h"
 
+#include "CodecTestUtil.h"
+
 #include <QtTest>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <functional>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using Frame = ConnectionTestPeer::Frame;
 using Words = QVector<quint32>;
@@ -51,6 +62,7 @@ private slots:
     void cleanUpWithNothingRunning();
     void cleanUpDuringDeviceDisconnectSendsNoDisconnect();
     void newConnectionResetsMachines();
+    void closeForQuitIsOrderly();
 };
 
 namespace {
@@ -69,6 +81,89 @@ MachineHandle handle(M* (CarilloDevice::*get)() const, W startWaypoint)
              },
              [get](CarilloDevice& d) { return (d.*get)()->isRunning(); } };
 }
+
+// A mixer's end of one connection in plain sockets on a thread of its own,
+// so that it tells an orderly end (FIN) from a reset (RST), which Qt's
+// sockets report alike. It streams a device message every millisecond, as a
+// mixer streams its meters, reads everything, and closes once the
+// application has ended the connection.
+class StreamingPeer
+{
+public:
+    enum End { Open, Orderly, Reset, NoEnd };
+
+    std::atomic<int> end { Open };
+    std::atomic<int> sent { 0 };  // bursts
+    quint16 port = 0;
+    int burst = 20;
+
+    ~StreamingPeer()
+    {
+        stop = true;
+        if (worker.joinable())
+            worker.join();
+        if (listener >= 0)
+            ::close(listener);
+    }
+
+    bool start()
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0
+            || ::listen(listener, 1) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return false;
+        port = ntohs(address.sin_port);
+        worker = std::thread([this] { serve(); });
+        return true;
+    }
+
+private:
+    int listener = -1;
+    std::atomic<bool> stop { false };
+    std::thread worker;
+
+    void serve()
+    {
+        pollfd waiting { listener, POLLIN, 0 };
+        if (::poll(&waiting, 1, 10000) <= 0) {
+            end = NoEnd;
+            return;
+        }
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const QByteArray frame = codectest::rawFrame(CARILLO_ID_PING, CARILLO_FLAG_NO_ACK, 1, {});
+        QElapsedTimer clock;
+        clock.start();
+        char buffer[4096];
+        int result = NoEnd;
+        while (fd >= 0 && !stop && clock.elapsed() < 10000) {
+            ssize_t r = 0;
+            while ((r = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
+            }
+            if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                result = r == 0 ? Orderly : Reset;
+                break;
+            }
+            for (int i = 0; i < burst; ++i) {
+                if (::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) < 0 && errno != EAGAIN
+                    && errno != EWOULDBLOCK)
+                    result = Reset;
+            }
+            if (result != NoEnd)
+                break;
+            ++sent;
+            pollfd readable { fd, POLLIN, 0 };
+            ::poll(&readable, 1, 1);
+        }
+        if (fd >= 0)
+            ::close(fd);
+        end = result;
+    }
+};
 
 QMap<QString, MachineHandle> machines()
 {
@@ -453,6 +548,46 @@ void TestConnectionLifecycle::newConnectionResetsMachines()
     const QList<Frame> q = queued(d);
     QCOMPARE(q.size(), 1);
     QCOMPARE(q[0].id, quint8(CARILLO_ID_PING));
+}
+
+// Closing for good while the mixer streams, as at quit: the connection's
+// thread ends right after the close. The mixer sees the connection end in
+// order (FIN), never a reset, whatever was in flight at the moment; repeated
+// because a close with unread data resets only now and then.
+void TestConnectionLifecycle::closeForQuitIsOrderly()
+{
+    int resets = 0;
+    for (int run = 0; run < 12; ++run) {
+        StreamingPeer peer;
+        QVERIFY(peer.start());
+        BonjourRecord record(QStringLiteral("Hollins\u2022Test"), QHostAddress(QHostAddress::LocalHost), peer.port);
+        QThread thread;
+        auto* device = new CarilloDevice(&record);
+        device->setTickSource(nullptr);
+        device->moveToThread(&thread);
+        thread.start();
+        QMetaObject::invokeMethod(device, [device] { device->connectToDevice(); });
+        QVERIFY(waitFor([&] { return peer.sent >= 20 + run; }, 5000));
+        bool wasReady = false;
+        QMetaObject::invokeMethod(
+            device,
+            [device, &wasReady] {
+                wasReady = device->isReady();
+                device->closeInOrder(QDeadlineTimer(1000));
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+        QVERIFY(wasReady);
+        // What is still open when the thread has gone ends with the process.
+        const bool ended = waitFor([&] { return peer.end != StreamingPeer::Open; }, 2000);
+        Q_UNUSED(ended)
+        delete device;
+        QVERIFY(waitFor([&] { return peer.end != StreamingPeer::Open; }, 5000));
+        QVERIFY(peer.end != StreamingPeer::NoEnd);
+        resets += peer.end == StreamingPeer::Reset;
+    }
+    QCOMPARE(resets, 0);
 }
 
 QTEST_GUILESS_MAIN(TestConnectionLifecycle)

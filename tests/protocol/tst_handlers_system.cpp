@@ -8,7 +8,9 @@
 #include "TempFolder.h"
 #include "TidewellMultitrackInterface.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -152,10 +154,32 @@ void TestHandlersSystem::hardwareInfoReply()
     QFile file(cookie);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("A1:B2:C3:D4:E5:F6"));
+    file.close();
 
+    // The same MAC again (a reply the mixer sends unasked) leaves the cookie
+    // alone; another MAC replaces it.
+    const QDateTime stamp(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    auto cookieTime = [&] { return QFileInfo(cookie).fileTime(QFileDevice::FileModificationTime); };
+    {
+        QFile touch(cookie);
+        QVERIFY(touch.open(QIODevice::ReadWrite) && touch.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(kit.d().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
+    delete next;
+    next = nullptr;
+    QCOMPARE(cookieTime(), stamp);
+    TestFrame other(CARILLO_ID_GET_HARD_INFO, { 0x1005A1B2u, 0xC3D4E5F7u }, CARILLO_FLAG_REPLY);
+    QCOMPARE(kit.d().handleGetHardwareInfoReply(other.get(), error, &next, note), 0u);
+    delete next;
+    next = nullptr;
+    QVERIFY(cookieTime() != stamp);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("A1:B2:C3:D4:E5:F7"));
+
+    const int emitted = spy.size();
     TestFrame bad(CARILLO_ID_GET_HARD_INFO, { 0x1005A1B2u }, CARILLO_FLAG_REPLY);
     QCOMPARE(kit.d().handleGetHardwareInfoReply(bad.get(), error, &next, note), 7u);
-    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.size(), emitted);
 }
 
 // The reply's 4-bit brand field can carry brands this program does not know.

@@ -130,6 +130,8 @@ private slots:
     void requestSlots_data();
     void requestSlots();
     void requestsWithoutConnection();
+    void pushForOwnMixerOnly_data();
+    void pushForOwnMixerOnly();
     void otherRequestSlots();
 
     void deviceSnapshotMessages_data();
@@ -313,6 +315,43 @@ void TestShowEditsSimulator::requestsWithoutConnection()
     QCOMPARE(refused.count(), 5);
     QCOMPARE(device.queuedMessageCount(), 0);
     QVERIFY(!device.getStoreMachine()->isRunning());
+}
+
+// The library's push signal reaches every connection; only the one whose
+// own mixer object it names takes it, another object of the same name
+// included.
+void TestShowEditsSimulator::pushForOwnMixerOnly_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("own mixer") << QStringLiteral("own") << true;
+    QTest::newRow("another object of the same name") << QStringLiteral("twin") << false;
+    QTest::newRow("another mixer") << QStringLiteral("other") << false;
+}
+
+void TestShowEditsSimulator::pushForOwnMixerOnly()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, taken);
+    BonjourRecord record(QStringLiteral("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost), 50001);
+    BonjourRecord otherRecord(QStringLiteral("Hollins\u2022Other"), QHostAddress(QHostAddress::LocalHost), 50001);
+    CarilloDevice device(&record);
+    device.setTickSource(nullptr);
+    OrvDevice own(false, &record);
+    OrvDevice twin(false, &record);
+    OrvDevice other(false, &otherRecord);
+    device.setDevice(&own);
+    const QString path = TempFolder::filePath(QStringLiteral("push-target.zip"));
+    {
+        QFile archive(path);
+        QVERIFY(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(archive.write("PK\x05\x06", 4) == 4);
+    }
+    OrvDevice* mixer = target == QLatin1String("own") ? &own : target == QLatin1String("twin") ? &twin : &other;
+    device.triggerPushShow(mixer, path);
+    QCOMPARE(device.getPushMachine()->isRunning(), taken);
+    QCOMPARE(device.getCurrentTransfer() != nullptr, taken);
+    QFile::remove(path);
 }
 
 void TestShowEditsSimulator::otherRequestSlots()
