@@ -115,8 +115,8 @@ Item {
         readonly property bool fromRight: panel.hidesOnRight
         width: fromRight ? Theme.pointerHeight : Theme.pointerWidth
         height: fromRight ? Theme.pointerWidth : Theme.pointerHeight
-        x: fromRight ? panel.width - Theme.spacingTiny : panel.triangleCenter - Theme.pointerHeight
-        y: fromRight ? panel.triangleCenter - Theme.pointerHeight : 0
+        x: fromRight ? panel.width - Theme.spacingTiny : panel.triangleCenter - Theme.pointerWidth / 2
+        y: fromRight ? panel.triangleCenter - Theme.pointerWidth / 2 : 0
         onPaint: {
             var ctx = getContext("2d")
             ctx.reset()

@@ -60,26 +60,26 @@ QtObject {
     readonly property color panelText: "#000000"        // headings and labels on light panels
     readonly property color headerLine: "#000000"       // the line under a view's header
     readonly property color link: "blue"                // a text that acts as a link
-    readonly property color splash: "#FFFFFF"
+    readonly property color splash: "#FFFFFF"           // the splash page
     readonly property color splashTrack: "#E2E2E2"      // the splash's progress bar, behind the green
-    readonly property color alertShadow: "#55000000"
-    readonly property real alertVeilOpacity: 0.35
+    readonly property color alertShadow: "#55000000"    // under an alert's panel
+    readonly property real alertVeilOpacity: 0.35       // the veil behind an alert, and behind the dialog
     readonly property real dialogVeilOpacity: 0.6
-    readonly property color popoverShadow: "#40000000"
+    readonly property color popoverShadow: "#40000000"  // under a popover's panel
     readonly property color popoverMark: "teal"         // a popover's back mark and check mark
     readonly property color popoverDivider: "lightgrey" // between table cells, under a title bar
-    readonly property color navigationTitleBar: "#eeeeee"
-    readonly property color cellText: "#000000"
+    readonly property color navigationTitleBar: "#eeeeee" // a navigation stack's title bar
+    readonly property color cellText: "#000000"         // a table cell's text
     readonly property color cellDescription: "grey"     // a cell's description and disclosure mark
-    readonly property color cellPressed: "#1A000000"
+    readonly property color cellPressed: "#1A000000"    // over a table cell while pressed
     readonly property color field: "#FFFFFF"            // text fields and areas
     readonly property color fieldDisabled: "#EEEEEE"
     readonly property color fieldText: "#000000"
     readonly property color fieldBorder: "#8C8C8C"
-    readonly property color dialogButton: "#e8e8e8"
+    readonly property color dialogButton: "#e8e8e8"     // the generic dialog's buttons
     readonly property color dialogButtonPressed: "#cfcfcf"
     readonly property color dialogButtonBorder: "#999999"
-    readonly property color progressTrack: "lightgrey"
+    readonly property color progressTrack: "lightgrey"  // the dialog's progress bar
     readonly property color progressTrackBorder: "grey"
     readonly property color progressFillBorder: "#000000"
     readonly property color noticeFace: "#E61E1F22"     // a notice over the window
@@ -123,9 +123,9 @@ QtObject {
     readonly property color eqCurve: "#81be1f"
     readonly property color analyserBar: "#F15F5D"
     readonly property color geqFillOff: "grey"          // a strip's graphic EQ while it is off
-    readonly property color geqMark: "white"
+    readonly property color geqMark: "white"            // a band's level mark, on and off
     readonly property color geqMarkOff: "darkgrey"
-    readonly property color spectrogramEmpty: "black"
+    readonly property color spectrogramEmpty: "black"   // the spectrogram: no history, cold to hot
     readonly property color spectrogramCold: Qt.hsla(0.6666667, 1.0, 0.5, 1.0)
     readonly property color spectrogramMiddle: Qt.hsla(0.3333333, 1.0, 0.5, 1.0)
     readonly property color spectrogramHot: Qt.hsla(0.0, 1.0, 0.5, 1.0)
@@ -135,7 +135,7 @@ QtObject {
     readonly property color connectionOffline: "red"
     readonly property color connectionSyncing: "yellow"
     readonly property color connectionOnline: brandGreen
-    readonly property color connectionDotBorder: "#000000"
+    readonly property color connectionDotBorder: "#000000" // round the connection dot
 
     // ---- Mixer view and channel strips ----
     readonly property color assignmentUnassigned: "#666666"
@@ -156,7 +156,7 @@ QtObject {
     // (area: channel — add new channel colours above this line)
 
     // ---- Routing, groups and quick access ----
-    readonly property color patchPanel: "#FFFFFF"
+    readonly property color patchPanel: "#FFFFFF"       // the patch grid's frame and labels
     readonly property color patchGrid: "#000000"
     readonly property color patchGridLine: "#333333"
     readonly property color patchMark: "#FFFFFF"        // a patched cell (green while pressed)
@@ -213,10 +213,10 @@ QtObject {
     readonly property color detailBoxBorder: "#DDDDDD"
     readonly property color detailSeparator: "#E6E6E6"
     readonly property color cellModelLabel: "#5A5A5A"   // a mixer cell's model, unselected
-    readonly property color moreInfoLine: "#3C3C3C"
-    readonly property color logBackground: "#1E1F22"
+    readonly property color moreInfoLine: "#3C3C3C"     // the version lines of "More"
+    readonly property color logBackground: "#1E1F22"    // the debug page's log
     readonly property color logText: "#D9EDB3"
-    readonly property color cameraVeil: "#88000000"
+    readonly property color cameraVeil: "#88000000"     // the camera view
     readonly property color cameraBackground: "#000000"
     readonly property color cameraFrame: "grey"
     readonly property color cameraText: "white"
@@ -247,17 +247,17 @@ QtObject {
     readonly property int fontLabel: 15              // row labels, slider labels, dialog buttons
     readonly property int fontField: 15              // text fields and areas
     readonly property int fontReadoutValue: 15       // the readout's value
-    readonly property int fontReadoutValueNarrow: 12
+    readonly property int fontLink: 15               // a text that acts as a link (removing a mixer entry)
+    readonly property int fontReadoutValueNarrow: 12 // ... beside two parameter names in a narrow window
     readonly property int fontCamera: 17             // the camera view's bar
     readonly property int fontHeader: 18             // headings of settings and patch pages
-    readonly property int fontCheckMark: 18
+    readonly property int fontCheckMark: 18          // a table cell's check mark
     readonly property int fontPageTitle: 22          // the help title, an empty view's title
-    readonly property int fontDisclosureMark: 24
-    readonly property int fontDialogTitle: 24
+    readonly property int fontDisclosureMark: 24     // a table cell's disclosure mark
+    readonly property int fontDialogTitle: 24        // the generic dialog's title
     readonly property int fontAlertTitleLarge: 25    // the add-by-address alert
     readonly property int fontBackMark: 30           // a navigation stack's back mark
-    readonly property int fontSplash: 40
-    readonly property int fontLink: 15
+    readonly property int fontSplash: 40             // the name on the splash
 
     // ---- Spacing, sizes and radii ----
     readonly property int spacingTiny: 2
@@ -274,29 +274,29 @@ QtObject {
     readonly property int rowHeight: 44              // a table row of a popover
     readonly property int pointerWidth: 32           // the triangle of a popover or slide-over
     readonly property int pointerHeight: 16
-    readonly property int spacingCompact: 6
+    readonly property int spacingCompact: 6         // inside a detail box, round a small link
     readonly property int spacingRow: 10            // between rows and buttons of a panel
     readonly property int spacingForm: 14           // between the rows of a small form
-    readonly property int spacingHelpRows: 18
+    readonly property int spacingHelpRows: 18       // between the help page's rows
     readonly property int spacingCellDescription: 3 // a cell's description above its lower edge
     readonly property int panelPadding: 16          // inside dialogs and alerts
-    readonly property int cellMarginLeft: 16
+    readonly property int cellMarginLeft: 16        // a table cell's text from its edges
     readonly property int cellMarginRight: 20
     readonly property int popoverSideMargin: 16     // a popover keeps this far inside the window
-    readonly property int popoverEdgeMargin: 12
+    readonly property int popoverEdgeMargin: 12     // ... from the upper and lower edges (side pointers)
     readonly property int navSpacing: 6             // between the navigation bar's elements
-    readonly property int navIconInset: 3
-    readonly property int readoutNameMargin: 10
+    readonly property int navIconInset: 3           // a navigation button's picture inside its frame
+    readonly property int readoutNameMargin: 10     // the readout's parameter names from its right edge
     readonly property int slideoverEdge: 4          // a slide-over's green border
-    readonly property int slideoverShadowSpread: 2
+    readonly property int slideoverShadowSpread: 2  // a slide-over's shadow beside it and below it
     readonly property int slideoverShadowDrop: 5
-    readonly property int dialogShadowOffset: 6
+    readonly property int dialogShadowOffset: 6     // the generic dialog's shadow
     readonly property int dialogShadowRadius: 12
     readonly property int cameraTouchMargin: 10     // the camera bar's texts react this far around
-    readonly property int splashMargin: 10
+    readonly property int splashMargin: 10          // the splash picture from the window's edges
     readonly property int splashLetterSpacing: 2
     readonly property int radiusFill: 2             // the fill of a slider or bar
     readonly property int radiusControl: 4          // text fields, dialog buttons, slider tracks
-    readonly property int radiusHelpCell: 10
+    readonly property int radiusHelpCell: 10        // the help page's picture buttons
     readonly property int borderGlow: 3             // the ring round a fader cap while held
 }
