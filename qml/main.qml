@@ -101,8 +101,10 @@ Window {
         return _orvColors.colorAtIndex(parameter.value)
     }
 
-    function pickedImportFile(filePath) {
-        _importExportPresenter.pickedImportArchiveAtPath(filePath)
+    // The import dialog's choice as its URL text; the presenter decodes it
+    // into a local path, once.
+    function pickedImportFile(fileUrl) {
+        _importExportPresenter.pickedImportArchiveAtPath(fileUrl)
     }
 
     // Toggles a slide-over: closes it when it is the open one.
@@ -249,6 +251,31 @@ Window {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
+                mixSelector: mixSelector
+                muteGroupSelector: muteGroupSelector
+                viewGroupSelector: viewGroupSelector
+                mastersSelector: mastersSelector
+            }
+            // The selectors the column opens, beside it, over the views.
+            MixSelector {
+                id: mixSelector
+                anchors.fill: parent
+                allowed: primaryArea.showsMixSelection && !_channelAccess._allMastersChannelsLimited()
+            }
+            MuteGroupSelector {
+                id: muteGroupSelector
+                anchors.fill: parent
+                allowed: primaryArea.showsMixSelection
+            }
+            ViewGroupSelector {
+                id: viewGroupSelector
+                anchors.fill: parent
+                allowed: primaryArea.showsMixSelection
+            }
+            MastersSelector {
+                id: mastersSelector
+                anchors.fill: parent
+                allowed: primaryArea.showsMixSelection
             }
 
             SlideoverContainerView {
@@ -271,7 +298,7 @@ Window {
     RtaPopover { id: rtaPopover }
     ChannelPopover { id: channelPopover }
     FxSelectionPopover { id: fxSelectionPopover }
-    PresetsPopover { id: presetsPopover }
+    PresetsPopover { id: presetPopover; objectName: "presetPopover" }
     AudioImportExportPopover { id: audioImportExportPopover }
     SendSourcePopover { id: sendSourcePopover }
     SnapshotButtonPopover { id: snapshotButtonPopover }

@@ -162,7 +162,7 @@ int benchSync(int tickMs)
             return 1;
         }
         pushNs = timer.nsecsElapsed();
-        archiveBytes = QFileInfo(tempDirectoryPath() + "/Show.zip").size();
+        archiveBytes = h.mixer.file(QStringLiteral("Show.zip")).size();
     }
     GenericDialogController::singleton()->reset(true);
     // Pull: the mixer's show, 99 snapshots, unknown to the library.

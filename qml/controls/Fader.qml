@@ -23,7 +23,7 @@ Item {
 
     readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
     readonly property var masterChannel: presenter ? presenter.masterChannel : null
-    readonly property bool masterIsMatrix: masterChannel ? masterChannel.type === 7 /* matrix */ : false
+    readonly property bool masterIsMatrix: masterChannel ? masterChannel.isMatrix() : false
     readonly property var parameter: {
         if (!faderChannel)
             return null

@@ -10,7 +10,7 @@ Column {
     // Fixed when the menu is built: the preset popover wins over the
     // channel popover, and the show popover is the rest.
     readonly property string type: {
-        if (presetsPopover.shown)
+        if (presetPopover.shown)
             return "PRESET"
         if (channelPopover.shown)
             return "CHANNEL"
@@ -22,10 +22,10 @@ Column {
     readonly property var pictureChannel: channel && channel.isLinked ? channel.leftChannel() : channel
     readonly property var imageIndexParameter: pictureChannel ? pictureChannel.imageIndexParameter() : null
     // Where the picture goes; the popovers' objects unless set.
-    property var preset: presetsPopover.preset || null
+    property var preset: presetPopover.preset || null
     property var showForChannel: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
     property var show: showsButtonPopover.show || null
-    readonly property bool delegateToChannelPopover: presetsPopover.delegateToChannelPopover === true
+    readonly property bool delegateToChannelPopover: presetPopover.delegateToChannelPopover === true
     // Where the navigation pages go (the popover's stack).
     property var navigationStack: null
 
@@ -37,7 +37,7 @@ Column {
     function closeAll(which) {
         closePopovers()
         if (which.indexOf("preset") >= 0)
-            presetsPopover.shown = false
+            presetPopover.shown = false
         if (which.indexOf("channel") >= 0)
             channelPopover.shown = false
         if (which.indexOf("show") >= 0)

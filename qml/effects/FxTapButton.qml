@@ -17,6 +17,8 @@ Rectangle {
 
     // Time of the previous press in ms; -1 before the first.
     property real lastTap: -1
+    // The time of a press in ms (tests tap on a clock of their own).
+    property var clock: function () { return Date.now() }
     property bool lit: false
 
     readonly property real blinkInterval: {
@@ -60,6 +62,6 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
-        onPressed: tapButton.tap(Date.now())
+        onPressed: tapButton.tap(tapButton.clock())
     }
 }

@@ -1,87 +1,187 @@
 import QtQuick 2.15
+import ChannelStripModel 1.0
 import RootPresenter 1.0
 import controls 1.0
-import devices 1.0
+import theme 1.0
 
-// The mixer view: the current mixer with its state; the channel strips
-// take this place.
+// The mixer view: a row of channel strips that scrolls sideways and, at
+// the right edge, the strip of the master whose mix the row shows (in
+// masters mode the row shows the masters and that strip goes). Strips on
+// screen are built at once and the others in the background; a strip off
+// screen draws nothing.
 Item {
     id: view
+    objectName: "mixerView"
 
     readonly property var device: _mixers.currentDevice
+    readonly property var presenter: device ? device.presenter : null
+    readonly property var layout: presenter ? presenter.channelLayout : null
+    readonly property var masterChannel: presenter ? presenter.masterChannel : null
+    readonly property bool isMastersMode: layout !== null && layout.isMastersMode
+    readonly property real stripWidth: showPhoneUI ? Theme.mixStripWidthPhone
+                                                   : isDesktop ? Theme.mixStripWidthDesktop : Theme.mixStripWidthTablet
+    // In the phone layout the menu decides whether this view takes input.
+    property bool acceptsInput: true
+    readonly property alias row: row
+    readonly property int stripCount: strips.count
+    // The strips on screen, by index.
+    readonly property int firstOnScreen: Math.max(0, Math.floor(row.contentX / stripWidth))
+    readonly property int lastOnScreen: Math.floor((row.contentX + row.width - 1) / stripWidth)
 
+    enabled: acceptsInput
+
+    ChannelStripModel {
+        id: strips
+        layout: view.layout
+    }
+
+    // Scrolls the row by whole strips (the channel popover stepping along).
+    function scrollByStrips(count) {
+        var target = Math.max(0, Math.min(row.contentWidth - row.width, row.contentX + count * stripWidth))
+        scroll.stop()
+        scroll.to = target
+        scroll.start()
+    }
+    // Brings a strip of the row on screen.
+    function showStrip(channel) {
+        var index = strips.indexOf(channel)
+        if (index < 0)
+            return
+        if (index < firstOnScreen)
+            scrollByStrips(index - firstOnScreen)
+        else if (index > lastOnScreen)
+            scrollByStrips(index - lastOnScreen)
+    }
+
+    NumberAnimation {
+        id: scroll
+        target: row
+        property: "contentX"
+        duration: Theme.durationFast
+        easing.type: Easing.Linear
+    }
+
+    Connections {
+        target: channelPopover
+        function onSteppedTo(channel, step) { view.scrollByStrips(step) }
+    }
+
+    KleptophobicFlickable {
+        id: row
+        objectName: "stripRow"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: scrollBar.visible ? scrollBar.top : parent.bottom
+        anchors.right: masterStrip.visible ? masterStrip.left : parent.right
+        flickableDirection: Flickable.HorizontalFlick
+        contentWidth: strips.count * view.stripWidth
+        contentHeight: height
+
+        Repeater {
+            model: strips
+            delegate: Item {
+                id: slot
+                objectName: "stripSlot"
+                readonly property bool onScreen: index >= view.firstOnScreen && index <= view.lastOnScreen
+                x: index * view.stripWidth
+                width: view.stripWidth
+                height: row.height
+                Loader {
+                    id: loader
+                    anchors.fill: parent
+                    // Decided when the strip is made: on screen at once,
+                    // else without holding up the frame.
+                    asynchronous: !slot.onScreen
+                    visible: slot.onScreen && status === Loader.Ready
+                    sourceComponent: ChannelStrip {
+                        channel: model.channel
+                        drawing: slot.onScreen
+                        flickable: row
+                    }
+                }
+            }
+        }
+    }
+
+    ChannelStrip {
+        id: masterStrip
+        objectName: "masterStrip"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: view.stripWidth
+        visible: !view.isMastersMode && view.masterChannel !== null
+        channel: view.masterChannel
+        isMasterStrip: true
+    }
+
+    // The offline stand-in mixer: what to do to mix a real one.
     Rectangle {
-        id: card
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 60, 460)
-        height: cardColumn.implicitHeight + 48
-        radius: 12
-        color: "white"
-        border.color: "#1E1F22"
-        border.width: 2
-
-        Column {
-            id: cardColumn
-            x: 24
-            y: 24
-            width: parent.width - 48
-            spacing: 10
-
-            Image {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 150
-                height: 150
-                source: view.device ? _orvdeviceinfo.imageLargeGrey(view.device.model) : ""
-                sourceSize: Qt.size(256, 256)
-                fillMode: Image.PreserveAspectFit
-                smooth: true
-                mipmap: true
-            }
+        objectName: "offlineBanner"
+        visible: view.device !== null && view.device.isDummy()
+        anchors.horizontalCenter: row.horizontalCenter
+        y: Theme.spacingNormal
+        width: Math.min(row.width - 2 * Theme.spacingLarge, offlineRow.implicitWidth + 2 * Theme.spacingLarge)
+        height: 44
+        radius: Theme.radiusLarge
+        color: Theme.withAlpha(Theme.panelDarker, 0.92)
+        border.width: Theme.borderThin
+        border.color: Theme.separatorDark
+        Row {
+            id: offlineRow
+            anchors.centerIn: parent
+            spacing: Theme.spacingLarge
             Text {
-                objectName: "currentDeviceName"
-                width: parent.width
-                text: view.device ? view.device.name : ""
-                font.pixelSize: 28
-                font.bold: true
-                color: "black"
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Offline. Pick a mixer on your network, or add one by its address, to start mixing."
+                color: Theme.textOnDark
+                font.pixelSize: Theme.fontMedium
             }
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 8
-                ConnectionDot {
-                    anchors.verticalCenter: parent.verticalCenter
-                    size: 12
-                }
-                Text {
-                    objectName: "currentDeviceState"
-                    text: !view.device ? ""
-                          : view.device.isDummy() ? "Offline"
-                          : view.device.online ? (view.device.isSyncing || !view.device.isSynchronised ? "Synchronising" : "Connected") : "Not connected"
-                    font.pixelSize: 16
-                    color: _colorScheme.grey
-                }
-            }
-            Text {
-                width: parent.width
-                visible: !!view.device && view.device.isDummy()
-                text: "Pick a mixer on your network, or add one by its address, to start mixing."
-                font.pixelSize: 14
-                color: "#3A3C40"
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-            }
-            Item { width: 1; height: 4 }
             StandardButton {
                 objectName: "chooseMixerButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 200
-                text: view.device && view.device.isDummy() ? "Choose a Mixer" : "Devices"
-                textScale: 0.6
+                anchors.verticalCenter: parent.verticalCenter
+                width: 150
+                text: "Choose a Mixer"
+                textScale: 0.55
                 selected: true
                 onClicked: _rootPresenter.currentSlideover = RootPresenter.SLIDEOVER_DEVICES
             }
+        }
+    }
+
+    // Desktop: a scroll bar under the row that can be dragged.
+    Rectangle {
+        id: scrollBar
+        objectName: "stripScrollBar"
+        visible: isDesktop
+        anchors.left: parent.left
+        anchors.right: row.right
+        anchors.bottom: parent.bottom
+        height: 24
+        color: Theme.panelDarker
+        Rectangle {
+            id: thumb
+            readonly property real fraction: row.contentWidth > 0 ? Math.min(1, row.width / row.contentWidth) : 1
+            width: Math.max(40, scrollBar.width * fraction)
+            height: parent.height - 6
+            y: 3
+            x: row.contentWidth > row.width ? (scrollBar.width - width) * row.contentX / (row.contentWidth - row.width) : 0
+            radius: height / 2
+            color: thumbArea.pressed ? Theme.buttonPressed : Theme.separatorDark
+        }
+        MouseArea {
+            id: thumbArea
+            anchors.fill: parent
+            preventStealing: true
+            function scrollTo(x) {
+                var free = scrollBar.width - thumb.width
+                if (free <= 0)
+                    return
+                var f = Math.max(0, Math.min(1, (x - thumb.width / 2) / free))
+                row.contentX = f * (row.contentWidth - row.width)
+            }
+            onPressed: scrollTo(mouse.x)
+            onPositionChanged: scrollTo(mouse.x)
         }
     }
 }

@@ -56,6 +56,11 @@ Alert {
         color: "red"
         visible: text !== ""
     }
+    component ApplyRefusedText: ErrorText {
+        width: parent ? parent.width : 300
+        wrapMode: Text.WordWrap
+        text: "Nothing was sent: the mixer has not reported its network settings yet. Please try again in a moment."
+    }
     component ConfirmRow: Item {
         property alias key: k.text
         property alias value: v.text
@@ -118,6 +123,10 @@ Alert {
                                                                                                      : alert.lengthError(clientPassword, 1, 32)
             readonly property int networkSecurity: network ? network.authenticationMode : 0
 
+            // Set when the model refused to send (the mixer's own record has
+            // not arrived): the assistant stays open and says so.
+            property bool applyRefused: false
+
             property string page: "type"
             property string nextPage: ""
             // Opacity of the page on show; pages cross-fade through it.
@@ -142,8 +151,16 @@ Alert {
             function goTo(name) {
                 if (name === page || change.running)
                     return
+                applyRefused = false
                 nextPage = name
                 change.restart()
+            }
+            // Closes only when the settings were sent.
+            function applied(sent) {
+                if (sent)
+                    alert.shown = false
+                else
+                    applyRefused = true
             }
             function fitPanel(item, animated) {
                 var w = item.naturalWidth + 32
@@ -327,13 +344,12 @@ Alert {
                     leftText: "Back"; rightText: "Apply"
                     leftName: "brindleApConfirmBack"; rightName: "brindleApApply"
                     onLeftClicked: flow.goTo("accessPoint")
-                    onRightClicked: {
-                        flow.wifi.setToAcccessPoint(flow.apSsid, flow.apSecure ? 3 : 0, flow.apPassword,
-                                                    flow.apChannelText === "Automatic" ? 0 : parseInt(flow.apChannelText),
-                                                    flow.apBroadcast)
-                        alert.shown = false
-                    }
+                    onRightClicked: flow.applied(!!flow.wifi && flow.wifi.setToAcccessPoint(
+                                                     flow.apSsid, flow.apSecure ? 3 : 0, flow.apPassword,
+                                                     flow.apChannelText === "Automatic" ? 0 : parseInt(flow.apChannelText),
+                                                     flow.apBroadcast))
                 }
+                ApplyRefusedText { objectName: "brindleApApplyRefused"; visible: flow.applyRefused }
             }
 
             // 5. External router
@@ -402,14 +418,11 @@ Alert {
                     leftText: "Back"; rightText: "Apply"
                     leftName: "brindleExtConfirmBack"; rightName: "brindleExtApply"
                     onLeftClicked: flow.goTo("external")
-                    onRightClicked: {
-                        if (flow.extStatic)
-                            flow.wifi.setToStaticExternalRouter(flow.extAddress, flow.extSubnet, flow.extGateway)
-                        else
-                            flow.wifi.setToDynamicExternalRouter()
-                        alert.shown = false
-                    }
+                    onRightClicked: flow.applied(!!flow.wifi && (flow.extStatic
+                                                     ? flow.wifi.setToStaticExternalRouter(flow.extAddress, flow.extSubnet, flow.extGateway)
+                                                     : flow.wifi.setToDynamicExternalRouter()))
                 }
+                ApplyRefusedText { objectName: "brindleExtApplyRefused"; visible: flow.applyRefused }
             }
 
             // 7. Wi-Fi choice
@@ -546,11 +559,15 @@ Alert {
                     onLeftClicked: flow.goTo("list")
                     onRightClicked: {
                         var n = flow.network
-                        if (n)
-                            flow.wifi.setToDynamicClient(n.ssid, n.channel, n.authenticationMode, n.encryptionMode, flow.clientPassword)
-                        alert.shown = false
+                        if (!n) {
+                            alert.shown = false
+                            return
+                        }
+                        flow.applied(!!flow.wifi && flow.wifi.setToDynamicClient(n.ssid, n.channel, n.authenticationMode,
+                                                                                  n.encryptionMode, flow.clientPassword))
                     }
                 }
+                ApplyRefusedText { objectName: "brindleClientApplyRefused"; visible: flow.applyRefused }
             }
         }
     }

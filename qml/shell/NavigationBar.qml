@@ -277,6 +277,48 @@ Rectangle {
             iconPrefix: "nav_icons/record"
             kind: RootPresenter.SLIDEOVER_RECORDING
             onClicked: mainWindow.toggleSlideover(kind)
+            // A red dot while recording, a green triangle while playing.
+            Item {
+                id: transport
+                anchors.fill: parent
+                readonly property var multitrack: bar.device ? bar.device.multitrackInterface() : null
+                readonly property var music: bar.device ? bar.device.musicInterface() : null
+                readonly property var localPlayer: bar.device && bar.device.hasLocalDiskAudioInterface() ? _audioInterface : null
+                readonly property bool recording: (multitrack !== null && multitrack.isRecording)
+                                                  || (localPlayer !== null && localPlayer.isRecording)
+                readonly property bool playing: !recording && ((multitrack !== null && multitrack.isPlaying)
+                                                              || (music !== null && music.isPlaying)
+                                                              || (localPlayer !== null && localPlayer.isPlaying))
+                Rectangle {
+                    objectName: "recordDot"
+                    visible: transport.recording
+                    width: 10
+                    height: 10
+                    radius: 5
+                    x: parent.width - width - 4
+                    y: 4
+                    color: Theme.recordDot
+                }
+                Canvas {
+                    objectName: "playTriangle"
+                    visible: transport.playing
+                    width: 10
+                    height: 10
+                    x: parent.width - width - 4
+                    y: 4
+                    onPaint: {
+                        var ctx = getContext("2d")
+                        ctx.reset()
+                        ctx.fillStyle = Theme.playTriangle
+                        ctx.beginPath()
+                        ctx.moveTo(0, 0)
+                        ctx.lineTo(width, height / 2)
+                        ctx.lineTo(0, height)
+                        ctx.closePath()
+                        ctx.fill()
+                    }
+                }
+            }
         }
         NavButton {
             id: qapButton
@@ -285,6 +327,22 @@ Rectangle {
             iconPrefix: "nav_icons/qap"
             kind: RootPresenter.SLIDEOVER_QUICKACCESSPANEL
             onClicked: mainWindow.toggleSlideover(kind)
+            // While any channel is soloed, "SOLO" over the upper half.
+            Rectangle {
+                objectName: "soloMark"
+                visible: bar.device !== null && bar.device.channelModel.anySoloEnabled
+                width: parent.width
+                height: parent.height / 2
+                radius: parent.radius
+                color: Theme.black
+                Text {
+                    anchors.centerIn: parent
+                    text: "SOLO"
+                    color: Theme.soloMark
+                    font.pixelSize: Theme.fontSmall
+                    font.bold: true
+                }
+            }
         }
         Rectangle {
             id: showsButton

@@ -18,6 +18,8 @@ QtObject {
     readonly property int durationPageSlide: 150 * animationScale   // a navigation stack's pages, its height
     readonly property int durationAlertFade: 150 * animationScale   // an alert fading in and out
     readonly property int durationDialog: 500 * animationScale      // the generic dialog's bounce in and out
+    // The turn of a page between its modern and vintage forms.
+    readonly property int durationFlip: 500 * animationScale
     // Spring of the slide-over panels.
     readonly property real springVertical: 6.0
     readonly property real springRising: 3.5
@@ -144,6 +146,47 @@ QtObject {
     readonly property color soloHard: "#DEA300"
     readonly property color soloSoft: "#B18200"
     readonly property color mainOutputAssign: "#4A4A4A"
+    // Strips: the meter column, the selection frame, names and the
+    // processing boxes.
+    readonly property color meterTrack: "#0B0B0C"
+    readonly property color meterLow: "#3DBE29"
+    readonly property color meterHigh: "#F2C21B"
+    readonly property color meterClip: "#E02020"
+    readonly property color meterPeak: "#FFFFFF"
+    readonly property color gainReduction: "#F08A24"
+    readonly property color stripSelectedFrame: "#FFD800"
+    readonly property color stripDivider: "#0B0B0C"
+    readonly property color stripBox: "#1E1F22"          // routing button, EQ and dynamics boxes
+    readonly property color stripBoxBorder: "#0B0B0C"
+    readonly property color stripBoxText: "#DDDDDD"
+    readonly property color stripBoxMuted: "#8C8C8C"
+    readonly property color stripTrimBar: "#4EA3D9"
+    readonly property color phantomMark: "#E02020"
+    readonly property color stripNameBox: "#151517"
+    readonly property color stripNameText: "#FFFFFF"
+    readonly property color stripShortName: "#C8C8C8"
+    readonly property color stripButtonFace: "#3A3C40"   // mute and solo while off
+    readonly property color stripButtonText: "#FFFFFF"
+    readonly property color stripButtonPressed: "#26272A"
+    readonly property color muteGroupAssign: "#C60000"   // an assigned mute-group label
+    readonly property color iconOnMaster: "#D0D0D0"
+    readonly property color iconOnInput: "#8C8E94"
+    readonly property color stripDropHighlight: "#A0F300"
+    // The selection column and its selectors.
+    readonly property color selectionColumn: "#1E1F22"
+    readonly property color selectionHeader: "#8C8C8C"
+    readonly property color selectionCell: "#2C2D31"
+    readonly property color selectionCellText: "#DDDDDD"
+    readonly property color selectionCellOn: "#669900"
+    readonly property color selectionMuteOn: "#C60000"
+    readonly property color selectorPanel: "#2C2D31"
+    readonly property color selectorPanelBorder: "#0B0B0C"
+    readonly property color selectorCell: "#3A3C40"
+    readonly property color selectorCellHover: "#5A5C62"
+    readonly property color selectorBackdrop: "#40000000"
+    readonly property int mixStripWidthPhone: 76
+    readonly property int mixStripWidthDesktop: 99
+    readonly property int mixStripWidthTablet: 108
     // (area: mixer — add new mixer colours above this line)
 
     // ---- Channel processing views ----
@@ -153,6 +196,40 @@ QtObject {
     readonly property color eqBand4: "#B942C8"
     readonly property color dynamicsEnabled: "#04E602"
     readonly property color dynamicsDisabled: "#808080"
+    // The filters' fills, as the curve draws them.
+    readonly property color eqHighPass: "#00C000"
+    readonly property color eqLowPass: "#42C8B9"
+    // Pages and their boxes.
+    readonly property color channelPage: "#AAAAAA"
+    readonly property color processingPanel: "#2B2C30"
+    readonly property color processingPanelBorder: "#1E1F22"
+    readonly property color processingTitle: "#DDDDDD"
+    readonly property color processingLabel: "#B8B9BD"
+    readonly property color switcherStrip: "#1E1F22"
+    // Analyser bars of the graphic EQ and their peak lines.
+    readonly property color analyserPeak: "#FFD4D3"
+    // Graphic EQ: the screen behind the sliders and its scale lines.
+    readonly property color geqScreen: "#16170F"
+    readonly property color geqScaleLine: "#33352A"
+    readonly property color geqZeroLine: "#5A5D48"
+    // Dynamics graphs: screen, grid and handles.
+    readonly property color dynamicsScreen: "#0E0F10"
+    readonly property color dynamicsGrid: "#26282C"
+    readonly property color dynamicsHandle: "#F2F2F2"
+    readonly property color dynamicsHandleSelected: "#A2F123"
+    readonly property color dynamicsHandleText: "#1E1F22"
+    // Vintage faces: the panel, its engraved labels, the needle meter.
+    readonly property color vintagePanel: "#2A2623"
+    readonly property color vintagePanelBorder: "#141210"
+    readonly property color vintageLabel: "#E8DCC0"
+    readonly property color vintageButtonLit: "#C9A227"
+    readonly property color needleFace: "#F1E7C8"
+    readonly property color needleInk: "#2A2623"
+    readonly property color needleRedZone: "#B5322E"
+    readonly property color needle: "#1E1F22"
+    // Mic pre strips.
+    readonly property color micPreStrip: "#2B2C30"
+    readonly property color phantomOn: "#C60000"
     // (area: channel — add new channel colours above this line)
 
     // ---- Routing, groups and quick access ----
@@ -176,6 +253,16 @@ QtObject {
     readonly property color tapFace: "#444444"          // the tap tempo button, dark and lit
     readonly property color tapLit: "#2e70b7"
     readonly property real rackTintAlpha: 0x44 / 255
+    readonly property color fxRackPanel: "#26272A"       // the effects view's panel of rows
+    readonly property color fxRackHeader: "#1B1C1F"      // its header strip and the rack tiles' ground
+    readonly property color fxRowName: "#DDDDDD"         // a row's name on the panel
+    readonly property color fxTabText: ink               // an FX return's tab, unselected
+    readonly property color fxTabSelectedText: white
+    readonly property color fxTapIdle: "#3A3C40"         // a tap button between blinks
+    readonly property color fxPopoverHeader: "#6A6C72"   // family titles of the type list
+    readonly property color fxPopoverHighlight: "#E6E6E6" // the entry the keyboard is on
+    readonly property int fxRowHeight: 32                // a row of the effects view, in every style
+    readonly property int fxButtonFont: 13               // the labels of a row's buttons
     // (area: effects — add new effects colours above this line)
 
     // ---- Shows and presets ----
@@ -231,6 +318,12 @@ QtObject {
     }
     // A colour with the given alpha (0..1).
     function withAlpha(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
+
+    // ---- Effect type colours ----
+    // An effect type's colour as the effects model gives it (six hex digits),
+    // full and as the rack tint (alpha 0x44).
+    function fxColour(hex) { return "#" + hex }
+    function fxTint(hex) { return "#" + ("0" + Math.round(rackTintAlpha * 255).toString(16)).slice(-2) + hex }
 
     // ---- Fonts ----
     readonly property int fontTiny: 8

@@ -9,13 +9,16 @@
 #include "ChannelLayout.h"
 #include "ChannelLinker.h"
 #include "ChannelPresenter.h"
+#include "ChannelStripModel.h"
 #include "ColorScheme.h"
 #include "ConnectivityManager.h"
 #include "ControllerViewPresenter.h"
 #include "Debugger.h"
 #include "Device.h"
+#include "DynamicsCurve.h"
 #include "EqualizerWidget.h"
 #include "ParameterControl.h"
+#include "FxPageModel.h"
 #include "FxParameterModel.h"
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
@@ -58,6 +61,7 @@
 #include "SkerryDeviceInfo.h"
 #include "Snapshot.h"
 #include "SpeakerManager.h"
+#include "StripMeter.h"
 #include "TSAPP.h"
 #include "Taper.h"
 #include "TaperDistributor.h"
@@ -138,6 +142,14 @@ void registerTypes()
     qmlRegisterType<EqualizerWidget>("EqualizerWidget", 1, 0, "EqualizerWidget");
     // The one binding of every fader, slider and knob to its parameter.
     qmlRegisterType<ParameterControl>("ParameterControl", 1, 0, "ParameterControl");
+    // The mixer view's row of strips, following the layout row by row, and
+    // the strip meters drawn on the scene graph.
+    qmlRegisterType<ChannelStripModel>("ChannelStripModel", 1, 0, "ChannelStripModel");
+    qmlRegisterType<StripMeter>("StripMeter", 1, 0, "StripMeter");
+    // The effects view's rows of one FX return, a page at a time.
+    qmlRegisterType<FxPageModel>("FxPageModel", 1, 0, "FxPageModel");
+    // The transfer curve of the gate and compressor graphs.
+    qmlRegisterType<DynamicsCurve>("DynamicsCurve", 1, 0, "DynamicsCurve");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }

@@ -15,6 +15,7 @@
 #include "MixerManager.h"
 #include "MixerWiring.h"
 #include "OrvDevice.h"
+#include "OrvDeviceIcons.h"
 #include "OrvDeviceInfo.h"
 #include "OrvDevicePresenter.h"
 #include "OrvDeviceReadoutViewModel.h"
@@ -22,9 +23,12 @@
 #include "PresetDatabase.h"
 #include "QmlRegistration.h"
 #include "ScaleFactor.h"
+#include "Show.h"
 #include "ShowDatabase.h"
+#include "ShowUserImage.h"
 #include "SpeakerManager.h"
 #include "UpdateFlows.h"
+#include "UserImageList.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -133,6 +137,13 @@ void TessaraApplication::start()
         [] { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); });
     QObject::connect(MixerManager::singleton(), &MixerManager::currentDeviceChanged, ChannelServices::notifier(),
                      &CurrentDeviceNotifier::currentDeviceChanged);
+    // The strips' pictures: built-in icons and the current show's user images.
+    ChannelServices::setIconPathProvider([](int index) { return OrvDeviceIcons::singleton()->iconAtIndex(index); });
+    ChannelServices::setUserImagePathProvider([](Show* show, int index) {
+        UserImageList* images = show ? show->getUserImages() : nullptr;
+        ShowUserImage* image = images ? images->userImageAtIndex(index) : nullptr;
+        return image ? image->getPath() : QString();
+    });
 
     QObject* connectivity = ConnectivityManager::get_instance();
     connectMixerManager(connectivity, MixerManager::singleton());

@@ -1,19 +1,25 @@
 #include "ImportExportPresenter.h"
 
+#include "FolderRemover.h"
 #include "GenericDialogController.h"
 #include "ImportDescription.h"
 #include "LocalDiskAudioInterface.h"
 #include "LogCategories.h"
 #include "OrvDeviceCompression.h"
 #include "PresetDatabase.h"
+#include "ProgressBarController.h"
 #include "ShowData.h"
 #include "ShowDatabase.h"
 #include "TolvanUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -62,6 +68,19 @@ QString extensionOf(const QString& path)
 
 } // namespace
 
+// What a part of an import shares with its thread. The counts are the GUI
+// thread's alone.
+struct ImportExportPresenter::Job
+{
+    std::atomic<bool> cancelled { false };
+    QPointer<QThread> thread;
+    int shows = 0;
+    int presets = 0;
+    int refused = 0;
+    QString staging;
+    PresetDatabase::Numbering numbering;
+};
+
 ImportExportPresenter* ImportExportPresenter::singleton()
 {
     static ImportExportPresenter* const instance = new ImportExportPresenter;
@@ -76,6 +95,27 @@ ImportExportPresenter::ImportExportPresenter(QObject* parent)
     qRegisterMetaType<Preset::PresetType>("Preset::PresetType");
     qRegisterMetaType<ImportExportPresenter::ImportExportType>("ImportExportPresenter::ImportExportType");
     connect(this, &ImportExportPresenter::typeChanged, this, &ImportExportPresenter::labelsChanged);
+    // A part under way stops at its next item when the program quits, and
+    // is waited for a short while.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (!m_job)
+                return;
+            m_job->cancelled = true;
+            if (m_job->thread)
+                m_job->thread->wait(3000);
+        });
+    }
+}
+
+// The thread of a part under way calls back into this object: it is stopped
+// and waited for first.
+ImportExportPresenter::~ImportExportPresenter()
+{
+    if (m_job && m_job->thread) {
+        m_job->cancelled = true;
+        m_job->thread->wait();
+    }
 }
 
 // ---- Set-up -------------------------------------------------------------------------
@@ -84,8 +124,10 @@ void ImportExportPresenter::setType(ImportExportType type, bool isImport)
 {
     const int oldType = m_type;
     m_type = type;
-    if (!isImport && !m_importFolder.isEmpty())
+    if (!isImport && !m_importFolder.isEmpty()) {
         m_importFolder.clear();
+        m_importRows.clear();
+    }
     m_showList.clear();
     m_presetList.clear();
     if (isImport != m_isImport) {
@@ -322,7 +364,7 @@ QStringList ImportExportPresenter::labels()
     if (m_isImport)
         qCDebug(lcArchive, "### labelsForImport()!");
     QStringList result;
-    for (const ImportRow& row : m_isImport ? importRows() : exportRows())
+    for (const ImportRow& row : m_isImport ? m_importRows : exportRows())
         result.append(row.label);
     return result;
 }
@@ -333,7 +375,7 @@ QStringList ImportExportPresenter::images()
     if (!m_isImport && m_type == Audio)
         return {};
     QStringList result;
-    for (const ImportRow& row : m_isImport ? importRows() : exportRows())
+    for (const ImportRow& row : m_isImport ? m_importRows : exportRows())
         result.append(row.image);
     return result;
 }
@@ -545,12 +587,41 @@ void ImportExportPresenter::moveFromTo(QString from, QString to)
 
 // ---- Import -------------------------------------------------------------------------
 
-QList<ImportExportPresenter::ImportRow> ImportExportPresenter::importRows() const
+namespace {
+
+// The shared progress value, posted only when it moves by a thousandth, so
+// a large import does not flood the GUI thread.
+class ProgressSteps
+{
+public:
+    void report(qint64 done, qint64 total)
+    {
+        const int step = total > 0 ? int(done * 1000 / total) : 0;
+        if (step == m_step)
+            return;
+        m_step = step;
+        ProgressBarController::singleton()->setProgress(double(step) / 1000.0);
+    }
+
+private:
+    int m_step = -1;
+};
+
+// Items staged on the import's thread are handed to the libraries in
+// batches: a batch is placed in one turn of the GUI thread's loop.
+constexpr int batchItems = 64;
+constexpr qint64 batchNs = 50 * 1000 * 1000;
+
+} // namespace
+
+QList<ImportExportPresenter::ImportRow> ImportExportPresenter::rowsOfArchive(const QString& folder,
+                                                                              const std::atomic<bool>* cancelled)
 {
     QList<ImportRow> rows;
-    if (m_importFolder.isEmpty())
+    if (folder.isEmpty())
         return rows;
-    const QDir root(m_importFolder);
+    const auto stopped = [cancelled] { return cancelled && cancelled->load(); };
+    const QDir root(folder);
     const bool hasShows = QFileInfo(root.filePath(QStringLiteral("shows"))).isDir();
     const bool hasPresets = QFileInfo(root.filePath(QStringLiteral("presets"))).isDir();
 
@@ -558,10 +629,12 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::importRows() cons
         ImportRow header;
         header.label = headerMarker() + QStringLiteral("Shows");
         rows.append(header);
-        for (const QFileInfo& folder : sortedEntries(root.filePath(QStringLiteral("shows")), QDir::Dirs)) {
+        for (const QFileInfo& show : sortedEntries(root.filePath(QStringLiteral("shows")), QDir::Dirs)) {
+            if (stopped())
+                return rows;
             ImportRow row;
             row.kind = ImportRow::ShowFolder;
-            row.path = folder.absoluteFilePath();
+            row.path = show.absoluteFilePath();
             row.label = unnamedIfEmpty(ShowData::getShowNameFromFile(row.path + QStringLiteral("/Show.dat")),
                                        QStringLiteral("(Unnamed)"));
             row.image = firstPictureUrl(row.path, QStringLiteral("Show"));
@@ -576,11 +649,13 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::importRows() cons
             rows.append(header);
             const QFileInfoList files = sortedEntries(typeFolder.absoluteFilePath(), QDir::Files);
             if (files.isEmpty()) {
-                for (const QFileInfo& folder : sortedEntries(typeFolder.absoluteFilePath(), QDir::Dirs)) {
+                for (const QFileInfo& preset : sortedEntries(typeFolder.absoluteFilePath(), QDir::Dirs)) {
+                    if (stopped())
+                        return rows;
                     ImportRow row;
                     row.kind = ImportRow::PresetEntry;
                     row.presetType = type;
-                    row.path = folder.absoluteFilePath();
+                    row.path = preset.absoluteFilePath();
                     row.label = Preset::getNameFromFile(row.path + QStringLiteral("/meta"));
                     row.image = firstPictureUrl(row.path, QStringLiteral("image"));
                     rows.append(row);
@@ -592,6 +667,8 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::importRows() cons
             // preset is left out of the rows and of the import alike, so the
             // positions stay those of the rows.
             for (const QFileInfo& file : files) {
+                if (stopped())
+                    return rows;
                 const QString folderPath = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
                 if (!QFileInfo(folderPath).isDir())
                     QDir().mkpath(folderPath);
@@ -621,6 +698,41 @@ QString ImportExportPresenter::importDescription() const
     return m_importFolder.isEmpty() ? QString() : ImportDescription::fromFolder(m_importFolder);
 }
 
+void ImportExportPresenter::startJob(const std::shared_ptr<Job>& job, const QString& title, std::function<void()> work)
+{
+    m_job = job;
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    dialog->reset(false);
+    dialog->setTitleText(title);
+    dialog->setMessageText(QString());
+    dialog->addButton(QStringLiteral("Cancel"));
+    dialog->setShowProgressBar(true);
+    const std::weak_ptr<Job> weak = job;
+    connect(dialog, &GenericDialogController::didPressButtonAtIndex, this, [weak] {
+        if (const std::shared_ptr<Job> running = weak.lock())
+            running->cancelled = true;
+        ProgressBarController::singleton()->setDescription(QStringLiteral("Cancelling..."));
+    });
+    dialog->setOwner(this);
+    dialog->show();
+    job->thread = QThread::create(std::move(work));
+    connect(job->thread, &QThread::finished, job->thread, &QObject::deleteLater);
+    job->thread->start();
+}
+
+void ImportExportPresenter::endJob(const std::shared_ptr<Job>& job)
+{
+    if (m_job == job)
+        m_job.reset();
+    GenericDialogController::singleton()->withdraw(this);
+}
+
+void ImportExportPresenter::cancel()
+{
+    if (m_job)
+        m_job->cancelled = true;
+}
+
 void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
 {
     const QString extension = fileExtensionForType(ImportExportType(m_type));
@@ -635,19 +747,61 @@ void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
         dialog->show();
         return;
     }
-    path = TolvanUtils::localPath(path);
-    const QString folder = OrvDeviceCompression::unzipImportFile(path);
+    if (m_job) {
+        qCWarning(lcArchive, "an import is under way; %s is not opened", qUtf8Printable(path));
+        return;
+    }
+    // A URL (from the file dialog) is decoded here, once; a local path is
+    // taken as it stands.
+    const QString local = TolvanUtils::localPath(path);
+    auto job = std::make_shared<Job>();
+    startJob(job, QStringLiteral("Opening Archive"), [this, job, local] {
+        ProgressBarController::singleton()->setDescription(QStringLiteral("Unpacking..."));
+        ProgressSteps steps;
+        const QString folder = OrvDeviceCompression::unzipImportFile(local, [&](int done, int total) {
+            steps.report(done, total);
+            return !job->cancelled;
+        });
+        QList<ImportRow> rows;
+        if (!folder.isEmpty() && !job->cancelled) {
+            ProgressBarController::singleton()->setDescription(QStringLiteral("Reading the archive..."));
+            rows = rowsOfArchive(folder, &job->cancelled);
+        }
+        QMetaObject::invokeMethod(this, [this, job, folder, rows] { finishPick(job, folder, rows); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void ImportExportPresenter::finishPick(const std::shared_ptr<Job>& job, const QString& folder,
+                                       const QList<ImportRow>& rows)
+{
+    endJob(job);
+    if (job->cancelled) {
+        // The work folder may hold the new archive already: an import still
+        // pending there is gone.
+        if (!folder.isEmpty() && !m_importFolder.isEmpty()) {
+            m_importFolder.clear();
+            m_importRows.clear();
+            emit typeChanged();
+        }
+        return;
+    }
     if (folder.isEmpty()) {
-        qCWarning(lcArchive, "could not unpack %s", qUtf8Printable(path));
+        qCWarning(lcArchive, "the picked archive could not be unpacked");
         setResultText(QStringLiteral("Sorry, an error occured. Please try again!"));
         return;
     }
-    openUnpackedArchive(folder);
+    m_importFolder = folder;
+    m_importRows = rows;
+    emit typeChanged();
+    m_shown = true;
+    emit shownChanged();
 }
 
 void ImportExportPresenter::openUnpackedArchive(const QString& folder)
 {
     m_importFolder = folder;
+    m_importRows = rowsOfArchive(folder, nullptr);
     emit typeChanged();
     m_shown = true;
     emit shownChanged();
@@ -657,31 +811,129 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
 {
     if (m_importFolder.isEmpty())
         return false;
-    const QDir root(m_importFolder);
-    const bool hasShows = QFileInfo(root.filePath(QStringLiteral("shows"))).isDir();
-    const bool hasPresets = QFileInfo(root.filePath(QStringLiteral("presets"))).isDir();
-    const QList<ImportRow> rows = importRows();
-    PresetDatabase* presets = PresetDatabase::userPresetDatabase();
-    for (int p = 0; p < rows.size(); ++p) {
-        const ImportRow& row = rows.at(p);
-        if (row.kind == ImportRow::Header || !indexes.contains(p))
-            continue;
-        // Both libraries add under a new number: nothing already there is
-        // replaced.
-        if (row.kind == ImportRow::ShowFolder)
-            ShowDatabase::singleton()->addImportedShowAtPath(row.path);
-        else if (!presets->createAndAddNewPresetFromImportedFile(row.presetType, row.path))
-            qCWarning(lcArchive, "the preset %s was not imported", qUtf8Printable(row.path));
+    if (m_job) {
+        qCWarning(lcArchive, "an import is under way; nothing more is taken in");
+        return false;
     }
-    QString text = QStringLiteral("Successfully imported ");
-    if (hasShows && hasPresets)
-        text += QStringLiteral("shows and presets!");
-    else if (hasShows)
-        text += QStringLiteral("shows!");
-    else if (hasPresets)
-        text += QStringLiteral("presets!");
-    setResultText(text);
+    const QSet<int> chosen(indexes.cbegin(), indexes.cend());
+    QList<ImportRow> selected;
+    bool anyPreset = false;
+    for (int p = 0; p < m_importRows.size(); ++p) {
+        const ImportRow& row = m_importRows.at(p);
+        if (row.kind == ImportRow::Header || !chosen.contains(p))
+            continue;
+        selected.append(row);
+        anyPreset = anyPreset || row.kind == ImportRow::PresetEntry;
+    }
+    // Both libraries are built here, on their thread, before any item is
+    // staged into them.
+    ShowDatabase* shows = ShowDatabase::singleton();
+    PresetDatabase::userPresetDatabase();
+    auto job = std::make_shared<Job>();
+    if (anyPreset)
+        job->staging = PresetDatabase::newImportStagingFolder();
+    startJob(job, QStringLiteral("Importing"), [this, job, selected, shows] {
+        ProgressBarController::singleton()->setDescription(
+            QStringLiteral("Importing %1 of %2...").arg(0).arg(selected.size()));
+        ProgressSteps steps;
+        QStringList stagedShows;
+        QList<PresetDatabase::StagedPreset> stagedPresets;
+        int refused = 0;
+        QElapsedTimer sinceBatch;
+        sinceBatch.start();
+        const auto handOver = [&] {
+            if (stagedShows.isEmpty() && stagedPresets.isEmpty())
+                return;
+            QMetaObject::invokeMethod(
+                this, [this, job, stagedShows, stagedPresets] { placeBatch(job, stagedShows, stagedPresets); },
+                Qt::QueuedConnection);
+            stagedShows.clear();
+            stagedPresets.clear();
+            sinceBatch.restart();
+        };
+        int taken = 0;
+        for (int i = 0; i < selected.size() && !job->cancelled; ++i, ++taken) {
+            const ImportRow& row = selected.at(i);
+            // Both libraries add under a new number: nothing already there
+            // is replaced.
+            bool staged = false;
+            if (row.kind == ImportRow::ShowFolder) {
+                const QString work = shows->stageImportedShow(row.path);
+                staged = !work.isEmpty();
+                if (staged)
+                    stagedShows.append(work);
+            } else if (!job->staging.isEmpty()) {
+                PresetDatabase::StagedPreset preset;
+                staged = PresetDatabase::stageImportedPreset(
+                    row.presetType, row.path, job->staging + QLatin1Char('/') + QString::number(i), &preset);
+                if (staged)
+                    stagedPresets.append(preset);
+            }
+            if (!staged) {
+                qCWarning(lcArchive, "%s was not imported", qUtf8Printable(row.path));
+                ++refused;
+            }
+            steps.report(i + 1, selected.size());
+            if (stagedShows.size() + stagedPresets.size() >= batchItems || sinceBatch.nsecsElapsed() > batchNs) {
+                ProgressBarController::singleton()->setDescription(
+                    QStringLiteral("Importing %1 of %2...").arg(i + 1).arg(selected.size()));
+                handOver();
+            }
+        }
+        handOver();
+        const bool stoppedEarly = job->cancelled && taken < selected.size();
+        QMetaObject::invokeMethod(
+            this, [this, job, refused, stoppedEarly] { finishImport(job, refused, stoppedEarly); },
+            Qt::QueuedConnection);
+    });
     return true;
+}
+
+void ImportExportPresenter::placeBatch(const std::shared_ptr<Job>& job, const QStringList& shows,
+                                       const QList<PresetDatabase::StagedPreset>& presets)
+{
+    if (!shows.isEmpty()) {
+        const int added = ShowDatabase::singleton()->addStagedShows(shows);
+        job->shows += added;
+        job->refused += shows.size() - added;
+    }
+    if (!presets.isEmpty()) {
+        const int added = PresetDatabase::userPresetDatabase()->addStagedPresets(presets, &job->numbering);
+        job->presets += added;
+        job->refused += presets.size() - added;
+    }
+}
+
+void ImportExportPresenter::finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly)
+{
+    endJob(job);
+    job->refused += refused;
+    if (!job->staging.isEmpty())
+        FolderRemover::removeLater(job->staging);
+    setResultText(importResultText(job->shows, job->presets, job->refused, stoppedEarly));
+}
+
+QString ImportExportPresenter::importResultText(int shows, int presets, int refused, bool cancelled)
+{
+    QStringList parts;
+    if (shows > 0)
+        parts.append(shows == 1 ? QStringLiteral("1 show") : QStringLiteral("%1 shows").arg(shows));
+    if (presets > 0)
+        parts.append(presets == 1 ? QStringLiteral("1 preset") : QStringLiteral("%1 presets").arg(presets));
+    const QString items = parts.join(QStringLiteral(" and "));
+    QString text;
+    if (items.isEmpty())
+        text = QStringLiteral("Nothing was imported.");
+    else if (refused == 0 && !cancelled)
+        text = QStringLiteral("Successfully imported %1!").arg(items);
+    else
+        text = QStringLiteral("Imported %1.").arg(items);
+    if (refused > 0)
+        text += refused == 1 ? QStringLiteral(" 1 item could not be imported.")
+                             : QStringLiteral(" %1 items could not be imported.").arg(refused);
+    if (cancelled)
+        text.prepend(QStringLiteral("The import was cancelled. "));
+    return text;
 }
 
 void ImportExportPresenter::pickedImportFile(QString path)

@@ -6,7 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 #include "Preset.h"
+#include "PresetDatabase.h"
 
 #include "Show.h"
 
@@ -15,8 +20,15 @@
 // pictures, the texts, and the result alert. An export turns the selected
 // rows into library indexes and has the archive written in the work folder;
 // an import unpacks the picked archive there, lists it, and adds the selected
-// shows and presets to the libraries (never replacing one). GUI thread only;
-// all file work runs synchronously inside the calls.
+// shows and presets to the libraries (never replacing one).
+//
+// GUI thread. The long parts of an import (unpacking and listing a picked
+// archive, copying and checking the selected items) run on a thread of
+// their own while the generic dialog shows their progress and offers
+// "Cancel"; the libraries take in the checked items on the GUI thread, a
+// batch at a time. One import runs at a time: the popover opens, and the
+// result text tells how many items were imported and how many could not be,
+// when each part is done.
 class ImportExportPresenter : public QObject
 {
     Q_OBJECT
@@ -59,6 +71,7 @@ public:
     static ImportExportPresenter* singleton();
 
     explicit ImportExportPresenter(QObject* parent = nullptr);
+    ~ImportExportPresenter() override;
 
     bool isShown() const { return m_shown; }
     ImportExportType type() const { return ImportExportType(m_type); }
@@ -71,8 +84,13 @@ public:
     // The folder the pending import was unpacked into; empty when none.
     QString importFolder() const { return m_importFolder; }
     // Takes an archive already unpacked into folder as the pending import
-    // and opens the popover on its rows.
+    // and opens the popover on its rows (listed at once, on this thread).
     void openUnpackedArchive(const QString& folder);
+    // True while a picked archive is being unpacked or rows are being taken
+    // in.
+    bool isBusy() const { return bool(m_job); }
+    // Stops the part under way at the next item (as "Cancel" does).
+    void cancel();
 
     static QString headerTextForType(ImportExportType type, bool isImport);
 
@@ -130,9 +148,19 @@ private:
         QString path;
         Preset::PresetType presetType = Preset::PresetTypeInvalid;
     };
-    // The rows of the unpacked archive; labels, images and the import walk
-    // all read this one list, so positions and rows always agree.
-    QList<ImportRow> importRows() const;
+    // The rows of an unpacked archive, read once when it is opened; labels,
+    // images and the import walk all read this one list, so positions and
+    // rows always agree. Stops early (rows incomplete) once cancelled is set.
+    static QList<ImportRow> rowsOfArchive(const QString& folder, const std::atomic<bool>* cancelled);
+
+    // A part of an import running on its own thread.
+    struct Job;
+    void startJob(const std::shared_ptr<Job>& job, const QString& title, std::function<void()> work);
+    void endJob(const std::shared_ptr<Job>& job);
+    void finishPick(const std::shared_ptr<Job>& job, const QString& folder, const QList<ImportRow>& rows);
+    void placeBatch(const std::shared_ptr<Job>& job, const QStringList& shows, const QList<PresetDatabase::StagedPreset>& presets);
+    void finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly);
+    static QString importResultText(int shows, int presets, int refused, bool cancelled);
 
     QList<ImportRow> exportRows() const;
 
@@ -147,6 +175,8 @@ private:
     bool m_shown = false;
     int m_type = None;
     QString m_importFolder;
+    QList<ImportRow> m_importRows;
+    std::shared_ptr<Job> m_job;
     QString m_resultText;
     bool m_isImport = false;
     QList<QPointer<Preset>> m_presetList;

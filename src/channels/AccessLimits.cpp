@@ -84,7 +84,8 @@ void AccessLimits::readPasscode()
     // A digest that cannot be checked would lock the limits for good; a
     // damaged record counts as no passcode.
     if (m_passcodeHash.size() != PasscodeDigest::keyBytes || m_passcodeSalt.isEmpty()
-        || m_passcodeIterations < 1) {
+        || m_passcodeIterations < PasscodeDigest::minIterations
+        || m_passcodeIterations > PasscodeDigest::maxIterations) {
         m_passcodeHash.clear();
         m_passcodeSalt.clear();
         m_passcodeIterations = 0;

@@ -24,7 +24,8 @@ class ChannelAccess : public QObject
 public:
     explicit ChannelAccess(QObject *parent = nullptr);
 
-    static AccessLimit *getAccessLimitForChannel(Channel *channel);
+    // Also for QML (the views test the limit of a master), through the object.
+    Q_INVOKABLE static AccessLimit *getAccessLimitForChannel(Channel *channel);
     // Called from the worker threads of the layout's filter; reads only.
     static bool isChannelLimited(Channel *channel);
     static bool isChannelNotLimited(Channel *channel);

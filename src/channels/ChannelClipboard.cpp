@@ -117,12 +117,16 @@ bool ChannelClipboard::copyFromChannel(Channel *channel)
 {
     if (!channel)
         return false;
-    if (channel->isInputChannel())
+    // Only inputs and masters have preset data; anything else would leave
+    // the data of one kind under the other kind's flag.
+    if (channel->isInputChannel()) {
         m_sourceWasMaster = false;
-    else if (channel->isMasterChannel())
+    } else if (channel->isMasterChannel()) {
         m_sourceWasMaster = true;
-    else
+    } else {
         qCDebug(lcChannels, "** warning: unexpected channel type: %d", int(channel->getType()));
+        return false;
+    }
 
     m_data.clear();
     const ProcessingTransfer &transfer = processingTransfer();

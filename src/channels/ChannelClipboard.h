@@ -38,6 +38,8 @@ public:
     bool isEmpty() const { return m_data.isEmpty(); }
     Data data() const { return m_data; }
 
+    // False for a null channel and for one that is neither an input nor a
+    // master; the clipboard then keeps what it held.
     Q_INVOKABLE bool copyFromChannel(Channel *channel);
     Q_INVOKABLE bool pasteProcessingIntoChannel(Channel *channel);
     Q_INVOKABLE bool pasteAllIntoChannel(Channel *channel);

@@ -11,6 +11,11 @@ namespace PasscodeDigest {
 // Iterations used for new digests; stored with each digest so that it can
 // change without invalidating stored ones.
 constexpr int defaultIterations = 100000;
+// The counts a stored digest may carry. Each check runs on the GUI thread,
+// so a damaged count far above these would freeze the window; one far
+// below was never written by this program.
+constexpr int minIterations = 1000;
+constexpr int maxIterations = 10 * defaultIterations;
 constexpr int saltBytes = 16;
 constexpr int keyBytes = 32;
 

@@ -154,7 +154,9 @@ void PresetValues::pasteNameAndPicture(Channel *channel, PresetValueMap &map, co
     if (index == map.constEnd())
         return;
     applyMapValueToParameter(map, QStringLiteral("channelImageIndex"), channel->imageIndexParameter());
-    if (index.value().toDouble() < 1000.0)
+    // Without a folder there is no picture: an empty base would name a file
+    // in the working folder.
+    if (index.value().toDouble() < 1000.0 && !channelPictureBase.isEmpty())
         importChannelPicture(channel, channelPictureBase + QStringLiteral(".png"));
 }
 

@@ -73,8 +73,18 @@ QString TempFolder::path()
     return QString();
 }
 
+bool TempFolder::isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
 QString TempFolder::filePath(const QString& name)
 {
+    if (!isPlainFileName(name)) {
+        qCWarning(lcCore, "Temporary file name refused: \"%s\" is not a plain file name", qPrintable(name));
+        return QString();
+    }
     const QString folder = path();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }

@@ -16,8 +16,12 @@ public:
     // warning) only when no private folder can be made at all. Thread-safe.
     static QString path();
 
-    // path() + "/" + name; empty when path() is empty.
+    // path() + "/" + name; empty when path() is empty, and empty (with a
+    // warning) for a name that is not a plain file name: empty, ".", "..",
+    // or holding a separator ("/" or "\\") or a NUL, so that no caller's name
+    // reaches outside the folder.
     static QString filePath(const QString& name);
+    static bool isPlainFileName(const QString& name);
 
 private:
     TempFolder() = delete;

@@ -5,9 +5,9 @@
 #include <QString>
 
 #include "Preset.h"
+#include "Zipper.h"
 
 class Show;
-class Zipper;
 
 // The work folder "OrvDevice_tmp" inside the program's private temporary
 // folder, shared by the push archive, the export archives and the import.
@@ -59,10 +59,13 @@ public:
     static QString zipSystemWithIndexes(const QList<int>& showIndexes,
                                         const QList<QList<int>>& presetIndexes,
                                         const QString& description, const QString& fileName);
-    // Unpacks an archive the user picked into the emptied work folder; its
-    // path, or "" when the file is missing, hostile or cannot be unpacked.
-    // A "%20" in path is read as a blank and path is rewritten to that form.
-    static QString unzipImportFile(QString& path);
+    // Unpacks an archive the user picked and puts it in place of the work
+    // folder once every entry was checked and unpacked; the work folder's
+    // path, or "" (the work folder as it was) when the file is missing,
+    // hostile, cannot be unpacked or progress stopped it. path is a local
+    // path, taken as it stands. The earlier work folder is removed in the
+    // background. One unpacking at a time.
+    static QString unzipImportFile(const QString& path, const Zipper::Progress& progress = Zipper::Progress());
 
 private:
     OrvDeviceCompression() = delete;

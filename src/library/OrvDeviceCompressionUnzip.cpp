@@ -5,6 +5,7 @@
 #include "OrvDeviceCompression.h"
 #include "LogCategories.h"
 
+#include "FolderRemover.h"
 #include "TempFolder.h"
 #include "Zipper.h"
 
@@ -17,13 +18,8 @@
 namespace {
 
 const QString workFolderName = QStringLiteral("OrvDevice_tmp");
-
-// A file name that stays inside the folder it is joined to.
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
+// Where an archive is unpacked before it takes the work folder's place.
+const QString importPrefix = QStringLiteral(".import-");
 
 } // namespace
 
@@ -41,7 +37,7 @@ QString getNewZipFileLocation(const QString& fileName)
 {
     // The name comes from the user for an export: it must not reach (and
     // remove) a file outside the work folder.
-    if (!isPlainFileName(fileName)) {
+    if (!TempFolder::isPlainFileName(fileName)) {
         qCWarning(lcLibrary, "Zip file name refused: \"%s\" is not a plain file name", qUtf8Printable(fileName));
         return {};
     }
@@ -61,7 +57,10 @@ QString createAndClearDirectoryWithName(const QString& name)
     if (folder.isEmpty() || clean.isEmpty())
         return {};
     const QString path = folder + QLatin1Char('/') + clean;
-    QDir(path).removeRecursively();
+    // What an earlier import left there may be large: it is moved aside and
+    // removed in the background.
+    FolderRemover::removeAside(path, QFileInfo(folder).absolutePath() + QLatin1Char('/') + importPrefix
+                                         + QStringLiteral("XXXXXX"));
     QDir().mkpath(path);
     return path;
 }
@@ -109,19 +108,8 @@ QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QStr
     return destinationPath;
 }
 
-QString OrvDeviceCompression::unzipImportFile(QString& path)
+QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper::Progress& progress)
 {
-    // A picked file's URL may carry its blanks encoded; only the decoded form
-    // is tried.
-    if (path.contains(QLatin1String("%20"))) {
-        QString decoded = path;
-        decoded.replace(QLatin1String("%20"), QLatin1String(" "));
-        if (!QFileInfo(decoded).isFile()) {
-            qCWarning(lcLibrary, "Import refused: no file at \"%s\"", qUtf8Printable(decoded));
-            return {};
-        }
-        path = decoded;
-    }
     if (!QFileInfo(path).isFile()) {
         qCWarning(lcLibrary, "Import refused: no file at \"%s\"", qUtf8Printable(path));
         return {};
@@ -132,22 +120,28 @@ QString OrvDeviceCompression::unzipImportFile(QString& path)
         return {};
     }
 
+    // Folders of earlier unpackings that were not removed (the program
+    // ended first) go now.
+    const QDir temp(QFileInfo(work).absolutePath());
+    for (const QString& name : temp.entryList({ importPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden))
+        FolderRemover::removeLater(temp.filePath(name));
+
     // Unpack beside the work folder and swap it in only when every entry
     // passed its checks and was written whole: a refused archive leaves the
     // work folder as it was.
-    QTemporaryDir incoming(QFileInfo(work).absolutePath() + QStringLiteral("/.import-XXXXXX"));
+    QTemporaryDir incoming(temp.filePath(importPrefix + QStringLiteral("XXXXXX")));
     if (!incoming.isValid()) {
         qCWarning(lcLibrary, "Import refused: no folder to unpack into");
         return {};
     }
     const QString unpacked = incoming.filePath(QStringLiteral("unpacked"));
     QString error;
-    if (!Zipper::extract(path, unpacked, &error)) {
+    if (!Zipper::extract(path, unpacked, &error, Zipper::Limits(), progress)) {
         qCWarning(lcLibrary, "*** Minizip exception caught: %s", qUtf8Printable(error));
         return {};
     }
     const QString previous = incoming.filePath(QStringLiteral("previous"));
-    if (!QDir().rename(work, previous)) {
+    if (QFileInfo::exists(work) && !QDir().rename(work, previous)) {
         qCWarning(lcLibrary, "*** Minizip exception caught: the work folder \"%s\" cannot be replaced",
                   qUtf8Printable(work));
         return {};
@@ -158,6 +152,9 @@ QString OrvDeviceCompression::unzipImportFile(QString& path)
                   qUtf8Printable(work));
         return {};
     }
-    // The earlier work folder goes with incoming.
+    // The earlier work folder may be large: it goes with incoming, in the
+    // background.
+    incoming.setAutoRemove(false);
+    FolderRemover::removeLater(incoming.path());
     return work;
 }

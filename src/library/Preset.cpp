@@ -30,6 +30,7 @@
 #include "ReverbPresetData.h"
 #include "Show.h"
 #include "TempFolder.h"
+#include "TolvanUtils.h"
 
 static_assert(int(Preset::PresetTypeInvalid) == PresetTypes::Invalid && int(Preset::PresetTypeEqualizer) == PresetTypes::Equalizer
                   && int(Preset::PresetTypeCompressor) == PresetTypes::Compressor
@@ -103,6 +104,12 @@ QString Preset::folderFile(const QString& name) const
     return m_path + QLatin1Char('/') + name;
 }
 
+Preset::Preset(const QString& path, const PresetMeta& meta, QObject* parent)
+    : QObject(parent)
+{
+    m_valid = apply(path, meta);
+}
+
 bool Preset::create(const QString& path)
 {
     const QByteArray bytes = PresetFormat::readFile(path + QStringLiteral("/meta"), PresetFormat::maxMetaSize);
@@ -111,6 +118,11 @@ bool Preset::create(const QString& path)
     PresetFormat::Meta meta;
     if (!PresetFormat::readMeta(bytes, &meta))
         return false;
+    return apply(path, meta);
+}
+
+bool Preset::apply(const QString& path, const PresetMeta& meta)
+{
     m_path = path;
     m_type = Preset::PresetType(meta.type);
     m_era = Preset::PresetEra(meta.era);
@@ -200,8 +212,9 @@ void Preset::setImage(QString source, const QString& baseName, bool keepExisting
 {
     if (source.isEmpty())
         return;
+    // A picture's URL is decoded once into its local path.
     if (source.startsWith(QLatin1String("file://")))
-        source.remove(QStringLiteral("file://"));
+        source = TolvanUtils::localPath(source);
     else if (source.startsWith(QLatin1String("qrc:")))
         source.remove(QStringLiteral("qrc"));
     if (!keepExisting)

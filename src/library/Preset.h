@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "PresetMeta.h"
+
 class Channel;
 class Parameter;
 
@@ -52,6 +54,9 @@ public:
 
     explicit Preset(QObject* parent = nullptr);
     Preset(const QString& path, QObject* parent);
+    // A preset of a folder whose "meta" was read already; valid when the
+    // meta names it.
+    Preset(const QString& path, const PresetMeta& meta, QObject* parent);
 
     // Loads the folder's "meta"; true when it gave a path and a name.
     bool create(const QString& path);
@@ -118,6 +123,7 @@ public:
 
 private:
     QString folderFile(const QString& name) const;
+    bool apply(const QString& path, const PresetMeta& meta);
 
     Preset::PresetType m_type = PresetTypeEqualizer;
     Preset::PresetEra m_era = PresetEraNotApplicable;

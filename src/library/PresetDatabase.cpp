@@ -2,11 +2,14 @@
 #include "LogCategories.h"
 
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtConcurrent>
 
 #include <algorithm>
 
+#include "FolderRemover.h"
 #include "GlobalSettings.h"
+#include "PresetFormat.h"
 #include "TolvanUtils.h"
 
 namespace {
@@ -28,6 +31,11 @@ void appendNumber(QList<int>& numbers, const int& number)
 {
     numbers.append(number);
 }
+
+// Hidden: never a type folder, never a preset.
+const QString stagingPrefix = QStringLiteral(".import-");
+// An emptied user library on its way out, beside the library folder.
+const QString removedPrefix = QStringLiteral(".presetsVersionFive-removed-");
 
 } // namespace
 
@@ -86,6 +94,18 @@ void PresetDatabase::scan()
 {
     m_lists.clear();
     QDir root(m_root);
+    if (!isFactory()) {
+        // Staging folders of an import, and emptied libraries, that the
+        // program did not live to remove.
+        const QDir::Filters filters = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+        for (const QString& name : root.entryList({ stagingPrefix + QLatin1Char('*') }, filters))
+            FolderRemover::removeLater(root.filePath(name));
+        QDir parent(root.absolutePath());
+        if (parent.cdUp()) {
+            for (const QString& name : parent.entryList({ removedPrefix + QLatin1Char('*') }, filters))
+                FolderRemover::removeLater(parent.filePath(name));
+        }
+    }
     for (int type = Preset::PresetTypeFirst; type <= Preset::PresetTypeLast; ++type) {
         m_lists.append(QList<Preset*>());
         QDir folder(root);
@@ -176,28 +196,112 @@ bool PresetDatabase::createAndAddNewPresetFromImportedFile(Preset::PresetType ty
 {
     if (!validType(type))
         return false;
-    QDir folder = typeFolder(type);
-    const int number = nextPresetNumberFromDirectory(folder);
-    const QString target = folder.filePath(QString::number(number));
-    if (path.endsWith(QLatin1String(".xml"))) {
+    const QString staging = newImportStagingFolder();
+    if (staging.isEmpty())
+        return false;
+    StagedPreset staged;
+    int placed = 0;
+    if (stageImportedPreset(type, path, staging + QStringLiteral("/1"), &staged)) {
+        Numbering numbering;
+        placed = addStagedPresets({ staged }, &numbering);
+    }
+    QDir(staging).removeRecursively();
+    return placed == 1;
+}
+
+QString PresetDatabase::newImportStagingFolder()
+{
+    QTemporaryDir dir(userPresetLocation() + QLatin1Char('/') + stagingPrefix + QStringLiteral("XXXXXX"));
+    if (!dir.isValid()) {
+        qCWarning(lcLibrary, "no staging folder for an import in %s", qPrintable(userPresetLocation()));
+        return QString();
+    }
+    dir.setAutoRemove(false);
+    return dir.path();
+}
+
+bool PresetDatabase::stageImportedPreset(Preset::PresetType type, const QString& source, const QString& target,
+                                         StagedPreset* staged)
+{
+    bool copied = false;
+    if (source.endsWith(QLatin1String(".xml"))) {
         qCDebug(lcLibrary, "### importing TS4 presets!");
-        folder.mkdir(QString::number(number));
-        Preset::convertFromPlist(path, target);
+        copied = QDir().mkpath(target) && !Preset::convertFromPlist(source, target).isEmpty();
     } else {
         qCDebug(lcLibrary, "### importing TS5 presets!");
-        TolvanUtils::copyDir(path, target);
+        copied = TolvanUtils::copyDir(source, target);
     }
-    Preset* preset = new Preset(target, nullptr);
-    qCDebug(lcLibrary, "created Preset from path: %s", qPrintable(target));
-    if (!preset->isValid()) {
-        qCDebug(lcLibrary, "* preset NOT valid!  path = %s", qPrintable(target));
-        preset->deleteLater();
-        // Nothing of a refused import stays behind to be scanned later.
+    // Refused like any preset that cannot be read: no name, or "data" that
+    // is no value map (a damaged file would otherwise reach every paste).
+    PresetFormat::Meta meta;
+    QVariantMap values;
+    const QFileInfo data(target + QStringLiteral("/data"));
+    const bool valid = copied
+        && PresetFormat::readMeta(PresetFormat::readFile(target + QStringLiteral("/meta"), PresetFormat::maxMetaSize),
+                                  &meta)
+        && !meta.name.isEmpty() && data.isFile() && data.size() <= PresetFormat::maxDataSize
+        && PresetFormat::readData(PresetFormat::readFile(data.filePath(), PresetFormat::maxDataSize), &values);
+    if (!valid) {
+        qCDebug(lcLibrary, "* preset NOT valid!  path = %s", qPrintable(source));
+        if (!copied)
+            qCWarning(lcLibrary, "the preset %s could not be copied", qPrintable(source));
         QDir(target).removeRecursively();
         return false;
     }
-    m_lists[type].append(preset);
+    staged->type = type;
+    staged->folder = target;
+    staged->meta = meta;
     return true;
+}
+
+int PresetDatabase::Numbering::take(Preset::PresetType type, const QDir& dir)
+{
+    auto used = m_used.find(type);
+    if (used == m_used.end()) {
+        QSet<int> numbers;
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted))
+            numbers.insert(entryNumber(entry));
+        used = m_used.insert(type, numbers);
+    }
+    int candidate = m_next.value(type, 1);
+    while (used->contains(candidate))
+        ++candidate;
+    used->insert(candidate);
+    m_next.insert(type, candidate + 1);
+    return candidate;
+}
+
+int PresetDatabase::addStagedPresets(const QList<StagedPreset>& staged, Numbering* numbering)
+{
+    int placed = 0;
+    QHash<int, QDir> folders;
+    for (const StagedPreset& item : staged) {
+        if (!validType(item.type)) {
+            QDir(item.folder).removeRecursively();
+            continue;
+        }
+        auto folder = folders.find(item.type);
+        if (folder == folders.end())
+            folder = folders.insert(item.type, typeFolder(item.type));
+        // A number taken meanwhile (the rename never replaces) gives way to
+        // the next.
+        QString target;
+        for (int attempt = 0; attempt < 3 && target.isEmpty(); ++attempt) {
+            const QString candidate = folder->filePath(QString::number(numbering->take(item.type, *folder)));
+            if (QDir().rename(item.folder, candidate))
+                target = candidate;
+        }
+        if (target.isEmpty()) {
+            qCWarning(lcLibrary, "the imported preset %s could not be moved into place", qPrintable(item.folder));
+            QDir(item.folder).removeRecursively();
+            continue;
+        }
+        auto* preset = new Preset(target, item.meta, nullptr);
+        qCDebug(lcLibrary, "created Preset from path: %s", qPrintable(target));
+        m_lists[item.type].append(preset);
+        ++placed;
+    }
+    return placed;
 }
 
 void PresetDatabase::removeAndDeletePreset(Preset* preset)
@@ -222,10 +326,12 @@ void PresetDatabase::deleteAllPresets()
         qDeleteAll(list);
         list.clear();
     }
-    QDir root(userPresetLocation());
-    root.removeRecursively();
+    // Moved aside at once and removed in the background: a large library
+    // takes long to delete.
+    const QDir root(userPresetLocation());
     QDir parent(root.absolutePath());
     parent.cdUp();
+    FolderRemover::removeAside(root.absolutePath(), parent.filePath(removedPrefix + QStringLiteral("XXXXXX")));
     parent.mkpath(root.dirName());
 }
 

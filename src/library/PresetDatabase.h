@@ -6,7 +6,11 @@
 #include <QObject>
 #include <QString>
 
+#include <QHash>
+#include <QSet>
+
 #include "Preset.h"
+#include "PresetMeta.h"
 
 class Channel;
 
@@ -33,6 +37,47 @@ public:
 
     bool isFactory() const { return m_root.startsWith(QLatin1Char(':')); }
     QString rootPath() const { return m_root; }
+
+    // Imports in two halves, so that the file work of a large import runs
+    // off the GUI thread: each preset is copied into a hidden staging folder
+    // of the user library and checked there (stageImportedPreset, any
+    // thread), then the staged presets are moved into place and listed
+    // (addStagedPresets, GUI thread).
+    struct StagedPreset
+    {
+        Preset::PresetType type = Preset::PresetTypeInvalid;
+        QString folder;
+        PresetMeta meta;
+    };
+    // A fresh hidden staging folder in the user library; "" when none can be
+    // made. Thread-safe. Staging folders left by an interrupted import are
+    // removed when the user library is next built.
+    static QString newImportStagingFolder();
+    // Copies the preset folder at source into target (an older ".xml" file is
+    // converted into it), which must not exist yet, and checks it: its "meta"
+    // names a preset and its "data" is a value map. False, with nothing left
+    // at target, when the copy fails or it is no preset. Touches nothing but
+    // target, so any thread may call it.
+    static bool stageImportedPreset(Preset::PresetType type, const QString& source, const QString& target,
+                                    StagedPreset* staged);
+    // The numbers handed out while staged presets are placed; each type
+    // folder is read once, so placing stays linear in the presets.
+    class Numbering
+    {
+    public:
+        // The smallest positive number that no folder of dir is named and
+        // that this numbering has not handed out yet.
+        int take(Preset::PresetType type, const QDir& dir);
+
+    private:
+        QHash<int, QSet<int>> m_used;
+        QHash<int, int> m_next;
+    };
+    // Moves the staged presets into their type folders under new numbers and
+    // appends them to their lists (unsorted: an imported preset stands last
+    // until the library is next built); how many were placed. A preset that
+    // cannot be moved is removed.
+    int addStagedPresets(const QList<StagedPreset>& staged, Numbering* numbering);
 
 public slots:
     QString stringForPresetType(Preset::PresetType type);

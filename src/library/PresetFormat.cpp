@@ -77,15 +77,28 @@ QByteArray PresetFormat::writeMeta(const Meta& meta)
 
 QVariantMap PresetFormat::readData(const QByteArray& bytes)
 {
+    QVariantMap map;
+    readData(bytes, &map);
+    return map;
+}
+
+bool PresetFormat::readData(const QByteArray& bytes, QVariantMap* map)
+{
+    map->clear();
+    // Qt writes an empty object as no bytes at all: a preset without
+    // values (reverb and delay presets stored from a channel).
+    if (bytes.isEmpty())
+        return true;
     QJsonObject object;
     if (bytes.size() > maxDataSize || !fromBinaryJson(bytes, &object))
-        return QVariantMap();
-    const QVariantMap map = object.toVariantMap();
-    if (nesting(map) > maxNesting) {
+        return false;
+    QVariantMap read = object.toVariantMap();
+    if (nesting(read) > maxNesting) {
         qCWarning(lcLibrary, "preset data nested deeper than %d levels is refused", maxNesting);
-        return QVariantMap();
+        return false;
     }
-    return map;
+    map->swap(read);
+    return true;
 }
 
 QByteArray PresetFormat::writeData(const QVariantMap& map)

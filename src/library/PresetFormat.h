@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "PresetMeta.h"
+
 // The bytes of a preset folder, without the preset object: the "meta" and
 // "data" files (Qt binary JSON) and the conversion of a preset of earlier
 // versions (a keyed-archive dictionary) into them. Qt Core and Gui only, so
@@ -25,13 +27,7 @@ public:
     static constexpr int maxPictureBytes = 8 * 1024 * 1024;
     static constexpr int maxPictureSide = 4096;
 
-    struct Meta
-    {
-        QString name;
-        int type = 0;
-        int era = 0;
-        int fxType = -1;
-    };
+    using Meta = PresetMeta;
 
     // The preset converted from an older file: the two files and the pictures
     // (null when absent or undecodable).
@@ -56,6 +52,10 @@ public:
     static QByteArray writeMeta(const Meta& meta);
     // The "data" value map; empty on any failure.
     static QVariantMap readData(const QByteArray& bytes);
+    // The same, telling a readable empty map (a preset without values,
+    // written as no bytes at all) from bytes that are no value map: false
+    // for those.
+    static bool readData(const QByteArray& bytes, QVariantMap* map);
     static QByteArray writeData(const QVariantMap& map);
 
     // A file read whole when it is no larger than maxSize; empty otherwise.

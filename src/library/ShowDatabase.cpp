@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -164,6 +165,7 @@ void ShowDatabase::initializeShows()
         emit showCountChanged();
     }
     createVersionFiveDirectory();
+    m_highestFolder = -1;
     // Work folders of an interrupted change are never shows.
     const QStringList hidden = QDir(m_path).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : hidden) {
@@ -227,11 +229,14 @@ bool ShowDatabase::saveMetaFile()
 
 QString ShowDatabase::uniquePath() const
 {
-    int highest = 0;
-    const QStringList names = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        highest = qMax(highest, name.toInt());
-    return m_path + QLatin1Char('/') + QString::number(highest + 1);
+    if (m_highestFolder < 0) {
+        int highest = 0;
+        const QStringList names = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& name : names)
+            highest = qMax(highest, name.toInt());
+        m_highestFolder = highest;
+    }
+    return m_path + QLatin1Char('/') + QString::number(m_highestFolder + 1);
 }
 
 QString ShowDatabase::newWorkFolder() const
@@ -245,12 +250,21 @@ QString ShowDatabase::newWorkFolder() const
 
 QString ShowDatabase::moveIntoPlace(const QString& workFolder)
 {
-    const QString target = uniquePath();
-    if (!QDir().rename(workFolder, target)) {
+    QString target = uniquePath();
+    // The rename never replaces a folder: when the kept number is out of
+    // date (a folder made behind the library's back), read the folder again.
+    bool moved = QDir().rename(workFolder, target);
+    if (!moved && QFileInfo::exists(target)) {
+        m_highestFolder = -1;
+        target = uniquePath();
+        moved = QDir().rename(workFolder, target);
+    }
+    if (!moved) {
         qCWarning(lcLibrary, "Show Database: could not move %s into place", qUtf8Printable(workFolder));
         QDir(workFolder).removeRecursively();
         return {};
     }
+    m_highestFolder = QFileInfo(target).fileName().toInt();
     return target;
 }
 
@@ -464,6 +478,9 @@ void ShowDatabase::deleteShow(Show* show)
         }
         if (show->parent() == this)
             delete show;
+        // The highest number is free again.
+        if (QFileInfo(folder).fileName().toInt() >= m_highestFolder)
+            m_highestFolder = -1;
         emit showCountChanged();
         saveMetaFile();
         QDir(trash).removeRecursively();
@@ -501,28 +518,63 @@ void ShowDatabase::deleteAllShows()
     }
 }
 
-void ShowDatabase::addImportedShowAtPath(const QString& path)
+bool ShowDatabase::addImportedShowAtPath(const QString& path)
+{
+    const QString work = stageImportedShow(path);
+    return !work.isEmpty() && addStagedShows({ work }) == 1;
+}
+
+QString ShowDatabase::stageImportedShow(const QString& path) const
 {
     const QString work = newWorkFolder();
     if (work.isEmpty())
-        return;
+        return {};
     if (!copyFolder(path, work)) {
+        qCWarning(lcLibrary, "Show Database: could not copy the show at %s", qUtf8Printable(path));
         QDir(work).removeRecursively();
-        return;
+        return {};
     }
-    const QString folder = moveIntoPlace(work);
-    if (!folder.isEmpty() && !addShowAtPath(folder))
-        QDir(folder).removeRecursively();
+    // Checked while still hidden: a show that does not load is never listed.
+    const std::unique_ptr<Show> probe(Show::loadShowFromPath(nullptr, work, nullptr));
+    if (!probe) {
+        QDir(work).removeRecursively();
+        return {};
+    }
+    return work;
+}
+
+int ShowDatabase::addStagedShows(const QStringList& workFolders)
+{
+    int added = 0;
+    for (const QString& work : workFolders) {
+        const QString folder = moveIntoPlace(work);
+        if (folder.isEmpty())
+            continue;
+        if (appendShowAt(folder))
+            ++added;
+        else
+            QDir(folder).removeRecursively();
+    }
+    if (added > 0)
+        saveMetaFile();
+    return added;
 }
 
 bool ShowDatabase::addShowAtPath(const QString& path)
+{
+    if (!appendShowAt(path))
+        return false;
+    saveMetaFile();
+    return true;
+}
+
+bool ShowDatabase::appendShowAt(const QString& path)
 {
     qCInfo(lcLibrary, "Adding show at %s", qUtf8Printable(path));
     Show* show = Show::loadShowFromPath(this, path, nullptr);
     if (!show)
         return false;
     appendShow(show);
-    saveMetaFile();
     return true;
 }
 
@@ -538,6 +590,7 @@ void ShowDatabase::doUpgradeFromVersionFour()
     }
     QDir(m_path).removeRecursively();
     copyFolder(versionFourDirectory().absolutePath(), m_path);
+    m_highestFolder = -1;
     initializeShows();
 }
 
@@ -667,6 +720,9 @@ bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint
                                           bool addRegardlessOfCrc)
 {
     record(QStringLiteral("addPulledShowForDevice %1").arg(ifMatchesCrc, 8, 16, QLatin1Char('0')));
+    // The downloaded archive has served its turn, taken in or refused: a
+    // retry downloads it again.
+    const auto removeArchive = qScopeGuard([&path] { QFile::remove(path); });
     const QString work = newWorkFolder();
     if (work.isEmpty())
         return false;
@@ -686,7 +742,6 @@ bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint
         }
         crc = probe->getCrc();
     }
-    QFile::remove(path);
     if (Show* existing = showWithCrc(crc)) {
         QDir(work).removeRecursively();
         m_pulledShow = existing;
@@ -747,5 +802,8 @@ void ShowDatabase::clearOperations()
 void ShowDatabase::record(const QString& text)
 {
     QMutexLocker locker(&m_lock);
+    // Only the latest few are of use; a long session must not grow it.
+    if (m_log.size() >= keptOperations)
+        m_log.removeFirst();
     m_log.append(text);
 }

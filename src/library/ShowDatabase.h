@@ -48,8 +48,23 @@ public:
     int indexOf(Show* show) const;
     QList<unsigned int> showCrcs() const;
     Show* defaultShowForDevice(OrvDevice* device);
-    void addImportedShowAtPath(const QString& path);
+    // Copies an unpacked show folder into the library as a new show; false
+    // (the library unchanged) when the copy fails or it does not load.
+    bool addImportedShowAtPath(const QString& path);
     bool addShowAtPath(const QString& path);
+
+    // Imports in two halves, so that the file work of a large import runs
+    // off the GUI thread: a show folder is copied into a hidden work folder of
+    // the library and checked there (stageImportedShow, any thread: it
+    // touches nothing but that folder), then the staged shows are moved into
+    // place and listed, the index written once (addStagedShows, GUI thread).
+    // The work folder, or "" (nothing left) when the copy failed or the show
+    // does not load. Work folders of an interrupted import are removed when
+    // the library is next read.
+    QString stageImportedShow(const QString& path) const;
+    // How many were added; a staged show that cannot be moved into place or
+    // loaded is removed.
+    int addStagedShows(const QStringList& workFolders);
     // The second half of a push, 200 ms after the first.
     void signalPushShowOntoDevice(Show* show, OrvDevice* device);
     Show* pulledShow() const;
@@ -64,7 +79,9 @@ public:
     // never written to the index) and forgotten again.
     void addShow(Show* show);
     void removeAllShows();
-    // The hand-overs the connections asked for, oldest first; thread-safe.
+    // The newest hand-overs the connections asked for, oldest first, at
+    // most keptOperations of them; thread-safe.
+    static constexpr int keptOperations = 256;
     QStringList operations() const;
     void clearOperations();
 
@@ -120,6 +137,8 @@ private:
     void createVersionFiveDirectory();
     bool decodeShowDatabaseFile(QFile* file, int* version, int* currentShowIndex, QStringList* names);
     bool saveMetaFile();
+    // One above the highest show folder number; the library folder is read
+    // once and the number kept from then on.
     QString uniquePath() const;
     // A fresh hidden folder in the library for a show being built.
     QString newWorkFolder() const;
@@ -127,6 +146,9 @@ private:
     // "" (the work folder is then removed).
     QString moveIntoPlace(const QString& workFolder);
     void appendShow(Show* show);
+    // Loads the show folder and appends it; the index is the caller's to
+    // write.
+    bool appendShowAt(const QString& path);
     static bool isPlainFolderName(const QString& name);
     int familyOf(TolvanEnums::CORVANE_model model) const;
 
@@ -135,5 +157,7 @@ private:
     QString m_path;
     QPointer<Show> m_pulledShow;
     quint32 m_defaultCrcs[5] = {};
+    // The highest show folder number, -1 until the library folder was read.
+    mutable int m_highestFolder = -1;
     QStringList m_log;
 };

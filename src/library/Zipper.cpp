@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtDebug>
@@ -48,6 +49,8 @@ bool readEntries(QuaZip& zip, QList<Entry>* entries, QString* error, const Zippe
         return false;
     }
     quint64 total = 0;
+    // Two entries of one path would silently replace one another.
+    QSet<QString> paths;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         if (entries->size() >= limits.maxEntries) {
             *error = QStringLiteral("the archive holds more than %1 entries").arg(limits.maxEntries);
@@ -68,6 +71,11 @@ bool readEntries(QuaZip& zip, QList<Entry>* entries, QString* error, const Zippe
             *error = QStringLiteral("the entry name \"%1\" is not a plain relative path").arg(info.name);
             return false;
         }
+        if (paths.contains(entry.path)) {
+            *error = QStringLiteral("the archive holds \"%1\" twice").arg(entry.path);
+            return false;
+        }
+        paths.insert(entry.path);
         QString normalised = info.name;
         normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
         entry.isFolder = normalised.endsWith(QLatin1Char('/'));
@@ -148,8 +156,14 @@ QString Zipper::safeEntryPath(const QString& name)
 {
     QString path = name;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
         return {};
+    // No control character (NUL, newline, escape and the like) becomes part
+    // of a file name in the libraries or the work folder.
+    for (const QChar c : qAsConst(path)) {
+        if (c.category() == QChar::Other_Control)
+            return {};
+    }
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
     if (drive.match(path).hasMatch())
         return {};
@@ -183,7 +197,8 @@ bool Zipper::checkEntries(const QString& zipPath, QStringList* names, QString* e
     return ok;
 }
 
-bool Zipper::extract(const QString& zipPath, const QString& destination, QString* error, const Limits& limits)
+bool Zipper::extract(const QString& zipPath, const QString& destination, QString* error, const Limits& limits,
+                     const Progress& progress)
 {
     QString message;
     QString* reason = error ? error : &message;
@@ -219,6 +234,11 @@ bool Zipper::extract(const QString& zipPath, const QString& destination, QString
     }
     int index = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
+        if (progress && !progress(index, entries.size())) {
+            *reason = QStringLiteral("the unpacking was stopped");
+            zip.close();
+            return false;
+        }
         if (index >= entries.size() || !extractEntry(zip, entries.at(index), staging.path(), reason)) {
             if (index >= entries.size())
                 *reason = QStringLiteral("the archive changed while it was read");

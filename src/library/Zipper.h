@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QuaZip;
@@ -18,7 +19,8 @@ class QSaveFile;
 //
 // Reading: extract() checks every entry before it writes anything (no
 // absolute path, no drive letter, no "..", backslashes taken as separators,
-// no symbolic link, at most 20,000 entries and 4 GiB uncompressed), unpacks
+// no control character in a name, no two entries of one path, no symbolic
+// link, at most 20,000 entries and 4 GiB uncompressed), unpacks
 // into a fresh folder beside the destination, verifies each entry's size and
 // CRC while it inflates, and moves the result into place only when every
 // entry succeeded. A refused archive leaves the destination untouched.
@@ -33,6 +35,10 @@ class Zipper
 {
 public:
     using Limits = ZipLimits;
+    // Told the number of entries unpacked so far and the total before each
+    // entry; returning false stops the unpacking (the archive is then
+    // refused like any other).
+    using Progress = std::function<bool(int done, int total)>;
 
     // Starts a new archive at path (an existing file is replaced at close()).
     explicit Zipper(const QString& path);
@@ -53,7 +59,7 @@ public:
     // an empty folder. False (with the reason in error) when the archive is
     // refused or any entry fails; destination is then left as it was.
     static bool extract(const QString& zipPath, const QString& destination, QString* error,
-                        const Limits& limits = Limits());
+                        const Limits& limits = Limits(), const Progress& progress = Progress());
     // The entry names after the checks, in archive order; false when the
     // archive is refused (the reason in error). Reads only the directory.
     static bool checkEntries(const QString& zipPath, QStringList* names, QString* error,

@@ -89,6 +89,13 @@ FxParameterModel::FxParameterModel(OrvDevice *device)
             types.append(rows);
         }
         m_parameters.append(types);
+
+        auto *timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(kTypePushDelayMs);
+        connect(timer, &QTimer::timeout, this, [this, fx] { pushTypeToGeneric(fx, m_pushTypes.at(fx)); });
+        m_pushTimers.append(timer);
+        m_pushTypes.append(0);
     }
 
     for (int fx = 0; generic && fx < m_parameters.size(); ++fx) {
@@ -107,6 +114,8 @@ FxParameterModel::~FxParameterModel()
 {
     // The typed parameters go with the model's children; emptying the lists
     // first keeps any late notification from finding a half-destroyed row.
+    for (QTimer *timer : qAsConst(m_pushTimers))
+        timer->stop();
     m_parameters.clear();
 }
 
@@ -161,6 +170,13 @@ QVariant FxParameterModel::convertValue(TOLVAN_format from, TOLVAN_format to, co
     default:
         return QVariant(uint(0xFFFFFFFFu));
     }
+}
+
+Parameter *FxParameterModel::typeParameter(int fx) const
+{
+    if (fx < 0 || fx >= m_parameters.size() || !m_device || !m_device->parameterModel())
+        return nullptr;
+    return m_device->parameterModel()->fxTypeid(fx);
 }
 
 int FxParameterModel::numberOfFxParametersForType(int fxType)
@@ -238,10 +254,13 @@ void FxParameterModel::typeParameterDidChange()
     const int t = q->getValue().toInt();
     if (!isKnownType(t))
         return;
-    // Each change pushes its own type; none is merged or cancelled. The timer
-    // lives with the model, so a pending push dies with it.
+    // One pending push per FX return: a second pick within the delay
+    // replaces the first, whose rows would otherwise land in the generic
+    // words of the type picked after it. The timers are the model's
+    // children, so a pending push dies with the model.
     const int fx = k - 1;
-    QTimer::singleShot(kTypePushDelayMs, this, [this, fx, t] { pushTypeToGeneric(fx, t); });
+    m_pushTypes[fx] = t;
+    m_pushTimers.at(fx)->start();
 }
 
 void FxParameterModel::pushTypeToGeneric(int fx, int t)

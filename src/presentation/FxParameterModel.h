@@ -12,6 +12,7 @@
 
 class OrvDevice;
 class Parameter;
+class QTimer;
 
 // Typed views of a mixer's effects processors. Each FX return holds one type
 // id and 30 generic words whose meaning depends on the type; this model keeps,
@@ -23,7 +24,9 @@ class Parameter;
 //   - a generic word changed by anyone else is copied, locally, into the row
 //     of the type the FX return holds at that moment;
 //   - the end of a sync reloads the current types' rows from the generic words;
-//   - a type picked in the interface pushes that type's rows 200 ms later.
+//   - a type picked in the interface pushes that type's rows 200 ms later;
+//     each FX return has one pending push, restarted by every pick, so only
+//     the type picked last reaches the generic words.
 // All writes carry SETTER_FX_SYNC, which is how each direction recognises and
 // ignores the echo of the other.
 //
@@ -56,6 +59,8 @@ public:
 
     // The FX returns this model was built for.
     int numberOfFxReturns() const { return m_parameters.size(); }
+    // The type id parameter of an FX return (0-based); null outside the model.
+    Parameter *typeParameter(int fx) const;
 
     // The typed accessors: prefix_word(instance) is parameterAt(instance,
     // type, row) of that row; null for an FX return outside the model.
@@ -88,6 +93,10 @@ private:
     OrvDevice *m_device;
     // [FX return][type][row]
     QVector<QVector<QVector<Parameter *>>> m_parameters;
+    // Per FX return: the single-shot timer of its pending push and the type
+    // that push will write.
+    QVector<QTimer *> m_pushTimers;
+    QVector<int> m_pushTypes;
 };
 
 #endif // FXPARAMETERMODEL_H

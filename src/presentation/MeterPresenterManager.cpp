@@ -50,6 +50,8 @@ void MeterPresenterManager::clearMeterPresenters()
 {
     qDeleteAll(m_presenters);
     m_presenters.clear();
+    ++m_generation;
+    emit presentersCleared();
 }
 
 MeterPresenter* MeterPresenterManager::presenterForParameter(MeterParameter* parameter)

@@ -23,6 +23,9 @@ class QTimer;
 class MeterPresenterManager : public QObject
 {
     Q_OBJECT
+    // Counts the times every presenter was discarded; views that hold a
+    // presenter ask again when it changes.
+    Q_PROPERTY(int generation READ generation NOTIFY presentersCleared)
 
 public:
     // Milliseconds from any fixed origin; only differences are used.
@@ -35,12 +38,16 @@ public:
     // Deletes every presenter at once and empties the table.
     void clearMeterPresenters();
     int presenterCount() const { return m_presenters.size(); }
+    int generation() const { return m_generation; }
 
     // Replaces the time source (tests, benchmarks) and restarts the interval
     // from its current reading. The default is a monotonic clock.
     void setClock(Clock clock);
     QTimer* timer() const { return m_timer; }
     static constexpr int tickIntervalMs = 30;
+
+signals:
+    void presentersCleared();
 
 public slots:
     // The presenter of that meter, made and kept on the first request; a null
@@ -60,5 +67,6 @@ private:
     QTimer* m_timer = nullptr;
     qint64 m_lastTick = 0;
     Clock m_clock;
+    int m_generation = 0;
     QPointer<Device> m_currentDevice;
 };

@@ -29,6 +29,8 @@
 #include "StoreMachine.h"
 #include "WriteMachine.h"
 
+#include <QFile>
+
 namespace {
 
 const QString snapIdKey = QStringLiteral("snapid");
@@ -277,6 +279,7 @@ void CarilloDevice::triggerPushShow(OrvDevice* orvDevice, QString path)
     if (!orvDevice || orvDevice != device)
         return;
     replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
+    QFile::remove(path); // read whole: the packed archive is not needed again
     if (!currentTransfer) {
         refuseRequest(QStringLiteral("triggerPushShow"), QStringLiteral("The show archive could not be read."));
         pushShowFailed(orvDevice);

@@ -88,15 +88,17 @@ private:
     }
 
     // The Wi-Fi assistant on a fresh offline mixer with Wi-Fi whose record
-    // has arrived in the given mode.
-    WifiSettings* openAssistant(quint32 mode = WifiSettings::MODE_ACCESS_POINT)
+    // has arrived in the given mode (or has not arrived yet).
+    WifiSettings* openAssistant(quint32 mode = WifiSettings::MODE_ACCESS_POINT, bool recordArrived = true)
     {
         MixerManager::singleton()->addConnectedMixerFromOffline(elstow);
         OrvDevice* device = current();
         if (!device || !device->wifiSettings())
             return nullptr;
-        NetworkInfo info;
-        device->wifiSettings()->setWifiConfig(info);
+        if (recordArrived) {
+            NetworkInfo info;
+            device->wifiSettings()->setWifiConfig(info);
+        }
         device->wifiSettings()->setMode(mode);
         QQuickItem* item = alert("brindleIpAlert");
         if (!item)
@@ -679,6 +681,72 @@ private slots:
         QCOMPARE(wifi->getMode(), quint32(WifiSettings::MODE_CLIENT));
         QCOMPARE(wifi->getClientName(), network);
         QCOMPARE(int(wifi->getClientSecurity()), authentication);
+    }
+
+    // Settings the model refuses to send (the mixer's own record has not
+    // arrived) leave the assistant open on its confirmation, saying so.
+    void assistantStaysOpenWhenNothingIsSent_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::newRow("access point") << "accessPoint";
+        QTest::newRow("external router") << "external";
+        QTest::newRow("wi-fi client") << "client";
+    }
+    void assistantStaysOpenWhenNothingIsSent()
+    {
+        QFETCH(QString, flow);
+        WifiSettings* wifi = openAssistant(WifiSettings::MODE_ACCESS_POINT, false);
+        QVERIFY(wifi);
+        QVERIFY(!wifi->mixerRecordReceived());
+        QSignalSpy sent(wifi, &WifiSettings::triggerWifiSettingsChange);
+        QString apply;
+        QString confirm;
+        QString message;
+        if (flow == "accessPoint") {
+            go(QStringLiteral("brindleAccessPoint"), QStringLiteral("accessPoint"));
+            gui.typeInto(gui.find(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
+            go(QStringLiteral("brindleApNext"), QStringLiteral("apConfirm"));
+            apply = QStringLiteral("brindleApApply");
+            confirm = QStringLiteral("apConfirm");
+            message = QStringLiteral("brindleApApplyRefused");
+        } else if (flow == "external") {
+            go(QStringLiteral("brindleExternal"), QStringLiteral("external"));
+            go(QStringLiteral("brindleExtNext"), QStringLiteral("extConfirm"));
+            apply = QStringLiteral("brindleExtApply");
+            confirm = QStringLiteral("extConfirm");
+            message = QStringLiteral("brindleExtApplyRefused");
+        } else {
+            go(QStringLiteral("brindleClient"), QStringLiteral("wifiChoice"));
+            go(QStringLiteral("brindleAutomatic"), QStringLiteral("list"));
+            QVector<quint32> words { 1 };
+            appendNetwork(words, 0, 0, 1, "Lobby");
+            QVERIFY(wifi->setSiteSurvey(words));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("brindleNetwork_Lobby"))));
+            QQuickItem* page = nullptr;
+            QTRY_VERIFY((page = gui.find(QStringLiteral("brindlePage_clientConfirm"))) && page->opacity() == 1.0);
+            apply = QStringLiteral("brindleClientApply");
+            confirm = QStringLiteral("clientConfirm");
+            message = QStringLiteral("brindleClientApplyRefused");
+        }
+        QVERIFY(!gui.find(message));
+        QVERIFY(gui.click(apply));
+        QTRY_VERIFY(gui.find(message));
+        QCOMPARE(text(message), QStringLiteral("Nothing was sent: the mixer has not reported its network settings "
+                                               "yet. Please try again in a moment."));
+        // The panel grows to hold the message.
+        QQuickItem* page = gui.find(QStringLiteral("brindlePage_") + confirm);
+        QVERIFY(page);
+        QTRY_COMPARE(alert("brindleIpAlert")->property("popoverHeight").toReal(), page->implicitHeight() + 32);
+        gui.screenshot(QStringLiteral("17-wifi-not-sent-") + flow);
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(alert("brindleIpAlert")->property("shown").toBool(), true);
+        QVERIFY(gui.find(QStringLiteral("brindlePage_") + confirm));
+
+        // Once the mixer's record is there, the same Apply sends and closes.
+        wifi->setWifiConfig(NetworkInfo());
+        QVERIFY(gui.click(apply));
+        QTRY_COMPARE(alert("brindleIpAlert")->property("shown").toBool(), false);
+        QCOMPARE(sent.count(), 1);
     }
 
     void assistantOnExternalMixerOffersNoClient()

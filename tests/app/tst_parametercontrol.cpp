@@ -126,6 +126,34 @@ private slots:
         QVERIFY2(control.text().contains(QStringLiteral("dB")), qPrintable(control.text()));
     }
 
+    // Effect rows read in their display scale, as the effects view shows
+    // them: feedback and depth through the formatter's conversion.
+    void effectRowText_data()
+    {
+        QTest::addColumn<int>("fxType");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("phaser feedback 0.2") << 16 << 32 << 0.2 << QStringLiteral("20%");
+        QTest::newRow("mono delay feedback 20") << 11 << 32 << 20.0 << QStringLiteral("20%");
+        QTest::newRow("chorus depth 0.5") << 19 << 34 << 0.5 << QStringLiteral("5");
+        QTest::newRow("delay time 1200") << 11 << 30 << 1200.0 << QStringLiteral("1.2 sec");
+        QTest::newRow("rate 1") << 16 << 33 << 1.0 << QStringLiteral("1.00 Hz");
+    }
+    void effectRowText()
+    {
+        QFETCH(int, fxType);
+        QFETCH(int, code);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        Parameter row(nullptr, 2, TOLVAN_FORMAT_FLOAT, -1, 0, 0, fxType, 0, 0, 0, code, 0xFFFFFFFFu,
+                      floatWord(-2000.0f), floatWord(2000.0f), floatWord(0.0f), true);
+        ParameterControl control;
+        control.setParameter(&row);
+        row.externalValueReceived(false, float(value), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+        QCOMPARE(control.text(), expected);
+    }
+
     void boolParameterIsOnAboveHalfway()
     {
         auto parameter = boolParameter();

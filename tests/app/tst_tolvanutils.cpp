@@ -334,6 +334,26 @@ private slots:
         QVERIFY(!QFile::exists(root.path() + "/to/.hidden"));
     }
 
+    // Links are neither followed nor copied: a loop back to the folder, a
+    // link to a folder and a link to a file outside.
+    void copyDirCopiesNoLinks()
+    {
+        QTemporaryDir root;
+        const QString from = root.path() + "/from";
+        QVERIFY(QDir().mkpath(from + "/sub"));
+        QVERIFY(QDir().mkpath(root.path() + "/outside"));
+        QVERIFY(writeFile(from + "/sub/kept.txt", "kept"));
+        QVERIFY(writeFile(root.path() + "/outside/secret.txt", "secret"));
+        QVERIFY(QFile::link(from, from + "/sub/loop"));
+        QVERIFY(QFile::link(root.path() + "/outside", from + "/outsideFolder"));
+        QVERIFY(QFile::link(root.path() + "/outside/secret.txt", from + "/secret.txt"));
+
+        QVERIFY(TolvanUtils::copyDir(from, root.path() + "/to"));
+        QVERIFY(QFileInfo(root.path() + "/to/sub/kept.txt").isFile());
+        for (const char* link : { "/to/sub/loop", "/to/outsideFolder", "/to/secret.txt" })
+            QVERIFY2(!QFileInfo::exists(root.path() + link) && !QFileInfo(root.path() + link).isSymLink(), link);
+    }
+
     void copyDirRefusesExistingTarget()
     {
         QTemporaryDir root;

@@ -6,14 +6,19 @@
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 
+#include "BinaryJson.h"
 #include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
 #include "ShowDatabase.h"
+#include "Zipper.h"
+
+#include <QJsonObject>
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -38,6 +43,16 @@ private:
     {
         QQmlExpression item(qmlContext(window()), window(), QStringLiteral("importFileDialog.item"));
         return item.evaluate().value<QObject*>();
+    }
+
+    // The open import dialog accepted with a file, as the user picks it.
+    bool pick(const QString& path)
+    {
+        QObject* dialog = importDialog();
+        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }))
+            return false;
+        QMetaObject::invokeMethod(dialog, "close");
+        return dialog->setProperty("file", QUrl::fromLocalFile(path)) && QMetaObject::invokeMethod(dialog, "accepted");
     }
 
     // Runs a script body in a document of its own, as a view would, and
@@ -114,19 +129,43 @@ private slots:
         const QString archive = outside.path() + "/e2e.orvshow";
         QCOMPARE(placed, "Successfully exported to " + archive + "!");
         QVERIFY(QFileInfo(archive).isFile());
+        // Under a name a URL must encode, beside a decoy that a path cut from
+        // the URL as text and decoded later would reach.
+        const QString named = outside.path() + "/dup%20name #1.orvshow";
+        QVERIFY(QFile::rename(archive, named));
+        {
+            QFile descr(outside.path() + "/meta_descr");
+            QVERIFY(descr.open(QIODevice::WriteOnly));
+            descr.write(BinaryJson::fromObject(QJsonObject { { "description", "decoy" } }));
+        }
+        Zipper decoy(outside.path() + "/dup name #1.orvshow");
+        QVERIFY(decoy.add(outside.path() + "/meta_descr"));
+        QVERIFY(decoy.close());
 
         // The main window's own import call, as its file dialog makes it.
         QVERIFY(run("_importExportPresenter.setType(ImportExportPresenter.Shows, true); return true").toBool());
-        QVERIFY(QMetaObject::invokeMethod(w, "pickedImportFile", Q_ARG(QVariant, QVariant(archive))));
+        // The window's import dialog, accepted with that file: it hands over
+        // the URL, which the presenter decodes once.
+        QObject* dialog = nullptr;
+        for (QQuickItem* item : w->findChildren<QQuickItem*>()) {
+            if (item->inherits("QQuickLoader")
+                && item->property("source").toUrl().toString().endsWith(QLatin1String("ImportFileDialog.qml")))
+                dialog = item->property("item").value<QObject*>();
+        }
+        QVERIFY(dialog);
+        QVERIFY(dialog->setProperty("file", QUrl::fromLocalFile(named)));
+        QCOMPARE(dialog->property("file").toUrl(), QUrl::fromLocalFile(named));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accepted"));
         ImportExportPresenter* presenter = ImportExportPresenter::singleton();
-        QVERIFY(presenter->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(presenter->isShown(), 30000);
         QCOMPARE(run("return _importExportPresenter.importDescription").toString(), QStringLiteral("through QML"));
         QCOMPARE(run("return _importExportPresenter.labels.length").toInt(), 2);
         QCOMPARE(run("return _importExportPresenter.labels[1]").toString(), QStringLiteral("Exported show"));
         QVERIFY(run("var ok = _importExportPresenter.proceedToImportWithIndexes([1]);"
                     "_importExportPresenter.hide(); return ok")
                     .toBool());
-        QCOMPARE(presenter->resultText(), QStringLiteral("Successfully imported shows!"));
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter->isBusy(), 30000);
+        QCOMPARE(presenter->resultText(), QStringLiteral("Successfully imported 1 show!"));
         QCOMPARE(shows->getShowCount(), before + 1);
         QCOMPARE(shows->showAtIndex(before)->getName(), QStringLiteral("Exported show"));
         QVERIFY(shows->showAtIndex(before)->getPath() != shows->showAtIndex(exported)->getPath());
@@ -201,14 +240,9 @@ private slots:
         QCOMPARE(presenter->type(), ImportExportPresenter::System);
         QVERIFY(presenter->getIsImport());
         // The import file dialog is open; the user picks the backup in it.
-        QObject* dialog = importDialog();
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-        QVERIFY(QMetaObject::invokeMethod(window(), "pickedImportFile", Q_ARG(QVariant, QVariant(placed))));
+        QVERIFY(pick(placed));
+        QTRY_VERIFY_WITH_TIMEOUT(presenter->isShown(), 30000);
         QVERIFY(!GenericDialogController::singleton()->isShown());
-        QVERIFY(presenter->isShown());
         QCOMPARE(presenter->importDescription(), QStringLiteral("the whole system"));
         const QStringList imported = presenter->labels();
         QCOMPARE(imported.value(0), ImportExportPresenter::headerMarker() + QStringLiteral("Shows"));
@@ -216,6 +250,7 @@ private slots:
         QVERIFY(backedUp > 0);
         QVERIFY(presenter->proceedToImportWithIndexes({ backedUp }));
         presenter->hide();
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter->isBusy(), 30000);
         QCOMPARE(shows->getShowCount(), count);
         QCOMPARE(shows->showAtIndex(count - 1)->getName(), QStringLiteral("Backed up show"));
         presenter->clearResultText();
@@ -224,11 +259,8 @@ private slots:
         QVERIFY(QFile::copy(placed, outside.path() + QStringLiteral("/shows.orvshow")));
         QVERIFY(openMenu());
         QVERIFY(gui.click(QStringLiteral("systemBackupImport")));
-        QTRY_VERIFY(importDialog()->property("visible").toBool());
-        QVERIFY(QMetaObject::invokeMethod(importDialog(), "close"));
-        QVERIFY(QMetaObject::invokeMethod(window(), "pickedImportFile",
-                                          Q_ARG(QVariant, QVariant(outside.path() + QStringLiteral("/shows.orvshow")))));
-        QVERIFY(GenericDialogController::singleton()->isShown());
+        QVERIFY(pick(outside.path() + QStringLiteral("/shows.orvshow")));
+        QTRY_VERIFY(GenericDialogController::singleton()->isShown());
         QCOMPARE(GenericDialogController::singleton()->getTitleText(), QStringLiteral("Import Unsuccessful"));
         GenericDialogController::singleton()->hide(true);
         QTRY_VERIFY(!gui.find(QStringLiteral("genericDialog")));

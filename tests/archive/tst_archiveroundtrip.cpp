@@ -114,11 +114,27 @@ private:
         return result.mid(prefix.size()).chopped(1);
     }
 
+    // The parts of an import run on a thread of their own.
+    bool finished() const
+    {
+        return QTest::qWaitFor([this] { return !presenter()->isBusy(); }, 60000);
+    }
+    void pick(const QString& archive)
+    {
+        presenter()->pickedImportArchiveAtPath(archive);
+        QVERIFY(finished());
+    }
+    void take(const QList<int>& rows)
+    {
+        QVERIFY(presenter()->proceedToImportWithIndexes(rows));
+        QVERIFY(finished());
+    }
+
     // Picks the archive for the import type and takes in every entry row.
     void importAll(ImportExportPresenter::ImportExportType type, const QString& archive, int expectedRows)
     {
         presenter()->setType(type, true);
-        presenter()->pickedImportArchiveAtPath(QUrl::fromLocalFile(archive).toString());
+        pick(QUrl::fromLocalFile(archive).toString());
         QVERIFY(presenter()->isShown());
         QCOMPARE(presenter()->importDescription(), QStringLiteral("round trip"));
         const QStringList rows = presenter()->labels();
@@ -128,7 +144,7 @@ private:
             if (!rows.at(i).startsWith(ImportExportPresenter::headerMarker()))
                 entries << i;
         }
-        QVERIFY(presenter()->proceedToImportWithIndexes(entries));
+        take(entries);
         QVERIFY(presenter()->resultText().startsWith("Successfully imported "));
         presenter()->hide();
     }
@@ -161,7 +177,7 @@ private slots:
         QVERIFY(archive.endsWith(".orvshow"));
         emptyLibrary();
         importAll(ImportExportPresenter::Shows, archive, 3);
-        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported shows!"));
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported 2 shows!"));
         QCOMPARE(libraryContent(), before);
     }
 
@@ -183,7 +199,7 @@ private slots:
         QVERIFY(archive.endsWith(".orvpreset"));
         emptyLibrary();
         importAll(ImportExportPresenter::ImportExportType(type + ImportExportPresenter::FirstPresetType), archive, 3);
-        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported presets!"));
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported 2 presets!"));
         QCOMPARE(libraryContent(), before);
     }
 
@@ -203,7 +219,7 @@ private slots:
         QVERIFY(archive.endsWith(".orvbackup"));
         emptyLibrary();
         importAll(ImportExportPresenter::System, archive, 33);
-        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported shows and presets!"));
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported 2 shows and 20 presets!"));
         QCOMPARE(libraryContent(), before);
     }
 
@@ -257,12 +273,12 @@ private slots:
             QVERIFY(zipper.close());
         }
         presenter()->setType(ImportExportPresenter::CompressorPreset, true);
-        presenter()->pickedImportArchiveAtPath(archive);
+        pick(archive);
         QCOMPARE(presenter()->importDescription(), QStringLiteral("From the old laptop"));
         QCOMPARE(presenter()->labels(), (QStringList { ImportExportPresenter::headerMarker() + "Compressor",
                                                        "Bass glue", "Vocal squeeze" }));
-        QVERIFY(presenter()->proceedToImportWithIndexes({ 1, 2 }));
-        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported presets!"));
+        take({ 1, 2 });
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported 2 presets!"));
         QCOMPARE(presets()->numberOfPresetsForType(Preset::PresetTypeCompressor), 2);
         Channel* target = m_mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, 3);
         for (int i = 0; i < 2; ++i) {
@@ -281,7 +297,7 @@ private slots:
         const QString good = exportRows({ 1 }, "pending");
         QVERIFY(!good.isEmpty());
         presenter()->setType(ImportExportPresenter::Shows, true);
-        presenter()->pickedImportArchiveAtPath(good);
+        pick(good);
         const QString pending = presenter()->importFolder();
         const QStringList rows = presenter()->labels();
         QCOMPARE(rows.size(), 2);
@@ -289,13 +305,13 @@ private slots:
         const Content before = libraryContent();
         const QString hostile = m_outside.path() + "/broken.orvshow";
         QVERIFY(writeBytes(hostile, "PK\x03\x04 not really a zip"));
-        presenter()->pickedImportArchiveAtPath(hostile);
+        pick(hostile);
         QCOMPARE(presenter()->resultText(), QStringLiteral("Sorry, an error occured. Please try again!"));
         QCOMPARE(libraryContent(), before);
         // The archive picked before is still the one pending.
         QCOMPARE(presenter()->importFolder(), pending);
         QCOMPARE(presenter()->labels(), rows);
-        QVERIFY(presenter()->proceedToImportWithIndexes({ 1 }));
+        take({ 1 });
         QCOMPARE(shows()->getShowCount(), 3);
     }
 };

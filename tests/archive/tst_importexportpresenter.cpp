@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "Channel.h"
+#include "FolderRemover.h"
 #include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
 #include "OrvDeviceChannelModel.h"
@@ -12,7 +13,9 @@
 #include "ShowDatabase.h"
 #include "ShowTestKit.h"
 #include "TestHome.h"
+#include "Zipper.h"
 
+#include <QDirIterator>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -62,6 +65,7 @@ private:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeBytes(folder + "/meta",
                            PresetFormat::toBinaryJson(QJsonObject { { "presetname", name }, { "presettype", type } })));
+        QVERIFY(writeBytes(folder + "/data", PresetFormat::writeData(QVariantMap { { "threshold", -10.0 } })));
     }
 
     static void writePicture(const QString& path)
@@ -69,6 +73,17 @@ private:
         QImage image(4, 4, QImage::Format_ARGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(path));
+    }
+
+    // An import's parts run on a thread of their own: the result comes when
+    // the part is done.
+    bool finished() const
+    {
+        return QTest::qWaitFor([this] { return !presenter()->isBusy(); }, 60000);
+    }
+    bool proceed(const QList<int>& indexes)
+    {
+        return presenter()->proceedToImportWithIndexes(indexes) && finished();
     }
 
     static QStringList presetNames(Preset::PresetType type)
@@ -85,6 +100,90 @@ private:
         for (int i = 0; i < shows()->getShowCount(); ++i)
             names << shows()->showAtIndex(i)->getName();
         return names;
+    }
+
+    // Builds an archive from a layout: "show:<name>" a show, "badshow" a
+    // show whose data is damaged, "nometa" a show without "Show.meta",
+    // "preset:<name>" a gate preset, "badmeta" a gate preset with damaged
+    // metadata, "baddata" one whose data claims a root of 0x7FFFFFF0 bytes,
+    // "twice" an entry written twice, "newline" an entry with a newline in
+    // its name. Shows and presets are numbered in layout order.
+    QString craftedArchive(const QString& folder, const QStringList& layout)
+    {
+        const QString source = folder + "/source";
+        QList<QPair<QString, QString>> entries; // entry name, file
+        const auto addTree = [&](const QString& tree, const QString& prefix) {
+            QDirIterator it(tree, QDir::Files, QDirIterator::Subdirectories);
+            QStringList files;
+            while (it.hasNext())
+                files << it.next();
+            files.sort();
+            for (const QString& file : files)
+                entries.append({ prefix + QDir(tree).relativeFilePath(file), file });
+        };
+        int number = 0;
+        for (const QString& item : layout) {
+            const QString n = QString::number(++number);
+            const QString name = item.section(':', 1);
+            if (item.startsWith("show") || item == "badshow" || item == "nometa") {
+                const QString show = source + "/shows/" + n;
+                makeShowFolder(show, name.isEmpty() ? "Show " + n : name);
+                if (item == "badshow") {
+                    QByteArray bytes = fileBytes(show + "/Show.dat");
+                    bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x5A);
+                    writeBytes(show + "/Show.dat", bytes);
+                } else if (item == "nometa") {
+                    QFile::remove(show + "/Show.meta");
+                }
+                addTree(show, "shows/" + n + "/");
+            } else if (item.startsWith("preset") || item == "badmeta" || item == "baddata") {
+                const QString preset = source + "/presets/gate/" + n;
+                makePresetFolder(preset, name.isEmpty() ? "Preset " + n : name, Preset::PresetTypeGate);
+                if (item == "badmeta") {
+                    writeBytes(preset + "/meta", "qbjs damaged");
+                } else if (item == "baddata") {
+                    QByteArray bytes = fileBytes(preset + "/data");
+                    qToLittleEndian<quint32>(0x7FFFFFF0u, bytes.data() + 8);
+                    writeBytes(preset + "/data", bytes);
+                }
+                addTree(preset, "presets/gate/" + n + "/");
+            } else if (item == "twice") {
+                QDir().mkpath(source);
+                writeBytes(source + "/twice", "one");
+                entries.append({ "shows/9/Show.dat", source + "/twice" });
+                entries.append({ "shows/9/Show.dat", source + "/twice" });
+            } else if (item == "newline") {
+                QDir().mkpath(source);
+                writeBytes(source + "/newline", "x");
+                entries.append({ "presets/gate/1\n/meta", source + "/newline" });
+            }
+        }
+        const QString archive = folder + "/crafted.orvbackup";
+        Zipper zipper(archive);
+        bool ok = true;
+        for (const auto& entry : qAsConst(entries))
+            ok = ok && zipper.add(entry.second, entry.first);
+        return zipper.close() && ok ? archive : QString();
+    }
+
+    // Every row that is no header.
+    static QList<int> itemRows(const QStringList& labels)
+    {
+        QList<int> items;
+        for (int i = 0; i < labels.size(); ++i) {
+            if (!labels.at(i).startsWith(ImportExportPresenter::headerMarker()))
+                items << i;
+        }
+        return items;
+    }
+
+    // No staging folder is left in either library once the import is done.
+    int stagingLeftovers() const
+    {
+        if (!FolderRemover::waitUntilIdle(60000))
+            return -1;
+        return QDir(presets()->rootPath()).entryList({ ".import-*" }, QDir::Dirs | QDir::Hidden).size()
+            + QDir(shows()->getPath()).entryList({ ".work-*" }, QDir::Dirs | QDir::Hidden).size();
     }
 
 private slots:
@@ -377,13 +476,14 @@ private slots:
                                 QString(), QString(),
                                 QUrl::fromLocalFile(archive.path() + "/presets/gate/4/image.jpg").toString() }));
 
-        QVERIFY(presenter()->proceedToImportWithIndexes({ 1, 4 }));
-        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported shows and presets!"));
+        QVERIFY(proceed({ 1, 4 }));
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported 1 show and 1 preset!"));
         QCOMPARE(showNames(), (QStringList { "Existing", "Alpha" }));
         QCOMPARE(presetNames(Preset::PresetTypeGate), QStringList { "Gentle" });
 
         // The same archive again: added beside, nothing replaced.
-        QVERIFY(presenter()->proceedToImportWithIndexes({ 1, 2, 4 }));
+        QVERIFY(proceed({ 1, 2, 4 }));
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported 2 shows and 1 preset!"));
         QCOMPARE(showNames(), (QStringList { "Existing", "Alpha", "Alpha", "" }));
         QCOMPARE(presetNames(Preset::PresetTypeGate), (QStringList { "Gentle", "Gentle" }));
         QCOMPARE(fileBytes(existing->getPath() + "/Show.dat"), existingData);
@@ -410,16 +510,18 @@ private slots:
         QTest::newRow("empty shows, two fx")
             << QStringList { "d:shows", "p:fx:f1", "p:fx:f2" }
             << QStringList { marker() + "Shows", marker() + "FX", "f1", "f2" } << QList<int> { 2, 3 } << QStringList()
-            << QStringList { "f1", "f2" } << "Successfully imported shows and presets!";
+            << QStringList { "f1", "f2" } << "Successfully imported 2 presets!";
         QTest::newRow("neither") << QStringList() << QStringList() << QList<int> { 0 } << QStringList() << QStringList()
-                                 << "Successfully imported ";
+                                 << "Nothing was imported.";
         QTest::newRow("shows only, header index ignored")
             << QStringList { "s:One", "s:Two" } << QStringList { marker() + "Shows", "One", "Two" }
-            << QList<int> { 0, 2, 9 } << QStringList { "Two" } << QStringList() << "Successfully imported shows!";
+            << QList<int> { 0, 2, 9 } << QStringList { "Two" } << QStringList() << "Successfully imported 1 show!";
         QTest::newRow("empty type folder keeps its header")
             << QStringList { "d:presets/gate", "p:fx:f1" }
             << QStringList { marker() + "FX", "f1", marker() + "Gate" } << QList<int> { 1 } << QStringList()
-            << QStringList { "f1" } << "Successfully imported presets!";
+            << QStringList { "f1" } << "Successfully imported 1 preset!";
+        QTest::newRow("nothing chosen") << QStringList { "s:One" } << QStringList { marker() + "Shows", "One" }
+                                        << QList<int>() << QStringList() << QStringList() << "Nothing was imported.";
     }
     void importRowPositions()
     {
@@ -445,7 +547,7 @@ private slots:
         presenter()->openUnpackedArchive(archive.path());
         QCOMPARE(presenter()->labels(), rows);
         QCOMPARE(presenter()->images().size(), rows.size());
-        QVERIFY(presenter()->proceedToImportWithIndexes(indexes));
+        QVERIFY(proceed(indexes));
         QCOMPARE(presenter()->resultText(), result);
         QCOMPARE(showNames(), importedShows);
         QCOMPARE(presetNames(Preset::PresetTypeFX), importedFx);
@@ -483,9 +585,9 @@ private slots:
         QCOMPARE(images.at(1), QUrl::fromLocalFile(folder + "/Abacus/image.png").toString());
         QCOMPARE(images.at(2), QString());
 
-        QVERIFY(presenter()->proceedToImportWithIndexes({ 2 }));
+        QVERIFY(proceed({ 2 }));
         QCOMPARE(presetNames(Preset::PresetTypeCompressor), QStringList { "Cobalt" });
-        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported presets!"));
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported 1 preset!"));
         Preset* cobalt = presets()->presetAtTypeAndIndex(Preset::PresetTypeCompressor, 0);
         Channel* target = m_mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, 2);
         cobalt->pasteToChannel(target);
@@ -548,10 +650,150 @@ private slots:
 
         // Capitals pass the test; a file that is not there fails to unpack.
         presenter()->pickedImportArchiveAtPath("file:///somewhere/missing.ORVBACKUP");
-        QVERIFY(!dialog->isShown());
+        QVERIFY(finished());
+        QTRY_VERIFY(!dialog->isShown());
         QCOMPARE(presenter()->resultText(), QStringLiteral("Sorry, an error occured. Please try again!"));
         QVERIFY(presenter()->importFolder().isEmpty());
         QVERIFY(!presenter()->isShown());
+    }
+
+    // Crafted archives: the result says how many items came in and how many
+    // were refused, and never speaks of success when nothing came in.
+    void craftedArchives_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("newShows");
+        QTest::addColumn<int>("newPresets");
+        const QString error = QStringLiteral("Sorry, an error occured. Please try again!");
+        QTest::newRow("damaged show data") << QStringList { "badshow" }
+                                           << "Nothing was imported. 1 item could not be imported." << 0 << 0;
+        QTest::newRow("show without its description") << QStringList { "nometa" }
+                                                      << "Nothing was imported. 1 item could not be imported." << 0 << 0;
+        QTest::newRow("damaged preset metadata") << QStringList { "badmeta" }
+                                                 << "Nothing was imported. 1 item could not be imported." << 0 << 0;
+        QTest::newRow("preset data with a huge root") << QStringList { "baddata" }
+                                                      << "Nothing was imported. 1 item could not be imported." << 0
+                                                      << 0;
+        QTest::newRow("every item damaged") << QStringList { "badshow", "badshow", "badmeta", "baddata" }
+                                            << "Nothing was imported. 4 items could not be imported." << 0 << 0;
+        QTest::newRow("one good show, one damaged") << QStringList { "show:Good", "badshow" }
+                                                    << "Imported 1 show. 1 item could not be imported." << 1 << 0;
+        QTest::newRow("good and damaged presets and a show")
+            << QStringList { "show:Good", "preset:Fine", "baddata", "preset:Also" }
+            << "Imported 1 show and 2 presets. 1 item could not be imported." << 1 << 2;
+        QTest::newRow("all good") << QStringList { "show:A", "show:B", "preset:P" }
+                                  << "Successfully imported 2 shows and 1 preset!" << 2 << 1;
+        // Refused by the zip layer as a whole: nothing is listed.
+        QTest::newRow("duplicate entry names") << QStringList { "show:A", "twice" } << error << 0 << 0;
+        QTest::newRow("newline in an entry name") << QStringList { "preset:P", "newline" } << error << 0 << 0;
+    }
+    void craftedArchives()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QString, result);
+        QFETCH(int, newShows);
+        QFETCH(int, newPresets);
+        QTemporaryDir folder;
+        const QString archive = craftedArchive(folder.path(), layout);
+        QVERIFY(!archive.isEmpty());
+        const int showsBefore = shows()->getShowCount();
+        const QStringList libraryFolders = QDir(shows()->getPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+
+        presenter()->setType(ImportExportPresenter::System, true);
+        presenter()->pickedImportArchiveAtPath(QUrl::fromLocalFile(archive).toString());
+        QVERIFY(finished());
+        if (!presenter()->isShown()) {
+            QCOMPARE(presenter()->resultText(), result);
+        } else {
+            QVERIFY(proceed(itemRows(presenter()->labels())));
+            QCOMPARE(presenter()->resultText(), result);
+        }
+        QCOMPARE(shows()->getShowCount(), showsBefore + newShows);
+        QCOMPARE(presets()->numberOfPresetsForType(Preset::PresetTypeGate), newPresets);
+        QCOMPARE(QDir(shows()->getPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+                 libraryFolders.size() + newShows);
+        QCOMPARE(QDir(presets()->rootPath() + "/gate").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+                 newPresets);
+        QCOMPARE(stagingLeftovers(), 0);
+        QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
+    }
+
+    // The dialog's URL is decoded once into a local path; a local path is
+    // taken as it stands. Each file's description names the file itself.
+    void pickedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("form"); // 0 URL as the dialog gives it, 1 fully encoded URL, 2 local path
+        const QStringList names { "set #2.orvshow", "100% live.orvshow", "dup%20name.orvshow", "dup name.orvshow",
+                                  QString::fromUtf8("B\u00fchne \u00e4.orvshow"), "a%2Fb%41.orvshow" };
+        const char* forms[] = { "url", "encoded url", "path" };
+        for (const QString& name : names) {
+            for (int form = 0; form < 3; ++form)
+                QTest::addRow("%s, %s", qPrintable(name), forms[form]) << name << form;
+        }
+    }
+    void pickedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, form);
+        QTemporaryDir folder;
+        const QStringList all { "set #2.orvshow", "100% live.orvshow", "dup%20name.orvshow", "dup name.orvshow",
+                                QString::fromUtf8("B\u00fchne \u00e4.orvshow"), "a%2Fb%41.orvshow" };
+        for (const QString& file : all) {
+            writeBytes(folder.path() + "/meta_descr",
+                       PresetFormat::toBinaryJson(QJsonObject { { "description", "file " + file } }));
+            Zipper zipper(folder.path() + "/" + file);
+            QVERIFY(zipper.add(folder.path() + "/meta_descr"));
+            QVERIFY(zipper.close());
+        }
+        const QString path = folder.path() + "/" + name;
+        const QString picked = form == 0 ? QUrl::fromLocalFile(path).toString()
+            : form == 1                  ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
+                                         : path;
+        presenter()->setType(ImportExportPresenter::Shows, true);
+        presenter()->pickedImportArchiveAtPath(picked);
+        QVERIFY(finished());
+        QVERIFY2(presenter()->isShown(), qPrintable(picked + ": " + presenter()->resultText()));
+        QCOMPARE(presenter()->importDescription(), "file " + name);
+    }
+
+    // "Cancel" stops the import at the next item; what came in stays and
+    // is told, and nothing half-done is left.
+    void cancelledImport()
+    {
+        QTemporaryDir archive;
+        const int count = 2000;
+        for (int n = 1; n <= count; ++n)
+            makePresetFolder(archive.path() + "/presets/gate/" + QString::number(n), "P" + QString::number(n),
+                             Preset::PresetTypeGate);
+        presenter()->setType(ImportExportPresenter::GatePreset, true);
+        presenter()->openUnpackedArchive(archive.path());
+        QCOMPARE(presenter()->labels().size(), count + 1);
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        QVERIFY(presenter()->proceedToImportWithIndexes(itemRows(presenter()->labels())));
+        QVERIFY(presenter()->isBusy());
+        // One import at a time.
+        QVERIFY(!presenter()->proceedToImportWithIndexes({ 1 }));
+        QVERIFY(dialog->isShown());
+        QCOMPARE(dialog->getTitleText(), QStringLiteral("Importing"));
+        QVERIFY(dialog->getShowProgressBar());
+        QCOMPARE(dialog->getButtonsText(), QStringList { "Cancel" });
+        emit dialog->didPressButtonAtIndex(1);
+        QVERIFY(finished());
+        const int imported = presets()->numberOfPresetsForType(Preset::PresetTypeGate);
+        QVERIFY(imported < count);
+        const QString result = presenter()->resultText();
+        QVERIFY2(result.startsWith("The import was cancelled. "), qPrintable(result));
+        if (imported == 0)
+            QCOMPARE(result, QStringLiteral("The import was cancelled. Nothing was imported."));
+        else
+            QCOMPARE(result, QStringLiteral("The import was cancelled. Imported %1 preset%2.")
+                                 .arg(imported)
+                                 .arg(imported == 1 ? "" : "s"));
+        QCOMPARE(QDir(presets()->rootPath() + "/gate").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), imported);
+        QCOMPARE(stagingLeftovers(), 0);
+        QTRY_VERIFY(!dialog->isShown());
     }
 
     void pickedAudioFiles()

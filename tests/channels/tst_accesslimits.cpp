@@ -323,6 +323,14 @@ private slots:
         QTest::newRow("short hash") << QStringLiteral("AAAA") << QStringLiteral("c2FsdA==") << 10;
         QTest::newRow("no salt") << hash << QString() << 10;
         QTest::newRow("no iterations") << hash << QStringLiteral("c2FsdA==") << 0;
+        // A check takes time in proportion: a huge count would freeze the
+        // window on unlock.
+        QTest::newRow("iterations above the range")
+            << hash << QStringLiteral("c2FsdA==") << PasscodeDigest::maxIterations + 1;
+        QTest::newRow("iterations near the top of int") << hash << QStringLiteral("c2FsdA==") << 2147483647;
+        QTest::newRow("iterations below the range")
+            << hash << QStringLiteral("c2FsdA==") << PasscodeDigest::minIterations - 1;
+        QTest::newRow("negative iterations") << hash << QStringLiteral("c2FsdA==") << -5;
     }
     void damagedDigestCountsAsNoPasscode()
     {
@@ -338,6 +346,24 @@ private slots:
         }
         auto limits = store.limits();
         QVERIFY(!limits->isLocked());
+    }
+
+    // The lowest count of the range is a digest like any other.
+    void digestAtTheLowestCountIsKept()
+    {
+        IsolatedStore store;
+        const QByteArray salt("0123456789abcdef");
+        {
+            QSettings raw(store.path(), QSettings::IniFormat);
+            raw.setValue("passcodeHash", QString::fromLatin1(PasscodeDigest::digest(
+                                             QStringLiteral("2468"), salt, PasscodeDigest::minIterations).toBase64()));
+            raw.setValue("passcodeSalt", QString::fromLatin1(salt.toBase64()));
+            raw.setValue("passcodeIterations", PasscodeDigest::minIterations);
+        }
+        auto limits = store.limits();
+        QVERIFY(limits->isLocked());
+        QVERIFY(!limits->checkPasscode(QStringLiteral("1357")));
+        QVERIFY(limits->checkPasscode(QStringLiteral("2468")));
     }
 
     // The process-wide set lives in the native store under the maker's and

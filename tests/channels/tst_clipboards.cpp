@@ -230,6 +230,37 @@ private slots:
         QCOMPARE(otherSource->sendFaderParameterForMasterChannel(otherTo)->getValue(), level->getValue());
     }
 
+    // A channel that is neither an input nor a master has no preset data: the
+    // copy is refused and the clipboard keeps the earlier copy with its flag,
+    // so a later paste still uses the right side's data.
+    void copyOfAnotherKindLeavesTheClipboard()
+    {
+        QList<Channel *> others;
+        for (E::OrvChannel kind : channels()->channelTypes()) {
+            if (channels()->inputChannelTypes().contains(kind) || channels()->masterChannelTypes().contains(kind))
+                continue;
+            for (int i = 0; i < channels()->numberOfChannelsForType(kind); ++i) {
+                if (Channel *other = channel(kind, i))
+                    others.append(other);
+            }
+        }
+        QVERIFY2(!others.isEmpty(), "the model has no channel of another kind");
+        ChannelClipboard clipboard;
+        QVERIFY(clipboard.copyFromChannel(channel(E::ORVCHANNEL_AUX, 0)));
+        const ChannelClipboard::Data before = clipboard.data();
+        QSignalSpy empty(&clipboard, &ChannelClipboard::isEmptyChanged);
+        m_processing.calls.clear();
+        for (Channel *other : qAsConst(others)) {
+            QVERIFY2(!clipboard.copyFromChannel(other), qPrintable(other->defaultName()));
+            QCOMPARE(clipboard.data(), before);
+            QVERIFY(clipboard.isClipboardDataForMasterChannel());
+        }
+        QCOMPARE(empty.count(), 0);
+        QVERIFY(m_processing.calls.isEmpty());
+        QVERIFY(clipboard.pasteProcessingIntoChannel(channel(E::ORVCHANNEL_AUX, 1)));
+        QCOMPARE(m_processing.calls, QStringList { "pasteOutput:" });
+    }
+
     void nullChannels()
     {
         ChannelClipboard channelClipboard;

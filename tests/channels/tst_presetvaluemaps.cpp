@@ -248,6 +248,39 @@ private slots:
         QCOMPARE(fx->fxTypeidParameter()->getValue(), fx->fxTypeidParameter()->getDefaultValue());
     }
 
+    // The channel clipboard pastes with no picture folder: a user picture
+    // index is set, but no file is looked for (an empty base would name
+    // ".png" in the working folder).
+    void pasteWithoutPictureFolderImportsNoPicture_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("imported");
+        QTest::newRow("input, no folder") << int(E::ORVCHANNEL_INPUT) << QString() << QStringList();
+        QTest::newRow("output, no folder") << int(E::ORVCHANNEL_AUX) << QString() << QStringList();
+        QTest::newRow("input, preset folder") << int(E::ORVCHANNEL_INPUT) << QStringLiteral("/p/channelImage")
+                                              << QStringList { "/p/channelImage.png" };
+        QTest::newRow("output, preset folder") << int(E::ORVCHANNEL_AUX) << QStringLiteral("/p/channelImage")
+                                               << QStringList { "/p/channelImage.png" };
+    }
+    void pasteWithoutPictureFolderImportsNoPicture()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, imported);
+        Channel *target = channel(m_device.get(), E::OrvChannel(kind), 1);
+        QStringList calls;
+        PresetValues::setChannelPictureImporter([&](Channel *, const QString &path) { calls << path; });
+        PresetValueMap map { { "channelImageIndex", 7 } };
+        if (kind == E::ORVCHANNEL_INPUT)
+            InputChannelPresetData::pasteToChannel(target, map, folder);
+        else
+            OutputChannelPresetData::pasteToChannel(target, map, folder);
+        PresetValues::setChannelPictureImporter(nullptr);
+        QCOMPARE(calls, imported);
+        QCOMPARE(target->imageIndexParameter()->getValue(), QVariant(7));
+    }
+
     void wholeChannels()
     {
         Channel *source = channel(m_device.get(), E::ORVCHANNEL_INPUT, 0);

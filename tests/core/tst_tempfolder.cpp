@@ -43,6 +43,31 @@ private slots:
         QCOMPARE(TempFolder::filePath("Show.zip"), path + "/Show.zip");
     }
 
+    // One check for every caller: a name never reaches outside the folder.
+    void filePathTakesOnlyPlainNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "Show.zip" << true;
+        QTest::newRow("dots inside") << "a..b.zip" << true;
+        QTest::newRow("hidden") << ".cookie" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("climbing") << "../escape" << false;
+        QTest::newRow("sub-folder") << "a/b" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("backslash") << "..\\escape" << false;
+        QTest::newRow("nul") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << false;
+    }
+    void filePathTakesOnlyPlainNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        TestHome home;
+        QCOMPARE(TempFolder::filePath(name), accepted ? TempFolder::path() + "/" + name : QString());
+    }
+
     void recreatedWhenRemoved()
     {
         TestHome home;

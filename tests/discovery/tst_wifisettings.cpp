@@ -60,7 +60,8 @@ private slots:
 
     void initialValues_data();
     void initialValues();
-    void initialPasswordIsASetting();
+    void noBuiltInPasswordIsSent_data();
+    void noBuiltInPasswordIsSent();
     void nothingSentBeforeMixerRecord_data();
     void nothingSentBeforeMixerRecord();
     void modeSlots_data();
@@ -175,7 +176,7 @@ void TestWifiSettings::initialValues_data()
 
     QTest::newRow("mode") << QByteArray("mode") << QVariant(quint32(WifiSettings::MODE_ACCESS_POINT));
     QTest::newRow("accessPointName") << QByteArray("accessPointName") << QVariant("Default");
-    QTest::newRow("accessPointPassword masked") << QByteArray("accessPointPassword") << QVariant(bullet.repeated(8));
+    QTest::newRow("accessPointPassword empty") << QByteArray("accessPointPassword") << QVariant(QString());
     QTest::newRow("accessPointSecurity") << QByteArray("accessPointSecurity") << QVariant::fromValue(uchar(0));
     QTest::newRow("accessPointChannel") << QByteArray("accessPointChannel") << QVariant::fromValue(uchar(0));
     QTest::newRow("accessPointBroadcast") << QByteArray("accessPointBroadcast") << QVariant(true);
@@ -184,7 +185,7 @@ void TestWifiSettings::initialValues_data()
     QTest::newRow("externalSubnet") << QByteArray("externalSubnet") << QVariant("0.0.0.0");
     QTest::newRow("externalGateway") << QByteArray("externalGateway") << QVariant("0.0.0.0");
     QTest::newRow("clientName") << QByteArray("clientName") << QVariant("Default");
-    QTest::newRow("clientPassword masked") << QByteArray("clientPassword") << QVariant(bullet.repeated(8));
+    QTest::newRow("clientPassword empty") << QByteArray("clientPassword") << QVariant(QString());
     QTest::newRow("clientSecurity") << QByteArray("clientSecurity") << QVariant::fromValue(uchar(0));
     QTest::newRow("clientEncryption") << QByteArray("clientEncryption") << QVariant::fromValue(uchar(0));
     QTest::newRow("clientChannel") << QByteArray("clientChannel") << QVariant::fromValue(uchar(0));
@@ -204,19 +205,55 @@ void TestWifiSettings::initialValues()
 
     WifiSettings settings;
     QCOMPARE(settings.property(property.constData()), value);
-    QCOMPARE(settings.getAccessPointPassword(), QStringLiteral("quilbert"));
-    QCOMPARE(settings.getClientPassword(), QStringLiteral("quilbert"));
+    QCOMPARE(settings.getAccessPointPassword(), QString());
+    QCOMPARE(settings.getClientPassword(), QString());
 }
 
-void TestWifiSettings::initialPasswordIsASetting()
+// No password is built in, nor taken from the settings file: a mixer whose
+// record holds none gets back none but what the user typed.
+void TestWifiSettings::noBuiltInPasswordIsSent_data()
 {
-    const QString key = QString::fromLatin1(WifiSettings::initialPasswordKey);
+    QTest::addColumn<Call>("which");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QByteArray>("apPassword");
+    QTest::addColumn<QByteArray>("clientPassword");
+    QTest::newRow("external router") << Call::DynamicExternal << QVariantList() << QByteArray() << QByteArray();
+    QTest::newRow("open access point") << Call::AccessPoint << QVariantList{"AP", 0, "", 0, true} << QByteArray()
+                                       << QByteArray();
+    QTest::newRow("secured access point") << Call::AccessPoint << QVariantList{"AP", 3, "typed-ap", 0, true}
+                                          << QByteArray("typed-ap") << QByteArray();
+    QTest::newRow("open network") << Call::DynamicClient << QVariantList{"Cafe", 1, 0, 0, ""} << QByteArray()
+                                  << QByteArray();
+    QTest::newRow("secured network") << Call::DynamicClient << QVariantList{"Venue", 1, 3, 3, "typed-client"}
+                                     << QByteArray() << QByteArray("typed-client");
+}
+
+void TestWifiSettings::noBuiltInPasswordIsSent()
+{
+    QFETCH(Call, which);
+    QFETCH(QVariantList, args);
+    QFETCH(QByteArray, apPassword);
+    QFETCH(QByteArray, clientPassword);
+    // A key an earlier version read an initial password from.
+    const QString key = QStringLiteral("network/wifiInitialPassword");
     GlobalSettings::singleton()->setValue(key, QStringLiteral("site-initial"));
     WifiSettings settings;
-    QCOMPARE(settings.getAccessPointPassword(), QStringLiteral("site-initial"));
-    QCOMPARE(settings.getClientPassword(), QStringLiteral("site-initial"));
+    QCOMPARE(settings.getAccessPointPassword(), QString());
+    QCOMPARE(settings.getClientPassword(), QString());
+    NetworkRecordFields mixer = mixerFields();
+    mixer.apPassword.clear();
+    mixer.clientPassword.clear();
+    settings.setWifiConfig(record(mixerBytes(mixer)));
+    QSignalSpy records(&settings, &WifiSettings::triggerWifiSettingsChange);
+    QVERIFY(call(settings, which, args));
+    QCOMPARE(records.count(), 1);
+    const NetworkInfo sent = records.at(0).at(0).value<QNotification>().value("info").value<NetworkInfo>();
+    QCOMPARE(sent.password(NetworkInfo::AccessPoint).toLatin1(), apPassword);
+    QCOMPARE(sent.password(NetworkInfo::Client).toLatin1(), clientPassword);
+    const QByteArray bytes = sent.toBytes();
+    QVERIFY(!bytes.contains("quilbert"));
+    QVERIFY(!bytes.contains("site-initial"));
     GlobalSettings::singleton()->qsettings()->remove(key);
-    QCOMPARE(settings.getClientPassword(), QStringLiteral("quilbert"));
 }
 
 void TestWifiSettings::nothingSentBeforeMixerRecord_data()

@@ -1,8 +1,10 @@
 // An archive the user picked for import, unpacked into the work folder:
 // whatever the bytes, a refused archive leaves the work folder exactly as it
 // was and no unpacking folder behind, and an accepted one replaces the work
-// folder with plain files and folders that stay inside it.
+// folder with plain files and folders that stay inside it (and no unpacking
+// folder once the background removal is done).
 
+#include "FolderRemover.h"
 #include "OrvDeviceCompression.h"
 #include "ShowFuzzSupport.h"
 #include "TempFolder.h"
@@ -74,13 +76,14 @@ QByteArray rawDeflate(const QByteArray& bytes)
 }
 
 // A zip archive whose entries the input describes (names drawn mostly from
-// the characters that matter: folders, dots, backslashes, drive colons),
+// the characters that matter: folders, dots, backslashes, drive colons,
+// control characters; the same name twice),
 // with sizes, CRCs, modes and the directory's count that may lie, then a few
 // bytes overwritten. Random bytes alone almost never make an archive that
 // gets past the directory.
 QByteArray archiveFrom(Input& in)
 {
-    static const char alphabet[] = "ab./\\:Cx/..";
+    static const char alphabet[] = "ab./\\:Cx/..\n\x1b";
     QByteArray local;
     QByteArray central;
     const int count = in.u8() % 8;
@@ -158,9 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             file.write(in.bytes(size));
     }
 
-    QString path = picked;
-    const QString result = OrvDeviceCompression::unzipImportFile(path);
-    SHOW_FUZZ_CHECK(path == picked);
+    const QString result = OrvDeviceCompression::unzipImportFile(picked);
+    // The earlier work folder is removed in the background.
+    SHOW_FUZZ_CHECK(FolderRemover::waitUntilIdle(60000));
     const QDir temp(TempFolder::path());
     SHOW_FUZZ_CHECK(temp.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                     == QStringList { QStringLiteral("OrvDevice_tmp") });
@@ -180,6 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SHOW_FUZZ_CHECK(!info.isSymLink());
         SHOW_FUZZ_CHECK(info.isDir() || info.isFile());
         SHOW_FUZZ_CHECK(info.canonicalFilePath().startsWith(prefix));
+        for (const QChar c : info.fileName())
+            SHOW_FUZZ_CHECK(c.category() != QChar::Other_Control);
     }
     return 0;
 }

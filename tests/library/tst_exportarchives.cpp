@@ -8,6 +8,7 @@
 #include "Show.h"
 #include "ShowDatabase.h"
 #include "ShowTestKit.h"
+#include "FolderRemover.h"
 #include "TempFolder.h"
 #include "TestHome.h"
 #include "Zipper.h"
@@ -117,9 +118,12 @@ private:
         QVERIFY(writeBytes(workFolder() + "/marker", "left by an earlier step"));
     }
 
-    // No unpacking folder is left beside the work folder.
+    // No unpacking folder is left beside the work folder, once the
+    // background removals are done.
     static int leftovers()
     {
+        if (!FolderRemover::waitUntilIdle(60000))
+            return -1;
         return QDir(TempFolder::path()).entryList({ ".import-*", ".unzip-*" }, QDir::Dirs | QDir::Hidden).size();
     }
 
@@ -297,9 +301,7 @@ private slots:
         QVERIFY(QFile::rename(path, kept));
         markWorkFolder();
 
-        QString picked = kept;
-        QCOMPARE(OrvDeviceCompression::unzipImportFile(picked), workFolder());
-        QCOMPARE(picked, kept);
+        QCOMPARE(OrvDeviceCompression::unzipImportFile(kept), workFolder());
         QVERIFY(!QFileInfo::exists(workFolder() + "/marker"));
         for (int i = 0; i < 2; ++i)
             QCOMPARE(treeBelow(workFolder() + "/shows/" + folderName(showFolder(i))), treeBelow(showFolder(i)));
@@ -315,49 +317,60 @@ private slots:
         // An archive picked inside the work folder itself is unpacked too.
         path = OrvDeviceCompression::zipShowsAtIndexes({ 1 }, "", "again");
         QVERIFY(!path.isEmpty());
-        picked = path;
-        QCOMPARE(OrvDeviceCompression::unzipImportFile(picked), workFolder());
+        QCOMPARE(OrvDeviceCompression::unzipImportFile(path), workFolder());
         QCOMPARE(treeBelow(workFolder() + "/shows/" + folderName(showFolder(1))), treeBelow(showFolder(1)));
         QVERIFY(!QFileInfo::exists(workFolder() + "/shows/" + folderName(showFolder(0))));
     }
 
-    void encodedBlanks_data()
+    // A picked file's local path is used exactly as it stands: names with
+    // "#", "%", "%20" or letters outside ASCII are found, and "dup%20name"
+    // beside "dup name" is itself, not its neighbour.
+    void localPathsAreTakenAsTheyStand_data()
     {
-        QTest::addColumn<QString>("onDisk");
-        QTest::addColumn<QString>("picked");
-        QTest::addColumn<bool>("unpacked");
-        QTest::newRow("decoded form exists") << "my show.orvshow" << "my%20show.orvshow" << true;
-        QTest::newRow("only the literal name exists") << "literal%20name.orvshow" << "literal%20name.orvshow" << false;
-        QTest::newRow("no %20 at all") << "plain.orvshow" << "plain.orvshow" << true;
+        QTest::addColumn<QString>("name");
+        QTest::newRow("hash") << "set #2.orvshow";
+        QTest::newRow("percent") << "100% live.orvshow";
+        QTest::newRow("encoded-looking blank") << "dup%20name.orvshow";
+        QTest::newRow("blank beside it") << "dup name.orvshow";
+        QTest::newRow("umlaut") << QString::fromUtf8("B\u00fchne \u00e4.orvshow");
+        QTest::newRow("percent and hex") << "a%2Fb%41.orvshow";
     }
-    void encodedBlanks()
+    void localPathsAreTakenAsTheyStand()
     {
-        QFETCH(QString, onDisk);
-        QFETCH(QString, picked);
-        QFETCH(bool, unpacked);
+        QFETCH(QString, name);
         const QString folder = QDir(m_home.path()).filePath("picked");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(writeZip(folder + "/" + onDisk, { { "meta_descr", "x" } }));
+        const QStringList all { "set #2.orvshow", "100% live.orvshow", "dup%20name.orvshow", "dup name.orvshow",
+                                QString::fromUtf8("B\u00fchne \u00e4.orvshow"), "a%2Fb%41.orvshow" };
+        for (const QString& file : all)
+            QVERIFY(writeZip(folder + "/" + file, { { "meta_descr", file.toUtf8() } }));
         markWorkFolder();
-        QString path = folder + "/" + picked;
-        const QString result = OrvDeviceCompression::unzipImportFile(path);
-        if (unpacked) {
-            QCOMPARE(result, workFolder());
-            QCOMPARE(path, folder + "/" + onDisk);
-            QCOMPARE(fileBytes(workFolder() + "/meta_descr"), QByteArray("x"));
-        } else {
-            QCOMPARE(result, QString());
-            QCOMPARE(path, folder + "/" + picked);
-            QVERIFY(QFileInfo::exists(workFolder() + "/marker"));
-        }
-        QFile::remove(folder + "/" + onDisk);
+        QCOMPARE(OrvDeviceCompression::unzipImportFile(folder + "/" + name), workFolder());
+        QCOMPARE(fileBytes(workFolder() + "/meta_descr"), name.toUtf8());
+        QDir(folder).removeRecursively();
+    }
+
+    // The earlier work folder goes in the background, and so do folders of
+    // unpackings the program did not live to remove.
+    void earlierFoldersAreRemoved()
+    {
+        const QString stale = TempFolder::path() + "/.import-stale1";
+        QVERIFY(QDir().mkpath(stale + "/previous/shows/1"));
+        QVERIFY(writeBytes(stale + "/previous/shows/1/Show.dat", "old"));
+        markWorkFolder();
+        const QString path = QDir(m_home.path()).filePath("fresh.orvshow");
+        QVERIFY(writeZip(path, { { "meta_descr", "fresh" } }));
+        QCOMPARE(OrvDeviceCompression::unzipImportFile(path), workFolder());
+        QCOMPARE(leftovers(), 0);
+        QVERIFY(!QFileInfo::exists(workFolder() + "/marker"));
+        QCOMPARE(QDir(TempFolder::path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList { "OrvDevice_tmp" });
     }
 
     void missingFile()
     {
         markWorkFolder();
-        QString path = QDir(m_home.path()).filePath("nowhere.orvshow");
-        QCOMPARE(OrvDeviceCompression::unzipImportFile(path), QString());
+        QCOMPARE(OrvDeviceCompression::unzipImportFile(QDir(m_home.path()).filePath("nowhere.orvshow")), QString());
         QVERIFY(QFileInfo::exists(workFolder() + "/marker"));
     }
 
@@ -424,8 +437,7 @@ private slots:
         const auto before = everything();
         const int showCount = shows()->getShowCount();
 
-        QString picked = path;
-        QCOMPARE(OrvDeviceCompression::unzipImportFile(picked), QString());
+        QCOMPARE(OrvDeviceCompression::unzipImportFile(path), QString());
         QCOMPARE(everything(), before);
         QCOMPARE(shows()->getShowCount(), showCount);
         QCOMPARE(leftovers(), 0);
@@ -438,8 +450,7 @@ private slots:
     {
         const QString path = QDir(m_home.path()).filePath("windows.orvshow");
         QVERIFY(writeZip(path, { { "shows\\1\\Show.dat", "dat" } }));
-        QString picked = path;
-        QCOMPARE(OrvDeviceCompression::unzipImportFile(picked), workFolder());
+        QCOMPARE(OrvDeviceCompression::unzipImportFile(path), workFolder());
         QCOMPARE(fileBytes(workFolder() + "/shows/1/Show.dat"), QByteArray("dat"));
     }
 };

@@ -120,6 +120,15 @@ private slots:
         QVERIFY(preset->getImage().endsWith("/1/image.png"));
         preset->clearPresetImage();
         QCOMPARE(preset->getImage(), QString());
+
+        // A picture's URL is decoded once: names a URL must encode are found.
+        for (const QString& name : { QStringLiteral("pic #1.png"), QStringLiteral("100% red.png"),
+                                     QStringLiteral("dup%20name.png"), QString::fromUtf8("B\u00fchne.png") }) {
+            image.save(dir.path() + "/" + name, "PNG");
+            preset->setPresetImage(QUrl::fromLocalFile(dir.path() + "/" + name).toString());
+            QVERIFY2(QFileInfo::exists(dir.path() + "/1/image.png"), qPrintable(name));
+            preset->clearPresetImage();
+        }
     }
 
     // Store and paste dispatch by type through the "data" file, on an offline

@@ -93,6 +93,9 @@ private slots:
             QFile meta(outside.path() + "/p/meta");
             meta.open(QIODevice::WriteOnly);
             meta.write(PresetFormat::toBinaryJson(QJsonObject { { "presetname", "Aardvark" }, { "presettype", 1 } }));
+            QFile data(outside.path() + "/p/data");
+            data.open(QIODevice::WriteOnly);
+            data.write(PresetFormat::writeData(QVariantMap { { "ratio", 2.0 } }));
         }
         QVERIFY(user->createAndAddNewPresetFromImportedFile(Preset::PresetTypeCompressor, outside.path() + "/p"));
         QFile xml(outside.path() + "/old.xml");
@@ -124,6 +127,92 @@ private slots:
         QCOMPARE(user->numberOfPresetsForType(Preset::PresetTypeCompressor), 0);
         QVERIFY(QFileInfo(root).isDir());
         QVERIFY(QDir(root).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    // An imported preset that cannot be read is refused like any other,
+    // whatever part is damaged, and leaves nothing in the library.
+    void importRefusesUnreadablePresets_data()
+    {
+        QTest::addColumn<QByteArray>("meta"); // null: no file
+        QTest::addColumn<QByteArray>("data"); // null: no file
+        QTest::addColumn<bool>("imported");
+        const QByteArray meta = PresetFormat::toBinaryJson(QJsonObject { { "presetname", "Gated" }, { "presettype", 2 } });
+        const QByteArray data = PresetFormat::writeData(QVariantMap { { "threshold", -20.0 } });
+        QByteArray hugeRoot = data;
+        qToLittleEndian<quint32>(0x7FFFFFF0u, hugeRoot.data() + 8);
+        QVariant nested = 1.0;
+        for (int i = 0; i < PresetFormat::maxNesting + 2; ++i)
+            nested = QVariantMap { { "n", nested } };
+        QTest::newRow("readable") << meta << data << true;
+        // Qt writes an empty map as no bytes (reverb and delay presets).
+        QTest::newRow("no values") << meta << QByteArray("") << true;
+        QTest::newRow("data root size 0x7FFFFFF0") << meta << hugeRoot << false;
+        QTest::newRow("data missing") << meta << QByteArray() << false;
+        QTest::newRow("data above the size limit")
+            << meta << QByteArray(int(PresetFormat::maxDataSize) + 1, 'q') << false;
+        QTest::newRow("data as JSON text") << meta << QByteArray("{\"threshold\": -20}") << false;
+        QTest::newRow("data nested too deep")
+            << meta << PresetFormat::writeData(nested.toMap()) << false;
+        QTest::newRow("meta damaged") << meta.left(meta.size() / 2) << data << false;
+        QTest::newRow("meta without a name")
+            << PresetFormat::toBinaryJson(QJsonObject { { "presettype", 2 } }) << data << false;
+        QTest::newRow("meta missing") << QByteArray() << data << false;
+    }
+    void importRefusesUnreadablePresets()
+    {
+        QFETCH(QByteArray, meta);
+        QFETCH(QByteArray, data);
+        QFETCH(bool, imported);
+        PresetDatabase* user = PresetDatabase::userPresetDatabase();
+        user->deleteAllPresets();
+        QTemporaryDir outside;
+        QVERIFY(QDir(outside.path()).mkdir("p"));
+        if (!meta.isNull())
+            QVERIFY(writeBytes(outside.path() + "/p/meta", meta));
+        if (!data.isNull())
+            QVERIFY(writeBytes(outside.path() + "/p/data", data));
+        const QString root = PresetDatabase::versionFiveDirectory().absolutePath();
+        QCOMPARE(user->createAndAddNewPresetFromImportedFile(Preset::PresetTypeGate, outside.path() + "/p"), imported);
+        QCOMPARE(user->numberOfPresetsForType(Preset::PresetTypeGate), imported ? 1 : 0);
+        QCOMPARE(QDir(root + "/gate").entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                 imported ? 1 : 0);
+        QCOMPARE(QDir(root).entryList({ ".import-*" }, QDir::Dirs | QDir::Hidden).size(), 0);
+        if (imported)
+            QCOMPARE(user->presetAtTypeAndIndex(Preset::PresetTypeGate, 0)->getPath(), root + "/gate/1");
+    }
+
+    // Many staged presets placed in one go take the free numbers in order,
+    // reading each type folder once.
+    void stagedPresetsTakeTheFreeNumbers()
+    {
+        PresetDatabase* user = PresetDatabase::userPresetDatabase();
+        user->deleteAllPresets();
+        const QString root = PresetDatabase::versionFiveDirectory().absolutePath();
+        QVERIFY(QDir().mkpath(root + "/gate/2"));
+        QVERIFY(QDir().mkpath(root + "/gate/4"));
+        QTemporaryDir outside;
+        QVERIFY(QDir(outside.path()).mkdir("p"));
+        QVERIFY(writeBytes(outside.path() + "/p/meta",
+                           PresetFormat::toBinaryJson(QJsonObject { { "presetname", "G" }, { "presettype", 2 } })));
+        QVERIFY(writeBytes(outside.path() + "/p/data", PresetFormat::writeData(QVariantMap())));
+        const QString staging = PresetDatabase::newImportStagingFolder();
+        QVERIFY(QFileInfo(staging).isDir());
+        QList<PresetDatabase::StagedPreset> staged;
+        for (int i = 0; i < 4; ++i) {
+            PresetDatabase::StagedPreset item;
+            QVERIFY(PresetDatabase::stageImportedPreset(Preset::PresetTypeGate, outside.path() + "/p",
+                                                        staging + "/" + QString::number(i), &item));
+            staged.append(item);
+        }
+        PresetDatabase::Numbering numbering;
+        QCOMPARE(user->addStagedPresets(staged.mid(0, 2), &numbering), 2);
+        QCOMPARE(user->addStagedPresets(staged.mid(2), &numbering), 2);
+        QStringList paths;
+        for (int i = 0; i < 4; ++i)
+            paths << QFileInfo(user->presetAtTypeAndIndex(Preset::PresetTypeGate, i)->getPath()).fileName();
+        QCOMPARE(paths, (QStringList { "1", "3", "5", "6" }));
+        QVERIFY(QDir(staging).isEmpty());
+        QDir(staging).removeRecursively();
     }
 
     void factorySet_data()

@@ -218,6 +218,7 @@ private slots:
         QCOMPARE(library()->getShowCount(), 2);
         QCOMPARE(library()->pulledShow(), pulled);
         QCOMPARE(libraryEntries(), entries);
+        QVERIFY(!QFileInfo::exists(archive));
     }
 
     void pullWithAnotherChecksum()
@@ -225,12 +226,17 @@ private slots:
         newLibraryShow(0, QStringLiteral("Here"));
         quint32 crc = 0;
         const QString archive = foreignArchive(1, QStringLiteral("Odd"), &crc);
+        const QByteArray bytes = fileBytes(archive);
         const QStringList entries = libraryEntries();
         QVERIFY(!library()->addPulledShowForDevice(archive, m_mixer.get(), crc + 1, false));
         QCOMPARE(library()->getShowCount(), 1);
         QCOMPARE(libraryEntries(), entries);
+        // A refused archive is not left behind; the retry downloads it again.
+        QVERIFY(!QFileInfo::exists(archive));
+        QVERIFY(writeBytes(archive, bytes));
         QVERIFY(library()->addPulledShowForDevice(archive, m_mixer.get(), crc + 1, true));
         QCOMPARE(library()->getShowCount(), 2);
+        QVERIFY(!QFileInfo::exists(archive));
     }
 
     void hostilePull_data()
@@ -259,6 +265,7 @@ private slots:
         QCOMPARE(m_mixer->getCurrentShow(), current);
         QCOMPARE(current->getCrc(), crc);
         QVERIFY(!QFileInfo::exists(QFileInfo(library()->getPath()).absolutePath() + "/x"));
+        QVERIFY(!QFileInfo::exists(archive));
     }
 
     void tooManyEntriesPull()

@@ -263,6 +263,23 @@ private slots:
         QCOMPARE(m_mixer->getCurrentShow(), show);
     }
 
+    // Every pull, push and remote edit of a long session passes through the
+    // record; only the newest are kept.
+    void operationsKeepOnlyTheNewest()
+    {
+        library()->clearOperations();
+        const int calls = 10 * ShowDatabase::keptOperations + 7;
+        for (int i = 0; i < calls; ++i)
+            library()->loadShowWithCrcOntoDevice(quint32(i), nullptr);
+        const QStringList kept = library()->operations();
+        QCOMPARE(kept.size(), ShowDatabase::keptOperations);
+        QCOMPARE(kept.last(), QStringLiteral("loadShowWithCrcOntoDevice %1").arg(calls - 1, 8, 16, QLatin1Char('0')));
+        QCOMPARE(kept.first(), QStringLiteral("loadShowWithCrcOntoDevice %1")
+                                   .arg(calls - ShowDatabase::keptOperations, 8, 16, QLatin1Char('0')));
+        library()->clearOperations();
+        QVERIFY(library()->operations().isEmpty());
+    }
+
     void upgradeFromVersionFour()
     {
         library()->createNewShow(TolvanEnums::CORVANE_MODEL_HOLLINS, m_mixer->parameterModel(), true);

@@ -93,6 +93,18 @@ private slots:
             << QList<RawEntry> { { "Show.dat", data, 0100644, qint64(5) * 1024 * 1024 * 1024 } } << "inflates";
         QTest::newRow("inflates past its size") << QList<RawEntry> { { "Show.dat", QByteArray(5000, 'z'), 0100644, 10 } }
                                                 << "";
+        // Control characters would become part of file names in the
+        // libraries.
+        QTest::newRow("newline in a name") << QList<RawEntry> { { "presets/gate/1\n/meta", data } } << "not a plain";
+        QTest::newRow("escape in a name") << QList<RawEntry> { { "shows/\x1b[2J/Show.dat", data } } << "not a plain";
+        QTest::newRow("C1 control in a name") << QList<RawEntry> { { QString("x") + QChar(0x85) + "y", data } }
+                                              << "not a plain";
+        // Two entries of one path would replace one another unseen.
+        QTest::newRow("same name twice") << QList<RawEntry> { { "Show.dat", "one" }, { "Show.dat", "two" } } << "twice";
+        QTest::newRow("same path spelled twice")
+            << QList<RawEntry> { { "shows/1/Show.dat", "one" }, { "shows\\1//./Show.dat", "two" } } << "twice";
+        QTest::newRow("file and folder of one name")
+            << QList<RawEntry> { { "presets/gate", "one" }, { "presets/gate/", QByteArray() } } << "twice";
     }
     void hostileArchivesAreRefused()
     {
@@ -107,6 +119,38 @@ private slots:
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY(!QFileInfo::exists(m_dir.filePath("x")));
         // No work folder is left beside the destination.
+        QCOMPARE(QDir(m_dir.path()).entryList({ ".unzip-*" }, QDir::Dirs | QDir::Hidden).size(), 0);
+    }
+
+    // Names outside ASCII are plain names.
+    void unicodeNamesAreKept()
+    {
+        const QString zipPath = m_dir.filePath("unicode.zip");
+        QVERIFY(writeZip(zipPath, { { QString::fromUtf8("B\u00fchne/L\u00e4rm #1 %20.txt"), "ok" } }));
+        QString error;
+        const QString out = m_dir.filePath("unicode-out");
+        QVERIFY2(Zipper::extract(zipPath, out, &error), qPrintable(error));
+        QVERIFY(QFileInfo(out + QString::fromUtf8("/B\u00fchne/L\u00e4rm #1 %20.txt")).isFile());
+    }
+
+    // Unpacking stops when the caller says so, and the archive is then
+    // refused like any other; the caller hears of every entry.
+    void progressAndStop()
+    {
+        const QString zipPath = m_dir.filePath("progress.zip");
+        QVERIFY(writeZip(zipPath, { { "a", "1" }, { "b", "2" }, { "c", "3" } }));
+        QList<QPair<int, int>> calls;
+        QString error;
+        QVERIFY(Zipper::extract(zipPath, m_dir.filePath("progress-out"), &error, Zipper::Limits(),
+                                [&](int done, int total) {
+                                    calls.append({ done, total });
+                                    return true;
+                                }));
+        QCOMPARE(calls, (QList<QPair<int, int>> { { 0, 3 }, { 1, 3 }, { 2, 3 } }));
+        QVERIFY(!Zipper::extract(zipPath, m_dir.filePath("stopped-out"), &error, Zipper::Limits(),
+                                 [](int done, int) { return done < 2; }));
+        QVERIFY(error.contains("stopped"));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("stopped-out")));
         QCOMPARE(QDir(m_dir.path()).entryList({ ".unzip-*" }, QDir::Dirs | QDir::Hidden).size(), 0);
     }
 

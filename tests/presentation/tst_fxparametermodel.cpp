@@ -592,8 +592,10 @@ private slots:
         qDeleteAll(sent);
     }
 
-    // Two changes in a row push both types in order; words only the first
-    // type covers keep its values. Each type's rows keep their own values.
+    // Two picks within the delay push only the type picked last: the first
+    // type's rows never reach the words that now belong to the second, and
+    // words only the first type covers keep what they held. Each type's
+    // rows keep their own values.
     void twoTypeChanges()
     {
         DevicePtr device = mixer(12);
@@ -601,23 +603,46 @@ private slots:
         Parameter *type = typeId(device.get(), 0);
         fxModel->reverb_hall_lfdamping(0)->setValueFromQml(1000.0);
         fxModel->delay_mono_feedback(0)->setValueFromQml(42.0);
+        const quint32 word6 = ::generic(device.get(), 0, 6)->getBytes();
+        QSignalSpy word4(::generic(device.get(), 0, 4), &Parameter::valueChangedByObject);
+        QSignalSpy word6Sent(::generic(device.get(), 0, 6), &Parameter::valueReadyToBeSent);
+        QVERIFY(::generic(device.get(), 0, 2)->getValue().toUInt() != bits(250.0f));
         type->setValueFromQml(7);
         type->setValueFromQml(11);
-        QSignalSpy word13(::generic(device.get(), 0, 13), &Parameter::valueReadyToBeSent);
-        QSignalSpy word4(::generic(device.get(), 0, 4), &Parameter::valueChangedByObject);
-        QTRY_COMPARE(word4.count(), 2);
-        // The hall pushed first, the delay last.
-        QCOMPARE(::generic(device.get(), 0, 4)->getValue().toUInt(), bits(42.0f));
-        QCOMPARE(::generic(device.get(), 0, 13)->getValue().toUInt(), bits(1000.0f));
+        // The delay's push: its delay time lands in word 2.
+        QTRY_COMPARE(::generic(device.get(), 0, 2)->getValue().toUInt(), bits(250.0f));
         QCOMPARE(::generic(device.get(), 0, 1)->getValue().toUInt(), 0u);
+        // The hall's diffusion (5) never went into the delay's feedback word.
+        QCOMPARE(word4.count(), 0);
+        QCOMPARE(::generic(device.get(), 0, 4)->getValue().toUInt(), bits(42.0f));
+        QCOMPARE(word6Sent.count(), 0);
+        QCOMPARE(::generic(device.get(), 0, 6)->getBytes(), word6);
 
         // Back to the hall: its rows as they stood.
         type->setValueFromQml(7);
         QTRY_COMPARE(::generic(device.get(), 0, 4)->getValue().toUInt(), bits(5.0f)); // the hall's diffusion
         QCOMPARE(::generic(device.get(), 0, 1)->getValue().toUInt(), 5u);
         QCOMPARE(::generic(device.get(), 0, 13)->getValue().toUInt(), bits(1000.0f));
-        // The hall's edit wrote word 13 at once; the pushes found it equal.
-        QCOMPARE(word13.count(), 0);
+    }
+
+    // "None" picked within the delay of another pick leaves nothing to push;
+    // each FX return keeps its own pending push. The push of return 1, picked
+    // after return 0's, comes after any push of return 0 would have come.
+    void pendingPushPerReturn()
+    {
+        DevicePtr device = mixer(12);
+        QList<QSignalSpy *> sent;
+        for (int n = 1; n <= 30; ++n)
+            sent << new QSignalSpy(::generic(device.get(), 0, n), &Parameter::valueReadyToBeSent);
+        typeId(device.get(), 0)->setValueFromQml(13);
+        typeId(device.get(), 1)->setValueFromQml(13);
+        typeId(device.get(), 0)->setValueFromQml(0);
+        QVERIFY(::generic(device.get(), 1, 1)->getValue().toUInt() != 2u);
+        QTRY_COMPARE(::generic(device.get(), 1, 1)->getValue().toUInt(), 2u);
+        QCOMPARE(::generic(device.get(), 1, 2)->getValue().toUInt(), bits(250.0f));
+        for (QSignalSpy *spy : sent)
+            QCOMPARE(spy->count(), 0);
+        qDeleteAll(sent);
     }
 
     // A push pending when the mixer goes away is dropped.

@@ -11,6 +11,7 @@
 #include "FileTransferObject.h"
 #include "GenericDialogController.h"
 #include "GetMachine.h"
+#include "OrvDeviceCompression.h"
 #include "OrvDeviceParameterModel.h"
 #include "PostMachine.h"
 #include "PullMachine.h"
@@ -731,10 +732,9 @@ void TestTransferSimulator::pullAtConnect()
         QCOMPARE(h.orv->getCurrentShow()->getCrc(), mixerCrc + 1);
         QVERIFY(!QFileInfo::exists(QFileInfo(ShowDatabase::singleton()->getPath()).absolutePath() + "/x.dat"));
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/x.d")));
-        // A damaged download is dropped by the connection; a refused archive
-        // stays in the private folder until the next pull replaces it.
-        if (!hostile)
-            QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
+        // A damaged download is dropped by the connection, a refused archive
+        // by the library: none is left in the private folder.
+        QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
         return;
     }
 
@@ -820,6 +820,8 @@ void TestTransferSimulator::pushAtConnect()
     PushMachine* push = h.device->getPushMachine();
     QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), boundMs)
             >= 0);
+    // The packed archive was read whole for the push and is not left behind.
+    QVERIFY(!QFile::exists(tempDirectoryPath() + QStringLiteral("/Show.zip")));
 
     if (variant == QLatin1String("normal")) {
         // Ends with the SET of the pushed show's checksum.

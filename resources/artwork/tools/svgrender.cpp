@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -18,9 +18,11 @@
 
 int main(int argc, char** argv)
 {
-    // No window system: the drawings hold no text, so a core application
-    // (for the image writer plugins) is all the renderer needs.
-    QCoreApplication app(argc, argv);
+    // No window system: the channel icons' lettering needs fonts, which a
+    // GUI application on the offscreen platform gives.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 8) {
         std::fprintf(stderr, "usage: svgrender source output width height ink accent background|none\n");

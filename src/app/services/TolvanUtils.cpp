@@ -230,6 +230,12 @@ bool TolvanUtils::copyDir(QString from, QString to)
     for (const QFileInfo& entry : entries) {
         const QString sourcePath = from + QLatin1Char('/') + entry.fileName();
         const QString targetPath = to + QLatin1Char('/') + entry.fileName();
+        // A link is never followed: a loop would recurse without end, and a
+        // link out of the folder would copy what it was never meant to hold.
+        if (entry.isSymLink()) {
+            qCDebug(lcApp, "* Symbolic link not copied by copyDir: path = \"%s\"", qPrintable(sourcePath));
+            continue;
+        }
         if (entry.isDir()) {
             if (!copyDir(sourcePath, targetPath))
                 return false;

@@ -53,8 +53,9 @@ public:
     // length characters of [A-Za-z0-9] from the system's random source.
     Q_INVOKABLE static QString randomString(int length);
     // Creates the folder to (false when it exists or cannot be made) and
-    // copies the tree of from into it; stops with false at the first failure
-    // and leaves what was copied.
+    // copies the tree of from into it, without hidden entries and without
+    // symbolic links (never followed, never copied); stops with false at the
+    // first failure and leaves what was copied.
     static bool copyDir(QString from, QString to);
     static bool nameIsTaken(const QString& name, const QList<QVariant>& list);
     // name, or the first free name_1, name_2, ...

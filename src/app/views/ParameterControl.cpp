@@ -112,8 +112,13 @@ QString ParameterControl::text() const
 {
     if (!m_parameter)
         return QString();
-    return formatter().readoutForCurrentParameterValue(m_parameter.data(), m_parameter->getValue(),
-                                                       m_parameter->getIsFxParameter());
+    Parameter* p = m_parameter.data();
+    if (!p->getIsFxParameter())
+        return formatter().readoutForCurrentParameterValue(p, p->getValue(), false);
+    // An effect row is shown in its display scale (a feedback of 0.2 as 20 %,
+    // a depth of 0.5 as 5), which the formatter's conversion gives.
+    const float shown = formatter().convertedValueForParameter(p, p->getValue(), 1);
+    return formatter().readoutForCurrentParameterValue(p, shown, true);
 }
 
 qreal ParameterControl::minimum() const

@@ -11,7 +11,8 @@ class Taper;
 // one parameter seen as a position along the control's travel (0 at the
 // lowest end, 1 at the highest), through the taper when there is one and
 // linearly between the parameter's bounds otherwise, plus the value's text as
-// the formatter writes it.
+// the formatter writes it (for an effect row, of the value in its display
+// scale).
 //
 // Writing position or value is a user's edit: it goes through the
 // parameter's QML setter, which clamps, decides whether anything changed and

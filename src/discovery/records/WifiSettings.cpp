@@ -2,12 +2,8 @@
 #include "LogCategories.h"
 
 #include "DottedQuad.h"
-#include "GlobalSettings.h"
 
 #include <QtDebug>
-
-const char *const WifiSettings::initialPasswordKey = "network/wifiInitialPassword";
-const char *const WifiSettings::initialPasswordDefault = "quilbert";
 
 namespace {
 
@@ -49,23 +45,6 @@ WifiSettings::WifiSettings(QObject *parent)
     Q_UNUSED(registered)
 }
 
-QString WifiSettings::initialPassword()
-{
-    return GlobalSettings::singleton()
-        ->value(QString::fromLatin1(initialPasswordKey), QString::fromLatin1(initialPasswordDefault))
-        .toString();
-}
-
-QString WifiSettings::getAccessPointPassword() const
-{
-    return m_accessPointPasswordStored ? m_accessPointPassword : initialPassword();
-}
-
-QString WifiSettings::getClientPassword() const
-{
-    return m_clientPasswordStored ? m_clientPassword : initialPassword();
-}
-
 QString WifiSettings::displayed(const QString &password) const
 {
     if (m_passwordsVisible)
@@ -94,10 +73,7 @@ void WifiSettings::setAccessPointName(QString name)
 
 void WifiSettings::setAccessPointPassword(QString password)
 {
-    const bool changed = getAccessPointPassword() != password;
-    m_accessPointPassword = password;
-    m_accessPointPasswordStored = true;
-    if (changed)
+    if (assign(m_accessPointPassword, password))
         emit accessPointPasswordChanged();
 }
 
@@ -151,10 +127,7 @@ void WifiSettings::setClientName(QString name)
 
 void WifiSettings::setClientPassword(QString password)
 {
-    const bool changed = getClientPassword() != password;
-    m_clientPassword = password;
-    m_clientPasswordStored = true;
-    if (changed)
+    if (assign(m_clientPassword, password))
         emit clientPasswordChanged();
 }
 

@@ -20,8 +20,9 @@
 // whole configuration back through triggerWifiSettingsChange. Lives on the
 // GUI thread; nothing is kept across runs.
 //
-// Security: no record is sent before the mixer's own has arrived, so the
-// built-in initial values never reach a mixer; a password given for an open
+// Security: the passwords start empty (there is no built-in one) and no
+// record is sent before the mixer's own has arrived, so what reaches a mixer
+// is its own record with what the user typed; a password given for an open
 // network is cleared; passwords are never logged, and QML reads them masked
 // unless passwordsVisible is set (C++ reads them through the getters).
 // Nothing else is validated here: the views validate what the user types.
@@ -70,7 +71,7 @@ public:
 
     quint32 getMode() const { return m_mode; }
     QString getAccessPointName() const { return m_accessPointName; }
-    QString getAccessPointPassword() const;
+    QString getAccessPointPassword() const { return m_accessPointPassword; }
     uchar getAccessPointSecurity() const { return m_accessPointSecurity; }
     uchar getAccessPointChannel() const { return m_accessPointChannel; }
     bool getAccessPointBroadcast() const { return m_accessPointBroadcast; }
@@ -79,7 +80,7 @@ public:
     QString getExternalSubnet() const { return m_externalSubnet; }
     QString getExternalGateway() const { return m_externalGateway; }
     QString getClientName() const { return m_clientName; }
-    QString getClientPassword() const;
+    QString getClientPassword() const { return m_clientPassword; }
     uchar getClientSecurity() const { return m_clientSecurity; }
     uchar getClientEncryption() const { return m_clientEncryption; }
     uchar getClientChannel() const { return m_clientChannel; }
@@ -101,14 +102,6 @@ public:
 
     // The whole current model as the record for the mixer.
     NetworkInfo networkInfo() const;
-
-    // The settings key of the password both parts hold until the mixer's
-    // record arrives, and its value when the key is not set.
-    static const char *const initialPasswordKey; // "network/wifiInitialPassword"
-    static const char *const initialPasswordDefault;
-    // The initial password from the application settings (read only when a
-    // password is asked for before any was stored).
-    static QString initialPassword();
 
     // A record number as its dotted quad, most significant byte first.
     static QString ipAddressIntToString(quint32 address);
@@ -196,9 +189,7 @@ private:
 
     quint32 m_mode = MODE_ACCESS_POINT;
     QString m_accessPointName;
-    // Until a password is stored the initial password applies.
     QString m_accessPointPassword;
-    bool m_accessPointPasswordStored = false;
     uchar m_accessPointSecurity = 0;
     uchar m_accessPointChannel = 0;
     bool m_accessPointBroadcast = true;
@@ -208,7 +199,6 @@ private:
     QString m_externalGateway;
     QString m_clientName;
     QString m_clientPassword;
-    bool m_clientPasswordStored = false;
     uchar m_clientSecurity = 0;
     uchar m_clientEncryption = 0;
     uchar m_clientChannel = 0;

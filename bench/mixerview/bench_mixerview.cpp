@@ -1,0 +1,218 @@
+// The mixer view under load: the program's own start-up in a 1920 x 1080
+// window, a model-12 mixer object connected to the simulated mixer, every
+// strip that fits on screen, and all the mixer's meters moving at the
+// mixer's rate (a new reading for each meter in every meter message). Over
+// the measured period it reports
+// - frames per second as the view runs (frames come only when something
+//   moved) and with the window asked to redraw after every frame (what the
+//   scene can sustain),
+// - CPU time of the GUI thread per second of wall time,
+// - the time from a fader drag event to the frame that shows the cap moved.
+//
+// Not a test: it asserts nothing and is never run by the test command.
+
+#include "BonjourRecord.h"
+#include "Channel.h"
+#include "ConnectivityManager.h"
+#include "MixerConnectionProbe.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "Parameter.h"
+#include "SilentBrowser.h"
+#include "SimulatedMixer.h"
+#include "TessaraApplication.h"
+#include "TestHome.h"
+
+#include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+double threadCpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+double percentile(QVector<double> values, double p)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const int i = qBound(0, int(std::lround(p * (values.size() - 1))), values.size() - 1);
+    return values[i];
+}
+
+struct Period {
+    double seconds = 0;
+    int frames = 0;
+    double guiCpu = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    TestHome home;
+    TessaraApplication::prepare(argc, argv);
+    TessaraApplication application(argc, argv);
+    const double seconds = argc > 1 ? QByteArray(argv[1]).toDouble() : 20.0;
+    ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+    application.start();
+    const QList<QObject*> roots = application.engine()->rootObjects();
+    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (!window) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    window->resize(1920, 1080);
+    if (!QTest::qWaitForWindowExposed(window)
+        || !QTest::qWaitFor([window] { return window->property("mainLoaded").toBool(); }, 10000)) {
+        std::fprintf(stderr, "the window did not show\n");
+        return 1;
+    }
+
+    SimulatedMixer::Config config;
+    config.model = 12;
+    auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+    config.showCrc = offline ? offline->currentShowSummary().crc : 0;
+    config.meterIntervalMs = 50;
+    config.maxLifetimeMs = int(seconds * 3 + 120) * 1000;
+    SimulatedMixer simulator(config);
+    if (!simulator.start()) {
+        std::fprintf(stderr, "the simulated mixer could not listen\n");
+        return 1;
+    }
+    MixerManager* mixers = MixerManager::singleton();
+    mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022Bench"),
+                                                     QHostAddress(QHostAddress::LocalHost), simulator.port()));
+    Device* device = mixers->getDetectedDevices().last();
+    mixers->addConnectedMixerFromDetected(device);
+    auto* mixer = qobject_cast<OrvDevice*>(device);
+    auto* cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
+    if (!QTest::qWaitFor([&] { return mixer->isOnline() && mixerConnectionSettled(cm, 2000); }, 60000)) {
+        std::fprintf(stderr, "the mixer did not connect\n");
+        return 1;
+    }
+    QTest::qWait(1500);
+
+    // Every meter moves: a slow wave per meter, phase by id, new each
+    // meter message.
+    const int meters = simulator.meterCount();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wave;
+    wave.setInterval(config.meterIntervalMs);
+    QObject::connect(&wave, &QTimer::timeout, [&] {
+        const double t = clock.elapsed() / 1000.0;
+        for (int id = 0; id < meters; ++id)
+            simulator.setMeterLevel(id, float(-30 + 26 * std::sin(t * 2.1 + id * 0.37)));
+    });
+    wave.start();
+
+    int strips = 0;
+    if (QQuickItem* row = findItem(window->contentItem(), QStringLiteral("stripRow"))) {
+        for (QQuickItem* slot : qobject_cast<QQuickItem*>(row->property("contentItem").value<QObject*>())->childItems())
+            strips += slot->objectName() == QLatin1String("stripSlot") && slot->property("onScreen").toBool();
+    }
+
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    const auto measure = [&](double length) {
+        Period p;
+        const int f0 = frames;
+        const double c0 = threadCpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < length * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        p.seconds = t.elapsed() / 1000.0;
+        p.frames = frames - f0;
+        p.guiCpu = threadCpuSeconds() - c0;
+        return p;
+    };
+
+    QTest::qWait(1000);
+    const Period natural = measure(seconds);
+
+    // Redraw after every frame: what the scene sustains.
+    QMetaObject::Connection again = QObject::connect(window, &QQuickWindow::frameSwapped, window, &QQuickWindow::update,
+                                                     Qt::QueuedConnection);
+    window->update();
+    const Period continuous = measure(seconds);
+    QObject::disconnect(again);
+
+    // Fader drag to frame: a move of the cap of input 1, timed to the first
+    // frame swapped after the parameter took the new value.
+    QVector<double> latencies;
+    QQuickItem* strip = findItem(window->contentItem(), QStringLiteral("strip_1"));
+    QQuickItem* fader = strip ? findItem(strip, QStringLiteral("fader")) : nullptr;
+    QQuickItem* cap = fader ? findItem(fader, QStringLiteral("faderCap")) : nullptr;
+    Parameter* level = mixer->channelModel()->input(0)->faderParameter();
+    if (cap && level) {
+        QPoint p = cap->mapToScene(QPointF(cap->width() / 2, cap->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, p);
+        qint64 sent = 0;
+        bool waiting = false;
+        QMetaObject::Connection swapped = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+            if (waiting) {
+                latencies << (clock.nsecsElapsed() - sent) / 1e6;
+                waiting = false;
+            }
+        });
+        for (int i = 0; i < 40; ++i) {
+            p += QPoint(0, (i / 10) % 2 ? 6 : -6);
+            const QVariant before = level->getValue();
+            sent = clock.nsecsElapsed();
+            waiting = true;
+            QTest::mouseMove(window, p);
+            if (level->getValue() == before)
+                waiting = false;
+            if (!QTest::qWaitFor([&] { return !waiting; }, 1000))
+                waiting = false;
+            QTest::qWait(30);
+        }
+        QObject::disconnect(swapped);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p);
+    }
+
+    std::printf("mixer view, model 12, window 1920 x 1080, %d strips on screen, %d meters moving every %d ms\n",
+                strips, meters, config.meterIntervalMs);
+    std::printf("as it runs:        %.1f frames/s, GUI thread %.1f %% of one core (%.1f s)\n",
+                natural.frames / natural.seconds, 100 * natural.guiCpu / natural.seconds, natural.seconds);
+    std::printf("redraw every frame: %.1f frames/s, GUI thread %.1f %% of one core (%.1f s)\n",
+                continuous.frames / continuous.seconds, 100 * continuous.guiCpu / continuous.seconds, continuous.seconds);
+    std::printf("fader drag to frame: median %.1f ms, 95th percentile %.1f ms, max %.1f ms (%d moves)\n",
+                percentile(latencies, 0.5), percentile(latencies, 0.95), percentile(latencies, 1.0), int(latencies.size()));
+    std::fflush(stdout);
+
+    mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+    QTest::qWait(500);
+    application.shutdown();
+    return 0;
+}

@@ -1,0 +1,550 @@
+import QtQuick 2.15
+import ChannelPresenter 1.0
+import ParameterControl 1.0
+import RootPresenter 1.0
+import StripMeter 1.0
+import controls 1.0
+import theme 1.0
+
+// One channel strip of the mixer view, from the top down: the colour bar,
+// the processing boxes (routing, EQ, dynamics), pan or send source and
+// mute, the readout (desktop), the fader with its meters and assignment
+// labels, solo, and the name box. Everything shown follows the channel's
+// parameters; the strip keeps no state of its own.
+Rectangle {
+    id: strip
+    objectName: "strip_" + (channel ? channel.shortName : "")
+
+    property var channel: null
+    // The strip at the right edge that shows the master.
+    property bool isMasterStrip: false
+    // Off screen a strip draws nothing and its meters listen to nothing.
+    property bool drawing: true
+    // Where a press and drag scrolls the row.
+    property var flickable: null
+
+    readonly property var device: _mixers.currentDevice
+    readonly property var presenter: device ? device.presenter : null
+    readonly property var channelModel: device ? device.channelModel : null
+    readonly property var layout: presenter ? presenter.channelLayout : null
+    readonly property var masterChannel: presenter ? presenter.masterChannel : null
+    readonly property var mainout: channelModel ? channelModel.mainout() : null
+    readonly property bool isMastersMode: layout !== null && layout.isMastersMode
+    readonly property bool isSelected: presenter !== null && channel !== null && presenter.selectedChannel === channel
+    readonly property bool isCurrentMaster: channel !== null && masterChannel === channel
+    readonly property bool masterIsMatrix: masterChannel !== null && masterChannel.isMatrix()
+    readonly property bool isMatrixInputStrip: masterIsMatrix && !isCurrentMaster && !isMastersMode
+    readonly property bool accessLimited: channel !== null && channel.isAccessLimited
+    readonly property bool isInput: channel !== null && channel.isInputChannel()
+    readonly property bool isMaster: channel !== null && channel.isMasterChannel()
+    readonly property bool quickAssignOpen: _rootPresenter.quickAssignVisible
+                                            || _rootPresenter.currentSlideover === RootPresenter.SLIDEOVER_QUICKASSIGN
+    readonly property bool processingLimited: accessLimited || isMatrixInputStrip
+                                              || (isInput && _accessLimits.inputDSP().enabled)
+                                              || (isMaster && _accessLimits.masterDSP().enabled)
+    readonly property bool oneRowProcessing: isDesktop || isLowResolutionTabletInLandscape
+    readonly property bool stereoMeters: channel !== null && (channel.isLinked || channel.isAlwaysLinked()) && !isMatrixInputStrip
+    readonly property bool gainReductionOnTop: isDesktop || showPhoneUI || isLowResolutionTabletInLandscape
+
+    // A channel's colour (its palette colour, or its kind's colour when it
+    // has none); reading the index makes a binding follow it.
+    function colourOf(ch) {
+        if (!ch)
+            return Theme.background
+        var index = ch.colorIndexParameter()
+        if (index)
+            index.value
+        var c = ch.getBackgroundColor()
+        return c.valid ? c : ch.getDefaultBackgroundColor()
+    }
+    function colourIndexOf(ch) {
+        var index = ch ? ch.colorIndexParameter() : null
+        return index ? index.value : -1
+    }
+    readonly property color channelColour: colourOf(channel)
+    // The fader area's colour.
+    readonly property color boxColour: {
+        if (!channel)
+            return colourOf(mainout)
+        if (isMastersMode)
+            return channelColour
+        if (channel.isMainout() && !masterIsMatrix)
+            return colourOf(mainout)
+        if (masterIsMatrix)
+            return colourOf(masterChannel)
+        if (!isMaster && masterChannel && (masterChannel.isSubgroup() || masterChannel.isVca()))
+            return colourIndexOf(mainout) === -1 ? channel.getDefaultBackgroundColor() : colourOf(mainout)
+        if (channel.isSubgroup() || channel.isVca())
+            return channelColour
+        if (!masterChannel || colourIndexOf(masterChannel) === -1)
+            return _colorScheme.backgroundColor
+        return colourOf(masterChannel)
+    }
+
+    color: channel ? channel.getDefaultBackgroundColor() : (mainout ? mainout.getDefaultBackgroundColor() : Theme.background)
+    clip: true
+
+    // ---- Navigation ----
+    // Opens the channel view on a page; the same tap again while that page
+    // of this selected channel shows returns to the mixer view.
+    function openPage(page) {
+        if (!presenter || !channel)
+            return
+        var open = _rootPresenter.currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
+                   && presenter.selectedChannel === channel && _channelPresenter.currentChannelView === page
+        if (open) {
+            _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
+            return
+        }
+        presenter.selectedChannel = channel
+        _channelPresenter.currentChannelView = page
+        if (!isDesktop)
+            _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_CHANNELVIEW
+    }
+    function eqPage() {
+        return channel && channel.hasGraphicEqualizer() && _globalSettings.defaultOutputEqView === 0
+               ? ChannelPresenter.CHANNEL_VIEW_GRAPHIC_EQUALIZER : ChannelPresenter.CHANNEL_VIEW_EQUALIZER
+    }
+    function dynamicsTapped() {
+        if (!channel || !presenter)
+            return
+        if (channel.isVca()) {
+            if (isCurrentMaster) {
+                var previous = presenter.getPreviousMasterChannel()
+                presenter.masterChannel = previous && !previous.isVca() ? previous : mainout
+            } else {
+                if (layout)
+                    layout.isMastersMode = false
+                presenter.masterChannel = channel
+            }
+            return
+        }
+        if (channel.isFx())
+            return
+        openPage(ChannelPresenter.CHANNEL_VIEW_DYNAMICS)
+    }
+
+    // A quick-assign tile dropped on the strip.
+    function applyQuickAssign(type, value) {
+        if (!channel)
+            return
+        var pictureChannel = channel.isLinked ? channel.leftChannel() : channel
+        switch (type) {
+        case "Names":
+            var name = channel.nameParameter()
+            if (name)
+                name.value = value === "None" ? "" : value
+            break
+        case "Icons":
+            var icon = pictureChannel.imageIndexParameter()
+            if (icon)
+                icon.value = value >= _icons.iconCount() - 1 ? 0 : _icons.firstIconIndex() + value
+            break
+        case "Colors":
+            channel.setColorFromColorPaletteIndex(value)
+            break
+        case "Show Images":
+            var image = pictureChannel.imageIndexParameter()
+            if (image)
+                image.value = value + 1
+            break
+        default:
+            console.log("*** error: invalid data type string: " + type)
+        }
+    }
+
+    // A press held 200 ms anywhere on the strip shows the fader in the readout.
+    MouseArea {
+        anchors.fill: parent
+        pressAndHoldInterval: 200
+        onPressAndHold: if (strip.presenter && fader.parameter) strip.presenter.setSelectedChannelFromParameter(fader.parameter)
+    }
+
+    Rectangle {
+        id: topBar
+        width: parent.width
+        height: 4
+        color: strip.channelColour
+    }
+
+    Column {
+        id: content
+        anchors.top: topBar.bottom
+        anchors.topMargin: Theme.spacingSmall
+        anchors.bottom: footBar.top
+        x: 3
+        width: parent.width - 6
+        spacing: Theme.spacingSmall
+
+        // ---- Processing ----
+        Column {
+            id: processing
+            width: parent.width
+            spacing: 3
+            visible: !showPhoneUI && !(strip.oneRowProcessing && strip.isMatrixInputStrip)
+
+            ChannelStripRoutingButton {
+                id: routingButton
+                width: parent.width
+                height: 30
+                channel: strip.channel
+                visible: !strip.oneRowProcessing && !strip.accessLimited && !strip.isMatrixInputStrip
+                         && !(strip.isInput && _accessLimits.inputRouting().enabled)
+                         && !(strip.isMaster && _accessLimits.masterRouting().enabled)
+                         && strip.channel !== null
+                onTapped: strip.openPage(ChannelPresenter.CHANNEL_VIEW_ROUTING)
+            }
+            StripEqThumbnail {
+                id: eqThumbnail
+                width: parent.width
+                height: 40
+                channel: strip.channel
+                visible: strip.channel !== null && strip.channel.eqEnableParameter() !== null && !strip.processingLimited
+                onTapped: strip.openPage(strip.eqPage())
+            }
+            StripDynamicsBox {
+                id: dynamicsBox
+                width: parent.width
+                height: 30
+                channel: strip.channel
+                drawing: strip.drawing
+                isCurrentMaster: strip.isCurrentMaster
+                visible: !strip.oneRowProcessing && strip.channel !== null
+                         && (strip.channel.hasDynamics() || strip.channel.isFx() || strip.channel.isVca())
+                         && !strip.processingLimited
+                onTapped: strip.dynamicsTapped()
+            }
+        }
+
+        // ---- Pan or send source, and mute ----
+        Item {
+            id: panRow
+            readonly property bool showsSendSource: strip.channel !== null && (strip.channel.isAux() || strip.channel.isFxSend())
+                                                    && !strip.masterIsMatrix && sendSourceButton.source !== null
+            readonly property bool showsPan: !showsSendSource && strip.channel !== null && !_accessLimits.pan().enabled
+                                             && panSlider.parameter !== null
+            width: parent.width
+            height: 24
+            visible: showsPan || showsSendSource
+            PanSlider {
+                id: panSlider
+                anchors.fill: parent
+                channel: strip.channel
+                visible: panRow.showsPan
+                onTouched: if (strip.presenter) strip.presenter.setSelectedChannelFromParameter(parameter)
+            }
+            StandardButton {
+                id: sendSourceButton
+                objectName: "sendSourceButton"
+                readonly property var source: strip.channel ? strip.channel.sendSourceParameter() : null
+                anchors.fill: parent
+                visible: panRow.showsSendSource
+                darkStyle: true
+                textScale: 0.75
+                text: !source ? "" : source.value === 2 ? "Pre DSP" : source.value === 1 ? "Pre Fader" : "Post Fader"
+                onClicked: sendSourcePopover.showForChannel(strip.channel, sendSourceButton)
+            }
+        }
+        MuteButton {
+            id: muteButton
+            width: parent.width
+            height: 30
+            channel: strip.channel
+            small: showPhoneUI
+        }
+        Text {
+            objectName: "faderReadout"
+            visible: isDesktop && fader.parameter !== null
+            width: parent.width
+            height: 16
+            text: faderText.text
+            color: Theme.stripBoxText
+            font.pixelSize: Theme.fontSmall + 1
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            ParameterControl { id: faderText; parameter: fader.parameter }
+        }
+
+        // ---- Fader, meters and assignments ----
+        Rectangle {
+            id: faderArea
+            objectName: "faderArea"
+            width: parent.width
+            height: content.height - y - (soloButton.visible ? soloButton.height + content.spacing : 0)
+                    - nameBox.height - content.spacing
+            radius: Theme.radiusSmall
+            // The box colour as a tint, so the fader and labels stay legible
+            // on any colour; a band at the top in the colour itself.
+            color: Qt.tint(Theme.stripBox, Theme.withAlpha(strip.boxColour, 0.3))
+            border.width: strip.isSelected ? 3 : 0
+            border.color: Theme.stripSelectedFrame
+            Rectangle {
+                x: 3
+                y: 2
+                width: parent.width - 6
+                height: 3
+                radius: 1
+                color: strip.boxColour
+            }
+
+            Column {
+                id: reductionOnTop
+                visible: strip.gainReductionOnTop && strip.channel !== null && !strip.channel.isVca() && !strip.channel.isFx()
+                x: 5
+                y: 5
+                width: parent.width - 10
+                spacing: 2
+                Repeater {
+                    model: reductionOnTop.visible ? [strip.channel.gateReductionMeterParameter(), strip.channel.compReductionMeterParameter()] : []
+                    StripMeter {
+                        width: reductionOnTop.width
+                        height: 4
+                        horizontal: true
+                        reductionParameter: strip.drawing ? modelData : null
+                        trackColor: Theme.meterTrack
+                        reductionColor: Theme.gainReduction
+                    }
+                }
+            }
+
+            Item {
+                id: faderRow
+                anchors.fill: parent
+                anchors.margins: 5
+                anchors.topMargin: reductionOnTop.visible ? 20 : 6
+
+                Fader {
+                    id: fader
+                    x: 0
+                    width: 34
+                    height: parent.height
+                    faderChannel: strip.channel
+                    stripColor: strip.boxColour
+                    flickable: strip.flickable
+                    enabled: !strip.quickAssignOpen && !accessLimited
+                    onTouched: if (strip.presenter) strip.presenter.setSelectedChannelFromParameter(parameter)
+                }
+
+                Row {
+                    id: meters
+                    anchors.left: fader.right
+                    anchors.leftMargin: 3
+                    height: parent.height
+                    spacing: 2
+                    visible: strip.channel !== null
+                    readonly property var leftParameter: !strip.channel ? null
+                                                         : strip.stereoMeters ? strip.channel.leftChannel().meterParameter()
+                                                                              : strip.channel.meterParameter()
+                    readonly property var rightParameter: strip.stereoMeters ? strip.channel.rightChannel().meterParameter() : null
+                    Repeater {
+                        model: meters.rightParameter ? [meters.leftParameter, meters.rightParameter] : [meters.leftParameter]
+                        StripMeter {
+                            objectName: "stripMeter" + index
+                            width: 6
+                            height: meters.height
+                            // New presenters come with a new current mixer.
+                            presenter: strip.drawing && modelData && _meterpresentermanager.generation >= 0
+                                       ? _meterpresentermanager.presenterForParameter(modelData) : null
+                            showPeak: _globalSettings.meterPeakHold !== 2 /* off */
+                            trackColor: Theme.meterTrack
+                            lowColor: Theme.meterLow
+                            highColor: Theme.meterHigh
+                            clipColor: Theme.meterClip
+                            peakColor: Theme.meterPeak
+                        }
+                    }
+                }
+
+                // Assignment columns: LR, subgroups, VCAs, mute groups, each
+                // shown while it fits beside the meters.
+                Row {
+                    id: assignments
+                    objectName: "assignmentLabels"
+                    visible: !showPhoneUI && strip.channel !== null
+                    anchors.left: meters.right
+                    anchors.leftMargin: 4
+                    anchors.right: parent.right
+                    height: parent.height
+                    spacing: 2
+                    readonly property int columnsThatFit: Math.floor((width + spacing) / (16 + spacing))
+                    readonly property var columns: {
+                        var list = []
+                        if (!strip.channel || !strip.channelModel)
+                            return list
+                        var model = strip.channelModel
+                        var lr = strip.channel.lrAssignParameter()
+                        if (lr)
+                            list.push({ kind: "LR", count: 1 })
+                        var subs = Math.min(model.numberOfSubgroups(), strip.channel.numberOfSubGroupAssignParameters())
+                        if (subs > 0)
+                            list.push({ kind: "Sub", count: subs })
+                        var vcas = Math.min(model.numberOfVcas(), strip.channel.numberOfVcaAssignParameters())
+                        if (vcas > 0)
+                            list.push({ kind: "VCA", count: vcas })
+                        var mutes = Math.min(model.numberOfMuteGroups(), strip.channel.numberOfMuteGroupAssignParameters())
+                        if (mutes > 0)
+                            list.push({ kind: "Mute", count: mutes })
+                        return list
+                    }
+                    Repeater {
+                        model: assignments.visible ? assignments.columns.slice(0, Math.max(0, assignments.columnsThatFit)) : []
+                        Column {
+                            readonly property string kind: modelData.kind
+                            spacing: 2
+                            Repeater {
+                                model: modelData.count
+                                AssignmentLabel {
+                                    readonly property var parameter: kind === "LR" ? strip.channel.lrAssignParameter()
+                                                                   : kind === "Sub" ? strip.channel.subGroupAssignParameter(index)
+                                                                   : kind === "VCA" ? strip.channel.vcaAssignParameter(index)
+                                                                   : strip.channel.muteGroupAssignParameter(index)
+                                    objectName: "assign" + kind + (kind === "LR" ? "" : index + 1)
+                                    text: kind === "LR" ? "LR" : (index + 1)
+                                    assigned: parameter !== null && parameter.value === true
+                                    assignedColor: kind === "LR" ? Theme.channelColour(strip.colourIndexOf(strip.mainout))
+                                                 : kind === "Sub" ? Theme.channelColour(strip.colourIndexOf(strip.channelModel.subgroup(index)))
+                                                 : kind === "VCA" ? Theme.channelColour(strip.colourIndexOf(strip.channelModel.vca(index)))
+                                                 : Theme.muteGroupAssign
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        SoloButton {
+            id: soloButton
+            width: parent.width
+            height: 30
+            channel: strip.channel
+            small: showPhoneUI
+            visible: !showPhoneUI && !strip.isMatrixInputStrip && parameter !== null && !_accessLimits.channelSolo().enabled
+            enabled: visible && !strip.quickAssignOpen
+        }
+
+        // ---- Name ----
+        Rectangle {
+            id: nameBox
+            objectName: "nameBox"
+            width: parent.width
+            height: 48
+            radius: Theme.radiusSmall
+            color: dropArea.containsDrag ? Theme.stripDropHighlight : Theme.stripNameBox
+            border.width: Theme.borderThin
+            border.color: Theme.stripBoxBorder
+
+            readonly property var pictureChannel: strip.channel ? (strip.channel.isLinked ? strip.channel.leftChannel() : strip.channel) : null
+            readonly property var imageIndex: pictureChannel ? pictureChannel.imageIndexParameter() : null
+            readonly property int imageValue: imageIndex ? imageIndex.value : 0
+            readonly property string imagePath: {
+                if (!pictureChannel || imageValue === 0)
+                    return ""
+                // The show's pictures change with the show.
+                _mixers.currentDevice && _mixers.currentDevice.currentShow
+                return pictureChannel.getImagePath()
+            }
+            readonly property bool isIcon: imageValue >= _icons.firstIconIndex()
+            readonly property bool showsPicture: imagePath !== ""
+
+            Text {
+                objectName: "stripShortName"
+                x: 3
+                y: 1
+                text: strip.channel ? strip.channel.shortName : ""
+                color: Theme.stripShortName
+                font.pixelSize: Theme.fontTiny + 1
+                font.bold: true
+            }
+            Image {
+                objectName: "stripPicture"
+                visible: nameBox.showsPicture
+                anchors.centerIn: parent
+                height: parent.height - 6
+                width: height
+                source: nameBox.showsPicture ? (nameBox.imagePath.indexOf(":/") === 0 || nameBox.imagePath.indexOf("qrc:") === 0
+                                                ? nameBox.imagePath.replace(/^:\//, "qrc:/")
+                                                : "file://" + nameBox.imagePath) : ""
+                sourceSize: Qt.size(128, 128)
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+                smooth: true
+                layer.enabled: nameBox.isIcon
+                layer.effect: ShaderEffect {
+                    property color tint: strip.isMaster ? Theme.iconOnMaster : Theme.iconOnInput
+                    fragmentShader: "
+                        varying highp vec2 qt_TexCoord0;
+                        uniform lowp sampler2D source;
+                        uniform lowp vec4 tint;
+                        uniform lowp float qt_Opacity;
+                        void main() {
+                            lowp vec4 p = texture2D(source, qt_TexCoord0);
+                            gl_FragColor = tint * p.a * qt_Opacity;
+                        }"
+                }
+            }
+            Text {
+                objectName: "stripName"
+                visible: !nameBox.showsPicture
+                anchors.fill: parent
+                anchors.margins: 3
+                anchors.topMargin: 12
+                text: !strip.channel ? "" : strip.isMatrixInputStrip ? strip.channel.matrixName : strip.channel.name
+                color: Theme.stripNameText
+                font.pixelSize: Theme.fontMedium
+                font.bold: true
+                fontSizeMode: Text.Fit
+                minimumPixelSize: Theme.fontTiny
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: strip.channel !== null && !_accessLimits.channelId().enabled && !strip.quickAssignOpen
+                         && !strip.isMatrixInputStrip
+                onClicked: channelPopover.showForChannel(strip.channel, nameBox)
+            }
+            DropArea {
+                id: dropArea
+                anchors.fill: parent
+                keys: [gQuickAssignDragKey]
+                // The tile says what it carries: quickAssignType ("Names",
+                // "Icons", "Colors", "Show Images") and quickAssignValue.
+                onDropped: {
+                    if (drop.source)
+                        strip.applyQuickAssign(drop.source.quickAssignType, drop.source.quickAssignValue)
+                    drop.accept()
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: footBar
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: nameBox.showsPicture ? 12 : 4
+        color: strip.channelColour
+        Text {
+            visible: nameBox.showsPicture
+            anchors.fill: parent
+            text: strip.channel ? strip.channel.name : ""
+            color: _tolvanUtils.optimumTextColor(strip.channelColour)
+            font.pixelSize: Theme.fontTiny
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+    }
+
+    // Stereo strips and masters are parted from their neighbours.
+    Rectangle {
+        anchors.right: parent.right
+        width: 1
+        height: parent.height
+        color: Theme.stripDivider
+    }
+}

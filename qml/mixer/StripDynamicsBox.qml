@@ -1,0 +1,82 @@
+import QtQuick 2.15
+import StripMeter 1.0
+import controls 1.0
+import theme 1.0
+
+// The dynamics box of a strip: the gate's and the compressor's gain
+// reduction, the effects rack picture for effects channels, or the VCA's
+// quick button that shows the VCA's members.
+Rectangle {
+    id: box
+    objectName: "dynamicsBox"
+
+    property var channel: null
+    property bool isCurrentMaster: false
+    property bool drawing: true
+    signal tapped()
+
+    readonly property bool isVca: channel ? channel.isVca() : false
+    readonly property bool isFx: channel ? channel.isFx() : false
+
+    color: area.pressed ? Theme.stripButtonPressed : Theme.stripBox
+    border.width: Theme.borderThin
+    border.color: Theme.stripBoxBorder
+    radius: Theme.radiusSmall
+
+    Column {
+        visible: !box.isVca && !box.isFx
+        anchors.fill: parent
+        anchors.margins: 4
+        spacing: 3
+        Repeater {
+            model: [["G", box.channel && !box.isVca && !box.isFx ? box.channel.gateReductionMeterParameter() : null],
+                    ["C", box.channel && !box.isVca && !box.isFx ? box.channel.compReductionMeterParameter() : null]]
+            Row {
+                spacing: 3
+                height: (box.height - 11) / 2
+                Text {
+                    width: 8
+                    height: parent.height
+                    text: modelData[0]
+                    color: modelData[1] ? Theme.stripBoxText : Theme.stripBoxMuted
+                    font.pixelSize: Theme.fontTiny
+                    verticalAlignment: Text.AlignVCenter
+                }
+                StripMeter {
+                    objectName: "reductionMeter" + modelData[0]
+                    width: box.width - 19
+                    height: parent.height
+                    horizontal: true
+                    reductionParameter: box.drawing ? modelData[1] : null
+                    trackColor: Theme.meterTrack
+                    reductionColor: Theme.gainReduction
+                }
+            }
+        }
+    }
+    Image {
+        visible: box.isFx
+        anchors.centerIn: parent
+        height: parent.height - 6
+        width: height
+        source: "qrc:/images/nav_icons/effects_unlit_ongreen.png"
+        sourceSize: Qt.size(64, 64)
+        smooth: true
+    }
+    Text {
+        objectName: "vcaQuickButton"
+        visible: box.isVca
+        anchors.fill: parent
+        text: box.isCurrentMaster ? "Back" : "Spill"
+        color: box.isCurrentMaster ? Theme.highlight : Theme.stripBoxText
+        font.pixelSize: Theme.fontNormal
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        onClicked: box.tapped()
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick 2.15
+import EqualizerWidget 1.0
+import ParameterControl 1.0
+import channel 1.0
+import theme 1.0
+
+// The EQ box of a strip: the graphic EQ's bars for channels that have one,
+// otherwise the parametric curve (modern model) or four small knobs of
+// the band gains (vintage model). Dimmed while the EQ is off.
+Rectangle {
+    id: thumbnail
+    objectName: "eqThumbnail"
+
+    property var channel: null
+    signal tapped()
+
+    readonly property bool hasGeq: channel ? channel.hasGraphicEqualizer() : false
+    readonly property var enableParameter: channel ? channel.eqEnableParameter() : null
+    readonly property var modelParameter: channel ? channel.eqModelParameter() : null
+    readonly property bool vintage: modelParameter !== null && modelParameter.value === 1
+    readonly property bool eqOn: hasGeq ? (channel.geqEnableParameter() !== null && channel.geqEnableParameter().value === true)
+                                        : (enableParameter !== null && enableParameter.value === true)
+
+    color: Theme.eqScreen
+    border.width: Theme.borderThin
+    border.color: Theme.stripBoxBorder
+    radius: Theme.radiusSmall
+    clip: true
+
+    Loader {
+        anchors.fill: parent
+        anchors.margins: 2
+        active: thumbnail.hasGeq
+        sourceComponent: GraphicEqualizerThumbnail { channel: thumbnail.channel }
+    }
+    EqualizerWidget {
+        objectName: "eqCurveThumbnail"
+        anchors.fill: parent
+        anchors.margins: 2
+        visible: !thumbnail.hasGeq && !thumbnail.vintage
+        channel: visible ? thumbnail.channel : null
+        isChannelStrip: true
+        lineWidth: 1.5
+        opacity: thumbnail.eqOn ? 1 : 0.45
+    }
+    Row {
+        objectName: "vintageThumbnail"
+        visible: !thumbnail.hasGeq && thumbnail.vintage
+        anchors.centerIn: parent
+        spacing: 4
+        opacity: thumbnail.eqOn ? 1 : 0.45
+        Repeater {
+            model: thumbnail.visible && thumbnail.vintage && thumbnail.channel ? 4 : 0
+            Rectangle {
+                readonly property var gain: thumbnail.channel.eqGainParameter(index)
+                width: Math.min(18, (thumbnail.width - 20) / 4)
+                height: width
+                radius: width / 2
+                color: Theme.buttonFaceDark
+                border.width: Theme.borderThin
+                border.color: [Theme.eqBand1, Theme.eqBand2, Theme.eqBand3, Theme.eqBand4][index]
+                ParameterControl { id: knob; parameter: parent.gain }
+                Rectangle {
+                    width: 2
+                    height: parent.height / 2 - 1
+                    x: parent.width / 2 - 1
+                    y: 1
+                    color: Theme.stripBoxText
+                    transformOrigin: Item.Bottom
+                    rotation: -135 + 270 * knob.position
+                }
+            }
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: thumbnail.tapped()
+    }
+}

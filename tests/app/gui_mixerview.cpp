@@ -1,0 +1,308 @@
+// The mixer view through the program's own start-up, driven with the mouse
+// in the real window on a model-12 mixer object connected to the simulated
+// mixer: a fader drag sends one SET per move and the readout follows; a
+// value and a meter from the mixer move the strip without anything going
+// back; mute and solo reach the mixer; linking through the channel menu and
+// the alert sends the link switch alone; the selection column's selectors
+// choose with a press and drag. Screenshots of each state go under the
+// build folder.
+
+#include "StartupHarness.h"
+#include "GuiDriver.h"
+
+#include "BonjourRecord.h"
+#include "Channel.h"
+#include "ChannelLayout.h"
+#include "ConnectivityManager.h"
+#include "MixerConnectionProbe.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDeviceParameterModel.h"
+#include "OrvDevicePresenter.h"
+#include "OrvDeviceReadoutViewModel.h"
+#include "Parameter.h"
+#include "SilentBrowser.h"
+#include "SimulatedMixer.h"
+#include "Taper.h"
+#include "TaperDistributor.h"
+#include "carillo_vocabulary.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int boundMs = 20000;
+
+quint32 floatBits(float f)
+{
+    quint32 bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+} // namespace
+
+class TestMixerView : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestMixerView(StartupHarness* harness)
+        : m_harness(harness)
+        , gui(nullptr)
+    {
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+    }
+
+private:
+    StartupHarness* m_harness;
+    GuiDriver gui;
+    std::unique_ptr<SimulatedMixer> simulator;
+    OrvDevice* mixer = nullptr;
+
+    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
+    QQuickWindow* window() const { return gui.window(); }
+    Channel* input(int i) const { return mixer->channelModel()->input(i); }
+    QPoint at(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)).toPoint(); }
+
+    QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
+
+    // The SET frames from the application at or after start, and how many
+    // carry the parameter.
+    QList<SimFrame> sets(int start) const
+    {
+        return simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start);
+    }
+    // A SET's first word is the first id, its second the address (target
+    // in bits 8 to 15).
+    static bool carries(const SimFrame& f, const Parameter* p)
+    {
+        return f.word(0) == quint32(p->getPid()) && int((f.word(1) >> 8) & 0xFF) == p->getTarget();
+    }
+    int setsCarrying(const Parameter* p, int start) const
+    {
+        int n = 0;
+        for (const SimFrame& f : sets(start))
+            n += carries(f, p);
+        return n;
+    }
+    void waitUntilMixerHolds(const Parameter* p)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        gui = GuiDriver(m_harness->application->engine());
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY(window()->property("mainLoaded").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+
+        SimulatedMixer::Config config;
+        config.model = 12;
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline);
+        config.showCrc = offline->currentShowSummary().crc;
+        config.meterIntervalMs = 50;
+        simulator = std::make_unique<SimulatedMixer>(config);
+        QVERIFY(simulator->start());
+        MixerManager* mixers = MixerManager::singleton();
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                                   simulator->port());
+        mixers->addDetectedMixerFromRecord(record);
+        Device* device = mixers->getDetectedDevices().last();
+        mixers->addConnectedMixerFromDetected(device);
+        mixer = qobject_cast<OrvDevice*>(device);
+        QVERIFY(mixer);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
+        QTRY_COMPARE(MixerManager::singleton()->getCurrentDevice(), static_cast<Device*>(mixer));
+        QVERIFY(strip(QStringLiteral("1")));
+        QVERIFY(!gui.find(QStringLiteral("offlineBanner")));
+        GuiDriver::settle(300);
+        gui.screenshot(QStringLiteral("mixerview-01-connected"));
+    }
+
+    void faderDragSendsOneSetPerMoveAndTheReadoutFollows()
+    {
+        QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+        QVERIFY(fader);
+        QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+        Parameter* level = qobject_cast<Parameter*>(fader->property("parameter").value<QObject*>());
+        QVERIFY(level);
+        QCOMPARE(level, input(0)->faderParameter());
+        waitUntilMixerHolds(level);
+        QTest::qWait(300);
+        const int start = simulator->frameCount();
+        QPoint p = at(cap, cap->width() / 2, cap->height() / 2);
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p);
+        const int moves = 5;
+        for (int i = 1; i <= moves; ++i) {
+            p -= QPoint(0, 40);
+            QTest::mouseMove(window(), p);
+            // Each move is on the wire before the next.
+            waitUntilMixerHolds(level);
+            QCOMPARE(setsCarrying(level, start), i);
+        }
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::qWait(300);
+        QCOMPARE(setsCarrying(level, start), moves);
+        // The readout shows the fader and its value.
+        QCOMPARE(mixer->readoutViewModel()->getLastChangedParameter(), level);
+        QCOMPARE(mixer->presenter()->getSelectedChannel(), input(0));
+        QQuickItem* shown = gui.waitFor(QStringLiteral("readoutField0"));
+        QVERIFY(shown);
+        const QString text = mixer->readoutViewModel()->getValues().value(0);
+        QVERIFY(!text.isEmpty());
+        QTRY_COMPARE(shown->property("text").toString(), text);
+        gui.screenshot(QStringLiteral("mixerview-02-fader-dragged"));
+    }
+
+    void theMixersValueAndMeterMoveTheStripAndNothingGoesBack()
+    {
+        QQuickItem* one = strip(QStringLiteral("1"));
+        QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), one);
+        QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+        Parameter* level = input(0)->faderParameter();
+        waitUntilMixerHolds(level);
+        QTest::qWait(300);
+        const int start = simulator->frameCount();
+        simulator->consoleSetParameter(level->getTarget(), level->getPid(), floatBits(-40.0f));
+        QTRY_COMPARE_WITH_TIMEOUT(level->getValue().toFloat(), -40.0f, boundMs);
+        const qreal travel = fader->property("travel").toDouble();
+        const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(-40.0f)) * travel;
+        QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
+
+        // A meter reading rises in the strip's meter.
+        QQuickItem* meter = gui.waitFor(QStringLiteral("stripMeter0"), one);
+        QVERIFY(meter);
+        simulator->setMeterLevel(input(0)->meterParameter()->getPid(), -6.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->property("shownLevel").toDouble() > 0.8, boundMs);
+        GuiDriver::settle(200);
+        gui.screenshot(QStringLiteral("mixerview-03-from-the-mixer"));
+        QCOMPARE(sets(start).size(), 0);
+        simulator->setMeterLevel(input(0)->meterParameter()->getPid(), -300.0f);
+    }
+
+    void muteAndSoloReachTheMixer_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("mute") << QStringLiteral("muteButton");
+        QTest::newRow("solo") << QStringLiteral("soloButton");
+    }
+    void muteAndSoloReachTheMixer()
+    {
+        QFETCH(QString, button);
+        QQuickItem* item = gui.waitFor(button, strip(QStringLiteral("2")));
+        QVERIFY(item);
+        Parameter* p = qobject_cast<Parameter*>(item->property("parameter").value<QObject*>());
+        QVERIFY(p);
+        QCOMPARE(p, button == QLatin1String("muteButton") ? input(1)->muteParameter() : input(1)->soloParameter());
+        const bool before = p->getValue().toBool();
+        const int start = simulator->frameCount();
+        QVERIFY(gui.click(item));
+        QCOMPARE(p->getValue().toBool(), !before);
+        QVERIFY(item->property("selected").toBool() != before);
+        waitUntilMixerHolds(p);
+        QTest::qWait(300);
+        QCOMPARE(setsCarrying(p, start), 1);
+        gui.screenshot(QStringLiteral("mixerview-04-") + button);
+        QVERIFY(gui.click(item));
+        waitUntilMixerHolds(p);
+    }
+
+    void linkingThroughTheMenuAndTheAlertSendsTheLinkAlone()
+    {
+        QQuickItem* name = gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("3")));
+        QVERIFY(gui.click(name));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(popover && popover->property("shown").toBool());
+        GuiDriver::settle(300);
+        gui.screenshot(QStringLiteral("mixerview-05-channel-menu"));
+        QQuickItem* cell = gui.waitFor(QStringLiteral("linkCell"));
+        QVERIFY(cell);
+        QCOMPARE(cell->property("text").toString(), QStringLiteral("Link Ch 3 over Ch 4"));
+        QVERIFY(gui.click(cell));
+        QQuickItem* title = gui.waitFor(QStringLiteral("linkerAlertTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Link Ch 3 over Ch 4?"));
+        GuiDriver::settle(300);
+        gui.screenshot(QStringLiteral("mixerview-06-link-alert"));
+        Parameter* link = input(2)->linkParameter();
+        QVERIFY(link);
+        const int start = simulator->frameCount();
+        QVERIFY(gui.click(QStringLiteral("linkerAlertOk")));
+        QVERIFY(input(2)->isLinked());
+        waitUntilMixerHolds(link);
+        QTest::qWait(400);
+        const QList<SimFrame> sent = sets(start);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(carries(sent.first(), link));
+        QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), start).size(), 0);
+        // The pair shows once, as its left channel.
+        QQuickItem* pair = strip(QStringLiteral("3-4"));
+        QVERIFY(pair);
+        QVERIFY(!gui.find(QStringLiteral("strip_4")));
+        // Two meters: the left and the right channel's.
+        QTRY_VERIFY(gui.find(QStringLiteral("stripMeter1"), pair));
+        GuiDriver::settle(300);
+        gui.screenshot(QStringLiteral("mixerview-07-linked"));
+    }
+
+    void theSelectorsChooseWithAPressAndDrag()
+    {
+        Channel* aux = mixer->channelModel()->aux(0);
+        QQuickItem* mix = gui.waitFor(QStringLiteral("mixSectionArea"));
+        QVERIFY(mix);
+        const QPoint from = gui.centreOf(mix);
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from);
+        QQuickItem* target = gui.waitFor(QStringLiteral("channelButton_") + aux->shortName());
+        QVERIFY(target);
+        const QPoint to = gui.centreOf(target);
+        for (int i = 1; i <= 6; ++i)
+            QTest::mouseMove(window(), from + (to - from) * i / 6);
+        GuiDriver::settle(100);
+        gui.screenshot(QStringLiteral("mixerview-08-mix-selector"));
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(mixer->presenter()->getMasterChannel(), aux);
+        QTRY_VERIFY(!gui.find(QStringLiteral("mixSelector")));
+        GuiDriver::settle(300);
+        gui.screenshot(QStringLiteral("mixerview-09-aux-mix"));
+
+        // A tap on the masters column: masters mode, its selector stays
+        // open; a tap on "Aux" there shows the auxes only.
+        QVERIFY(gui.click(QStringLiteral("mastersSectionArea")));
+        ChannelLayout* layout = mixer->presenter()->getChannelLayout();
+        QVERIFY(layout->getIsMastersMode());
+        QVERIFY(gui.waitFor(QStringLiteral("mastersSelector")));
+        QVERIFY(gui.click(QStringLiteral("mastersSelectorAux")));
+        QTRY_COMPARE(layout->getChannelCount(), mixer->channelModel()->numberOfAuxes());
+        GuiDriver::settle(300);
+        gui.screenshot(QStringLiteral("mixerview-10-masters"));
+        layout->setIsAllMasters(true);
+        layout->setIsMastersMode(false);
+        mixer->presenter()->setMasterChannel(mixer->channelModel()->mainout());
+    }
+
+    void theOverviewShowsEveryStrip()
+    {
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Overview")));
+        QVERIFY(gui.waitFor(QStringLiteral("overviewView")));
+        GuiDriver::settle(500);
+        gui.screenshot(QStringLiteral("mixerview-11-overview"));
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
+        QVERIFY(gui.waitFor(QStringLiteral("mixerView")));
+    }
+
+    void cleanupTestCase()
+    {
+        MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        GuiDriver::settle(500);
+    }
+};
+
+STARTUP_TEST_MAIN(TestMixerView)
+#include "gui_mixerview.moc"

@@ -1,0 +1,201 @@
+#include <QtTest>
+
+#include "FolderRemover.h"
+#include "ImportExportPresenter.h"
+#include "Preset.h"
+#include "PresetDatabase.h"
+#include "PresetFormat.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "ShowTestKit.h"
+#include "TempFolder.h"
+#include "TestHome.h"
+#include "Zipper.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <memory>
+
+// Nothing of an import is left behind when the program dies during one: a
+// child process picks and imports a backup without pause and is killed
+// (SIGKILL) at a random moment, 25 times. After each kill a fresh process
+// builds the libraries and picks an archive, as the next session would;
+// once its background removals are done, no work, staging or unpacking
+// folder is left, and every listed show and preset is whole.
+namespace {
+
+constexpr int kills = 25;
+constexpr int presetCount = 60;
+
+void say(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool wait(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, 60000);
+}
+
+// A backup of one show and presetCount gate presets, built in folder.
+QString buildBackup(const QString& folder)
+{
+    const QString source = folder + "/source";
+    DevicePtr mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
+    QDir().mkpath(source + "/shows/1");
+    std::unique_ptr<Show> show(Show::newShowAtPath(nullptr, source + "/shows/1", TolvanEnums::CORVANE_MODEL_HOLLINS,
+                                                   mixer->parameterModel()));
+    if (!show)
+        return {};
+    for (int n = 1; n <= presetCount; ++n) {
+        const QString preset = source + "/presets/gate/" + QString::number(n);
+        QDir().mkpath(preset);
+        PresetFormat::Meta meta;
+        meta.name = "Gate " + QString::number(n);
+        meta.type = Preset::PresetTypeGate;
+        if (!writeBytes(preset + "/meta", PresetFormat::writeMeta(meta))
+            || !writeBytes(preset + "/data", PresetFormat::writeData(QVariantMap { { "threshold", -12.0 } })))
+            return {};
+    }
+    const QString archive = folder + "/backup.orvbackup";
+    Zipper zipper(archive);
+    const bool ok = zipper.add(source + "/shows") && zipper.add(source + "/presets");
+    return zipper.close() && ok ? archive : QString();
+}
+
+// The child: imports the backup again and again until it is killed.
+int runChild(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const QString archive = QString::fromLocal8Bit(argv[2]);
+    ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+    ShowDatabase::singleton();
+    PresetDatabase::userPresetDatabase();
+    say("ready");
+    for (;;) {
+        presenter->setType(ImportExportPresenter::System, true);
+        presenter->clearResultText();
+        presenter->pickedImportArchiveAtPath(archive);
+        if (!wait([presenter] { return !presenter->isBusy(); }) || !presenter->isShown())
+            return 1;
+        QList<int> rows;
+        const QStringList labels = presenter->labels();
+        for (int i = 0; i < labels.size(); ++i)
+            rows << i;
+        presenter->hide();
+        if (!presenter->proceedToImportWithIndexes(rows) || !wait([presenter] { return !presenter->isBusy(); }))
+            return 1;
+        say("imported");
+        // The library is emptied now and then, in the background too.
+        if (PresetDatabase::userPresetDatabase()->numberOfPresetsForType(Preset::PresetTypeGate) > 4 * presetCount)
+            PresetDatabase::userPresetDatabase()->deleteAllPresets();
+    }
+}
+
+// What a kill may have left, listed by a process of its own, as the next
+// session finds it.
+int runCheck(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const QString archive = QString::fromLocal8Bit(argv[2]);
+    ShowDatabase* shows = ShowDatabase::singleton();
+    PresetDatabase* presets = PresetDatabase::userPresetDatabase();
+    ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+    presenter->setType(ImportExportPresenter::System, true);
+    presenter->pickedImportArchiveAtPath(archive);
+    if (!wait([presenter] { return !presenter->isBusy(); }) || !presenter->isShown() || !FolderRemover::waitUntilIdle(60000)) {
+        say("fault: the next pick did not complete");
+        return 0;
+    }
+    const QDir::Filters hidden = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList temp = QDir(TempFolder::path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : temp) {
+        if (name != QLatin1String("OrvDevice_tmp"))
+            say("fault: left in the temporary folder: " + name.toUtf8());
+    }
+    for (const QString& name : QDir(presets->rootPath()).entryList({ ".*" }, hidden))
+        say("fault: left in the preset library: " + name.toUtf8());
+    QDir appData(presets->rootPath());
+    appData.cdUp();
+    for (const QString& name : appData.entryList({ ".presetsVersionFive-*" }, hidden))
+        say("fault: left beside the preset library: " + name.toUtf8());
+    for (const QString& name : QDir(shows->getPath()).entryList({ ".*" }, hidden))
+        say("fault: left in the show library: " + name.toUtf8());
+    for (int i = 0; i < presets->numberOfPresetsForType(Preset::PresetTypeGate); ++i) {
+        Preset* preset = presets->presetAtTypeAndIndex(Preset::PresetTypeGate, i);
+        QVariantMap values;
+        if (!PresetFormat::readData(PresetFormat::readFile(preset->getPath() + "/data", PresetFormat::maxDataSize),
+                                    &values)
+            || values.isEmpty())
+            say("fault: a listed preset is not whole: " + preset->getPath().toUtf8());
+    }
+    say(QByteArray("checked ") + QByteArray::number(shows->getShowCount()) + ' '
+        + QByteArray::number(presets->numberOfPresetsForType(Preset::PresetTypeGate)));
+    return 0;
+}
+
+} // namespace
+
+class tst_ImportCrash : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHome m_home;
+
+private slots:
+    void killedAtRandom()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QTemporaryDir folder;
+        const QString archive = buildBackup(folder.path());
+        QVERIFY(!archive.isEmpty());
+        QRandomGenerator random(20261215);
+        int midImport = 0;
+        for (int round = 0; round < kills; ++round) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), { "--child", archive });
+            QVERIFY(child.waitForStarted(10000));
+            QByteArray output;
+            while (!output.contains("ready\n")) {
+                QVERIFY2(child.waitForReadyRead(30000), "the child did not start importing");
+                output += child.readAllStandardOutput();
+            }
+            QTest::qSleep(1 + int(random.bounded(400)));
+            child.kill();
+            QVERIFY(child.waitForFinished(10000));
+            output += child.readAllStandardOutput();
+            if (!output.endsWith("imported\n"))
+                ++midImport;
+
+            QProcess check;
+            check.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            check.start(QCoreApplication::applicationFilePath(), { "--check", archive });
+            QVERIFY(check.waitForFinished(120000));
+            const QByteArray report = check.readAllStandardOutput();
+            QVERIFY2(!report.contains("fault:") && report.contains("checked "),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(report))));
+        }
+        qInfo("%d of %d kills came during an import", midImport, kills);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--check") == 0)
+        return runCheck(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_ImportCrash test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_importcrash.moc"

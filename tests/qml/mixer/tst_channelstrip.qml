@@ -1,0 +1,229 @@
+import QtQuick 2.15
+import QtTest 1.15
+import ChannelPresenter 1.0
+import RootPresenter 1.0
+import mixer 1.0
+
+// One channel strip on an offline model-12 mixer, driven with the mouse:
+// mute on the channel or on its send by the master's send source, the
+// "Channel Mute" limit, soft mute and its colour, the EQ box's page, the
+// VCA's quick button, quick-assign drops and the meters.
+MixerScene {
+    id: root
+    width: 400
+    height: 727
+
+    property var stripComponent: Qt.createComponent("qrc:/qml/mixer/ChannelStrip.qml")
+    readonly property var model: root.mixer.channelModel
+    readonly property var presenter: root.mixer.presenter
+
+    TestCase {
+        name: "ChannelStrip"
+        when: windowShown
+
+        property var strip: null
+
+        function init() {
+            _testSupport.turnAllLimitsOff()
+            compare(stripComponent.status, Component.Ready, stripComponent.errorString())
+        }
+        function cleanup() {
+            if (strip)
+                strip.destroy()
+            strip = null
+            presenter.channelLayout.isMastersMode = false
+            presenter.masterChannel = model.mainout()
+            _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
+            _testSupport.turnAllLimitsOff()
+            // What a test changed on the mixer goes back, also after a failure.
+            for (var i = 4; i < 6; ++i) {
+                model.input(i).linkParameter().value = false
+                model.input(i).imageIndexParameter().value = 0
+                model.input(i).handleLinkedChanged()
+            }
+        }
+        function makeStrip(channel, x) {
+            strip = stripComponent.createObject(root, { x: x || 0, width: 108, height: root.height, channel: channel })
+            verify(strip)
+            waitForRendering(strip)
+            return strip
+        }
+        function click(name) {
+            var item = findChild(strip, name)
+            verify(item, name)
+            verify(item.visible, name + " visible")
+            mouseClick(item)
+            return item
+        }
+
+        function test_auxMuteFollowsTheSendSource() {
+            var aux = model.aux(0)
+            var input = model.input(0)
+            aux.sendSourceParameter().value = 1 // pre-fader
+            aux.useLrMuteParameter().value = false
+            presenter.masterChannel = aux
+            makeStrip(input)
+            var mute = findChild(strip, "muteButton")
+            compare(mute.text, "Aux Mute")
+            var send = input.sendMuteParameterForMasterChannel(aux)
+            var own = input.muteParameter()
+            send.value = false
+            own.value = false
+            click("muteButton")
+            compare(send.value, true)
+            compare(own.value, false)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_auxmute.png")
+            aux.sendSourceParameter().value = 0 // post-fader
+            compare(mute.text, "Mute")
+            click("muteButton")
+            compare(own.value, true)
+            compare(send.value, true)
+            own.value = false
+            send.value = false
+        }
+
+        function test_channelMuteLimitHidesOnlySendMutes() {
+            var aux = model.aux(1)
+            aux.sendSourceParameter().value = 1
+            aux.useLrMuteParameter().value = false
+            presenter.masterChannel = aux
+            makeStrip(model.input(1))
+            var mute = findChild(strip, "muteButton")
+            verify(mute.visible)
+            _accessLimits.channelMute().enabled = true
+            verify(!mute.visible)
+            // Under the main mix the button works on the channel's own mute.
+            presenter.masterChannel = model.mainout()
+            verify(mute.visible)
+            compare(mute.text, "Mute")
+        }
+
+        function test_softMuteOnlyWhileTheGroupIsOn() {
+            var input = model.input(2)
+            makeStrip(input)
+            var mute = findChild(strip, "muteButton")
+            var enable = root.mixer.parameterModel.mutegroupEnable(1)
+            input.muteParameter().value = false
+            input.muteGroupAssignParameter(1).value = true
+            enable.value = false
+            verify(!mute.selected)
+            enable.value = true
+            verify(mute.selected)
+            compare(Qt.colorEqual(mute.selectedColor, "#963232"), true)
+            input.muteParameter().value = true
+            compare(Qt.colorEqual(mute.selectedColor, "#C60000"), true)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_muted.png")
+            input.muteParameter().value = false
+            input.muteGroupAssignParameter(1).value = false
+            enable.value = false
+            verify(!mute.selected)
+        }
+
+        function test_eqBoxOpensThePageTheSettingNames_data() {
+            return [
+                { tag: "graphic first", setting: 0, page: ChannelPresenter.CHANNEL_VIEW_GRAPHIC_EQUALIZER },
+                { tag: "parametric first", setting: 1, page: ChannelPresenter.CHANNEL_VIEW_EQUALIZER }
+            ]
+        }
+        function test_eqBoxOpensThePageTheSettingNames(data) {
+            _globalSettings.defaultOutputEqView = data.setting
+            presenter.channelLayout.isMastersMode = true
+            var aux = model.aux(2)
+            makeStrip(aux)
+            click("eqThumbnail")
+            compare(_channelPresenter.currentChannelView, data.page)
+            compare(_rootPresenter.currentPrimaryView, RootPresenter.PRIMARY_VIEW_CHANNELVIEW)
+            compare(presenter.selectedChannel, aux)
+            // The same tap with that page open: back to the mixer view.
+            click("eqThumbnail")
+            compare(_rootPresenter.currentPrimaryView, RootPresenter.PRIMARY_VIEW_MIXERVIEW)
+        }
+
+        function test_vcaQuickButtonTwoTaps() {
+            var vca = model.vca(0)
+            var aux = model.aux(0)
+            presenter.masterChannel = aux
+            presenter.channelLayout.isMastersMode = true
+            makeStrip(vca)
+            click("dynamicsBox")
+            compare(presenter.masterChannel, vca)
+            compare(presenter.channelLayout.isMastersMode, false)
+            compare(findChild(strip, "vcaQuickButton").text, "Back")
+            click("dynamicsBox")
+            compare(presenter.masterChannel, aux)
+            // From one VCA to another and back: the main output.
+            presenter.masterChannel = model.vca(1)
+            click("dynamicsBox")
+            compare(presenter.masterChannel, vca)
+            click("dynamicsBox")
+            compare(presenter.masterChannel, model.mainout())
+        }
+
+        function test_lastIconOnALinkedPairClearsTheLeftImage() {
+            var left = model.input(4)
+            var right = model.input(5)
+            left.linkParameter().value = true
+            left.handleLinkedChanged()
+            right.handleLinkedChanged()
+            verify(right.isLinked)
+            left.imageIndexParameter().value = _icons.firstIconIndex() + 3
+            makeStrip(right)
+            strip.applyQuickAssign("Icons", 5)
+            compare(left.imageIndexParameter().value, _icons.firstIconIndex() + 5)
+            var picture = findChild(strip, "stripPicture")
+            tryCompare(picture, "status", Image.Ready)
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_icon.png")
+            strip.applyQuickAssign("Icons", _icons.iconCount() - 1)
+            compare(left.imageIndexParameter().value, 0)
+            // A name, a colour and "None" as name.
+            strip.applyQuickAssign("Names", "Kick")
+            compare(right.nameParameter().value, "Kick")
+            strip.applyQuickAssign("Names", "None")
+            compare(right.nameParameter().value, "")
+            strip.applyQuickAssign("Colors", 3)
+            compare(right.colorIndexParameter().value, 3)
+            right.colorIndexParameter().value = -1
+        }
+
+        function test_dropOfATileOnTheName() {
+            var input = model.input(7)
+            makeStrip(input, 0)
+            var tile = Qt.createQmlObject('import QtQuick 2.15; Rectangle { width: 30; height: 30; color: "red";'
+                                          + ' property string quickAssignType: "Names"; property var quickAssignValue: "Snare";'
+                                          + ' Drag.active: false; Drag.keys: ["QuickAssignDrag"]; Drag.hotSpot.x: 15; Drag.hotSpot.y: 15 }', root)
+            var name = findChild(strip, "nameBox")
+            var p = name.mapToItem(root, name.width / 2, name.height / 2)
+            tile.x = p.x - 15
+            tile.y = p.y - 15
+            tile.Drag.active = true
+            verify(tile.Drag.target !== null)
+            tile.Drag.drop()
+            compare(input.nameParameter().value, "Snare")
+            tile.destroy()
+            input.nameParameter().value = ""
+        }
+
+        function test_metersFollowThePresenterAndASteadyMeterIsNotRedrawn() {
+            var input = model.input(8)
+            makeStrip(input)
+            var meter = findChild(strip, "stripMeter0")
+            verify(meter)
+            verify(meter.presenter)
+            _testSupport.setMeter(input.meterParameter(), -6)
+            _testSupport.tickMeters()
+            verify(meter.shownLevel > 0.8)
+            var drawn = meter.repaintCount
+            // The same reading again: nothing moves, nothing is drawn.
+            for (var i = 0; i < 5; ++i)
+                _testSupport.tickMeters()
+            compare(meter.repaintCount, drawn)
+            _testSupport.setMeter(input.meterParameter(), 0)
+            _testSupport.tickMeters()
+            verify(meter.shownClip)
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_meter.png")
+            _testSupport.setMeter(input.meterParameter(), -300)
+        }
+    }
+}
