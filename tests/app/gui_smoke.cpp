@@ -458,6 +458,9 @@ private slots:
         root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
         MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(hollins));
         QTRY_VERIFY(current()->isDummy());
+        // Shut down only once the released connection is gone.
+        if (simulator)
+            QVERIFY(simulator->waitForNoClient(boundMs));
         expectNoWarnings(QStringLiteral("the end"));
         recording.reset();
     }
