@@ -26,8 +26,15 @@ Column {
     property var showForChannel: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
     property var show: showsButtonPopover.show || null
     readonly property bool delegateToChannelPopover: presetPopover.delegateToChannelPopover === true
-    // Where the navigation pages go (the popover's stack).
-    property var navigationStack: null
+    // Where the navigation pages go: the popover that shows this menu (the
+    // channel popover also when it hosts the preset pages).
+    property var navigationStack: {
+        if (effectiveType === "SHOW")
+            return showsButtonPopover
+        if (channelPopover.shown)
+            return channelPopover
+        return presetPopover
+    }
 
     signal closePopovers()
 
@@ -36,12 +43,17 @@ Column {
 
     function closeAll(which) {
         closePopovers()
+        // Found first: closing the popover that shows this menu takes the
+        // menu with it.
+        var popovers = []
         if (which.indexOf("preset") >= 0)
-            presetPopover.shown = false
+            popovers.push(presetPopover)
         if (which.indexOf("channel") >= 0)
-            channelPopover.shown = false
+            popovers.push(channelPopover)
         if (which.indexOf("show") >= 0)
-            showsButtonPopover.shown = false
+            popovers.push(showsButtonPopover)
+        for (var i = 0; i < popovers.length; ++i)
+            popovers[i].shown = false
     }
 
     function pickedImage(imagePath, shouldCopyFile) {
