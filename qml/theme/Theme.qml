@@ -69,7 +69,6 @@ QtObject {
     readonly property real dialogVeilOpacity: 0.6
     readonly property color popoverShadow: "#40000000"  // under a popover's panel
     readonly property color popoverMark: "teal"         // a popover's back mark and check mark
-    readonly property color popoverDivider: "lightgrey" // between table cells, under a title bar
     readonly property color navigationTitleBar: "#eeeeee" // a navigation stack's title bar
     readonly property color cellText: "#000000"         // a table cell's text
     readonly property color cellDescription: "grey"     // a cell's description and disclosure mark
@@ -268,7 +267,7 @@ QtObject {
     // ---- Shows and presets ----
     readonly property color unnamedText: "#777777"
     readonly property color popoverSeparator: "#eeeeee"
-    readonly property color popoverDivider: "#D3D3D3"      // the line between two rows of a popover's table
+    readonly property color popoverDivider: "#D3D3D3"      // the line between two rows of a popover's table, under a title bar
     readonly property color showsPanel: "#222222"
     readonly property color iconTint: "#222222"            // the built-in icons in the icon picker
     readonly property color mixChangingAction: "#C62A20"   // "Load" and "Recall": rows that change the mix or the show
