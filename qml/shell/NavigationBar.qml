@@ -294,7 +294,7 @@ Rectangle {
                     visible: transport.recording
                     width: 10
                     height: 10
-                    radius: 5
+                    radius: width / 2
                     x: parent.width - width - 4
                     y: 4
                     color: Theme.recordDot
