@@ -78,12 +78,17 @@ public:
     public:
         Recording()
             : m_savedForward(previousHandler())
+            , m_replaced(qInstallMessageHandler(&StartupHarness::handler))
         {
-            previousHandler() = qInstallMessageHandler(&StartupHarness::handler);
+            // Opened while the harness's own handler is in place (QtTest
+            // puts it back when the tests end), it forwards where that one
+            // did: forwarding to itself, the first message would never end.
+            if (m_replaced != &StartupHarness::handler)
+                previousHandler() = m_replaced;
         }
         ~Recording()
         {
-            qInstallMessageHandler(previousHandler());
+            qInstallMessageHandler(m_replaced);
             previousHandler() = m_savedForward;
         }
         Recording(const Recording&) = delete;
@@ -91,6 +96,7 @@ public:
 
     private:
         QtMessageHandler m_savedForward;
+        QtMessageHandler m_replaced;
     };
 
     // Before the application exists: home, message recording, the value a
@@ -171,12 +177,17 @@ private:
         StartupHarness harness(argc, argv);                                                           \
         TestClass test(&harness);                                                                     \
         harness.application->start();                                                                \
-        /* QtTest puts in a message handler of its own when the tests start:                  */     \
-        /* the gate's, for what the QML console writes, goes in front of it then.             */     \
-        QTimer::singleShot(0, [] { QmlWarningGate::instance().installMessageHook(); });              \
+        /* QtTest puts in a message handler of its own when the tests start: the gate's, for  */     \
+        /* what the QML console writes, goes in front of it then (and only while they run).   */     \
+        QTimer::singleShot(0, [] {                                                                    \
+            if (QTest::currentTestFunction())                                                         \
+                QmlWarningGate::instance().installMessageHook();                                      \
+        });                                                                                           \
         int result = QTest::qExec(&test, argc, argv);                                                 \
         {                                                                                             \
             StartupHarness::Recording shutdownMessages;                                               \
+            /* Marks the phase in the output; a message here must be passed on once, not loop. */  \
+            qInfo("shutting down after the tests");                                                   \
             harness.application->shutdown();                                                          \
         }                                                                                             \
         const QStringList wrong = StartupHarness::wrongThreadWarnings();                              \
