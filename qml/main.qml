@@ -24,7 +24,7 @@ Window {
     width: 1024
     height: 768
     visible: true
-    color: _colorScheme.backgroundColor
+    color: Theme.background
 
     // ---- Style ----
     readonly property bool isDesktop: _globalSettings.tabletModeActive ? false : _tolvanUtils.isRunningOnDesktopOS()
@@ -54,7 +54,7 @@ Window {
         ? _tolvanUtils.isRunningOnIosDeviceWithHomeIndicator(mainWindow) : false
     readonly property int gLeftRightMargins: gDoesDeviceRequireInsetContent
         ? ((!_tolvanUtils.isRunningOnPhone() || isPortrait) ? 0 : 32) : 0
-    readonly property int gBottomMargin: gDoesDeviceRequireInsetContent ? 21 : 0
+    readonly property int gBottomMargin: gDoesDeviceRequireInsetContent ? 21 : 0  // fixed: the home indicator's inset
     readonly property int gStatusBarHeight: width > 0 ? _tolvanUtils.statusBarHeight() : 0
     readonly property bool gEnableTextFieldSelection: !_tolvanUtils.isRunningOnAndroid()
 
@@ -91,11 +91,11 @@ Window {
     // given colour for -1.
     function funcChannelColor(channel, color) {
         if (!channel)
-            return "white"
-        var strip = channel.isLinked && channel.leftChannel ? channel.leftChannel() : channel
-        var parameter = (strip && strip.colorIndexParameter) ? strip.colorIndexParameter() : null
+            return Theme.white
+        var strip = channel.isLinked ? channel.leftChannel() : channel
+        var parameter = strip ? strip.colorIndexParameter() : null
         if (!parameter)
-            return "white"
+            return Theme.white
         if (parameter.value === -1)
             return color
         return _orvColors.colorAtIndex(parameter.value)
@@ -117,9 +117,9 @@ Window {
         if (!showPhoneUI)
             return
         _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
-        var layout = _mixers.currentDevice && _mixers.currentDevice.presenter ? _mixers.currentDevice.presenter.channelLayout : null
-        if (layout && layout.setIsMastersMode)
-            layout.setIsMastersMode(false)
+        var layout = _mixers.currentDevice.presenter.channelLayout
+        if (layout)
+            layout.isMastersMode = false
     }
 
     Component.onCompleted: {
@@ -206,7 +206,7 @@ Window {
             Item {
                 id: primaryViews
                 anchors.fill: parent
-                anchors.rightMargin: primaryArea.showsMixSelection ? 52 : 0
+                anchors.rightMargin: primaryArea.showsMixSelection ? 52 : 0  // fixed: the mix selection column
 
                 Loader {
                     anchors.fill: parent
@@ -335,10 +335,22 @@ Window {
         NumberAnimation on y {
             id: passcodeSlide
             running: false
-            duration: 400
+            duration: Theme.durationSlide
             easing.type: Easing.InOutQuad
             onFinished: if (passcodeLoader.y >= mainWindow.height) passcodeLoader.source = ""
         }
+    }
+
+    // ---- Notices ----
+    // What the connection refused to send is told, not dropped.
+    Notice {
+        id: notice
+        objectName: "notice"
+        z: 900
+    }
+    Connections {
+        target: _mixers.currentDevice
+        function onRequestRefused(request, reason) { notice.show(reason) }
     }
 
     // ---- Screen-touch protocol ----
@@ -360,6 +372,9 @@ Window {
             }
             mouse.accepted = true
             mainWindow.screenTouched()
+            // The press has ended any editing; should no field have been
+            // left to say so, the next press is the user's all the same.
+            touchCatcher.enabled = false
         }
     }
 
@@ -398,7 +413,7 @@ Window {
         Rectangle {
             id: splash
             objectName: "splash"
-            color: "white"
+            color: Theme.splash
             // Fades out once the frame has loaded, then unloads itself.
             function fadeOut() { fade.start() }
             Component.onCompleted: if (mainWindow.mainLoaded) fadeOut()
@@ -408,7 +423,7 @@ Window {
             }
             SequentialAnimation {
                 id: fade
-                NumberAnimation { target: splash; property: "opacity"; to: 0; duration: 400 }
+                NumberAnimation { target: splash; property: "opacity"; to: 0; duration: Theme.durationSlide }
                 ScriptAction {
                     script: {
                         splashLoader.sourceComponent = undefined
@@ -421,8 +436,8 @@ Window {
             Image {
                 id: splashImage
                 anchors.fill: parent
-                anchors.margins: 10
-                anchors.bottomMargin: parent.height * 0.3
+                anchors.margins: Theme.splashMargin
+                anchors.bottomMargin: parent.height * 0.3  // fixed: room for the name and the bar
                 source: "qrc:/images/splash.png"
                 fillMode: Image.PreserveAspectFit
                 cache: false
@@ -432,9 +447,9 @@ Window {
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: parent.height * 0.72
                 text: "Tessara"
-                font.pixelSize: 40
-                font.letterSpacing: 2
-                color: "#1E1F22"
+                font.pixelSize: Theme.fontSplash
+                font.letterSpacing: Theme.splashLetterSpacing
+                color: Theme.ink
             }
             Rectangle {
                 objectName: "splashProgress"
@@ -442,13 +457,13 @@ Window {
                 y: parent.height * 0.72 + 64
                 width: Math.min(360, parent.width * 0.5)
                 height: 8
-                radius: 4
-                color: "#E2E2E2"
+                radius: height / 2
+                color: Theme.splashTrack
                 Rectangle {
                     height: parent.height
-                    radius: 4
+                    radius: height / 2
                     width: parent.width * mainWindow.mainLoadedCount / 2
-                    color: _colorScheme.corvaneGreen
+                    color: Theme.brandGreen
                 }
             }
         }

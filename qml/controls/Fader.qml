@@ -82,7 +82,7 @@ Item {
         y: fader.capHeight / 2
         width: 6
         height: fader.travel
-        radius: 3
+        radius: width / 2
         color: Theme.faderTrack
         border.color: Theme.faderTrackBorder
     }
@@ -92,7 +92,7 @@ Item {
         y: cap.y + fader.capHeight / 2
         width: 4
         height: Math.max(0, track.y + track.height - y)
-        radius: 2
+        radius: width / 2
         color: fader.glowColor
         opacity: 0.8
     }
@@ -164,9 +164,9 @@ Item {
             width: parent.width * 1.6
             height: parent.height * 1.6
             radius: width / 2
-            color: "transparent"
+            color: Theme.transparent
             border.color: fader.glowColor
-            border.width: 3
+            border.width: Theme.borderGlow
             opacity: 0.7
         }
     }

@@ -10,7 +10,7 @@ Item {
 
     property var parameter: null
     property var taper: null
-    property string color: "grey"
+    property string color: "grey"  // the collar picture's name (fixed: not a colour)
     property bool isThumbnail: false
 
     signal touched()

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // A picture button of the help view with its label under the picture.
 StandardButton {
@@ -10,8 +11,8 @@ StandardButton {
 
     width: 100
     height: 100
-    radius: 10
-    unselectedPressedColor: "#858585"
+    radius: Theme.radiusHelpCell
+    unselectedPressedColor: Theme.buttonPressed
 
     Image {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -25,10 +26,10 @@ StandardButton {
     }
     Text {
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: cell.height * 0.07
+        anchors.bottomMargin: cell.height * 0.07  // fixed: the label's place under the picture
         width: cell.width
         text: cell.label
-        font.pixelSize: cell.height * 0.12
+        font.pixelSize: cell.height * 0.12  // fixed: the label grows with the cell
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
     }

@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QMutexLocker>
 #include <QStringList>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -176,9 +177,17 @@ private:
         StartupHarness harness(argc, argv);                                                           \
         TestClass test(&harness);                                                                     \
         harness.application->start();                                                                \
+        /* QtTest puts in a message handler of its own when the tests start: the gate's, for  */     \
+        /* what the QML console writes, goes in front of it then (and only while they run).   */     \
+        QTimer::singleShot(0, [] {                                                                    \
+            if (QTest::currentTestFunction())                                                         \
+                QmlWarningGate::instance().installMessageHook();                                      \
+        });                                                                                           \
         int result = QTest::qExec(&test, argc, argv);                                                 \
         {                                                                                             \
             StartupHarness::Recording shutdownMessages;                                               \
+            /* Marks the phase in the output; a message here must be passed on once, not loop. */  \
+            qInfo("shutting down after the tests");                                                   \
             harness.application->shutdown();                                                          \
         }                                                                                             \
         const QStringList wrong = StartupHarness::wrongThreadWarnings();                              \

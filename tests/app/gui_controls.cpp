@@ -1,9 +1,11 @@
-// The parameter-bound controls, the EQ editor, the patch page and the
-// picture menu driven by mouse and keyboard in the real window, on a
-// model-12 mixer object connected to the simulated mixer: every gesture
+// The parameter-bound controls, the EQ editor with its analyser, the patch
+// page and the picture menu driven by mouse and keyboard in the real window,
+// on a model-12 mixer object connected to the simulated mixer: every gesture
 // leaves the parameter at the value the taper gives, an edit reaches the
 // mixer once, and a value from the mixer moves the control without being
-// sent back. Screenshots of each state go under the build folder.
+// sent back. Also the mixer's name as the rename alert leaves it, and the
+// notice of a request the connection refused. Screenshots of each state go
+// under the build folder.
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -18,7 +20,9 @@
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
+#include "OrvDevicePresenter.h"
 #include "Parameter.h"
+#include "RtaManager.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "Taper.h"
@@ -51,6 +55,28 @@ bool near(double a, double b, double tolerance = 1e-4)
 }
 
 } // namespace
+
+// An item over the window's views and under the notice, counting the
+// presses that reach it.
+class PressCounter : public QQuickItem
+{
+public:
+    explicit PressCounter(QQuickItem* parent)
+        : QQuickItem(parent)
+    {
+        setSize(parent->size());
+        setZ(800);
+        setAcceptedMouseButtons(Qt::LeftButton);
+    }
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
 
 class TestControls : public QObject
 {
@@ -465,6 +491,47 @@ private slots:
         QVERIFY(near(handle->y() + handle->height() / 2, curve->gain2point(6.f), 1e-3));
     }
 
+    // The editor shows the analyser while the mixer's analyser is on for the
+    // channel on view: the bars, or in spectrum mode the spectrogram fed by
+    // the mixer's analyser; when the mixer switches it off, they go.
+    void eqEditorFollowsTheAnalyser()
+    {
+        QQuickItem* editor = gui.waitFor(QStringLiteral("eqEditor"));
+        QVERIFY(editor);
+        RtaManager* rta = mixer->rtaManager();
+        Parameter* enable = mixer->parameterModel()->rtaEnable();
+        QVERIFY(rta && enable);
+        Channel* channel = mixer->channelModel()->input(0);
+        mixer->presenter()->setSelectedChannel(channel);
+        QVERIFY(!editor->property("analyserOn").toBool());
+        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+
+        rta->setRtaEnabled(true, channel);
+        QTRY_VERIFY(editor->property("analyserOn").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 1u, boundMs);
+        QVERIFY(gui.find(QStringLiteral("analyserBar0"), editor));
+        QVERIFY(gui.find(QStringLiteral("analyserBar30"), editor));
+
+        editor->setProperty("spectrumMode", true);
+        QQuickItem* spectrogram = gui.waitFor(QStringLiteral("eqSpectrogram"), editor);
+        QVERIFY(spectrogram);
+        QCOMPARE(spectrogram->property("rtaManager").value<QObject*>(), static_cast<QObject*>(rta));
+        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+        QCOMPARE(rta->spectroCount(), 1);
+        QVERIFY(rta->isTimerRunning());
+        QTRY_VERIFY(!rta->getHuesAndLightnesses().isEmpty());
+        gui.screenshot(QStringLiteral("controls-06-eq-spectrogram"));
+
+        // The console switches the analyser off.
+        simulator->consoleSetParameter(enable->getTarget(), enable->getPid(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->property("analyserOn").toBool(), boundMs);
+        QTRY_VERIFY(!gui.find(QStringLiteral("eqSpectrogram"), editor));
+        QCOMPARE(rta->spectroCount(), 0);
+        QVERIFY(!rta->isTimerRunning());
+        editor->setProperty("spectrumMode", false);
+        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+    }
+
     void talkbackModes()
     {
         QQuickItem* talk = gui.find(QStringLiteral("talkbackButton"));
@@ -646,6 +713,79 @@ private slots:
         QTRY_VERIFY(!capturer->property("showCameraInterface").toBool());
         QVERIFY(!capturer->isVisible());
         unload();
+    }
+
+    // The window and the mixer agree on the name: a blank one is refused in
+    // the alert before anything changes; a long one is cut at a character to
+    // the 63 bytes the mixer keeps, in the window as on the mixer.
+    void renameKeepsWhatTheMixerHolds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("blank refused") << "   " << "";
+        // 62 letters, then a two-byte character that would end at byte 64.
+        QTest::newRow("long, cut at a character") << QString(62, QLatin1Char('L')) + QString::fromUtf8("\u00fcber")
+                                                   << QString(62, QLatin1Char('L'));
+    }
+    void renameKeepsWhatTheMixerHolds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        unload();
+        QVERIFY(mixer->isOnline());
+        const QString before = mixer->name();
+        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false);
+        QVERIFY(alert);
+        alert->setProperty("shown", true);
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        gui.typeInto(field, typed);
+        QSignalSpy sent(mixer, &OrvDevice::trigger_name_change);
+        QVERIFY(gui.click(QStringLiteral("renameOK")));
+        if (kept.isEmpty()) {
+            QVERIFY(gui.waitFor(QStringLiteral("renameRefused")));
+            QVERIFY(alert->property("shown").toBool());
+            QCOMPARE(sent.count(), 0);
+            QCOMPARE(mixer->name(), before);
+            gui.screenshot(QStringLiteral("controls-07-rename-blank"));
+            // Typing again takes the refusal away.
+            gui.typeInto(field, QStringLiteral("X"));
+            QVERIFY(!gui.find(QStringLiteral("renameRefused")));
+            QVERIFY(gui.click(QStringLiteral("renameCancel")));
+            QTRY_VERIFY(!alert->isVisible());
+            QCOMPARE(mixer->name(), before);
+            QCOMPARE(simulator->userName(), before);
+            return;
+        }
+        QTRY_VERIFY(!alert->isVisible());
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(mixer->name(), kept);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->userName(), kept, boundMs);
+    }
+
+    // A request the connection refuses is told in the window, over it but
+    // not in its way, and goes by itself.
+    void refusedRequestIsShownAsANotice()
+    {
+        unload();
+        QVERIFY(mixer->isOnline());
+        QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
+        QVERIFY(notice);
+        QVERIFY(!notice->isVisible());
+        // A snapshot the mixer cannot have.
+        emit mixer->trigger_load_snapshot(QNotification { { QStringLiteral("snapid"), 100 } });
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), boundMs);
+        QQuickItem* text = gui.find(QStringLiteral("noticeText"));
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Snapshot 100 is out of range."));
+        gui.screenshot(QStringLiteral("controls-08-refused-notice"));
+        // A press on the notice reaches what lies beneath it.
+        QQuickItem* panel = gui.find(QStringLiteral("noticePanel"));
+        QVERIFY(panel);
+        PressCounter below(gui.window()->contentItem());
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, gui.centreOf(panel));
+        QCOMPARE(below.presses, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), boundMs);
     }
 
     void cleanupTestCase()

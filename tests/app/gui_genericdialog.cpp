@@ -105,6 +105,9 @@ private slots:
         context->setContextProperty("_genericDialogController", GenericDialogController::singleton());
         context->setContextProperty("_progressBarController", ProgressBarController::singleton());
         context->setContextProperty("_colorScheme", &m_colors);
+        // As the program publishes them: sizes as written.
+        context->setContextProperty("_pointX", 1.0);
+        context->setContextProperty("_pointY", 1.0);
         QmlTestSupport::prepareEngine(m_engine.get());
         m_engine->loadData(QmlTestSupport::moduleImports() + kScene, QUrl("qrc:/qml/test_scene.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());

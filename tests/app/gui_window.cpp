@@ -16,6 +16,7 @@
 
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQmlProperty>
 #include <QSettings>
 #include <QSignalSpy>
@@ -140,6 +141,16 @@ private:
         return item ? item->property("text").toString() : QStringLiteral("<missing>");
     }
 
+    // Runs an expression in the window's context, as a view would.
+    QVariant eval(const QString& expression)
+    {
+        QQmlExpression e(qmlContext(gui.window()), gui.window(), expression);
+        const QVariant value = e.evaluate();
+        if (e.hasError())
+            qWarning("%s", qPrintable(e.error().toString()));
+        return value;
+    }
+
     // A control made in the window's own context, as every view makes it.
     QQuickItem* makeControl(const QByteArray& qml)
     {
@@ -249,6 +260,87 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("showsButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
         QVERIFY(gui.waitSlideoverClosed(QStringLiteral("shows")));
+    }
+
+    // The shows button names the snapshot recalled last, from what the
+    // mixer holds (its last-snapshot and snapshot-modified parameters) and
+    // the show (the snapshot's name); "*" once the mix has changed since.
+    void showsButtonNamesTheLastSnapshot()
+    {
+        closeSlideovers();
+        QQuickItem* button = gui.find(QStringLiteral("showsButton"));
+        QVERIFY(button);
+        QVERIFY(gui.find(QStringLiteral("showsButtonTitle"), button));
+        QCOMPARE(text(QStringLiteral("showsButtonTitle")), QStringLiteral("Shows"));
+        QVERIFY(!gui.find(QStringLiteral("showsButtonNumber"), button));
+
+        // Three snapshots stored on the offline mixer, the third named Verse.
+        const QString show = QStringLiteral("_mixers.currentDevice.currentShow");
+        const int before = eval(show + QStringLiteral(".snapshotCount")).toInt();
+        for (int i = 0; i < 3; ++i)
+            eval(show + QStringLiteral(".storeNewSnapshot()"));
+        QCOMPARE(eval(show + QStringLiteral(".snapshotCount")).toInt(), before + 3);
+        const int verse = before + 2;
+        eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Verse\")").arg(verse));
+        eval(show + QStringLiteral(".loadSnapshotAtIndex(0)"));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonNumber")), QStringLiteral("0"));
+        QCOMPARE(text(QStringLiteral("showsButtonDirty")), QString());
+
+        eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonNumber")), QString::number(verse));
+        QCOMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Verse"));
+        QCOMPARE(text(QStringLiteral("showsButtonDirty")), QString());
+        QVERIFY(!gui.find(QStringLiteral("showsButtonTitle"), button));
+
+        // An edit from the interface marks the snapshot changed.
+        eval(QStringLiteral("_mixers.currentDevice.channelModel.input(0).muteParameter().value = "
+                            "!_mixers.currentDevice.channelModel.input(0).muteParameter().value"));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonDirty")), QStringLiteral("*"));
+        QCOMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Verse"));
+        gui.screenshot(QStringLiteral("02b-shows-button-changed"));
+
+        // A rename shows at once; recalling again clears the mark.
+        eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Chorus\")").arg(verse));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Chorus"));
+        eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonDirty")), QString());
+
+        // Open, the button is the highlight with black text.
+        QVERIFY(gui.click(button));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
+        QCOMPARE(gui.find(QStringLiteral("showsButtonName"), button)->property("color").value<QColor>(), QColor(Qt::black));
+        closeSlideovers();
+        QCOMPARE(gui.find(QStringLiteral("showsButtonName"), button)->property("color").value<QColor>(), QColor(QStringLiteral("#A0F300")));
+    }
+
+    // A text field that goes while it is being edited (its panel closed from
+    // elsewhere) leaves the window's presses to the user; and a press while
+    // the catch-all area is on ends the editing and turns the area off, so
+    // at most that one press is taken.
+    void fieldGoneWhileEditedLeavesTheWindowUsable()
+    {
+        closeSlideovers();
+        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false);
+        QVERIFY(alert);
+        alert->setProperty("shown", true);
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        alert->setProperty("shown", false);
+        QTRY_VERIFY(!gui.find(QStringLiteral("renameField"), nullptr, false));
+        QVERIFY(!eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        closeSlideovers();
+
+        eval(QStringLiteral("touchCatcher.enabled = true"));
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(!eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        closeSlideovers();
     }
 
     void standardButtonDraggedOffDoesNotClick()
