@@ -335,7 +335,7 @@ Window {
         NumberAnimation on y {
             id: passcodeSlide
             running: false
-            duration: 400
+            duration: Theme.durationSlide
             easing.type: Easing.InOutQuad
             onFinished: if (passcodeLoader.y >= mainWindow.height) passcodeLoader.source = ""
         }

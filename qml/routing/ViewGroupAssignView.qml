@@ -1,9 +1,65 @@
 import QtQuick 2.15
-import controls 1.0
+import OrvEnums 1.0
+import RootPresenter 1.0
 
-// View group assignment.
-EmptyState {
-    icon: "nav_icons/qap"
-    title: "View Groups"
-    message: "Assign channels to view groups."
+// The view-group configuration (the view group selector's "Assign"): a tab
+// per view group ("View A", ...), starting at the first view group the
+// layout has selected, its name, and the mute-group-assignable inputs, the
+// subgroups and the VCAs, each toggling its assignment to the selected
+// group.
+GroupAssignPanel {
+    id: view
+    objectName: "viewGroupAssignView"
+
+    readonly property var device: _mixers.currentDevice
+    readonly property var channelModel: device ? device.channelModel : null
+    readonly property var layout: device && device.presenter ? device.presenter.channelLayout : null
+    readonly property int groupCount: channelModel ? channelModel.numberOfViewGroups() : 0
+
+    // Opening starts at the first view group the layout has selected.
+    function startAtSelectedGroup() {
+        if (!isOpen || !layout)
+            return
+        var selected = layout.selectedViewGroups
+        selection = selected.length > 0 && selected[0] < groupCount ? selected[0] : 0
+    }
+    onIsOpenChanged: startAtSelectedGroup()
+    Component.onCompleted: startAtSelectedGroup()
+
+    property int revision: 0
+    Connections {
+        target: _accessLimits
+        function onChannelLimitDidChange() { view.revision++ }
+    }
+    function shown(list) {
+        return list.filter(function (ch) { return _channelAccess._isChannelNotLimited(ch) })
+    }
+    function channelsOf(kind) {
+        var list = []
+        var count = channelModel.numberOfChannelsForType(kind)
+        for (var i = 0; i < count; ++i)
+            list.push(channelModel.getChannel(kind, i))
+        return list
+    }
+
+    slideover: RootPresenter.SLIDEOVER_VIEW_GROUP_CONFIG
+    closeLimits: [_accessLimits.viewGroups(), _accessLimits.groupAssign()]
+    nameLabel: "View Group Name:"
+    tabNames: {
+        var names = []
+        for (var i = 0; i < groupCount; ++i)
+            names.push("View " + String.fromCharCode(65 + i))
+        return names
+    }
+    groupChannel: channelModel && selection < groupCount ? channelModel.viewGroup(selection) : null
+    sections: {
+        revision
+        if (!channelModel)
+            return []
+        return [
+            { title: "Inputs", channels: shown(channelModel.getMuteGroupAssignableInputs()) },
+            { title: "Subgroups", channels: shown(channelsOf(OrvEnums.ORVCHANNEL_SUBGROUP)) },
+            { title: "VCAs", channels: shown(channelsOf(OrvEnums.ORVCHANNEL_VCA)) }
+        ]
+    }
 }
