@@ -31,8 +31,9 @@ Item {
         radius: Theme.radiusNormal
         border.width: Theme.borderThin
         border.color: Theme.quickAssignTileFrame
+        readonly property var paletteColour: type === "Colors" ? Theme.quickAssignPalette[value] : undefined
         color: isNone ? Theme.quickAssignNone
-               : type === "Colors" ? Theme.quickAssignPalette[value]
+               : paletteColour !== undefined ? paletteColour
                : type === "Names" ? Theme.quickAssignNameTile
                : Theme.quickAssignIconTile
         clip: true
@@ -49,7 +50,7 @@ Item {
         Text {
             visible: parent.label !== ""
             anchors.fill: parent
-            anchors.margins: Theme.spacingTiny
+            anchors.margins: Theme.spacingSmall
             text: parent.label
             color: Theme.ink
             font.pixelSize: Theme.fontNormal
@@ -103,6 +104,8 @@ Item {
         anchors.fill: parent
         drag.target: proxy
         drag.threshold: 4
+        // The copy stays where it was taken, under the pointer.
+        drag.smoothed: false
         preventStealing: true
         onPressed: {
             // The copy leaves the panel, which clips, for the whole window.

@@ -94,7 +94,6 @@ WindowValues {
     }
 
     function shoot(test, name, item) {
-        test.waitForRendering(item || root)
         test.grabImage(item || root).save(_screenshotDir + "/routing-" + name + ".png")
     }
     // A view of a document, by default the whole window.

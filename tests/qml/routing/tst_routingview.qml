@@ -41,9 +41,10 @@ RoutingTestWindow {
         // As wide as the channel view leaves it between the two strips and
         // the mix selection (the whole width in desktop mode).
         function open(channel) {
-            page = root.make(this, "qrc:/qml/routing/RoutingView.qml", { channel: channel })
-            page.width = Qt.binding(function () { return root.isDesktop ? root.width : root.width - 52 - 2 * 108 })
-            waitForRendering(page)
+            var width = function () { return root.isDesktop ? root.width : root.width - 52 - 2 * 108 }
+            page = root.make(this, "qrc:/qml/routing/RoutingView.qml", { channel: channel, width: width(), height: root.height })
+            page.width = Qt.binding(width)
+            page.height = Qt.binding(function () { return root.height })
             return page
         }
         function click(name, from) {
