@@ -20,7 +20,28 @@ Item {
     readonly property var monitorDelay: parameterModel ? parameterModel.monitorDelayDistance(0) : null
     readonly property var monitorLevel: parameterModel ? parameterModel.monitorFader(0) : null
     readonly property var talkbackLevel: parameterModel && device.hasTalkback() ? parameterModel.talkbackFader(0) : null
-    readonly property bool anySolo: channelModel !== null && channelModel.anySoloEnabled
+    // Lit while any input or master is soloed; every change is announced
+    // to the channel model too, so the navigation bar's "SOLO" follows
+    // solos of channels without a strip on screen.
+    property int soloRevision: 0
+    readonly property bool anySolo: {
+        soloRevision
+        return channelModel !== null && channelModel.anySoloEnabled
+    }
+    Repeater {
+        model: panel.channelModel ? panel.channelModel.numberOfInputChannels() + panel.channelModel.numberOfMasterChannels() : 0
+        Item {
+            readonly property int inputs: panel.channelModel.numberOfInputChannels()
+            readonly property var channel: index < inputs ? panel.channelModel.inputChannelAtIndex(index)
+                                                          : panel.channelModel.masterChannelAtIndex(index - inputs)
+            readonly property var solo: channel ? channel.soloParameter() : null
+            readonly property bool on: solo !== null && solo.value === true
+            onOnChanged: {
+                panel.soloRevision++
+                panel.channelModel.anySoloEnabledChanged()
+            }
+        }
+    }
 
     implicitHeight: content.implicitHeight + 2 * Theme.spacingLarge
 
@@ -104,78 +125,89 @@ Item {
         }
     }
 
-    Column {
-        id: content
-        x: Theme.spacingLarge
-        y: Theme.spacingLarge
-        width: parent.width - 2 * x
-        spacing: Theme.spacingLarge
+    // Scrolls where the window is too short for every section.
+    Flickable {
+        id: flick
+        objectName: "qapFlick"
+        anchors.fill: parent
+        contentHeight: content.implicitHeight + 2 * Theme.spacingLarge
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        clip: true
 
         Column {
-            objectName: "qapSoloSection"
-            visible: !_accessLimits.channelSolo().enabled
-            width: parent.width
-            spacing: Theme.spacingNormal
-            SectionTitle { text: "SOLO" }
-            StandardButton {
-                objectName: "clearSoloButton"
-                width: parent.width
-                text: "Clear Solo"
-                textScale: 0.6
-                selected: panel.anySolo
-                selectedColor: Theme.soloHard
-                selectedTextColor: Theme.ink
-                onClicked: panel.clearSolo()
-            }
-        }
+            id: content
+            x: Theme.spacingLarge
+            y: Theme.spacingLarge
+            width: flick.width - 2 * x
+            spacing: Theme.spacingLarge
 
-        Divider { width: parent.width; visible: fx.visible }
-        FxQuickAccessSection {
-            id: fx
-            objectName: "qapFxSection"
-            visible: !_accessLimits.fx().enabled && fxCount > 0
-            width: parent.width
-        }
+            Column {
+                objectName: "qapSoloSection"
+                visible: !_accessLimits.channelSolo().enabled
+                width: parent.width
+                spacing: Theme.spacingNormal
+                SectionTitle { text: "SOLO" }
+                StandardButton {
+                    objectName: "clearSoloButton"
+                    width: parent.width
+                    text: "Clear Solo"
+                    textScale: 0.6
+                    selected: panel.anySolo
+                    selectedColor: Theme.soloHard
+                    selectedTextColor: Theme.ink
+                    onClicked: panel.clearSolo()
+                }
+            }
 
-        Divider { width: parent.width; visible: monitor.visible }
-        Column {
-            id: monitor
-            objectName: "qapMonitorSection"
-            visible: panel.monitorDelay !== null || panel.monitorLevel !== null
-            width: parent.width
-            spacing: Theme.spacingNormal
-            SectionTitle { text: "MONITOR" }
-            LevelRow {
+            Divider { width: parent.width; visible: fx.visible }
+            FxQuickAccessSection {
+                id: fx
+                visible: !_accessLimits.fx().enabled && fxCount > 0
                 width: parent.width
-                label: "D"
-                parameter: panel.monitorDelay
-                taper: _tapers.linearZeroToMaxDelayDistanceInMeters()
             }
-            LevelRow {
-                width: parent.width
-                label: "L"
-                parameter: panel.monitorLevel
-                taper: _tapers.channelStripFaderTaper()
-            }
-        }
 
-        Divider { width: parent.width; visible: talkback.visible }
-        Column {
-            id: talkback
-            objectName: "qapTalkbackSection"
-            visible: panel.device !== null && panel.device.hasTalkback()
-            width: parent.width
-            spacing: Theme.spacingNormal
-            SectionTitle { text: "TALKBACK" }
-            LevelRow {
-                objectName: "talkbackLevel"
+            Divider { width: parent.width; visible: monitor.visible }
+            Column {
+                id: monitor
+                objectName: "qapMonitorSection"
+                visible: panel.monitorDelay !== null || panel.monitorLevel !== null
                 width: parent.width
-                label: "L"
-                parameter: panel.talkbackLevel
-                taper: _tapers.channelStripFaderTaper()
+                spacing: Theme.spacingNormal
+                SectionTitle { text: "MONITOR" }
+                LevelRow {
+                    width: parent.width
+                    label: "D"
+                    parameter: panel.monitorDelay
+                    taper: _tapers.linearZeroToMaxDelayDistanceInMeters()
+                }
+                LevelRow {
+                    width: parent.width
+                    label: "L"
+                    parameter: panel.monitorLevel
+                    taper: _tapers.channelStripFaderTaper()
+                }
             }
-            TalkbackButton {
+
+            Divider { width: parent.width; visible: talkback.visible }
+            Column {
+                id: talkback
+                objectName: "qapTalkbackSection"
+                visible: panel.device !== null && panel.device.hasTalkback()
                 width: parent.width
+                spacing: Theme.spacingNormal
+                SectionTitle { text: "TALKBACK" }
+                LevelRow {
+                    objectName: "talkbackLevel"
+                    width: parent.width
+                    label: "L"
+                    parameter: panel.talkbackLevel
+                    taper: _tapers.channelStripFaderTaper()
+                }
+                TalkbackButton {
+                    width: parent.width
+                    height: gButtonHeight * 1.4
+                }
             }
         }
     }

@@ -126,12 +126,12 @@ Item {
             Repeater {
                 model: ["Buses", "Areas"]
                 Column {
-                    id: section
-                    readonly property string name: modelData
+                    id: sectionColumn
+                    readonly property string sectionName: modelData
                     width: sections.width
                     spacing: Theme.spacingNormal
                     Text {
-                        text: section.name
+                        text: sectionColumn.sectionName
                         color: Theme.ink
                         font.pixelSize: Theme.fontLarge
                         font.bold: true
@@ -142,8 +142,9 @@ Item {
                         Repeater {
                             model: limits
                             StandardButton {
-                                objectName: "limit_" + model.name
-                                visible: model.section === section.name
+                                readonly property bool inSection: model.section === sectionColumn.sectionName
+                                objectName: inSection ? "limit_" + model.name : ""
+                                visible: inSection
                                 width: 132
                                 height: 40
                                 text: model.name

@@ -190,20 +190,10 @@ Rectangle {
                     border.width: isDigit ? Theme.borderThin : 0
                     border.color: Theme.passcodeKeyBorder
                     Text {
-                        visible: modelData !== "Delete"
                         anchors.centerIn: parent
                         text: modelData
                         color: keyArea.pressed && !key.isDigit ? Theme.passcodeSubText : Theme.passcodeText
                         font.pixelSize: key.isDigit ? Theme.fontHuge : Theme.fontLarge
-                    }
-                    Image {
-                        visible: modelData === "Delete"
-                        anchors.centerIn: parent
-                        width: 36
-                        height: 36
-                        sourceSize: Qt.size(96, 96)
-                        opacity: keyArea.pressed ? 0.6 : 1
-                        source: "qrc:/images/lock_icons/keypad_delete.png"
                     }
                     MouseArea {
                         id: keyArea
