@@ -53,6 +53,20 @@ Item {
         font.pixelSize: Theme.fontLarge
     }
 
+    // Auxes, FX sends and matrices take their channels through the sends.
+    Text {
+        objectName: "sendsNote"
+        visible: view.hasOwn && !view.hasReverse && view.channel !== null
+                 && (view.channel.isAux() || view.channel.isFxSend() || view.channel.isMatrix())
+        x: own.x + own.width + Theme.spacingHuge
+        y: own.y + Theme.spacingNormal
+        width: view.width - x - Theme.spacingNormal
+        text: view.channel ? view.channel.name + " takes its channels through their sends." : ""
+        color: Theme.ink
+        font.pixelSize: Theme.fontMedium
+        wrapMode: Text.WordWrap
+    }
+
     MasterReverseAssignmentView {
         id: reverse
         visible: view.hasReverse && (!view.oneAtATime || view.choice === 1)
