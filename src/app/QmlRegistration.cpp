@@ -50,6 +50,7 @@
 #include "Preset.h"
 #include "PresetClipboard.h"
 #include "PresetDatabase.h"
+#include "PresetListModel.h"
 #include "ProgressBarController.h"
 #include "QuickAssignTileModel.h"
 #include "RecordingEnums.h"
@@ -57,11 +58,13 @@
 #include "RtaManager.h"
 #include "Show.h"
 #include "ShowDatabase.h"
+#include "ShowListModel.h"
 #include "ShowUserImage.h"
 #include "SizeClasses.h"
 #include "SkerryDevice.h"
 #include "SkerryDeviceInfo.h"
 #include "Snapshot.h"
+#include "SnapshotListModel.h"
 #include "SpeakerManager.h"
 #include "StripMeter.h"
 #include "TSAPP.h"
@@ -156,6 +159,14 @@ void registerTypes()
     qmlRegisterType<QuickAssignTileModel>("QuickAssignTileModel", 1, 0, "QuickAssignTileModel");
     // The transfer curve of the gate and compressor graphs.
     qmlRegisterType<DynamicsCurve>("DynamicsCurve", 1, 0, "DynamicsCurve");
+    // The list models of the show and preset views, handed out by the
+    // libraries and shows.
+    registerUncreatable<ShowListModel>("ShowListModel");
+    registerUncreatable<SnapshotListModel>("SnapshotListModel");
+    registerUncreatable<PresetListModel>("PresetListModel");
+    qRegisterMetaType<QAbstractItemModel*>("QAbstractItemModel*");
+    // The libraries' slots take a preset type; QML passes a number.
+    qRegisterMetaType<Preset::PresetType>("Preset::PresetType");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }

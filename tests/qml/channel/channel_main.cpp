@@ -15,6 +15,8 @@
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
 #include "OrvDeviceParameterModel.h"
+#include "PresetClipboard.h"
+#include "PresetDatabase.h"
 #include "QuickTestDefaults.h"
 #include "QuickTestMain.h"
 #include "TestHome.h"
@@ -113,6 +115,10 @@ public slots:
         static ChannelAccess* access = new ChannelAccess(nullptr);
         context->setContextProperty(QStringLiteral("_channelAccess"), access);
         context->setContextProperty(QStringLiteral("_orvdeviceinfo"), OrvDeviceInfo::singleton());
+        // The preset popover's lists, which the presets buttons open.
+        context->setContextProperty(QStringLiteral("_userPresetDatabase"), PresetDatabase::userPresetDatabase());
+        context->setContextProperty(QStringLiteral("_factoryPresetDatabase"), PresetDatabase::factoryPresetDatabase());
+        context->setContextProperty(QStringLiteral("_presetClipboard"), PresetClipboard::singleton());
     }
 
 private:
