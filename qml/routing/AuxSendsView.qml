@@ -44,7 +44,7 @@ ChannelDetailView {
     Repeater {
         model: view.channelModel ? view.channelModel.numberOfInputRoutingSends() : 0
         Item {
-            readonly property var master: view.channelModel.inputRoutingSendMaster(index)
+            readonly property var master: view.channelModel ? view.channelModel.inputRoutingSendMaster(index) : null
             readonly property bool linked: master ? master.isLinked : false
             onLinkedChanged: view.revision++
         }

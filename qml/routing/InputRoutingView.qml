@@ -80,7 +80,7 @@ Item {
 
     AuxSendsView {
         objectName: "routingSends"
-        visible: view.showsSends && !view.channel.isSubgroup()
+        visible: view.showsSends && view.channel !== null && !view.channel.isSubgroup()
         x: view.wideDesktop ? view.width * 0.5 : Theme.spacingNormal
         y: view.wideDesktop ? Theme.spacingNormal : upper.y + upper.height + Theme.spacingNormal
         width: (view.wideDesktop ? view.width * 0.5 : view.width) - Theme.spacingNormal - (view.wideDesktop ? 0 : Theme.spacingNormal)

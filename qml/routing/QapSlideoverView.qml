@@ -31,14 +31,16 @@ Item {
     Repeater {
         model: panel.channelModel ? panel.channelModel.numberOfInputChannels() + panel.channelModel.numberOfMasterChannels() : 0
         Item {
-            readonly property int inputs: panel.channelModel.numberOfInputChannels()
-            readonly property var channel: index < inputs ? panel.channelModel.inputChannelAtIndex(index)
-                                                          : panel.channelModel.masterChannelAtIndex(index - inputs)
+            readonly property int inputs: panel.channelModel ? panel.channelModel.numberOfInputChannels() : 0
+            readonly property var channel: !panel.channelModel ? null
+                : index < inputs ? panel.channelModel.inputChannelAtIndex(index)
+                : panel.channelModel.masterChannelAtIndex(index - inputs)
             readonly property var solo: channel ? channel.soloParameter() : null
             readonly property bool on: solo !== null && solo.value === true
             onOnChanged: {
                 panel.soloRevision++
-                panel.channelModel.anySoloEnabledChanged()
+                if (panel.channelModel)
+                    panel.channelModel.anySoloEnabledChanged()
             }
         }
     }
