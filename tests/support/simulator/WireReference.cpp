@@ -141,11 +141,15 @@ QStringList trace(const QList<SimFrame>& frames)
         // File data (a download's chunks, an upload's) by its header alone:
         // shows and archives built at run time differ from run to run.
         const bool fileData = (f.id == CARILLO_ID_FILE_GET && f.isReply()) || (f.id == CARILLO_ID_FILE_POST && !f.isReply());
+        // The program's hardware-info answer carries this computer's network
+        // address, which differs from machine to machine.
+        const bool hostAddress = f.id == CARILLO_ID_GET_HARD_INFO && f.direction == SimFrame::FromApp && f.isReply();
         const int shown = fileData ? kFileHeaderWords : kWordsShown;
         QStringList words;
         for (int i = 0; i < qMin(f.payload.size(), shown); ++i) {
             const quint32 w = f.payload[i];
-            words << (qAbs(qint64(w) - now) < 86400 ? QStringLiteral("<time>") : QString::number(w, 16));
+            words << (hostAddress ? QStringLiteral("<mac>")
+                      : qAbs(qint64(w) - now) < 86400 ? QStringLiteral("<time>") : QString::number(w, 16));
         }
         if (f.payload.size() > shown) {
             // The rest (file data, dump values) by count and checksum.
