@@ -15,6 +15,15 @@ Rectangle {
     property string title: ""
 
     readonly property var shownColumns: columns.filter(function (c) { return c.masters.length > 0 })
+    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
+
+    // The masters at(0) to at(count - 1).
+    function mastersOf(count, at) {
+        var list = []
+        for (var i = 0; i < count; ++i)
+            list.push(at(i))
+        return list
+    }
     readonly property real columnWidth: 76
 
     color: Theme.routingPanel

@@ -6,9 +6,10 @@ import theme 1.0
 // The sends of an input-side channel: one level per send master the
 // channel feeds (auxes, then FX sends), a linked pair of auxes once, a
 // master hidden by an access limit not at all. They fill one column (three
-// in desktop mode) and go onto numbered pages when they do not fit;
-// Page Up and Page Down turn the pages. The desktop's narrow layout shows
-// it as a page of the channel view of its own.
+// in desktop mode) and go onto numbered pages when they do not fit; once
+// the sends have been touched, Page Up and Page Down turn the pages. The
+// desktop's narrow layout shows it as a page of the channel view of its
+// own.
 ChannelDetailView {
     id: view
     objectName: "auxSendsView"
@@ -63,7 +64,13 @@ ChannelDetailView {
     radius: Theme.radiusNormal
     border.color: Theme.routingPanelBorder
 
-    focus: true
+    // The channel view keeps the keyboard until the sends are touched;
+    // the arrows still reach it from here.
+    activeFocusOnTab: true
+    Connections {
+        target: view.swipeArea
+        function onClicked() { view.forceActiveFocus() }
+    }
     Keys.onPressed: {
         if (event.key === Qt.Key_PageDown && page < pageCount - 1) {
             page++
@@ -112,7 +119,10 @@ ChannelDetailView {
                 return names
             }
             selection: view.page
-            onSelectedButtonAtIndex: view.page = newIndex
+            onSelectedButtonAtIndex: {
+                view.page = newIndex
+                view.forceActiveFocus()
+            }
         }
     }
 

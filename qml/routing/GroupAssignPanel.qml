@@ -21,6 +21,18 @@ Item {
     property var closeLimits: []
 
     readonly property bool isOpen: _rootPresenter.currentSlideover === slideover
+    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
+
+    // Bumped when a limit changes which channels are shown.
+    property int limitRevision: 0
+    Connections {
+        target: _accessLimits
+        function onChannelLimitDidChange() { panel.limitRevision++ }
+    }
+    // The channels of the list that no access limit hides.
+    function unlimited(list) {
+        return list.filter(function (ch) { return _channelAccess._isChannelNotLimited(ch) })
+    }
     readonly property real unitWidth: 84
 
     function close() {

@@ -7,15 +7,6 @@ AssignmentColumns {
     id: view
     objectName: "inputRoutingAssigns"
 
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
-
-    function masters(count, at) {
-        var list = []
-        for (var i = 0; i < count; ++i)
-            list.push(at(i))
-        return list
-    }
-
     title: "Assign"
     columns: {
         var ch = channel
@@ -24,10 +15,10 @@ AssignmentColumns {
             return []
         return [
             { title: "Main", masters: ch.lrAssignParameter() ? [model.mainout()] : [] },
-            { title: "Sub", masters: masters(ch.numberOfSubGroupAssignParameters(), function (i) { return model.subgroup(i) }) },
-            { title: "VCA", masters: masters(ch.numberOfVcaAssignParameters(), function (i) { return model.vca(i) }) },
-            { title: "Mute", masters: masters(ch.numberOfMuteGroupAssignParameters(), function (i) { return model.muteGroup(i) }) },
-            { title: "View", masters: masters(ch.numberOfViewGroupAssignParameters(), function (i) { return model.viewGroup(i) }) }
+            { title: "Sub", masters: mastersOf(ch.numberOfSubGroupAssignParameters(), function (i) { return model.subgroup(i) }) },
+            { title: "VCA", masters: mastersOf(ch.numberOfVcaAssignParameters(), function (i) { return model.vca(i) }) },
+            { title: "Mute", masters: mastersOf(ch.numberOfMuteGroupAssignParameters(), function (i) { return model.muteGroup(i) }) },
+            { title: "View", masters: mastersOf(ch.numberOfViewGroupAssignParameters(), function (i) { return model.viewGroup(i) }) }
         ]
     }
 }

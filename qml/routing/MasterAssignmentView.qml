@@ -7,15 +7,6 @@ AssignmentColumns {
     id: view
     objectName: "masterAssignments"
 
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
-
-    function masters(count, at) {
-        var list = []
-        for (var i = 0; i < count; ++i)
-            list.push(at(i))
-        return list
-    }
-
     title: "Assign"
     columnsPerRow: 4
     columns: {
@@ -26,9 +17,9 @@ AssignmentColumns {
         var main = ch.lrAssignParameter() !== null && !(ch.isLinked && ch.isRightChannel())
         return [
             { title: "Main", masters: main ? [model.mainout()] : [] },
-            { title: "VCA", masters: masters(ch.numberOfVcaAssignParameters(), function (i) { return model.vca(i) }) },
-            { title: "Mute", masters: masters(ch.numberOfMuteGroupAssignParameters(), function (i) { return model.muteGroup(i) }) },
-            { title: "View", masters: masters(ch.numberOfViewGroupAssignParameters(), function (i) { return model.viewGroup(i) }) }
+            { title: "VCA", masters: mastersOf(ch.numberOfVcaAssignParameters(), function (i) { return model.vca(i) }) },
+            { title: "Mute", masters: mastersOf(ch.numberOfMuteGroupAssignParameters(), function (i) { return model.muteGroup(i) }) },
+            { title: "View", masters: mastersOf(ch.numberOfViewGroupAssignParameters(), function (i) { return model.viewGroup(i) }) }
         ]
     }
 }

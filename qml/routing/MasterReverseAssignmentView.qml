@@ -23,13 +23,10 @@ Rectangle {
     }
 
     function section(title, kind) {
-        var channels = []
-        var count = channelModel.numberOfChannelsForType(kind)
-        for (var i = 0; i < count; ++i) {
-            var ch = channelModel.getChannel(kind, i)
-            if (ch && ch.assignParameterForMasterChannel(masterChannel) && _channelAccess._isChannelNotLimited(ch))
-                channels.push(ch)
-        }
+        var master = masterChannel
+        var channels = channelModel.channelsFromType(kind).filter(function (ch) {
+            return ch.assignParameterForMasterChannel(master) !== null && _channelAccess._isChannelNotLimited(ch)
+        })
         return { title: title, channels: channels }
     }
     readonly property var sections: {

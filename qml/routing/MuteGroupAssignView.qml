@@ -8,18 +8,7 @@ GroupAssignPanel {
     id: view
     objectName: "muteGroupAssignView"
 
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
     readonly property int groupCount: channelModel ? channelModel.numberOfMuteGroups() : 0
-
-    // Bumped when a limit changes which channels are shown.
-    property int revision: 0
-    Connections {
-        target: _accessLimits
-        function onChannelLimitDidChange() { view.revision++ }
-    }
-    function shown(list) {
-        return list.filter(function (ch) { return _channelAccess._isChannelNotLimited(ch) })
-    }
 
     slideover: RootPresenter.SLIDEOVER_MUTE_GROUP_CONFIG
     closeLimits: [_accessLimits.muteGroups(), _accessLimits.groupAssign()]
@@ -32,12 +21,12 @@ GroupAssignPanel {
     }
     groupChannel: channelModel && selection < groupCount ? channelModel.muteGroup(selection) : null
     sections: {
-        revision
+        limitRevision
         if (!channelModel)
             return []
         return [
-            { title: "Inputs", channels: shown(channelModel.getMuteGroupAssignableInputs()) },
-            { title: "Outputs", channels: shown(channelModel.getMuteGroupAssignableOutputs()) }
+            { title: "Inputs", channels: unlimited(channelModel.getMuteGroupAssignableInputs()) },
+            { title: "Outputs", channels: unlimited(channelModel.getMuteGroupAssignableOutputs()) }
         ]
     }
 }

@@ -12,7 +12,6 @@ GroupAssignPanel {
     objectName: "viewGroupAssignView"
 
     readonly property var device: _mixers.currentDevice
-    readonly property var channelModel: device ? device.channelModel : null
     readonly property var layout: device && device.presenter ? device.presenter.channelLayout : null
     readonly property int groupCount: channelModel ? channelModel.numberOfViewGroups() : 0
 
@@ -26,22 +25,6 @@ GroupAssignPanel {
     onIsOpenChanged: startAtSelectedGroup()
     Component.onCompleted: startAtSelectedGroup()
 
-    property int revision: 0
-    Connections {
-        target: _accessLimits
-        function onChannelLimitDidChange() { view.revision++ }
-    }
-    function shown(list) {
-        return list.filter(function (ch) { return _channelAccess._isChannelNotLimited(ch) })
-    }
-    function channelsOf(kind) {
-        var list = []
-        var count = channelModel.numberOfChannelsForType(kind)
-        for (var i = 0; i < count; ++i)
-            list.push(channelModel.getChannel(kind, i))
-        return list
-    }
-
     slideover: RootPresenter.SLIDEOVER_VIEW_GROUP_CONFIG
     closeLimits: [_accessLimits.viewGroups(), _accessLimits.groupAssign()]
     nameLabel: "View Group Name:"
@@ -53,13 +36,13 @@ GroupAssignPanel {
     }
     groupChannel: channelModel && selection < groupCount ? channelModel.viewGroup(selection) : null
     sections: {
-        revision
+        limitRevision
         if (!channelModel)
             return []
         return [
-            { title: "Inputs", channels: shown(channelModel.getMuteGroupAssignableInputs()) },
-            { title: "Subgroups", channels: shown(channelsOf(OrvEnums.ORVCHANNEL_SUBGROUP)) },
-            { title: "VCAs", channels: shown(channelsOf(OrvEnums.ORVCHANNEL_VCA)) }
+            { title: "Inputs", channels: unlimited(channelModel.getMuteGroupAssignableInputs()) },
+            { title: "Subgroups", channels: unlimited(channelModel.channelsFromType(OrvEnums.ORVCHANNEL_SUBGROUP)) },
+            { title: "VCAs", channels: unlimited(channelModel.channelsFromType(OrvEnums.ORVCHANNEL_VCA)) }
         ]
     }
 }

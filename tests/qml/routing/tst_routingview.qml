@@ -253,7 +253,10 @@ RoutingTestWindow {
             verify(findChild(page, "send_A1"))
             verify(!findChild(page, "send_FX4"))
             root.shoot(this, "input-sends-page1")
-            sends.forceActiveFocus()
+            // The keys are the page's once the sends are touched.
+            verify(!sends.activeFocus)
+            mouseClick(findChild(page, "send_A1"), 40, 4)
+            verify(sends.activeFocus)
             keyClick(Qt.Key_PageDown)
             compare(sends.page, 1)
             verify(findChild(page, "send_FX4"))
