@@ -246,6 +246,21 @@ QtObject {
         "#f6ec3b", "#9ccc56", "#4eb96c", "#85cca9", "#21baac", "#64cbe5", "#1ba9d5", "#2e70b7", "#a276b3",
         "#854d9e", "#ffffff"]
     readonly property color quickAssignNone: "#d0d0d6"
+    // The routing page's panels: pre-amp, assignments, sends.
+    readonly property color routingPanel: "#2B2C30"
+    readonly property color routingPanelBorder: "#1E1F22"
+    readonly property color routingTitle: "#DDDDDD"
+    readonly property color routingLabel: "#B8B9BD"
+    readonly property color routingValue: "#FFFFFF"
+    readonly property color routingLocked: "#F2C21B"      // "locked by a limit" notes
+    // Quick assign: a name tile, an icon tile, the frame of a tile.
+    readonly property color quickAssignNameTile: "#DDDDDD"
+    readonly property color quickAssignIconTile: "#3A3C40"
+    readonly property color quickAssignTileFrame: "#1E1F22"
+    readonly property int quickAssignTileSize: 64
+    // Quick access panel's section titles.
+    readonly property color qapSectionTitle: "#1E1F22"
+    readonly property color qapDivider: "#8C8C8C"
     // (area: routing — add new routing colours above this line)
 
     // ---- Effects ----
@@ -351,6 +366,18 @@ QtObject {
     readonly property color cameraText: "white"
     readonly property color cameraShutter: "white"
     readonly property color cameraShutterDisabled: "#555555"
+    // Access limits: a limit that is on, the passcode page and its keypad.
+    readonly property color accessLimitOn: "#A82017"
+    readonly property color accessLimitsPanel: "#2B2C30"
+    readonly property color passcodePage: "#1B1C1F"
+    readonly property color passcodeText: "#FFFFFF"
+    readonly property color passcodeSubText: "#B8B9BD"
+    readonly property color passcodeDot: "#FFFFFF"
+    readonly property color passcodeDotError: "#E02020"
+    readonly property color passcodeKey: "#2C2D31"
+    readonly property color passcodeKeyPressed: "#5A5C62"
+    readonly property color passcodeKeyBorder: "#3A3C40"
+    readonly property int passcodeKeySize: 76
     // (area: setup — add new setup colours above this line)
 
     // ---- Channel colours (the mixer's palette) ----
