@@ -809,6 +809,11 @@ void ImportExportPresenter::openUnpackedArchive(const QString& folder)
 
 bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
 {
+    return proceedToImportWithIndexes(indexes, false);
+}
+
+bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes, bool replaceLibraries)
+{
     if (m_importFolder.isEmpty())
         return false;
     if (m_job) {
@@ -832,7 +837,7 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
     auto job = std::make_shared<Job>();
     if (anyPreset)
         job->staging = PresetDatabase::newImportStagingFolder();
-    startJob(job, QStringLiteral("Importing"), [this, job, selected, shows] {
+    startJob(job, QStringLiteral("Importing"), [this, job, selected, shows, replaceLibraries] {
         ProgressBarController::singleton()->setDescription(
             QStringLiteral("Importing %1 of %2...").arg(0).arg(selected.size()));
         ProgressSteps steps;
@@ -874,19 +879,67 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
                 ++refused;
             }
             steps.report(i + 1, selected.size());
-            if (stagedShows.size() + stagedPresets.size() >= batchItems || sinceBatch.nsecsElapsed() > batchNs) {
+            // Taking the place of the libraries, every item is staged before
+            // anything is handed over.
+            if (!replaceLibraries
+                && (stagedShows.size() + stagedPresets.size() >= batchItems || sinceBatch.nsecsElapsed() > batchNs)) {
                 ProgressBarController::singleton()->setDescription(
                     QStringLiteral("Importing %1 of %2...").arg(i + 1).arg(selected.size()));
                 handOver();
             }
         }
-        handOver();
         const bool stoppedEarly = job->cancelled && taken < selected.size();
+        if (replaceLibraries) {
+            if (refused > 0 || stoppedEarly || selected.isEmpty()) {
+                // The libraries stay as they were: what was staged goes (the
+                // presets' staging folder with the job).
+                for (const QString& work : qAsConst(stagedShows))
+                    QDir(work).removeRecursively();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, job, refused, stoppedEarly] {
+                        endJob(job);
+                        if (!job->staging.isEmpty())
+                            FolderRemover::removeLater(job->staging);
+                        setResultText(keptLibrariesText(refused, stoppedEarly));
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+            ProgressBarController::singleton()->setDescription(QStringLiteral("Replacing the libraries..."));
+            QMetaObject::invokeMethod(this, [this] { emptyLibraries(); }, Qt::QueuedConnection);
+            // Handed over in batches all the same, each placed in one turn of
+            // the GUI thread's loop.
+            const QStringList allShows = stagedShows;
+            const QList<PresetDatabase::StagedPreset> allPresets = stagedPresets;
+            stagedShows.clear();
+            stagedPresets.clear();
+            for (const QString& work : allShows) {
+                stagedShows.append(work);
+                if (stagedShows.size() >= batchItems)
+                    handOver();
+            }
+            for (const PresetDatabase::StagedPreset& preset : allPresets) {
+                stagedPresets.append(preset);
+                if (stagedShows.size() + stagedPresets.size() >= batchItems)
+                    handOver();
+            }
+        }
+        handOver();
         QMetaObject::invokeMethod(
             this, [this, job, refused, stoppedEarly] { finishImport(job, refused, stoppedEarly); },
             Qt::QueuedConnection);
     });
     return true;
+}
+
+// Every show and user preset goes; the shows' and presets' staged imports
+// are not in the libraries' lists and stay.
+void ImportExportPresenter::emptyLibraries()
+{
+    qCInfo(lcArchive, "the import takes the place of every show and user preset");
+    PresetDatabase::userPresetDatabase()->deleteAllPresets();
+    ShowDatabase::singleton()->deleteAllShows();
 }
 
 void ImportExportPresenter::placeBatch(const std::shared_ptr<Job>& job, const QStringList& shows,
@@ -911,6 +964,18 @@ void ImportExportPresenter::finishImport(const std::shared_ptr<Job>& job, int re
     if (!job->staging.isEmpty())
         FolderRemover::removeLater(job->staging);
     setResultText(importResultText(job->shows, job->presets, job->refused, stoppedEarly));
+}
+
+QString ImportExportPresenter::keptLibrariesText(int refused, bool cancelled)
+{
+    const QString kept = QStringLiteral("Nothing was deleted or imported: your shows and presets are as they were.");
+    if (cancelled)
+        return QStringLiteral("The import was cancelled. ") + kept;
+    if (refused == 0)
+        return QStringLiteral("Nothing was imported. ") + kept;
+    return (refused == 1 ? QStringLiteral("The import failed: 1 item could not be imported. ")
+                         : QStringLiteral("The import failed: %1 items could not be imported. ").arg(refused))
+        + kept;
 }
 
 QString ImportExportPresenter::importResultText(int shows, int presets, int refused, bool cancelled)

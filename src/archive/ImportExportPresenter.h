@@ -127,6 +127,12 @@ public slots:
     QString fileExtensionForType(ImportExportType type) const;
 
     bool proceedToImportWithIndexes(QList<int> indexes);
+    // The same, taking the selection in place of every show and user preset
+    // ("Clear all presets and shows before importing?"): the libraries are
+    // emptied only once every selected row has been read and checked, so an
+    // import that cannot take in all of them deletes nothing and imports
+    // nothing.
+    bool proceedToImportWithIndexes(QList<int> indexes, bool replaceLibraries);
     void pickedImportArchiveAtPath(QString path);
     void pickedImportFile(QString path);
 
@@ -159,8 +165,10 @@ private:
     void endJob(const std::shared_ptr<Job>& job);
     void finishPick(const std::shared_ptr<Job>& job, const QString& folder, const QList<ImportRow>& rows);
     void placeBatch(const std::shared_ptr<Job>& job, const QStringList& shows, const QList<PresetDatabase::StagedPreset>& presets);
+    void emptyLibraries();
     void finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly);
     static QString importResultText(int shows, int presets, int refused, bool cancelled);
+    static QString keptLibrariesText(int refused, bool cancelled);
 
     QList<ImportRow> exportRows() const;
 

@@ -327,11 +327,22 @@ void PresetDatabase::deleteAllPresets()
         list.clear();
     }
     // Moved aside at once and removed in the background: a large library
-    // takes long to delete.
+    // takes long to delete. An import staged in the library stays: it may be
+    // what takes the place of the presets.
     const QDir root(userPresetLocation());
     QDir parent(root.absolutePath());
     parent.cdUp();
-    FolderRemover::removeAside(root.absolutePath(), parent.filePath(removedPrefix + QStringLiteral("XXXXXX")));
+    const QString aside = parent.filePath(removedPrefix + QStringLiteral("XXXXXX"));
+    const QStringList entries = root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : entries) {
+        if (name.startsWith(stagingPrefix))
+            continue;
+        const QString path = root.filePath(name);
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            FolderRemover::removeAside(path, aside);
+        else
+            QFile::remove(path);
+    }
     parent.mkpath(root.dirName());
 }
 

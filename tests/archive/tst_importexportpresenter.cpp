@@ -719,6 +719,85 @@ private slots:
         QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
     }
 
+    // "Clear all presets and shows before importing?": the selection takes
+    // the place of both libraries only when every selected row came in; a
+    // damaged item (or "Cancel") keeps the libraries as they were and
+    // imports nothing.
+    void importReplacingLibraries_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("showsAfter");
+        QTest::addColumn<QStringList>("gatesAfter");
+        const QString kept = QStringLiteral("Nothing was deleted or imported: your shows and presets are as they were.");
+        QTest::newRow("every item good") << QStringList { "show:A", "show:B", "preset:P" }
+                                         << "Successfully imported 2 shows and 1 preset!"
+                                         << QStringList { "A", "B" } << QStringList { "P" };
+        QTest::newRow("second show damaged") << QStringList { "show:A", "badshow", "preset:P" }
+                                             << "The import failed: 1 item could not be imported. " + kept
+                                             << QStringList { "Existing" } << QStringList { "Kept" };
+        QTest::newRow("damaged preset") << QStringList { "show:A", "preset:P", "baddata", "badmeta" }
+                                        << "The import failed: 2 items could not be imported. " + kept
+                                        << QStringList { "Existing" } << QStringList { "Kept" };
+    }
+    void importReplacingLibraries()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QString, result);
+        QFETCH(QStringList, showsAfter);
+        QFETCH(QStringList, gatesAfter);
+        QVERIFY(libraryShow("Existing"));
+        Channel* channel = m_mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, 0);
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeGate, channel, "Kept"));
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeCompressor, channel, "Squeeze"));
+        const bool replaced = showsAfter != QStringList { "Existing" };
+        const QString existingData = shows()->showAtIndex(0)->getPath() + "/Show.dat";
+        const QByteArray existingBytes = fileBytes(existingData);
+        QTemporaryDir folder;
+        const QString archive = craftedArchive(folder.path(), layout);
+        QVERIFY(!archive.isEmpty());
+
+        presenter()->setType(ImportExportPresenter::System, true);
+        presenter()->pickedImportArchiveAtPath(archive);
+        QVERIFY(finished());
+        QVERIFY(presenter()->isShown());
+        QVERIFY(presenter()->proceedToImportWithIndexes(itemRows(presenter()->labels()), true));
+        QVERIFY(finished());
+        QCOMPARE(presenter()->resultText(), result);
+        QCOMPARE(showNames(), showsAfter);
+        QCOMPARE(presetNames(Preset::PresetTypeGate), gatesAfter);
+        QCOMPARE(presetNames(Preset::PresetTypeCompressor), replaced ? QStringList() : QStringList { "Squeeze" });
+        if (!replaced)
+            QCOMPARE(fileBytes(existingData), existingBytes);
+        // What the libraries list is what is on disk, also after a restart.
+        QCOMPARE(QDir(shows()->getPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), showsAfter.size());
+        shows()->initializeShows();
+        QCOMPARE(showNames(), showsAfter);
+        QCOMPARE(stagingLeftovers(), 0);
+    }
+
+    // "Cancel" while a replacing import stages its items deletes nothing.
+    void cancelledReplacingImport()
+    {
+        QVERIFY(libraryShow("Existing"));
+        QTemporaryDir archive;
+        const int count = 2000;
+        for (int n = 1; n <= count; ++n)
+            makePresetFolder(archive.path() + "/presets/gate/" + QString::number(n), "P" + QString::number(n),
+                             Preset::PresetTypeGate);
+        presenter()->setType(ImportExportPresenter::GatePreset, true);
+        presenter()->openUnpackedArchive(archive.path());
+        QVERIFY(presenter()->proceedToImportWithIndexes(itemRows(presenter()->labels()), true));
+        emit GenericDialogController::singleton()->didPressButtonAtIndex(1);
+        QVERIFY(finished());
+        // The press stops the staging at its next item, long before the end.
+        QCOMPARE(presenter()->resultText(), QStringLiteral("The import was cancelled. Nothing was deleted or imported: your shows and "
+                                        "presets are as they were."));
+        QCOMPARE(showNames(), QStringList { "Existing" });
+        QCOMPARE(presets()->numberOfPresetsForType(Preset::PresetTypeGate), 0);
+        QCOMPARE(stagingLeftovers(), 0);
+    }
+
     // The dialog's URL is decoded once into a local path; a local path is
     // taken as it stands. Each file's description names the file itself.
     void pickedNames_data()
