@@ -56,6 +56,17 @@ QString firstPictureUrl(const QString& folder, const QString& base)
     return QString();
 }
 
+// A library picture's path as the URL text the views load (a path may hold
+// "#" or "%"); "" stays "".
+QString pictureUrl(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    if (path.startsWith(QLatin1Char(':')))
+        return QStringLiteral("qrc") + path;
+    return QUrl::fromLocalFile(path).toString();
+}
+
 // The part of a path from its last "." on; empty when the last path element
 // has none.
 QString extensionOf(const QString& path)
@@ -393,7 +404,7 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::exportRows() cons
     const auto addShows = [&] {
         for (const QPointer<Show>& show : m_showList) {
             if (show)
-                entry(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")), show->getShowImage());
+                entry(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")), pictureUrl(show->getShowImage()));
         }
     };
     switch (m_type) {
@@ -418,7 +429,7 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::exportRows() cons
             header(Preset::prettyStringFromType(presetType));
             for (int i = 0; i < count; ++i) {
                 Preset* preset = library->presetAtTypeAndIndex(presetType, i);
-                entry(preset ? preset->getName() : QString(), preset ? preset->getImage() : QString());
+                entry(preset ? preset->getName() : QString(), preset ? pictureUrl(preset->getImage()) : QString());
             }
         }
         break;
@@ -426,7 +437,7 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::exportRows() cons
     default:
         for (const QPointer<Preset>& preset : m_presetList) {
             if (preset)
-                entry(unnamedIfEmpty(preset->getName(), QStringLiteral("(Unnamed)")), preset->getImage());
+                entry(unnamedIfEmpty(preset->getName(), QStringLiteral("(Unnamed)")), pictureUrl(preset->getImage()));
         }
         break;
     }
