@@ -769,22 +769,27 @@ void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
     startJob(job, QStringLiteral("Opening Archive"), [this, job, local] {
         ProgressBarController::singleton()->setDescription(QStringLiteral("Unpacking..."));
         ProgressSteps steps;
-        const QString folder = OrvDeviceCompression::unzipImportFile(local, [&](int done, int total) {
-            steps.report(done, total);
-            return !job->cancelled;
-        });
+        QString refusal;
+        const QString folder = OrvDeviceCompression::unzipImportFile(
+            local,
+            [&](int done, int total) {
+                steps.report(done, total);
+                return !job->cancelled;
+            },
+            &refusal);
         QList<ImportRow> rows;
         if (!folder.isEmpty() && !job->cancelled) {
             ProgressBarController::singleton()->setDescription(QStringLiteral("Reading the archive..."));
             rows = rowsOfArchive(folder, &job->cancelled);
         }
-        QMetaObject::invokeMethod(this, [this, job, folder, rows] { finishPick(job, folder, rows); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job, folder, rows, refusal] { finishPick(job, folder, rows, refusal); },
+            Qt::QueuedConnection);
     });
 }
 
 void ImportExportPresenter::finishPick(const std::shared_ptr<Job>& job, const QString& folder,
-                                       const QList<ImportRow>& rows)
+                                       const QList<ImportRow>& rows, const QString& refusal)
 {
     endJob(job);
     if (job->cancelled) {
@@ -799,7 +804,11 @@ void ImportExportPresenter::finishPick(const std::shared_ptr<Job>& job, const QS
     }
     if (folder.isEmpty()) {
         qCWarning(lcArchive, "the picked archive could not be unpacked");
-        setResultText(QStringLiteral("Sorry, an error occured. Please try again!"));
+        // An archive that failed its checks is not worth trying again.
+        if (!refusal.isEmpty())
+            setResultText(QStringLiteral("This archive was refused and nothing was imported (%1).").arg(refusal));
+        else
+            setResultText(QStringLiteral("Sorry, an error occured. Please try again!"));
         return;
     }
     m_importFolder = folder;

@@ -163,7 +163,8 @@ private:
     struct Job;
     void startJob(const std::shared_ptr<Job>& job, const QString& title, std::function<void()> work);
     void endJob(const std::shared_ptr<Job>& job);
-    void finishPick(const std::shared_ptr<Job>& job, const QString& folder, const QList<ImportRow>& rows);
+    void finishPick(const std::shared_ptr<Job>& job, const QString& folder, const QList<ImportRow>& rows,
+                    const QString& refusal);
     void placeBatch(const std::shared_ptr<Job>& job, const QStringList& shows, const QList<PresetDatabase::StagedPreset>& presets);
     void emptyLibraries();
     void finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly);

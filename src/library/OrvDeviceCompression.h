@@ -65,7 +65,10 @@ public:
     // hostile, cannot be unpacked or progress stopped it. path is a local
     // path, taken as it stands. The earlier work folder is removed in the
     // background. One unpacking at a time.
-    static QString unzipImportFile(const QString& path, const Zipper::Progress& progress = Zipper::Progress());
+    // refusal, when given, receives why the archive itself was refused (an
+    // entry that failed its checks); it stays empty for other failures.
+    static QString unzipImportFile(const QString& path, const Zipper::Progress& progress = Zipper::Progress(),
+                                   QString* refusal = nullptr);
 
 private:
     OrvDeviceCompression() = delete;

@@ -665,7 +665,6 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("newShows");
         QTest::addColumn<int>("newPresets");
-        const QString error = QStringLiteral("Sorry, an error occured. Please try again!");
         QTest::newRow("damaged show data") << QStringList { "badshow" }
                                            << "Nothing was imported. 1 item could not be imported." << 0 << 0;
         QTest::newRow("show without its description") << QStringList { "nometa" }
@@ -684,9 +683,14 @@ private slots:
             << "Imported 1 show and 2 presets. 1 item could not be imported." << 1 << 2;
         QTest::newRow("all good") << QStringList { "show:A", "show:B", "preset:P" }
                                   << "Successfully imported 2 shows and 1 preset!" << 2 << 1;
-        // Refused by the zip layer as a whole: nothing is listed.
-        QTest::newRow("duplicate entry names") << QStringList { "show:A", "twice" } << error << 0 << 0;
-        QTest::newRow("newline in an entry name") << QStringList { "preset:P", "newline" } << error << 0 << 0;
+        // Refused by the zip layer as a whole: nothing is listed, and the
+        // result says why.
+        const QString refused = QStringLiteral("This archive was refused and nothing was imported (%1).");
+        QTest::newRow("duplicate entry names")
+            << QStringList { "show:A", "twice" } << refused.arg("the archive holds \"shows/9/Show.dat\" twice") << 0 << 0;
+        QTest::newRow("newline in an entry name")
+            << QStringList { "preset:P", "newline" }
+            << refused.arg("the entry name \"presets/gate/1\n/meta\" is not a plain relative path") << 0 << 0;
     }
     void craftedArchives()
     {
