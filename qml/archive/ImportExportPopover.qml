@@ -16,8 +16,14 @@ Alert {
     // Positions in the presenter's labels of the ticked rows.
     property var selections: []
     property bool clearAll: false
-    // What the last export call returned: the archive in the work folder.
+    // What the last export call returned: the archive in the work folder,
+    // kept while the selection and the texts stay as they were.
     property string tempLocation: ""
+    // The library items of the export list: an export empties the
+    // presenter's list, and a cancelled folder dialog may be followed by
+    // another "Export".
+    property var listedItems: []
+    property bool refilling: false
     readonly property bool onlySelectOne: _importExportPresenter.type === ImportExportPresenter.Audio
     readonly property int rowHeight: Theme.archiveRowHeight
     readonly property int headerHeight: Theme.archiveHeaderHeight
@@ -27,10 +33,11 @@ Alert {
     readonly property bool isAudio: _importExportPresenter.type === ImportExportPresenter.Audio
     readonly property bool hasName: !isImport && !isAudio
     readonly property string headerMarker: "### IMPORT EXPORT HEADER ###"
-    // Read once per change while shown; nothing while hidden, so the rows
-    // and pictures are read anew at every opening.
-    readonly property var rows: shown ? _importExportPresenter.labels : []
-    readonly property var pictures: shown ? _importExportPresenter.images : []
+    // Read once per change while shown (copied: a list property read
+    // directly would be asked of the presenter at every access); nothing
+    // while hidden, so the rows and pictures are read anew at every opening.
+    readonly property var rows: shown ? _importExportPresenter.labels.slice() : []
+    readonly property var pictures: shown ? _importExportPresenter.images.slice() : []
 
     shown: _importExportPresenter.shown
     popoverWidth: Theme.archivePopoverWidth
@@ -101,6 +108,15 @@ Alert {
         }
         if (isAudio)
             return
+        if (tempLocation !== "") {
+            // Written already for this selection; the folder dialog was
+            // cancelled.
+            exportDialogLoader.item.open()
+            return
+        }
+        if (listedItems.length > 0)
+            refillList()
+        listedItems = itemsOfList()
         tempLocation = _importExportPresenter.proceedToExportWithIndexes(selections, descriptionField.text,
                                                                          nameField.text)
         if (tempLocation === "") {
@@ -112,6 +128,34 @@ Alert {
             exportDialogLoader.item.open()
     }
 
+    function presetTypeOf(type) { return type - ImportExportPresenter.FirstPresetType }
+    function itemsOfList() {
+        var type = _importExportPresenter.type
+        var items = []
+        var indexes = []
+        if (type === ImportExportPresenter.Shows) {
+            indexes = _importExportPresenter.getShowIndices()
+            for (var i = 0; i < indexes.length; ++i)
+                items.push(_showDatabase.showAtIndex(indexes[i]))
+        } else if (type >= ImportExportPresenter.FirstPresetType && type <= ImportExportPresenter.LastPresetType) {
+            indexes = _importExportPresenter.getPresetIndices()
+            for (var j = 0; j < indexes.length; ++j)
+                items.push(_userPresetDatabase.presetAtTypeAndIndex(presetTypeOf(type), indexes[j]))
+        }
+        return items
+    }
+    function refillList() {
+        refilling = true
+        var shows = _importExportPresenter.type === ImportExportPresenter.Shows
+        for (var i = 0; i < listedItems.length; ++i) {
+            if (shows)
+                _importExportPresenter.addShow(listedItems[i])
+            else
+                _importExportPresenter.addPreset(listedItems[i])
+        }
+        refilling = false
+    }
+
     // The folder dialog's answer; a cancelled dialog leaves the popover open
     // and the archive where it was written.
     function pickedLocation(folder) {
@@ -121,6 +165,8 @@ Alert {
     }
 
     onShownChanged: {
+        tempLocation = ""
+        listedItems = []
         if (shown) {
             clearAll = false
             descriptionField.text = ""
@@ -130,7 +176,10 @@ Alert {
             selections = []
         }
     }
+    onSelectionsChanged: tempLocation = ""
     onRowsChanged: {
+        if (refilling)
+            return
         if (shown && !onlySelectOne)
             selectAll()
         else
@@ -202,6 +251,7 @@ Alert {
                         anchors.right: parent.right
                         placeholderText: "What this archive holds"
                         inputMethodHints: Qt.ImhNoPredictiveText
+                        onTextChanged: popover.tempLocation = ""
                         onActiveFocusChanged: if (activeFocus) selectAll()
                         onVisibleChanged: if (!visible) focus = false
                     }
@@ -248,6 +298,7 @@ Alert {
                     width: parent.width - x - Theme.spacingLarge - extensionLabel.width - Theme.spacingSmall
                     inputMethodHints: Qt.ImhNoPredictiveText
                     validator: RegularExpressionValidator { regularExpression: /[^\/\\]*/ }
+                    onTextChanged: popover.tempLocation = ""
                     onActiveFocusChanged: if (activeFocus) selectAll()
                     onVisibleChanged: if (!visible) focus = false
                 }

@@ -289,6 +289,20 @@ WindowValues {
             verify(_archiveTest.fileExists(archive))
             verify(importExportPopover.visible)
             compare(presenter.resultText, "")
+            // "Export" again after the cancelled dialog: the same archive.
+            click("importExportProceed")
+            compare(importExportPopover.tempLocation, archive)
+            // Another selection writes another archive, of that selection.
+            click("importExportRow0")
+            compare(importExportPopover.tempLocation, "")
+            click("importExportProceed")
+            verify(importExportPopover.tempLocation !== "")
+            compare(presenter.resultText, "")
+            compare(countText(), "1 Show Selected")
+            click("importExportRow0")
+            click("importExportProceed")
+            archive = importExportPopover.tempLocation
+            verify(_archiveTest.fileExists(archive))
 
             var target = _archiveTest.newFolder("placed #1")
             importExportPopover.pickedLocation(_archiveTest.urlOf(target))

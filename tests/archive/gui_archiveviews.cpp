@@ -1,0 +1,402 @@
+// Import and export through the program's own start-up, driven like a user:
+// the menus of the window, the selection popover, the desktop's own folder
+// and file dialogs and the result alert, over real libraries and real
+// folders in the test's home. Every kind of archive goes out and comes back
+// (the libraries equal what they were, file by file, also under names with a
+// blank, "#", "%" and "ä"); "Reset Shows and Presets" empties both libraries;
+// a ticked clear-all line with a damaged archive keeps them; hostile archives
+// are refused and said to be.
+
+#include "StartupHarness.h"
+
+#include "ArchiveTestSupport.h"
+#include "GenericDialogController.h"
+#include "GuiDriver.h"
+#include "ImportExportPresenter.h"
+#include "OrvDeviceFactory.h"
+#include "PresetDatabase.h"
+#include "ShowDatabase.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+class TestArchiveViews : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestArchiveViews(StartupHarness* harness)
+        : m_harness(harness)
+    {
+    }
+
+private:
+    StartupHarness* m_harness;
+    std::unique_ptr<GuiDriver> m_gui;
+    std::unique_ptr<OrvDevice> m_mixer;
+    std::unique_ptr<ArchiveTestSupport> m_support;
+    QString m_out;
+
+    GuiDriver& gui() { return *m_gui; }
+    ImportExportPresenter* presenter() const { return ImportExportPresenter::singleton(); }
+    QString resultText() const { return presenter()->resultText(); }
+
+    // The desktop's own dialog of the window, once it is open.
+    static QFileDialog* openDialog()
+    {
+        QFileDialog* found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+                        found = dialog;
+                }
+                return found != nullptr;
+            },
+            10000);
+        return shown ? found : nullptr;
+    }
+    // Picks the file or folder at path in the open dialog and accepts it.
+    static bool pickInDialog(const QString& path)
+    {
+        QFileDialog* dialog = openDialog();
+        if (!dialog)
+            return false;
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            // A folder dialog accepts the folder it shows.
+            dialog->setDirectory(path);
+        } else {
+            dialog->setDirectory(info.absolutePath());
+            dialog->selectFile(info.fileName());
+        }
+        // As its own button does (QFileDialog keeps accept() protected).
+        static_cast<QDialog*>(dialog)->accept();
+        return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
+    }
+    static bool cancelDialog()
+    {
+        QFileDialog* dialog = openDialog();
+        if (!dialog)
+            return false;
+        dialog->reject();
+        return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
+    }
+
+    bool idle() const
+    {
+        return QTest::qWaitFor([this] { return m_support->idle(); }, 60000);
+    }
+    bool popoverOpen()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                QQuickItem* popover = gui().find(QStringLiteral("importExportPopover"));
+                return popover && popover->opacity() == 1.0;
+            },
+            10000);
+    }
+    // The popover's proceed button, then the folder dialog with the folder.
+    bool exportTo(const QString& folder)
+    {
+        return popoverOpen() && gui().click(QStringLiteral("importExportProceed")) && pickInDialog(folder)
+            && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, 30000);
+    }
+    // The alert's "OK".
+    bool acknowledge()
+    {
+        if (!QTest::qWaitFor([this] { return gui().find(QStringLiteral("importExportResultOk")); }, 10000))
+            return false;
+        return gui().click(QStringLiteral("importExportResultOk"))
+            && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("importExportSuccessAlert")); }, 5000);
+    }
+
+    // A menu the window holds by id, opened as the view that owns it does.
+    bool openByWindow(const QString& name)
+    {
+        QQuickItem* menu = gui().find(name, nullptr, false);
+        if (!menu)
+            return false;
+        menu->setProperty("pointLocation", QPointF(window()->width() / 2.0, 120));
+        menu->setProperty("shown", true);
+        return gui().waitFor(name) != nullptr;
+    }
+    QQuickWindow* window() const { return m_harness->window(); }
+
+    // Setup, Settings, "Import / Export".
+    bool openSystemBackupMenu()
+    {
+        if (!gui().find(QStringLiteral("settingSystemBackup")) && !gui().click(QStringLiteral("setupButton")))
+            return false;
+        return gui().click(QStringLiteral("settingSystemBackup")) && gui().waitFor(QStringLiteral("systemBackupExport"));
+    }
+    // The preset list's "Import/Export" page, as it is pushed into the
+    // channel menu that hosts the preset pages.
+    bool openPresetPage(int type)
+    {
+        QQuickItem* presets = gui().find(QStringLiteral("presetPopover"), nullptr, false);
+        QQuickItem* channel = gui().find(QStringLiteral("channelPopover"), nullptr, false);
+        if (!presets || !channel)
+            return false;
+        presets->setProperty("type", type);
+        channel->setProperty("pointLocation", QPointF(window()->width() / 2.0, 120));
+        channel->setProperty("shown", true);
+        QMetaObject::invokeMethod(channel, "push",
+                                  Q_ARG(QVariant, QStringLiteral("qrc:/qml/archive/PresetImportExportTableView.qml")));
+        QQuickItem* page = gui().waitFor(QStringLiteral("presetArchiveExportCell"));
+        // The menu has grown to its page and slid it in.
+        return page && QTest::qWaitFor([channel, page] {
+            return qFuzzyCompare(channel->property("contentHeight").toReal(), page->parentItem()->height())
+                && page->parentItem()->mapToScene(QPointF()).x() >= 0;
+        }, 5000);
+    }
+
+    // Imports an archive through a menu's "Import" entry and the file
+    // dialog, every row ticked, the clear-all line as given.
+    bool importThrough(const std::function<bool()>& openImport, const QString& archive, bool clearAll = false,
+                       const QString& shot = QString())
+    {
+        if (!openImport() || !pickInDialog(archive) || !idle() || !popoverOpen())
+            return false;
+        if (clearAll && !gui().click(QStringLiteral("importExportClearAllLine")))
+            return false;
+        if (!shot.isEmpty())
+            gui().screenshot(shot);
+        return gui().click(QStringLiteral("importExportProceed")) && idle()
+            && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, 30000);
+    }
+    bool importSystem(const QString& archive, bool clearAll = false, const QString& shot = QString())
+    {
+        return importThrough([this] { return openSystemBackupMenu() && gui().click(QStringLiteral("systemBackupImport")); },
+                             archive, clearAll, shot);
+    }
+
+    // "Reset Shows and Presets", "Delete All".
+    bool resetLibraries(const QString& shot = QString())
+    {
+        if (!openSystemBackupMenu() || !gui().click(QStringLiteral("systemBackupReset")))
+            return false;
+        if (!QTest::qWaitFor([] { return GenericDialogController::singleton()->isShown(); }, 5000)
+            || GenericDialogController::singleton()->getTitleText() != QLatin1String("Delete all shows & presets?"))
+            return false;
+        QQuickItem* button = gui().waitFor(QStringLiteral("genericDialogButton1"));
+        if (!button)
+            return false;
+        if (!shot.isEmpty()) {
+            // The dialog has come down to its place.
+            if (!QTest::qWaitFor([button] { return button->mapToScene(QPointF()).y() > 100; }, 3000))
+                return false;
+            gui().screenshot(shot);
+        }
+        return gui().click(button) && idle() && m_support->showNames().isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_gui.reset(new GuiDriver(m_harness->engine()));
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY(window()->property("mainLoaded").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui().find(QStringLiteral("splash"), nullptr, false), 10000);
+        m_mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
+                                                                             QStringLiteral("Archive views")));
+        m_support.reset(new ArchiveTestSupport(m_mixer.get()));
+        m_out = m_support->newFolder(QString::fromUtf8("out dir \u00e4 #1 100%"));
+        QVERIFY(!m_out.isEmpty());
+    }
+
+    // Each test starts with no popover, alert or dialog up.
+    void init()
+    {
+        presenter()->hide();
+        presenter()->clearResultText();
+        QTRY_VERIFY(!gui().find(QStringLiteral("importExportPopover"))
+                    && !gui().find(QStringLiteral("importExportSuccessAlert")));
+    }
+
+    void roundTripsThroughTheWindow()
+    {
+        m_support->emptyLibraries();
+        QVERIFY(idle());
+        QVERIFY(m_support->makeShows({ "Matinee", "Late show #2", "100% live", QString::fromUtf8("B\u00fchne \u00e4") }));
+        QVERIFY(m_support->makePresets(Preset::PresetTypeGate, { "Soft", "Hard #1" }));
+        const QStringList before = m_support->libraryFingerprint();
+        QVERIFY(before.size() > 8);
+
+        // All shows from the offline shows' menu; the folder dialog
+        // cancelled first keeps the popover and the written archive.
+        QVERIFY(openByWindow(QStringLiteral("showsImportExportPopover")));
+        gui().screenshot(QStringLiteral("archive-views-01-shows-menu"));
+        QVERIFY(gui().click(QStringLiteral("showsExportCell")));
+        QVERIFY(popoverOpen());
+        gui().typeInto(gui().find(QStringLiteral("importExportDescriptionField")), QStringLiteral("Every show"));
+        gui().screenshot(QStringLiteral("archive-views-02-export-shows"));
+        QVERIFY(gui().click(QStringLiteral("importExportProceed")));
+        QVERIFY(cancelDialog());
+        QQuickItem* popover = gui().find(QStringLiteral("importExportPopover"));
+        QVERIFY(popover);
+        const QString written = popover->property("tempLocation").toString();
+        QVERIFY(QFileInfo(written).isFile());
+        QVERIFY(presenter()->isShown());
+        QVERIFY(exportTo(m_out));
+        const QString showsArchive = m_out + QStringLiteral("/shows.orvshow");
+        QCOMPARE(resultText(), "Successfully exported to " + showsArchive + "!");
+        gui().screenshot(QStringLiteral("archive-views-03-exported"));
+        QVERIFY(acknowledge());
+
+        // One show, as the show view opens it, under a typed name.
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        Show* named = nullptr;
+        for (int i = 0; i < ShowDatabase::singleton()->getShowCount(); ++i) {
+            if (ShowDatabase::singleton()->showAtIndex(i)->getName() == QString::fromUtf8("B\u00fchne \u00e4"))
+                named = ShowDatabase::singleton()->showAtIndex(i);
+        }
+        QVERIFY(named);
+        presenter()->addShow(named);
+        presenter()->show();
+        QVERIFY(popoverOpen());
+        QCOMPARE(gui().find(QStringLiteral("importExportNameField"))->property("text").toString(),
+                 QString::fromUtf8("B\u00fchne \u00e4"));
+        const QString singleName = QString::fromUtf8("Late #2 100% \u00e4");
+        gui().typeInto(gui().find(QStringLiteral("importExportNameField")), singleName);
+        QVERIFY(exportTo(m_out));
+        const QString singleArchive = m_out + QLatin1Char('/') + singleName + QStringLiteral(".orvshow");
+        QCOMPARE(resultText(), "Successfully exported to " + singleArchive + "!");
+        QVERIFY(acknowledge());
+
+        // The gate presets from the preset list's page.
+        QVERIFY(openPresetPage(Preset::PresetTypeGate));
+        gui().screenshot(QStringLiteral("archive-views-04-preset-page"));
+        QVERIFY(gui().click(QStringLiteral("presetArchiveExportCell")));
+        QVERIFY(exportTo(m_out));
+        const QString presetsArchive = m_out + QStringLiteral("/gate_presets.orvpreset");
+        QCOMPARE(resultText(), "Successfully exported to " + presetsArchive + "!");
+        QVERIFY(acknowledge());
+
+        // The whole system from Setup.
+        QVERIFY(openSystemBackupMenu());
+        gui().screenshot(QStringLiteral("archive-views-05-system-menu"));
+        QVERIFY(gui().click(QStringLiteral("systemBackupExport")));
+        QVERIFY(popoverOpen());
+        gui().screenshot(QStringLiteral("archive-views-06-export-system"));
+        QVERIFY(exportTo(m_out));
+        const QString backup = m_out + QStringLiteral("/system.orvbackup");
+        QCOMPARE(resultText(), "Successfully exported to " + backup + "!");
+        QVERIFY(acknowledge());
+
+        // Everything back from the backup.
+        QVERIFY(resetLibraries(QStringLiteral("archive-views-07-reset-asked")));
+        QVERIFY(importSystem(backup, false, QStringLiteral("archive-views-08-import-backup")));
+        QCOMPARE(resultText(), QStringLiteral("Successfully imported 4 shows and 2 presets!"));
+        gui().screenshot(QStringLiteral("archive-views-09-imported"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+
+        // The shows archive and the presets archive, each by its own menu.
+        QVERIFY(resetLibraries());
+        QVERIFY(importThrough(
+            [this] {
+                return openByWindow(QStringLiteral("showsImportExportPopover"))
+                    && gui().click(QStringLiteral("showsImportCell"));
+            },
+            showsArchive));
+        QCOMPARE(resultText(), QStringLiteral("Successfully imported 4 shows!"));
+        QVERIFY(acknowledge());
+        QVERIFY(importThrough(
+            [this] {
+                return openPresetPage(Preset::PresetTypeGate) && gui().click(QStringLiteral("presetArchiveImportCell"));
+            },
+            presetsArchive));
+        QCOMPARE(resultText(), QStringLiteral("Successfully imported 2 presets!"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+
+        // The single show, under its typed name.
+        QVERIFY(resetLibraries());
+        QVERIFY(importThrough(
+            [this] {
+                return openByWindow(QStringLiteral("showsImportExportPopover"))
+                    && gui().click(QStringLiteral("showsImportCell"));
+            },
+            singleArchive));
+        QVERIFY(acknowledge());
+        QStringList single;
+        for (const QString& line : before) {
+            if (line.startsWith(QString::fromUtf8("show B\u00fchne \u00e4: ")))
+                single << line;
+        }
+        QVERIFY(!single.isEmpty());
+        QCOMPARE(m_support->libraryFingerprint(), single);
+
+        // The backup again with "Clear all presets and shows before
+        // importing?" ticked: the one show gives way to the backup's.
+        QVERIFY(importSystem(backup, true, QStringLiteral("archive-views-10-import-clear-all")));
+        QCOMPARE(resultText(), QStringLiteral("Successfully imported 4 shows and 2 presets!"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+
+        // A backup whose second show is damaged, with the line ticked:
+        // nothing is deleted, nothing imported, and the result says so.
+        const QString damaged = m_support->craftArchive(
+            m_out, QStringLiteral("damaged.orvbackup"),
+            { QStringLiteral("show:Fine"), QStringLiteral("badshow:Broken"), QStringLiteral("preset:gate:New") },
+            QStringLiteral("damaged"));
+        QVERIFY(!damaged.isEmpty());
+        QVERIFY(importSystem(damaged, true));
+        QCOMPARE(resultText(), QStringLiteral("The import failed: 1 item could not be imported. Nothing was deleted or "
+                                              "imported: your shows and presets are as they were."));
+        gui().screenshot(QStringLiteral("archive-views-11-clear-all-kept"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+    }
+
+    // Archives of the shapes the archive layer refuses, picked through the
+    // file dialog: refused, said so, and the libraries unchanged.
+    void hostileArchives_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        const QString show = QStringLiteral("show:Innocent");
+        QTest::newRow("climbs out") << QStringList { show, QStringLiteral("entry:shows/../../../escaped.txt") };
+        QTest::newRow("absolute path") << QStringList { show, QStringLiteral("entry:/tmp/tessara-absolute.txt") };
+        QTest::newRow("drive letter") << QStringList { show, QStringLiteral("entry:C:/escaped.txt") };
+        QTest::newRow("backslashes climb") << QStringList { show, QStringLiteral("entry:..\\..\\escaped.txt") };
+        QTest::newRow("symbolic link") << QStringList { QStringLiteral("link:shows/1/Show.dat") };
+        QTest::newRow("size that lies") << QStringList { QStringLiteral("lie:shows/1/Show.dat") };
+        QTest::newRow("one path twice")
+            << QStringList { QStringLiteral("entry:shows/9/Show.dat"), QStringLiteral("entry:shows/9/Show.dat") };
+        QTest::newRow("control character") << QStringList { show, QStringLiteral("entry:shows/1/a\tb") };
+    }
+    void hostileArchives()
+    {
+        QFETCH(QStringList, layout);
+        if (m_support->showNames().isEmpty())
+            QVERIFY(m_support->makeShows({ QStringLiteral("Resident") }));
+        const QStringList before = m_support->libraryFingerprint();
+        const QString folder = m_support->newFolder(QStringLiteral("hostile/deep/er"));
+        const QString archive = m_support->craftArchive(folder, QStringLiteral("hostile.orvbackup"), layout,
+                                                        QStringLiteral("hostile"));
+        QVERIFY(!archive.isEmpty());
+
+        QVERIFY(openSystemBackupMenu());
+        QVERIFY(gui().click(QStringLiteral("systemBackupImport")));
+        QVERIFY(pickInDialog(archive));
+        QVERIFY(idle());
+        QTRY_VERIFY_WITH_TIMEOUT(!resultText().isEmpty(), 30000);
+        QVERIFY2(resultText().startsWith(QStringLiteral("This archive was refused and nothing was imported (")),
+                 qPrintable(resultText()));
+        QVERIFY(!presenter()->isShown());
+        if (QTest::currentDataTag() == QByteArray("climbs out"))
+            gui().screenshot(QStringLiteral("archive-views-12-refused"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + QStringLiteral("/escaped.txt")));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/tessara-absolute.txt")));
+    }
+
+    void cleanupTestCase() { m_support.reset(); m_mixer.reset(); }
+};
+
+STARTUP_TEST_MAIN(TestArchiveViews)
+#include "gui_archiveviews.moc"
