@@ -18,6 +18,9 @@
 #include "ShowDatabase.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QFileDialog>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -132,26 +135,39 @@ private:
             return false;
         return gui().click(QStringLiteral("settingSystemBackup")) && gui().waitFor(QStringLiteral("systemBackupExport"));
     }
-    // The preset list's "Import/Export" page, as it is pushed into the
-    // channel menu that hosts the preset pages.
+    // The preset list's "Import/Export" page in a menu of the window's own
+    // context, as the preset popover pushes it for its type.
     bool openPresetPage(int type)
     {
         QQuickItem* presets = gui().find(QStringLiteral("presetPopover"), nullptr, false);
-        QQuickItem* channel = gui().find(QStringLiteral("channelPopover"), nullptr, false);
-        if (!presets || !channel)
+        if (!presets)
             return false;
         presets->setProperty("type", type);
-        channel->setProperty("pointLocation", QPointF(window()->width() / 2.0, 120));
-        channel->setProperty("shown", true);
-        QMetaObject::invokeMethod(channel, "push",
-                                  Q_ARG(QVariant, QStringLiteral("qrc:/qml/archive/PresetImportExportTableView.qml")));
+        presets->setProperty("shown", true);
+        if (!m_presetHost) {
+            QQmlComponent component(m_harness->engine());
+            component.setData("import QtQuick 2.15\nimport controls 1.0\n"
+                              "NavStackPopover { title: \"Gate\"; pointDirection: \"Top\"\n"
+                              "  childComponents: [\"qrc:/qml/archive/PresetImportExportTableView.qml\"] }",
+                              QUrl(QStringLiteral("qrc:/presetHost.qml")));
+            QObject* made = component.create(qmlContext(window()));
+            m_presetHost = qobject_cast<QQuickItem*>(made);
+            if (!m_presetHost) {
+                qWarning() << component.errorString();
+                return false;
+            }
+            m_presetHost->setParentItem(window()->contentItem());
+        }
+        m_presetHost->setProperty("pointLocation", QPointF(window()->width() / 2.0, 120));
+        m_presetHost->setProperty("shown", true);
         QQuickItem* page = gui().waitFor(QStringLiteral("presetArchiveExportCell"));
-        // The menu has grown to its page and slid it in.
-        return page && QTest::qWaitFor([channel, page] {
-            return qFuzzyCompare(channel->property("contentHeight").toReal(), page->parentItem()->height())
-                && page->parentItem()->mapToScene(QPointF()).x() >= 0;
+        // The menu has grown to its page.
+        return page && QTest::qWaitFor([this, page] {
+            return qFuzzyCompare(m_presetHost->property("contentHeight").toReal(), page->parentItem()->height());
         }, 5000);
     }
+    // Where the preset pages are shown: closed with the preset popover.
+    QPointer<QQuickItem> m_presetHost;
 
     // Imports an archive through a menu's "Import" entry and the file
     // dialog, every row ticked, the clear-all line as given.
@@ -270,6 +286,8 @@ private slots:
         QVERIFY(openPresetPage(Preset::PresetTypeGate));
         gui().screenshot(QStringLiteral("archive-views-04-preset-page"));
         QVERIFY(gui().click(QStringLiteral("presetArchiveExportCell")));
+        QVERIFY(!gui().find(QStringLiteral("presetPopover")));
+        m_presetHost->setProperty("shown", false);
         QVERIFY(exportTo(m_out));
         const QString presetsArchive = m_out + QStringLiteral("/gate_presets.orvpreset");
         QCOMPARE(resultText(), "Successfully exported to " + presetsArchive + "!");
@@ -306,7 +324,10 @@ private slots:
         QVERIFY(acknowledge());
         QVERIFY(importThrough(
             [this] {
-                return openPresetPage(Preset::PresetTypeGate) && gui().click(QStringLiteral("presetArchiveImportCell"));
+                const bool opened = openPresetPage(Preset::PresetTypeGate)
+                    && gui().click(QStringLiteral("presetArchiveImportCell"));
+                m_presetHost->setProperty("shown", false);
+                return opened;
             },
             presetsArchive));
         QCOMPARE(resultText(), QStringLiteral("Successfully imported 2 presets!"));

@@ -354,6 +354,26 @@ WindowValues {
             audioImportExportPopover.shown = false
         }
 
+        // A preset handed to QML stays the library's: a garbage collection
+        // after the export popover dropped it leaves it in place.
+        function test_presetHandedToQmlSurvivesCollection() {
+            verify(_archiveTest.makePresets(Preset.PresetTypeGate, ["Held"]))
+            var names = (function () {
+                var held = []
+                for (var i = 0; i < 3; ++i)
+                    held.push(_userPresetDatabase.presetAtTypeAndIndex(Preset.PresetTypeGate, 0).name)
+                return held
+            })()
+            compare(names, ["Held", "Held", "Held"])
+            for (var round = 0; round < 3; ++round) {
+                gc()
+                wait(10)
+            }
+            compare(_archiveTest.presetNames(Preset.PresetTypeGate), ["Held"])
+            presenter.setType(ImportExportPresenter.System, false)
+            compare(presenter.labels, [marker + "Shows", marker + "Gate", "Held"])
+        }
+
         function test_resetShowsAndPresets_data() {
             return [{ tag: "online, refused", online: true, button: 1, deleted: false },
                     { tag: "offline, cancelled", online: false, button: 1, deleted: false },
