@@ -86,9 +86,10 @@ public slots:
             if (!show)
                 return false;
             show->setName(name);
-            QImage picture(64, 64, QImage::Format_RGB32);
+            QImage picture(128, 128, QImage::Format_RGB32);
             picture.fill(QColor::fromHsv(int(qHash(name) % 360), 160, 220));
-            if (!picture.save(show->getPath() + QStringLiteral("/Show.png")))
+            show->setShowImage(&picture);
+            if (show->getShowImage().isEmpty())
                 return false;
         }
         return true;

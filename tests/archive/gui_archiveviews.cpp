@@ -22,6 +22,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -41,6 +42,21 @@ private:
     std::unique_ptr<OrvDevice> m_mixer;
     std::unique_ptr<ArchiveTestSupport> m_support;
     QString m_out;
+    // What the library keeps through a reset: the offline mixer's current
+    // show.
+    QStringList m_keptShows;
+    QStringList m_keptLines;
+
+    // Unticks the rows of the kept shows, which no archive is to hold.
+    bool untickKept()
+    {
+        for (const QString& name : qAsConst(m_keptShows)) {
+            const int row = presenter()->labels().indexOf(name.isEmpty() ? QStringLiteral("(Unnamed)") : name);
+            if (row >= 0 && !gui().click(QStringLiteral("importExportRow%1").arg(row)))
+                return false;
+        }
+        return true;
+    }
 
     GuiDriver& gui() { return *m_gui; }
     ImportExportPresenter* presenter() const { return ImportExportPresenter::singleton(); }
@@ -72,8 +88,17 @@ private:
             // A folder dialog accepts the folder it shows.
             dialog->setDirectory(path);
         } else {
+            // The file's name typed into the dialog's name field.
             dialog->setDirectory(info.absolutePath());
-            dialog->selectFile(info.fileName());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return false;
+            name->setFocus();
+            name->selectAll();
+            name->insert(info.fileName());
+            // A name the dialog does not find would open its modal warning.
+            if (name->text() != info.fileName() || !info.isFile())
+                return false;
         }
         // As its own button does (QFileDialog keeps accept() protected).
         static_cast<QDialog*>(dialog)->accept();
@@ -174,8 +199,18 @@ private:
     bool importThrough(const std::function<bool()>& openImport, const QString& archive, bool clearAll = false,
                        const QString& shot = QString())
     {
-        if (!openImport() || !pickInDialog(archive) || !idle() || !popoverOpen())
+        if (!openImport()) {
+            qWarning("the menu's Import was not reached");
             return false;
+        }
+        if (!pickInDialog(archive)) {
+            qWarning("the file dialog did not take %s", qPrintable(archive));
+            return false;
+        }
+        if (!idle() || !popoverOpen()) {
+            qWarning("the archive was not opened: %s", qPrintable(resultText()));
+            return false;
+        }
         if (clearAll && !gui().click(QStringLiteral("importExportClearAllLine")))
             return false;
         if (!shot.isEmpty())
@@ -206,7 +241,8 @@ private:
                 return false;
             gui().screenshot(shot);
         }
-        return gui().click(button) && idle() && m_support->showNames().isEmpty();
+        return gui().click(button) && idle() && m_support->showNames() == m_keptShows
+            && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("genericDialog")); }, 5000);
     }
 
 private slots:
@@ -221,11 +257,20 @@ private slots:
         m_support.reset(new ArchiveTestSupport(m_mixer.get()));
         m_out = m_support->newFolder(QString::fromUtf8("out dir \u00e4 #1 100%"));
         QVERIFY(!m_out.isEmpty());
+        m_support->emptyLibraries();
+        QVERIFY(idle());
+        m_keptShows = m_support->showNames();
+        m_keptLines = m_support->libraryFingerprint();
     }
 
     // Each test starts with no popover, alert or dialog up.
     void init()
     {
+        GenericDialogController::singleton()->hide(true);
+        for (const char* menu : { "systemBackupPopover", "showsImportExportPopover" }) {
+            if (QQuickItem* item = gui().find(QLatin1String(menu), nullptr, false))
+                item->setProperty("shown", false);
+        }
         presenter()->hide();
         presenter()->clearResultText();
         QTRY_VERIFY(!gui().find(QStringLiteral("importExportPopover"))
@@ -234,8 +279,6 @@ private slots:
 
     void roundTripsThroughTheWindow()
     {
-        m_support->emptyLibraries();
-        QVERIFY(idle());
         QVERIFY(m_support->makeShows({ "Matinee", "Late show #2", "100% live", QString::fromUtf8("B\u00fchne \u00e4") }));
         QVERIFY(m_support->makePresets(Preset::PresetTypeGate, { "Soft", "Hard #1" }));
         const QStringList before = m_support->libraryFingerprint();
@@ -247,6 +290,7 @@ private slots:
         gui().screenshot(QStringLiteral("archive-views-01-shows-menu"));
         QVERIFY(gui().click(QStringLiteral("showsExportCell")));
         QVERIFY(popoverOpen());
+        QVERIFY(untickKept());
         gui().typeInto(gui().find(QStringLiteral("importExportDescriptionField")), QStringLiteral("Every show"));
         gui().screenshot(QStringLiteral("archive-views-02-export-shows"));
         QVERIFY(gui().click(QStringLiteral("importExportProceed")));
@@ -298,6 +342,7 @@ private slots:
         gui().screenshot(QStringLiteral("archive-views-05-system-menu"));
         QVERIFY(gui().click(QStringLiteral("systemBackupExport")));
         QVERIFY(popoverOpen());
+        QVERIFY(untickKept());
         gui().screenshot(QStringLiteral("archive-views-06-export-system"));
         QVERIFY(exportTo(m_out));
         const QString backup = m_out + QStringLiteral("/system.orvbackup");
@@ -349,6 +394,8 @@ private slots:
                 single << line;
         }
         QVERIFY(!single.isEmpty());
+        single += m_keptLines;
+        single.sort();
         QCOMPARE(m_support->libraryFingerprint(), single);
 
         // The backup again with "Clear all presets and shows before
