@@ -132,6 +132,16 @@ private:
         return popoverOpen() && gui().click(QStringLiteral("importExportProceed")) && pickInDialog(folder)
             && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, 30000);
     }
+    // The result alert, faded in.
+    bool alertShown()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                QQuickItem* alert = gui().find(QStringLiteral("importExportSuccessAlert"));
+                return alert && alert->opacity() == 1.0;
+            },
+            10000);
+    }
     // The alert's "OK".
     bool acknowledge()
     {
@@ -303,6 +313,7 @@ private slots:
         QVERIFY(exportTo(m_out));
         const QString showsArchive = m_out + QStringLiteral("/shows.orvshow");
         QCOMPARE(resultText(), "Successfully exported to " + showsArchive + "!");
+        QVERIFY(alertShown());
         gui().screenshot(QStringLiteral("archive-views-03-exported"));
         QVERIFY(acknowledge());
 
@@ -353,6 +364,7 @@ private slots:
         QVERIFY(resetLibraries(QStringLiteral("archive-views-07-reset-asked")));
         QVERIFY(importSystem(backup, false, QStringLiteral("archive-views-08-import-backup")));
         QCOMPARE(resultText(), QStringLiteral("Successfully imported 4 shows and 2 presets!"));
+        QVERIFY(alertShown());
         gui().screenshot(QStringLiteral("archive-views-09-imported"));
         QVERIFY(acknowledge());
         QCOMPARE(m_support->libraryFingerprint(), before);
@@ -415,6 +427,7 @@ private slots:
         QVERIFY(importSystem(damaged, true));
         QCOMPARE(resultText(), QStringLiteral("The import failed: 1 item could not be imported. Nothing was deleted or "
                                               "imported: your shows and presets are as they were."));
+        QVERIFY(alertShown());
         gui().screenshot(QStringLiteral("archive-views-11-clear-all-kept"));
         QVERIFY(acknowledge());
         QCOMPARE(m_support->libraryFingerprint(), before);
@@ -456,7 +469,8 @@ private slots:
                  qPrintable(resultText()));
         QVERIFY(!presenter()->isShown());
         if (QTest::currentDataTag() == QByteArray("climbs out"))
-            gui().screenshot(QStringLiteral("archive-views-12-refused"));
+            QVERIFY(alertShown());
+        gui().screenshot(QStringLiteral("archive-views-12-refused"));
         QVERIFY(acknowledge());
         QCOMPARE(m_support->libraryFingerprint(), before);
         QVERIFY(!QFileInfo::exists(QDir::tempPath() + QStringLiteral("/escaped.txt")));
