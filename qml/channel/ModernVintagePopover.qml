@@ -5,6 +5,7 @@ import controls 1.0
 // parameter's value.
 PointyPopover {
     id: popover
+    objectName: "modernVintagePopover"
 
     property var parameter: null
     property int checkedIndex: 0
@@ -19,6 +20,7 @@ PointyPopover {
         Repeater {
             model: ["Modern", "Vintage"]
             delegate: PopoverTableViewCell {
+                objectName: "modelChoice_" + modelData
                 width: popover.popoverWidth
                 text: modelData
                 checked: index === popover.checkedIndex

@@ -51,7 +51,7 @@ Item {
         visible: !knob.isThumbnail && knob.taper !== null
         x: knob.width * 0.12 - width / 2
         y: knob.height * 0.92
-        text: knob.taper ? knob.formatEnd(binding.valueAtPosition(0)) : ""
+        text: binding.taper ? knob.formatEnd(binding.valueAtPosition(0)) : ""
         font.pixelSize: Theme.fontTiny
         color: Theme.knobScaleText
     }
@@ -59,7 +59,7 @@ Item {
         visible: !knob.isThumbnail && knob.taper !== null
         x: knob.width * 0.88 - width / 2
         y: knob.height * 0.92
-        text: knob.taper ? knob.formatEnd(binding.valueAtPosition(1)) : ""
+        text: binding.taper ? knob.formatEnd(binding.valueAtPosition(1)) : ""
         font.pixelSize: Theme.fontTiny
         color: Theme.knobScaleText
     }

@@ -54,12 +54,12 @@ Item {
         }
         Text {
             x: face.width * 0.12 - width / 2; y: face.height * 0.9
-            text: knob.taper ? knob.formatEnd(binding.valueAtPosition(0), false) : ""
+            text: binding.taper ? knob.formatEnd(binding.valueAtPosition(0), false) : ""
             font.pixelSize: Theme.fontTiny; color: Theme.knobScaleText
         }
         Text {
             x: face.width * 0.88 - width / 2; y: face.height * 0.9
-            text: knob.taper ? knob.formatEnd(binding.valueAtPosition(1), true) : ""
+            text: binding.taper ? knob.formatEnd(binding.valueAtPosition(1), true) : ""
             font.pixelSize: Theme.fontTiny; color: Theme.knobScaleText
         }
         MouseArea {

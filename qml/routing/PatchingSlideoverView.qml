@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import RootPresenter 1.0
+import channel 1.0
 import controls 1.0
 // Loaded at its address under qrc:/qml as well as from its folder.
 import routing 1.0
@@ -75,12 +76,7 @@ Rectangle {
         Loader {
             anchors.fill: parent
             active: page.hasHeader && page.selectedName === "Mic Pre"
-            // The mic preamp page belongs to the channel views.
-            sourceComponent: EmptyState {
-                icon: "nav_icons/patch"
-                title: "Mic Pre"
-                message: "Preamp gain, phantom power and phase of the inputs."
-            }
+            sourceComponent: MicPreView {}
         }
         Loader {
             anchors.fill: parent

@@ -15,6 +15,8 @@ QtObject {
     readonly property int durationNormal: 300 * animationScale
     readonly property int durationSlide: 400 * animationScale
     readonly property int durationSlow: 600 * animationScale
+    // The turn of a page between its modern and vintage forms.
+    readonly property int durationFlip: 500 * animationScale
     // Spring of the slide-over panels.
     readonly property real springVertical: 6.0
     readonly property real springRising: 3.5
@@ -143,6 +145,40 @@ QtObject {
     readonly property color eqBand4: "#B942C8"
     readonly property color dynamicsEnabled: "#04E602"
     readonly property color dynamicsDisabled: "#808080"
+    // The filters' fills, as the curve draws them.
+    readonly property color eqHighPass: "#00C000"
+    readonly property color eqLowPass: "#42C8B9"
+    // Pages and their boxes.
+    readonly property color channelPage: "#AAAAAA"
+    readonly property color processingPanel: "#2B2C30"
+    readonly property color processingPanelBorder: "#1E1F22"
+    readonly property color processingTitle: "#DDDDDD"
+    readonly property color processingLabel: "#B8B9BD"
+    readonly property color switcherStrip: "#1E1F22"
+    // Analyser bars of the graphic EQ and their peak lines.
+    readonly property color analyserPeak: "#FFD4D3"
+    // Graphic EQ: the screen behind the sliders and its scale lines.
+    readonly property color geqScreen: "#16170F"
+    readonly property color geqScaleLine: "#33352A"
+    readonly property color geqZeroLine: "#5A5D48"
+    // Dynamics graphs: screen, grid and handles.
+    readonly property color dynamicsScreen: "#0E0F10"
+    readonly property color dynamicsGrid: "#26282C"
+    readonly property color dynamicsHandle: "#F2F2F2"
+    readonly property color dynamicsHandleSelected: "#A2F123"
+    readonly property color dynamicsHandleText: "#1E1F22"
+    // Vintage faces: the panel, its engraved labels, the needle meter.
+    readonly property color vintagePanel: "#2A2623"
+    readonly property color vintagePanelBorder: "#141210"
+    readonly property color vintageLabel: "#E8DCC0"
+    readonly property color vintageButtonLit: "#C9A227"
+    readonly property color needleFace: "#F1E7C8"
+    readonly property color needleInk: "#2A2623"
+    readonly property color needleRedZone: "#B5322E"
+    readonly property color needle: "#1E1F22"
+    // Mic pre strips.
+    readonly property color micPreStrip: "#2B2C30"
+    readonly property color phantomOn: "#C60000"
     // (area: channel — add new channel colours above this line)
 
     // ---- Routing, groups and quick access ----
@@ -174,8 +210,22 @@ QtObject {
     // ---- Shows and presets ----
     readonly property color unnamedText: "#777777"
     readonly property color popoverSeparator: "#eeeeee"
+    readonly property color popoverDivider: "#D3D3D3"      // the line between two rows of a popover's table
     readonly property color showsPanel: "#222222"
+    readonly property color iconTint: "#222222"            // the built-in icons in the icon picker
+    readonly property color mixChangingAction: "#C62A20"   // "Load" and "Recall": rows that change the mix or the show
+    readonly property color sectionTitle: "#1E1F22"        // titles of the show areas
+    readonly property color detailLabel: "#3A3C40"         // "Snapshots:", "Created:" ... in the show area
+    readonly property color showTile: "#F4F4F4"            // the picture well of a show button
+    readonly property color showTileFrame: "#B0B0B0"
+    readonly property color snapshotNumber: "#1E1F22"
+    readonly property color busyBanner: "#FFF4C2"          // the note shown while the mixer changes the show
     // (area: shows — add new shows colours above this line)
+    readonly property color presetDescription: "#8C8C8C"   // "Vintage", "Modern", the effect type of a preset row
+    readonly property color presetSectionHeader: "#F0F0F0" // "USER" and "FACTORY"
+    readonly property color presetSectionText: "#6A6C72"
+    readonly property color infoButton: "#1E7FD0"          // the "i" of a user preset row
+    readonly property color pasteDisabled: "#BBBBBB"
     // (area: presets — add new presets colours above this line)
 
     // ---- Import and export ----

@@ -15,6 +15,7 @@
 #include "ControllerViewPresenter.h"
 #include "Debugger.h"
 #include "Device.h"
+#include "DynamicsCurve.h"
 #include "EqualizerWidget.h"
 #include "ParameterControl.h"
 #include "FxPageModel.h"
@@ -48,17 +49,20 @@
 #include "Preset.h"
 #include "PresetClipboard.h"
 #include "PresetDatabase.h"
+#include "PresetListModel.h"
 #include "ProgressBarController.h"
 #include "RecordingEnums.h"
 #include "RootPresenter.h"
 #include "RtaManager.h"
 #include "Show.h"
 #include "ShowDatabase.h"
+#include "ShowListModel.h"
 #include "ShowUserImage.h"
 #include "SizeClasses.h"
 #include "SkerryDevice.h"
 #include "SkerryDeviceInfo.h"
 #include "Snapshot.h"
+#include "SnapshotListModel.h"
 #include "SpeakerManager.h"
 #include "StripMeter.h"
 #include "TSAPP.h"
@@ -147,6 +151,16 @@ void registerTypes()
     qmlRegisterType<StripMeter>("StripMeter", 1, 0, "StripMeter");
     // The effects view's rows of one FX return, a page at a time.
     qmlRegisterType<FxPageModel>("FxPageModel", 1, 0, "FxPageModel");
+    // The transfer curve of the gate and compressor graphs.
+    qmlRegisterType<DynamicsCurve>("DynamicsCurve", 1, 0, "DynamicsCurve");
+    // The list models of the show and preset views, handed out by the
+    // libraries and shows.
+    registerUncreatable<ShowListModel>("ShowListModel");
+    registerUncreatable<SnapshotListModel>("SnapshotListModel");
+    registerUncreatable<PresetListModel>("PresetListModel");
+    qRegisterMetaType<QAbstractItemModel*>("QAbstractItemModel*");
+    // The libraries' slots take a preset type; QML passes a number.
+    qRegisterMetaType<Preset::PresetType>("Preset::PresetType");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }

@@ -1,0 +1,38 @@
+import QtQuick 2.15
+import OrvEnums 1.0
+
+// The gate of the dynamics page: modern and vintage back to back, turned
+// to the form its model parameter names.
+Item {
+    id: view
+    objectName: "gateView"
+
+    property var channel: null
+    readonly property var modelParameter: channel ? channel.gateModelParameter() : null
+    readonly property bool vintage: modelParameter ? modelParameter.value === OrvEnums.MODEL_VINTAGE : false
+
+    FlippableView {
+        id: modernFace
+        objectName: "modernGateFace"
+        anchors.fill: parent
+        rotationAngle: view.vintage ? 180 : 0
+        z: view.vintage ? 0 : 1
+        Loader {
+            anchors.fill: parent
+            active: modernFace.visible
+            sourceComponent: ModernDynView { channel: view.channel; isCompressor: false }
+        }
+    }
+    FlippableView {
+        id: vintageFace
+        objectName: "vintageGateFace"
+        anchors.fill: parent
+        rotationAngle: view.vintage ? 0 : -180
+        z: view.vintage ? 1 : 0
+        Loader {
+            anchors.fill: parent
+            active: vintageFace.visible
+            sourceComponent: VintageDynView { channel: view.channel; isCompressor: false }
+        }
+    }
+}
