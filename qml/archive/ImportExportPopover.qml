@@ -117,15 +117,23 @@ Alert {
         if (listedItems.length > 0)
             refillList()
         listedItems = itemsOfList()
-        tempLocation = _importExportPresenter.proceedToExportWithIndexes(selections, descriptionField.text,
-                                                                         nameField.text)
-        if (tempLocation === "") {
+        // Written on a thread of its own; exportWritten brings the archive.
+        _importExportPresenter.exportInBackground(selections, descriptionField.text, nameField.text)
+    }
+    function archiveWritten(archive) {
+        if (archive === "") {
             // The presenter has said why in the result text.
             _importExportPresenter.hide()
             return
         }
+        // Set after the change handlers of the texts, so it stays.
+        tempLocation = archive
         if (exportDialogLoader.item)
             exportDialogLoader.item.open()
+    }
+    Connections {
+        target: _importExportPresenter
+        function onExportWritten(archive) { popover.archiveWritten(archive) }
     }
 
     function presetTypeOf(type) { return type - ImportExportPresenter.FirstPresetType }

@@ -15,10 +15,8 @@ Column {
     width: parent ? parent.width : 260
     height: 2 * cellHeight
 
-    function closeMenus() {
-        presetPopover.shown = false
-        channelPopover.shown = false
-    }
+    // Last in each action: closing the preset menu destroys this page.
+    function closeMenus() { presetPopover.closeAll() }
 
     PopoverTableViewCell {
         objectName: "presetArchiveImportCell"

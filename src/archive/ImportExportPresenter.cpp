@@ -479,25 +479,30 @@ QList<int> libraryIndexesOfRows(const QList<QPointer<Item>>& list, const QList<i
 
 } // namespace
 
-QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QString description, QString name)
+std::function<QString()> ImportExportPresenter::exportWriter(const QList<int>& indexes, const QString& description,
+                                                            const QString& name)
 {
-    QString archive;
     if (m_type == Shows) {
         const QList<int> libraryIndexes = libraryIndexesOfRows(
             m_showList, indexes, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
         m_showList.clear();
-        archive = OrvDeviceCompression::zipShowsAtIndexes(libraryIndexes, description, name);
-    } else if (isPresetType()) {
+        return [=] { return OrvDeviceCompression::zipShowsAtIndexes(libraryIndexes, description, name); };
+    }
+    if (isPresetType()) {
         qCDebug(lcArchive, "exporting presets, description \"%s\", name \"%s\"", qUtf8Printable(description),
                 qUtf8Printable(name));
         const QList<int> libraryIndexes = libraryIndexesOfRows(m_presetList, indexes, [](Preset* preset) {
             return PresetDatabase::userPresetDatabase()->indexOfPreset(preset);
         });
         m_presetList.clear();
-        archive = OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType(m_type - FirstPresetType),
-                                                                libraryIndexes, description, name);
-        qCDebug(lcArchive, "presets archive: %s", qUtf8Printable(archive));
-    } else if (m_type == System) {
+        const auto type = Preset::PresetType(m_type - FirstPresetType);
+        return [=] {
+            const QString archive = OrvDeviceCompression::zipUserPresetsAtIndexes(type, libraryIndexes, description, name);
+            qCDebug(lcArchive, "presets archive: %s", qUtf8Printable(archive));
+            return archive;
+        };
+    }
+    if (m_type == System) {
         QList<int> showPositions;
         QList<QList<int>> presetPositions;
         for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t)
@@ -519,10 +524,13 @@ QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QS
         }
         const QList<int> showIndexes = libraryIndexesOfRows(
             m_showList, showPositions, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
-        archive = OrvDeviceCompression::zipSystemWithIndexes(showIndexes, presetPositions, description, name);
-    } else {
-        return QString();
+        return [=] { return OrvDeviceCompression::zipSystemWithIndexes(showIndexes, presetPositions, description, name); };
     }
+    return {};
+}
+
+QString ImportExportPresenter::writtenArchive(const QString& archive)
+{
     // A request that wrote nothing is a failure the user is told about, even
     // when the view does not go on to place the archive.
     if (archive.isEmpty() || !QFileInfo(archive).isFile()) {
@@ -531,6 +539,47 @@ QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QS
         return QString();
     }
     return archive;
+}
+
+QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QString description, QString name)
+{
+    const std::function<QString()> writer = exportWriter(indexes, description, name);
+    if (!writer)
+        return QString();
+    return writtenArchive(writer());
+}
+
+bool ImportExportPresenter::exportInBackground(QList<int> indexes, QString description, QString name)
+{
+    if (m_job) {
+        qCWarning(lcArchive, "an import or export is under way; nothing more is exported");
+        return false;
+    }
+    const std::function<QString()> writer = exportWriter(indexes, description, name);
+    if (!writer) {
+        emit exportWritten(QString());
+        return true;
+    }
+    auto job = std::make_shared<Job>();
+    startJob(job, QStringLiteral("Exporting"), [this, job, writer] {
+        ProgressBarController::singleton()->setDescription(QStringLiteral("Writing the archive..."));
+        const QString archive = writer();
+        ProgressBarController::singleton()->setProgress(1.0);
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, archive] {
+                endJob(job);
+                if (job->cancelled) {
+                    // Nothing is left behind for an export the user gave up.
+                    if (!archive.isEmpty())
+                        QFile::remove(archive);
+                    return;
+                }
+                emit exportWritten(writtenArchive(archive));
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
 }
 
 QString ImportExportPresenter::placementFor(const QString& from, const QString& to)

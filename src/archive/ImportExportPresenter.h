@@ -115,6 +115,12 @@ public slots:
     QString proceedToExportWithIndexes(QList<int> indexes, QString description, QString name);
     QString proceedToExportWithIndexes(QList<int> indexes, QString description);
     QString proceedToExportWithIndexes(QList<int> indexes);
+    // The same export with the archive written on a thread of its own while
+    // the generic dialog shows it under way; exportWritten tells the path
+    // (empty when nothing was written, the result text then says so). False
+    // when an import or export is under way already. A cancelled export
+    // leaves no archive and tells nothing.
+    bool exportInBackground(QList<int> indexes, QString description, QString name);
     void moveFromTo(QString from, QString to);
 
     QString singularUnitTextForCurrentType() const;
@@ -141,6 +147,7 @@ signals:
     void typeChanged();
     void resultTextChanged();
     void labelsChanged();
+    void exportWritten(QString archive);
 
 private:
     // One row of the popover: a header, an item offered for export, or, in
@@ -172,6 +179,14 @@ private:
     static QString keptLibrariesText(int refused, bool cancelled);
 
     QList<ImportRow> exportRows() const;
+    // What writes the archive of the chosen rows; empty for a kind that
+    // writes none. The rows are turned into library indexes here, on the GUI
+    // thread; run on the export's thread, the writer looks the items up by
+    // those indexes (the show library under its lock, the preset lists,
+    // which only the user changes, while the modal progress dialog holds
+    // the user off) and copies their folders.
+    std::function<QString()> exportWriter(const QList<int>& indexes, const QString& description, const QString& name);
+    QString writtenArchive(const QString& archive);
 
     bool isPresetType() const { return m_type >= FirstPresetType && m_type <= LastPresetType; }
     void setResultText(const QString& text);

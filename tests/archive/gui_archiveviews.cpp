@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QQuickItem>
@@ -121,8 +122,9 @@ private:
     {
         return QTest::qWaitFor(
             [this] {
+                // Over it, the progress dialog takes every press until gone.
                 QQuickItem* popover = gui().find(QStringLiteral("importExportPopover"));
-                return popover && popover->opacity() == 1.0;
+                return popover && popover->opacity() == 1.0 && !gui().find(QStringLiteral("genericDialog"));
             },
             10000);
     }
@@ -151,16 +153,6 @@ private:
             && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("importExportSuccessAlert")); }, 5000);
     }
 
-    // A menu the window holds by id, opened as the view that owns it does.
-    bool openByWindow(const QString& name)
-    {
-        QQuickItem* menu = gui().find(name, nullptr, false);
-        if (!menu)
-            return false;
-        menu->setProperty("pointLocation", QPointF(window()->width() / 2.0, 120));
-        menu->setProperty("shown", true);
-        return gui().waitFor(name) != nullptr;
-    }
     QQuickWindow* window() const { return m_harness->window(); }
 
     // Setup, Settings, "Import / Export".
@@ -170,39 +162,42 @@ private:
             return false;
         return gui().click(QStringLiteral("settingSystemBackup")) && gui().waitFor(QStringLiteral("systemBackupExport"));
     }
-    // The preset list's "Import/Export" page in a menu of the window's own
-    // context, as the preset popover pushes it for its type.
+    // The preset list's "Import/Export" page: the window's preset popover
+    // opened for the first input's block of the type (pointing at the
+    // navigation bar), as a block's presets button opens it, then its
+    // "Import/Export" entry.
     bool openPresetPage(int type)
     {
-        QQuickItem* presets = gui().find(QStringLiteral("presetPopover"), nullptr, false);
-        if (!presets)
+        QQmlExpression open(qmlContext(window()), window(),
+                            QStringLiteral("presetPopover.openForChannel(_mixers.currentDevice.channelModel.input(0), %1,"
+                                           " navigationBar)")
+                                .arg(type));
+        open.evaluate();
+        if (open.hasError()) {
+            qWarning() << open.error().toString();
             return false;
-        presets->setProperty("type", type);
-        presets->setProperty("shown", true);
-        if (!m_presetHost) {
-            QQmlComponent component(m_harness->engine());
-            component.setData("import QtQuick 2.15\nimport controls 1.0\n"
-                              "NavStackPopover { title: \"Gate\"; pointDirection: \"Top\"\n"
-                              "  childComponents: [\"qrc:/qml/archive/PresetImportExportTableView.qml\"] }",
-                              QUrl(QStringLiteral("qrc:/presetHost.qml")));
-            QObject* made = component.create(qmlContext(window()));
-            m_presetHost = qobject_cast<QQuickItem*>(made);
-            if (!m_presetHost) {
-                qWarning() << component.errorString();
-                return false;
-            }
-            m_presetHost->setParentItem(window()->contentItem());
         }
-        m_presetHost->setProperty("pointLocation", QPointF(window()->width() / 2.0, 120));
-        m_presetHost->setProperty("shown", true);
+        if (!gui().click(QStringLiteral("presetImportExportCell")))
+            return false;
         QQuickItem* page = gui().waitFor(QStringLiteral("presetArchiveExportCell"));
-        // The menu has grown to its page.
-        return page && QTest::qWaitFor([this, page] {
-            return qFuzzyCompare(m_presetHost->property("contentHeight").toReal(), page->parentItem()->height());
+        QQuickItem* presets = gui().find(QStringLiteral("presetPopover"));
+        // The menu has grown to the page and slid it in.
+        return page && presets && QTest::qWaitFor([presets, page] {
+            return qFuzzyCompare(presets->property("contentHeight").toReal(), page->parentItem()->height())
+                && presets->contains(presets->mapFromItem(page, QPointF(page->width() / 2, page->height() / 2)));
         }, 5000);
     }
-    // Where the preset pages are shown: closed with the preset popover.
-    QPointer<QQuickItem> m_presetHost;
+    // Shows, "Offline Shows", "Import/Export".
+    bool openShowsMenu()
+    {
+        if (!gui().find(QStringLiteral("showsImportExportButton"))) {
+            if (!gui().find(QStringLiteral("showsTabs")) && !gui().click(QStringLiteral("showsButton")))
+                return false;
+            if (!gui().click(QStringLiteral("groupButton_Offline Shows")))
+                return false;
+        }
+        return gui().click(QStringLiteral("showsImportExportButton")) && gui().waitFor(QStringLiteral("showsExportCell"));
+    }
 
     // Imports an archive through a menu's "Import" entry and the file
     // dialog, every row ticked, the clear-all line as given.
@@ -296,7 +291,7 @@ private slots:
 
         // All shows from the offline shows' menu; the folder dialog
         // cancelled first keeps the popover and the written archive.
-        QVERIFY(openByWindow(QStringLiteral("showsImportExportPopover")));
+        QVERIFY(openShowsMenu());
         gui().screenshot(QStringLiteral("archive-views-01-shows-menu"));
         QVERIFY(gui().click(QStringLiteral("showsExportCell")));
         QVERIFY(popoverOpen());
@@ -313,6 +308,8 @@ private slots:
         QVERIFY(exportTo(m_out));
         const QString showsArchive = m_out + QStringLiteral("/shows.orvshow");
         QCOMPARE(resultText(), "Successfully exported to " + showsArchive + "!");
+        // The archive written before the dialog was cancelled went there.
+        QVERIFY(!QFileInfo::exists(written));
         QVERIFY(alertShown());
         gui().screenshot(QStringLiteral("archive-views-03-exported"));
         QVERIFY(acknowledge());
@@ -342,7 +339,6 @@ private slots:
         gui().screenshot(QStringLiteral("archive-views-04-preset-page"));
         QVERIFY(gui().click(QStringLiteral("presetArchiveExportCell")));
         QVERIFY(!gui().find(QStringLiteral("presetPopover")));
-        m_presetHost->setProperty("shown", false);
         QVERIFY(exportTo(m_out));
         const QString presetsArchive = m_out + QStringLiteral("/gate_presets.orvpreset");
         QCOMPARE(resultText(), "Successfully exported to " + presetsArchive + "!");
@@ -373,18 +369,14 @@ private slots:
         QVERIFY(resetLibraries());
         QVERIFY(importThrough(
             [this] {
-                return openByWindow(QStringLiteral("showsImportExportPopover"))
-                    && gui().click(QStringLiteral("showsImportCell"));
+                return openShowsMenu() && gui().click(QStringLiteral("showsImportCell"));
             },
             showsArchive));
         QCOMPARE(resultText(), QStringLiteral("Successfully imported 4 shows!"));
         QVERIFY(acknowledge());
         QVERIFY(importThrough(
             [this] {
-                const bool opened = openPresetPage(Preset::PresetTypeGate)
-                    && gui().click(QStringLiteral("presetArchiveImportCell"));
-                m_presetHost->setProperty("shown", false);
-                return opened;
+                return openPresetPage(Preset::PresetTypeGate) && gui().click(QStringLiteral("presetArchiveImportCell"));
             },
             presetsArchive));
         QCOMPARE(resultText(), QStringLiteral("Successfully imported 2 presets!"));
@@ -395,8 +387,7 @@ private slots:
         QVERIFY(resetLibraries());
         QVERIFY(importThrough(
             [this] {
-                return openByWindow(QStringLiteral("showsImportExportPopover"))
-                    && gui().click(QStringLiteral("showsImportCell"));
+                return openShowsMenu() && gui().click(QStringLiteral("showsImportCell"));
             },
             singleArchive));
         QVERIFY(acknowledge());

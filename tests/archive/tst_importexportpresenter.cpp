@@ -397,6 +397,36 @@ private slots:
         QCOMPARE(presenter()->resultText(), QString());
     }
 
+    // The archive written on a thread of its own: told by exportWritten,
+    // one part at a time, a failure told in the result text too.
+    void exportInTheBackground()
+    {
+        QVERIFY(libraryShow("A"));
+        QVERIFY(libraryShow("B"));
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        presenter()->addAllShows();
+        QSignalSpy written(presenter(), &ImportExportPresenter::exportWritten);
+        QVERIFY(presenter()->exportInBackground({ 0, 1 }, "both", "background"));
+        QVERIFY(presenter()->isBusy());
+        QVERIFY(!presenter()->exportInBackground({ 0 }, QString(), "other"));
+        QVERIFY(finished());
+        QCOMPARE(written.count(), 1);
+        const QString archive = written.at(0).at(0).toString();
+        QVERIFY2(archive.endsWith("/background.orvshow"), qPrintable(archive));
+        QVERIFY(QFileInfo(archive).isFile());
+        QCOMPARE(presenter()->resultText(), QString());
+        QVERIFY(QFile::remove(archive));
+
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        presenter()->addAllShows();
+        QVERIFY(presenter()->exportInBackground({}, QString(), "nothing"));
+        QVERIFY(finished());
+        QCOMPARE(written.count(), 2);
+        QCOMPARE(written.at(1).at(0).toString(), QString());
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Export failed. Please try again."));
+        QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
+    }
+
     void moveFromTo_data()
     {
         QTest::addColumn<QString>("to");          // relative to the destination folder; "" the folder itself

@@ -27,7 +27,14 @@ WindowValues {
             function open() { opened += 1 }
         }
     }
-    PointyPopover { id: presetPopover; property int type: Preset.PresetTypeGate }
+    PointyPopover {
+        id: presetPopover
+        property int type: Preset.PresetTypeGate
+        function closeAll() {
+            shown = false
+            channelPopover.shown = false
+        }
+    }
     PointyPopover { id: channelPopover }
     SystemBackupPopover { id: systemBackupPopover; pointLocation: Qt.point(512, 300) }
     ShowsImportExportPopover { id: showsImportExportPopover; pointLocation: Qt.point(512, 80) }
@@ -282,8 +289,9 @@ WindowValues {
                 keyClick(c)
             compare(field.text, "Both shows")
             click("importExportProceed")
-            // The folder dialog is open; cancelling it leaves the popover and
-            // the written archive.
+            // Written in the background; then the folder dialog is open, and
+            // cancelling it leaves the popover and the written archive.
+            tryVerify(function () { return importExportPopover.tempLocation !== "" && !genericDialog.visible }, 10000)
             var archive = importExportPopover.tempLocation
             verify(archive !== "")
             verify(_archiveTest.fileExists(archive))
@@ -296,11 +304,12 @@ WindowValues {
             click("importExportRow0")
             compare(importExportPopover.tempLocation, "")
             click("importExportProceed")
-            verify(importExportPopover.tempLocation !== "")
+            tryVerify(function () { return importExportPopover.tempLocation !== "" && !genericDialog.visible }, 10000)
             compare(presenter.resultText, "")
             compare(countText(), "1 Show Selected")
             click("importExportRow0")
             click("importExportProceed")
+            tryVerify(function () { return importExportPopover.tempLocation !== "" && !genericDialog.visible }, 10000)
             archive = importExportPopover.tempLocation
             verify(_archiveTest.fileExists(archive))
 
