@@ -244,7 +244,7 @@ Alert {
 
                     Text {
                         id: descriptionLabel
-                        width: 104
+                        width: Theme.archiveLabelWidth
                         height: popover.isImport ? implicitHeight : descriptionField.height
                         verticalAlignment: Text.AlignVCenter
                         text: "Description:"
@@ -291,7 +291,7 @@ Alert {
 
                 Text {
                     x: Theme.spacingLarge
-                    width: 104
+                    width: Theme.archiveLabelWidth
                     height: parent.height
                     verticalAlignment: Text.AlignVCenter
                     text: "Name:"
@@ -301,7 +301,7 @@ Alert {
                 MouseAwareTextField {
                     id: nameField
                     objectName: "importExportNameField"
-                    x: Theme.spacingLarge + 104
+                    x: Theme.spacingLarge + Theme.archiveLabelWidth
                     y: Theme.spacingNormal
                     width: parent.width - x - Theme.spacingLarge - extensionLabel.width - Theme.spacingSmall
                     inputMethodHints: Qt.ImhNoPredictiveText
@@ -456,7 +456,7 @@ Alert {
             anchors.bottom: buttons.top
             anchors.bottomMargin: Theme.spacingNormal
             width: parent.width
-            height: popover.onlySelectOne ? 0 : 32
+            height: popover.onlySelectOne ? 0 : Theme.archiveCountLineHeight
             visible: !popover.onlySelectOne
 
             LinkText {
@@ -492,14 +492,14 @@ Alert {
 
             StandardButton {
                 objectName: "importExportCancel"
-                width: 160
+                width: Theme.archiveButtonWidth
                 height: gHeaderButtonHeight
                 text: "Cancel"
                 onClicked: _importExportPresenter.hide()
             }
             StandardButton {
                 objectName: "importExportProceed"
-                width: 160
+                width: Theme.archiveButtonWidth
                 height: gHeaderButtonHeight
                 text: popover.isImport ? "Import" : "Export"
                 selected: enabled

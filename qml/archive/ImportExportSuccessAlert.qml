@@ -9,8 +9,8 @@ Alert {
     objectName: "importExportSuccessAlert"
 
     shown: _importExportPresenter.resultText !== ""
-    popoverWidth: 300
-    popoverHeight: 94 + message.height
+    popoverWidth: Theme.archiveAlertWidth
+    popoverHeight: Theme.archiveAlertBase + message.height
     z: 98
 
     function takeText() {
@@ -27,12 +27,12 @@ Alert {
         id: message
         objectName: "importExportResultText"
         parent: alert.layoutGuide
-        x: 24
-        y: 30
+        x: Theme.archiveAlertTextSide
+        y: Theme.archiveAlertTextTop
         width: parent.width - 2 * x
         // Kept while fading out, so the panel does not shrink under it.
         text: ""
-        font.pixelSize: 18
+        font.pixelSize: Theme.archiveAlertFont
         color: Theme.ink
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -43,7 +43,7 @@ Alert {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 12
+        anchors.margins: Theme.spacingLarge
         height: gHeaderButtonHeight
         text: "OK"
         onClicked: _importExportPresenter.clearResultText()

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // The import/export menu of the offline shows view (the window's
 // showsImportExportPopover): opened pointing up at the view's
@@ -12,6 +13,8 @@ NavStackPopover {
 
     title: "Import/Export Shows"
     pointDirection: "Top"
+    // Wide enough for the whole title.
+    popoverWidth: Theme.archiveMenuWidth
     childComponents: ["qrc:/qml/archive/ShowsImportExportTableView.qml"]
     onShownChanged: currentDepth = 0
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // The system backup menu of the settings view: every show and user preset
 // exported to one archive, or such an archive imported, or both libraries
@@ -11,7 +12,7 @@ NavStackPopover {
 
     title: "System Backup"
     pointDirection: "Bottom"
-    popoverWidth: 300
+    popoverWidth: Theme.archiveMenuWidth
     childComponents: ["qrc:/qml/archive/SystemBackupTableView.qml"]
     onShownChanged: currentDepth = 0
 }

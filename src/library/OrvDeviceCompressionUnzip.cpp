@@ -138,7 +138,9 @@ QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper:
     QString error;
     if (!Zipper::extract(path, unpacked, &error, Zipper::Limits(), progress)) {
         qCWarning(lcLibrary, "*** Minizip exception caught: %s", qUtf8Printable(error));
-        if (refusal)
+        // A zip archive whose entries failed their checks; a file that is
+        // no zip archive at all is only a failure.
+        if (refusal && Zipper::opens(path))
             *refusal = error;
         return {};
     }
