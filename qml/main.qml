@@ -300,6 +300,7 @@ Window {
     FxSelectionPopover { id: fxSelectionPopover }
     PresetsPopover { id: presetPopover; objectName: "presetPopover" }
     AudioImportExportPopover { id: audioImportExportPopover }
+    ShowsImportExportPopover { id: showsImportExportPopover }
     SendSourcePopover { id: sendSourcePopover }
     SnapshotButtonPopover { id: snapshotButtonPopover }
     ShowsButtonPopover { id: showsButtonPopover }

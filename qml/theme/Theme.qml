@@ -301,6 +301,30 @@ QtObject {
     // (area: presets — add new presets colours above this line)
 
     // ---- Import and export ----
+    readonly property color archiveBox: "#EEEEEE"            // the description and name boxes
+    readonly property color archiveBoxLabel: "#55575C"       // "Description:" and "Name:"
+    readonly property color archiveHeaderRow: "#F2F2F2"      // a section title among the rows
+    readonly property color archiveHeaderText: "#55575C"
+    readonly property color archiveRowLine: "#A9A9A9"        // the line under every row
+    readonly property color archiveTickRing: "#8C8C8C"       // an unticked tick box
+    readonly property color archiveTickOn: "#669900"         // a ticked one, behind its check mark
+    readonly property color archiveTickMark: "#FFFFFF"
+    readonly property color archiveLink: "#1F5FCF"           // "Select All", "Deselect All"
+    readonly property color archiveDestructive: "#B5322E"    // "Reset Shows and Presets"
+    readonly property int archivePopoverWidth: 500
+    readonly property int archiveRowHeight: 40
+    readonly property int archiveHeaderHeight: 24
+    readonly property int archiveTickSize: 24
+    readonly property int archiveMenuRowHeight: 40           // an entry of the import/export menus
+    readonly property int archiveMenuWidth: 300              // the menus, wide enough for their titles
+    readonly property int archiveLabelWidth: 104             // "Description:" and "Name:" before their fields
+    readonly property int archiveButtonWidth: 160            // "Cancel" and "Import" / "Export"
+    readonly property int archiveCountLineHeight: 32
+    readonly property int archiveAlertWidth: 300             // the result alert
+    readonly property int archiveAlertBase: 94               // its height without the text
+    readonly property int archiveAlertTextTop: 30
+    readonly property int archiveAlertTextSide: 24
+    readonly property int archiveAlertFont: 18
     // (area: archive — add new archive colours above this line)
 
     // ---- Recording ----

@@ -65,7 +65,11 @@ public:
     // hostile, cannot be unpacked or progress stopped it. path is a local
     // path, taken as it stands. The earlier work folder is removed in the
     // background. One unpacking at a time.
-    static QString unzipImportFile(const QString& path, const Zipper::Progress& progress = Zipper::Progress());
+    // refusal, when given, receives why a zip archive was refused (an entry
+    // that failed its checks); it stays empty for other failures (no file, a
+    // file that is no zip archive, no work folder).
+    static QString unzipImportFile(const QString& path, const Zipper::Progress& progress = Zipper::Progress(),
+                                   QString* refusal = nullptr);
 
 private:
     OrvDeviceCompression() = delete;

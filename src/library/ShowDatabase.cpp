@@ -3,6 +3,7 @@
 
 #include "ArdwickParameterModel.h"
 #include "BinaryJson.h"
+#include "FolderRemover.h"
 #include "GlobalSettings.h"
 #include "NsKeyHolder.h"
 #include "OrvDevice.h"
@@ -467,11 +468,13 @@ void ShowDatabase::deleteShow(Show* show)
             return;
         }
     }
-    // Renamed away first, so a crash never leaves a half-removed show listed.
+    // Renamed away first, so a crash never leaves a half-removed show listed,
+    // and removed in the background (a reset deletes every show at once).
     const QString folder = show->getPath();
-    const QString trash = m_path + QLatin1Char('/') + trashPrefix + QFileInfo(folder).fileName();
-    QDir(trash).removeRecursively();
-    if (!folder.isEmpty() && QDir().rename(folder, trash)) {
+    QTemporaryDir trash(m_path + QLatin1Char('/') + trashPrefix + QStringLiteral("XXXXXX"));
+    if (!folder.isEmpty() && trash.isValid() && QDir().rename(folder, trash.filePath(QStringLiteral("show")))) {
+        trash.setAutoRemove(false);
+        FolderRemover::removeLater(trash.path());
         {
             QMutexLocker locker(&m_lock);
             m_shows.removeAll(QPointer<Show>(show));
@@ -483,7 +486,6 @@ void ShowDatabase::deleteShow(Show* show)
             m_highestFolder = -1;
         emit showCountChanged();
         saveMetaFile();
-        QDir(trash).removeRecursively();
         return;
     }
     saveMetaFile();

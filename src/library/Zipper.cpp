@@ -177,6 +177,15 @@ QString Zipper::safeEntryPath(const QString& name)
     return parts.join(QLatin1Char('/'));
 }
 
+bool Zipper::opens(const QString& zipPath)
+{
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    zip.close();
+    return true;
+}
+
 bool Zipper::checkEntries(const QString& zipPath, QStringList* names, QString* error, const Limits& limits)
 {
     QString message;

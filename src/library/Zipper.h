@@ -64,6 +64,8 @@ public:
     // archive is refused (the reason in error). Reads only the directory.
     static bool checkEntries(const QString& zipPath, QStringList* names, QString* error,
                              const Limits& limits = Limits());
+    // Whether the file opens as a zip archive at all (its entries unread).
+    static bool opens(const QString& zipPath);
     // The cleaned relative path of an entry name, empty when it is refused.
     static QString safeEntryPath(const QString& name);
 
