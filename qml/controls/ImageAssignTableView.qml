@@ -28,8 +28,15 @@ Column {
                        ? showsButtonPopover.show : null
     readonly property bool delegateToChannelPopover: typeof presetPopover !== "undefined"
                                                      && presetPopover.delegateToChannelPopover === true
-    // Where the navigation pages go (the popover's stack).
-    property var navigationStack: null
+    // Where the navigation pages go: the popover that shows this menu (the
+    // channel popover also when it hosts the preset pages).
+    property var navigationStack: {
+        if (effectiveType === "SHOW")
+            return typeof showsButtonPopover !== "undefined" ? showsButtonPopover : null
+        if (typeof channelPopover !== "undefined" && channelPopover.shown)
+            return channelPopover
+        return typeof presetPopover !== "undefined" ? presetPopover : null
+    }
 
     signal closePopovers()
 
@@ -38,12 +45,17 @@ Column {
 
     function closeAll(which) {
         closePopovers()
+        // Found first: closing the popover that shows this menu takes the
+        // menu with it.
+        var popovers = []
         if (which.indexOf("preset") >= 0 && typeof presetPopover !== "undefined")
-            presetPopover.shown = false
+            popovers.push(presetPopover)
         if (which.indexOf("channel") >= 0 && typeof channelPopover !== "undefined")
-            channelPopover.shown = false
+            popovers.push(channelPopover)
         if (which.indexOf("show") >= 0 && typeof showsButtonPopover !== "undefined")
-            showsButtonPopover.shown = false
+            popovers.push(showsButtonPopover)
+        for (var i = 0; i < popovers.length; ++i)
+            popovers[i].shown = false
     }
 
     function pickedImage(imagePath, shouldCopyFile) {

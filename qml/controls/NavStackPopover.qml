@@ -96,6 +96,15 @@ PointyPopover {
                                 popover.contentHeight = pageLoader.item.height
                         }
                     }
+                    // A page that grows or shrinks (rows shown or hidden)
+                    // resizes the popover while it is the current page.
+                    Connections {
+                        target: pageLoader.item
+                        function onHeightChanged() {
+                            if (index === popover.currentDepth)
+                                popover.contentHeight = pageLoader.item.height
+                        }
+                    }
                 }
             }
         }

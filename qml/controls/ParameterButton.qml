@@ -10,7 +10,8 @@ StandardButton {
     property bool isShowParameter: false
 
     visible: parameter !== null
-    selected: parameter ? parameter.value === true : false
+    // A flag reported by the mixer arrives as a number.
+    selected: parameter ? !!parameter.value : false
     onClicked: {
         if (!parameter)
             return

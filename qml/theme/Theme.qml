@@ -210,8 +210,22 @@ QtObject {
     // ---- Shows and presets ----
     readonly property color unnamedText: "#777777"
     readonly property color popoverSeparator: "#eeeeee"
+    readonly property color popoverDivider: "#D3D3D3"      // the line between two rows of a popover's table
     readonly property color showsPanel: "#222222"
+    readonly property color iconTint: "#222222"            // the built-in icons in the icon picker
+    readonly property color mixChangingAction: "#C62A20"   // "Load" and "Recall": rows that change the mix or the show
+    readonly property color sectionTitle: "#1E1F22"        // titles of the show areas
+    readonly property color detailLabel: "#3A3C40"         // "Snapshots:", "Created:" ... in the show area
+    readonly property color showTile: "#F4F4F4"            // the picture well of a show button
+    readonly property color showTileFrame: "#B0B0B0"
+    readonly property color snapshotNumber: "#1E1F22"
+    readonly property color busyBanner: "#FFF4C2"          // the note shown while the mixer changes the show
     // (area: shows — add new shows colours above this line)
+    readonly property color presetDescription: "#8C8C8C"   // "Vintage", "Modern", the effect type of a preset row
+    readonly property color presetSectionHeader: "#F0F0F0" // "USER" and "FACTORY"
+    readonly property color presetSectionText: "#6A6C72"
+    readonly property color infoButton: "#1E7FD0"          // the "i" of a user preset row
+    readonly property color pasteDisabled: "#BBBBBB"
     // (area: presets — add new presets colours above this line)
 
     // ---- Import and export ----

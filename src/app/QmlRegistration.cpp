@@ -49,17 +49,20 @@
 #include "Preset.h"
 #include "PresetClipboard.h"
 #include "PresetDatabase.h"
+#include "PresetListModel.h"
 #include "ProgressBarController.h"
 #include "RecordingEnums.h"
 #include "RootPresenter.h"
 #include "RtaManager.h"
 #include "Show.h"
 #include "ShowDatabase.h"
+#include "ShowListModel.h"
 #include "ShowUserImage.h"
 #include "SizeClasses.h"
 #include "SkerryDevice.h"
 #include "SkerryDeviceInfo.h"
 #include "Snapshot.h"
+#include "SnapshotListModel.h"
 #include "SpeakerManager.h"
 #include "StripMeter.h"
 #include "TSAPP.h"
@@ -150,6 +153,14 @@ void registerTypes()
     qmlRegisterType<FxPageModel>("FxPageModel", 1, 0, "FxPageModel");
     // The transfer curve of the gate and compressor graphs.
     qmlRegisterType<DynamicsCurve>("DynamicsCurve", 1, 0, "DynamicsCurve");
+    // The list models of the show and preset views, handed out by the
+    // libraries and shows.
+    registerUncreatable<ShowListModel>("ShowListModel");
+    registerUncreatable<SnapshotListModel>("SnapshotListModel");
+    registerUncreatable<PresetListModel>("PresetListModel");
+    qRegisterMetaType<QAbstractItemModel*>("QAbstractItemModel*");
+    // The libraries' slots take a preset type; QML passes a number.
+    qRegisterMetaType<Preset::PresetType>("Preset::PresetType");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }

@@ -4,12 +4,14 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include "OrvEnums.h"
 
 class AccessLimit;
 class MeterParameter;
+enum class ChannelFunction : quint8;
 class OrvDevice;
 class OrvDeviceChannelModel;
 class OrvDeviceParameterModel;
@@ -301,6 +303,12 @@ private:
     int countOf(OrvEnums::OrvChannel type) const;
     bool indexBelowCount(int index, OrvEnums::OrvChannel type) const;
     bool rightSide() const { return m_side == ALWAYS_LINKED_RIGHT; }
+    // The function's row for this channel's kind (ChannelParameters.cpp),
+    // called with n as its index; a send's n checked against the
+    // destination kind's count first.
+    Parameter *lookup(ChannelFunction function, int n = 0) const;
+    MeterParameter *meterLookup(ChannelFunction function) const;
+    Parameter *sendLookup(ChannelFunction function, OrvEnums::OrvChannel destination, int n) const;
     // The row of a master kind that takes assignments: the accessor of the
     // assigned channel (kind, instance) towards master instance n.
     static Parameter *assignmentOf(OrvDeviceParameterModel *model, OrvEnums::OrvChannel masterType,
@@ -309,7 +317,13 @@ private:
     // master kind's count; the list of them for every master instance.
     Parameter *assignmentTo(OrvEnums::OrvChannel masterType, int n) const;
     ParameterList assignListFor(OrvEnums::OrvChannel masterType) const;
-    QString kindName(const char *pattern) const;
+    // Names that depend on more than the kind (ChannelNames.cpp).
+    QString instanceLabel() const;
+    bool onlyEffectsReturn() const;
+    bool isIpadInterfaceSide() const;
+    QString specialShortName() const;
+    QString specialDefaultName() const;
+    QPair<QString, QString> pairLabels() const;
 
     OrvDevice *m_device;
     OrvDeviceChannelModel *m_channelModel;

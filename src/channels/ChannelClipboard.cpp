@@ -3,6 +3,7 @@
 
 #include "Channel.h"
 #include "ChannelServices.h"
+#include "ChannelViewLink.h"
 #include "InputChannelPresetData.h"
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
@@ -47,11 +48,10 @@ OrvDevice *deviceFor(Channel *channel)
     return current ? current : channel->getDevice();
 }
 
-// The mix on view of the current mixer; the presenter sits above this layer.
+// The mix on view of the current mixer.
 Channel *masterOnView(OrvDevice *device)
 {
-    QObject *presenter = device ? device->property("presenter").value<QObject *>() : nullptr;
-    return presenter ? presenter->property("masterChannel").value<Channel *>() : nullptr;
+    return ChannelViewLink::masterChannelOf(device);
 }
 
 struct Group {

@@ -2,6 +2,7 @@
 
 #include "Channel.h"
 #include "ChannelServices.h"
+#include "ChannelViewLink.h"
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
@@ -297,18 +298,10 @@ void ChannelLinker::updateReadoutForPanOrBalance(Channel *channel)
 {
     Channel *left = channel ? channel->leftChannel() : nullptr;
     Parameter *pan = left ? left->panOrBalParameter() : nullptr;
-    QObject *readout = m_device ? m_device->property("readoutViewModel").value<QObject *>() : nullptr;
-    if (!pan || !readout)
+    if (!pan)
         return;
-    // The readout belongs to a higher layer: it is reached through its
-    // meta-object, and only once it offers the last-changed parameter.
-    const QMetaObject *meta = readout->metaObject();
-    if (meta->indexOfMethod("getLastChangedParameter()") < 0
-        || meta->indexOfMethod("setCurrentParameter(Parameter*,bool)") < 0)
-        return;
-    Parameter *last = nullptr;
-    QMetaObject::invokeMethod(readout, "getLastChangedParameter", Q_RETURN_ARG(Parameter *, last));
+    Parameter *last = ChannelViewLink::lastChangedParameterOf(m_device);
     if (!last || (last->getParameter() != E::ORVPARAMETER_PAN && last->getParameter() != E::ORVPARAMETER_BAL))
         return;
-    QMetaObject::invokeMethod(readout, "setCurrentParameter", Q_ARG(Parameter *, pan), Q_ARG(bool, true));
+    ChannelViewLink::showParameterInReadout(m_device, pan, true);
 }

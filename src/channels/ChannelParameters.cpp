@@ -1,5 +1,7 @@
 // The parameters of a channel by function: which accessor of the mixer's
-// parameter model serves each function for each channel kind.
+// parameter model serves each function for each channel kind, written once
+// as a table of rows (function, kind, accessor, arguments); the few answers
+// that depend on more than the kind are named functions below the table.
 
 #include "Channel.h"
 
@@ -7,16 +9,252 @@
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
+#include "OrvParameterAccessors.h"
 #include "Parameter.h"
+
+#include <array>
+
+// Every function a channel answers through the table.
+enum class ChannelFunction : quint8 {
+    Fader, Mute, Solo, PanOrBal, Trim, Polarity, PreampGain, Preamp48V, Link, Safe, Name, Thumb, Color,
+    FxTypeid,
+    RoutingABSelect, RoutingA, RoutingB, OutputRouting, TalkbackAssign, IpadRecording, SendSource, UseLrPan,
+    UseLrMute,
+    EqEnable, EqModel, EqLowType, EqHighType,
+    EqLowFreq, EqLomidFreq, EqHimidFreq, EqHighFreq,
+    EqLowGain, EqLomidGain, EqHimidGain, EqHighGain,
+    EqLowQ, EqLomidQ, EqHimidQ, EqHighQ,
+    HpfEnable, HpfFreq, HpfSlope, LpfEnable, LpfFreq, LpfSlope, GeqEnable, GeqBandGain,
+    GateEnable, GateModel, GateThresh, GateAttack, GateRelease, GateRange, GateHold,
+    CompEnable, CompModel, CompGain, CompThresh, CompAttack, CompRelease, CompRatio, CompKnee,
+    DelayEnable, DelayDistance,
+    Meter, GateInMeter, GateReductionMeter, GateOutMeter, CompInMeter, CompReductionMeter, CompOutMeter,
+    AuxsendFader, AuxsendMute, AuxsendPanOrBal, FxsendFader, FxsendMute, MatrixFader, MatrixMute, MatrixPanOrBal,
+    SubgroupAssign, VcaAssign, MutegroupAssign, ViewgroupAssign, LrAssign,
+    Count
+};
 
 namespace {
 
 using E = OrvEnums;
+using Fn = ChannelFunction;
+namespace A = OrvParameterAccessors;
 
 // Master instances probed by assignParametersForMasterChannelType.
 constexpr int kAssignmentCandidates = 14;
 constexpr int kEqBands = 4;
 constexpr int kGraphicEqBands = 31;
+constexpr int kKinds = E::ORVCHANNEL_FENCE + 1;
+constexpr A::Id kNone = A::AccessorCount;
+
+// The accessor's arguments: the channel's instance i, the index n the
+// function was asked for (a send's destination, a band, an assignment's
+// master), or a fixed 0.
+enum class Args : quint8 { I, Zero, IN, ZeroI };
+
+// What the mixer must have for the row to answer.
+enum class Needs : quint8 { Nothing, AbSource, OutputSource, Talkback, IpadInterface, Polarity, PreampGain,
+                            PhantomPower };
+
+struct Row {
+    Fn function;
+    E::OrvChannel kind;
+    A::Id accessor;
+    Args args;
+    A::Id rightAccessor = kNone;  // the right side of an always-stereo channel
+    Needs needs = Needs::Nothing;
+};
+
+#define ROW(F, KIND, accessor, ARGS) { Fn::F, E::ORVCHANNEL_##KIND, A::accessor, Args::ARGS }
+#define ROW_NEEDS(F, KIND, accessor, ARGS, NEEDS) \
+    { Fn::F, E::ORVCHANNEL_##KIND, A::accessor, Args::ARGS, kNone, Needs::NEEDS }
+// An always-stereo channel reads its "_r" row on the right side, the "_l"
+// one for the strip as a whole and its left side.
+#define ROW_SIDED(F, KIND, prefix, ARGS) \
+    { Fn::F, E::ORVCHANNEL_##KIND, A::prefix##_l, Args::ARGS, A::prefix##_r }
+
+// Kind families: one row per kind of the family, accessor <kind><suffix>.
+#define EVERY_STRIP(F, suffix, MAIN_ARGS) \
+    ROW(F, INPUT, input##suffix, I), ROW(F, IPADIN, ipadin##suffix, I), ROW(F, FXSEND, fxsend##suffix, I), \
+    ROW(F, FXRETURN, fxreturn##suffix, I), ROW(F, SUBGROUP, subgroup##suffix, I), ROW(F, AUX, aux##suffix, I), \
+    ROW(F, VCA, vca##suffix, I), ROW(F, MATRIX, matrix##suffix, I), ROW(F, MAINOUT, mainout##suffix, MAIN_ARGS)
+#define PEQ(F, suffix) \
+    ROW(F, INPUT, input##suffix, I), ROW(F, IPADIN, ipadin##suffix, I), ROW(F, FXRETURN, fxreturn##suffix, I), \
+    ROW(F, SUBGROUP, subgroup##suffix, I), ROW(F, AUX, aux##suffix, I), ROW(F, MATRIX, matrix##suffix, I), \
+    ROW(F, MAINOUT, mainout##suffix, I)
+#define COMP(F, suffix) \
+    ROW(F, INPUT, input##suffix, I), ROW(F, IPADIN, ipadin##suffix, I), ROW(F, SUBGROUP, subgroup##suffix, I), \
+    ROW(F, AUX, aux##suffix, I), ROW(F, MATRIX, matrix##suffix, I), ROW(F, MAINOUT, mainout##suffix, I)
+#define COMP_METER(F, suffix) \
+    ROW(F, INPUT, input##suffix, I), ROW(F, IPADIN, ipadin##suffix, I), ROW(F, SUBGROUP, subgroup##suffix, I), \
+    ROW(F, AUX, aux##suffix, I), ROW(F, MATRIX, matrix##suffix, I), ROW_SIDED(F, MAINOUT, mainout##suffix, I)
+#define HPF(F, suffix) \
+    ROW(F, INPUT, input##suffix, I), ROW(F, AUX, aux##suffix, I), ROW(F, MATRIX, matrix##suffix, I), \
+    ROW(F, MAINOUT, mainout##suffix, I)
+#define OUTPUT(F, suffix, ARGS) \
+    ROW(F, AUX, aux##suffix, ARGS), ROW(F, MATRIX, matrix##suffix, ARGS), ROW(F, MAINOUT, mainout##suffix, ARGS)
+#define DELAY(F, suffix) \
+    ROW(F, AUX, aux##suffix, I), ROW(F, MATRIX, matrix##suffix, I), ROW(F, MONITOR, monitor##suffix, I), \
+    ROW(F, MAINOUT, mainout##suffix, I)
+#define GATE(F, suffix) ROW(F, INPUT, input##suffix, I)
+#define INPUTS(F, suffix, ARGS) ROW(F, INPUT, input##suffix, ARGS), ROW(F, IPADIN, ipadin##suffix, ARGS)
+#define AUX_SEND(F, suffix, returnSuffix) \
+    INPUTS(F, Auxsend##suffix, IN), ROW(F, FXRETURN, fxreturnAuxsend##returnSuffix, IN)
+#define MATRIX_SEND(F, suffix) \
+    ROW(F, SUBGROUP, subgroupMatrix##suffix, IN), ROW(F, AUX, auxMatrix##suffix, IN), \
+    { Fn::F, E::ORVCHANNEL_MAINOUT, A::mainoutMatrix_l##suffix, Args::IN, A::mainoutMatrix_r##suffix }
+
+const Row kRows[] = {
+    // Strip functions.
+    EVERY_STRIP(Fader, Fader, Zero), ROW(Fader, SOLO, soloFader, Zero), ROW(Fader, TALKBACK, talkbackFader, Zero),
+    EVERY_STRIP(Mute, Mute, Zero),
+    INPUTS(Solo, Solo, I), ROW(Solo, FXSEND, fxsendSolo, I), ROW(Solo, FXRETURN, fxreturnSolo, I),
+    ROW(Solo, SUBGROUP, subgroupSolo, I), ROW(Solo, AUX, auxSolo, I), ROW(Solo, VCA, vcaSolo, I),
+    ROW(Solo, MATRIX, matrixSolo, I),
+    INPUTS(PanOrBal, Pan, I), ROW(PanOrBal, FXRETURN, fxreturnBal, I), ROW(PanOrBal, SUBGROUP, subgroupPan, I),
+    ROW(PanOrBal, MAINOUT, mainoutBal, Zero),
+    INPUTS(Trim, Trim, I),
+    ROW(Polarity, INPUT, inputInvert, I), ROW_NEEDS(Polarity, IPADIN, ipadinInvert, I, Polarity),
+    ROW_NEEDS(PreampGain, INPUT, inputPreampGain, I, PreampGain),
+    ROW_NEEDS(Preamp48V, INPUT, inputPreampPhantom, I, PhantomPower),
+    INPUTS(Link, Stlink, I), ROW(Link, SUBGROUP, subgroupStlink, I), ROW(Link, AUX, auxStlink, I),
+    ROW(Link, MATRIX, matrixStlink, I),
+    EVERY_STRIP(Safe, Safe, I), ROW(Safe, FX, fxreturnSafe, I),
+    EVERY_STRIP(Name, Name, I), ROW(Name, MUTEGROUP, mutegroupName, I), ROW(Name, VIEWGROUP, userbankName, I),
+    EVERY_STRIP(Thumb, Thumb, I),
+    EVERY_STRIP(Color, Color, I),
+    ROW(FxTypeid, FXRETURN, fxTypeid, I),
+
+    // Routing.
+    ROW_NEEDS(RoutingABSelect, INPUT, inputRoutingaselect, I, AbSource),
+    ROW_NEEDS(RoutingABSelect, IPADIN, ipadinRoutingaselect, I, AbSource),
+    ROW_NEEDS(RoutingA, INPUT, inputRoutinga, I, AbSource), ROW_NEEDS(RoutingA, IPADIN, ipadinRoutinga, I, AbSource),
+    ROW_NEEDS(RoutingA, TALKBACK, talkbackRouting, I, AbSource),
+    ROW_NEEDS(RoutingB, INPUT, inputRoutingb, I, AbSource), ROW_NEEDS(RoutingB, IPADIN, ipadinRoutingb, I, AbSource),
+    ROW_NEEDS(OutputRouting, XLR, xlrRouting, I, OutputSource),
+    ROW_NEEDS(OutputRouting, HEADPHONE, headphoneRouting, I, OutputSource),
+    ROW_NEEDS(OutputRouting, AES, aesRouting, I, OutputSource),
+    ROW_NEEDS(OutputRouting, IPAD_USB, ipad_usbRouting, I, OutputSource),
+    ROW_NEEDS(OutputRouting, DANTE, danteRouting, I, OutputSource),
+    ROW_NEEDS(TalkbackAssign, SUBGROUP, talkbackSubgroupAssign, ZeroI, Talkback),
+    ROW_NEEDS(TalkbackAssign, AUX, talkbackAuxAssign, ZeroI, Talkback),
+    ROW_NEEDS(TalkbackAssign, MATRIX, talkbackMatrixAssign, ZeroI, Talkback),
+    ROW_NEEDS(TalkbackAssign, MAINOUT, talkbackMainAssign, Zero, Talkback),
+    ROW_NEEDS(IpadRecording, IPADIN, recordbusRouting, I, IpadInterface),
+    ROW(SendSource, AUX, auxSource, I), ROW(SendSource, FXSEND, fxsendSource, I),
+    ROW(UseLrPan, AUX, auxUselrpan, I),
+    ROW(UseLrMute, AUX, auxUselrmute, I), ROW(UseLrMute, FXSEND, fxsendUselrmute, I),
+
+    // Processing.
+    PEQ(EqEnable, PeqEnable), PEQ(EqModel, PeqModel), PEQ(EqLowType, PeqLowType), PEQ(EqHighType, PeqHighType),
+    PEQ(EqLowFreq, PeqLowFreq), PEQ(EqLomidFreq, PeqLomidFreq), PEQ(EqHimidFreq, PeqHimidFreq),
+    PEQ(EqHighFreq, PeqHighFreq),
+    PEQ(EqLowGain, PeqLowGain), PEQ(EqLomidGain, PeqLomidGain), PEQ(EqHimidGain, PeqHimidGain),
+    PEQ(EqHighGain, PeqHighGain),
+    PEQ(EqLowQ, PeqLowQ), PEQ(EqLomidQ, PeqLomidQ), PEQ(EqHimidQ, PeqHimidQ), PEQ(EqHighQ, PeqHighQ),
+    HPF(HpfEnable, HpfEnable), HPF(HpfFreq, HpfFreq), HPF(HpfSlope, HpfSlope),
+    OUTPUT(LpfEnable, LpfEnable, I), OUTPUT(LpfFreq, LpfFreq, I), OUTPUT(LpfSlope, LpfSlope, I),
+    OUTPUT(GeqEnable, GeqEnable, I), OUTPUT(GeqBandGain, GeqBandGain, IN),
+    GATE(GateEnable, GateEnable), GATE(GateModel, GateModel), GATE(GateThresh, GateThresh),
+    GATE(GateAttack, GateAttack), GATE(GateRelease, GateRelease), GATE(GateRange, GateRange),
+    GATE(GateHold, GateHold),
+    COMP(CompEnable, CompEnable), COMP(CompModel, CompModel), COMP(CompGain, CompGain),
+    COMP(CompThresh, CompThresh), COMP(CompAttack, CompAttack), COMP(CompRelease, CompRelease),
+    COMP(CompRatio, CompRatio), COMP(CompKnee, CompKnee),
+    DELAY(DelayEnable, DelayEnable), DELAY(DelayDistance, DelayDistance),
+
+    // Meters.
+    INPUTS(Meter, MeterIn, I), ROW(Meter, FXSEND, fxsendMeterSend, I),
+    ROW_SIDED(Meter, FXRETURN, fxreturnMeterPrefader, I), ROW(Meter, SUBGROUP, subgroupMeterOut, I),
+    ROW(Meter, AUX, auxMeterOut, I), ROW(Meter, MATRIX, matrixMeterOut, I), ROW_SIDED(Meter, MAINOUT, mainoutMeterOut, I),
+    GATE(GateInMeter, MeterGateIn), GATE(GateReductionMeter, MeterGateGainreduce), GATE(GateOutMeter, MeterGateOut),
+    COMP_METER(CompInMeter, MeterCompIn), COMP_METER(CompReductionMeter, MeterCompGainreduce),
+    COMP_METER(CompOutMeter, MeterCompOut),
+
+    // Sends from this channel (n: the destination's instance).
+    AUX_SEND(AuxsendFader, Fader, Fader), AUX_SEND(AuxsendMute, Mute, Mute), AUX_SEND(AuxsendPanOrBal, Pan, Bal),
+    INPUTS(FxsendFader, FxsendFader, IN), INPUTS(FxsendMute, FxsendMute, IN),
+    MATRIX_SEND(MatrixFader, Fader), MATRIX_SEND(MatrixMute, Mute), MATRIX_SEND(MatrixPanOrBal, Pan),
+
+    // Assignments of a channel (n: the group's or bus's instance).
+    INPUTS(SubgroupAssign, SubgroupAssign, IN), ROW(SubgroupAssign, FXRETURN, fxreturnSubgroupAssign, IN),
+    ROW(SubgroupAssign, TALKBACK, talkbackSubgroupAssign, IN),
+    INPUTS(VcaAssign, VcaAssign, IN), ROW(VcaAssign, FXRETURN, fxreturnVcaAssign, IN),
+    ROW(VcaAssign, SUBGROUP, subgroupVcaAssign, IN), ROW(VcaAssign, AUX, auxVcaAssign, IN),
+    ROW(VcaAssign, MATRIX, matrixVcaAssign, IN), ROW(VcaAssign, MAINOUT, mainoutVcaAssign, IN),
+    INPUTS(MutegroupAssign, MutegroupAssign, IN), ROW(MutegroupAssign, FXSEND, fxsendMutegroupAssign, IN),
+    ROW(MutegroupAssign, FXRETURN, fxreturnMutegroupAssign, IN),
+    ROW(MutegroupAssign, SUBGROUP, subgroupMutegroupAssign, IN), ROW(MutegroupAssign, AUX, auxMutegroupAssign, IN),
+    ROW(MutegroupAssign, MATRIX, matrixMutegroupAssign, IN), ROW(MutegroupAssign, MAINOUT, mainoutMutegroupAssign, IN),
+    INPUTS(ViewgroupAssign, UserbankAssign, IN), ROW(ViewgroupAssign, FXRETURN, fxreturnUserbankAssign, IN),
+    ROW(ViewgroupAssign, SUBGROUP, subgroupUserbankAssign, IN), ROW(ViewgroupAssign, VCA, vcaUserbankAssign, IN),
+    INPUTS(LrAssign, Lrassign, I), ROW(LrAssign, FXRETURN, fxreturnLrassign, I),
+    ROW(LrAssign, SUBGROUP, subgroupLrassign, I),
+};
+
+#undef ROW
+#undef ROW_NEEDS
+#undef ROW_SIDED
+#undef EVERY_STRIP
+#undef PEQ
+#undef COMP
+#undef COMP_METER
+#undef HPF
+#undef OUTPUT
+#undef DELAY
+#undef GATE
+#undef INPUTS
+#undef AUX_SEND
+#undef MATRIX_SEND
+
+using Table = std::array<std::array<const Row *, kKinds>, size_t(Fn::Count)>;
+
+// The rows by function and kind, filled once.
+const Table &table()
+{
+    static const Table t = [] {
+        Table filled {};
+        for (const Row &row : kRows)
+            filled[size_t(row.function)][row.kind] = &row;
+        return filled;
+    }();
+    return t;
+}
+
+bool provides(const OrvDevice *device, Needs needs)
+{
+    switch (needs) {
+    case Needs::Nothing: return true;
+    case Needs::AbSource: return device && device->hasAbSource();
+    case Needs::OutputSource: return device && device->hasOutputSource();
+    case Needs::Talkback: return device && device->hasTalkback();
+    case Needs::IpadInterface: return device && device->hasIpadInterface();
+    case Needs::Polarity: return device && device->hasPolarity();
+    case Needs::PreampGain: return device && device->hasPreampGain();
+    case Needs::PhantomPower: return device && device->hasPhantomPower();
+    }
+    return false;
+}
+
+// The parameter of function f for a channel of the kind and instance i, n
+// the function's index; null where the kind has no such row.
+Parameter *resolve(OrvDeviceParameterModel *m, const OrvDevice *device, Fn f, E::OrvChannel kind, int i, int n,
+                   bool right)
+{
+    if (!m || kind < 0 || kind >= kKinds)
+        return nullptr;
+    const Row *row = table()[size_t(f)][kind];
+    if (!row || !provides(device, row->needs))
+        return nullptr;
+    const A::Id id = (right && row->rightAccessor != kNone) ? row->rightAccessor : row->accessor;
+    switch (row->args) {
+    case Args::I: return m->parameterByAccessor(id, i);
+    case Args::Zero: return m->parameterByAccessor(id, 0);
+    case Args::IN: return m->parameterByAccessor(id, i, n);
+    case Args::ZeroI: return m->parameterByAccessor(id, 0, i);
+    }
+    return nullptr;
+}
 
 template <typename Fn>
 ParameterList collect(int count, Fn single)
@@ -29,11 +267,13 @@ ParameterList collect(int count, Fn single)
     return list;
 }
 
-} // namespace
+// Band 0 (low) to 3 (high) of an EQ control whose low band is function low.
+Fn eqBand(Fn low, int band)
+{
+    return Fn(int(low) + band);
+}
 
-// One case per kind, each calling the kind's accessor with the suffix.
-#define CH_CASE(KIND, prefix, suffix, ...) \
-    case E::ORVCHANNEL_##KIND: return m->prefix##suffix(__VA_ARGS__);
+} // namespace
 
 OrvDeviceParameterModel *Channel::validModel() const
 {
@@ -50,189 +290,41 @@ bool Channel::indexBelowCount(int index, OrvEnums::OrvChannel type) const
     return index >= 0 && index < countOf(type);
 }
 
+Parameter *Channel::lookup(ChannelFunction function, int n) const
+{
+    return resolve(validModel(), m_device, function, m_type, m_instance, n, rightSide());
+}
+
+MeterParameter *Channel::meterLookup(ChannelFunction function) const
+{
+    return static_cast<MeterParameter *>(lookup(function));
+}
+
+Parameter *Channel::sendLookup(ChannelFunction function, OrvEnums::OrvChannel destination, int n) const
+{
+    return indexBelowCount(n, destination) ? lookup(function, n) : nullptr;
+}
+
 // --- Strip functions --------------------------------------------------------
 
-Parameter *Channel::faderParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Fader, i)
-    CH_CASE(IPADIN, ipadin, Fader, i)
-    CH_CASE(FXSEND, fxsend, Fader, i)
-    CH_CASE(FXRETURN, fxreturn, Fader, i)
-    CH_CASE(SUBGROUP, subgroup, Fader, i)
-    CH_CASE(AUX, aux, Fader, i)
-    CH_CASE(VCA, vca, Fader, i)
-    CH_CASE(MATRIX, matrix, Fader, i)
-    CH_CASE(SOLO, solo, Fader, 0)
-    CH_CASE(TALKBACK, talkback, Fader, 0)
-    CH_CASE(MAINOUT, mainout, Fader, 0)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::muteParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Mute, i)
-    CH_CASE(IPADIN, ipadin, Mute, i)
-    CH_CASE(FXSEND, fxsend, Mute, i)
-    CH_CASE(FXRETURN, fxreturn, Mute, i)
-    CH_CASE(SUBGROUP, subgroup, Mute, i)
-    CH_CASE(AUX, aux, Mute, i)
-    CH_CASE(VCA, vca, Mute, i)
-    CH_CASE(MATRIX, matrix, Mute, i)
-    CH_CASE(MAINOUT, mainout, Mute, 0)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::soloParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Solo, i)
-    CH_CASE(IPADIN, ipadin, Solo, i)
-    CH_CASE(FXSEND, fxsend, Solo, i)
-    CH_CASE(FXRETURN, fxreturn, Solo, i)
-    CH_CASE(SUBGROUP, subgroup, Solo, i)
-    CH_CASE(AUX, aux, Solo, i)
-    CH_CASE(VCA, vca, Solo, i)
-    CH_CASE(MATRIX, matrix, Solo, i)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::panOrBalParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Pan, i)
-    CH_CASE(IPADIN, ipadin, Pan, i)
-    CH_CASE(FXRETURN, fxreturn, Bal, i)
-    CH_CASE(SUBGROUP, subgroup, Pan, i)
-    CH_CASE(MAINOUT, mainout, Bal, 0)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::trimParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Trim, i)
-    CH_CASE(IPADIN, ipadin, Trim, i)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::polarityParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    if (m_type == E::ORVCHANNEL_INPUT)
-        return m->inputInvert(m_instance);
-    if (m_type == E::ORVCHANNEL_IPADIN && m_device && m_device->hasPolarity())
-        return m->ipadinInvert(m_instance);
-    return nullptr;
-}
-
-Parameter *Channel::preAmpGainParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m || m_type != E::ORVCHANNEL_INPUT || !m_device || !m_device->hasPreampGain())
-        return nullptr;
-    return m->inputPreampGain(m_instance);
-}
-
-Parameter *Channel::preAmp48VParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m || m_type != E::ORVCHANNEL_INPUT || !m_device || !m_device->hasPhantomPower())
-        return nullptr;
-    return m->inputPreampPhantom(m_instance);
-}
-
-Parameter *Channel::linkParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Stlink, i)
-    CH_CASE(IPADIN, ipadin, Stlink, i)
-    CH_CASE(SUBGROUP, subgroup, Stlink, i)
-    CH_CASE(AUX, aux, Stlink, i)
-    CH_CASE(MATRIX, matrix, Stlink, i)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::safeParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Safe, i)
-    CH_CASE(IPADIN, ipadin, Safe, i)
-    CH_CASE(FXSEND, fxsend, Safe, i)
-    CH_CASE(FXRETURN, fxreturn, Safe, i)
-    CH_CASE(SUBGROUP, subgroup, Safe, i)
-    CH_CASE(AUX, aux, Safe, i)
-    CH_CASE(VCA, vca, Safe, i)
-    CH_CASE(MATRIX, matrix, Safe, i)
-    CH_CASE(MAINOUT, mainout, Safe, i)
-    CH_CASE(FX, fxreturn, Safe, i)
-    default: return nullptr;
-    }
-}
+Parameter *Channel::faderParameter() const { return lookup(Fn::Fader); }
+Parameter *Channel::muteParameter() const { return lookup(Fn::Mute); }
+Parameter *Channel::soloParameter() const { return lookup(Fn::Solo); }
+Parameter *Channel::panOrBalParameter() const { return lookup(Fn::PanOrBal); }
+Parameter *Channel::trimParameter() const { return lookup(Fn::Trim); }
+Parameter *Channel::polarityParameter() const { return lookup(Fn::Polarity); }
+Parameter *Channel::preAmpGainParameter() const { return lookup(Fn::PreampGain); }
+Parameter *Channel::preAmp48VParameter() const { return lookup(Fn::Preamp48V); }
+Parameter *Channel::linkParameter() const { return lookup(Fn::Link); }
+Parameter *Channel::safeParameter() const { return lookup(Fn::Safe); }
+Parameter *Channel::imageIndexParameter() const { return lookup(Fn::Thumb); }
+Parameter *Channel::colorIndexParameter() const { return lookup(Fn::Color); }
 
 Parameter *Channel::nameParameter() const
 {
     if (m_nameParameter)
         return m_nameParameter;
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-
-    const int i = m_instance;
-    Parameter *found = nullptr;
-    switch (m_type) {
-    case E::ORVCHANNEL_INPUT: found = m->inputName(i); break;
-    case E::ORVCHANNEL_IPADIN: found = m->ipadinName(i); break;
-    case E::ORVCHANNEL_FXSEND: found = m->fxsendName(i); break;
-    case E::ORVCHANNEL_FXRETURN: found = m->fxreturnName(i); break;
-    case E::ORVCHANNEL_SUBGROUP: found = m->subgroupName(i); break;
-    case E::ORVCHANNEL_AUX: found = m->auxName(i); break;
-    case E::ORVCHANNEL_VCA: found = m->vcaName(i); break;
-    case E::ORVCHANNEL_MATRIX: found = m->matrixName(i); break;
-    case E::ORVCHANNEL_MAINOUT: found = m->mainoutName(i); break;
-    case E::ORVCHANNEL_MUTEGROUP: found = m->mutegroupName(i); break;
-    case E::ORVCHANNEL_VIEWGROUP: found = m->userbankName(i); break;
-    default:
-        m_nameParameter = nullptr;
-        return nullptr;
-    }
+    Parameter *found = lookup(Fn::Name);
     if (!found)
         return nullptr;
 
@@ -247,277 +339,58 @@ Parameter *Channel::nameParameter() const
     return found;
 }
 
-Parameter *Channel::imageIndexParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Thumb, i)
-    CH_CASE(IPADIN, ipadin, Thumb, i)
-    CH_CASE(FXSEND, fxsend, Thumb, i)
-    CH_CASE(FXRETURN, fxreturn, Thumb, i)
-    CH_CASE(SUBGROUP, subgroup, Thumb, i)
-    CH_CASE(AUX, aux, Thumb, i)
-    CH_CASE(VCA, vca, Thumb, i)
-    CH_CASE(MATRIX, matrix, Thumb, i)
-    CH_CASE(MAINOUT, mainout, Thumb, i)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::colorIndexParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Color, i)
-    CH_CASE(IPADIN, ipadin, Color, i)
-    CH_CASE(FXSEND, fxsend, Color, i)
-    CH_CASE(FXRETURN, fxreturn, Color, i)
-    CH_CASE(SUBGROUP, subgroup, Color, i)
-    CH_CASE(AUX, aux, Color, i)
-    CH_CASE(VCA, vca, Color, i)
-    CH_CASE(MATRIX, matrix, Color, i)
-    CH_CASE(MAINOUT, mainout, Color, i)
-    default: return nullptr;
-    }
-}
-
+// An effects send answers its return's effect type, when the return exists.
 Parameter *Channel::fxTypeidParameter() const
 {
     OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    if (m_type == E::ORVCHANNEL_FXRETURN)
-        return m->fxTypeid(m_instance);
-    if (m_type == E::ORVCHANNEL_FXSEND) {
+    if (m && m_type == E::ORVCHANNEL_FXSEND) {
         Channel *fxReturn = fxReturnChannel();
-        if (fxReturn && fxReturn->isValid())
-            return m->fxTypeid(m_instance);
+        return (fxReturn && fxReturn->isValid()) ? m->fxTypeid(m_instance) : nullptr;
     }
-    return nullptr;
+    return lookup(Fn::FxTypeid);
 }
 
 // --- Routing ----------------------------------------------------------------
 
-Parameter *Channel::inputRoutingABSelectParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m || !m_device || !m_device->hasAbSource())
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Routingaselect, i)
-    CH_CASE(IPADIN, ipadin, Routingaselect, i)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::inputRoutingASourceParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m || !m_device || !m_device->hasAbSource())
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Routinga, i)
-    CH_CASE(IPADIN, ipadin, Routinga, i)
-    CH_CASE(TALKBACK, talkback, Routing, i)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::inputRoutingBSourceParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m || !m_device || !m_device->hasAbSource())
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, Routingb, i)
-    CH_CASE(IPADIN, ipadin, Routingb, i)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::outputRoutingSourceParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m || !m_device || !m_device->hasOutputSource())
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(XLR, xlr, Routing, i)
-    CH_CASE(HEADPHONE, headphone, Routing, i)
-    CH_CASE(AES, aes, Routing, i)
-    CH_CASE(IPAD_USB, ipad_usb, Routing, i)
-    CH_CASE(DANTE, dante, Routing, i)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::talkbackAssignSourceParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m || !m_device || !m_device->hasTalkback())
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    case E::ORVCHANNEL_SUBGROUP: return m->talkbackSubgroupAssign(0, i);
-    case E::ORVCHANNEL_AUX: return m->talkbackAuxAssign(0, i);
-    case E::ORVCHANNEL_MATRIX: return m->talkbackMatrixAssign(0, i);
-    case E::ORVCHANNEL_MAINOUT: return m->talkbackMainAssign(0);
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::iPadRecordingSourceParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m || !m_device || !m_device->hasIpadInterface() || m_type != E::ORVCHANNEL_IPADIN)
-        return nullptr;
-    return m->recordbusRouting(m_instance);
-}
-
-Parameter *Channel::sendSourceParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(AUX, aux, Source, i)
-    CH_CASE(FXSEND, fxsend, Source, i)
-    default: return nullptr;
-    }
-}
-
-Parameter *Channel::useLrPanParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    return (m && m_type == E::ORVCHANNEL_AUX) ? m->auxUselrpan(m_instance) : nullptr;
-}
-
-Parameter *Channel::useLrMuteParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(AUX, aux, Uselrmute, i)
-    CH_CASE(FXSEND, fxsend, Uselrmute, i)
-    default: return nullptr;
-    }
-}
+Parameter *Channel::inputRoutingABSelectParameter() const { return lookup(Fn::RoutingABSelect); }
+Parameter *Channel::inputRoutingASourceParameter() const { return lookup(Fn::RoutingA); }
+Parameter *Channel::inputRoutingBSourceParameter() const { return lookup(Fn::RoutingB); }
+Parameter *Channel::outputRoutingSourceParameter() const { return lookup(Fn::OutputRouting); }
+Parameter *Channel::talkbackAssignSourceParameter() const { return lookup(Fn::TalkbackAssign); }
+Parameter *Channel::iPadRecordingSourceParameter() const { return lookup(Fn::IpadRecording); }
+Parameter *Channel::sendSourceParameter() const { return lookup(Fn::SendSource); }
+Parameter *Channel::useLrPanParameter() const { return lookup(Fn::UseLrPan); }
+Parameter *Channel::useLrMuteParameter() const { return lookup(Fn::UseLrMute); }
 
 // --- Processing -------------------------------------------------------------
 
-// Kinds with a parametric EQ.
-#define CH_PEQ(suffix) \
-    switch (m_type) { \
-    CH_CASE(INPUT, input, suffix, i) \
-    CH_CASE(IPADIN, ipadin, suffix, i) \
-    CH_CASE(FXRETURN, fxreturn, suffix, i) \
-    CH_CASE(SUBGROUP, subgroup, suffix, i) \
-    CH_CASE(AUX, aux, suffix, i) \
-    CH_CASE(MATRIX, matrix, suffix, i) \
-    CH_CASE(MAINOUT, mainout, suffix, i) \
-    default: return nullptr; \
-    }
+Parameter *Channel::eqEnableParameter() const { return lookup(Fn::EqEnable); }
+Parameter *Channel::eqModelParameter() const { return lookup(Fn::EqModel); }
 
-// Kinds with a compressor.
-#define CH_COMP(suffix) \
-    switch (m_type) { \
-    CH_CASE(INPUT, input, suffix, i) \
-    CH_CASE(IPADIN, ipadin, suffix, i) \
-    CH_CASE(SUBGROUP, subgroup, suffix, i) \
-    CH_CASE(AUX, aux, suffix, i) \
-    CH_CASE(MATRIX, matrix, suffix, i) \
-    CH_CASE(MAINOUT, mainout, suffix, i) \
-    default: return nullptr; \
-    }
-
-// Kinds with a high-pass filter.
-#define CH_HPF(suffix) \
-    switch (m_type) { \
-    CH_CASE(INPUT, input, suffix, i) \
-    CH_CASE(AUX, aux, suffix, i) \
-    CH_CASE(MATRIX, matrix, suffix, i) \
-    CH_CASE(MAINOUT, mainout, suffix, i) \
-    default: return nullptr; \
-    }
-
-// Output kinds: low-pass filter and graphic EQ.
-#define CH_OUTPUT(suffix, ...) \
-    switch (m_type) { \
-    CH_CASE(AUX, aux, suffix, __VA_ARGS__) \
-    CH_CASE(MATRIX, matrix, suffix, __VA_ARGS__) \
-    CH_CASE(MAINOUT, mainout, suffix, __VA_ARGS__) \
-    default: return nullptr; \
-    }
-
-// Kinds with an alignment delay.
-#define CH_DELAY(suffix) \
-    switch (m_type) { \
-    CH_CASE(AUX, aux, suffix, i) \
-    CH_CASE(MATRIX, matrix, suffix, i) \
-    CH_CASE(MONITOR, monitor, suffix, i) \
-    CH_CASE(MAINOUT, mainout, suffix, i) \
-    default: return nullptr; \
-    }
-
-// Defines a processing operation without argument.
-#define CH_PROCESSING(operation, family, suffix) \
-    Parameter *Channel::operation() const \
-    { \
-        OrvDeviceParameterModel *m = validModel(); \
-        if (!m) \
-            return nullptr; \
-        const int i = m_instance; \
-        family(suffix) \
-    }
-
-CH_PROCESSING(eqEnableParameter, CH_PEQ, PeqEnable)
-CH_PROCESSING(eqModelParameter, CH_PEQ, PeqModel)
-
+// Only the outer bands have a type.
 Parameter *Channel::eqTypeParameter(int band) const
 {
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
     switch (band) {
-    case 0: CH_PEQ(PeqLowType)
-    case 3: CH_PEQ(PeqHighType)
+    case 0: return lookup(Fn::EqLowType);
+    case 3: return lookup(Fn::EqHighType);
     default: return nullptr;
     }
 }
 
-// Defines a control of every parametric EQ band, band 0 (low) to 3 (high).
-#define CH_PEQ_BANDS(operation, control) \
-    Parameter *Channel::operation(int band) const \
-    { \
-        OrvDeviceParameterModel *m = validModel(); \
-        if (!m) \
-            return nullptr; \
-        const int i = m_instance; \
-        switch (band) { \
-        case 0: CH_PEQ(PeqLow##control) \
-        case 1: CH_PEQ(PeqLomid##control) \
-        case 2: CH_PEQ(PeqHimid##control) \
-        case 3: CH_PEQ(PeqHigh##control) \
-        default: return nullptr; \
-        } \
-    }
+Parameter *Channel::eqFrequencyParameter(int band) const
+{
+    return band >= 0 && band < kEqBands ? lookup(eqBand(Fn::EqLowFreq, band)) : nullptr;
+}
 
-CH_PEQ_BANDS(eqFrequencyParameter, Freq)
-CH_PEQ_BANDS(eqGainParameter, Gain)
-CH_PEQ_BANDS(eqQParameter, Q)
+Parameter *Channel::eqGainParameter(int band) const
+{
+    return band >= 0 && band < kEqBands ? lookup(eqBand(Fn::EqLowGain, band)) : nullptr;
+}
+
+Parameter *Channel::eqQParameter(int band) const
+{
+    return band >= 0 && band < kEqBands ? lookup(eqBand(Fn::EqLowQ, band)) : nullptr;
+}
 
 ParameterList Channel::eqTypeParameters() const
 {
@@ -539,24 +412,17 @@ ParameterList Channel::eqQParameters() const
     return collect(kEqBands, [this](int band) { return eqQParameter(band); });
 }
 
-CH_PROCESSING(hpfEnableParameter, CH_HPF, HpfEnable)
-CH_PROCESSING(hpfFrequencyParameter, CH_HPF, HpfFreq)
-CH_PROCESSING(hpfSlopeParameter, CH_HPF, HpfSlope)
-
-#define CH_OUTPUT_I(suffix) CH_OUTPUT(suffix, i)
-CH_PROCESSING(lpfEnableParameter, CH_OUTPUT_I, LpfEnable)
-CH_PROCESSING(lpfFrequencyParameter, CH_OUTPUT_I, LpfFreq)
-CH_PROCESSING(lpfSlopeParameter, CH_OUTPUT_I, LpfSlope)
-CH_PROCESSING(geqEnableParameter, CH_OUTPUT_I, GeqEnable)
-#undef CH_OUTPUT_I
+Parameter *Channel::hpfEnableParameter() const { return lookup(Fn::HpfEnable); }
+Parameter *Channel::hpfFrequencyParameter() const { return lookup(Fn::HpfFreq); }
+Parameter *Channel::hpfSlopeParameter() const { return lookup(Fn::HpfSlope); }
+Parameter *Channel::lpfEnableParameter() const { return lookup(Fn::LpfEnable); }
+Parameter *Channel::lpfFrequencyParameter() const { return lookup(Fn::LpfFreq); }
+Parameter *Channel::lpfSlopeParameter() const { return lookup(Fn::LpfSlope); }
+Parameter *Channel::geqEnableParameter() const { return lookup(Fn::GeqEnable); }
 
 Parameter *Channel::geqGainParameter(int band) const
 {
-    OrvDeviceParameterModel *m = validModel();
-    if (!m || band < 0 || band >= kGraphicEqBands)
-        return nullptr;
-    const int i = m_instance;
-    CH_OUTPUT(GeqBandGain, i, band)
+    return band >= 0 && band < kGraphicEqBands ? lookup(Fn::GeqBandGain, band) : nullptr;
 }
 
 ParameterList Channel::geqGainParameters() const
@@ -566,106 +432,36 @@ ParameterList Channel::geqGainParameters() const
 
 bool Channel::hasDynamics() const
 {
-    OrvDeviceParameterModel *m = validModel();
-    if (m && m_type == E::ORVCHANNEL_INPUT && m->inputGateEnable(m_instance))
-        return true;
-    return hasCompressor();
+    return hasGate() || hasCompressor();
 }
 
-// Only inputs have a gate.
-#define CH_GATE(operation, suffix) \
-    Parameter *Channel::operation() const \
-    { \
-        OrvDeviceParameterModel *m = validModel(); \
-        return (m && m_type == E::ORVCHANNEL_INPUT) ? m->input##suffix(m_instance) : nullptr; \
-    }
-
-CH_GATE(gateEnableParameter, GateEnable)
-CH_GATE(gateModelParameter, GateModel)
-CH_GATE(gateThreshParameter, GateThresh)
-CH_GATE(gateAttackParameter, GateAttack)
-CH_GATE(gateReleaseParameter, GateRelease)
-CH_GATE(gateRangeParameter, GateRange)
-CH_GATE(gateHoldParameter, GateHold)
-
-CH_PROCESSING(compEnableParameter, CH_COMP, CompEnable)
-CH_PROCESSING(compModelParameter, CH_COMP, CompModel)
-CH_PROCESSING(compGainParameter, CH_COMP, CompGain)
-CH_PROCESSING(compThreshParameter, CH_COMP, CompThresh)
-CH_PROCESSING(compAttackParameter, CH_COMP, CompAttack)
-CH_PROCESSING(compReleaseParameter, CH_COMP, CompRelease)
-CH_PROCESSING(compRatioParameter, CH_COMP, CompRatio)
-CH_PROCESSING(compKneeParameter, CH_COMP, CompKnee)
-
-CH_PROCESSING(alignmentDelayEnableParameter, CH_DELAY, DelayEnable)
-CH_PROCESSING(alignmentDelayDistanceParameter, CH_DELAY, DelayDistance)
+Parameter *Channel::gateEnableParameter() const { return lookup(Fn::GateEnable); }
+Parameter *Channel::gateModelParameter() const { return lookup(Fn::GateModel); }
+Parameter *Channel::gateThreshParameter() const { return lookup(Fn::GateThresh); }
+Parameter *Channel::gateAttackParameter() const { return lookup(Fn::GateAttack); }
+Parameter *Channel::gateReleaseParameter() const { return lookup(Fn::GateRelease); }
+Parameter *Channel::gateRangeParameter() const { return lookup(Fn::GateRange); }
+Parameter *Channel::gateHoldParameter() const { return lookup(Fn::GateHold); }
+Parameter *Channel::compEnableParameter() const { return lookup(Fn::CompEnable); }
+Parameter *Channel::compModelParameter() const { return lookup(Fn::CompModel); }
+Parameter *Channel::compGainParameter() const { return lookup(Fn::CompGain); }
+Parameter *Channel::compThreshParameter() const { return lookup(Fn::CompThresh); }
+Parameter *Channel::compAttackParameter() const { return lookup(Fn::CompAttack); }
+Parameter *Channel::compReleaseParameter() const { return lookup(Fn::CompRelease); }
+Parameter *Channel::compRatioParameter() const { return lookup(Fn::CompRatio); }
+Parameter *Channel::compKneeParameter() const { return lookup(Fn::CompKnee); }
+Parameter *Channel::alignmentDelayEnableParameter() const { return lookup(Fn::DelayEnable); }
+Parameter *Channel::alignmentDelayDistanceParameter() const { return lookup(Fn::DelayDistance); }
 
 // --- Meters -----------------------------------------------------------------
 
-// The right side of an always-stereo channel reads the "_r" meter, the strip
-// as a whole and the left side the "_l" one.
-#define CH_SIDED(KIND, prefix, suffix) \
-    case E::ORVCHANNEL_##KIND: \
-        return rightSide() ? m->prefix##suffix##_r(i) : m->prefix##suffix##_l(i);
-
-MeterParameter *Channel::meterParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    if (!m)
-        return nullptr;
-    const int i = m_instance;
-    switch (m_type) {
-    CH_CASE(INPUT, input, MeterIn, i)
-    CH_CASE(IPADIN, ipadin, MeterIn, i)
-    CH_CASE(FXSEND, fxsend, MeterSend, i)
-    CH_SIDED(FXRETURN, fxreturn, MeterPrefader)
-    CH_CASE(SUBGROUP, subgroup, MeterOut, i)
-    CH_CASE(AUX, aux, MeterOut, i)
-    CH_CASE(MATRIX, matrix, MeterOut, i)
-    CH_SIDED(MAINOUT, mainout, MeterOut)
-    default: return nullptr;
-    }
-}
-
-MeterParameter *Channel::gateInputMeterParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    return (m && m_type == E::ORVCHANNEL_INPUT) ? m->inputMeterGateIn(m_instance) : nullptr;
-}
-
-MeterParameter *Channel::gateReductionMeterParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    return (m && m_type == E::ORVCHANNEL_INPUT) ? m->inputMeterGateGainreduce(m_instance) : nullptr;
-}
-
-MeterParameter *Channel::gateOutputMeterParameter() const
-{
-    OrvDeviceParameterModel *m = validModel();
-    return (m && m_type == E::ORVCHANNEL_INPUT) ? m->inputMeterGateOut(m_instance) : nullptr;
-}
-
-#define CH_COMP_METER(operation, suffix) \
-    MeterParameter *Channel::operation() const \
-    { \
-        OrvDeviceParameterModel *m = validModel(); \
-        if (!m) \
-            return nullptr; \
-        const int i = m_instance; \
-        switch (m_type) { \
-        CH_CASE(INPUT, input, suffix, i) \
-        CH_CASE(IPADIN, ipadin, suffix, i) \
-        CH_CASE(SUBGROUP, subgroup, suffix, i) \
-        CH_CASE(AUX, aux, suffix, i) \
-        CH_CASE(MATRIX, matrix, suffix, i) \
-        CH_SIDED(MAINOUT, mainout, suffix) \
-        default: return nullptr; \
-        } \
-    }
-
-CH_COMP_METER(compInputMeterParameter, MeterCompIn)
-CH_COMP_METER(compReductionMeterParameter, MeterCompGainreduce)
-CH_COMP_METER(compOutputMeterParameter, MeterCompOut)
+MeterParameter *Channel::meterParameter() const { return meterLookup(Fn::Meter); }
+MeterParameter *Channel::gateInputMeterParameter() const { return meterLookup(Fn::GateInMeter); }
+MeterParameter *Channel::gateReductionMeterParameter() const { return meterLookup(Fn::GateReductionMeter); }
+MeterParameter *Channel::gateOutputMeterParameter() const { return meterLookup(Fn::GateOutMeter); }
+MeterParameter *Channel::compInputMeterParameter() const { return meterLookup(Fn::CompInMeter); }
+MeterParameter *Channel::compReductionMeterParameter() const { return meterLookup(Fn::CompReductionMeter); }
+MeterParameter *Channel::compOutputMeterParameter() const { return meterLookup(Fn::CompOutMeter); }
 
 ParameterList Channel::stripMeterParameters() const
 {
@@ -705,53 +501,26 @@ ParameterList Channel::gateMeterParameters() const
 
 // --- Sends from this channel ------------------------------------------------
 
-#define CH_SEND(operation, DEST, argument, ...) \
-    Parameter *Channel::operation(int argument) const \
-    { \
-        OrvDeviceParameterModel *m = validModel(); \
-        if (!m || !indexBelowCount(argument, E::ORVCHANNEL_##DEST)) \
-            return nullptr; \
-        const int i = m_instance; \
-        const int n = argument; \
-        switch (m_type) { \
-        __VA_ARGS__ \
-        default: return nullptr; \
-        } \
-    }
-
-CH_SEND(auxsendFaderParameter, AUX, aux,
-        CH_CASE(INPUT, input, AuxsendFader, i, n)
-        CH_CASE(IPADIN, ipadin, AuxsendFader, i, n)
-        CH_CASE(FXRETURN, fxreturn, AuxsendFader, i, n))
-CH_SEND(auxsendMuteParameter, AUX, aux,
-        CH_CASE(INPUT, input, AuxsendMute, i, n)
-        CH_CASE(IPADIN, ipadin, AuxsendMute, i, n)
-        CH_CASE(FXRETURN, fxreturn, AuxsendMute, i, n))
-CH_SEND(auxsendPanOrBalParameter, AUX, aux,
-        CH_CASE(INPUT, input, AuxsendPan, i, n)
-        CH_CASE(IPADIN, ipadin, AuxsendPan, i, n)
-        CH_CASE(FXRETURN, fxreturn, AuxsendBal, i, n))
-CH_SEND(fxsendFaderParameter, FXSEND, fx,
-        CH_CASE(INPUT, input, FxsendFader, i, n)
-        CH_CASE(IPADIN, ipadin, FxsendFader, i, n))
-CH_SEND(fxsendMuteParameter, FXSEND, fx,
-        CH_CASE(INPUT, input, FxsendMute, i, n)
-        CH_CASE(IPADIN, ipadin, FxsendMute, i, n))
-CH_SEND(matrixFaderParameter, MATRIX, matrix,
-        CH_CASE(SUBGROUP, subgroup, MatrixFader, i, n)
-        CH_CASE(AUX, aux, MatrixFader, i, n)
-        case E::ORVCHANNEL_MAINOUT:
-            return rightSide() ? m->mainoutMatrix_rFader(i, n) : m->mainoutMatrix_lFader(i, n);)
-CH_SEND(matrixMuteParameter, MATRIX, matrix,
-        CH_CASE(SUBGROUP, subgroup, MatrixMute, i, n)
-        CH_CASE(AUX, aux, MatrixMute, i, n)
-        case E::ORVCHANNEL_MAINOUT:
-            return rightSide() ? m->mainoutMatrix_rMute(i, n) : m->mainoutMatrix_lMute(i, n);)
-CH_SEND(matrixPanOrBalParameter, MATRIX, matrix,
-        CH_CASE(SUBGROUP, subgroup, MatrixPan, i, n)
-        CH_CASE(AUX, aux, MatrixPan, i, n)
-        case E::ORVCHANNEL_MAINOUT:
-            return rightSide() ? m->mainoutMatrix_rPan(i, n) : m->mainoutMatrix_lPan(i, n);)
+Parameter *Channel::auxsendFaderParameter(int aux) const { return sendLookup(Fn::AuxsendFader, E::ORVCHANNEL_AUX, aux); }
+Parameter *Channel::auxsendMuteParameter(int aux) const { return sendLookup(Fn::AuxsendMute, E::ORVCHANNEL_AUX, aux); }
+Parameter *Channel::auxsendPanOrBalParameter(int aux) const
+{
+    return sendLookup(Fn::AuxsendPanOrBal, E::ORVCHANNEL_AUX, aux);
+}
+Parameter *Channel::fxsendFaderParameter(int fx) const { return sendLookup(Fn::FxsendFader, E::ORVCHANNEL_FXSEND, fx); }
+Parameter *Channel::fxsendMuteParameter(int fx) const { return sendLookup(Fn::FxsendMute, E::ORVCHANNEL_FXSEND, fx); }
+Parameter *Channel::matrixFaderParameter(int matrix) const
+{
+    return sendLookup(Fn::MatrixFader, E::ORVCHANNEL_MATRIX, matrix);
+}
+Parameter *Channel::matrixMuteParameter(int matrix) const
+{
+    return sendLookup(Fn::MatrixMute, E::ORVCHANNEL_MATRIX, matrix);
+}
+Parameter *Channel::matrixPanOrBalParameter(int matrix) const
+{
+    return sendLookup(Fn::MatrixPanOrBal, E::ORVCHANNEL_MATRIX, matrix);
+}
 
 ParameterList Channel::auxSendFaderParameters() const
 {
@@ -896,59 +665,13 @@ Parameter *Channel::faderParameterForMasterChannel(Channel *masterChannel) const
 Parameter *Channel::assignmentOf(OrvDeviceParameterModel *m, OrvEnums::OrvChannel masterType,
                                  OrvEnums::OrvChannel assignedType, int i, int n)
 {
-    if (!m)
-        return nullptr;
     switch (masterType) {
-    case E::ORVCHANNEL_SUBGROUP:
-        switch (assignedType) {
-        CH_CASE(INPUT, input, SubgroupAssign, i, n)
-        CH_CASE(IPADIN, ipadin, SubgroupAssign, i, n)
-        CH_CASE(FXRETURN, fxreturn, SubgroupAssign, i, n)
-        CH_CASE(TALKBACK, talkback, SubgroupAssign, i, n)
-        default: return nullptr;
-        }
-    case E::ORVCHANNEL_VCA:
-        switch (assignedType) {
-        CH_CASE(INPUT, input, VcaAssign, i, n)
-        CH_CASE(IPADIN, ipadin, VcaAssign, i, n)
-        CH_CASE(FXRETURN, fxreturn, VcaAssign, i, n)
-        CH_CASE(SUBGROUP, subgroup, VcaAssign, i, n)
-        CH_CASE(AUX, aux, VcaAssign, i, n)
-        CH_CASE(MATRIX, matrix, VcaAssign, i, n)
-        CH_CASE(MAINOUT, mainout, VcaAssign, i, n)
-        default: return nullptr;
-        }
-    case E::ORVCHANNEL_MUTEGROUP:
-        switch (assignedType) {
-        CH_CASE(INPUT, input, MutegroupAssign, i, n)
-        CH_CASE(IPADIN, ipadin, MutegroupAssign, i, n)
-        CH_CASE(FXSEND, fxsend, MutegroupAssign, i, n)
-        CH_CASE(FXRETURN, fxreturn, MutegroupAssign, i, n)
-        CH_CASE(SUBGROUP, subgroup, MutegroupAssign, i, n)
-        CH_CASE(AUX, aux, MutegroupAssign, i, n)
-        CH_CASE(MATRIX, matrix, MutegroupAssign, i, n)
-        CH_CASE(MAINOUT, mainout, MutegroupAssign, i, n)
-        default: return nullptr;
-        }
-    case E::ORVCHANNEL_VIEWGROUP:
-        switch (assignedType) {
-        CH_CASE(INPUT, input, UserbankAssign, i, n)
-        CH_CASE(IPADIN, ipadin, UserbankAssign, i, n)
-        CH_CASE(FXRETURN, fxreturn, UserbankAssign, i, n)
-        CH_CASE(SUBGROUP, subgroup, UserbankAssign, i, n)
-        CH_CASE(VCA, vca, UserbankAssign, i, n)
-        default: return nullptr;
-        }
-    case E::ORVCHANNEL_MAINOUT:
-        switch (assignedType) {
-        CH_CASE(INPUT, input, Lrassign, i)
-        CH_CASE(IPADIN, ipadin, Lrassign, i)
-        CH_CASE(FXRETURN, fxreturn, Lrassign, i)
-        CH_CASE(SUBGROUP, subgroup, Lrassign, i)
-        default: return nullptr;
-        }
-    default:
-        return nullptr;
+    case E::ORVCHANNEL_SUBGROUP: return resolve(m, nullptr, Fn::SubgroupAssign, assignedType, i, n, false);
+    case E::ORVCHANNEL_VCA: return resolve(m, nullptr, Fn::VcaAssign, assignedType, i, n, false);
+    case E::ORVCHANNEL_MUTEGROUP: return resolve(m, nullptr, Fn::MutegroupAssign, assignedType, i, n, false);
+    case E::ORVCHANNEL_VIEWGROUP: return resolve(m, nullptr, Fn::ViewgroupAssign, assignedType, i, n, false);
+    case E::ORVCHANNEL_MAINOUT: return resolve(m, nullptr, Fn::LrAssign, assignedType, i, n, false);
+    default: return nullptr;
     }
 }
 

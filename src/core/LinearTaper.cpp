@@ -8,7 +8,7 @@ LinearTaper::LinearTaper(QObject *parent, float min, float max)
 
 float LinearTaper::valueFromPercent(float percent)
 {
-    if (!m_valid || percent <= 0.0f)
+    if (!m_valid || !(percent > 0.0f))
         return m_minimum;
     if (percent >= 1.0f)
         return m_maximum;
@@ -17,7 +17,7 @@ float LinearTaper::valueFromPercent(float percent)
 
 float LinearTaper::percentFromValue(float value)
 {
-    if (!m_valid || value <= m_minimum)
+    if (!m_valid || !(value > m_minimum))
         return 0.0f;
     if (value >= m_maximum)
         return 1.0f;

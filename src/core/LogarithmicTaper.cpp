@@ -31,7 +31,7 @@ void LogarithmicTaper::setMinumumMaximum(float min, float max)
 
 float LogarithmicTaper::valueFromPercent(float percent)
 {
-    if (!m_valid || percent <= 0.0f)
+    if (!m_valid || !(percent > 0.0f))
         return m_minimum;
     if (percent >= 1.0f)
         return m_maximum;
@@ -40,7 +40,7 @@ float LogarithmicTaper::valueFromPercent(float percent)
 
 float LogarithmicTaper::percentFromValue(float value)
 {
-    if (!m_valid || value <= m_minimum)
+    if (!m_valid || !(value > m_minimum))
         return 0.0f;
     if (value >= m_maximum)
         return 1.0f;

@@ -169,46 +169,33 @@ void OrvDevice::rename(const QString &newName)
     emit trigger_name_change(record);
 }
 
-void OrvDevice::applyCurrentShow(Show *show, QObject *showObject)
+bool OrvDevice::replaceCurrentShow(Show *show, QObject *showObject, SummaryReader reader)
 {
     if (show == m_currentShow)
-        return;
+        return false;
     if (m_currentShowObject)
         disconnect(m_currentShowObject, nullptr, this, nullptr);
     m_currentShow = show;
     m_currentShowObject = showObject;
-    if (m_currentShowObject) {
-        // By signature: the show's class lives in a layer above this one.
-        connect(m_currentShowObject, SIGNAL(snapshotLoadDidStart()), this, SIGNAL(snapshotLoadDidStart()));
-        connect(m_currentShowObject, SIGNAL(snapshotLoadDidEnd()), this, SIGNAL(snapshotLoadDidEnd()));
-        connect(m_currentShowObject, SIGNAL(crcChanged()), this, SLOT(refreshShowSummary()));
-        connect(m_currentShowObject, SIGNAL(deviceModelChanged()), this, SLOT(refreshShowSummary()));
-    }
+    m_currentShowSummaryReader = std::move(reader);
+    return true;
+}
+
+void OrvDevice::currentShowReplaced()
+{
     refreshShowSummary();
     emit currentShowChanged();
 }
 
-OrvDevice::ShowSummary OrvDevice::summaryOf(const QObject *showObject)
-{
-    ShowSummary summary;
-    if (showObject) {
-        summary.present = true;
-        summary.crc = showObject->property("crc").toUInt();
-        summary.model = showObject->property("deviceModel").toInt();
-    }
-    return summary;
-}
-
 void OrvDevice::refreshShowSummary()
 {
-    const ShowSummary summary = summaryOf(m_currentShowObject);
+    const ShowSummary summary = m_currentShowSummaryReader ? m_currentShowSummaryReader() : ShowSummary();
     QMutexLocker lock(&m_showSummaryMutex);
     m_showSummary = summary;
 }
 
-void OrvDevice::applyPushedShow(Show *show, QObject *showObject)
+void OrvDevice::applyPushedShow(Show *show, const ShowSummary &summary)
 {
-    const ShowSummary summary = summaryOf(showObject);
     m_pushedShow = show;
     QMutexLocker lock(&m_showSummaryMutex);
     m_pushedShowSummary = summary;

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <atomic>
+#include <functional>
 
 #include <cstddef>
 
@@ -138,8 +139,8 @@ public:
 
     // What the connection compares of the current show, copied whenever the
     // show or its checksum changes, so the communications thread never
-    // touches the show itself. The show publishes its checksum and model as
-    // the properties "crc" and "deviceModel", with change signals.
+    // touches the show itself. The show publishes its checksum and model
+    // (getCrc, getDeviceModel) with change signals.
     struct ShowSummary {
         bool present = false;
         quint32 crc = 0;
@@ -149,19 +150,35 @@ public:
     // The same of the show being pushed, taken when the push began.
     ShowSummary pushedShowSummary() const;
 
-    // Show is complete only where it is used, so the conversion to its
-    // QObject happens in the caller's translation unit.
+    // Show is complete only where it is used (a layer above this one), so
+    // its signals are joined and its summary read in the caller's
+    // translation unit, typed.
     template <typename S>
-    void setCurrentShow(S *show) { applyCurrentShow(show, show); }
+    void setCurrentShow(S *show)
+    {
+        if (!replaceCurrentShow(show, show, summaryReaderOf(show)))
+            return;
+        if (show) {
+            connect(show, &S::snapshotLoadDidStart, this, &OrvDevice::snapshotLoadDidStart);
+            connect(show, &S::snapshotLoadDidEnd, this, &OrvDevice::snapshotLoadDidEnd);
+            connect(show, &S::crcChanged, this, &OrvDevice::refreshShowSummary);
+            connect(show, &S::deviceModelChanged, this, &OrvDevice::refreshShowSummary);
+        }
+        currentShowReplaced();
+    }
     template <typename S>
     void setCurrentShow(const QPointer<S> &show) { setCurrentShow(show.data()); }
-    void setCurrentShow(std::nullptr_t) { applyCurrentShow(nullptr, nullptr); }
+    void setCurrentShow(std::nullptr_t)
+    {
+        if (replaceCurrentShow(nullptr, nullptr, SummaryReader()))
+            currentShowReplaced();
+    }
     Show *getPushedShow() const { return m_pushedShow; }
     template <typename S>
-    void setPushedShow(S *show) { applyPushedShow(show, show); }
+    void setPushedShow(S *show) { applyPushedShow(show, show ? summaryReaderOf(show)() : ShowSummary()); }
     template <typename S>
     void setPushedShow(const QPointer<S> &show) { setPushedShow(show.data()); }
-    void setPushedShow(std::nullptr_t) { applyPushedShow(nullptr, nullptr); }
+    void setPushedShow(std::nullptr_t) { applyPushedShow(nullptr, ShowSummary()); }
 
     // Capabilities, fixed per model.
     Q_INVOKABLE bool hasAbSource() const;
@@ -252,9 +269,19 @@ private:
     // Emits isShowLockedChanged on the object's own thread, whichever thread
     // changed the level.
     void notifyShowLockChanged();
-    void applyCurrentShow(Show *show, QObject *showObject);
-    void applyPushedShow(Show *show, QObject *showObject);
-    static ShowSummary summaryOf(const QObject *showObject);
+    using SummaryReader = std::function<ShowSummary()>;
+    template <typename S>
+    static SummaryReader summaryReaderOf(S *show)
+    {
+        if (!show)
+            return SummaryReader();
+        return [show] { return ShowSummary { true, show->getCrc(), int(show->getDeviceModel()) }; };
+    }
+    // False when the show is the current one already; else the old show's
+    // signals are let go and the new one is taken.
+    bool replaceCurrentShow(Show *show, QObject *showObject, SummaryReader reader);
+    void currentShowReplaced();
+    void applyPushedShow(Show *show, const ShowSummary &summary);
     Q_SLOT void refreshShowSummary();
     // The factory hands over each per-device object it attaches, in field
     // order; they are released with the mixer object.
@@ -282,6 +309,7 @@ private:
     std::atomic<bool> m_addedByIP { false };
     Show *m_currentShow = nullptr;
     QObject *m_currentShowObject = nullptr;
+    SummaryReader m_currentShowSummaryReader;
     QList<QObject *> m_owned;
     mutable QMutex m_showSummaryMutex;
     ShowSummary m_showSummary;

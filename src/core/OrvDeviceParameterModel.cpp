@@ -3,6 +3,7 @@
 
 #include <QQmlEngine>
 
+#include "OrvParameterAccessors.h"
 #include "OrvParameterDictionaryTree.h"
 
 namespace {
@@ -153,3 +154,18 @@ void OrvDeviceParameterModel::buildDictionaryTree()
 #include "OrvParameterAccessors.def"
 #undef ORV_ACCESSOR1
 #undef ORV_ACCESSOR2
+
+Parameter* OrvDeviceParameterModel::parameterByAccessor(OrvParameterAccessors::Id id, int a, int b)
+{
+    switch (id) {
+#define ORV_ACCESSOR1(Result, name, x) \
+    case OrvParameterAccessors::name: return name(a);
+#define ORV_ACCESSOR2(Result, name, x, y) \
+    case OrvParameterAccessors::name: return name(a, b);
+#include "OrvParameterAccessors.def"
+#undef ORV_ACCESSOR1
+#undef ORV_ACCESSOR2
+    case OrvParameterAccessors::AccessorCount: break;
+    }
+    return nullptr;
+}

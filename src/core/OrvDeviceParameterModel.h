@@ -63,6 +63,12 @@ class OrvParameterDictionaryTree;
 // (the macro body written on one line).
 //
 // Callers pass instances counted from 0 and test every result for null.
+// Declared here, not included: moc would take the accessor list inside the
+// class below for an include it has already seen.
+namespace OrvParameterAccessors {
+enum Id : int;
+}
+
 class OrvDeviceParameterModel : public QObject
 {
     Q_OBJECT
@@ -134,6 +140,11 @@ public:
 #include "OrvParameterAccessors.def"
 #undef ORV_ACCESSOR1
 #undef ORV_ACCESSOR2
+
+    // The accessor id called with its arguments (b only by two-argument
+    // accessors): the accessors as data, for look-up tables. Meter accessors
+    // answer their MeterParameter.
+    Parameter* parameterByAccessor(OrvParameterAccessors::Id id, int a, int b = 0);
 
 signals:
     // Declared for listeners; the model itself never emits it.

@@ -6,7 +6,7 @@
 // them to map every accessor to its rows with one table.
 namespace OrvParameterAccessors {
 
-enum Id {
+enum Id : int {
 #define ORV_ACCESSOR1(Result, name, a) name,
 #define ORV_ACCESSOR2(Result, name, a, b) name,
 #include "OrvParameterAccessors.def"

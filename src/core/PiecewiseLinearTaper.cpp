@@ -44,7 +44,7 @@ bool PiecewiseLinearTaper::segmentsAcceptable(float max, const QList<PiecewiseLi
 
 float PiecewiseLinearTaper::valueFromPercent(float percent)
 {
-    if (!m_valid || percent <= 0.0f)
+    if (!m_valid || !(percent > 0.0f))
         return m_minimum;
     if (percent >= 1.0f)
         return m_maximum;
@@ -65,7 +65,7 @@ float PiecewiseLinearTaper::valueFromPercent(float percent)
 
 float PiecewiseLinearTaper::percentFromValue(float value)
 {
-    if (!m_valid || value <= m_minimum)
+    if (!m_valid || !(value > m_minimum))
         return 0.0f;
     if (value >= m_maximum)
         return 1.0f;

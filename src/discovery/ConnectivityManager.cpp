@@ -1,4 +1,5 @@
 #include "ConnectivityManager.h"
+#include "ConnectionTimings.h"
 #include "LogCategories.h"
 
 #include "ConnectivityManagerController.h"
@@ -409,11 +410,11 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
                 addressRetryDelayMs.remove(connection);
         });
     }
-    const int state = connection->getConnectionState();
-    if (state == 0 || state == 5)
+    const ConnectionState state = connection->getConnectionState();
+    if (state == ConnectionState::New || state == ConnectionState::Disconnected)
         connectMixer(device, connection);
-    if (state == 0 || state == 4 || state == 5) {
-        connection->setConnectionState(2);
+    if (state == ConnectionState::New || state == ConnectionState::Failed || state == ConnectionState::Disconnected) {
+        connection->setConnectionState(ConnectionState::Connecting);
         connection->connectToDevice();
     } else {
         qCDebug(lcDiscovery, "MIXER:  RECONNECT ALREADY IN PROCESS, SKIPPING...");
@@ -441,7 +442,7 @@ void ConnectivityManager::disconnectFromMixer(Device* device, bool wired, bool f
     addressRetryDelayMs.remove(connection);
     connection->disconnectFromDevice(false);
     disconnectMixer(device, connection);
-    connection->setConnectionState(5);
+    connection->setConnectionState(ConnectionState::Disconnected);
 }
 
 void ConnectivityManager::deviceReleased(Device* device)
@@ -461,13 +462,13 @@ void ConnectivityManager::connectionFail(CarilloDevice* connection, uint delayMs
         return;
     BonjourRecord record(connection->get_record());
     if (shutDownDone) {
-        connection->setConnectionState(4);
+        connection->setConnectionState(ConnectionState::Failed);
         return;
     }
     scheduleAddressRetry(connection);
     if (browser && browsing) {
         stopBrowser();
-        connection->setConnectionState(4);
+        connection->setConnectionState(ConnectionState::Failed);
         removeService(&record);
         if (delayMs == 0) {
             startBrowser();
@@ -477,12 +478,13 @@ void ConnectivityManager::connectionFail(CarilloDevice* connection, uint delayMs
         browsing = true;
         restartTimer->start(int(delayMs));
     } else {
-        connection->setConnectionState(4);
+        connection->setConnectionState(ConnectionState::Failed);
         removeService(&record);
-        qCDebug(lcDiscovery, "Delaying automatic Bonjour browser restart (%dms)...", 1000);
+        const int restartMs = ConnectionTimings::current().browserRestartMs;
+        qCDebug(lcDiscovery, "Delaying automatic Bonjour browser restart (%dms)...", restartMs);
         browsing = true;
         createBrowser();
-        restartTimer->start(1000);
+        restartTimer->start(restartMs);
     }
 }
 
@@ -500,7 +502,8 @@ void ConnectivityManager::scheduleAddressRetry(CarilloDevice* connection)
     if (timer->isActive())
         return;
     int& delay = addressRetryDelayMs[connection];
-    delay = delay <= 0 ? addressRetryFirstMs : qMin(delay * 2, addressRetryMaxMs);
+    const ConnectionTimings& timings = ConnectionTimings::current();
+    delay = delay <= 0 ? timings.addressRetryFirstMs : qMin(delay * 2, timings.addressRetryMaxMs);
     qCDebug(lcDiscovery, "MIXER:  RETRYING %s IN %dms...", serviceName(connection->get_record()).constData(), delay);
     timer->start(delay);
 }
@@ -509,9 +512,9 @@ void ConnectivityManager::retryAddress(CarilloDevice* connection)
 {
     auto* mixer = qobject_cast<OrvDevice*>(connection->getDevice());
     // Released meanwhile, or already on its way back by other means.
-    if (shutDownDone || !mixer || !mixer->wasAddedByIP() || connection->getConnectionState() != 4)
+    if (shutDownDone || !mixer || !mixer->wasAddedByIP() || connection->getConnectionState() != ConnectionState::Failed)
         return;
-    connection->setConnectionState(2);
+    connection->setConnectionState(ConnectionState::Connecting);
     connection->connectToDevice();
 }
 
@@ -581,7 +584,7 @@ void ConnectivityManager::fastConnectToDetectedSpeaker(Device* device)
             Qt::UniqueConnection);
     connect(speaker, &SkerryDevice::detectedIdentify, connection, &CarilloDevice::detectedIdentify,
             Qt::UniqueConnection);
-    connection->setConnectionState(1);
+    connection->setConnectionState(ConnectionState::FastConnecting);
     connection->setFastConnectWanted(true);
     connection->connectToDevice();
 }
@@ -612,7 +615,7 @@ void ConnectivityManager::connectToDetectedSpeaker(Device* device, bool identify
     qCDebug(lcDiscovery, "SPEAKER:  CONNECTING (FULL) %s...", serviceName(speaker->record()).constData());
     wireSpeakerFull(true, speaker, connection);
     connection->killPolling();
-    connection->setConnectionState(2);
+    connection->setConnectionState(ConnectionState::Connecting);
     connection->setIdentifyOnConnect(identify);
     connection->connectToDevice();
 }
@@ -631,12 +634,12 @@ void ConnectivityManager::disconnectFromSpeaker(Device* device)
 
 void ConnectivityManager::disconnectSpeaker(Device* speaker, CarilloDevice* connection)
 {
-    const int state = connection->getConnectionState();
-    if (state == 2 || state == 3) {
+    const ConnectionState state = connection->getConnectionState();
+    if (state == ConnectionState::Connecting || state == ConnectionState::Online) {
         if (auto* skerry = qobject_cast<SkerryDevice*>(speaker))
             wireSpeakerFull(false, skerry, connection);
     }
-    connection->setConnectionState(5);
+    connection->setConnectionState(ConnectionState::Disconnected);
 }
 
 // ---- Application -------------------------------------------------------------------------
@@ -659,7 +662,7 @@ void ConnectivityManager::shutDown()
         timer->stop();
     const QDeadlineTimer deadline(quitCloseBoundMs);
     for (CarilloDevice* connection : mixerConnections + speakerConnections) {
-        if (connection->getConnectionState() != 5)
+        if (connection->getConnectionState() != ConnectionState::Disconnected)
             connection->closeInOrder(deadline);
     }
 }

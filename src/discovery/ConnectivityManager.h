@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BonjourRecord.h"
+#include "CommsTick.h"
 #include "QZeroConf.h"
 
 #include <QHash>
@@ -25,7 +26,7 @@ class QTimer;
 // for the array record, polling, full connections), and browses for
 // "_carillo._tcp" while a view asks for it, reporting supported mixers (and
 // speakers while the speakers view is open) to the managers.
-class ConnectivityManager : public QObject
+class ConnectivityManager : public CommsTick
 {
     Q_OBJECT
 
@@ -62,9 +63,6 @@ public:
     int recordCount() const { return records.size(); }
 
 signals:
-    // Every 25 ms on the communications thread.
-    void comms_timer_fired();
-
     void start_mixing();
     void stop_mixing();
     void start_browsing();
@@ -175,8 +173,6 @@ private:
     QHash<CarilloDevice*, QTimer*> addressRetryTimers;
 
 public:
-    static constexpr int addressRetryFirstMs = 1000;
-    static constexpr int addressRetryMaxMs = 30000;
     // The delay before the next retry of that connection, -1 when none waits.
     int addressRetryDelay(CarilloDevice* connection) const;
 };

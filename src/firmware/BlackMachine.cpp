@@ -29,7 +29,7 @@ BlackMachine::BlackMachine(CarilloDevice* device, QObject* parent)
 
 BlackMachine::~BlackMachine() = default;
 
-StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* input)
+StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
 {
     if (!running) {
         if (waypoint == BLACK_WAYPOINT_START) {
@@ -108,22 +108,23 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
         if (!at({ BLACK_WAYPOINT_SYNC_STARTED, BLACK_WAYPOINT_PARAMETERS, BLACK_WAYPOINT_STRINGS }))
             return nullptr;
         step = waypoint;
-        if (!input || !archiveCreated)
+        const StateRun* run = inputAs<StateRun>(input);
+        if (!run || !archiveCreated)
             return nullptr;
-        const quint32 pid = input->value(QStringLiteral("pid32")).toUInt();
-        const auto target = Orv_target(input->value(QStringLiteral("target32")).toInt());
-        const bool increment = input->value(QStringLiteral("incrementBool")).toBool();
-        const auto count = quint16(input->value(QStringLiteral("number16")).toUInt());
+        const quint32 pid = run->pid;
+        const auto target = Orv_target(run->target);
+        const bool increment = run->increment;
+        const quint16 count = run->count;
         const TOLVAN_xml_version version = connect->deviceXmlVersion;
         if (waypoint == BLACK_WAYPOINT_PARAMETERS) {
-            const QByteArray bytes = input->value(QStringLiteral("bytes")).toByteArray();
+            const QByteArray& bytes = run->words;
             saveCurrentStatePID(pid, model(), version, target, globalInitializers.data(), snapshotInitializers.data(),
                                 increment, count, reinterpret_cast<const quint32*>(bytes.constData()),
                                 quint32(bytes.size() / 4));
         } else {
-            const QByteArray bytes = input->value(QStringLiteral("strings")).toByteArray();
+            const QByteArray& bytes = run->words;
             // Never more words than the bytes actually carried.
-            const quint32 words = qMin(input->value(QStringLiteral("length32")).toUInt(), quint32(bytes.size() / 4));
+            const quint32 words = qMin(run->length, quint32(bytes.size() / 4));
             saveCurrentStatePID(pid, model(), version, target,
                                 target == ORV_TARGET_SNAPSHOT ? &snapshotLabels : &globalLabels, increment, count,
                                 bytes.constData(), quint16(qMin(words, 0xFFFFu)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include "FirmwareUpdateMachine.h"
 #include "ParameterUpgrade.h"
 
@@ -27,7 +28,7 @@ public:
     BlackMachine(CarilloDevice* device, QObject* parent = nullptr);
     ~BlackMachine() override;
 
-    StateEvent* hitWaypoint(int waypoint, QHash<QString, QVariant>* input) override;
+    StateEvent* hitWaypoint(int waypoint, const WaypointInput* input) override;
 
     // Begins the confirmed update (full or component).
     void performUpdate();

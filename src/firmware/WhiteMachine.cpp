@@ -18,7 +18,7 @@ WhiteMachine::WhiteMachine(CarilloDevice* device, QObject* parent)
 
 WhiteMachine::~WhiteMachine() = default;
 
-StateEvent* WhiteMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* input)
+StateEvent* WhiteMachine::hitWaypoint(int waypoint, const WaypointInput* input)
 {
     if (!running) {
         if (waypoint == WHITE_WAYPOINT_START) {
@@ -45,7 +45,7 @@ StateEvent* WhiteMachine::hitWaypoint(int waypoint, QHash<QString, QVariant>* in
         if (step != WHITE_WAYPOINT_SOFT_INFO)
             return nullptr;
         step = WHITE_WAYPOINT_BOOT_CODE;
-        const quint32 code = input ? input->value(QStringLiteral("code32")).toUInt() : 0u;
+        const quint32 code = inputAs<BootCode>(input) ? inputAs<BootCode>(input)->code : 0u;
         auto* black = qobject_cast<BlackMachine*>(device->blackMachine);
         const bool fullUpdateStarted = black && black->isFullUpdateStarted();
         if (black)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include "FirmwareUpdateMachine.h"
 
 // The firmware update of a mixer running its updater (boot) application:
@@ -19,7 +20,7 @@ public:
     WhiteMachine(CarilloDevice* device, QObject* parent = nullptr);
     ~WhiteMachine() override;
 
-    StateEvent* hitWaypoint(int waypoint, QHash<QString, QVariant>* input) override;
+    StateEvent* hitWaypoint(int waypoint, const WaypointInput* input) override;
     void performUpdate();
 
 public slots:

@@ -448,10 +448,6 @@ void Preset::installChannelPictureImport()
             qCWarning(lcLibrary, "no current show takes the channel picture %s", qPrintable(picturePath));
             return;
         }
-        // The show's user-picture upload, called by name like the other show
-        // operations.
-        if (!QMetaObject::invokeMethod(show, "addUserImageAtPath", Qt::DirectConnection, Q_ARG(QString, picturePath),
-                                       Q_ARG(Channel*, channel)))
-            qCWarning(lcLibrary, "the show does not take the channel picture %s", qPrintable(picturePath));
+        show->addUserImageAtPath(picturePath, channel);
     });
 }

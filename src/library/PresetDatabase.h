@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
@@ -78,6 +79,11 @@ public:
     // until the library is next built); how many were placed. A preset that
     // cannot be moved is removed.
     int addStagedPresets(const QList<StagedPreset>& staged, Numbering* numbering);
+
+    // The presets of a type as a list model for the views
+    // (PresetListModel, PresetListModel.cpp); made on first use, owned by
+    // the library.
+    Q_INVOKABLE QAbstractItemModel* presetListModel(int type);
 
 public slots:
     QString stringForPresetType(Preset::PresetType type);

@@ -234,7 +234,7 @@ void Show::setName(QString name)
         QNotification record;
         record.insert(QStringLiteral("name"), name);
         record.insert(QStringLiteral("timestamp"), timestamp);
-        QMetaObject::invokeMethod(device, "triggerNameShow", Qt::DirectConnection, Q_ARG(QNotification, record));
+        device->triggerNameShow(record);
         requested = true;
     }
     if (requested || held)
@@ -271,7 +271,7 @@ void Show::setShowParameterAt(unsigned id, const QVariant& value)
     record.insert(QStringLiteral("pid"), id);
     record.insert(QStringLiteral("pvalue"), value);
     record.insert(QStringLiteral("timestamp"), timestamp);
-    QMetaObject::invokeMethod(device, "triggerSetShowParameter", Qt::DirectConnection, Q_ARG(QNotification, record));
+    device->triggerSetShowParameter(record);
 }
 
 void Show::internalSetShowParameterAt(unsigned id, const QVariant& value, unsigned timestamp)
@@ -466,8 +466,7 @@ void Show::removeUserImages(const QList<QVariant>& fileIds)
             QNotification record;
             record.insert(QStringLiteral("fileids"), fileIds);
             record.insert(QStringLiteral("timestamp"), timestamp);
-            QMetaObject::invokeMethod(device, "triggerDeleteShowImage", Qt::DirectConnection,
-                                      Q_ARG(QNotification, record));
+            device->triggerDeleteShowImage(record);
             return;
         }
         qCWarning(lcLibrary, "Cannot delete user images caused by snapshot change because volatile show operations are locked. "

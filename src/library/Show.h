@@ -4,6 +4,7 @@
 #include "ShowData.h"
 #include "TolvanEnums.h"
 
+#include <QAbstractItemModel>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -51,6 +52,8 @@ class Show : public QObject
     Q_PROPERTY(int userImageCount READ userImageCount NOTIFY userImagesChanged)
     Q_PROPERTY(UserImageList* userImages READ getUserImages NOTIFY userImagesChanged)
     Q_PROPERTY(QString notes READ getNotes WRITE setNotes NOTIFY notesChanged)
+    // The snapshot list as a list model for the views (SnapshotListModel).
+    Q_PROPERTY(QAbstractItemModel* snapshotListModel READ snapshotListModel CONSTANT)
 
 public:
     explicit Show(QObject* parent = nullptr);
@@ -64,6 +67,9 @@ public:
     static QString defaultSnapshotPathForDeviceModel(TolvanEnums::CORVANE_model model);
     // The show library's folder ("showsVersionFive" in the application data).
     static QString libraryFolderPath();
+
+    // Made on first use, owned by the show (SnapshotListModel.cpp).
+    QAbstractItemModel* snapshotListModel();
 
     QString permanentPathForFileName(const QString& name) const;
     QString tempPathForFileName(const QString& name) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QList>
 #include <QMutex>
@@ -35,6 +36,8 @@ class ShowDatabase : public QObject, public ShowLibraryLink
 {
     Q_OBJECT
     Q_PROPERTY(int showCount READ getShowCount NOTIFY showCountChanged)
+    // The library's shows as a list model for the views (ShowListModel).
+    Q_PROPERTY(QAbstractItemModel* showListModel READ showListModel CONSTANT)
 
 public:
     static ShowDatabase* singleton();
@@ -46,6 +49,8 @@ public:
     void cancelShowPushForDevice(OrvDevice* device) override;
 
     int indexOf(Show* show) const;
+    // Made on first use, owned by the library (ShowListModel.cpp).
+    QAbstractItemModel* showListModel();
     QList<unsigned int> showCrcs() const;
     Show* defaultShowForDevice(OrvDevice* device);
     // Copies an unpacked show folder into the library as a new show; false
@@ -94,6 +99,10 @@ public slots:
                         bool createEvenIfMatch = false);
     Show* createNewShowFromDevice(OrvDevice* device, bool createEvenIfMatch = false);
     void duplicateShow(Show* show);
+    // As duplicateShow, with the folder copied on a worker thread while the
+    // dialog shows the progress; the copy is listed when it is complete
+    // (ShowDatabaseDuplicate.cpp).
+    void duplicateShowInBackground(Show* show);
     void deleteShow(Show* show);
     void deleteAllShows();
     void loadShowOntoDevice(Show* show, OrvDevice* device, OrvDevice* previousDevice);
@@ -129,6 +138,8 @@ signals:
     void showCountChanged();
     void pushShowFailed(OrvDevice* device);
     void triggerPushShow(OrvDevice* device, QString zippedShowPath);
+    // A background duplicate is over: the copy, or null when it failed.
+    void showDuplicated(Show* copy);
 
 private:
     ShowDatabase();
@@ -146,6 +157,8 @@ private:
     // "" (the work folder is then removed).
     QString moveIntoPlace(const QString& workFolder);
     void appendShow(Show* show);
+    // The GUI-thread half of a background duplicate.
+    void finishDuplicate(const QString& workFolder, const QString& name, bool copied);
     // Loads the show folder and appends it; the index is the caller's to
     // write.
     bool appendShowAt(const QString& path);

@@ -42,9 +42,9 @@ bool online(OrvDevice* device)
     return device && device->isOnline();
 }
 
-void request(OrvDevice* device, const char* slot, const QNotification& record)
+void request(OrvDevice* device, void (OrvDevice::*slot)(QNotification), const QNotification& record)
 {
-    QMetaObject::invokeMethod(device, slot, Qt::DirectConnection, Q_ARG(QNotification, record));
+    (device->*slot)(record);
 }
 
 QByteArray readBounded(const QString& path)
@@ -134,7 +134,7 @@ void Show::loadSnapshotAtIndex(int index)
     if (online(device)) {
         QNotification record;
         record.insert(QStringLiteral("snapid"), index);
-        request(device, "triggerLoadSnapshot", record);
+        request(device, &OrvDevice::triggerLoadSnapshot, record);
         return;
     }
     const QVariant last(index);
@@ -204,7 +204,7 @@ void Show::storeSnapshotAtIndex(int index)
     QNotification record;
     record.insert(QStringLiteral("snapid"), index);
     record.insert(QStringLiteral("timestamp"), timestamp);
-    request(device, "triggerStoreSnapshot", record);
+    request(device, &OrvDevice::triggerStoreSnapshot, record);
 }
 
 void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
@@ -305,7 +305,7 @@ void Show::deleteSnapshotAtIndex(int index)
     QNotification record;
     record.insert(QStringLiteral("snapid"), index);
     record.insert(QStringLiteral("timestamp"), timestamp);
-    request(device, "triggerDeleteSnapshot", record);
+    request(device, &OrvDevice::triggerDeleteSnapshot, record);
 }
 
 void Show::internalDeleteSnapshotAtIndex(int index, unsigned timestamp)
@@ -373,7 +373,7 @@ void Show::setSnapshotNameAtIndex(int index, QString name)
         record.insert(QStringLiteral("snapid"), index);
         record.insert(QStringLiteral("name"), name);
         record.insert(QStringLiteral("timestamp"), timestamp);
-        request(device, "triggerNameSnapshot", record);
+        request(device, &OrvDevice::triggerNameSnapshot, record);
         return;
     }
     internalSetSnapshotNameAtIndex(index, name, timestamp);
@@ -451,7 +451,7 @@ void Show::setShowImage(QImage* image)
         record.insert(QStringLiteral("imagepath"), temp);
         record.insert(QStringLiteral("fileid"), 0);
         record.insert(QStringLiteral("timestamp"), m_modified);
-        request(device, "triggerWriteShowImage", record);
+        request(device, &OrvDevice::triggerWriteShowImage, record);
         return;
     }
     finishSetImage();
@@ -606,7 +606,7 @@ void Show::addUserImage(QString path, Channel* channel)
         record.insert(QStringLiteral("imagepath"), QString());
         record.insert(QStringLiteral("fileid"), n);
         record.insert(QStringLiteral("timestamp"), m_modified);
-        request(device, "triggerWriteShowImage", record);
+        request(device, &OrvDevice::triggerWriteShowImage, record);
     } else {
         finishSetImage();
     }
@@ -677,7 +677,7 @@ void Show::setNotes(QString notes)
         record.insert(QStringLiteral("notespath"), temp);
         record.insert(QStringLiteral("fileid"), -1);
         record.insert(QStringLiteral("timestamp"), m_modified);
-        request(device, "triggerWriteShowNotes", record);
+        request(device, &OrvDevice::triggerWriteShowNotes, record);
         return;
     }
     finishSetNotes();
@@ -710,7 +710,7 @@ void Show::removeNotes()
     QNotification record;
     record.insert(QStringLiteral("fileids"), QVariantList { QVariant(-1) });
     record.insert(QStringLiteral("timestamp"), timestamp);
-    request(device, "triggerDeleteShowNotes", record);
+    request(device, &OrvDevice::triggerDeleteShowNotes, record);
 }
 
 void Show::internalRemoveNotes(unsigned timestamp)

@@ -3,6 +3,11 @@
 // reset of every operation machine.
 
 #include "CarilloDevice.h"
+#include "AppEventHandlers.h"
+#include "FileHandlers.h"
+#include "ParameterHandlers.h"
+#include "StatusHandlers.h"
+#include "SystemHandlers.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -61,6 +66,11 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     : QObject(parent)
 {
     registerConnectionTypes();
+    systemHandlers.reset(new SystemHandlers(*this));
+    statusHandlers.reset(new StatusHandlers(*this));
+    parameterHandlers.reset(new ParameterHandlers(*this));
+    fileHandlers.reset(new FileHandlers(*this));
+    appEventHandlers.reset(new AppEventHandlers(*this));
     for (qint32& id : processIds)
         id = -1;
 
@@ -73,19 +83,19 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
         userName = Corvane_name2username(name);
         macAddress = -1;
         if (model == TolvanEnums::CORVANE_MODEL_JESSOP) {
-            kind = 3;
+            kind = DeviceKind::MixerWithoutSendLists;
         } else {
-            kind = 1;
+            kind = DeviceKind::Mixer;
             targetLists.resize(4);
         }
     } else if (brand == TolvanEnums::TOLVAN_BRAND_BRASK) {
-        kind = 2;
+        kind = DeviceKind::Speaker;
         model = quint8(BRASK_name2model(name2modelName(name)));
         userName = QStringLiteral("BRASK");
         macAddress = qint64(BRASK_name2mac(name));
         targetLists.resize(10);
     } else {
-        kind = 0;
+        kind = DeviceKind::Other;
         model = 0;
         userName = QStringLiteral("Unknown");
     }
@@ -95,7 +105,7 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
 void CarilloDevice::init()
 {
     speakerArray = array_info();
-    connectionState = 0;
+    connectionState = ConnectionState::New;
     socket = nullptr;
     closing = false;
     fastConnectWanted = true;
@@ -126,11 +136,11 @@ void CarilloDevice::init()
     writeMachine = new WriteMachine(this, this);
     subscribeMachine = new SubscribeMachine(this, this);
 
-    if (kind == 1) {
+    if (kind == DeviceKind::Mixer) {
         const int meters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_model(model));
         for (int id = 1; id < meters; ++id)
             meterIds.append(new QVariant(id));
-    } else if (kind == 2) {
+    } else if (kind == DeviceKind::Speaker) {
         for (uint id = 1; id <= 35; ++id)
             meterIds.append(new QVariant(id));
     }
@@ -138,7 +148,7 @@ void CarilloDevice::init()
     subscriptionValue = 90;
     fileChunkWords = maxMessageWords - 7;
     currentTransfer = browseTransfer = nullptr;
-    processPoll = new SpacedPoll(this, processFilesBusyLimitMs, this);
+    processPoll = new SpacedPoll(this, &ConnectionTimings::processFilesBusyLimitMs, this);
     lockTimestamp = 0;
     keepAliveInterval = 0;
     pendingDelay = 0;
@@ -211,7 +221,6 @@ void CarilloDevice::setUserName(QString name)
     emit got_device_name(name);
 }
 
-int CarilloDevice::processFilesBusyLimitMs = 600000;
 
 int CarilloDevice::newProcessId()
 {
@@ -241,14 +250,14 @@ void CarilloDevice::writeToLog(const QString& text)
     WIRE_LOG(text);
 }
 
-QPointer<QObject> CarilloDevice::defaultTickSource;
+QPointer<CommsTick> CarilloDevice::defaultTickSource;
 
-void CarilloDevice::setDefaultTickSource(QObject* source)
+void CarilloDevice::setDefaultTickSource(CommsTick* source)
 {
     defaultTickSource = source;
 }
 
-void CarilloDevice::setTickSource(QObject* source)
+void CarilloDevice::setTickSource(CommsTick* source)
 {
     const bool wasConnected = !connectedTickSource.isNull();
     if (wasConnected)
@@ -373,9 +382,9 @@ void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
     auto* s = new QTcpSocket(this);
     socket = s;
     connect(s, &QAbstractSocket::errorOccurred, this, &CarilloDevice::displayError);
-    if (kind == 1 || kind == 3) {
+    if (kind == DeviceKind::Mixer || kind == DeviceKind::MixerWithoutSendLists) {
         connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
-    } else if (kind == 2) {
+    } else if (kind == DeviceKind::Speaker) {
         if (fullAfterFast) {
             fullAfterFast = false;
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
@@ -386,7 +395,7 @@ void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
         }
     }
     connect(s, &QAbstractSocket::disconnected, this, &CarilloDevice::closeSocket);
-    watchdogTimer->start(watchdogMs);
+    watchdogTimer->start(ConnectionTimings::current().watchdogMs);
     s->connectToHost(address, port, QIODevice::ReadWrite);
 }
 
@@ -443,17 +452,17 @@ void CarilloDevice::initializeConnection()
 
 void CarilloDevice::connectTick()
 {
-    QObject* source = tickSourceSet ? tickSource.data() : defaultTickSource.data();
+    CommsTick* source = tickSourceSet ? tickSource.data() : defaultTickSource.data();
     if (!source)
         return;
-    connect(source, SIGNAL(comms_timer_fired()), this, SLOT(commsTimerFired()), Qt::UniqueConnection);
+    connect(source, &CommsTick::comms_timer_fired, this, &CarilloDevice::commsTimerFired, Qt::UniqueConnection);
     connectedTickSource = source;
 }
 
 void CarilloDevice::disconnectTick()
 {
     if (connectedTickSource)
-        disconnect(connectedTickSource.data(), SIGNAL(comms_timer_fired()), this, SLOT(commsTimerFired()));
+        disconnect(connectedTickSource.data(), &CommsTick::comms_timer_fired, this, &CarilloDevice::commsTimerFired);
     connectedTickSource = nullptr;
 }
 
@@ -543,7 +552,7 @@ void CarilloDevice::releaseSocket(bool peerClosed)
     if (unexpected) {
         qCWarning(lcProtocol, "Connection to %s lost", qPrintable(record ? record->name : QString()));
         closeConnection('B', false);
-        watchdogTimer->start(watchdogMs);
+        watchdogTimer->start(ConnectionTimings::current().watchdogMs);
     }
 }
 
@@ -602,7 +611,7 @@ void CarilloDevice::displayError(QAbstractSocket::SocketError error)
         || error == QAbstractSocket::NetworkError) {
         emit device_fail(this, 0);
     } else {
-        watchdogTimer->start(watchdogMs);
+        watchdogTimer->start(ConnectionTimings::current().watchdogMs);
     }
 }
 

@@ -2,16 +2,15 @@
 
 #include "BonjourRecord.h"
 #include "CarilloMessage.h"
+#include "CommsTick.h"
 #include "MeterReading.h"
 #include "QNotification.h"
 #include "TolvanEnums.h"
 #include "array_info.h"
 #include "carillo_codec.h"
 #include "carillo_vocabulary.h"
-// ---- handlers: message handlers' includes ----
 #include "DeviceInfo.h"
 #include "NetworkInfo.h"
-// ---- end handlers ----
 
 #include <QAbstractSocket>
 #include <QDeadlineTimer>
@@ -23,6 +22,8 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QVector>
+
+#include <memory>
 
 class BlackMachine;
 class UpdateFlow;
@@ -50,12 +51,30 @@ class SubscribeMachine;
 class WhiteMachine;
 class WriteMachine;
 
+// What a connection talks to, from its service name.
+enum class DeviceKind {
+    Other,
+    Mixer,
+    Speaker,
+    MixerWithoutSendLists,  // model 8: no lists for the send phase
+};
+
+// Where a connection stands, as the connectivity manager keeps it.
+enum class ConnectionState {
+    New,
+    FastConnecting,
+    Connecting,
+    Online,
+    Failed,
+    Disconnected,
+};
+
 // The connection with one device (a mixer or one networked speaker) over the
 // framed binary protocol. Created once per DNS-SD service name by the
 // connectivity manager and kept for the life of the process; lives on the
 // communications thread, where every member runs.
 //
-// Life cycle: closed (no socket) -> opening (openSocket, 4000 ms watchdog) ->
+// Life cycle: closed (no socket) -> opening (openSocket, watchdog) ->
 // ready (fullConnection or fastConnection: receive buffer allocated, tick and
 // receive connected) -> closed again through closeConnection. The protocol
 // side restarts only through resetConnectionWithDelay.
@@ -106,17 +125,14 @@ class CarilloDevice : public QObject
     friend class WriteMachine;
     // Lets tests set up states that take a whole exchange to reach.
     friend struct CarilloDeviceTestAccess;
-    // ---- connect: the connect sequence's tests set up identity and show state ----
+    // The connect sequence's tests set up identity and show state.
     friend struct CarilloDeviceConnectTestAccess;
-    // ---- end connect ----
-    // ---- handlers: the message handlers' tests set up machine states ----
+    // The message handlers' tests set up machine states.
     friend struct CarilloDeviceHandlerTestAccess;
-    // ---- end handlers ----
 
 public:
     // Protocol constants.
     static constexpr int tickPhases = 4;
-    static constexpr int watchdogMs = 4000;
     static constexpr quint8 defaultReplyTimeoutSeconds = 5;
     static constexpr quint32 receiveBufferBytes = CARILLO_FIFO_DEFAULT_SIZE;
     static constexpr quint32 initialMaxMessageWords = 128;
@@ -132,8 +148,7 @@ public:
     quint8 get_brand() const { return quint8(brand); }
     quint8 get_model() const { return model; }
     QString get_username() const { return userName; }
-    // 0 other, 1 mixer, 2 speaker, 3 mixer of model 8 (no send-phase lists).
-    int getKind() const { return kind; }
+    DeviceKind getKind() const { return kind; }
     // The speaker's MAC from its service name; -1 for mixers, -2 for others.
     qint64 getMacAddress() const { return macAddress; }
     // Always false: this system makes no wired-accessory connections.
@@ -149,9 +164,8 @@ public:
     // ---- Wiring by the connectivity manager ---------------------------------
     OrvDevice* getDevice() const { return device; }
     void setDevice(OrvDevice* orvDevice) { device = orvDevice; }
-    // 0 new, 1 fast-connecting, 2 connecting, 3 online, 4 failed, 5 disconnected.
-    int getConnectionState() const { return connectionState; }
-    void setConnectionState(int state) { connectionState = state; }
+    ConnectionState getConnectionState() const { return connectionState; }
+    void setConnectionState(ConnectionState state) { connectionState = state; }
     bool isFastConnectWanted() const { return fastConnectWanted; }
     void setFastConnectWanted(bool wanted) { fastConnectWanted = wanted; }
     bool isPolling() const { return polling; }
@@ -163,8 +177,8 @@ public:
     // while it is ready. Until one is set, the default source (the
     // connectivity manager installs itself). Null: no tick is connected and
     // the owner calls commsTimerFired() itself (tests drive the tick so).
-    void setTickSource(QObject* source);
-    static void setDefaultTickSource(QObject* source);
+    void setTickSource(CommsTick* source);
+    static void setDefaultTickSource(CommsTick* source);
 
     // ---- State, read by the machines, the manager and tests ------------------
     bool isReady() const { return ready; }
@@ -292,8 +306,6 @@ public:
     QString getLastTransferProblem() const { return lastTransferProblem; }
     // True for a name without a folder part: no separator, no "..".
     static bool isBareFileName(const QString& name);
-    // How long the device may answer PROCESS FILES with "busy".
-    static int processFilesBusyLimitMs;
 
     // ---- Alerts ---------------------------------------------------------------
     void carilloCollisionAlertWithMessage(QString text);
@@ -318,102 +330,17 @@ public:
     // ---- Parameter send phase ---------------------------------------------------
     void updateParameters();
 
-    // ---- Device message handlers (system) -------------------------------------
-    quint32 handlePingMessage(carillo_message* frame, QString& error);
-    quint32 handleGetHardwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleGetSoftwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleConnectMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note,
-                                 CarilloMessage** reply);
-    quint32 handleDisconnectMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleLockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note,
-                                     CarilloMessage** reply);
-    quint32 handleUnlockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                       QString& note, CarilloMessage** reply);
-    quint32 handleSyncCurrentStateMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                          QString& note, CarilloMessage** reply);
-    quint32 handleSyncOkMessage(carillo_message* frame, QString& error, CarilloMessage** next, QString& note,
-                                CarilloMessage** reply);
-    quint32 handleEnableTunnelMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleGetMaxMsgWordsMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                        QString& note, CarilloMessage** reply);
-
-    // ---- Reply handlers (system) ------------------------------------------------
-    quint32 handlePingReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetHardwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                       QString& note);
-    quint32 handleGetSoftwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                       QString& note);
-    quint32 handleRebootReply(carillo_message* frame, QString& error);
-    quint32 handleConnectReply(carillo_message* frame, QString& error);
-    quint32 handleDisconnectReply(carillo_message* frame, QString& error);
-    quint32 handleIdentifyReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleSyncCurrentStateReply(carillo_message* frame, QString& error);
-    quint32 handleBeginUpdateReply(carillo_message* frame, QString& error);
-    quint32 handleProcessFilesReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                    QString& note);
-    quint32 handleEnableTunnelReply(carillo_message* frame, QString& error);
-
-    // ---- Application events -------------------------------------------------------
-    quint32 handleLoadSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                      QString& note, CarilloMessage** reply);
-    quint32 handleStoreSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleDeleteSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleNameSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply);
-    quint32 handleShowReadyReply(carillo_message* frame, QString& error);
-    quint32 handlePushShowReply(carillo_message* frame, QString& error);
-    quint32 handleWriteShowReply(carillo_message* frame, QString& error);
-    quint32 handleSetShowReply(carillo_message* frame, QString& error);
-    quint32 handleShowOkReply(carillo_message* frame, QString& error);
-    quint32 handleApplicationEventReply(carillo_message* frame, QString& error);
-
-    // ---- System status ------------------------------------------------------------
-    quint32 handleGetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleSetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetMaxMsgWordsReply(carillo_message* frame, QString& error);
-    quint32 handleGetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                      QString& note);
-    quint32 handleSetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                      QString& note);
-    quint32 handleGetIpAddressReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetLockStatusReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                     QString& note);
-    quint32 handleGetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                         QString& note);
-    quint32 handleSetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                         QString& note);
-    quint32 handleGetSubsystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                         QString& note);
-    quint32 handleGetTransportStatusReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                          QString& note);
-    quint32 handleSetTransportStateMessage(carillo_message* frame, QString& error);
-    quint32 handleGetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                        QString& note);
-    quint32 handleSetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                        QString& note);
-    quint32 handleGetSiteSurveyReply(carillo_message* frame, QString& error);
-
-    // ---- Parameters and strings (8-bit results) -------------------------------------
-    quint8 handleSetApplicationParameterMessage(carillo_message* frame, QString& error, CarilloMessage** next,
-                                                QString& note);
-    quint8 handleSetApplicationStringMessage(carillo_message* frame, QString& error);
-    quint8 handleGetApplicationParameterReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                              QString& note);
-    quint8 handleSetApplicationParameterReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                              QString& note);
-    quint8 handleSubscribeApplicationParameterReply(carillo_message* frame, QString& error,
-                                                    CarilloMessage** next, QString& note);
-    quint8 handleCreateParameterListReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                          QString& note);
-    quint8 handleSetApplicationStringReply(carillo_message* frame, QString& error, CarilloMessage** next,
-                                           QString& note);
-
-    // ---- Files and show information ---------------------------------------------------
-    quint32 handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetShowInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleOpenFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleCloseFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handleGetFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
-    quint32 handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
+    // ---- Message handlers, by group (reached through MessageRoutes) -----------
+    class SystemHandlers;
+    class StatusHandlers;
+    class ParameterHandlers;
+    class FileHandlers;
+    class AppEventHandlers;
+    SystemHandlers& system() { return *systemHandlers; }
+    StatusHandlers& status() { return *statusHandlers; }
+    ParameterHandlers& parameters() { return *parameterHandlers; }
+    FileHandlers& files() { return *fileHandlers; }
+    AppEventHandlers& appEvents() { return *appEventHandlers; }
 
     // ---- Transfers, used by the transfer and show machines ---------------------
     // PROCESS FILES as a machine step; its busy answers are asked again,
@@ -503,11 +430,9 @@ public slots:
     void triggerSendStringTransportCommand(uint command, QString data);
     void triggerTidewellStatusMessage(bool multitrack);
     void triggerAbortUpdate();
-    // ---- handlers: meter list ----
     // The displayed meters changed: the meter list is built anew and sent
     // once the connection is up and the connect sequence has released it.
     void updateDisplayedMeters();
-    // ---- end handlers ----
     bool triggerFileBrowse(QString fileName);
 
 private slots:
@@ -566,7 +491,7 @@ private:
     // Identity.
     BonjourRecord* record = nullptr;
     TolvanEnums::TOLVAN_brand brand = TolvanEnums::TOLVAN_BRAND_GENERIC;
-    int kind = 0;
+    DeviceKind kind = DeviceKind::Other;
     quint8 model = 0;
     QString userName;
     qint64 macAddress = -2;
@@ -575,7 +500,7 @@ private:
     QVariantMap softInfo;
 
     // Connection state.
-    int connectionState = 0;
+    ConnectionState connectionState = ConnectionState::New;
     QTcpSocket* socket = nullptr;
     bool ready = false;
     bool closing = false;
@@ -591,10 +516,10 @@ private:
     QTimer* watchdogTimer = nullptr;
     QTimer* updateTimer = nullptr;
     array_info speakerArray;
-    QPointer<QObject> tickSource;
+    QPointer<CommsTick> tickSource;
     bool tickSourceSet = false;
-    static QPointer<QObject> defaultTickSource;
-    QPointer<QObject> connectedTickSource;
+    static QPointer<CommsTick> defaultTickSource;
+    QPointer<CommsTick> connectedTickSource;
 
     // Protocol state.
     carillo_fifo fifo {};
@@ -657,21 +582,16 @@ private:
     bool disconnectPending = false;
     quint32 disconnectCode = 0;
 
-    // ---- handlers: parts of the parameter handlers ----
-    quint8 deliverMeterList(carillo_message* frame);
-    void deliverMeters(const MeterReadings& readings);
-    quint8 handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error);
-    quint8 handleInfoParameterSet(carillo_message* frame, bool multi, int count, QString& error,
-                                  CarilloMessage** next, QString& note);
-    // Offers the device's show checksum to the machines waiting for it and
-    // checks a finished snapshot edit against the local show.
-    void handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note);
+    std::unique_ptr<SystemHandlers> systemHandlers;
+    std::unique_ptr<StatusHandlers> statusHandlers;
+    std::unique_ptr<ParameterHandlers> parameterHandlers;
+    std::unique_ptr<FileHandlers> fileHandlers;
+    std::unique_ptr<AppEventHandlers> appEventHandlers;
 
-    // ---- handlers: state the status and system handlers keep ----
+    // State the status and system handlers keep.
     // The mixer's wired IP configuration and Wi-Fi record as last reported.
     DeviceInfo deviceInfo;
     NetworkInfo networkInfo;
-    // ---- end handlers ----
 
     Q_DISABLE_COPY(CarilloDevice)
 };

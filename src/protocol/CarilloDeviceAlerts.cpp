@@ -80,7 +80,7 @@ void CarilloDevice::disconnectDevice(carillo_disconnect_code code)
 
 void CarilloDevice::updateTimerFired()
 {
-    if (connectionState == 3) {
+    if (connectionState == ConnectionState::Online) {
         if (blackMachine->isRunning())
             sendEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_TIMER, nullptr));
         else if (whiteMachine->isRunning())

@@ -1,11 +1,14 @@
-// The receive side: the receive buffer, frame cutting, the three
-// dispatchers with their routing tables, the NACK rules and damaged frames.
+// The receive side: the receive buffer, frame cutting, the answers to what
+// the routes' handlers (MessageRoutes) return, the NACK rules and damaged
+// frames.
 
 #include "CarilloDevice.h"
 #include "LogCategories.h"
 
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
+#include "ConnectionTimings.h"
+#include "MessageRoutes.h"
 #include "DeleteMachine.h"
 #include "EraseMachine.h"
 #include "NameMachine.h"
@@ -18,26 +21,6 @@
 
 #include <QTcpSocket>
 
-namespace {
-
-const char* const unimplementedText = "Unimplemented message id %d";
-
-// A frame of an id that carries a sub-code in its first word, without that
-// word: too short to handle.
-quint32 withoutCode(QString& error, const char* text)
-{
-    error = QString::fromLatin1(text);
-    return CARILLO_ERROR_BAD_LENGTH;
-}
-
-// A sub-code no handler takes; format holds %1 for the code.
-quint32 unhandledCode(QString& error, const char* format, quint32 sub)
-{
-    error = QString::fromLatin1(format).arg(sub);
-    return CARILLO_ERROR_UNHANDLED_CODE;
-}
-
-} // namespace
 
 // ---- Receive ----------------------------------------------------------------------
 
@@ -134,154 +117,11 @@ bool CarilloDevice::requestResend(quint8 sequence)
 
 void CarilloDevice::carilloHandleReply(carillo_message* frame)
 {
-    QString error;
-    QString note;
-    CarilloMessage* next = nullptr;
-    quint32 code = 0;
-    const bool hasWord = frame->length > 0;
-    const quint32 sub = hasWord ? frame->payload[0] : 0u;
-
-    switch (frame->id) {
-    case CARILLO_ID_INVALID_ID:
-        code = CARILLO_ERROR_INVALID_ID;
-        error = QStringLiteral("Reply with invalid id");
-        break;
-    case CARILLO_ID_PING:
-        code = handlePingReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_GET_HARD_INFO:
-        code = handleGetHardwareInfoReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_GET_SOFT_INFO:
-        code = handleGetSoftwareInfoReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_REBOOT:
-        code = handleRebootReply(frame, error);
-        break;
-    case CARILLO_ID_TRIGGER_SYSTEM_EVENT:
-        if (!hasWord) {
-            code = withoutCode(error, "TRIGGER SYSTEM EVENT reply without event code");
-            break;
-        }
-        switch (sub) {
-        case CARILLO_SE_CONNECT: code = handleConnectReply(frame, error); break;
-        case CARILLO_SE_DISCONNECT: code = handleDisconnectReply(frame, error); break;
-        case CARILLO_SE_IDENTIFY: code = handleIdentifyReply(frame, error, &next, note); break;
-        case CARILLO_SE_SYNC_CURRENT_STATE: code = handleSyncCurrentStateReply(frame, error); break;
-        case CARILLO_SE_BEGIN_UPDATE: code = handleBeginUpdateReply(frame, error); break;
-        case CARILLO_SE_PROCESS_FILES: code = handleProcessFilesReply(frame, error, &next, note); break;
-        case CARILLO_SE_ENABLE_TUNNEL: code = handleEnableTunnelReply(frame, error); break;
-        default:
-            code = unhandledCode(error, "Unhandled TRIGGER SYSTEM EVENT (%1) reply", sub);
-        }
-        break;
-    case CARILLO_ID_TRIGGER_APP_EVENT:
-        if (!hasWord) {
-            code = withoutCode(error, "TRIGGER APPLICATION EVENT reply without event code");
-            break;
-        }
-        switch (sub) {
-        case CARILLO_AE_SHOW_READY: code = handleShowReadyReply(frame, error); break;
-        case CARILLO_AE_PUSH_SHOW: code = handlePushShowReply(frame, error); break;
-        case CARILLO_AE_WRITE_SHOW: code = handleWriteShowReply(frame, error); break;
-        case CARILLO_AE_SET_SHOW: code = handleSetShowReply(frame, error); break;
-        case CARILLO_AE_SHOW_OK: code = handleShowOkReply(frame, error); break;
-        case 1: case 2: case 3: case 4: case 5: case CARILLO_AE_TRANSPORT:
-            code = handleApplicationEventReply(frame, error);
-            break;
-        default:
-            code = unhandledCode(error, "Unhandled TRIGGER APPLICATION EVENT (%1) reply", sub);
-        }
-        break;
-    case CARILLO_ID_TEST:
-        code = hasWord ? CARILLO_ERROR_UNHANDLED_CODE : CARILLO_ERROR_BAD_LENGTH;
-        error = QStringLiteral("TEST reply");
-        break;
-    case CARILLO_ID_GET_INFO:
-        if (!hasWord) {
-            code = withoutCode(error, "GET INFO reply without info code");
-        } else if (sub == CARILLO_INFO_FILE) {
-            code = handleGetFileInfoReply(frame, error, &next, note);
-        } else if (sub == CARILLO_INFO_SHOW) {
-            code = handleGetShowInfoReply(frame, error, &next, note);
-        } else {
-            code = unhandledCode(error, "Unhandled GET INFO (%1) reply", sub);
-        }
-        break;
-    case CARILLO_ID_FILE_OPEN:
-        code = handleOpenFileReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_FILE_CLOSE:
-        code = handleCloseFileReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_FILE_GET:
-        code = handleGetFileReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_FILE_POST:
-        code = handlePostFileReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_GET_SYSTEM_STATUS:
-        if (!hasWord) {
-            code = withoutCode(error, "GET SYSTEM STATUS reply without status code");
-            break;
-        }
-        switch (sub) {
-        case CARILLO_STATUS_BOOT_CODE: code = handleGetBootCodeReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_MAX_MESSAGE_WORDS: code = handleGetMaxMsgWordsReply(frame, error); break;
-        case CARILLO_STATUS_DEVICE_NAME: code = handleGetSystemLabelReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_IP_ADDRESS: code = handleGetIpAddressReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_LOCK_STATUS: code = handleGetLockStatusReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_STATIC_IP_CONFIG: code = handleGetStaticIpConfigReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_SUBDEVICE_NAME: code = handleGetSubsystemLabelReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_TRANSPORT:
-        case CARILLO_STATUS_MULTITRACK:
-        case CARILLO_STATUS_MUSIC:
-            code = handleGetTransportStatusReply(frame, error, &next, note);
-            break;
-        case CARILLO_STATUS_NETWORK_CONFIG: code = handleGetNetworkConfigReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_SITE_SURVEY: code = handleGetSiteSurveyReply(frame, error); break;
-        default:
-            code = unhandledCode(error, "Unhandled GET SYSTEM STATUS (%1) reply", sub);
-        }
-        break;
-    case CARILLO_ID_SET_SYSTEM_STATE:
-        if (!hasWord) {
-            code = withoutCode(error, "SET SYSTEM STATE reply without status code");
-            break;
-        }
-        switch (sub) {
-        case CARILLO_STATUS_BOOT_CODE: code = handleSetBootCodeReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_DEVICE_NAME: code = handleSetSystemLabelReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_STATIC_IP_CONFIG: code = handleSetStaticIpConfigReply(frame, error, &next, note); break;
-        case CARILLO_STATUS_NETWORK_CONFIG: code = handleSetNetworkConfigReply(frame, error, &next, note); break;
-        default:
-            code = unhandledCode(error, "Unhandled SET SYSTEM STATE (%1) reply", sub);
-        }
-        break;
-    case CARILLO_ID_GET_APP_PARAMETER:
-        code = handleGetApplicationParameterReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_SET_APP_PARAMETER:
-        code = handleSetApplicationParameterReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_SUBSCRIBE_APP_PARAMETER:
-        code = handleSubscribeApplicationParameterReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_CREATE_PARAMETER_LIST:
-        code = handleCreateParameterListReply(frame, error, &next, note);
-        break;
-    case CARILLO_ID_SET_APP_STRING:
-        code = handleSetApplicationStringReply(frame, error, &next, note);
-        break;
-    default:
-        // ADVERTIZE HARD INFO, RESET SYSTEM STATE, SUBSCRIBE SYSTEM STATE,
-        // RESET APP PARAMETER, GET APP STRING, RESET APP STRING and unknown ids.
-        code = CARILLO_ERROR_UNIMPLEMENTED;
-        error = QString::asprintf(unimplementedText, int(frame->id));
-    }
-
+    Exchange x;
+    x.frame = frame;
+    const quint32 code = MessageRoutes::routeReply(*this, x);
     if (code != 0) {
-        WIRE_LOG(error);
+        WIRE_LOG(x.error);
         if (CarilloMessager::nonTrivialReply(frame->id))
             cleanUp();
     } else {
@@ -292,9 +132,9 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
         enqueueMessage(code == 0 ? CarilloMessager::ackCarilloReply(id, frame->sequence)
                                  : CarilloMessager::nackCarilloReply(id, code, frame->sequence));
     }
-    if (next) {
-        WIRE_LOG(note);
-        enqueueMessage(next);
+    if (x.next) {
+        WIRE_LOG(x.note);
+        enqueueMessage(x.next);
     }
 }
 
@@ -302,96 +142,13 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
 
 void CarilloDevice::carilloHandleMessage(carillo_message* frame)
 {
-    QString error;
-    QString note;
-    CarilloMessage* next = nullptr;
-    CarilloMessage* reply = nullptr;
-    quint32 code = 0;
-    const bool hasWord = frame->length > 0;
-    const quint32 sub = hasWord ? frame->payload[0] : 0u;
-
-    switch (frame->id) {
-    case CARILLO_ID_INVALID_ID:
-        code = CARILLO_ERROR_INVALID_ID;
-        error = QStringLiteral("Message with invalid id");
-        break;
-    case CARILLO_ID_PING:
-        code = handlePingMessage(frame, error);
-        break;
-    case CARILLO_ID_GET_HARD_INFO:
-        code = handleGetHardwareInfoMessage(frame, error, &reply);
-        break;
-    case CARILLO_ID_GET_SOFT_INFO:
-        code = handleGetSoftwareInfoMessage(frame, error, &reply);
-        break;
-    case CARILLO_ID_TRIGGER_SYSTEM_EVENT:
-        if (!hasWord) {
-            code = withoutCode(error, "TRIGGER SYSTEM EVENT message without event code");
-            break;
-        }
-        switch (sub) {
-        case CARILLO_SE_CONNECT: code = handleConnectMessage(frame, error, &next, note, &reply); break;
-        case CARILLO_SE_DISCONNECT: code = handleDisconnectMessage(frame, error, &reply); break;
-        case CARILLO_SE_LOCK_CHANGES: code = handleLockChangesMessage(frame, error, &next, note, &reply); break;
-        case CARILLO_SE_UNLOCK_CHANGES: code = handleUnlockChangesMessage(frame, error, &next, note, &reply); break;
-        case CARILLO_SE_SYNC_CURRENT_STATE:
-            code = handleSyncCurrentStateMessage(frame, error, &next, note, &reply);
-            break;
-        case CARILLO_SE_SYNC_OK: code = handleSyncOkMessage(frame, error, &next, note, &reply); break;
-        case CARILLO_SE_ENABLE_TUNNEL: code = handleEnableTunnelMessage(frame, error, &reply); break;
-        default:
-            code = unhandledCode(error, "Unhandled TRIGGER SYSTEM EVENT (%1) message", sub);
-        }
-        break;
-    case CARILLO_ID_TRIGGER_APP_EVENT:
-        if (!hasWord) {
-            code = withoutCode(error, "TRIGGER APPLICATION EVENT message without event code");
-            break;
-        }
-        switch (sub) {
-        case CARILLO_AE_LOAD_SNAPSHOT: code = handleLoadSnapshotMessage(frame, error, &next, note, &reply); break;
-        case CARILLO_AE_STORE_SNAPSHOT: code = handleStoreSnapshotMessage(frame, error, &reply); break;
-        case CARILLO_AE_DELETE_SNAPSHOT: code = handleDeleteSnapshotMessage(frame, error, &reply); break;
-        case CARILLO_AE_NAME_SNAPSHOT: code = handleNameSnapshotMessage(frame, error, &reply); break;
-        default:
-            // The show events travel only from the application to the device.
-            code = unhandledCode(error, "Unhandled TRIGGER APPLICATION EVENT (%1) message", sub);
-        }
-        break;
-    case CARILLO_ID_GET_SYSTEM_STATUS:
-        if (!hasWord) {
-            code = withoutCode(error, "GET SYSTEM STATUS message without status code");
-        } else if (sub == CARILLO_STATUS_MAX_MESSAGE_WORDS) {
-            code = handleGetMaxMsgWordsMessage(frame, error, &next, note, &reply);
-        } else {
-            code = unhandledCode(error, "Unhandled GET SYSTEM STATUS (%1) message", sub);
-        }
-        break;
-    case CARILLO_ID_SET_SYSTEM_STATE:
-        if (!hasWord) {
-            code = withoutCode(error, "SET SYSTEM STATE message without status code");
-        } else if (sub == CARILLO_STATUS_TRANSPORT || sub == CARILLO_STATUS_MULTITRACK
-                   || sub == CARILLO_STATUS_MUSIC) {
-            code = handleSetTransportStateMessage(frame, error);
-        } else {
-            code = unhandledCode(error, "Unhandled SET SYSTEM STATE (%1) message", sub);
-        }
-        break;
-    case CARILLO_ID_SET_APP_PARAMETER:
-        code = handleSetApplicationParameterMessage(frame, error, &next, note);
-        break;
-    case CARILLO_ID_SET_APP_STRING:
-        code = handleSetApplicationStringMessage(frame, error);
-        break;
-    default:
-        // TEST and every id without a handler.
-        code = CARILLO_ERROR_UNIMPLEMENTED;
-        error = QString::asprintf(unimplementedText, int(frame->id));
-    }
-
+    Exchange x;
+    x.frame = frame;
+    const quint32 code = MessageRoutes::routeMessage(*this, x);
+    CarilloMessage* reply = x.reply;
     const auto id = carillo_message_id(frame->id);
     if (code != 0) {
-        WIRE_LOG(error);
+        WIRE_LOG(x.error);
         delete reply;
         reply = CarilloMessager::nackCarilloReply(id, code, frame->sequence);
         // A refused value report changes nothing: its NACK answers it, and
@@ -405,9 +162,9 @@ void CarilloDevice::carilloHandleMessage(carillo_message* frame)
         graceCounter = 1;
         enqueueMessage(reply ? reply : CarilloMessager::ackCarilloReply(id, frame->sequence));
     }
-    if (next) {
-        WIRE_LOG(note);
-        enqueueMessage(next);
+    if (x.next) {
+        WIRE_LOG(x.note);
+        enqueueMessage(x.next);
     }
 }
 
@@ -449,7 +206,7 @@ bool CarilloDevice::carilloHandleNack(unsigned char id, carillo_error_code code)
             if (StateEvent* event = connectMachine->hitWaypoint(CONNECT_REFUSED, nullptr)) {
                 // The answer only says the refusal concerned this CONNECT.
                 dropEvent(event);
-                resetConnectionWithDelay(5000, 'b');
+                resetConnectionWithDelay(uint(ConnectionTimings::current().tryLaterReconnectMs), 'b');
                 return false;
             }
         }

@@ -170,7 +170,7 @@ void CarilloDevice::keepAlive()
 
 StateEvent* CarilloDevice::kickstartSync()
 {
-    syncCompare = (kind == 2);
+    syncCompare = (kind == DeviceKind::Speaker);
     announceSyncing(true);
     return new StateEvent(CarilloMessager::syncCurrentStateCarilloMessage(),
                           QStringLiteral("ENQUEUEing SYNC CURRENT STATE message..."));

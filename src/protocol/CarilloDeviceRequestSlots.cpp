@@ -42,6 +42,33 @@ QString cutName(const QString& name)
     return QString::fromUtf8(CarilloMessager::labelBytes(name));
 }
 
+// The typed inputs the machines take from a request's record.
+WaypointInput snapshotEditOf(const QNotification& record)
+{
+    return SnapshotEdit { quint32(record.value(snapIdKey).toInt()), record.value(nameKey).toString(),
+                          record.value(QStringLiteral("timestamp")).toUInt() };
+}
+
+WaypointInput networkChangeOf(const QNotification& record)
+{
+    NetworkChange change;
+    change.name = record.value(nameKey).toString();
+    change.isStatic = record.value(QStringLiteral("isStatic")).toBool();
+    change.staticAddress = record.value(QStringLiteral("staticAddress")).toUInt();
+    change.subnetMask = record.value(QStringLiteral("subnetMask")).toUInt();
+    change.defaultGateway = record.value(QStringLiteral("defaultGateway")).toUInt();
+    return change;
+}
+
+WaypointInput showFileEditOf(const QNotification& record)
+{
+    ShowFileEdit edit;
+    edit.fileId = record.value(QStringLiteral("fileid")).toInt();
+    edit.fileIds = record.value(QStringLiteral("fileids")).toList();
+    edit.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
+    return edit;
+}
+
 } // namespace
 
 bool CarilloDevice::refuseRequest(const QString& request, const QString& reason)
@@ -109,7 +136,8 @@ void CarilloDevice::triggerSetDeviceName(QNotification record)
     record.insert(nameKey, name);
     if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
         record.insert(QStringLiteral("staticAddress"), 0u);
-        sendEvent(disconnectMachine->hitWaypoint(DISCONNECT_START, &record));
+        const WaypointInput change = networkChangeOf(record);
+        sendEvent(disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
     userName = name;
@@ -129,16 +157,20 @@ void CarilloDevice::triggerLoadSnapshot(QNotification record)
 
 void CarilloDevice::triggerStoreSnapshot(QNotification record)
 {
-    if (snapshotRequestAccepted(QStringLiteral("triggerStoreSnapshot"), record, 1,
-                                storeMachine->isRunning() || snapshotLockHeld))
-        dropEvent(storeMachine->hitWaypoint(STORE_START, &record));
+    if (!snapshotRequestAccepted(QStringLiteral("triggerStoreSnapshot"), record, 1,
+                                 storeMachine->isRunning() || snapshotLockHeld))
+        return;
+    const WaypointInput edit = snapshotEditOf(record);
+    dropEvent(storeMachine->hitWaypoint(STORE_START, &edit));
 }
 
 void CarilloDevice::triggerDeleteSnapshot(QNotification record)
 {
-    if (snapshotRequestAccepted(QStringLiteral("triggerDeleteSnapshot"), record, 1,
-                                deleteMachine->isRunning() || snapshotLockHeld))
-        dropEvent(deleteMachine->hitWaypoint(DELETE_START, &record));
+    if (!snapshotRequestAccepted(QStringLiteral("triggerDeleteSnapshot"), record, 1,
+                                 deleteMachine->isRunning() || snapshotLockHeld))
+        return;
+    const WaypointInput edit = snapshotEditOf(record);
+    dropEvent(deleteMachine->hitWaypoint(DELETE_START, &edit));
 }
 
 void CarilloDevice::triggerNameSnapshot(QNotification record)
@@ -152,7 +184,8 @@ void CarilloDevice::triggerNameSnapshot(QNotification record)
         return;
     }
     record.insert(nameKey, name);
-    dropEvent(nameMachine->hitWaypoint(NAME_START, &record));
+    const WaypointInput edit = snapshotEditOf(record);
+    dropEvent(nameMachine->hitWaypoint(NAME_START, &edit));
 }
 
 void CarilloDevice::triggerWriteShowImage(QNotification record)
@@ -180,7 +213,8 @@ void CarilloDevice::triggerWriteShowImage(QNotification record)
         refuseRequest(request, QStringLiteral("The image file could not be read."));
         return;
     }
-    dropEvent(writeMachine->hitWaypoint(WRITE_START, &record));
+    const WaypointInput edit = showFileEditOf(record);
+    dropEvent(writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
 void CarilloDevice::triggerDeleteShowImage(QNotification record)
@@ -209,7 +243,8 @@ void CarilloDevice::triggerWriteShowNotes(QNotification record)
     }
     // The notes are file id -1 to the write machine.
     record.insert(QStringLiteral("fileid"), -1);
-    dropEvent(writeMachine->hitWaypoint(WRITE_START, &record));
+    const WaypointInput edit = showFileEditOf(record);
+    dropEvent(writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
 void CarilloDevice::triggerDeleteShowNotes(QNotification record)
@@ -233,7 +268,8 @@ void CarilloDevice::startShowFileErase(const QString& request, QNotification& re
         refuseRequest(request, QStringLiteral("Another deletion is under way."));
         return;
     }
-    dropEvent(eraseMachine->hitWaypoint(ERASE_START, &record));
+    const WaypointInput edit = showFileEditOf(record);
+    dropEvent(eraseMachine->hitWaypoint(ERASE_START, &edit));
 }
 
 void CarilloDevice::triggerSetShowParameter(QNotification record)
@@ -252,7 +288,12 @@ void CarilloDevice::triggerSetShowParameter(QNotification record)
         refuseRequest(request, QStringLiteral("Another show change is under way."));
         return;
     }
-    dropEvent(parameterMachine->hitWaypoint(PARAMETER_START, &record));
+    ShowValueEdit edit;
+    edit.pid = pid;
+    edit.value = record.value(QStringLiteral("pvalue")).toUInt();
+    edit.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
+    const WaypointInput input = edit;
+    dropEvent(parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
 
 void CarilloDevice::triggerNameShow(QNotification record)
@@ -264,12 +305,11 @@ void CarilloDevice::triggerNameShow(QNotification record)
         refuseRequest(request, QStringLiteral("Another show change is under way."));
         return;
     }
-    QHash<QString, QVariant> change {
-        { QStringLiteral("pid"), 0 },
-        { QStringLiteral("nameString"), cutName(record.value(nameKey).toString()) },
-        { QStringLiteral("timestamp"), record.value(QStringLiteral("timestamp")).toUInt() },
-    };
-    dropEvent(parameterMachine->hitWaypoint(PARAMETER_START, &change));
+    ShowValueEdit change;
+    change.name = cutName(record.value(nameKey).toString());
+    change.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
+    const WaypointInput input = change;
+    dropEvent(parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
 
 void CarilloDevice::triggerPushShow(OrvDevice* orvDevice, QString path)
@@ -320,7 +360,8 @@ void CarilloDevice::triggerIpChange(QNotification record)
         return;
     }
     if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
-        sendEvent(disconnectMachine->hitWaypoint(DISCONNECT_START, &record));
+        const WaypointInput change = networkChangeOf(record);
+        sendEvent(disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
     DeviceInfo info;
@@ -338,7 +379,8 @@ void CarilloDevice::triggerWifiChange(QNotification record)
     if (!acceptsRequest(request))
         return;
     if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
-        sendEvent(disconnectMachine->hitWaypoint(DISCONNECT_START, &record));
+        const WaypointInput change = networkChangeOf(record);
+        sendEvent(disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
     // An empty record would wipe the mixer's Wi-Fi configuration.

@@ -17,7 +17,7 @@ void CarilloDevice::updateChangedParameters()
 
 void CarilloDevice::updateParameters()
 {
-    if (kind != 1 && kind != 2)
+    if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return;
 
     // Ordered by target and id so that the device sees a stable order.

@@ -1,4 +1,6 @@
 #include "ConnectMachine.h"
+#include "ConnectSupport.h"
+#include "ConnectionTimings.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -34,85 +36,10 @@
 #include <QTextStream>
 #include <QTimer>
 
-namespace {
+#include <algorithm>
 
-const char* const cookieName = "mac.cookie";
-const char* const archivedStateName = "current_state.bin";
 
-std::function<void(const QUrl&)>& urlOpener()
-{
-    static std::function<void(const QUrl&)> opener = [](const QUrl& url) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
-    };
-    return opener;
-}
-
-StateEvent* request(CarilloMessage* message, const char* text)
-{
-    return new StateEvent(message, QString::fromLatin1(text));
-}
-
-StateEvent* statusRequest(carillo_status_code code, const char* text)
-{
-    return request(CarilloMessager::getSystemStatusCarilloMessage(code), text);
-}
-
-QString applicationName()
-{
-    return QCoreApplication::applicationName();
-}
-
-// The manifest of a mixer model, null for the models without one.
-ManifestObject* manifestForModel(int model)
-{
-    const char* name = nullptr;
-    switch (model) {
-    case 1:
-    case 2:
-    case 3:
-        name = "ardwick";
-        break;
-    case 5:
-        name = "calder";
-        break;
-    case 8:
-        name = "jessop";
-        break;
-    case 9:
-        name = "elstow";
-        break;
-    case 10:
-        name = "fenwick";
-        break;
-    case 11:
-        name = "garrow";
-        break;
-    case 12:
-        name = "hollins";
-        break;
-    default:
-        return nullptr;
-    }
-    return ManifestParser::singleton()->getManifest(QString::fromLatin1(name));
-}
-
-void releaseFiles(QList<FileObject*>& files)
-{
-    for (FileObject* file : files) {
-        file->disconnect();
-        file->deleteLater();
-    }
-    files.clear();
-}
-
-void appendFiles(QList<FileObject*>& files, const QStringList& names)
-{
-    for (QString name : names)
-        files.append(new FileObject(name, CARILLO_FILE_FIRMWARE));
-}
-
-} // namespace
+using namespace ConnectSupport;
 
 ConnectMachine::ConnectMachine(CarilloDevice* device, QObject* parent)
     : QObject(parent)
@@ -167,7 +94,109 @@ void ConnectMachine::dropHeldRequest()
 
 // ---- The waypoint graph -----------------------------------------------------------
 
-StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, QHash<QString, QVariant>* record)
+// Each row: the event, the steps it is taken from (none listed: any step,
+// the action decides), the step it leads to (kStay: the action sets it, or
+// nothing changes) and the action. The first row whose event and step match
+// is taken; an event from any other step is ignored.
+namespace {
+
+constexpr int kStay = -1;
+
+} // namespace
+
+struct ConnectMachine::Transition {
+    connect_waypoint event;
+    std::vector<connect_waypoint> from;
+    int to;
+    StateEvent* (ConnectMachine::*action)(const WaypointInput* input);
+    const char* does;
+};
+
+const std::vector<ConnectMachine::Transition>& ConnectMachine::transitions()
+{
+    using M = ConnectMachine;
+    static const std::vector<Transition> table {
+        { CONNECT_START, {}, kStay, &M::nothing, "nothing (already running)" },
+        { CONNECT_PING_REPLY, { CONNECT_START }, CONNECT_PING_REPLY, &M::sendConnect, "CONNECT" },
+        // Waiting for the CONNECT acknowledgement, a dialog's answer, the
+        // archived state or another user's show change: the line is quiet
+        // on purpose.
+        { CONNECT_PING_REPLY, { CONNECT_PING_REPLY, CONNECT_SOFT_INFO, CONNECT_SHOW_INFO, CONNECT_LOCK_STATUS }, kStay,
+          &M::nothing, "nothing (quiet on purpose)" },
+        // A reply the sequence waited for did not come: start over.
+        { CONNECT_PING_REPLY, {}, kStay, &M::restart, "start over" },
+        { CONNECT_ACCEPTED, { CONNECT_PING_REPLY }, CONNECT_ACCEPTED, &M::accepted, "online" },
+        { CONNECT_REFUSED, { CONNECT_PING_REPLY }, CONNECT_REFUSED, &M::refused, "stop, CONNECT again" },
+        { CONNECT_HARD_INFO_ASKED, { CONNECT_ACCEPTED }, CONNECT_HARD_INFO_ASKED, &M::nothing, "nothing" },
+        { CONNECT_MAX_WORDS_ASKED, { CONNECT_HARD_INFO_ASKED }, CONNECT_MAX_WORDS_ASKED, &M::askHardwareInfo,
+          "GET HARDWARE INFO" },
+        { CONNECT_HARD_INFO, { CONNECT_MAX_WORDS_ASKED }, CONNECT_HARD_INFO, &M::identityCheck, "identity check" },
+        { CONNECT_MAX_WORDS, { CONNECT_HARD_INFO }, CONNECT_MAX_WORDS, &M::nothing, "nothing" },
+        { CONNECT_DEVICE_CONNECT, { CONNECT_MAX_WORDS }, CONNECT_DEVICE_CONNECT, &M::deviceConnected,
+          "IDENTIFY, GET SOFTWARE INFO (speaker) or GET DEVICE NAME" },
+        { CONNECT_IDENTIFIED, { CONNECT_DEVICE_CONNECT }, CONNECT_IDENTIFIED, &M::askSoftwareInfo,
+          "GET SOFTWARE INFO" },
+        { CONNECT_DEVICE_NAME, { CONNECT_DEVICE_CONNECT }, CONNECT_DEVICE_NAME, &M::deviceNamed,
+          "GET SUBDEVICE NAME (model 5 with card 3) or GET DEVICE IP ADDRESS" },
+        { CONNECT_DEVICE_NAME, { CONNECT_SOFT_INFO }, kStay, &M::archivedStateNamed,
+          "the archived state's name closes its restore: synchronise" },
+        { CONNECT_SUBDEVICE_NAME, { CONNECT_DEVICE_NAME }, CONNECT_SUBDEVICE_NAME, &M::askAddress,
+          "GET DEVICE IP ADDRESS" },
+        { CONNECT_IP_ADDRESS, { CONNECT_DEVICE_NAME, CONNECT_SUBDEVICE_NAME }, CONNECT_IP_ADDRESS,
+          &M::askNetworkConfiguration, "GET NETWORK CONFIG (models 9 and 10) or GET DEVICE IP CONFIG" },
+        { CONNECT_IP_CONFIG, { CONNECT_IP_ADDRESS }, CONNECT_IP_CONFIG, &M::askSoftwareInfo, "GET SOFTWARE INFO" },
+        { CONNECT_NETWORK_CONFIG, { CONNECT_IP_ADDRESS }, CONNECT_NETWORK_CONFIG, &M::askSoftwareInfo,
+          "GET SOFTWARE INFO" },
+        { CONNECT_SOFT_INFO, { CONNECT_DEVICE_CONNECT, CONNECT_IDENTIFIED, CONNECT_IP_CONFIG, CONNECT_NETWORK_CONFIG },
+          CONNECT_SOFT_INFO, &M::firmwareStep, "firmware decision" },
+        { CONNECT_SYNC_STARTED, { CONNECT_DEVICE_NAME, CONNECT_SOFT_INFO }, CONNECT_SYNC_STARTED, &M::nothing,
+          "nothing" },
+        { CONNECT_SYNC_OK, { CONNECT_SYNC_STARTED }, CONNECT_SYNC_OK, &M::syncOk, "meters, recorder or show" },
+        { CONNECT_TRANSPORT_STATE, { CONNECT_SYNC_OK }, CONNECT_TRANSPORT_STATE, &M::askMusicState,
+          "GET MUSIC STATE" },
+        { CONNECT_TRANSPORT_STATE, { CONNECT_MUSIC_STATE }, CONNECT_TRANSPORT_STATE, &M::firstShowInfo,
+          "GET SHOW INFO" },
+        { CONNECT_MUSIC_STATE, { CONNECT_TRANSPORT_STATE }, CONNECT_MUSIC_STATE, &M::askMultitrackState,
+          "GET MULTITRACK STATE" },
+        { CONNECT_SHOW_INFO,
+          { CONNECT_SYNC_OK, CONNECT_TRANSPORT_STATE, CONNECT_SHOW_INFO, CONNECT_LOCK_STATUS, CONNECT_UNLOCKED },
+          CONNECT_SHOW_INFO, &M::showInfo, "show comparison" },
+        { CONNECT_NO_SHOW_INFO, { CONNECT_SYNC_OK, CONNECT_SHOW_INFO, CONNECT_LOCK_STATUS, CONNECT_UNLOCKED },
+          CONNECT_NO_SHOW_INFO, &M::askLockStatus, "GET LOCK STATUS (recheck)" },
+        { CONNECT_LOCK_STATUS, { CONNECT_SHOW_INFO, CONNECT_NO_SHOW_INFO }, CONNECT_LOCK_STATUS, &M::lockStatus,
+          "GET SHOW INFO (recheck) when unlocked, else wait for the change" },
+        { CONNECT_UNLOCKED, { CONNECT_LOCK_STATUS }, CONNECT_UNLOCKED, &M::unlocked, "GET SHOW INFO" },
+        { CONNECT_PUSH_REFUSED, {}, kStay, &M::pushRefused, "GET LOCK STATUS (recheck)" },
+        { CONNECT_PUSH_FAILED, {}, kStay, &M::pushFailed,
+          "synchronise after an archived state, else GET LOCK STATUS (recheck)" },
+        { CONNECT_FILES_PROCESSED, {}, kStay, &M::filesProcessed, "the archived state's next part" },
+        { CONNECT_TUNNEL_ENABLED, { CONNECT_SOFT_INFO }, CONNECT_TUNNEL_ENABLED, &M::tunnelEnabled,
+          "stop, tunnel to the mixer" },
+        { CONNECT_DISCONNECTED, { CONNECT_HARD_INFO }, kStay, &M::unrecognizedHardware,
+          "stop, unrecognized hardware notice" },
+        { CONNECT_DISCONNECTED, { CONNECT_SOFT_INFO }, CONNECT_DISCONNECTED, &M::stopped, "stop" },
+        { CONNECT_STOP, {}, kStay, &M::stopped, "stop" },
+    };
+    return table;
+}
+
+QString ConnectMachine::transitionTable()
+{
+    QStringList lines;
+    for (const Transition& t : transitions()) {
+        QStringList from;
+        for (connect_waypoint w : t.from)
+            from << QString::number(int(w));
+        lines << QStringLiteral("%1 from %2 -> %3: %4")
+                     .arg(int(t.event))
+                     .arg(from.isEmpty() ? QStringLiteral("any") : from.join(QLatin1Char(',')))
+                     .arg(t.to == kStay ? QStringLiteral("same") : QString::number(t.to))
+                     .arg(QLatin1String(t.does));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, const WaypointInput* record)
 {
     if (!running) {
         if (waypoint == CONNECT_START)
@@ -176,805 +205,174 @@ StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, QHash<QString
             unrecognizedHardwareNotice();
         return nullptr;
     }
-
-    const int step = currentWaypoint;
-    auto in = [step](std::initializer_list<int> steps) {
-        for (int s : steps) {
-            if (s == step)
-                return true;
-        }
-        return false;
-    };
-
-    switch (waypoint) {
-    case CONNECT_START:
-        return nullptr;
-
-    case CONNECT_PING_REPLY:
-        if (step == CONNECT_START) {
-            currentWaypoint = CONNECT_PING_REPLY;
-            return request(CarilloMessager::connectCarilloMessage(CARILLO_CONNECT_NORMAL),
-                           "ENQUEUEing CONNECT message...");
-        }
-        // Waiting for the CONNECT acknowledgement, a dialog's answer, the
-        // archived state or another user's show change: the line is quiet on
-        // purpose.
-        if (in({ CONNECT_PING_REPLY, CONNECT_SOFT_INFO, CONNECT_SHOW_INFO, CONNECT_LOCK_STATUS }))
-            return nullptr;
-        // A reply the sequence waited for did not come: start over.
-        start();
-        return nullptr;
-
-    case CONNECT_ACCEPTED:
-        if (step != CONNECT_PING_REPLY)
-            return nullptr;
-        currentWaypoint = CONNECT_ACCEPTED;
-        *Debugger::singleton() << QStringLiteral("NOTIFY:  CONNECT!");
-        device->connectionState = 3;
-        emit device->device_online(true);
-        return nullptr;
-
-    case CONNECT_REFUSED:
-        if (step != CONNECT_PING_REPLY)
-            return nullptr;
-        currentWaypoint = CONNECT_REFUSED;
-        stop();
-        return request(CarilloMessager::connectCarilloMessage(CARILLO_CONNECT_NORMAL),
-                       "ENQUEUEing CONNECT message...");
-
-    case CONNECT_HARD_INFO_ASKED:
-        if (step != CONNECT_ACCEPTED)
-            return nullptr;
-        currentWaypoint = CONNECT_HARD_INFO_ASKED;
-        return nullptr;
-
-    case CONNECT_MAX_WORDS_ASKED:
-        if (step != CONNECT_HARD_INFO_ASKED)
-            return nullptr;
-        currentWaypoint = CONNECT_MAX_WORDS_ASKED;
-        return request(CarilloMessager::getHardwareInfoCarilloMessage(), "ENQUEUEing GET HARDWARE INFO message...");
-
-    case CONNECT_HARD_INFO:
-        if (step != CONNECT_MAX_WORDS_ASKED)
-            return nullptr;
-        currentWaypoint = CONNECT_HARD_INFO;
-        return identityCheck(record);
-
-    case CONNECT_MAX_WORDS:
-        if (step != CONNECT_HARD_INFO)
-            return nullptr;
-        currentWaypoint = CONNECT_MAX_WORDS;
-        return nullptr;
-
-    case CONNECT_DEVICE_CONNECT:
-        if (step != CONNECT_MAX_WORDS)
-            return nullptr;
-        currentWaypoint = CONNECT_DEVICE_CONNECT;
-        if (device->identifyOnConnect)
-            return request(CarilloMessager::identifyCarilloMessage(1800), "ENQUEUEing IDENTIFY message...");
-        if (device->kind == 2)
-            return request(CarilloMessager::getSoftwareInfoCarilloMessage(),
-                           "ENQUEUEing GET SOFTWARE INFO message...");
-        return statusRequest(CARILLO_STATUS_DEVICE_NAME, "ENQUEUEing GET DEVICE NAME message...");
-
-    case CONNECT_IDENTIFIED:
-        if (step != CONNECT_DEVICE_CONNECT)
-            return nullptr;
-        currentWaypoint = CONNECT_IDENTIFIED;
-        return request(CarilloMessager::getSoftwareInfoCarilloMessage(), "ENQUEUEing GET SOFTWARE INFO message...");
-
-    case CONNECT_DEVICE_NAME:
-        if (step == CONNECT_DEVICE_CONNECT) {
-            currentWaypoint = CONNECT_DEVICE_NAME;
-            if (device->model == TolvanEnums::CORVANE_MODEL_CALDER
-                && device->hardInfo.value(QStringLiteral("Option Card")).toInt() == 3)
-                return statusRequest(CARILLO_STATUS_SUBDEVICE_NAME, "ENQUEUEing GET SUBDEVICE NAME message...");
-            return statusRequest(CARILLO_STATUS_IP_ADDRESS, "ENQUEUEing GET DEVICE IP ADDRESS message...");
-        }
-        if (step == CONNECT_SOFT_INFO && applyingArchivedState) {
-            // The archive carried the device name; its reply closes the
-            // restore and the state is read afresh.
-            currentWaypoint = CONNECT_DEVICE_NAME;
-            applyingArchivedState = false;
-            return device->kickstartSync();
-        }
-        return nullptr;
-
-    case CONNECT_SUBDEVICE_NAME:
-        if (step != CONNECT_DEVICE_NAME)
-            return nullptr;
-        currentWaypoint = CONNECT_SUBDEVICE_NAME;
-        return statusRequest(CARILLO_STATUS_IP_ADDRESS, "ENQUEUEing GET DEVICE IP ADDRESS message...");
-
-    case CONNECT_IP_ADDRESS:
-        if (!in({ CONNECT_DEVICE_NAME, CONNECT_SUBDEVICE_NAME }))
-            return nullptr;
-        currentWaypoint = CONNECT_IP_ADDRESS;
-        // The record is refilled only by the Wi-Fi configuration reply.
-        device->networkInfo = NetworkInfo();
-        if (device->model == TolvanEnums::CORVANE_MODEL_ELSTOW || device->model == TolvanEnums::CORVANE_MODEL_FENWICK)
-            return statusRequest(CARILLO_STATUS_NETWORK_CONFIG, "ENQUEUEing GET NETWORK CONFIG message...");
-        return statusRequest(CARILLO_STATUS_STATIC_IP_CONFIG, "ENQUEUEing GET DEVICE IP CONFIG message...");
-
-    case CONNECT_IP_CONFIG:
-    case CONNECT_NETWORK_CONFIG:
-        if (step != CONNECT_IP_ADDRESS)
-            return nullptr;
-        currentWaypoint = waypoint;
-        return request(CarilloMessager::getSoftwareInfoCarilloMessage(), "ENQUEUEing GET SOFTWARE INFO message...");
-
-    case CONNECT_SOFT_INFO:
-        if (!in({ CONNECT_DEVICE_CONNECT, CONNECT_IDENTIFIED, CONNECT_IP_CONFIG, CONNECT_NETWORK_CONFIG }))
-            return nullptr;
-        currentWaypoint = CONNECT_SOFT_INFO;
-        return firmwareStep(record);
-
-    case CONNECT_SYNC_STARTED:
-        if (!in({ CONNECT_DEVICE_NAME, CONNECT_SOFT_INFO }))
-            return nullptr;
-        currentWaypoint = CONNECT_SYNC_STARTED;
-        return nullptr;
-
-    case CONNECT_SYNC_OK:
-        if (step != CONNECT_SYNC_STARTED)
-            return nullptr;
-        currentWaypoint = CONNECT_SYNC_OK;
-        return syncOk();
-
-    case CONNECT_TRANSPORT_STATE:
-        if (step == CONNECT_SYNC_OK) {
-            currentWaypoint = CONNECT_TRANSPORT_STATE;
-            return statusRequest(CARILLO_STATUS_MUSIC, "ENQUEUEing GET MUSIC STATE message...");
-        }
-        if (step == CONNECT_MUSIC_STATE) {
-            currentWaypoint = CONNECT_TRANSPORT_STATE;
-            return askShowInfo();
-        }
-        return nullptr;
-
-    case CONNECT_MUSIC_STATE:
-        if (step != CONNECT_TRANSPORT_STATE)
-            return nullptr;
-        currentWaypoint = CONNECT_MUSIC_STATE;
-        return statusRequest(CARILLO_STATUS_MULTITRACK, "ENQUEUEing GET MULTITRACK STATE message...");
-
-    case CONNECT_SHOW_INFO:
-        if (!in({ CONNECT_SYNC_OK, CONNECT_TRANSPORT_STATE, CONNECT_SHOW_INFO, CONNECT_LOCK_STATUS, CONNECT_UNLOCKED }))
-            return nullptr;
-        currentWaypoint = CONNECT_SHOW_INFO;
-        showInfo(record);
-        return nullptr;
-
-    case CONNECT_NO_SHOW_INFO:
-        if (!in({ CONNECT_SYNC_OK, CONNECT_SHOW_INFO, CONNECT_LOCK_STATUS, CONNECT_UNLOCKED }))
-            return nullptr;
-        currentWaypoint = CONNECT_NO_SHOW_INFO;
-        return recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
-                       QStringLiteral("ENQUEUEing GET LOCK STATUS message..."));
-
-    case CONNECT_LOCK_STATUS:
-        if (!in({ CONNECT_SHOW_INFO, CONNECT_NO_SHOW_INFO }))
-            return nullptr;
-        currentWaypoint = CONNECT_LOCK_STATUS;
-        if (!record || record->value(QStringLiteral("lock32")).toUInt() == 0)
-            return recheck(CarilloMessager::getShowInfoCarilloMessage(),
-                           QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
-        lockStatus(record);
-        return nullptr;
-
-    case CONNECT_UNLOCKED:
-        if (step != CONNECT_LOCK_STATUS)
-            return nullptr;
-        currentWaypoint = CONNECT_UNLOCKED;
-        return unlocked();
-
-    case CONNECT_PUSH_REFUSED:
-        device->sendEvent(recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
-                                  QString()));
-        return nullptr;
-
-    case CONNECT_PUSH_FAILED:
-        if (applyingArchivedState) {
-            applyingArchivedState = false;
-            deleteArchivedState();
-            return device->kickstartSync();
-        }
-        return recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
-                       QStringLiteral("ENQUEUEing GET LOCK STATUS message..."));
-
-    case CONNECT_FILES_PROCESSED:
-        return filesProcessed();
-
-    case CONNECT_TUNNEL_ENABLED:
-        if (step != CONNECT_SOFT_INFO)
-            return nullptr;
-        currentWaypoint = CONNECT_TUNNEL_ENABLED;
-        stop();
-        emit device->tunnel_to_mixer(device);
-        return nullptr;
-
-    case CONNECT_DISCONNECTED:
-        if (step == CONNECT_HARD_INFO) {
-            stop();
-            unrecognizedHardwareNotice();
-            return nullptr;
-        }
-        if (step == CONNECT_SOFT_INFO) {
-            currentWaypoint = CONNECT_DISCONNECTED;
-            stop();
-        }
-        return nullptr;
-
-    case CONNECT_STOP:
-        stop();
-        return nullptr;
-    }
-    return nullptr;
-}
-
-// ---- Identification -------------------------------------------------------------------
-
-void ConnectMachine::unrecognizedHardwareNotice()
-{
-    wrongDeviceDisconnecting = false;
-    currentWaypoint = CONNECT_DISCONNECTED;
-    device->carilloDisconnectAlertWithMessage(
-        QStringLiteral("Unrecognized device hardware!  %1 cannot communicate with this device - going offline!")
-            .arg(applicationName()));
-}
-
-StateEvent* ConnectMachine::identityCheck(QHash<QString, QVariant>* record)
-{
-    const quint32 brand = record ? (record->value(QStringLiteral("brand8")).toUInt() & 0xFFu) : 0;
-    const quint32 reported = record ? (record->value(QStringLiteral("model16")).toUInt() & 0xFFFFu) : 0;
-
-    // Only this maker's models are cast to its model enum; anything else on
-    // the wire is a device this program does not serve.
-    const bool known = brand == quint32(TolvanEnums::TOLVAN_BRAND_CORVANE)
-                       && reported <= quint32(TolvanEnums::CORVANE_MODEL_CONTROL_APP_66);
-    if (!known
-        || !OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_BRAND_CORVANE, TolvanEnums::CORVANE_model(reported))) {
-        wrongDeviceDisconnecting = true;
-        return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE),
-                       "ENQUEUEing DISCONNECT message...");
-    }
-
-    const quint32 own = device->model;
-    auto isPair = [](quint32 a, quint32 b) {
-        return a == TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY
-               && (b == TolvanEnums::CORVANE_MODEL_ARDWICK || b == TolvanEnums::CORVANE_MODEL_BEXLEY);
-    };
-    const bool match = (reported == own && brand == quint32(device->brand)) || isPair(reported, own)
-                       || isPair(own, reported);
-    if (match)
-        return statusRequest(CARILLO_STATUS_MAX_MESSAGE_WORDS, "ENQUEUEing GET MAX MESSAGE WORDS message...");
-
-    // Built before the connection closes: the close tears the sequence down.
-    QPointer<ConnectMachine> self(this);
-    device->disconnectFromDevice(false);
-    if (self) {
-        stop();
-        showDeviceMismatchDialog(reported);
-    }
-    return nullptr;
-}
-
-void ConnectMachine::showDeviceMismatchDialog(quint32 reportedModel)
-{
-    const QString address = device->record ? device->record->address.toString() : QStringLiteral("x.x.x.x");
-    const QString text = QStringLiteral("The device at ") + address + QStringLiteral(" is a ")
-                         + OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(reportedModel))
-                         + QStringLiteral(" and does not match the selected device type, ") + mixerModelName()
-                         + QStringLiteral(".\nPlease select the correct device type and try again.");
-    GenericDialogController::singleton()->post([text](GenericDialogController* dialog) {
-        dialog->reset(false);
-        dialog->setTitleText(QStringLiteral("Device Mismatch"));
-        dialog->setMessageText(text);
-        dialog->setButtonCount(1);
-        dialog->setButtonsText({ QStringLiteral("OK") });
-        QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, dialog,
-                         [dialog](int) { dialog->hide(true); });
-        dialog->show();
-    });
-}
-
-QString ConnectMachine::mixerModelName() const
-{
-    return device->deviceModelName();
-}
-
-// ---- Firmware -----------------------------------------------------------------------------
-
-StateEvent* ConnectMachine::firmwareStep(QHash<QString, QVariant>* record)
-{
-    const quint32 xml = record ? (record->value(QStringLiteral("xml16")).toUInt() & 0xFFFFu) : 0;
-    const quint32 app = record ? record->value(QStringLiteral("app32")).toUInt() : 0;
-    const quint32 version = record ? record->value(QStringLiteral("device32")).toUInt() : 0;
-
-    if (device->brand == TolvanEnums::TOLVAN_BRAND_BRASK)
-        return speakerFirmwareStep(xml, app);
-    if (device->brand != TolvanEnums::TOLVAN_BRAND_CORVANE)
-        return nullptr;
-
-    const auto model = TolvanEnums::CORVANE_model(device->model);
-    OrvDeviceInfo* info = OrvDeviceInfo::singleton();
-    ManifestObject* manifest = manifestForModel(model);
-    deviceXmlVersion = 0;
-
-    if (int(app) == info->bootAppId(model)) {
-        startUpdaterFlow(manifest);
-        return nullptr;
-    }
-    if (int(app) != info->mainAppId(model))
-        return nullptr;
-
-    if (int(xml) != info->majorXmlVersionForModel(model))
-        deviceXmlVersion = quint8(xml & 0xFFu);
-    if (manifest && version < manifest->mainScopeBuild) {
-        startMainUpdateFlow(manifest, record);
-        return nullptr;
-    }
-    if (manifest && version > manifest->mainScopeBuild) {
-        showVersionMismatchDialog();
-        return nullptr;
-    }
-    if (deviceXmlVersion != 0) {
-        // No update is offered and this program has no tables for another
-        // data format: nothing can move the sequence on, so end it plainly.
-        goOffline(CARILLO_DISCONNECT_VERSION_MISMATCH);
-        device->carilloDisconnectAlertWithMessage(
-            QStringLiteral("The %1 uses data format version %2, but this %3 app uses version %4.  Please update "
-                           "the firmware of the %1 or %3, then reconnect.")
-                .arg(mixerModelName())
-                .arg(xml)
-                .arg(applicationName())
-                .arg(info->majorXmlVersionForModel(model)));
-        return nullptr;
-    }
-    if (model == TolvanEnums::CORVANE_MODEL_JESSOP)
-        return testTunnel(false);
-    return archivedStateCheck();
-}
-
-StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
-{
-    SkerryDeviceInfo* info = SkerryDeviceInfo::singleton();
-    if (int(xml) != int(info->xmlVersion()))
-        deviceXmlVersion = quint8(xml & 0xFFu);
-    if (int(app) == info->bootAppId()) {
-        stop();
-        emit device->go_offline();
-        return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST),
-                       "ENQUEUEing DISCONNECT message...");
-    }
-    if (int(app) == info->mainAppId() && deviceXmlVersion == 0) {
-        device->syncCompare = true;
-        device->announceSyncing(true);
-        return request(CarilloMessager::syncCurrentStateCarilloMessage(),
-                       "ENQUEUEing SYNC CURRENT STATE message...");
-    }
-    return nullptr;
-}
-
-void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
-{
-    const auto model = TolvanEnums::CORVANE_model(device->model);
-    ManifestComponent* os =
-        manifest ? manifest->component(OrvDeviceInfo::singleton()->firmwareOSComponentId(model)) : nullptr;
-    if (!os) {
-        // Without the manifest's OS component there is nothing to send, and
-        // an updater serves no mixer state: end the connection plainly.
-        qCWarning(lcProtocol, "No firmware manifest for model %d: cannot update a device in its updater", int(model));
-        goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-        device->carilloDisconnectAlertWithMessage(
-            QStringLiteral("The %1 is running its firmware updater, and this %2 app has no firmware to install on "
-                           "it.  Please update the firmware of the %1, then reconnect.")
-                .arg(mixerModelName(), applicationName()));
-        return;
-    }
-    device->updateTimer->stop();
-    stop();
-    UpdateFlow* white = device->whiteMachine;
-    releaseFiles(white->files);
-    appendFiles(white->files, os->files);
-    white->fileCount = quint8(white->files.size());
-    CarilloDevice::dropEvent(white->hitWaypoint(WHITE_WAYPOINT_START, nullptr));
-}
-
-void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, QHash<QString, QVariant>* record)
-{
-    const auto model = TolvanEnums::CORVANE_model(device->model);
-    OrvDeviceInfo* info = OrvDeviceInfo::singleton();
-    UpdateFlow* black = device->blackMachine;
-    releaseFiles(black->files);
-    black->fileCount = 0;
-    fullUpdate = false;
-    bool reported = false;
-
-    const int osId = info->firmwareOSComponentId(model);
-    const int interfaceId = info->firmwareInterfaceComponentId(model);
-    for (int id = info->firstMainComponentId(model); id <= info->lastMainComponentId(model); ++id) {
-        if (info->isDanteComponentForModel(model, id))
+    const connect_waypoint step = currentWaypoint;
+    for (const Transition& t : transitions()) {
+        if (t.event != waypoint)
             continue;
-        const QString key = QStringLiteral("component%1").arg(id);
-        if (!record || !record->contains(key))
+        if (!t.from.empty() && std::find(t.from.begin(), t.from.end(), step) == t.from.end())
             continue;
-        reported = true;
-        ManifestComponent* component = manifest->component(id);
-        if (!component)
-            continue;  // a manifest without this component offers nothing to send
-        if (record->value(key).toUInt() == component->build)
-            continue;
-        if (id == osId) {
-            fullUpdate = true;
-        } else if (id == interfaceId) {
-            QString only;
-            switch (model) {
-            case TolvanEnums::CORVANE_MODEL_ARDWICK:
-                only = QStringLiteral("IPIF-PSoC3.cyacd");
-                break;
-            case TolvanEnums::CORVANE_MODEL_BEXLEY:
-                only = QStringLiteral("IPIF-Bexley-PSoC3.cyacd");
-                break;
-            case TolvanEnums::CORVANE_MODEL_JESSOP:
-                appendFiles(black->files, component->files);
-                break;
-            case TolvanEnums::CORVANE_MODEL_ELSTOW:
-            case TolvanEnums::CORVANE_MODEL_FENWICK:
-                only = QStringLiteral("wifi.bin");
-                break;
-            default:
-                break;
-            }
-            if (!only.isEmpty() && component->files.contains(only))
-                appendFiles(black->files, { only });
-        } else {
-            appendFiles(black->files, component->files);
-        }
+        if (t.to != kStay)
+            currentWaypoint = connect_waypoint(t.to);
+        return (this->*t.action)(record);
     }
-    black->fileCount = quint8(black->files.size());
-    if (!reported || black->files.isEmpty())
-        fullUpdate = true;
-
-    if (TolvanUtils::isRunningOnPhone()) {
-        showFirmwareNotice();
-        return;
-    }
-    stop();
-    CarilloDevice::dropEvent(black->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
-}
-
-void ConnectMachine::showVersionMismatchDialog()
-{
-    const QString app = applicationName();
-    const QString text = QStringLiteral("The firmware on the %1 is newer than this %2 app.  Please download the "
-                                        "latest version of %3.")
-                             .arg(mixerModelName(), app, app);
-    QPointer<ConnectMachine> self(this);
-    GenericDialogController::singleton()->post([self, text, app](GenericDialogController* dialog) {
-        dialog->reset(false);
-        dialog->setOwner(self.data());
-        dialog->setTitleText(QStringLiteral("Version Mismatch"));
-        dialog->setMessageText(text);
-        dialog->setButtonCount(2);
-        dialog->setButtonsText({ QStringLiteral("Download %1").arg(app), QStringLiteral("Work Offline") });
-        if (self)
-            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &ConnectMachine::appUpdateButtonPressed);
-        dialog->show();
-    });
-}
-
-void ConnectMachine::showFirmwareNotice()
-{
-    const QString text = QStringLiteral("The %1 requires a firmware update to work with this version of %2.  Please "
-                                        "use a tablet or desktop computer to perform a firmware update.")
-                             .arg(mixerModelName(), applicationName());
-    QPointer<ConnectMachine> self(this);
-    GenericDialogController::singleton()->post([self, text](GenericDialogController* dialog) {
-        dialog->reset(false);
-        dialog->setOwner(self.data());
-        dialog->setTitleText(QStringLiteral("Device Firmware Update"));
-        dialog->setMessageText(text);
-        dialog->setButtonCount(1);
-        dialog->setButtonsText({ QStringLiteral("OK") });
-        if (self)
-            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &ConnectMachine::kickButtonPressed);
-        dialog->show();
-    });
-}
-
-void ConnectMachine::appUpdateButtonPressed(int button)
-{
-    bool hideNow = false;
-    if (button == 2) {
-        goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-    } else if (button == 1) {
-        hideNow = appUpdate();
-    }
-    GenericDialogController::singleton()->hide(hideNow);
-}
-
-void ConnectMachine::kickButtonPressed(int button)
-{
-    if (button == 1)
-        goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-    GenericDialogController::singleton()->hide(false);
-}
-
-bool ConnectMachine::appUpdate()
-{
-    QUrl url;
-    if (TolvanUtils::isRunningOnIOS()) {
-        qCDebug(lcProtocol, "Sending user to the iOS App Store...");
-        url = QUrl(QStringLiteral("https://apps.apple.com/app/tessara"));
-    } else if (TolvanUtils::isRunningOnAndroid()) {
-        qCDebug(lcProtocol, "Sending user to the Google Play Store...");
-        url = QUrl(QStringLiteral("https://play.google.com/store/apps/details?id=com.tolvan.tessara"));
-    } else {
-        qCDebug(lcProtocol, "Sending user to the Corvane web site...");
-        url = QUrl(QStringLiteral("https://www.corvane.com/tessara"));
-    }
-    if (urlOpener())
-        urlOpener()(url);
-    stop();
-    emit device->go_offline();
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_VERSION_MISMATCH));
-    return TolvanUtils::isRunningOnMobile();
-}
-
-StateEvent* ConnectMachine::testTunnel(bool warn)
-{
-    if (tunnelArmed)
-        return request(CarilloMessager::enableTunnelCarilloMessage(), "ENQUEUEing ENABLE TUNNEL message...");
-    tunnelArmed = true;
-    QHash<QString, QVariant> input { { QStringLiteral("warn"), warn } };
-    CarilloDevice::dropEvent(device->disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, &input));
     return nullptr;
 }
 
-void ConnectMachine::goOffline(carillo_disconnect_code code)
+// ---- The actions of the transitions ---------------------------------------------
+
+StateEvent* ConnectMachine::nothing(const WaypointInput*)
 {
-    stop();
-    emit device->go_offline();
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(code));
-}
-
-// ---- Archived state ---------------------------------------------------------------------
-
-bool ConnectMachine::cookieMatchesDevice() const
-{
-    QFile file(TempFolder::filePath(QString::fromLatin1(cookieName)));
-    QString line;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        line = QTextStream(&file).readLine();
-    // An empty line never matches: a missing cookie and a device that gave
-    // no MAC must not pass for the same mixer.
-    const QString mac = device->hardInfo.value(QStringLiteral("mac")).toString();
-    return !line.isEmpty() && line == mac;
-}
-
-StateEvent* ConnectMachine::archivedStateCheck()
-{
-    if (!archivedStatePending)
-        return device->kickstartSync();
-    archivedStatePending = false;
-    if (!cookieMatchesDevice())
-        return device->kickstartSync();
-
-    QString name = QString::fromLatin1(archivedStateName);
-    FileTransferObject* transfer = device->selectAndOpenFile(name, CARILLO_FILE_STATE);
-    if (!transfer)
-        return device->kickstartSync();
-
-    applyingArchivedState = true;
-    device->replaceCurrentTransfer(transfer);
-    ProgressBarController::singleton()->post(
-        [](ProgressBarController* progress) { progress->setDescription(QStringLiteral("Applying archived state...")); });
-    device->startPostMachine(transfer);
     return nullptr;
 }
 
-StateEvent* ConnectMachine::filesProcessed()
+StateEvent* ConnectMachine::sendConnect(const WaypointInput*)
 {
-    if (!applyingArchivedState)
-        return nullptr;
-    deleteArchivedState();
+    return request(CarilloMessager::connectCarilloMessage(CARILLO_CONNECT_NORMAL), "ENQUEUEing CONNECT message...");
+}
+
+StateEvent* ConnectMachine::restart(const WaypointInput*)
+{
+    start();
+    return nullptr;
+}
+
+StateEvent* ConnectMachine::accepted(const WaypointInput*)
+{
+    *Debugger::singleton() << QStringLiteral("NOTIFY:  CONNECT!");
+    device->connectionState = ConnectionState::Online;
+    emit device->device_online(true);
+    return nullptr;
+}
+
+StateEvent* ConnectMachine::refused(const WaypointInput*)
+{
+    stop();
+    return sendConnect(nullptr);
+}
+
+StateEvent* ConnectMachine::askHardwareInfo(const WaypointInput*)
+{
+    return request(CarilloMessager::getHardwareInfoCarilloMessage(), "ENQUEUEing GET HARDWARE INFO message...");
+}
+
+StateEvent* ConnectMachine::deviceConnected(const WaypointInput*)
+{
+    if (device->identifyOnConnect)
+        return request(CarilloMessager::identifyCarilloMessage(1800), "ENQUEUEing IDENTIFY message...");
+    if (device->kind == DeviceKind::Speaker)
+        return askSoftwareInfo(nullptr);
     return statusRequest(CARILLO_STATUS_DEVICE_NAME, "ENQUEUEing GET DEVICE NAME message...");
 }
 
-void ConnectMachine::deleteArchivedState()
+StateEvent* ConnectMachine::askSoftwareInfo(const WaypointInput*)
 {
-    const QString path = TempFolder::filePath(QString::fromLatin1(archivedStateName));
-    if (!path.isEmpty() && QFile::exists(path)) {
-        QFile::remove(path);
-        qCDebug(lcProtocol, "Deleted file %s from disk!", qPrintable(path));
-    }
+    return request(CarilloMessager::getSoftwareInfoCarilloMessage(), "ENQUEUEing GET SOFTWARE INFO message...");
 }
 
-// ---- State and show synchronisation ---------------------------------------------------------
-
-StateEvent* ConnectMachine::syncOk()
+StateEvent* ConnectMachine::deviceNamed(const WaypointInput*)
 {
-    if (!device->changesLocked)
+    if (device->model == TolvanEnums::CORVANE_MODEL_CALDER
+        && device->hardInfo.value(QStringLiteral("Option Card")).toInt() == 3)
+        return statusRequest(CARILLO_STATUS_SUBDEVICE_NAME, "ENQUEUEing GET SUBDEVICE NAME message...");
+    return askAddress(nullptr);
+}
+
+// The archive carried the device name; its reply closes the restore and the
+// state is read afresh.
+StateEvent* ConnectMachine::archivedStateNamed(const WaypointInput*)
+{
+    if (!applyingArchivedState)
         return nullptr;
-    device->changesLocked = false;
-    device->sendEvent(device->subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
-    if (device->kind == 2) {
-        stop();
-        return nullptr;
-    }
-    if (device->model == TolvanEnums::CORVANE_MODEL_CALDER)
-        return statusRequest(CARILLO_STATUS_TRANSPORT, "ENQUEUEing GET TRANSPORT STATE message...");
+    currentWaypoint = CONNECT_DEVICE_NAME;
+    applyingArchivedState = false;
+    return device->kickstartSync();
+}
+
+StateEvent* ConnectMachine::askAddress(const WaypointInput*)
+{
+    return statusRequest(CARILLO_STATUS_IP_ADDRESS, "ENQUEUEing GET DEVICE IP ADDRESS message...");
+}
+
+StateEvent* ConnectMachine::askNetworkConfiguration(const WaypointInput*)
+{
+    // The record is refilled only by the Wi-Fi configuration reply.
+    device->networkInfo = NetworkInfo();
+    if (device->model == TolvanEnums::CORVANE_MODEL_ELSTOW || device->model == TolvanEnums::CORVANE_MODEL_FENWICK)
+        return statusRequest(CARILLO_STATUS_NETWORK_CONFIG, "ENQUEUEing GET NETWORK CONFIG message...");
+    return statusRequest(CARILLO_STATUS_STATIC_IP_CONFIG, "ENQUEUEing GET DEVICE IP CONFIG message...");
+}
+
+StateEvent* ConnectMachine::askMusicState(const WaypointInput*)
+{
+    return statusRequest(CARILLO_STATUS_MUSIC, "ENQUEUEing GET MUSIC STATE message...");
+}
+
+StateEvent* ConnectMachine::firstShowInfo(const WaypointInput*)
+{
     return askShowInfo();
 }
 
-StateEvent* ConnectMachine::askShowInfo()
+StateEvent* ConnectMachine::askMultitrackState(const WaypointInput*)
 {
-    lastShowAsk.start();
-    return request(CarilloMessager::getShowInfoCarilloMessage(), "ENQUEUEing GET SHOW INFO message...");
+    return statusRequest(CARILLO_STATUS_MULTITRACK, "ENQUEUEing GET MULTITRACK STATE message...");
 }
 
-void ConnectMachine::showInfo(QHash<QString, QVariant>* record)
+StateEvent* ConnectMachine::askLockStatus(const WaypointInput*)
 {
-    const bool sameMixer = cookieMatchesDevice();
-    if (sameMixer && archivedShowPending) {
-        const bool* flags = device->lockLevelFlags;
-        if (flags[0] || flags[1] || flags[2] || flags[3]) {
-            device->sendEvent(recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
-                                      QString()));
-            return;
-        }
-        archivedShowPending = false;
-        ProgressBarController::singleton()->post(
-            [](ProgressBarController* progress) { progress->setDescription(QStringLiteral("Posting archived show...")); });
-        ShowLibraryLink::pushCurrentShow(device->device);
-        return;
+    return recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
+                   QStringLiteral("ENQUEUEing GET LOCK STATUS message..."));
+}
+
+StateEvent* ConnectMachine::pushRefused(const WaypointInput*)
+{
+    device->sendEvent(
+        recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+    return nullptr;
+}
+
+StateEvent* ConnectMachine::pushFailed(const WaypointInput*)
+{
+    if (applyingArchivedState) {
+        applyingArchivedState = false;
+        deleteArchivedState();
+        return device->kickstartSync();
     }
-    if (!sameMixer)
-        archivedShowPending = false;
-
-    const quint32 deviceCrc = record ? record->value(QStringLiteral("devcrc32")).toUInt() : 0;
-    const quint32 hostCrc = record ? record->value(QStringLiteral("hostcrc32")).toUInt() : 0;
-    if (deviceCrc == hostCrc) {
-        emit device->load_current_show();
-        stop();
-        return;
-    }
-
-    GenericDialogController::singleton()->hide(true);
-    OrvDevice* mixer = device->device;
-    const int previous = mixer && mixer->currentShowSummary().present ? int(mixer->getPreviousModel()) : 0;
-    deviceShowKnown = ShowLibraryLink::showExists(deviceCrc);
-    if (deviceShowKnown)
-        deviceShowCrc = deviceCrc;
-    if (previous != int(device->model) || TolvanUtils::isRunningOnPhone())
-        useDeviceShow();
-    else
-        showInformationDialog();
+    return askLockStatus(nullptr);
 }
 
-void ConnectMachine::showInformationDialog()
+StateEvent* ConnectMachine::tunnelEnabled(const WaypointInput*)
 {
-    const QString model = mixerModelName();
-    const QString host = appHostDeviceName();
-    const QString text = QStringLiteral("The %1 is running a different Show than this %2.  The two must be "
-                                        "synchronized, which can take up to 2 seconds per Snapshot and 30 seconds "
-                                        "per Image.  Which Show would you like to use?")
-                             .arg(model, host);
-    QPointer<ConnectMachine> self(this);
-    GenericDialogController::singleton()->post([self, text, model, host](GenericDialogController* dialog) {
-        dialog->reset(false);
-        dialog->setOwner(self.data());
-        dialog->setTitleText(QStringLiteral("Show Synchronization"));
-        dialog->setMessageText(text);
-        dialog->setButtonCount(3);
-        dialog->setButtonsText({ model, host, QStringLiteral("Go Offline") });
-        if (self)
-            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &ConnectMachine::show3ButtonPressed);
-        dialog->show();
-    });
+    stop();
+    emit device->tunnel_to_mixer(device);
+    return nullptr;
 }
 
-void ConnectMachine::useDeviceShow()
+StateEvent* ConnectMachine::unrecognizedHardware(const WaypointInput*)
 {
-    const bool* flags = device->lockLevelFlags;
-    if (device->showChanged) {
-        device->carilloCollisionAlertWithMessage(
-            QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
-    } else if (flags[1] || flags[2] || flags[3]) {
-        device->sendEvent(
-            recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
-    } else if (!deviceShowKnown) {
-        device->sendEvent(device->pullMachine->hitWaypoint(PULL_START, nullptr));
-    } else {
-        ShowLibraryLink::loadShowWithCrc(deviceShowCrc, device->device);
-        stop();
-    }
+    stop();
+    unrecognizedHardwareNotice();
+    return nullptr;
 }
 
-void ConnectMachine::useHostShow()
+StateEvent* ConnectMachine::stopped(const WaypointInput*)
 {
-    const bool* flags = device->lockLevelFlags;
-    if (device->showChanged) {
-        device->carilloCollisionAlertWithMessage(
-            QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
-    } else if (flags[0] || flags[1] || flags[2] || flags[3]) {
-        device->sendEvent(
-            recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
-    } else {
-        ShowLibraryLink::pushCurrentShow(device->device);
-    }
+    stop();
+    return nullptr;
 }
 
-void ConnectMachine::cancelShowAlert()
+StateEvent* ConnectMachine::showInfo(const WaypointInput* input)
 {
-    goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-    OrvDevice* mixer = device->device;
-    const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
-    if (show.present && show.model != int(device->model))
-        ShowLibraryLink::loadCurrentShow(mixer);
+    compareShows(input);
+    return nullptr;
 }
 
-void ConnectMachine::show3ButtonPressed(int button)
+StateEvent* ConnectMachine::lockStatus(const WaypointInput* input)
 {
-    switch (button) {
-    case 1:
-        useDeviceShow();
-        break;
-    case 2:
-        useHostShow();
-        break;
-    case 3:
-        cancelShowAlert();
-        break;
-    default:
-        break;
-    }
-    GenericDialogController::singleton()->hide(false);
-}
-
-void ConnectMachine::show2ButtonPressed(int button)
-{
-    if (button == 1)
-        useDeviceShow();
-    else if (button == 2)
-        cancelShowAlert();
-    GenericDialogController::singleton()->hide(false);
-}
-
-void ConnectMachine::lockStatus(QHash<QString, QVariant>* record)
-{
-    Q_UNUSED(record)
-    if (OrvDevice* mixer = device->device) {
-        if (!mixer->isAllShowOperationsLocked())
-            mixer->lockAllShowOperations();
-    }
-    awaitingShowChange = true;
-    device->carilloCollisionAlertWithMessage(
-        QStringLiteral("Another user is already changing the mixer's Show.  %1 will recheck the Show when the "
-                       "change in progress is finished.")
-            .arg(applicationName()));
-}
-
-StateEvent* ConnectMachine::unlocked()
-{
-    if (!awaitingShowChange)
-        return nullptr;
-    awaitingShowChange = false;
-    device->resetLocking();
-    if (OrvDevice* mixer = device->device)
-        mixer->unlockShowOperations();
-    GenericDialogController::singleton()->hide(true);
-    device->showChanged = true;
-    // The wait for another user's change is over: asked at once, never held,
-    // so the UNLOCK handler sees the answer and skips its own level handling.
-    return recheck(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),
-                   false);
+    const LockStatus* status = inputAs<LockStatus>(input);
+    if (!status || status->level == 0)
+        return recheck(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
+    waitForShowChange(input);
+    return nullptr;
 }
 
 // ---- Spaced and bounded rechecks ---------------------------------------------------------
@@ -986,6 +384,7 @@ StateEvent* ConnectMachine::recheck(CarilloMessage* message, const QString& text
         giveUpRechecks();
         return nullptr;
     }
+    const int recheckIntervalMs = ConnectionTimings::current().busyRecheckMs;
     const qint64 since = lastShowAsk.isValid() ? lastShowAsk.elapsed() : qint64(recheckIntervalMs);
     if (!mayHold || since >= recheckIntervalMs) {
         lastShowAsk.start();
@@ -1019,4 +418,9 @@ void ConnectMachine::giveUpRechecks()
         QStringLiteral("The %1 did not settle its Show after %2 checks.  Please reconnect and resync.")
             .arg(mixerModelName())
             .arg(maxRechecks));
+}
+
+bool ConnectMachine::isRecheckDue() const
+{
+    return !lastShowAsk.isValid() || lastShowAsk.elapsed() >= ConnectionTimings::current().busyRecheckMs;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include "carillo_vocabulary.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class CarilloDevice;
 class CarilloMessage;
@@ -65,7 +67,8 @@ enum connect_waypoint : int {
 // posted to the GUI thread; the show library is called blocking queued.
 //
 // The rechecks of the device's show (show information and lock status asked
-// again) are spaced at least recheckIntervalMs apart and end after
+// again) are spaced at least the busy recheck time apart (ConnectionTimings)
+// and end after
 // maxRechecks with a notice: the sequence then goes offline as if the user
 // had chosen to.
 class ConnectMachine : public QObject
@@ -73,7 +76,6 @@ class ConnectMachine : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int recheckIntervalMs = 250;
     static constexpr int maxRechecks = 20;
 
     ConnectMachine(CarilloDevice* device, QObject* parent = nullptr);
@@ -82,7 +84,10 @@ public:
     // Advances the sequence; record carries the reply's fields for the
     // waypoints that have them (null otherwise). Returns the next request or
     // null.
-    StateEvent* hitWaypoint(connect_waypoint waypoint, QHash<QString, QVariant>* record);
+    StateEvent* hitWaypoint(connect_waypoint waypoint, const WaypointInput* record);
+    // The waypoint graph as text, one transition a line: event, the steps it
+    // is taken from, the step it leads to and what it does.
+    static QString transitionTable();
     bool isRunning() const { return running; }
     connect_waypoint getCurrentWaypoint() const { return currentWaypoint; }
 
@@ -102,6 +107,8 @@ public:
     // spacing to pass.
     int getRecheckCount() const { return recheckCount; }
     bool isRecheckHeld() const { return heldRequest != nullptr; }
+    // True when a recheck asked now goes out at once (its spacing has passed).
+    bool isRecheckDue() const;
 
     // Opens a web page; by default the desktop's URL opener on the GUI
     // thread. Tests replace it.
@@ -136,24 +143,52 @@ private:
     // Tests place the sequence at a step that takes a whole exchange to reach.
     friend struct CarilloDeviceConnectTestAccess;
 
+    struct Transition;
+    static const std::vector<Transition>& transitions();
+
+    // The transitions' actions; each takes the waypoint's input.
+    StateEvent* nothing(const WaypointInput*);
+    StateEvent* sendConnect(const WaypointInput*);
+    StateEvent* restart(const WaypointInput*);
+    StateEvent* accepted(const WaypointInput*);
+    StateEvent* refused(const WaypointInput*);
+    StateEvent* askHardwareInfo(const WaypointInput*);
+    StateEvent* identityCheck(const WaypointInput* record);
+    StateEvent* deviceConnected(const WaypointInput*);
+    StateEvent* askSoftwareInfo(const WaypointInput*);
+    StateEvent* deviceNamed(const WaypointInput*);
+    StateEvent* archivedStateNamed(const WaypointInput*);
+    StateEvent* askAddress(const WaypointInput*);
+    StateEvent* askNetworkConfiguration(const WaypointInput*);
+    StateEvent* firmwareStep(const WaypointInput* record);
+    StateEvent* syncOk(const WaypointInput*);
+    StateEvent* askMusicState(const WaypointInput*);
+    StateEvent* firstShowInfo(const WaypointInput*);
+    StateEvent* askMultitrackState(const WaypointInput*);
+    StateEvent* showInfo(const WaypointInput* input);
+    StateEvent* askLockStatus(const WaypointInput*);
+    StateEvent* lockStatus(const WaypointInput* input);
+    StateEvent* unlocked(const WaypointInput*);
+    StateEvent* pushRefused(const WaypointInput*);
+    StateEvent* pushFailed(const WaypointInput*);
+    StateEvent* filesProcessed(const WaypointInput*);
+    StateEvent* tunnelEnabled(const WaypointInput*);
+    StateEvent* unrecognizedHardware(const WaypointInput*);
+    StateEvent* stopped(const WaypointInput*);
+
     void start();
     void stop();
-    StateEvent* identityCheck(QHash<QString, QVariant>* record);
     void unrecognizedHardwareNotice();
-    StateEvent* firmwareStep(QHash<QString, QVariant>* record);
     StateEvent* speakerFirmwareStep(quint32 xml, quint32 app);
     void startUpdaterFlow(ManifestObject* manifest);
-    void startMainUpdateFlow(ManifestObject* manifest, QHash<QString, QVariant>* record);
+    void startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record);
     StateEvent* archivedStateCheck();
-    StateEvent* filesProcessed();
-    StateEvent* syncOk();
-    void showInfo(QHash<QString, QVariant>* record);
+    void compareShows(const WaypointInput* record);
     void showInformationDialog();
     void showVersionMismatchDialog();
     void showFirmwareNotice();
     void showDeviceMismatchDialog(quint32 reportedModel);
-    void lockStatus(QHash<QString, QVariant>* record);
-    StateEvent* unlocked();
+    void waitForShowChange(const WaypointInput* record);
     // The MAC of the cookie's first line equals the device's (never for an
     // empty one).
     bool cookieMatchesDevice() const;

@@ -12,10 +12,10 @@ DeleteMachine::DeleteMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
-void DeleteMachine::start(QHash<QString, QVariant>* input, bool remote)
+void DeleteMachine::start(const WaypointInput* input)
 {
     running = true;
-    ShowEditSupport::readSnapshotEdit(input, remote, &snapshot, &timestamp);
+    ShowEditSupport::readSnapshotEdit(input, &snapshot, &timestamp);
 }
 
 void DeleteMachine::applyToShow()
@@ -26,18 +26,18 @@ void DeleteMachine::applyToShow()
     ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteDeleteSnapshot(mixer, index, time); });
 }
 
-StateEvent* DeleteMachine::hitWaypoint(delete_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* DeleteMachine::hitWaypoint(delete_waypoint waypoint, const WaypointInput* input)
 {
     if (!running) {
         if (waypoint == DELETE_START) {
-            start(input, false);
+            start(input);
             step = 0;
             device->snapshotLockHeld = true;
             device->sendEvent(new StateEvent(CarilloMessager::deleteSnapshotCarilloMessage(snapshot, timestamp),
                                              QStringLiteral("ENQUEUEing DELETE SNAPSHOT message...")));
         } else if (waypoint == DELETE_SNAPSHOT_DELETED) {
             // Another controller's delete.
-            start(input, true);
+            start(input);
             step = 2;
             applyToShow();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -37,7 +38,7 @@ class DeleteMachine : public QObject
 public:
     DeleteMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(delete_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(delete_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last step reached; -1 before the first start.
     int getStep() const { return step; }
@@ -45,7 +46,7 @@ public:
     quint32 getTimestamp() const { return timestamp; }
 
 private:
-    void start(QHash<QString, QVariant>* input, bool remote);
+    void start(const WaypointInput* input);
     void applyToShow();
 
     bool running = false;

@@ -8,7 +8,7 @@ DisconnectMachine::DisconnectMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
-StateEvent* DisconnectMachine::hitWaypoint(disconnect_waypoint waypoint, QHash<QString, QVariant>* record)
+StateEvent* DisconnectMachine::hitWaypoint(disconnect_waypoint waypoint, const WaypointInput* record)
 {
     if (waypoint != DISCONNECT_START || running)
         return nullptr;
@@ -18,12 +18,12 @@ StateEvent* DisconnectMachine::hitWaypoint(disconnect_waypoint waypoint, QHash<Q
     isStatic = false;
     staticAddress = subnetMask = defaultGateway = 0;
     warn = false;
-    if (record) {
-        name = record->value(QStringLiteral("name")).toString();
-        isStatic = record->value(QStringLiteral("isStatic")).toBool();
-        staticAddress = record->value(QStringLiteral("staticAddress")).toUInt();
-        subnetMask = record->value(QStringLiteral("subnetMask")).toUInt();
-        defaultGateway = record->value(QStringLiteral("defaultGateway")).toUInt();
+    if (const NetworkChange* change = inputAs<NetworkChange>(record)) {
+        name = change->name;
+        isStatic = change->isStatic;
+        staticAddress = change->staticAddress;
+        subnetMask = change->subnetMask;
+        defaultGateway = change->defaultGateway;
     }
     // No tunnel is marked for collapse: the change ends here.
     running = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -26,7 +27,7 @@ public:
     DisconnectMachine(CarilloDevice* device, QObject* parent = nullptr);
 
     // Returns no step in every case.
-    StateEvent* hitWaypoint(disconnect_waypoint waypoint, QHash<QString, QVariant>* record);
+    StateEvent* hitWaypoint(disconnect_waypoint waypoint, const WaypointInput* record);
     bool isRunning() const { return running; }
     int getStep() const { return step; }
 

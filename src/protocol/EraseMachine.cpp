@@ -17,7 +17,7 @@ StateEvent* EraseMachine::showCrcQuestion() const
     return ShowEditSupport::showCrcQuestion(device->getDevice());
 }
 
-StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInput* input)
 {
     OrvDevice* mixer = device->getDevice();
     const quint32 lockTime = device->lockTimestamp;
@@ -36,8 +36,8 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, QHash<QString, QV
         awaiting = active = false;
         fileIds.clear();
         device->fileCrcSetPending = false;
-        const quint32 crc = input ? input->value(QStringLiteral("crc32")).toUInt() : 0u;
-        const int id = ShowEditSupport::fileIdForCrcId(mixer, input ? input->value(QStringLiteral("pid32")).toInt() : -1);
+        const quint32 crc = crcOf(input);
+        const int id = ShowEditSupport::fileIdForCrcId(mixer, crcPidOf(input));
         if (id < -1 || crc != 0 || crc == ShowLibraryLink::fileCrc(mixer, id)) {
             // A changed file (the write machine's) or one the show lacks already.
             CarilloDevice::dropEvent(hitWaypoint(ERASE_RESET, nullptr));
@@ -55,7 +55,8 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, QHash<QString, QV
         fileIds.clear();
         device->fileCrcSetPending = false;
         active = true;
-        const QVariantList indices = input ? input->value(QStringLiteral("imageIndices")).toList() : QVariantList();
+        const ShowFileEdit* edit = inputAs<ShowFileEdit>(input);
+        const QVariantList indices = edit ? edit->imageIndices : QVariantList();
         for (const QVariant& index : indices)
             removeFromShow(index.toInt());
         return showCrcQuestion();
@@ -70,7 +71,8 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, QHash<QString, QV
         awaiting = active = false;
         device->fileCrcSetPending = false;
         fileIds.clear();
-        const QVariantList ids = input ? input->value(QStringLiteral("fileids")).toList() : QVariantList();
+        const ShowFileEdit* edit = inputAs<ShowFileEdit>(input);
+        const QVariantList ids = edit ? edit->fileIds : QVariantList();
         for (const QVariant& id : ids) {
             const int fileId = id.toInt();
             if (fileId >= -1 && fileId <= 64 && ShowEditSupport::fileCrcId(mixer, fileId) >= 0)
@@ -82,7 +84,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, QHash<QString, QV
             return nullptr;
         }
         awaiting = true;
-        const quint32 time = input ? input->value(QStringLiteral("timestamp")).toUInt() : 0u;
+        const quint32 time = edit ? edit->timestamp : 0u;
         device->sendEvent(new StateEvent(CarilloMessager::setShowCarilloMessageAtTime(time),
                                          QStringLiteral("ENQUEUEing SET SHOW message...")));
         return nullptr;
@@ -135,7 +137,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, QHash<QString, QV
         for (int fileId : qAsConst(fileIds))
             removeFromShow(fileId);
         fileIds.clear();
-        return ShowEditSupport::compareShowCrc(mixer, input ? input->value(QStringLiteral("crc32")).toUInt() : 0u);
+        return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
     case ERASE_CONFIRMED:
         if (step == 7)
             step = 8;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -34,7 +35,7 @@ class EraseMachine : public QObject
 public:
     EraseMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(erase_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(erase_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }

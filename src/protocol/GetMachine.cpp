@@ -17,13 +17,12 @@
 
 #include <QPointer>
 
-int GetMachine::busyLimitMs = 60000;
 
 GetMachine::GetMachine(CarilloDevice* device, int processId, QObject* parent)
     : QObject(parent)
     , device(device)
     , processId(processId)
-    , poll(new SpacedPoll(device, busyLimitMs, this))
+    , poll(new SpacedPoll(device, &ConnectionTimings::fileBusyLimitMs, this))
 {
 }
 
@@ -60,7 +59,7 @@ StateEvent* GetMachine::closeRequest(const QString& text)
     return new StateEvent(CarilloMessager::closeFileCarilloMessage(fileId, processId), text);
 }
 
-StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, const WaypointInput* input)
 {
     if (waypoint == GET_START) {
         if (running)
@@ -102,7 +101,7 @@ StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, QHash<QString, QVaria
             return nullptr;
         step = GET_OPEN_REFUSED;
         if (transfer) {
-            transfer->error = input ? input->value(QStringLiteral("error")).toInt() : 0;
+            transfer->error = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->error : 0;
             transfer->failed = true;
         }
         // Nothing is open on the device; nothing more will come for this
@@ -113,7 +112,7 @@ StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, QHash<QString, QVaria
         if (step != GET_START)
             return nullptr;
         step = GET_OPENED;
-        fileId = input ? input->value(QStringLiteral("id")).toUInt() : 0u;
+        fileId = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->id : 0u;
         poll->reset();
         return poll->ask(CarilloMessager::getFileInfoCarilloMessage(fileId, processId),
                          QString::asprintf("ENQUEUEing GET FILE INFO message with:  \n\tfile type = %d\n\tfile name = "
@@ -175,7 +174,7 @@ StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, QHash<QString, QVaria
     return nullptr;
 }
 
-StateEvent* GetMachine::infoReady(QHash<QString, QVariant>* input)
+StateEvent* GetMachine::infoReady(const WaypointInput* input)
 {
     const QString name = transfer ? transfer->file->name : QString();
     if (StateEvent* answer = device->pullMachine->hitWaypoint(PULL_FILE_READY, input)) {
@@ -188,12 +187,13 @@ StateEvent* GetMachine::infoReady(QHash<QString, QVariant>* input)
         step = GET_ABORT;
         return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
     }
-    size = input ? input->value(QStringLiteral("bytes32")).toUInt() : 0u;
+    const FileInfo* info = inputAs<FileInfo>(input);
+    size = info ? info->bytes : 0u;
     received = 0;
     const quint32 chunk = chunkBytes();
     chunks = quint32((quint64(size) + chunk - 1) / chunk);
     remaining = qint32(chunks);
-    transfer->crc = input ? input->value(QStringLiteral("crc32")).toUInt() : 0u;
+    transfer->crc = info ? info->crc : 0u;
     transfer->error = -1;
     transfer->failed = false;
     delete transfer->data;

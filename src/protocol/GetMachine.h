@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -43,14 +44,11 @@ class GetMachine : public QObject
     Q_OBJECT
 
 public:
-    // How long the device may answer "busy" to GET INFO before the download
-    // is given up.
-    static int busyLimitMs;
 
     GetMachine(CarilloDevice* device, int processId, QObject* parent = nullptr);
     ~GetMachine() override;
 
-    StateEvent* hitWaypoint(get_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(get_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }
@@ -76,7 +74,7 @@ public:
     void end();
 
 private:
-    StateEvent* infoReady(QHash<QString, QVariant>* input);
+    StateEvent* infoReady(const WaypointInput* input);
     StateEvent* data();
     StateEvent* closed();
     StateEvent* closeRequest(const QString& text);

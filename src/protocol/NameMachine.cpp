@@ -12,11 +12,12 @@ NameMachine::NameMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
-void NameMachine::start(QHash<QString, QVariant>* input, bool remote)
+void NameMachine::start(const WaypointInput* input)
 {
     running = true;
-    ShowEditSupport::readSnapshotEdit(input, remote, &snapshot, &timestamp);
-    name = input ? input->value(QStringLiteral("name")).toString() : QString();
+    ShowEditSupport::readSnapshotEdit(input, &snapshot, &timestamp);
+    const SnapshotEdit* edit = inputAs<SnapshotEdit>(input);
+    name = edit ? edit->name : QString();
 }
 
 void NameMachine::applyToShow()
@@ -28,18 +29,18 @@ void NameMachine::applyToShow()
     ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteNameSnapshot(mixer, index, text, time); });
 }
 
-StateEvent* NameMachine::hitWaypoint(name_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* NameMachine::hitWaypoint(name_waypoint waypoint, const WaypointInput* input)
 {
     if (!running) {
         if (waypoint == NAME_START) {
-            start(input, false);
+            start(input);
             step = 0;
             device->snapshotLockHeld = true;
             device->sendEvent(new StateEvent(CarilloMessager::nameSnapshotCarilloMessage(snapshot, name, timestamp),
                                              QStringLiteral("ENQUEUEing NAME SNAPSHOT message...")));
         } else if (waypoint == NAME_SNAPSHOT_NAMED) {
             // Another controller's rename.
-            start(input, true);
+            start(input);
             step = 2;
             applyToShow();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -37,7 +38,7 @@ class NameMachine : public QObject
 public:
     NameMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(name_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(name_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last step reached; -1 before the first start.
     int getStep() const { return step; }
@@ -46,7 +47,7 @@ public:
     QString getName() const { return name; }
 
 private:
-    void start(QHash<QString, QVariant>* input, bool remote);
+    void start(const WaypointInput* input);
     void applyToShow();
 
     bool running = false;

@@ -14,7 +14,7 @@ ParameterMachine::ParameterMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
-void ParameterMachine::reset(QHash<QString, QVariant>* input)
+void ParameterMachine::reset(const WaypointInput* input)
 {
     running = true;
     step = 0;
@@ -22,13 +22,14 @@ void ParameterMachine::reset(QHash<QString, QVariant>* input)
     pid = -1;
     value = 0xFFFFFFFFu;
     name.clear();
-    if (!input)
+    const ShowValueEdit* edit = inputAs<ShowValueEdit>(input);
+    if (!edit)
         return;
-    pid = input->value(QStringLiteral("pid")).toInt();
+    pid = edit->pid;
     if (pid != 0)
-        value = input->value(QStringLiteral("pvalue")).toUInt();
+        value = edit->value;
     else
-        name = input->value(QStringLiteral("nameString")).toString();
+        name = edit->name;
 }
 
 StateEvent* ParameterMachine::showCrcQuestion() const
@@ -36,14 +37,14 @@ StateEvent* ParameterMachine::showCrcQuestion() const
     return ShowEditSupport::showCrcQuestion(device->getDevice());
 }
 
-StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const WaypointInput* input)
 {
     OrvDevice* mixer = device->getDevice();
     if (!running) {
         if (waypoint == PARAMETER_START) {
             reset(input);
             ownRequest = true;
-            const quint32 time = input ? input->value(QStringLiteral("timestamp")).toUInt() : 0u;
+            const quint32 time = inputAs<ShowValueEdit>(input) ? inputAs<ShowValueEdit>(input)->timestamp : 0u;
             device->sendEvent(new StateEvent(CarilloMessager::setShowCarilloMessageAtTime(time),
                                              QStringLiteral("ENQUEUEing SET SHOW message...")));
         } else if (waypoint == PARAMETER_DEVICE_CHANGE) {
@@ -114,7 +115,7 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, QHash<QSt
             ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteSetShowName(mixer, text, time); });
         }
         // Read after the change: the show's checksum now includes it.
-        return ShowEditSupport::compareShowCrc(mixer, input ? input->value(QStringLiteral("crc32")).toUInt() : 0u);
+        return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
     }
     case PARAMETER_SHOW_OK_ACKED:
         if (step == 7)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -42,7 +43,7 @@ class ParameterMachine : public QObject
 public:
     ParameterMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(parameter_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(parameter_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last step reached; -1 before the first start.
     int getStep() const { return step; }
@@ -51,7 +52,7 @@ public:
     QString getName() const { return name; }
 
 private:
-    void reset(QHash<QString, QVariant>* input);
+    void reset(const WaypointInput* input);
     StateEvent* showCrcQuestion() const;
 
     bool running = false;

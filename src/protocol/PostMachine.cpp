@@ -10,13 +10,12 @@
 #include "SpacedPoll.h"
 #include "StateEvent.h"
 
-int PostMachine::busyLimitMs = 60000;
 
 PostMachine::PostMachine(CarilloDevice* device, int processId, QObject* parent)
     : QObject(parent)
     , device(device)
     , processId(processId)
-    , poll(new SpacedPoll(device, busyLimitMs, this))
+    , poll(new SpacedPoll(device, &ConnectionTimings::fileBusyLimitMs, this))
 {
 }
 
@@ -59,7 +58,7 @@ StateEvent* PostMachine::chunk(quint32 at, quint32 count, const QString& text)
         text);
 }
 
-StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, const WaypointInput* input)
 {
     if (waypoint == POST_START) {
         if (running)
@@ -90,7 +89,7 @@ StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, QHash<QString, QVar
             return nullptr;
         step = POST_OPEN_REFUSED;
         if (fileToPost) {
-            fileToPost->error = input ? input->value(QStringLiteral("error")).toInt() : 0;
+            fileToPost->error = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->error : 0;
             fileToPost->failed = true;
         }
         return hitWaypoint(POST_FINISH, nullptr);
@@ -109,7 +108,7 @@ StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, QHash<QString, QVar
             return nullptr;
         step = POST_INFO_BUSY;
         if (device->whiteMachine->isRunning() || device->blackMachine->isRunning()) {
-            const quint32 progress = input ? input->value(QStringLiteral("progress32")).toUInt() : 0u;
+            const quint32 progress = inputAs<FileInfo>(input) ? inputAs<FileInfo>(input)->progress : 0u;
             ProgressBarController::singleton()->setProgress(double(progress) * 0.01);
         }
         if (poll->exhausted()) {
@@ -149,9 +148,9 @@ StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, QHash<QString, QVar
     return nullptr;
 }
 
-StateEvent* PostMachine::opened(QHash<QString, QVariant>* input)
+StateEvent* PostMachine::opened(const WaypointInput* input)
 {
-    fileId = input ? input->value(QStringLiteral("id")).toUInt() : 0u;
+    fileId = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->id : 0u;
     CarilloDevice::dropEvent(device->whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_OPENED, nullptr));
     CarilloDevice::dropEvent(device->blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_OPENED, nullptr));
     const bool last = remaining < 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -41,13 +42,10 @@ class PostMachine : public QObject
     Q_OBJECT
 
 public:
-    // How long the device may answer "busy" to GET INFO before the upload is
-    // given up.
-    static int busyLimitMs;
 
     PostMachine(CarilloDevice* device, int processId, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(post_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(post_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }
@@ -76,7 +74,7 @@ public:
     void end();
 
 private:
-    StateEvent* opened(QHash<QString, QVariant>* input);
+    StateEvent* opened(const WaypointInput* input);
     StateEvent* acked();
     StateEvent* closed();
     StateEvent* chunk(quint32 at, quint32 count, const QString& text);

@@ -87,7 +87,7 @@ StateEvent* PullMachine::preliminary(pull_waypoint waypoint)
     return nullptr;
 }
 
-StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput* input)
 {
     if (waypoint == PULL_UNLOCKED_2 || waypoint == PULL_UNLOCKED_3 || waypoint == PULL_UNLOCKED_4)
         return preliminary(waypoint);
@@ -227,7 +227,7 @@ StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, QHash<QString, QVar
     return nullptr;
 }
 
-StateEvent* PullMachine::showCrc(QHash<QString, QVariant>* input)
+StateEvent* PullMachine::showCrc(const WaypointInput* input)
 {
     if (superseded) {
         superseded = false;
@@ -237,7 +237,7 @@ StateEvent* PullMachine::showCrc(QHash<QString, QVariant>* input)
         repeat = false;
         return startOver();
     }
-    const quint32 crc = input ? input->value(QStringLiteral("crc32")).toUInt() : 0u;
+    const quint32 crc = crcOf(input);
     FileTransferObject* transfer = device->currentTransfer;
     const bool failed = !transfer || transfer->failed;
     bool ok = false;
@@ -262,9 +262,9 @@ StateEvent* PullMachine::showCrc(QHash<QString, QVariant>* input)
                           QStringLiteral("ENQUEUEing DISCONNECT message..."));
 }
 
-void PullMachine::pullWithInput(OrvDevice* m, QHash<QString, QVariant>* fields)
+void PullMachine::pullWithInput(OrvDevice* m, const WaypointInput* fields)
 {
-    const quint32 crc = fields ? fields->value(QStringLiteral("crc32")).toUInt() : 0u;
+    const quint32 crc = crcOf(fields);
     const OrvDevice::ShowSummary show = m ? m->currentShowSummary() : OrvDevice::ShowSummary();
     if (!show.present || crc != show.crc) {
         const bool known = ShowLibraryLink::showExists(crc);

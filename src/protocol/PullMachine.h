@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -48,7 +49,7 @@ class PullMachine : public QObject
 public:
     PullMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(pull_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(pull_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }
@@ -56,7 +57,7 @@ public:
 
     // The device reports its show checksum ("crc32"): loads the library's
     // show with it, or (re)starts a pull when the library lacks it.
-    void pullWithInput(OrvDevice* mixer, QHash<QString, QVariant>* fields);
+    void pullWithInput(OrvDevice* mixer, const WaypointInput* fields);
 
     // Read and set by the connection's handlers: a pull is in progress, a
     // pull waits behind the read machine, the pull is to start over.
@@ -72,7 +73,7 @@ private:
     StateEvent* startOver();
     StateEvent* drop();
     StateEvent* preliminary(pull_waypoint waypoint);
-    StateEvent* showCrc(QHash<QString, QVariant>* input);
+    StateEvent* showCrc(const WaypointInput* input);
     StateEvent* giveUpEvent();
     OrvDevice* mixer() const;
 

@@ -47,7 +47,7 @@ StateEvent* PushMachine::pushShowFailed()
     return nullptr;
 }
 
-StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput* input)
 {
     if (!running) {
         if (waypoint != PUSH_START)
@@ -124,7 +124,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, QHash<QString, QVar
         step = PUSH_SHOW_CRC;
         if (!accepted)
             return nullptr;
-        const quint32 crc = input ? input->value(QStringLiteral("crc32")).toUInt() : 0u;
+        const quint32 crc = crcOf(input);
         const OrvDevice::ShowSummary pushed = mixer() ? mixer()->pushedShowSummary() : OrvDevice::ShowSummary();
         if (pushed.present && crc == pushed.crc)
             return new StateEvent(CarilloMessager::showOkCarilloMessage(), QStringLiteral("ENQUEUEing SHOW OK message..."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -41,7 +42,7 @@ class PushMachine : public QObject
 public:
     PushMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(push_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(push_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }

@@ -32,7 +32,7 @@ void ReadMachine::applyToShow()
     ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteAddShowFile(mixer, fileId, path, lockTime); });
 }
 
-StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, const WaypointInput* input)
 {
     OrvDevice* mixer = device->getDevice();
     if (!running) {
@@ -56,7 +56,7 @@ StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, QHash<QString, QVar
         step = 2;
         applyToShow();
         if (device->readQueue.isEmpty())
-            return ShowEditSupport::compareShowCrc(mixer, input ? input->value(QStringLiteral("crc32")).toUInt() : 0u);
+            return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
         // The next queued file; its own comparison follows its download.
         running = false;
         CarilloDevice::dropEvent(hitWaypoint(READ_START, nullptr));

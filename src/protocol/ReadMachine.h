@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -28,7 +29,7 @@ class ReadMachine : public QObject
 public:
     ReadMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(read_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(read_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }

@@ -12,16 +12,11 @@ namespace ShowEditSupport {
 // The snapshot and time stamp of a snapshot edit's record: "snap32" in the
 // mixer's own messages, "snapid" in the program's requests; zeros without a
 // record.
-inline void readSnapshotEdit(const QHash<QString, QVariant>* input, bool remote, quint32* snapshot,
-                             quint32* timestamp)
+inline void readSnapshotEdit(const WaypointInput* input, quint32* snapshot, quint32* timestamp)
 {
-    *snapshot = 0;
-    *timestamp = 0;
-    if (!input)
-        return;
-    *snapshot = remote ? input->value(QStringLiteral("snap32")).toUInt()
-                       : quint32(input->value(QStringLiteral("snapid")).toInt());
-    *timestamp = input->value(QStringLiteral("timestamp")).toUInt();
+    const SnapshotEdit* edit = inputAs<SnapshotEdit>(input);
+    *snapshot = edit ? edit->snapshot : 0u;
+    *timestamp = edit ? edit->timestamp : 0u;
 }
 
 inline const char* collisionText()

@@ -7,10 +7,10 @@
 
 #include <QTimer>
 
-SpacedPoll::SpacedPoll(CarilloDevice* device, int limitMs, QObject* parent)
+SpacedPoll::SpacedPoll(CarilloDevice* device, Limit limit, QObject* parent)
     : QObject(parent)
     , device(device)
-    , limit(limitMs)
+    , limit(limit)
     , timer(new QTimer(this))
 {
     timer->setSingleShot(true);
@@ -28,6 +28,7 @@ StateEvent* SpacedPoll::ask(CarilloMessage* request, const QString& text)
         return nullptr;
     if (askCount++ == 0)
         first.start();
+    const int intervalMs = ConnectionTimings::current().busyRecheckMs;
     const qint64 since = last.isValid() ? last.elapsed() : qint64(intervalMs);
     if (since >= intervalMs) {
         last.start();
@@ -42,7 +43,7 @@ StateEvent* SpacedPoll::ask(CarilloMessage* request, const QString& text)
 
 bool SpacedPoll::exhausted() const
 {
-    return askCount > 0 && first.isValid() && first.elapsed() > limit;
+    return askCount > 0 && first.isValid() && first.elapsed() > limitMs();
 }
 
 void SpacedPoll::reset()
@@ -68,4 +69,9 @@ void SpacedPoll::fire()
     last.start();
     WIRE_LOG(heldText);
     device->enqueueMessage(message);
+}
+
+int SpacedPoll::limitMs() const
+{
+    return ConnectionTimings::current().*limit;
 }

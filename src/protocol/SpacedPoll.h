@@ -4,14 +4,17 @@
 #include <QObject>
 #include <QString>
 
+#include "ConnectionTimings.h"
+
 class CarilloDevice;
 class CarilloMessage;
 class QTimer;
 class StateEvent;
 
 // A question asked again while the device answers "busy": each ask leaves at
-// least intervalMs after the previous one, and the polling gives up once it
-// has gone on for longer than the limit. An ask that comes too early is held
+// least the busy recheck time (ConnectionTimings) after the previous one, and
+// the polling gives up once it has gone on for longer than its limit, a
+// member of ConnectionTimings read when asked. An ask that comes too early is held
 // and enqueued on the connection by a timer; a held ask is dropped when the
 // poll is reset or destroyed. Communications thread only.
 class SpacedPoll : public QObject
@@ -19,9 +22,9 @@ class SpacedPoll : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int intervalMs = 250;
+    using Limit = int ConnectionTimings::*;
 
-    SpacedPoll(CarilloDevice* device, int limitMs, QObject* parent = nullptr);
+    SpacedPoll(CarilloDevice* device, Limit limit, QObject* parent = nullptr);
     ~SpacedPoll() override;
 
     // The request now (as an event), or null when it is held for its
@@ -35,14 +38,13 @@ public:
 
     int asks() const { return askCount; }
     bool isHolding() const { return held != nullptr; }
-    int limitMs() const { return limit; }
-    void setLimitMs(int ms) { limit = ms; }
+    int limitMs() const;
 
 private:
     void fire();
 
     CarilloDevice* device;
-    int limit;
+    Limit limit;
     int askCount = 0;
     QElapsedTimer first;
     QElapsedTimer last;

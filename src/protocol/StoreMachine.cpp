@@ -12,10 +12,10 @@ StoreMachine::StoreMachine(CarilloDevice* device, QObject* parent)
 {
 }
 
-void StoreMachine::start(QHash<QString, QVariant>* input, bool remote)
+void StoreMachine::start(const WaypointInput* input)
 {
     running = true;
-    ShowEditSupport::readSnapshotEdit(input, remote, &snapshot, &timestamp);
+    ShowEditSupport::readSnapshotEdit(input, &snapshot, &timestamp);
 }
 
 void StoreMachine::applyToShow()
@@ -26,18 +26,18 @@ void StoreMachine::applyToShow()
     ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteStoreSnapshot(mixer, index, time); });
 }
 
-StateEvent* StoreMachine::hitWaypoint(store_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* StoreMachine::hitWaypoint(store_waypoint waypoint, const WaypointInput* input)
 {
     if (!running) {
         if (waypoint == STORE_START) {
-            start(input, false);
+            start(input);
             step = 0;
             device->snapshotLockHeld = true;
             device->sendEvent(new StateEvent(CarilloMessager::storeSnapshotCarilloMessage(snapshot, timestamp),
                                              QStringLiteral("ENQUEUEing STORE SNAPSHOT message...")));
         } else if (waypoint == STORE_SNAPSHOT_STORED) {
             // Another controller's store.
-            start(input, true);
+            start(input);
             step = 2;
             applyToShow();
         }

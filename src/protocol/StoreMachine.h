@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -38,7 +39,7 @@ class StoreMachine : public QObject
 public:
     StoreMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(store_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(store_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last step reached; -1 before the first start.
     int getStep() const { return step; }
@@ -46,7 +47,7 @@ public:
     quint32 getTimestamp() const { return timestamp; }
 
 private:
-    void start(QHash<QString, QVariant>* input, bool remote);
+    void start(const WaypointInput* input);
     void applyToShow();
 
     bool running = false;

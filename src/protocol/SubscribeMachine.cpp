@@ -46,7 +46,7 @@ StateEvent* SubscribeMachine::listRequest(const char* text) const
                           QString::fromLatin1(text));
 }
 
-StateEvent* SubscribeMachine::hitWaypoint(subscribe_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* SubscribeMachine::hitWaypoint(subscribe_waypoint waypoint, const WaypointInput* input)
 {
     Q_UNUSED(input)
     if (!running) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -37,7 +38,7 @@ class SubscribeMachine : public QObject
 public:
     SubscribeMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(subscribe_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(subscribe_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // -1 before the first start; 0 started; 1 a list was acknowledged; 2 the
     // following SUBSCRIBE or list change was acknowledged.

@@ -40,7 +40,7 @@ int UpdateFlow::abortWaypoint() const
     return flowKind == MainApplication ? int(BLACK_WAYPOINT_ABORT) : int(WHITE_WAYPOINT_ABORT);
 }
 
-StateEvent* UpdateFlow::hitWaypoint(int waypoint, QHash<QString, QVariant>* input)
+StateEvent* UpdateFlow::hitWaypoint(int waypoint, const WaypointInput* input)
 {
     Q_UNUSED(input)
     // Both start waypoints are 0.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -78,7 +79,7 @@ public:
     UpdateFlow(Kind kind, CarilloDevice* device, QObject* parent = nullptr);
     ~UpdateFlow() override;
 
-    virtual StateEvent* hitWaypoint(int waypoint, QHash<QString, QVariant>* input);
+    virtual StateEvent* hitWaypoint(int waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }

@@ -23,15 +23,15 @@ void WriteMachine::cancelOnShow()
     ShowLibraryLink::onLibrary([mixer, id](ShowLibraryLink* link) { link->cancelSetShowFile(mixer, id); });
 }
 
-StateEvent* WriteMachine::remoteChange(QHash<QString, QVariant>* input)
+StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
 {
     OrvDevice* mixer = device->getDevice();
     running = true;
     step = 2;
     awaiting = accepted = remote = notes = false;
     device->fileCrcSetPending = false;
-    const quint32 crc = input ? input->value(QStringLiteral("crc32")).toUInt() : 0u;
-    const int id = ShowEditSupport::fileIdForCrcId(mixer, input ? input->value(QStringLiteral("pid32")).toInt() : -1);
+    const quint32 crc = crcOf(input);
+    const int id = ShowEditSupport::fileIdForCrcId(mixer, crcPidOf(input));
     if (id < -1) {
         running = false;
         return nullptr;
@@ -63,7 +63,7 @@ StateEvent* WriteMachine::remoteChange(QHash<QString, QVariant>* input)
     return nullptr;
 }
 
-StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, QHash<QString, QVariant>* input)
+StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInput* input)
 {
     OrvDevice* mixer = device->getDevice();
     if (waypoint == WRITE_REMOTE) {
@@ -79,11 +79,12 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, QHash<QString, QV
         step = 0;
         awaiting = accepted = remote = false;
         device->fileCrcSetPending = false;
-        fileId = input ? input->value(QStringLiteral("fileid")).toInt() : 0;
+        const ShowFileEdit* edit = inputAs<ShowFileEdit>(input);
+        fileId = edit ? edit->fileId : 0;
         notes = fileId == -1;
         crcPid = ShowEditSupport::fileCrcId(mixer, fileId);
         awaiting = true;
-        const quint32 time = input ? input->value(QStringLiteral("timestamp")).toUInt() : 0u;
+        const quint32 time = edit ? edit->timestamp : 0u;
         device->sendEvent(new StateEvent(CarilloMessager::writeShowCarilloMessageAtTime(time),
                                          QStringLiteral("ENQUEUEing WRITE SHOW message...")));
         return nullptr;
@@ -156,7 +157,7 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, QHash<QString, QV
             const int id = notes ? -1 : fileId;
             ShowLibraryLink::onLibrary([mixer, id](ShowLibraryLink* link) { link->finishSetShowFile(mixer, id); });
         }
-        return ShowEditSupport::compareShowCrc(mixer, input ? input->value(QStringLiteral("crc32")).toUInt() : 0u);
+        return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
     case WRITE_CONFIRMED:
         if (step == 8 || step == 2)
             step = 9;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaypointInputs.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -41,13 +42,13 @@ class WriteMachine : public QObject
 public:
     WriteMachine(CarilloDevice* device, QObject* parent = nullptr);
 
-    StateEvent* hitWaypoint(write_waypoint waypoint, QHash<QString, QVariant>* input);
+    StateEvent* hitWaypoint(write_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
     // The last waypoint accepted; -1 before the first start.
     int getStep() const { return step; }
 
 private:
-    StateEvent* remoteChange(QHash<QString, QVariant>* input);
+    StateEvent* remoteChange(const WaypointInput* input);
     void cancelOnShow();
     bool running = false;
     int step = -1;

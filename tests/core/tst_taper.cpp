@@ -85,7 +85,7 @@ private slots:
     void refusedRangeKeepsPrevious();
     void refusedBreakPoints_data();
     void refusedBreakPoints();
-    void nanInputsDoNotCrash();
+    void nanInputsGiveTheMinimum();
 };
 
 void tst_Taper::namedTaperRange_data()
@@ -352,13 +352,15 @@ void tst_Taper::refusedBreakPoints()
     QCOMPARE(t.percentFromValue(5.0f), 0.0f);
 }
 
-void tst_Taper::nanInputsDoNotCrash()
+// A position or value that is not a number must not reach a control as one
+// (nor drive it to its maximum): it reads as the bottom of the range.
+void tst_Taper::nanInputsGiveTheMinimum()
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Named &n : kNamed) {
         Taper *t = (TaperDistributor::singleton()->*n.getter)();
-        t->valueFromPercent(nan);
-        t->percentFromValue(nan);
+        QVERIFY2(t->valueFromPercent(nan) == t->valueFromPercent(0.0f), n.name);
+        QVERIFY2(t->percentFromValue(nan) == 0.0f, n.name);
     }
 }
 

@@ -12,13 +12,13 @@
 // without blocking the caller's (see QueuedCall.h). An answer that does not
 // come within timeoutMs reads as no connections / not settled.
 
-inline QList<int> mixerConnectionStates(ConnectivityManager* manager, int timeoutMs)
+inline QList<ConnectionState> mixerConnectionStates(ConnectivityManager* manager, int timeoutMs)
 {
-    QList<int> states;
+    QList<ConnectionState> states;
     queuedCall(
         manager,
         [manager] {
-            QList<int> found;
+            QList<ConnectionState> found;
             for (CarilloDevice* c : manager->getMixerConnections())
                 found.append(c->getConnectionState());
             return found;

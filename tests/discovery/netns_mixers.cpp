@@ -95,7 +95,7 @@ class NetnsMixers : public QObject
         return *result;
     }
 
-    QList<int> connectionStates() { return mixerConnectionStates(cm, waitMs); }
+    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, waitMs); }
 
     bool browsing()
     {
@@ -216,7 +216,7 @@ class NetnsMixers : public QObject
         simulator->stop();
         QVERIFY(withdrawStage());
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 4 }, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Failed }, waitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!daemonResolves(stagePort), waitMs);
     }
 
@@ -232,7 +232,7 @@ class NetnsMixers : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), waitMs);
         QTRY_VERIFY_WITH_TIMEOUT(settled(), waitMs);
         QCOMPARE(connections(), QList<CarilloDevice*>{ connection });
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QCOMPARE(mixers->getConnectedDevices(), QList<Device*>{ mixer });
@@ -331,7 +331,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(settled(), waitMs);
         connection = connections().value(0);
         QCOMPARE(connections().size(), 1);
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
         // Still listed while connected.
         QCOMPARE(byName(mixers->getDetectedDevices(), stageName), mixer);

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+Q_DECLARE_METATYPE(ConnectionState)
+
 namespace {
 
 // A port on the loopback address that nobody listens on: connection attempts
@@ -42,6 +44,7 @@ QString logLine(const char* format, const QString& name)
 }
 
 // A user list of two parameters.
+
 class TwoParameterModel : public SkerryDeviceParameterModel
 {
 public:
@@ -154,7 +157,7 @@ private slots:
         CarilloDevice* connection = rig.connection();
         QVERIFY(connection);
         QCOMPARE(connection->get_record()->name, name);
-        QCOMPARE(connection->getConnectionState(), 1);
+        QCOMPARE(connection->getConnectionState(), ConnectionState::FastConnecting);
         QVERIFY(connection->isFastConnectWanted());
 
         const QStringList lines = log.messages(QtDebugMsg);
@@ -167,7 +170,7 @@ private slots:
 
         log.clear();
         emit connection->device_fail(connection, 0);
-        QCOMPARE(connection->getConnectionState(), 4);
+        QCOMPARE(connection->getConnectionState(), ConnectionState::Failed);
         QCOMPARE(log.messages(QtDebugMsg).count(
                      QStringLiteral("Delaying automatic Bonjour browser restart (1000ms)...")),
                  1);
@@ -223,7 +226,7 @@ private slots:
         QVERIFY(connection->isPolling());
         rig.manager.pollDetectedSpeaker(speaker, false);
         QVERIFY(!connection->isPolling());
-        QCOMPARE(connection->getConnectionState(), 1);
+        QCOMPARE(connection->getConnectionState(), ConnectionState::FastConnecting);
     }
 
     void slotsIgnoreSpeakerWithoutConnection_data()
@@ -251,7 +254,7 @@ private slots:
         default: rig.manager.disconnectFromSpeaker(unknown); break;
         }
         QCOMPARE(rig.manager.getSpeakerConnections().size(), 1);
-        QCOMPARE(connection->getConnectionState(), 1);
+        QCOMPARE(connection->getConnectionState(), ConnectionState::FastConnecting);
         QVERIFY(!connection->isPolling());
         QVERIFY(log.messages(QtDebugMsg).isEmpty());
         emitFullReports(connection, unknown);
@@ -283,7 +286,7 @@ private slots:
         MessageCapture log;
         for (int i = 0; i < connects; ++i)
             rig.manager.connectToDetectedSpeaker(speaker, identify);
-        QCOMPARE(connection->getConnectionState(), 2);
+        QCOMPARE(connection->getConnectionState(), ConnectionState::Connecting);
         QCOMPARE(connection->isIdentifyOnConnect(), identify);
         QVERIFY(!connection->isPolling());
         QCOMPARE(log.messages(QtDebugMsg).count(logLine("SPEAKER:  CONNECTING (FULL) %s...", name)), connects);
@@ -299,16 +302,16 @@ private slots:
 
     void disconnectCutsFullLinks_data()
     {
-        QTest::addColumn<int>("stateBefore");
+        QTest::addColumn<ConnectionState>("stateBefore");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("connecting") << 2 << true;
-        QTest::newRow("online") << 3 << true;
-        QTest::newRow("failed") << 4 << false;
+        QTest::newRow("connecting") << ConnectionState::Connecting << true;
+        QTest::newRow("online") << ConnectionState::Online << true;
+        QTest::newRow("failed") << ConnectionState::Failed << false;
     }
 
     void disconnectCutsFullLinks()
     {
-        QFETCH(int, stateBefore);
+        QFETCH(ConnectionState, stateBefore);
         QFETCH(bool, cut);
         Rig rig;
         CountingSpeaker* speaker = rig.speaker();
@@ -320,7 +323,7 @@ private slots:
 
         MessageCapture log;
         rig.manager.disconnectFromSpeaker(speaker);
-        QCOMPARE(connection->getConnectionState(), 5);
+        QCOMPARE(connection->getConnectionState(), ConnectionState::Disconnected);
         QCOMPARE(log.messages(QtDebugMsg).count(logLine("SPEAKER:  DISCONNECTING %s...", name)), 1);
 
         emitFullReports(connection, speaker);

@@ -4,6 +4,7 @@
 // 127.0.0.1 at the fixed port of added mixers. Browsing is replaced by a
 // browser that reports nothing: an added mixer needs none.
 
+#include "ConnectionTimings.h"
 #include "CarilloDevice.h"
 #include "ConnectivityManager.h"
 #include "GlobalSettings.h"
@@ -52,7 +53,7 @@ class tst_FixedMixerSimulator : public QObject
     bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, boundMs); }
 
     // States of every mixer connection, read on the communications thread.
-    QList<int> connectionStates() { return mixerConnectionStates(cm, boundMs); }
+    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, boundMs); }
 
     // The pending retry delay of the one mixer connection (-1: none).
     int connectionRetryDelay()
@@ -73,7 +74,7 @@ class tst_FixedMixerSimulator : public QObject
     {
         mixers->addConnectedMixerFromOffline(hollins);
         QVERIFY(qobject_cast<OrvDevice*>(mixers->getCurrentDevice())->isDummy());
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 5 }, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
     }
 
     // Adds the mixer by address and waits until it is online with its own name.
@@ -93,6 +94,11 @@ class tst_FixedMixerSimulator : public QObject
 private slots:
     void initTestCase()
     {
+        // The back-off of the added mixer, waited out while it is away; not
+        // much shorter, so that the retries stay a handful.
+        ConnectionTimings& timings = ConnectionTimings::current();
+        timings.addressRetryFirstMs = 200;
+        timings.addressRetryMaxMs = 1000;
         home = std::make_unique<TestHome>();
         QVERIFY(home->isValid());
 
@@ -159,7 +165,7 @@ private slots:
 
         Device* current = mixers->getCurrentDevice();
         const QList<Device*> connected = mixers->getConnectedDevices();
-        const QList<int> states = connectionStates();
+        const QList<ConnectionState> states = connectionStates();
         QSignalSpy connects(mixers, &MixerManager::connectToDetectedMixer);
         mixers->addConnectedMixerFromIPAddress(address, hollins);
         QCOMPARE(mixers->getCurrentDevice(), current);
@@ -196,7 +202,7 @@ private slots:
         // Online through the real connection, then named by the mixer itself.
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
         QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), boundMs);
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
         QVERIFY(mixers->getDetectedDevices().isEmpty());
 
@@ -205,7 +211,7 @@ private slots:
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QCOMPARE(connects.count(), 1);
         QCOMPARE(mixers->getConnectedDevices(), QList<Device*>{ mixer });
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
     }
 
@@ -228,7 +234,7 @@ private slots:
         QVERIFY(second);
         QVERIFY(second != first);
         QVERIFY(!first->isOnline());
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 2);
     }
 
@@ -246,7 +252,7 @@ private slots:
         QCOMPARE(entry.at(0).toInt(), int(hollins));
 
         QVERIFY(addAndConnect(entry.at(1)));
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 3);
     }
 
@@ -271,7 +277,7 @@ private slots:
         if (midDump) {
             simulator->powerCycle(1500);
             QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
-            SimulatedMixer::FailureSpec drop;
+            SimulatedMixer::FailureRule drop;
             drop.mode = SimulatedMixer::Failure::DropInStateDump;
             drop.after = 1;
             simulator->setFailure(drop);
@@ -285,7 +291,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline() && !mixer->isSyncing(), 3 * boundMs);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), before + (midDump ? 2 : 1));
         QVERIFY(simulator->isClientConnected());
         QCOMPARE(connectionRetryDelay(), -1);
@@ -299,7 +305,8 @@ private slots:
             return;
         const int before = simulator->connectionCount();
         simulator->powerCycle(200);
-        QTest::qWait(3 * ConnectivityManager::addressRetryFirstMs + 4000);
+        const ConnectionTimings& timings = ConnectionTimings::current();
+        QTest::qWait(3 * timings.addressRetryFirstMs + timings.watchdogMs);
         QCOMPARE(simulator->connectionCount(), before);
         QCOMPARE(connectionRetryDelay(), -1);
     }

@@ -49,7 +49,7 @@ class tst_MixerConnectionSimulator : public QObject
     bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, boundMs); }
 
     // Connection states, read on the communications thread.
-    QList<int> connectionStates() { return mixerConnectionStates(cm, boundMs); }
+    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, boundMs); }
 
     // Online, synchronised and free to send changes.
     bool settled() { return mixerConnectionSettled(cm, boundMs); }
@@ -110,13 +110,13 @@ private slots:
         mixers->addConnectedMixerFromDetected(mixer);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Simulated"), boundMs);
 
         // Released for an offline device: the connection closes and stays.
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 5 }, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
         QTRY_COMPARE_WITH_TIMEOUT(mixers->getKeptDevices(), QList<Device*>{ mixer }, boundMs);
 
         // Reported again and picked: the same connection, wired anew.
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(mixers->getDetectedDevices().last(), mixer);
         mixers->addConnectedMixerFromDetected(mixer);
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QCOMPARE(connectionStates(), QList<int>{ 3 });
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
 
         // Failure: the report of the service reconnects through the same
         // connection, without a second one.
@@ -135,9 +135,9 @@ private slots:
             manager->connectionFail(c, 0);
         }));
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 4 }, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Failed }, boundMs);
         mixers->addDetectedMixerFromRecord(record);
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 3 }, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Online }, boundMs);
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
 
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(simulator.waitForFrame(set, 1000, first + 1), -1);
 
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<int>{ 5 }, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
     }
 };
 

@@ -26,7 +26,6 @@ struct CarilloDeviceConnectTestAccess {
 
 namespace {
 
-using Record = QHash<QString, QVariant>;
 
 QString describe(const CarilloMessage* message)
 {
@@ -74,13 +73,13 @@ struct Fixture {
         QObject::connect(connection.get(), &CarilloDevice::end_update, connection.get(), [this] { ++endUpdates; });
     }
 
-    QString hitBlack(int waypoint, Record record = Record())
+    QString hitBlack(int waypoint, const WaypointInput& input = WaypointInput())
     {
-        return take(black->hitWaypoint(waypoint, record.isEmpty() ? nullptr : &record));
+        return take(black->hitWaypoint(waypoint, std::holds_alternative<std::monostate>(input) ? nullptr : &input));
     }
-    QString hitWhite(int waypoint, Record record = Record())
+    QString hitWhite(int waypoint, const WaypointInput& input = WaypointInput())
     {
-        return take(white->hitWaypoint(waypoint, record.isEmpty() ? nullptr : &record));
+        return take(white->hitWaypoint(waypoint, std::holds_alternative<std::monostate>(input) ? nullptr : &input));
     }
     QStringList queued()
     {
@@ -204,7 +203,7 @@ void TestUpdateMachines::archiveCollection()
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
     emit dialog()->didPressButtonAtIndex(1);
     QCOMPARE(f.queued(), QStringList { "9:5" });  // GET SHOW INFO
-    f.hitBlack(BLACK_WAYPOINT_SHOW_INFO, { { QStringLiteral("devcrc32"), 1u }, { QStringLiteral("hostcrc32"), 2u } });
+    f.hitBlack(BLACK_WAYPOINT_SHOW_INFO, ShowInfo { 1u, 2u });
     f.queued();
     QCOMPARE(f.hitBlack(BLACK_WAYPOINT_SHOW_PULLED), QStringLiteral("6:6"));
     QVERIFY(f.connection->getConnectMachine()->archivedShowPending);
@@ -215,9 +214,7 @@ void TestUpdateMachines::archiveCollection()
         auto* w = reinterpret_cast<quint32*>(bytes.data());
         w[0] = pid;
         w[2] = value;
-        return Record { { QStringLiteral("pid32"), pid }, { QStringLiteral("target32"), 5 },
-                        { QStringLiteral("incrementBool"), true }, { QStringLiteral("number16"), 1 },
-                        { QStringLiteral("bytes"), bytes } };
+        return WaypointInput(StateRun { pid, 5, true, 1, bytes, 0 });
     };
     f.hitBlack(BLACK_WAYPOINT_PARAMETERS, values(4, 0xABCDu));
     QVERIFY(f.black->snapshotInitializers[4].initialized);
@@ -289,7 +286,7 @@ void TestUpdateMachines::updaterConfirmation()
     Fixture f;
     f.hitWhite(WHITE_WAYPOINT_START);
     QCOMPARE(f.hitWhite(WHITE_WAYPOINT_SOFT_INFO), QStringLiteral("14:1"));  // GET BOOT CODE
-    QCOMPARE(f.hitWhite(WHITE_WAYPOINT_BOOT_CODE, { { QStringLiteral("code32"), 1u } }), QStringLiteral("-"));
+    QCOMPARE(f.hitWhite(WHITE_WAYPOINT_BOOT_CODE, BootCode { 1u }), QStringLiteral("-"));
     QCOMPARE(dialog()->getButtonsText(), (QStringList { "Yes, Update", "No, Reboot", "No, Go Offline" }));
     emit dialog()->didPressButtonAtIndex(1);
     QCOMPARE(dialog()->getTitleText(), QStringLiteral("Firmware Update In Progress"));
@@ -305,7 +302,7 @@ void TestUpdateMachines::finalReboot()
     f.white->fileCount = 1;
     f.hitWhite(WHITE_WAYPOINT_START);
     f.hitWhite(WHITE_WAYPOINT_SOFT_INFO);
-    f.hitWhite(WHITE_WAYPOINT_BOOT_CODE, { { QStringLiteral("code32"), 0u } });
+    f.hitWhite(WHITE_WAYPOINT_BOOT_CODE, BootCode { 0u });
     f.hitWhite(WHITE_WAYPOINT_UPDATE_BEGUN);
     QVERIFY(f.white->files.isEmpty());  // taken off for posting
     for (int w : { WHITE_WAYPOINT_FILE_OPENED, WHITE_WAYPOINT_FILE_SENT, WHITE_WAYPOINT_FILE_CLOSED })

@@ -148,7 +148,7 @@ private:
         QObject::connect(h.device.get(), &CarilloDevice::end_update, h.device.get(), [this] { ++endUpdates; });
         // As the connectivity manager marks a connection that failed.
         QObject::connect(h.device.get(), &CarilloDevice::device_fail, h.device.get(),
-                         [](CarilloDevice* connection, uint) { connection->setConnectionState(4); });
+                         [](CarilloDevice* connection, uint) { connection->setConnectionState(ConnectionState::Failed); });
     }
 };
 
@@ -350,15 +350,15 @@ void TestUpdateSimulator::failures()
     QVERIFY(h.start(showCrc));
     watch(h);
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update")));
-    SimulatedMixer::FailureSpec spec;
+    SimulatedMixer::FailureRule rule;
     if (fault == QLatin1String("post"))
-        spec.mode = Failure::RejectFilePost;
+        rule.mode = Failure::RejectFilePost;
     else if (fault == QLatin1String("open"))
-        spec.mode = Failure::RefuseFileOpen;
+        rule.mode = Failure::RefuseFileOpen;
     else if (fault == QLatin1String("process"))
-        spec.mode = Failure::ProcessFilesFailure;
-    if (spec.mode != Failure::None)
-        h.mixer.setFailure(spec);
+        rule.mode = Failure::ProcessFilesFailure;
+    if (rule.mode != Failure::None)
+        h.mixer.setFailure(rule);
     QElapsedTimer clock;
     clock.start();
     emit dialog()->didPressButtonAtIndex(1);

@@ -10,6 +10,10 @@
 
 Q_DECLARE_METATYPE(OrvEnums::OrvChannel)
 
+// Damages a snapshot file's bytes in place; false: the file goes instead.
+using SnapshotDamage = bool (*)(QByteArray&);
+Q_DECLARE_METATYPE(SnapshotDamage)
+
 // Snapshot files and their recall onto an offline mixer object: layout,
 // refused files, and the recall-safe flags with linked pairs and routing.
 class tst_Snapshot : public QObject
@@ -101,40 +105,38 @@ private slots:
 
     void damagedFilesChangeNothing_data()
     {
-        QTest::addColumn<QString>("damage");
+        // Each damage changes the written bytes; false: the file is removed.
+        QTest::addColumn<SnapshotDamage>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a body byte") << "body" << "Snapshot::readFromFile Error: Failed CRC check.";
-        QTest::newRow("the stored checksum") << "crc" << "Snapshot::readFromFile Error: Failed CRC check.";
-        QTest::newRow("cut inside the strings") << "cut" << "Snapshot::readFromFile Error: Incorrect Lengths.";
-        QTest::newRow("cut inside the header") << "header" << "Snapshot::readFromFile Error: Incorrect Lengths.";
-        QTest::newRow("header promises 2^32 words") << "huge" << "Snapshot::readFromFile Error: Incorrect Lengths.";
-        QTest::newRow("string block beyond the end") << "offset" << "Snapshot::readFromFile Error: Incorrect Lengths.";
-        QTest::newRow("missing file") << "missing" << "Snapshot::readFromFile Error: Snapshot file does not exist at ";
+        const QString crc = QStringLiteral("Snapshot::readFromFile Error: Failed CRC check.");
+        const QString lengths = QStringLiteral("Snapshot::readFromFile Error: Incorrect Lengths.");
+        QTest::newRow("a body byte") << SnapshotDamage([](QByteArray& b) { b[100] = char(b.at(100) ^ 1); return true; })
+                                     << crc;
+        QTest::newRow("the stored checksum")
+            << SnapshotDamage([](QByteArray& b) { putWord(b, 4, wordOf(b, 4) + 1); return true; }) << crc;
+        QTest::newRow("cut inside the strings") << SnapshotDamage([](QByteArray& b) { b.chop(10); return true; })
+                                                << lengths;
+        QTest::newRow("cut inside the header") << SnapshotDamage([](QByteArray& b) { b.truncate(20); return true; })
+                                               << lengths;
+        QTest::newRow("header promises 2^32 words")
+            << SnapshotDamage([](QByteArray& b) { putWord(b, 12, 0xFFFFFFFFu); return true; }) << lengths;
+        QTest::newRow("string block beyond the end")
+            << SnapshotDamage([](QByteArray& b) { putWord(b, 16, 0x7FFFFFFFu); return true; }) << lengths;
+        QTest::newRow("missing file") << SnapshotDamage([](QByteArray&) { return false; })
+                                      << QStringLiteral("Snapshot::readFromFile Error: Snapshot file does not exist at ");
     }
     void damagedFilesChangeNothing()
     {
-        QFETCH(QString, damage);
+        QFETCH(SnapshotDamage, damage);
         QFETCH(QString, message);
         DevicePtr mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
         const QString path = freshPath();
         QVERIFY(Snapshot::saveDefaultSnapshotToPath(path, mixer.get()));
         QByteArray bytes = fileBytes(path);
-        if (damage == QLatin1String("body"))
-            bytes[100] = char(bytes.at(100) ^ 1);
-        else if (damage == QLatin1String("crc"))
-            putWord(bytes, 4, wordOf(bytes, 4) + 1);
-        else if (damage == QLatin1String("cut"))
-            bytes.chop(10);
-        else if (damage == QLatin1String("header"))
-            bytes.truncate(20);
-        else if (damage == QLatin1String("huge"))
-            putWord(bytes, 12, 0xFFFFFFFFu);
-        else if (damage == QLatin1String("offset"))
-            putWord(bytes, 16, 0x7FFFFFFFu);
-        if (damage == QLatin1String("missing"))
-            QFile::remove(path);
-        else
+        if (damage(bytes))
             QVERIFY(writeBytes(path, bytes));
+        else
+            QVERIFY(QFile::remove(path));
 
         Parameter* fader = mixer->parameterModel()->inputFader(0);
         const QVariant moved = otherValue(fader);

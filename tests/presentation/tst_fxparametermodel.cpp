@@ -645,13 +645,16 @@ private slots:
         qDeleteAll(sent);
     }
 
-    // A push pending when the mixer goes away is dropped.
+    // A push pending when the mixer goes away is dropped: the model, whose
+    // timer holds the push, goes with the mixer.
     void pendingPushDroppedWithModel()
     {
         DevicePtr device = mixer(11);
+        QPointer<FxParameterModel> model = device->fxParameterModel();
+        QVERIFY(model);
         typeId(device.get(), 0)->setValueFromQml(7);
         device.reset();
-        QTest::qWait(300);
+        QTRY_VERIFY(model.isNull());
     }
 };
 

@@ -169,7 +169,7 @@ public:
         if (f.size() != 1 || f[0].id != CARILLO_ID_TRIGGER_SYSTEM_EVENT || f[0].word(0) != CARILLO_SE_CONNECT)
             return false;
         peer.ack(f[0], { CARILLO_SE_CONNECT });
-        if (!deliver() || device->getConnectionState() != 3)
+        if (!deliver() || device->getConnectionState() != ConnectionState::Online)
             return false;
         CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
         device->setChangesLocked(false);

@@ -5,12 +5,17 @@
 // object (model 12 unless asked otherwise) is wired as the connectivity
 // manager wires it, minus the threads.
 
+#include "AppEventHandlers.h"
 #include "CarilloDevice.h"
 #include "CarilloMessager.h"
 #include "ConnectionTestRig.h"
+#include "FileHandlers.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
+#include "ParameterHandlers.h"
 #include "StateEvent.h"
+#include "StatusHandlers.h"
+#include "SystemHandlers.h"
 #include "TestHome.h"
 
 #include <memory>

@@ -5,6 +5,7 @@
 // the end-to-end runs against the simulated mixer are in
 // tst_connect_simulator.
 
+#include "ConnectionTimings.h"
 #include "UpdateFlow.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
@@ -52,7 +53,6 @@ using Access = CarilloDeviceConnectTestAccess;
 
 namespace {
 
-using Record = QHash<QString, QVariant>;
 // Reported component versions, by component id.
 using ComponentVersions = QMap<int, quint32>;
 
@@ -135,17 +135,16 @@ struct Fixture {
 
     int model() const { return connection->get_model(); }
     int step() const { return machine->getCurrentWaypoint(); }
-    QString hit(connect_waypoint waypoint, Record record = Record())
+    QString hit(connect_waypoint waypoint, const WaypointInput& input = WaypointInput())
     {
-        return take(machine->hitWaypoint(waypoint, record.isEmpty() ? nullptr : &record));
+        return take(machine->hitWaypoint(waypoint, std::holds_alternative<std::monostate>(input) ? nullptr : &input));
     }
 
-    Record softInfo(quint32 version = 0x90000) const
+    SoftwareInfo softInfo(quint32 version = 0x90000) const
     {
         const auto m = TolvanEnums::CORVANE_model(model());
-        return { { QStringLiteral("xml16"), OrvDeviceInfo::singleton()->majorXmlVersionForModel(m) },
-                 { QStringLiteral("app32"), OrvDeviceInfo::singleton()->mainAppId(m) },
-                 { QStringLiteral("device32"), version } };
+        return SoftwareInfo { quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(m)),
+                              quint32(OrvDeviceInfo::singleton()->mainAppId(m)), version, {} };
     }
 
     // The opening of a mixer up to the software information request; the
@@ -156,7 +155,7 @@ struct Fixture {
         return hit(CONNECT_PING_REPLY) == connectRequest && hit(CONNECT_ACCEPTED) == QLatin1String("-")
                && hit(CONNECT_HARD_INFO_ASKED) == QLatin1String("-")
                && hit(CONNECT_MAX_WORDS_ASKED) == hardInfoRequest
-               && hit(CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), model() } })
+               && hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model()), 0 })
                       == status(2)
                && hit(CONNECT_MAX_WORDS) == QLatin1String("-") && hit(CONNECT_DEVICE_CONNECT) == status(3)
                && hit(CONNECT_DEVICE_NAME) == status(4) && hit(CONNECT_IP_ADDRESS) == status(6)
@@ -175,7 +174,7 @@ struct Fixture {
 
     QString showInfo(quint32 deviceCrc, quint32 hostCrc)
     {
-        return hit(CONNECT_SHOW_INFO, { { QStringLiteral("devcrc32"), deviceCrc }, { QStringLiteral("hostcrc32"), hostCrc } });
+        return hit(CONNECT_SHOW_INFO, ShowInfo { deviceCrc, hostCrc });
     }
 };
 
@@ -269,6 +268,7 @@ private slots:
     void init();
     void cleanup();
 
+    void transitionTable();
     void opening_data();
     void opening();
     void startAndStopRules();
@@ -311,6 +311,8 @@ private:
 
 void TestConnectMachine::initTestCase()
 {
+    // The show rechecks' spacing, waited out by several cases.
+    ConnectionTimings::current().busyRecheckMs = 20;
     home.reset(new TestHome);
     QVERIFY(home->isValid());
     QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
@@ -340,6 +342,22 @@ void TestConnectMachine::cleanup()
 
 // The requests of the identification as the device sees them, by model,
 // option card and identification wish.
+// The waypoint graph prints as one transition a line, and every waypoint
+// has its row.
+void TestConnectMachine::transitionTable()
+{
+    const QString table = ConnectMachine::transitionTable();
+    qInfo("%s", qPrintable(table));
+    QSet<int> events;
+    for (const QString& line : table.split(QLatin1Char('\n')))
+        events.insert(line.section(QLatin1Char(' '), 0, 0).toInt());
+    for (int w = CONNECT_START; w <= CONNECT_STOP; ++w) {
+        if (w != 5)
+            QVERIFY2(events.contains(w), qPrintable(QString::number(w)));
+    }
+    QVERIFY(table.contains(QStringLiteral("7 from 6 -> 7: identity check")));
+}
+
 void TestConnectMachine::opening_data()
 {
     QTest::addColumn<int>("model");
@@ -385,10 +403,10 @@ void TestConnectMachine::opening()
     QCOMPARE(f.hit(CONNECT_ACCEPTED), QStringLiteral("-"));
     QCOMPARE(online.count(), 1);
     QCOMPARE(online.at(0).at(0).toBool(), true);
-    QCOMPARE(f.connection->getConnectionState(), 3);
+    QCOMPARE(f.connection->getConnectionState(), ConnectionState::Online);
     QCOMPARE(f.hit(CONNECT_HARD_INFO_ASKED), QStringLiteral("-"));
     QCOMPARE(f.hit(CONNECT_MAX_WORDS_ASKED), hardInfoRequest);
-    QCOMPARE(f.hit(CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), model } }), status(2));
+    QCOMPARE(f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model), 0 }), status(2));
     QCOMPARE(f.hit(CONNECT_MAX_WORDS), QStringLiteral("-"));
 
     // Each reply in turn, as the device answers the request before.
@@ -466,12 +484,12 @@ void TestConnectMachine::pingReply()
     // The walk of the normal path, with a version mismatch held at 16 and
     // the dialog held at 21.
     f.hit(CONNECT_START);
-    const QList<QPair<connect_waypoint, Record>> walk {
+    const QList<QPair<connect_waypoint, WaypointInput>> walk {
         { CONNECT_PING_REPLY, {} },
         { CONNECT_ACCEPTED, {} },
         { CONNECT_HARD_INFO_ASKED, {} },
         { CONNECT_MAX_WORDS_ASKED, {} },
-        { CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), 12 } } },
+        { CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(12), 0 } },
         { CONNECT_MAX_WORDS, {} },
         { CONNECT_DEVICE_CONNECT, {} },
         { CONNECT_DEVICE_NAME, {} },
@@ -501,7 +519,7 @@ void TestConnectMachine::pingReply()
                 f.hit(CONNECT_NO_SHOW_INFO);
             } else if (step == 23) {
                 f.hit(CONNECT_NO_SHOW_INFO);
-                f.hit(CONNECT_LOCK_STATUS, { { QStringLiteral("lock32"), 2 } });
+                f.hit(CONNECT_LOCK_STATUS, LockStatus { 2 });
             }
         }
     }
@@ -564,7 +582,7 @@ void TestConnectMachine::identity()
     for (connect_waypoint w : { CONNECT_PING_REPLY, CONNECT_ACCEPTED, CONNECT_HARD_INFO_ASKED, CONNECT_MAX_WORDS_ASKED })
         f.hit(w);
     QSignalSpy online(f.connection.get(), &CarilloDevice::device_online);
-    Record r { { QStringLiteral("brand8"), brand }, { QStringLiteral("model16"), reported } };
+    const WaypointInput r = HardwareInfo { quint32(brand), quint32(reported), 0 };
     StateEvent* event = f.machine->hitWaypoint(CONNECT_HARD_INFO, &r);
 
     if (outcome == QLatin1String("DISCONNECT 2")) {
@@ -604,7 +622,7 @@ void TestConnectMachine::unsupportedHardwareNotice()
     f.hit(CONNECT_START);
     for (connect_waypoint w : { CONNECT_PING_REPLY, CONNECT_ACCEPTED, CONNECT_HARD_INFO_ASKED, CONNECT_MAX_WORDS_ASKED })
         f.hit(w);
-    f.hit(CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), 4 } });
+    f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(4), 0 });
     QCOMPARE(f.hit(CONNECT_DISCONNECTED), QStringLiteral("-"));
     QVERIFY(!f.machine->isRunning());
     QCOMPARE(f.step(), 29);
@@ -623,18 +641,99 @@ void TestConnectMachine::unsupportedHardwareNotice()
 }
 
 // The firmware decision at the software information: versions against the
-// manifest, per model.
+// manifest, per model. Each row gives what follows: the request sent, whether
+// the sequence goes on, which update flow runs with which files, the notice,
+// and whether the connection ends.
+namespace {
+
+struct FirmwareOutcome {
+    QString answer = QStringLiteral("-");  // the request the decision sends
+    bool sequenceGoesOn = false;
+    bool fullFlowRuns = false;             // the full update from the main application
+    bool updaterFlowRuns = false;          // the update of a mixer in its updater
+    QStringList files;                     // of the flow that runs
+    bool fullUpdate = false;               // checked when the full flow runs
+    int syncingReports = -1;               // -1: not checked
+    int deviceXmlVersion = -1;             // remembered for later; -1: not checked
+    QString title;                         // the notice shown; empty: none checked
+    QString message;                       // its text starts so
+    bool wholeMessage = false;             // ... or is exactly so
+    QStringList buttons;                   // checked when not empty
+    QStringList disconnects;               // queued DISCONNECTs, checked with a notice
+    int wentOffline = 0;
+};
+
+FirmwareOutcome synchronises()
+{
+    FirmwareOutcome o;
+    o.answer = syncRequest;
+    o.sequenceGoesOn = true;
+    o.syncingReports = 1;
+    return o;
+}
+
+FirmwareOutcome waits(int deviceXmlVersion)
+{
+    FirmwareOutcome o;
+    o.sequenceGoesOn = true;
+    o.deviceXmlVersion = deviceXmlVersion;
+    return o;
+}
+
+FirmwareOutcome fullFlow(const QStringList& files, bool fullUpdate)
+{
+    FirmwareOutcome o;
+    o.fullFlowRuns = true;
+    o.files = files;
+    o.fullUpdate = fullUpdate;
+    return o;
+}
+
+FirmwareOutcome updaterFlow(const QStringList& files)
+{
+    FirmwareOutcome o;
+    o.updaterFlowRuns = true;
+    o.files = files;
+    return o;
+}
+
+FirmwareOutcome newerFirmware(const QString& modelName)
+{
+    FirmwareOutcome o;
+    o.sequenceGoesOn = true;
+    o.title = QStringLiteral("Version Mismatch");
+    o.message = QStringLiteral("The firmware on the %1 is newer than this Tessara app.  Please "
+                               "download the latest version of Tessara.")
+                    .arg(modelName);
+    o.wholeMessage = true;
+    o.buttons = QStringList { QStringLiteral("Download Tessara"), QStringLiteral("Work Offline") };
+    return o;
+}
+
+// The connection ends with a notice that names the reason.
+FirmwareOutcome endsWith(const QString& reason, int disconnectCode)
+{
+    FirmwareOutcome o;
+    o.title = QStringLiteral("Disconnection Notice");
+    o.message = reason;
+    o.disconnects = QStringList { disconnectRequest(disconnectCode) };
+    o.wentOffline = 1;
+    return o;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FirmwareOutcome)
+
 void TestConnectMachine::firmware_data()
 {
     QTest::addColumn<int>("model");
     QTest::addColumn<bool>("withManifest");
-    QTest::addColumn<QString>("app");          // "main", "boot" or "other"
-    QTest::addColumn<int>("xmlOffset");        // added to the model's data-format version
-    QTest::addColumn<int>("versionOffset");    // device32 against the manifest's main version
+    QTest::addColumn<quint32>("appId");          // 0: the main application
+    QTest::addColumn<int>("xmlOffset");          // added to the model's data-format version
+    QTest::addColumn<int>("versionOffset");      // device32 against the manifest's main version
     QTest::addColumn<ComponentVersions>("components");  // reported versions (id -> build)
-    QTest::addColumn<QString>("outcome");      // "sync", "wait", "black", "white", "mismatch", "offline"
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<bool>("fullUpdate");
+    QTest::addColumn<FirmwareOutcome>("outcome");
 
     const auto info = OrvDeviceInfo::singleton();
     auto mains = [info](int model, quint32 build) {
@@ -645,55 +744,55 @@ void TestConnectMachine::firmware_data()
         return c;
     };
     const auto m12 = TolvanEnums::CORVANE_MODEL_HOLLINS;
+    const QString name12 = info->stringFromModel(m12);
+    const int xml12 = info->majorXmlVersionForModel(m12);
+    const quint32 updater12 = quint32(info->bootAppId(m12));
     const int os12 = info->firmwareOSComponentId(m12);
     const int if12 = info->firmwareInterfaceComponentId(m12);
     int other12 = info->firstMainComponentId(m12);
     while (other12 == os12 || other12 == if12)
         ++other12;
+    const QString otherFormat = QStringLiteral("The %1 uses data format version %2, but this Tessara app uses version %3")
+                                    .arg(name12).arg(xml12 + 1).arg(xml12);
 
-    QTest::newRow("equal version") << 12 << true << "main" << 0 << 0 << mains(12, 7) << "sync" << QStringList() << false;
-    QTest::newRow("equal version, components differ") << 12 << true << "main" << 0 << 0 << mains(12, 3) << "sync"
-                                                      << QStringList() << false;
-    QTest::newRow("equal version, other data format") << 12 << true << "main" << 1 << 0 << mains(12, 7) << "offline"
-                                                      << QStringList() << false;
-    QTest::newRow("no manifest") << 12 << false << "main" << 0 << 5 << mains(12, 7) << "sync" << QStringList() << false;
-    QTest::newRow("no manifest, other data format") << 12 << false << "main" << 1 << 0 << mains(12, 7) << "offline"
-                                                    << QStringList() << false;
+    QTest::newRow("equal version") << 12 << true << 0u << 0 << 0 << mains(12, 7) << synchronises();
+    QTest::newRow("equal version, components differ") << 12 << true << 0u << 0 << 0 << mains(12, 3) << synchronises();
+    QTest::newRow("equal version, other data format") << 12 << true << 0u << 1 << 0 << mains(12, 7)
+                                                      << endsWith(otherFormat, 3);
+    QTest::newRow("no manifest") << 12 << false << 0u << 0 << 5 << mains(12, 7) << synchronises();
+    QTest::newRow("no manifest, other data format") << 12 << false << 0u << 1 << 0 << mains(12, 7)
+                                                    << endsWith(otherFormat, 3);
     {
         ComponentVersions c = mains(12, 7);
         c[other12] = 3;
-        QTest::newRow("older, one component differs")
-            << 12 << true << "main" << 0 << -1 << c << "black"
-            << QStringList { QStringLiteral("c%1a.bin").arg(other12), QStringLiteral("c%1b.bin").arg(other12) } << false;
+        const QStringList files { QStringLiteral("c%1a.bin").arg(other12), QStringLiteral("c%1b.bin").arg(other12) };
+        QTest::newRow("older, one component differs") << 12 << true << 0u << 0 << -1 << c << fullFlow(files, false);
         c[os12] = 3;
-        QTest::newRow("older, the OS differs too")
-            << 12 << true << "main" << 0 << -1 << c << "black"
-            << QStringList { QStringLiteral("c%1a.bin").arg(other12), QStringLiteral("c%1b.bin").arg(other12) } << true;
+        QTest::newRow("older, the OS differs too") << 12 << true << 0u << 0 << -1 << c << fullFlow(files, true);
     }
     {
         ComponentVersions c = mains(12, 7);
         c[os12] = 3;
-        QTest::newRow("older, only the OS differs") << 12 << true << "main" << 0 << -1 << c << "black" << QStringList() << true;
+        QTest::newRow("older, only the OS differs") << 12 << true << 0u << 0 << -1 << c << fullFlow({}, true);
         c = mains(12, 7);
         c[if12] = 3;
-        QTest::newRow("older, interface of model 12 sends nothing") << 12 << true << "main" << 0 << -1 << c << "black"
-                                                                   << QStringList() << true;
+        QTest::newRow("older, interface of model 12 sends nothing") << 12 << true << 0u << 0 << -1 << c
+                                                                   << fullFlow({}, true);
     }
-    QTest::newRow("older, nothing differs") << 12 << true << "main" << 0 << -1 << mains(12, 7) << "black" << QStringList()
-                                            << true;
-    QTest::newRow("older, no component reported") << 12 << true << "main" << 0 << -1 << ComponentVersions() << "black"
-                                                  << QStringList() << true;
+    QTest::newRow("older, nothing differs") << 12 << true << 0u << 0 << -1 << mains(12, 7) << fullFlow({}, true);
+    QTest::newRow("older, no component reported") << 12 << true << 0u << 0 << -1 << ComponentVersions()
+                                                  << fullFlow({}, true);
     {
         const auto m9 = TolvanEnums::CORVANE_MODEL_ELSTOW;
         ComponentVersions c = mains(9, 7);
         c[info->firmwareInterfaceComponentId(m9)] = 3;
-        QTest::newRow("older, interface of model 9 sends wifi.bin") << 9 << true << "main" << 0 << -1 << c << "black"
-                                                                    << QStringList { QStringLiteral("wifi.bin") } << false;
+        QTest::newRow("older, interface of model 9 sends wifi.bin")
+            << 9 << true << 0u << 0 << -1 << c << fullFlow({ QStringLiteral("wifi.bin") }, false);
         const auto m1 = TolvanEnums::CORVANE_MODEL_ARDWICK;
         c = mains(1, 7);
         c[info->firmwareInterfaceComponentId(m1)] = 3;
-        QTest::newRow("older, interface of model 1") << 1 << true << "main" << 0 << -1 << c << "black"
-                                                     << QStringList { QStringLiteral("IPIF-PSoC3.cyacd") } << false;
+        QTest::newRow("older, interface of model 1")
+            << 1 << true << 0u << 0 << -1 << c << fullFlow({ QStringLiteral("IPIF-PSoC3.cyacd") }, false);
         const auto m5 = TolvanEnums::CORVANE_MODEL_CALDER;
         c = mains(5, 3);
         QStringList files;
@@ -702,30 +801,27 @@ void TestConnectMachine::firmware_data()
                 && id != info->firmwareInterfaceComponentId(m5))
                 files << QStringLiteral("c%1a.bin").arg(id) << QStringLiteral("c%1b.bin").arg(id);
         }
-        QTest::newRow("older, model 5 leaves out Dante") << 5 << true << "main" << 0 << -1 << c << "black" << files << true;
+        QTest::newRow("older, model 5 leaves out Dante") << 5 << true << 0u << 0 << -1 << c << fullFlow(files, true);
     }
-    QTest::newRow("newer") << 12 << true << "main" << 0 << 1 << mains(12, 7) << "mismatch" << QStringList() << false;
-    QTest::newRow("updater") << 12 << true << "boot" << 0 << 0 << ComponentVersions() << "white"
-                             << QStringList { QStringLiteral("c%1a.bin").arg(os12), QStringLiteral("c%1b.bin").arg(os12) }
-                             << false;
+    QTest::newRow("newer") << 12 << true << 0u << 0 << 1 << mains(12, 7) << newerFirmware(name12);
+    QTest::newRow("updater") << 12 << true << updater12 << 0 << 0 << ComponentVersions()
+                             << updaterFlow({ QStringLiteral("c%1a.bin").arg(os12), QStringLiteral("c%1b.bin").arg(os12) });
     // Nothing to send to an updater without a manifest: refused, not waited on.
-    QTest::newRow("updater, no manifest") << 12 << false << "boot" << 0 << 0 << ComponentVersions() << "offline"
-                                          << QStringList() << false;
-    QTest::newRow("other application") << 12 << true << "other" << 0 << 0 << mains(12, 7) << "wait" << QStringList()
-                                       << false;
+    QTest::newRow("updater, no manifest")
+        << 12 << false << updater12 << 0 << 0 << ComponentVersions()
+        << endsWith(QStringLiteral("The %1 is running its firmware updater").arg(name12), 1);
+    QTest::newRow("other application") << 12 << true << 77u << 0 << 0 << mains(12, 7) << waits(0);
 }
 
 void TestConnectMachine::firmware()
 {
     QFETCH(int, model);
     QFETCH(bool, withManifest);
-    QFETCH(QString, app);
+    QFETCH(quint32, appId);
     QFETCH(int, xmlOffset);
     QFETCH(int, versionOffset);
     QFETCH(ComponentVersions, components);
-    QFETCH(QString, outcome);
-    QFETCH(QStringList, files);
-    QFETCH(bool, fullUpdate);
+    QFETCH(FirmwareOutcome, outcome);
 
     const quint32 mainVersion = 0x1d0009;
     if (withManifest)
@@ -741,87 +837,59 @@ void TestConnectMachine::firmware()
     f.hit(CONNECT_PING_REPLY);
     for (connect_waypoint w : { CONNECT_ACCEPTED, CONNECT_HARD_INFO_ASKED, CONNECT_MAX_WORDS_ASKED })
         f.hit(w);
-    f.hit(CONNECT_HARD_INFO, { { QStringLiteral("brand8"), 1 }, { QStringLiteral("model16"), model } });
+    f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model), 0 });
     f.hit(CONNECT_MAX_WORDS);
     f.connection->setIdentifyOnConnect(true);
     f.hit(CONNECT_DEVICE_CONNECT);
     f.hit(CONNECT_IDENTIFIED);
 
     const auto m = TolvanEnums::CORVANE_model(model);
-    Record r = f.softInfo(quint32(qint64(mainVersion) + versionOffset));
-    r[QStringLiteral("xml16")] = OrvDeviceInfo::singleton()->majorXmlVersionForModel(m) + xmlOffset;
-    if (app == QLatin1String("boot"))
-        r[QStringLiteral("app32")] = OrvDeviceInfo::singleton()->bootAppId(m);
-    else if (app == QLatin1String("other"))
-        r[QStringLiteral("app32")] = 77;
+    SoftwareInfo r = f.softInfo(quint32(qint64(mainVersion) + versionOffset));
+    r.xmlVersion = quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(m) + xmlOffset);
+    if (appId != 0)
+        r.appId = appId;
     for (auto it = components.cbegin(); it != components.cend(); ++it)
-        r.insert(QStringLiteral("component%1").arg(it.key()), it.value());
+        r.components.insert(it.key(), it.value());
     QSignalSpy syncing(f.connection.get(), &CarilloDevice::syncing_changed);
     QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
     resetDialog();
 
-    const QString answer = f.hit(CONNECT_SOFT_INFO, r);
+    QCOMPARE(f.hit(CONNECT_SOFT_INFO, r), outcome.answer);
     QCOMPARE(f.step(), 16);
     UpdateFlow* black = f.connection->getBlackMachine();
     UpdateFlow* white = f.connection->getWhiteMachine();
-    if (outcome == QLatin1String("sync")) {
-        QCOMPARE(answer, syncRequest);
-        QCOMPARE(syncing.count(), 1);
-        QVERIFY(f.machine->isRunning());
-    } else if (outcome == QLatin1String("wait")) {
-        QCOMPARE(answer, QStringLiteral("-"));
-        QVERIFY(f.machine->isRunning());
-        QCOMPARE(int(f.machine->deviceXmlVersion), xmlOffset ? OrvDeviceInfo::singleton()->majorXmlVersionForModel(m) + xmlOffset : 0);
-    } else if (outcome == QLatin1String("black")) {
-        QCOMPARE(answer, QStringLiteral("-"));
-        QVERIFY(!f.machine->isRunning());
-        QVERIFY(black->isRunning());
-        QVERIFY(!white->isRunning());
-        QCOMPARE(fileNames(black->files), files);
-        QCOMPARE(int(black->fileCount), files.size());
-        for (const FileObject* file : black->files)
+    QCOMPARE(f.machine->isRunning(), outcome.sequenceGoesOn);
+    QCOMPARE(black->isRunning(), outcome.fullFlowRuns);
+    QCOMPARE(white->isRunning(), outcome.updaterFlowRuns);
+    if (outcome.fullFlowRuns || outcome.updaterFlowRuns) {
+        UpdateFlow* flow = outcome.fullFlowRuns ? black : white;
+        QCOMPARE(fileNames(flow->files), outcome.files);
+        QCOMPARE(int(flow->fileCount), outcome.files.size());
+        for (const FileObject* file : flow->files)
             QCOMPARE(file->type, CARILLO_FILE_FIRMWARE);
-        QCOMPARE(f.machine->fullUpdate, fullUpdate);
-    } else if (outcome == QLatin1String("white")) {
-        QCOMPARE(answer, QStringLiteral("-"));
-        QVERIFY(!f.machine->isRunning());
-        QVERIFY(white->isRunning());
-        QVERIFY(!black->isRunning());
-        QVERIFY(!f.connection->isUpdateTimerActive());
-        QCOMPARE(fileNames(white->files), files);
-        QCOMPARE(int(white->fileCount), files.size());
-    } else if (outcome == QLatin1String("mismatch")) {
-        QCOMPARE(answer, QStringLiteral("-"));
-        QVERIFY(f.machine->isRunning());
-        GenericDialogController* d = dialog();
-        QVERIFY(d->isShown());
-        QCOMPARE(d->getTitleText(), QStringLiteral("Version Mismatch"));
-        QCOMPARE(d->getMessageText(), QStringLiteral("The firmware on the %1 is newer than this Tessara app.  Please "
-                                                     "download the latest version of Tessara.")
-                                          .arg(f.mixer->modelName()));
-        QCOMPARE(d->getButtonsText(), (QStringList { QStringLiteral("Download Tessara"), QStringLiteral("Work Offline") }));
-    } else if (outcome == QLatin1String("offline")) {
-        // The connection ends with a notice that names the reason.
-        const bool updater = app == QLatin1String("boot");
-        QCOMPARE(answer, QStringLiteral("-"));
-        QVERIFY(!f.machine->isRunning());
-        QVERIFY(!white->isRunning());
-        QVERIFY(!black->isRunning());
-        QCOMPARE(goOffline.count(), 1);
-        QCOMPARE(queuedDisconnects(*f.connection), QStringList { disconnectRequest(updater ? 1 : 3) });
-        GenericDialogController* d = dialog();
-        QVERIFY(d->isShown());
-        QCOMPARE(d->getTitleText(), QStringLiteral("Disconnection Notice"));
-        const QString reason = updater
-            ? QStringLiteral("The %1 is running its firmware updater").arg(f.mixer->modelName())
-            : QStringLiteral("The %1 uses data format version %2, but this Tessara app uses version %3")
-                  .arg(f.mixer->modelName())
-                  .arg(OrvDeviceInfo::singleton()->majorXmlVersionForModel(m) + xmlOffset)
-                  .arg(OrvDeviceInfo::singleton()->majorXmlVersionForModel(m));
-        QVERIFY2(d->getMessageText().startsWith(reason), qPrintable(d->getMessageText()));
     }
-    if (outcome != QLatin1String("offline"))
-        QCOMPARE(goOffline.count(), 0);
+    if (outcome.fullFlowRuns)
+        QCOMPARE(f.machine->fullUpdate, outcome.fullUpdate);
+    if (outcome.updaterFlowRuns)
+        QVERIFY(!f.connection->isUpdateTimerActive());
+    if (outcome.syncingReports >= 0)
+        QCOMPARE(syncing.count(), outcome.syncingReports);
+    if (outcome.deviceXmlVersion >= 0)
+        QCOMPARE(int(f.machine->deviceXmlVersion), outcome.deviceXmlVersion);
+    if (!outcome.title.isEmpty()) {
+        GenericDialogController* d = dialog();
+        QVERIFY(d->isShown());
+        QCOMPARE(d->getTitleText(), outcome.title);
+        if (outcome.wholeMessage)
+            QCOMPARE(d->getMessageText(), outcome.message);
+        else
+            QVERIFY2(d->getMessageText().startsWith(outcome.message), qPrintable(d->getMessageText()));
+        if (!outcome.buttons.isEmpty())
+            QCOMPARE(d->getButtonsText(), outcome.buttons);
+        if (!outcome.disconnects.isEmpty())
+            QCOMPARE(queuedDisconnects(*f.connection), outcome.disconnects);
+    }
+    QCOMPARE(goOffline.count(), outcome.wentOffline);
     f.connection->getUpdateTimer()->stop();
 }
 
@@ -887,7 +955,7 @@ void TestConnectMachine::speaker()
 
     BonjourRecord record(QStringLiteral("SKERRY_A\u20221A2B3C"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice connection(&record);
-    QCOMPARE(connection.getKind(), 2);
+    QCOMPARE(connection.getKind(), DeviceKind::Speaker);
     ConnectMachine* machine = connection.getConnectMachine();
     delete machine->hitWaypoint(CONNECT_START, nullptr);
     // A speaker goes from its CONNECT message straight to the software
@@ -896,7 +964,7 @@ void TestConnectMachine::speaker()
     QCOMPARE(take(machine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr)), softInfoRequest);
     QSignalSpy goOffline(&connection, &CarilloDevice::go_offline);
     QSignalSpy syncing(&connection, &CarilloDevice::syncing_changed);
-    Record r { { QStringLiteral("xml16"), xml }, { QStringLiteral("app32"), app }, { QStringLiteral("device32"), 1 } };
+    const WaypointInput r = SoftwareInfo { quint32(xml), quint32(app), 1, {} };
     StateEvent* e = machine->hitWaypoint(CONNECT_SOFT_INFO, &r);
     std::unique_ptr<CarilloMessage> m(e ? e->takeMessage() : nullptr);
     delete e;
@@ -918,7 +986,7 @@ void TestConnectMachine::speaker()
 void TestConnectMachine::tunnel()
 {
     Fixture f(8);
-    QCOMPARE(f.connection->getKind(), 3);
+    QCOMPARE(f.connection->getKind(), DeviceKind::MixerWithoutSendLists);
     QVERIFY(f.open());
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, f.softInfo()), QStringLiteral("6:16"));
     QCOMPARE(f.hit(CONNECT_PING_REPLY), QStringLiteral("-"));
@@ -1129,7 +1197,7 @@ void TestConnectMachine::showComparison()
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
     Access::showChanged(*f.connection) = showChanged;
     QSignalSpy loadCurrent(f.connection.get(), &CarilloDevice::load_current_show);
-    QTest::qWait(ConnectMachine::recheckIntervalMs);
+    QTRY_VERIFY(f.machine->isRecheckDue());
 
     QCOMPARE(f.showInfo(deviceCrc, hostCrc), QStringLiteral("-"));
     QCOMPARE(f.step(), 21);
@@ -1223,7 +1291,7 @@ void TestConnectMachine::showDialogAnswers()
     if (lockLevel)
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
     QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
-    QTest::qWait(ConnectMachine::recheckIntervalMs);
+    QTRY_VERIFY(f.machine->isRecheckDue());
 
     emit d->didPressButtonAtIndex(button);
     QCoreApplication::processEvents();
@@ -1239,11 +1307,11 @@ void TestConnectMachine::lockWaitAndRecheck()
     Fixture f;
     f.mixer->setOnline(true);
     QVERIFY(f.synchronise());
-    QTest::qWait(ConnectMachine::recheckIntervalMs);
+    QTRY_VERIFY(f.machine->isRecheckDue());
     QCOMPARE(f.hit(CONNECT_NO_SHOW_INFO), status(5));
     QCOMPARE(f.step(), 22);
     Access::lockFlags(*f.connection)[1] = true;
-    QCOMPARE(f.hit(CONNECT_LOCK_STATUS, { { QStringLiteral("lock32"), 2 } }), QStringLiteral("-"));
+    QCOMPARE(f.hit(CONNECT_LOCK_STATUS, LockStatus { 2 }), QStringLiteral("-"));
     QCOMPARE(f.step(), 23);
     QVERIFY(f.machine->awaitingShowChange);
     QVERIFY(f.mixer->isAllShowOperationsLocked());
@@ -1271,10 +1339,10 @@ void TestConnectMachine::unlockWithoutWait()
 {
     Fixture f;
     QVERIFY(f.synchronise());
-    QTest::qWait(ConnectMachine::recheckIntervalMs);
+    QTRY_VERIFY(f.machine->isRecheckDue());
     f.hit(CONNECT_NO_SHOW_INFO);
-    QTest::qWait(ConnectMachine::recheckIntervalMs);
-    QCOMPARE(f.hit(CONNECT_LOCK_STATUS, { { QStringLiteral("lock32"), 0 } }), showInfoRequest);
+    QTRY_VERIFY(f.machine->isRecheckDue());
+    QCOMPARE(f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 }), showInfoRequest);
     QCOMPARE(f.step(), 23);
     QCOMPARE(f.hit(CONNECT_UNLOCKED), QStringLiteral("-"));
     QCOMPARE(f.step(), 24);
@@ -1312,7 +1380,7 @@ void TestConnectMachine::archivedShow()
     QVERIFY(f.synchronise());
     if (locked)
         Access::lockFlags(*f.connection)[0] = true;
-    QTest::qWait(ConnectMachine::recheckIntervalMs);
+    QTRY_VERIFY(f.machine->isRecheckDue());
     QSignalSpy loadCurrent(f.connection.get(), &CarilloDevice::load_current_show);
 
     f.showInfo(3, 3);
@@ -1332,11 +1400,11 @@ void TestConnectMachine::pushReports()
 {
     Fixture f;
     QVERIFY(f.synchronise());
-    QTest::qWait(ConnectMachine::recheckIntervalMs);
+    QTRY_VERIFY(f.machine->isRecheckDue());
     QCOMPARE(f.hit(CONNECT_PUSH_REFUSED), QStringLiteral("-"));
     QCOMPARE(queued(*f.connection), QStringList { status(5) });
     QCOMPARE(f.step(), 18);
-    QTest::qWait(ConnectMachine::recheckIntervalMs);
+    QTRY_VERIFY(f.machine->isRecheckDue());
     QCOMPARE(f.hit(CONNECT_PUSH_FAILED), status(5));
     QCOMPARE(f.step(), 18);
     f.hit(CONNECT_STOP);
@@ -1359,11 +1427,11 @@ void TestConnectMachine::rechecksAreSpaced()
     QVERIFY(!f.machine->isRecheckHeld());
 
     // A held recheck is dropped when the sequence stops.
-    f.hit(CONNECT_LOCK_STATUS, { { QStringLiteral("lock32"), 0 } });
+    f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 });
     QVERIFY(f.machine->isRecheckHeld());
     f.hit(CONNECT_STOP);
     QVERIFY(!f.machine->isRecheckHeld());
-    QTest::qWait(ConnectMachine::recheckIntervalMs + 50);
+    QTest::qWait(ConnectionTimings::current().busyRecheckMs + 50);
     QVERIFY(queued(*f.connection).isEmpty());
 }
 
@@ -1379,7 +1447,7 @@ void TestConnectMachine::rechecksGiveUp()
         const bool noInfo = f.step() == CONNECT_SYNC_OK || f.step() == CONNECT_LOCK_STATUS;
         StateEvent* e = noInfo ? f.machine->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr) : nullptr;
         if (!noInfo) {
-            Record r { { QStringLiteral("lock32"), 0 } };
+            const WaypointInput r = LockStatus { 0 };
             e = f.machine->hitWaypoint(CONNECT_LOCK_STATUS, &r);
         }
         if (e) {
@@ -1405,10 +1473,11 @@ void TestConnectMachine::disconnectMachine()
     DisconnectMachine* machine = f.connection->getDisconnectMachine();
     QCOMPARE(machine->getStep(), -1);
     QVERIFY(!machine->isRunning());
-    Record r { { QStringLiteral("name"), QStringLiteral("Renamed") },
-               { QStringLiteral("collapseTunnel"), true },
-               { QStringLiteral("isStatic"), true },
-               { QStringLiteral("staticAddress"), 0x0A000001u } };
+    NetworkChange change;
+    change.name = QStringLiteral("Renamed");
+    change.isStatic = true;
+    change.staticAddress = 0x0A000001u;
+    const WaypointInput r = change;
     QCOMPARE(take(machine->hitWaypoint(DISCONNECT_START, &r)), QStringLiteral("-"));
     QVERIFY(!machine->isRunning());
     QCOMPARE(machine->getStep(), 0);

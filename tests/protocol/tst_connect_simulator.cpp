@@ -160,8 +160,7 @@ QString status(int code) { return QStringLiteral("14:%1").arg(code); }
 
 } // namespace
 
-enum class Fault { NoReply, Drop, Silence, Refuse };
-Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(SimulatedMixer::FailureRule)
 
 class TestConnectSimulator : public QObject
 {
@@ -299,13 +298,13 @@ void TestConnectSimulator::refusedConnect()
 {
     Harness h(config());
     QVERIFY(h.start());
-    SimulatedMixer::FailureSpec spec;
-    spec.mode = SimulatedMixer::Failure::Nack;
-    spec.messageId = CARILLO_ID_TRIGGER_SYSTEM_EVENT;
-    spec.subCode = CARILLO_SE_CONNECT;
-    spec.code = 2;  // try later
-    spec.count = 1;
-    h.mixer.setFailure(spec);
+    SimulatedMixer::FailureRule rule;
+    rule.mode = SimulatedMixer::Failure::Nack;
+    rule.messageId = CARILLO_ID_TRIGGER_SYSTEM_EVENT;
+    rule.subCode = CARILLO_SE_CONNECT;
+    rule.code = 2;  // try later
+    rule.count = 1;
+    h.mixer.setFailure(rule);
     QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, boundMs));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_REFUSED);
     QVERIFY(!h.machine()->isRunning());
@@ -638,9 +637,10 @@ void TestConnectSimulator::messageSizeTooSmall()
 // is synchronised again once the mixer behaves.
 void TestConnectSimulator::faults_data()
 {
-    QTest::addColumn<Fault>("fault");
-    QTest::addColumn<int>("id");
-    QTest::addColumn<int>("sub");
+    // The mixer's failure from the start; cutWhenAsked: the mixer also goes
+    // away (power cycled) once the step's request arrives.
+    QTest::addColumn<SimulatedMixer::FailureRule>("failure");
+    QTest::addColumn<bool>("cutWhenAsked");
 
     const struct {
         const char* name;
@@ -655,45 +655,36 @@ void TestConnectSimulator::faults_data()
         { "SYNC CURRENT STATE", CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE },
         { "show information", CARILLO_ID_GET_INFO, 5 },
     };
+    auto rule = [](SimulatedMixer::Failure mode, int id, int sub, quint32 code = 0) {
+        SimulatedMixer::FailureRule r;
+        r.mode = mode;
+        r.messageId = id;
+        r.subCode = sub;
+        r.code = code;
+        r.count = -1;
+        return r;
+    };
+    using F = SimulatedMixer::Failure;
     for (const auto& s : steps) {
-        QTest::newRow(qPrintable(QStringLiteral("silent at %1").arg(QLatin1String(s.name)))) << Fault::NoReply << s.id << s.sub;
-        QTest::newRow(qPrintable(QStringLiteral("refusing %1").arg(QLatin1String(s.name)))) << Fault::Refuse << s.id << s.sub;
-        QTest::newRow(qPrintable(QStringLiteral("dropping at %1").arg(QLatin1String(s.name)))) << Fault::Drop << s.id << s.sub;
+        const QString name = QLatin1String(s.name);
+        QTest::newRow(qPrintable(QStringLiteral("silent at %1").arg(name))) << rule(F::NoReply, s.id, s.sub) << false;
+        QTest::newRow(qPrintable(QStringLiteral("refusing %1").arg(name)))
+            << rule(F::Nack, s.id, s.sub, CARILLO_ERROR_UNHANDLED_CODE) << false;
+        QTest::newRow(qPrintable(QStringLiteral("dropping at %1").arg(name))) << rule(F::NoReply, s.id, s.sub) << true;
     }
-    QTest::newRow("silent altogether") << Fault::Silence << -1 << -1;
+    QTest::newRow("silent altogether") << rule(F::Silence, -1, -1) << false;
 }
 
 void TestConnectSimulator::faults()
 {
-    QFETCH(Fault, fault);
-    QFETCH(int, id);
-    QFETCH(int, sub);
+    QFETCH(SimulatedMixer::FailureRule, failure);
+    QFETCH(bool, cutWhenAsked);
 
     Harness h(config());
-    SimulatedMixer::FailureSpec spec;
-    spec.messageId = id;
-    spec.subCode = sub;
-    spec.count = -1;
-    switch (fault) {
-    case Fault::NoReply:
-        spec.mode = SimulatedMixer::Failure::NoReply;
-        break;
-    case Fault::Refuse:
-        spec.mode = SimulatedMixer::Failure::Nack;
-        spec.code = CARILLO_ERROR_UNHANDLED_CODE;
-        break;
-    case Fault::Drop:
-        spec.mode = SimulatedMixer::Failure::NoReply;
-        break;
-    case Fault::Silence:
-        spec.mode = SimulatedMixer::Failure::Silence;
-        break;
-    }
     QVERIFY(h.start());
-    h.mixer.setFailure(spec);
-    if (fault == Fault::Drop) {
-        // Drop the connection as soon as the step's request arrives.
-        const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(id, sub), boundMs);
+    h.mixer.setFailure(failure);
+    if (cutWhenAsked) {
+        const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(failure.messageId, failure.subCode), boundMs);
         QVERIFY(at >= 0);
         h.mixer.powerCycle(200);
     }
@@ -728,11 +719,11 @@ void TestConnectSimulator::lostMidway()
     Harness h(c);
     QList<bool> syncing;
     if (inDump) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = SimulatedMixer::Failure::DropInStateDump;
-        spec.after = 2;
+        SimulatedMixer::FailureRule rule;
+        rule.mode = SimulatedMixer::Failure::DropInStateDump;
+        rule.after = 2;
         QVERIFY(h.start());
-        h.mixer.setFailure(spec);
+        h.mixer.setFailure(rule);
         QObject::connect(h.device.get(), &CarilloDevice::syncing_changed, h.device.get(),
                          [&](bool on) { syncing.append(on); });
         // Cleared with the lost connection, before the next one starts.

@@ -21,11 +21,9 @@ using Frame = ConnectionTestPeer::Frame;
 
 // Stands in for the connectivity manager's tick when the connection lives on
 // another thread.
-class Ticker : public QObject
+class Ticker : public CommsTick
 {
     Q_OBJECT
-signals:
-    void comms_timer_fired();
 };
 
 class TestConnectionAlerts : public QObject
@@ -231,7 +229,7 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
 {
     ConnectionRig rig;
     QVERIFY(rig.open());
-    rig.device->setConnectionState(2);
+    rig.device->setConnectionState(ConnectionState::Connecting);
     rig.device->playDeadForMSeconds(12000);
 
     rig.device->updateTimerFired();

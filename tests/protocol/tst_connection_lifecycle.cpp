@@ -38,6 +38,8 @@
 using Frame = ConnectionTestPeer::Frame;
 using Words = QVector<quint32>;
 
+Q_DECLARE_METATYPE(DeviceKind)
+
 class TestConnectionLifecycle : public QObject
 {
     Q_OBJECT
@@ -206,28 +208,28 @@ void TestConnectionLifecycle::identityFromServiceName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("brand");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<DeviceKind>("kind");
     QTest::addColumn<int>("model");
     QTest::addColumn<QString>("user");
     QTest::addColumn<qint64>("mac");
     QTest::addColumn<int>("meters");
 
     const int hollinsMeters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_MODEL_HOLLINS);
-    QTest::newRow("mixer") << QStringLiteral("Hollins\u2022Front of House") << 1 << 1 << 12
+    QTest::newRow("mixer") << QStringLiteral("Hollins\u2022Front of House") << 1 << DeviceKind::Mixer << 12
                            << QStringLiteral("Front of House") << qint64(-1) << hollinsMeters - 1;
-    QTest::newRow("model 8 mixer") << QStringLiteral("Jessop\u2022Desk") << 1 << 3 << 8 << QStringLiteral("Desk")
-                                   << qint64(-1) << 0;
-    QTest::newRow("speaker") << QStringLiteral("SKERRY_A\u20221A2B3C") << 2 << 2 << 32 << QStringLiteral("BRASK")
-                             << qint64(0x1A2B3C) << 35;
-    QTest::newRow("other brand") << QStringLiteral("Printer\u2022Office") << 0 << 0 << 0 << QStringLiteral("Unknown")
-                                 << qint64(-2) << 0;
+    QTest::newRow("model 8 mixer") << QStringLiteral("Jessop\u2022Desk") << 1 << DeviceKind::MixerWithoutSendLists << 8
+                                   << QStringLiteral("Desk") << qint64(-1) << 0;
+    QTest::newRow("speaker") << QStringLiteral("SKERRY_A\u20221A2B3C") << 2 << DeviceKind::Speaker << 32
+                             << QStringLiteral("BRASK") << qint64(0x1A2B3C) << 35;
+    QTest::newRow("other brand") << QStringLiteral("Printer\u2022Office") << 0 << DeviceKind::Other << 0
+                                 << QStringLiteral("Unknown") << qint64(-2) << 0;
 }
 
 void TestConnectionLifecycle::identityFromServiceName()
 {
     QFETCH(QString, name);
     QFETCH(int, brand);
-    QFETCH(int, kind);
+    QFETCH(DeviceKind, kind);
     QFETCH(int, model);
     QFETCH(QString, user);
     QFETCH(qint64, mac);
@@ -243,7 +245,7 @@ void TestConnectionLifecycle::identityFromServiceName()
     QCOMPARE(device.getMeterIds().size(), meters);
     QCOMPARE(device.get_record()->name, name);
     QVERIFY(device.get_record() != &record); // its own copy
-    QCOMPARE(device.getConnectionState(), 0);
+    QCOMPARE(device.getConnectionState(), ConnectionState::New);
     QVERIFY(device.isChangesLocked());
     QCOMPARE(device.getMaxMessageWords(), 128u);
     QCOMPARE(device.getFileChunkWords(), 121u);

@@ -1,7 +1,7 @@
 // The connection end to end against the simulated mixer, through each of the
-// mixer's failure modes that concern the connection itself: every one ends
-// in a defined state (recovered, restarted or reported as failed) within a
-// bounded time, never in a hang.
+// mixer's failure modes that concern the connection itself, one slot each
+// over a shared harness: every one ends in a defined state (recovered,
+// restarted or reported as failed) within a bounded time, never in a hang.
 //
 // The tick is driven by a fast timer (2 ms instead of 25 ms): the protocol's
 // timing is counted in ticks, so a five-second reply time-out passes in a
@@ -18,34 +18,30 @@
 
 #include <memory>
 
-enum class Fault {
-    NoReplyToConnect,
-    NackThenAccepted,
-    NackForever,
-    TryLaterOnConnect,
-    DamagedReply,
-    DamagedReplyHeader,
-    DamagedDeviceMessage,
-    LateReply,
-    DropAfterFrames,
-    Silence,
-    PowerCycle,
-    Collision,
-};
-Q_DECLARE_METATYPE(Fault)
-
 class TestConnectionSimulator : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void failureMode_data();
-    void failureMode();
+    void init();
+    void noReplyToConnect();
+    void nackThenAccepted();
+    void nackForever();
+    void tryLaterOnConnect();
+    void damagedReply();
+    void damagedReplyHeader();
+    void damagedDeviceMessage();
+    void lateReply();
+    void connectionDropped();
+    void silence();
+    void powerCycle();
+    void anotherController();
 };
 
 namespace {
 
 constexpr int boundMs = 10000;
+using F = SimulatedMixer::Failure;
 
 struct Harness {
     SimulatedMixer mixer;
@@ -53,8 +49,10 @@ struct Harness {
     std::unique_ptr<CarilloDevice> device;
     QTimer ticker;
     QList<bool> online;
+    std::unique_ptr<QSignalSpy> fail;
 
-    bool start(const SimulatedMixer::FailureSpec& initial)
+    // Connects, with the failure rule in force from the start.
+    bool start(const SimulatedMixer::FailureRule& initial = SimulatedMixer::FailureRule())
     {
         if (!mixer.start())
             return false;
@@ -64,6 +62,7 @@ struct Harness {
                                        QHostAddress(QHostAddress::LocalHost), mixer.port()));
         device.reset(new CarilloDevice(record.get()));
         device->setTickSource(nullptr);
+        fail.reset(new QSignalSpy(device.get(), &CarilloDevice::device_fail));
         QObject::connect(device.get(), &CarilloDevice::device_online, device.get(),
                          [this](bool on) { online.append(on); });
         // Online, the rest of the connect sequence is stopped and the send
@@ -101,192 +100,202 @@ struct Harness {
     }
 };
 
-SimulatedMixer::FailureSpec failure(SimulatedMixer::Failure mode, int id, int sub = -1, quint32 code = 0,
+SimulatedMixer::FailureRule failure(SimulatedMixer::Failure mode, int id, int sub = -1, quint32 code = 0,
                                     int count = 1)
 {
-    SimulatedMixer::FailureSpec spec;
-    spec.mode = mode;
-    spec.messageId = id;
-    spec.subCode = sub;
-    spec.code = code;
-    spec.count = count;
-    return spec;
+    SimulatedMixer::FailureRule rule;
+    rule.mode = mode;
+    rule.messageId = id;
+    rule.subCode = sub;
+    rule.code = code;
+    rule.count = count;
+    return rule;
 }
 
 } // namespace
 
-void TestConnectionSimulator::failureMode_data()
+void TestConnectionSimulator::init()
 {
-    QTest::addColumn<Fault>("fault");
-    QTest::newRow("no reply to CONNECT: restarted, then online") << Fault::NoReplyToConnect;
-    QTest::newRow("NACK 5 three times: resent, then accepted") << Fault::NackThenAccepted;
-    QTest::newRow("NACK 6 for ever: restarted with an alert") << Fault::NackForever;
-    QTest::newRow("NACK 2 to CONNECT: reopened 5000 ms later") << Fault::TryLaterOnConnect;
-    QTest::newRow("damaged data reply: asked again") << Fault::DamagedReply;
-    QTest::newRow("damaged reply header: lost, time-out, restarted") << Fault::DamagedReplyHeader;
-    QTest::newRow("damaged device message: NACK 6") << Fault::DamagedDeviceMessage;
-    QTest::newRow("reply after the time-out: restarted") << Fault::LateReply;
-    QTest::newRow("connection dropped: failure reported") << Fault::DropAfterFrames;
-    QTest::newRow("silence: keep-alive restarts") << Fault::Silence;
-    QTest::newRow("power cycle: failure reported, reconnected") << Fault::PowerCycle;
-    QTest::newRow("another controller: edit refused, connection kept") << Fault::Collision;
-}
-
-void TestConnectionSimulator::failureMode()
-{
-    QFETCH(Fault, fault);
-    using F = SimulatedMixer::Failure;
     GenericDialogController* dialog = GenericDialogController::singleton();
     dialog->reset(true);
     dialog->setTitleText(QString());
+}
 
+// No reply to CONNECT: restarted, then online.
+void TestConnectionSimulator::noReplyToConnect()
+{
     Harness h;
-    SimulatedMixer::FailureSpec initial;
-    if (fault == Fault::NoReplyToConnect)
-        initial = failure(F::NoReply, CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT);
-    if (fault == Fault::TryLaterOnConnect)
-        initial = failure(F::Nack, CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT, 2);
-    QVERIFY(h.start(initial));
-    QSignalSpy fail(h.device.get(), &CarilloDevice::device_fail);
+    QVERIFY(h.start(failure(F::NoReply, CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT)));
+    QVERIFY(h.waitOnline(2));
+    QCOMPARE(h.framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, 1), 1);
+}
 
-    switch (fault) {
-    case Fault::NoReplyToConnect:
-        QVERIFY(h.waitOnline(2));
-        QCOMPARE(h.framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, 1), 1);
-        break;
+// NACK 5 three times: resent with the same sequence, then accepted.
+void TestConnectionSimulator::nackThenAccepted()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 5, 3));
+    h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 1234));
+    QVERIFY(waitFor([&] { return h.mixer.parameter(5, 1) == 1234u; }, boundMs));
+    const QList<SimFrame> sets = h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER));
+    QCOMPARE(sets.size(), 4);
+    for (const SimFrame& f : sets)
+        QCOMPARE(f.sequence, sets.first().sequence);
+    QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, boundMs));
+    QCOMPARE(h.mixer.connectionCount(), 1);
+}
 
-    case Fault::TryLaterOnConnect:
-        QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, boundMs));
-        QVERIFY(!h.device->isReady());
-        QVERIFY(QMetaObject::invokeMethod(h.device.get(), "delayTimerFired"));
-        QVERIFY(h.waitOnline(2));
-        break;
+// NACK 6 for ever: restarted with an alert.
+void TestConnectionSimulator::nackForever()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 6, -1));
+    h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 99));
+    QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, boundMs));
+    QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, 1), 1 + CarilloDevice::maxResends);
+    QCOMPARE(GenericDialogController::singleton()->getTitleText(), QStringLiteral("Disconnection Notice"));
+    h.mixer.clearFailure();
+    QVERIFY(h.waitOnline(2));
+}
 
-    case Fault::NackThenAccepted: {
-        QVERIFY(h.waitOnline(1));
-        h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 5, 3));
-        h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 1234));
-        QVERIFY(waitFor([&] { return h.mixer.parameter(5, 1) == 1234u; }, boundMs));
-        const QList<SimFrame> sets = h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER));
-        QCOMPARE(sets.size(), 4);
-        for (const SimFrame& f : sets)
-            QCOMPARE(f.sequence, sets.first().sequence);
-        QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, boundMs));
-        QCOMPARE(h.mixer.connectionCount(), 1);
-        break;
-    }
+// NACK 2 to CONNECT: reopened 5000 ms later.
+void TestConnectionSimulator::tryLaterOnConnect()
+{
+    Harness h;
+    QVERIFY(h.start(failure(F::Nack, CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT, 2)));
+    QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, boundMs));
+    QVERIFY(!h.device->isReady());
+    QVERIFY(QMetaObject::invokeMethod(h.device.get(), "delayTimerFired"));
+    QVERIFY(h.waitOnline(2));
+}
 
-    case Fault::NackForever:
-        QVERIFY(h.waitOnline(1));
-        h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 6, -1));
-        h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 99));
-        QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, boundMs));
-        QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, 1), 1 + CarilloDevice::maxResends);
-        QCOMPARE(dialog->getTitleText(), QStringLiteral("Disconnection Notice"));
-        h.mixer.clearFailure();
-        QVERIFY(h.waitOnline(2));
-        break;
+// A damaged data reply is asked for again.
+void TestConnectionSimulator::damagedReply()
+{
+    Harness h;
+    QVERIFY(h.start());
+    // The option card's name: a data reply the connect sequence of this
+    // model never asks for.
+    QVERIFY(h.waitOnline(1));
+    h.mixer.setFailure(failure(F::BadPayloadChecksum, CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME));
+    h.device->enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SUBDEVICE_NAME));
+    const auto asked = SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME);
+    QVERIFY(waitFor([&] { return h.mixer.framesMatching(asked).size() == 2; }, boundMs));
+    const QList<SimFrame> asks = h.mixer.framesMatching(asked);
+    QCOMPARE(asks[0].sequence, asks[1].sequence);
+    QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, boundMs));
+    QCOMPARE(h.mixer.connectionCount(), 1);
+    QVERIFY(h.isOnline());
+}
 
-    case Fault::DamagedReply: {
-        // The option card's name: a data reply the connect sequence of this
-        // model never asks for.
-        QVERIFY(h.waitOnline(1));
-        h.mixer.setFailure(failure(F::BadPayloadChecksum, CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME));
-        h.device->enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SUBDEVICE_NAME));
-        const auto asked = SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME);
-        QVERIFY(waitFor([&] { return h.mixer.framesMatching(asked).size() == 2; }, boundMs));
-        const QList<SimFrame> asks = h.mixer.framesMatching(asked);
-        QCOMPARE(asks[0].sequence, asks[1].sequence);
-        QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, boundMs));
-        QCOMPARE(h.mixer.connectionCount(), 1);
-        QVERIFY(h.isOnline());
-        break;
-    }
+// A damaged reply header is lost: time-out, restarted.
+void TestConnectionSimulator::damagedReplyHeader()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    h.mixer.setFailure(failure(F::BadHeaderChecksum, CARILLO_ID_SET_APP_PARAMETER));
+    h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 2, 55));
+    QVERIFY(h.waitOnline(2));
+    QCOMPARE(h.mixer.parameter(5, 2), 55u);
+}
 
-    case Fault::DamagedReplyHeader:
-        QVERIFY(h.waitOnline(1));
-        h.mixer.setFailure(failure(F::BadHeaderChecksum, CARILLO_ID_SET_APP_PARAMETER));
-        h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 2, 55));
-        QVERIFY(h.waitOnline(2));
-        QCOMPARE(h.mixer.parameter(5, 2), 55u);
-        break;
+// A damaged device message is answered NACK 6.
+void TestConnectionSimulator::damagedDeviceMessage()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    h.mixer.setFailure(failure(F::BadPayloadChecksum, CARILLO_ID_SET_APP_PARAMETER));
+    const int from = h.mixer.frameCount();
+    h.mixer.consoleSetParameter(5, 3, 77);
+    const int at = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, from);
+    QVERIFY(at >= 0);
+    QCOMPARE(h.mixer.frames().at(at).payload, QVector<quint32> { 6 });
+    QCOMPARE(h.mixer.connectionCount(), 1);
+    QVERIFY(h.isOnline());
+}
 
-    case Fault::DamagedDeviceMessage: {
-        QVERIFY(h.waitOnline(1));
-        h.mixer.setFailure(failure(F::BadPayloadChecksum, CARILLO_ID_SET_APP_PARAMETER));
-        const int from = h.mixer.frameCount();
-        h.mixer.consoleSetParameter(5, 3, 77);
-        const int at = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, from);
-        QVERIFY(at >= 0);
-        QCOMPARE(h.mixer.frames().at(at).payload, QVector<quint32> { 6 });
-        QCOMPARE(h.mixer.connectionCount(), 1);
-        QVERIFY(h.isOnline());
-        break;
-    }
+// A reply after the time-out: restarted.
+void TestConnectionSimulator::lateReply()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    SimulatedMixer::FailureRule late = failure(F::LateReply, CARILLO_ID_SET_APP_PARAMETER);
+    late.delayMs = 3000;
+    h.mixer.setFailure(late);
+    h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 4, 8));
+    QVERIFY(h.waitOnline(2));
+}
 
-    case Fault::LateReply: {
-        QVERIFY(h.waitOnline(1));
-        SimulatedMixer::FailureSpec late = failure(F::LateReply, CARILLO_ID_SET_APP_PARAMETER);
-        late.delayMs = 3000;
-        h.mixer.setFailure(late);
-        h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 4, 8));
-        QVERIFY(h.waitOnline(2));
-        break;
-    }
+// The connection dropped: the failure reported.
+void TestConnectionSimulator::connectionDropped()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    SimulatedMixer::FailureRule drop = failure(F::DropAfterFrames, -1);
+    drop.after = 1;
+    h.mixer.setFailure(drop);
+    h.device->enqueueMessage(CarilloMessager::getSoftwareInfoCarilloMessage());
+    QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+    QCOMPARE(h.online.last(), false);
+    QVERIFY(h.device->isWatchdogActive());
+    QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
+    QCOMPARE(h.fail->size(), 1);
+}
 
-    case Fault::DropAfterFrames: {
-        QVERIFY(h.waitOnline(1));
-        SimulatedMixer::FailureSpec drop = failure(F::DropAfterFrames, -1);
-        drop.after = 1;
-        h.mixer.setFailure(drop);
-        h.device->enqueueMessage(CarilloMessager::getSoftwareInfoCarilloMessage());
-        QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
-        QCOMPARE(h.online.last(), false);
-        QVERIFY(h.device->isWatchdogActive());
-        QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
-        QCOMPARE(fail.size(), 1);
-        break;
-    }
+// Silence: the keep-alive restarts the connection.
+void TestConnectionSimulator::silence()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    h.mixer.setFailure(failure(F::Silence, -1, -1, 0, -1));
+    // Unanswered keep-alive PINGs restart the connection.
+    QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, boundMs));
+    QVERIFY(h.framesFromApp(CARILLO_ID_PING, 1) >= 3);
+    h.mixer.clearFailure();
+    QVERIFY(waitFor([&] { return h.isOnline(); }, boundMs));
+}
 
-    case Fault::Silence:
-        QVERIFY(h.waitOnline(1));
-        h.mixer.setFailure(failure(F::Silence, -1, -1, 0, -1));
-        // Unanswered keep-alive PINGs restart the connection.
-        QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, boundMs));
-        QVERIFY(h.framesFromApp(CARILLO_ID_PING, 1) >= 3);
-        h.mixer.clearFailure();
-        QVERIFY(waitFor([&] { return h.isOnline(); }, boundMs));
-        break;
+// A power cycle: the failure reported, then reconnected.
+void TestConnectionSimulator::powerCycle()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    h.mixer.powerCycle(300);
+    QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+    QVERIFY(h.device->isWatchdogActive());
+    QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
+    QCOMPARE(h.fail->size(), 1);
+    QVERIFY(waitFor([&] { return h.mixer.isListening(); }, boundMs));
+    h.device->connectToDevice(); // as the connectivity manager does when the mixer reappears
+    QVERIFY(h.waitOnline(2));
+}
 
-    case Fault::PowerCycle:
-        QVERIFY(h.waitOnline(1));
-        h.mixer.powerCycle(300);
-        QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
-        QVERIFY(h.device->isWatchdogActive());
-        QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
-        QCOMPARE(fail.size(), 1);
-        QVERIFY(waitFor([&] { return h.mixer.isListening(); }, boundMs));
-        h.device->connectToDevice(); // as the connectivity manager does when the mixer reappears
-        QVERIFY(h.waitOnline(2));
-        break;
-
-    case Fault::Collision: {
-        QVERIFY(h.waitOnline(1));
-        h.mixer.setFailure(failure(F::SecondController, -1, -1, 0, -1));
-        const int from = h.mixer.frameCount();
-        h.device->enqueueMessage(CarilloMessager::storeSnapshotCarilloMessage(4, 1000));
-        const int at = h.mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_TRIGGER_APP_EVENT), boundMs, from);
-        QVERIFY(at >= 0);
-        QVERIFY(h.mixer.frames().at(at).isDeviceNack());
-        QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, boundMs));
-        QCOMPARE(h.mixer.connectionCount(), 1);
-        QVERIFY(h.isOnline());
-        h.mixer.clearFailure();
-        break;
-    }
-    }
-
-    h.ticker.stop();
+// Another controller: the edit refused, the connection kept.
+void TestConnectionSimulator::anotherController()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    h.mixer.setFailure(failure(F::SecondController, -1, -1, 0, -1));
+    const int from = h.mixer.frameCount();
+    h.device->enqueueMessage(CarilloMessager::storeSnapshotCarilloMessage(4, 1000));
+    const int at = h.mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_TRIGGER_APP_EVENT), boundMs, from);
+    QVERIFY(at >= 0);
+    QVERIFY(h.mixer.frames().at(at).isDeviceNack());
+    QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, boundMs));
+    QCOMPARE(h.mixer.connectionCount(), 1);
+    QVERIFY(h.isOnline());
+    h.mixer.clearFailure();
 }
 
 QTEST_GUILESS_MAIN(TestConnectionSimulator)

@@ -328,7 +328,7 @@ void TestHandlersParameters::getReply()
     TestFrame f(CARILLO_ID_GET_APP_PARAMETER, resolve(words, kit.model()), CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(quint32(kit.d().handleGetApplicationParameterReply(f.get(), error, &next, note)), code);
+    QCOMPARE(quint32(kit.d().parameters().handleGetApplicationParameterReply(f.get(), error, &next, note)), code);
     QVERIFY(!next);
     QCOMPARE(spy.size(), meters);
     if (meters == 2) {
@@ -368,7 +368,7 @@ void TestHandlersParameters::showCrcReplyChecksSnapshotEdit()
                 CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(int(kit.d().handleGetApplicationParameterReply(f.get(), error, &next, note)), 0);
+    QCOMPARE(int(kit.d().parameters().handleGetApplicationParameterReply(f.get(), error, &next, note)), 0);
     QCOMPARE(Access::snapshotLockHeld(kit.d()), !equal);
     const ConnectionTestPeer::Frame n = takeNext(next);
     if (equal) {
@@ -408,12 +408,12 @@ void TestHandlersParameters::replyLengths()
     CarilloMessage* next = nullptr;
     quint8 result = 0;
     switch (id) {
-    case CARILLO_ID_SET_APP_PARAMETER: result = kit.d().handleSetApplicationParameterReply(f.get(), error, &next, note); break;
-    case CARILLO_ID_SET_APP_STRING: result = kit.d().handleSetApplicationStringReply(f.get(), error, &next, note); break;
+    case CARILLO_ID_SET_APP_PARAMETER: result = kit.d().parameters().handleSetApplicationParameterReply(f.get(), error, &next, note); break;
+    case CARILLO_ID_SET_APP_STRING: result = kit.d().parameters().handleSetApplicationStringReply(f.get(), error, &next, note); break;
     case CARILLO_ID_SUBSCRIBE_APP_PARAMETER:
-        result = kit.d().handleSubscribeApplicationParameterReply(f.get(), error, &next, note);
+        result = kit.d().parameters().handleSubscribeApplicationParameterReply(f.get(), error, &next, note);
         break;
-    default: result = kit.d().handleCreateParameterListReply(f.get(), error, &next, note); break;
+    default: result = kit.d().parameters().handleCreateParameterListReply(f.get(), error, &next, note); break;
     }
     QCOMPARE(quint32(result), code);
     QCOMPARE(error.isEmpty(), code == 0);
@@ -454,12 +454,12 @@ void TestHandlersParameters::subscriptionSequence()
     TestFrame created(CARILLO_ID_CREATE_PARAMETER_LIST, { 1, 1 }, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(int(kit.d().handleCreateParameterListReply(created.get(), error, &next, note)), 0);
+    QCOMPARE(int(kit.d().parameters().handleCreateParameterListReply(created.get(), error, &next, note)), 0);
     ConnectionTestPeer::Frame n = takeNext(next);
     QCOMPARE(n.id, quint8(CARILLO_ID_SUBSCRIBE_APP_PARAMETER));
     QCOMPARE(n.words, (Words { 1, 0x10000100u, (90u << 16) + 1 }));
     TestFrame subscribed(CARILLO_ID_SUBSCRIBE_APP_PARAMETER, {}, CARILLO_FLAG_REPLY);
-    QCOMPARE(int(kit.d().handleSubscribeApplicationParameterReply(subscribed.get(), error, &next, note)), 0);
+    QCOMPARE(int(kit.d().parameters().handleSubscribeApplicationParameterReply(subscribed.get(), error, &next, note)), 0);
     QVERIFY(!next);
     QCOMPARE(s->getStep(), 2);
     QVERIFY(!s->isUpdating());

@@ -2,6 +2,7 @@
 // signals, the state they record and the follow-up requests.
 
 #include "HandlerTestKit.h"
+#include "MessageRoutes.h"
 
 #include "ConnectMachine.h"
 #include "IpSettings.h"
@@ -143,7 +144,7 @@ void TestHandlersSystem::hardwareInfoReply()
     TestFrame f(CARILLO_ID_GET_HARD_INFO, { 0x1005A1B2u, 0xC3D4E5F6u, 1, 42, 9 }, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
     delete next;
     QCOMPARE(spy.size(), 1);
     const QVariantMap info = spy[0][0].toMap();
@@ -164,12 +165,12 @@ void TestHandlersSystem::hardwareInfoReply()
         QFile touch(cookie);
         QVERIFY(touch.open(QIODevice::ReadWrite) && touch.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
-    QCOMPARE(kit.d().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
     delete next;
     next = nullptr;
     QCOMPARE(cookieTime(), stamp);
     TestFrame other(CARILLO_ID_GET_HARD_INFO, { 0x1005A1B2u, 0xC3D4E5F7u }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().handleGetHardwareInfoReply(other.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(other.get(), error, &next, note), 0u);
     delete next;
     next = nullptr;
     QVERIFY(cookieTime() != stamp);
@@ -178,7 +179,7 @@ void TestHandlersSystem::hardwareInfoReply()
 
     const int emitted = spy.size();
     TestFrame bad(CARILLO_ID_GET_HARD_INFO, { 0x1005A1B2u }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().handleGetHardwareInfoReply(bad.get(), error, &next, note), 7u);
+    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(bad.get(), error, &next, note), 7u);
     QCOMPARE(spy.size(), emitted);
 }
 
@@ -207,7 +208,7 @@ void TestHandlersSystem::hardwareInfoBrand()
     TestFrame f(CARILLO_ID_GET_HARD_INFO, { (brand << 28) | 0x0005A1B2u, 0xC3D4E5F6u }, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
     delete next;
     QCOMPARE(spy.size(), 1);
     const QVariantMap info = spy[0][0].toMap();
@@ -236,7 +237,7 @@ void TestHandlersSystem::softwareInfoReply()
     TestFrame f(CARILLO_ID_GET_SOFT_INFO, words, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().handleGetSoftwareInfoReply(f.get(), error, &next, note), code);
+    QCOMPARE(kit.d().system().handleGetSoftwareInfoReply(f.get(), error, &next, note), code);
     delete next;
     QCOMPARE(Access::fullAfterFast(kit.d()), updater);
     QCOMPARE(spy.size(), code == 7 ? 0 : 1);  // published before an unknown application is refused
@@ -285,6 +286,8 @@ void TestHandlersSystem::statusReplies_data()
     QTest::newRow("identify long") << int(CARILLO_ID_TRIGGER_SYSTEM_EVENT) << Words { 4, 1 } << 7u << -1 << -1;
 }
 
+// Each reply goes through the routes, which pick its handler by id and code,
+// as the mixer's replies do.
 void TestHandlersSystem::statusReplies()
 {
     QFETCH(int, id);
@@ -294,39 +297,15 @@ void TestHandlersSystem::statusReplies()
     QFETCH(int, followId);
     HandlerKit kit;
     TestFrame f(quint8(id), words, CARILLO_FLAG_REPLY);
-    QString error, note;
-    CarilloMessage* next = nullptr;
-    quint32 result = 0;
-    CarilloDevice& d = kit.d();
-    if (id == CARILLO_ID_REBOOT) {
-        result = d.handleRebootReply(f.get(), error);
-    } else if (id == CARILLO_ID_TRIGGER_SYSTEM_EVENT) {
-        result = words[0] == 10 ? d.handleProcessFilesReply(f.get(), error, &next, note)
-                                : d.handleIdentifyReply(f.get(), error, &next, note);
-    } else if (id == CARILLO_ID_SET_SYSTEM_STATE) {
-        switch (words[0]) {
-        case 6: result = d.handleSetStaticIpConfigReply(f.get(), error, &next, note); break;
-        case 18: result = d.handleSetNetworkConfigReply(f.get(), error, &next, note); break;
-        default: result = d.handleSetSystemLabelReply(f.get(), error, &next, note); break;
-        }
-    } else {
-        switch (words[0]) {
-        case 1: result = d.handleGetBootCodeReply(f.get(), error, &next, note); break;
-        case 2: result = d.handleGetMaxMsgWordsReply(f.get(), error); break;
-        case 3: result = d.handleGetSystemLabelReply(f.get(), error, &next, note); break;
-        case 5: result = d.handleGetLockStatusReply(f.get(), error, &next, note); break;
-        case 7: result = d.handleGetSubsystemLabelReply(f.get(), error, &next, note); break;
-        case 18: result = d.handleGetNetworkConfigReply(f.get(), error, &next, note); break;
-        default: result = d.handleGetSiteSurveyReply(f.get(), error); break;
-        }
-    }
-    QCOMPARE(result, code);
-    QCOMPARE(error.isEmpty(), code == 0);
+    Exchange x;
+    x.frame = f.get();
+    QCOMPARE(MessageRoutes::routeReply(kit.d(), x), code);
+    QCOMPARE(x.error.isEmpty(), code == 0);
     if (maxWords >= 0) {
-        QCOMPARE(int(d.getMaxMessageWords()), maxWords);
-        QCOMPARE(int(d.getFileChunkWords()), maxWords - 7);
+        QCOMPARE(int(kit.d().getMaxMessageWords()), maxWords);
+        QCOMPARE(int(kit.d().getFileChunkWords()), maxWords - 7);
     }
-    const ConnectionTestPeer::Frame n = takeNext(next);
+    const ConnectionTestPeer::Frame n = takeNext(x.next);
     QCOMPARE(n.damaged ? -1 : int(n.id), followId);
 }
 
@@ -347,7 +326,7 @@ void TestHandlersSystem::ipAddressByteOrder()
     TestFrame f(CARILLO_ID_GET_SYSTEM_STATUS, { 4, 0xC0A8010Au }, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().handleGetIpAddressReply(f.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().status().handleGetIpAddressReply(f.get(), error, &next, note), 0u);
     delete next;
     QCOMPARE(kit.mixer->ipSettings()->displayIpAddress(), shown);
 }
@@ -359,17 +338,17 @@ void TestHandlersSystem::staticIpConfig()
     CarilloMessage* next = nullptr;
     // One word: no configuration to report, the settings stay.
     TestFrame bare(CARILLO_ID_GET_SYSTEM_STATUS, { 6 }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().handleGetStaticIpConfigReply(bare.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().status().handleGetStaticIpConfigReply(bare.get(), error, &next, note), 0u);
     QVERIFY(!kit.mixer->ipSettings()->isStatic());
     TestFrame full(CARILLO_ID_GET_SYSTEM_STATUS, { 6, 1, 0xC0A80164u, 0xFFFFFF00u, 0xC0A80101u }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().handleGetStaticIpConfigReply(full.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().status().handleGetStaticIpConfigReply(full.get(), error, &next, note), 0u);
     QVERIFY(Access::deviceInfo(kit.d()).isStatic);
     QCOMPARE(Access::deviceInfo(kit.d()).staticAddress, 0xC0A80164u);
     QVERIFY(kit.mixer->ipSettings()->isStatic());
     QCOMPARE(kit.mixer->ipSettings()->desiredIpAddress(), QStringLiteral("192.168.1.100"));
     QCOMPARE(kit.mixer->ipSettings()->subnetMask(), QStringLiteral("255.255.255.0"));
     TestFrame bad(CARILLO_ID_GET_SYSTEM_STATUS, { 6, 1, 2 }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().handleGetStaticIpConfigReply(bad.get(), error, &next, note), 7u);
+    QCOMPARE(kit.d().status().handleGetStaticIpConfigReply(bad.get(), error, &next, note), 7u);
     delete next;
 }
 
@@ -402,7 +381,7 @@ void TestHandlersSystem::recorderBlocks()
     TestFrame f(CARILLO_ID_GET_SYSTEM_STATUS, payload, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().handleGetTransportStatusReply(f.get(), error, &next, note), result);
+    QCOMPARE(kit.d().status().handleGetTransportStatusReply(f.get(), error, &next, note), result);
     delete next;
     const bool valid = code == 8 ? recorder->isTransportValid() : recorder->isStatusValid();
     const int size = code == 8 ? TidewellMultitrackInterface::transportBlockBytes

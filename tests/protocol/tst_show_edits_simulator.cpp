@@ -460,16 +460,16 @@ void TestShowEditsSimulator::deviceSnapshotMessages()
         quint32 code = 0;
         switch (payload.value(0)) {
         case CARILLO_AE_LOAD_SNAPSHOT:
-            code = h->device->handleLoadSnapshotMessage(frame.get(), error, &next, note, &reply);
+            code = h->device->appEvents().handleLoadSnapshotMessage(frame.get(), error, &next, note, &reply);
             break;
         case CARILLO_AE_STORE_SNAPSHOT:
-            code = h->device->handleStoreSnapshotMessage(frame.get(), error, &reply);
+            code = h->device->appEvents().handleStoreSnapshotMessage(frame.get(), error, &reply);
             break;
         case CARILLO_AE_DELETE_SNAPSHOT:
-            code = h->device->handleDeleteSnapshotMessage(frame.get(), error, &reply);
+            code = h->device->appEvents().handleDeleteSnapshotMessage(frame.get(), error, &reply);
             break;
         default:
-            code = h->device->handleNameSnapshotMessage(frame.get(), error, &reply);
+            code = h->device->appEvents().handleNameSnapshotMessage(frame.get(), error, &reply);
             break;
         }
         QCOMPARE(code, quint32(nack));
@@ -664,7 +664,7 @@ void TestShowEditsSimulator::collision()
     QVERIFY(writeTempFile("Show.png", QByteArray("picture")));
     auto h = connected();
     QVERIFY(h);
-    SimulatedMixer::FailureSpec failure;
+    SimulatedMixer::FailureRule failure;
     failure.mode = Failure::Nack;
     failure.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
     failure.subCode = event;
@@ -713,7 +713,7 @@ void TestShowEditsSimulator::timeOutMidEdit()
     QVERIFY(writeTempFile("Show.png", QByteArray(2000, 'p')));
     auto h = connected();
     QVERIFY(h);
-    SimulatedMixer::FailureSpec failure;
+    SimulatedMixer::FailureRule failure;
     failure.mode = Failure::NoReply;
     failure.messageId = silentId;
     failure.subCode = silentSub;

@@ -4,6 +4,7 @@
 // mixer's faults in the middle of a transfer, the show pull and push of the
 // connect sequence, and a mixer that disappears during a transfer.
 
+#include "ConnectionTimings.h"
 #include "CRC32.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
@@ -151,8 +152,10 @@ private slots:
 
     void pullAtConnect_data();
     void pullAtConnect();
-    void pushAtConnect_data();
     void pushAtConnect();
+    void pushRefusedAtConnect();
+    void pushProcessingFailsAtConnect();
+    void pushChecksumMismatchAtConnect();
     void unaskedShowChecksum_data();
     void unaskedShowChecksum();
 
@@ -164,6 +167,11 @@ private:
     bool startDownload(TransferHarness& h, const QString& name);
     bool startUpload(TransferHarness& h, const QString& name);
     bool waitTransfersEnded(TransferHarness& h);
+    std::unique_ptr<TransferHarness> pushChosen(quint32* hostCrc, Show** hostShow,
+                                                const SimulatedMixer::FailureRule& failure = SimulatedMixer::FailureRule(),
+                                                bool mismatch = false);
+    void verifyPushCancelled(TransferHarness& h);
+    static bool pushedArchiveLeftBehind();
 
     std::unique_ptr<TestHome> home;
 };
@@ -184,9 +192,7 @@ void TestTransferSimulator::init()
     ShowDatabase::singleton()->clearOperations();
     for (const QString& name : strayFiles())
         QFile::remove(tempPath(name));
-    GetMachine::busyLimitMs = 60000;
-    PostMachine::busyLimitMs = 60000;
-    CarilloDevice::processFilesBusyLimitMs = 600000;
+    ConnectionTimings::current() = ConnectionTimings();
 }
 
 std::unique_ptr<TransferHarness> TestTransferSimulator::connected(const SimulatedMixer::Config& c)
@@ -438,10 +444,12 @@ void TestTransferSimulator::upload()
     QCOMPARE(h->device->getCurrentTransfer()->crc, CRC32_bytes(bytes.constData(), quint32(bytes.size())));
 }
 
-// A device that takes a while to have a file ready is asked again, at most
-// every 250 ms, and the file then arrives.
+// A device that takes a while to have a file ready is asked again, spaced
+// by the busy recheck time, and the file then arrives.
 void TestTransferSimulator::busyPollsAreSpaced()
 {
+    const int spacingMs = 100;
+    ConnectionTimings::current().busyRecheckMs = spacingMs;
     SimulatedMixer::Config c = config();
     c.fileInfoBusyReplies = 3;
     auto h = connected(c);
@@ -456,7 +464,7 @@ void TestTransferSimulator::busyPollsAreSpaced()
     const QList<SimFrame> infos = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_GET_INFO, 2), from);
     QCOMPARE(infos.size(), 4);
     for (int i = 1; i < infos.size(); ++i)
-        QVERIFY2(infos[i].timeMs - infos[i - 1].timeMs >= 200,
+        QVERIFY2(infos[i].timeMs - infos[i - 1].timeMs >= spacingMs * 4 / 5,
                  qPrintable(QStringLiteral("%1 ms").arg(infos[i].timeMs - infos[i - 1].timeMs)));
 }
 
@@ -508,12 +516,13 @@ void TestTransferSimulator::faults()
     const bool processBusy = mode == Failure::None && messageId == -2;
     if (busy) {
         c.fileInfoBusyReplies = 1000000;
-        GetMachine::busyLimitMs = 1000;
-        PostMachine::busyLimitMs = 1000;
+        ConnectionTimings::current().busyRecheckMs = 50;
+        ConnectionTimings::current().fileBusyLimitMs = 500;
     }
     if (processBusy) {
         c.processBusyReplies = 1000000;
-        CarilloDevice::processFilesBusyLimitMs = 1000;
+        ConnectionTimings::current().busyRecheckMs = 50;
+        ConnectionTimings::current().processFilesBusyLimitMs = 500;
     }
     auto h = connected(c);
     QVERIFY(h);
@@ -527,12 +536,12 @@ void TestTransferSimulator::faults()
         f.write(bytes);
     }
     if (mode != Failure::None) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = mode;
-        spec.messageId = messageId;
-        spec.count = count;
-        spec.code = mode == Failure::RefuseFileOpen ? 1u : 0u;
-        h->mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = mode;
+        rule.messageId = messageId;
+        rule.count = count;
+        rule.code = mode == Failure::RefuseFileOpen ? 1u : 0u;
+        h->mixer.setFailure(rule);
     }
     QVERIFY(direction == Direction::Download ? startDownload(*h, name) : startUpload(*h, name));
 
@@ -582,9 +591,7 @@ void TestTransferSimulator::faults()
         QVERIFY(waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, boundMs));
     }
     QCOMPARE(h->device->transferMachineCount(), 0);
-    GetMachine::busyLimitMs = 60000;
-    PostMachine::busyLimitMs = 60000;
-    CarilloDevice::processFilesBusyLimitMs = 600000;
+    ConnectionTimings::current() = ConnectionTimings();
     if (busy || processBusy)
         return;  // the busy answers are the mixer's configuration
     const QString next = QStringLiteral("Image4.png");
@@ -633,11 +640,11 @@ void TestTransferSimulator::mixerDisappears()
     // Some way into the file.
     QVERIFY(waitFor([&] { return h->mixer.framesMatching(SimulatedMixer::fromApp(id)).size() >= 20; }, boundMs));
     if (silent) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::NoReply;
-        spec.messageId = id;
-        spec.count = -1;
-        h->mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = Failure::NoReply;
+        rule.messageId = id;
+        rule.count = -1;
+        h->mixer.setFailure(rule);
     } else {
         h->mixer.powerCycle(300);
     }
@@ -693,17 +700,17 @@ void TestTransferSimulator::pullAtConnect()
     QVERIFY(h.start(mixerCrc + 1));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     if (variant == QLatin1String("refused")) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::Nack;
-        spec.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
-        spec.subCode = CARILLO_AE_SHOW_READY;
-        spec.code = 3;
-        h.mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = Failure::Nack;
+        rule.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
+        rule.subCode = CARILLO_AE_SHOW_READY;
+        rule.code = 3;
+        h.mixer.setFailure(rule);
     } else if (variant == QLatin1String("damaged")) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::CorruptFileData;
-        spec.count = -1;
-        h.mixer.setFailure(spec);
+        SimulatedMixer::FailureRule rule;
+        rule.mode = Failure::CorruptFileData;
+        rule.count = -1;
+        h.mixer.setFailure(rule);
     }
     emit dialog()->didPressButtonAtIndex(1);  // the mixer's show
     PullMachine* pull = h.device->getPullMachine();
@@ -766,23 +773,18 @@ void TestTransferSimulator::pullAtConnect()
     QVERIFY(!QFile::exists(tempPath(QStringLiteral("Show.zip"))));
 }
 
-void TestTransferSimulator::pushAtConnect_data()
+// A harness whose mixer holds another show than this computer's library
+// show (its checksum into hostCrc, the show into hostShow), at the point
+// where the user chose to push this computer's show (the mixer has its PUSH
+// SHOW). failure: the mixer's failure from the choice on; mismatch: the mixer
+// takes another checksum than the pushed show's (else the one ending its
+// "Show.dat").
+std::unique_ptr<TransferHarness> TestTransferSimulator::pushChosen(quint32* hostCrc, Show** hostShow,
+                                                                    const SimulatedMixer::FailureRule& failure,
+                                                                    bool mismatch)
 {
-    QTest::addColumn<QString>("variant");
-    QTest::newRow("normal") << QStringLiteral("normal");
-    QTest::newRow("refused by another controller") << QStringLiteral("collision");
-    QTest::newRow("processing failed") << QStringLiteral("process failed");
-    QTest::newRow("checksum mismatch") << QStringLiteral("mismatch");
-}
-
-void TestTransferSimulator::pushAtConnect()
-{
-    QFETCH(QString, variant);
-
-    // This computer's show: a real library show with snapshots.
-    quint32 hostCrc = 0;
-    TransferHarness h(config());
-    h.hostShow = [](OrvDevice* device) {
+    auto h = std::make_unique<TransferHarness>(config());
+    h->hostShow = [](OrvDevice* device) {
         Show* show = ShowDatabase::singleton()->createNewShowFromDevice(device, true);
         ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
         ShowDatabase::singleton()->loadShowOntoDevice(show, device, nullptr);
@@ -792,86 +794,127 @@ void TestTransferSimulator::pushAtConnect()
         ShowDeviceLocator::uninstall();
         return show;
     };
-    // Otherwise the mixer's checksum is the one ending the pushed "Show.dat".
-    if (variant == QLatin1String("mismatch")) {
-        h.mixer.setShowEditHandler([&](const SimulatedMixer::ShowEdit& edit) {
+    if (mismatch) {
+        h->mixer.setShowEditHandler([hostCrc](const SimulatedMixer::ShowEdit& edit) {
             if (edit.kind == SimulatedMixer::ShowEdit::PushedShow)
-                return hostCrc + 1;
+                return *hostCrc + 1;
             return edit.oldCrc;
         });
     }
-    QVERIFY(h.start(0));
-    hostCrc = h.orv->getCurrentShow()->getCrc();
-    Show* hostShow = h.orv->getCurrentShow();
-    QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
-    if (variant == QLatin1String("collision")) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::Nack;
-        spec.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
-        spec.subCode = CARILLO_AE_PUSH_SHOW;
-        spec.code = 3;
-        h.mixer.setFailure(spec);
-    } else if (variant == QLatin1String("process failed")) {
-        SimulatedMixer::FailureSpec spec;
-        spec.mode = Failure::ProcessFilesFailure;
-        h.mixer.setFailure(spec);
-    }
+    if (!h->start(0))
+        return nullptr;
+    *hostCrc = h->orv->getCurrentShow()->getCrc();
+    *hostShow = h->orv->getCurrentShow();
+    if (!waitDialog(QStringLiteral("Show Synchronization")))
+        return nullptr;
+    if (failure.mode != Failure::None)
+        h->mixer.setFailure(failure);
     emit dialog()->didPressButtonAtIndex(2);  // this computer's show
-    PushMachine* push = h.device->getPushMachine();
-    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), boundMs)
-            >= 0);
-    // The packed archive was read whole for the push and is not left behind.
-    QVERIFY(!QFile::exists(tempDirectoryPath() + QStringLiteral("/Show.zip")));
+    if (h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), boundMs) < 0)
+        return nullptr;
+    return h;
+}
 
-    if (variant == QLatin1String("normal")) {
-        // Ends with the SET of the pushed show's checksum.
-        const int infoCrcId = h.orv->parameterModel()->infoCrcId();
-        const int at = h.mixer.waitForFrame(
-            [&](const SimFrame& f) {
-                return f.direction == SimFrame::FromApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
-                    && f.word(0) == quint32(infoCrcId);
-            },
-            boundMs);
-        QVERIFY(at >= 0);
-        QCOMPARE(h.mixer.frames().at(at).word(2), hostCrc);
-        QVERIFY(waitFor([&] { return h.mixer.showCrc() == hostCrc && !push->isRunning(); }, boundMs));
-        QVERIFY(h.mixer.processedFiles().contains(QStringLiteral("Show.zip")));
-        QVERIFY(!h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
-        QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPushedShowOntoDevice")));
-        QCOMPARE(h.orv->getCurrentShow(), hostShow);
-        QCOMPARE(h.orv->getCurrentShow()->getCrc(), hostCrc);
-        QVERIFY(!h.orv->isShowOperationsLocked());
-        QVERIFY(!h.device->getConnectMachine()->isRunning());
-        return;
-    }
-    if (variant == QLatin1String("mismatch")) {
-        const int at = h.mixer.waitForFrame(
-            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
-        QVERIFY(at >= 0);
-        QCOMPARE(h.mixer.frames().at(at).word(1), quint32(CARILLO_DISCONNECT_SHOW_LOADED));
-        QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
-        QCOMPARE(dialog()->getMessageText(),
-                 QStringLiteral("The Show file received by the %1 is corrupt or partial.  Please reconnect and resync.")
-                     .arg(h.orv->modelName()));
-        QVERIFY(!push->isRunning());
-        QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")));
-        QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
-        return;
-    }
-    // Refused or failed while connecting: the push is cancelled, nothing is
-    // confirmed, and the sequence checks the mixer's show again (the user is
-    // asked again).
+// The packed archive was read whole for the push and is not left behind.
+bool TestTransferSimulator::pushedArchiveLeftBehind()
+{
+    return QFile::exists(tempDirectoryPath() + QStringLiteral("/Show.zip"));
+}
+
+// Refused or failed while connecting: the push is cancelled, nothing is
+// confirmed, and the sequence checks the mixer's show again (the user is
+// asked again).
+void TestTransferSimulator::verifyPushCancelled(TransferHarness& h)
+{
     QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")); },
                     boundMs));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
-    QVERIFY(!push->isRunning());
+    QVERIFY(!h.device->getPushMachine()->isRunning());
     QVERIFY(!h.orv->getPushedShow());
     QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
-    if (variant == QLatin1String("collision"))
-        QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN)).isEmpty());
-    else
-        QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadDevicesCurrentShow")));
     QCOMPARE(h.mixer.showCrc(), mixerShowCrc);
+}
+
+// This computer's show pushed at connect: it ends with the SET of the pushed
+// show's checksum, and the show stays the current one.
+void TestTransferSimulator::pushAtConnect()
+{
+    quint32 hostCrc = 0;
+    Show* hostShow = nullptr;
+    auto h = pushChosen(&hostCrc, &hostShow);
+    QVERIFY(h);
+    QVERIFY(!pushedArchiveLeftBehind());
+    const int infoCrcId = h->orv->parameterModel()->infoCrcId();
+    const int at = h->mixer.waitForFrame(
+        [&](const SimFrame& f) {
+            return f.direction == SimFrame::FromApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
+                && f.word(0) == quint32(infoCrcId);
+        },
+        boundMs);
+    QVERIFY(at >= 0);
+    QCOMPARE(h->mixer.frames().at(at).word(2), hostCrc);
+    QVERIFY(waitFor([&] { return h->mixer.showCrc() == hostCrc && !h->device->getPushMachine()->isRunning(); },
+                    boundMs));
+    QVERIFY(h->mixer.processedFiles().contains(QStringLiteral("Show.zip")));
+    QVERIFY(!h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
+    QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPushedShowOntoDevice")));
+    QCOMPARE(h->orv->getCurrentShow(), hostShow);
+    QCOMPARE(h->orv->getCurrentShow()->getCrc(), hostCrc);
+    QVERIFY(!h->orv->isShowOperationsLocked());
+    QVERIFY(!h->device->getConnectMachine()->isRunning());
+}
+
+// Another controller refuses the push: no file is even opened.
+void TestTransferSimulator::pushRefusedAtConnect()
+{
+    SimulatedMixer::FailureRule refused;
+    refused.mode = Failure::Nack;
+    refused.messageId = CARILLO_ID_TRIGGER_APP_EVENT;
+    refused.subCode = CARILLO_AE_PUSH_SHOW;
+    refused.code = 3;
+    quint32 hostCrc = 0;
+    Show* hostShow = nullptr;
+    auto h = pushChosen(&hostCrc, &hostShow, refused);
+    QVERIFY(h);
+    QVERIFY(!pushedArchiveLeftBehind());
+    verifyPushCancelled(*h);
+    QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN)).isEmpty());
+}
+
+// The mixer fails to process the pushed show: its own show is loaded again.
+void TestTransferSimulator::pushProcessingFailsAtConnect()
+{
+    SimulatedMixer::FailureRule failed;
+    failed.mode = Failure::ProcessFilesFailure;
+    quint32 hostCrc = 0;
+    Show* hostShow = nullptr;
+    auto h = pushChosen(&hostCrc, &hostShow, failed);
+    QVERIFY(h);
+    QVERIFY(!pushedArchiveLeftBehind());
+    verifyPushCancelled(*h);
+    QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadDevicesCurrentShow")));
+}
+
+// The mixer's checksum after the push is not the pushed show's: the mixer is
+// told the show arrived damaged and the user reconnects.
+void TestTransferSimulator::pushChecksumMismatchAtConnect()
+{
+    quint32 hostCrc = 0;
+    Show* hostShow = nullptr;
+    auto h = pushChosen(&hostCrc, &hostShow, SimulatedMixer::FailureRule(), true);
+    QVERIFY(h);
+    QVERIFY(!pushedArchiveLeftBehind());
+    const int at = h->mixer.waitForFrame(
+        SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
+    QVERIFY(at >= 0);
+    QCOMPARE(h->mixer.frames().at(at).word(1), quint32(CARILLO_DISCONNECT_SHOW_LOADED));
+    QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
+    QCOMPARE(dialog()->getMessageText(),
+             QStringLiteral("The Show file received by the %1 is corrupt or partial.  Please reconnect and resync.")
+                 .arg(h->orv->modelName()));
+    QVERIFY(!h->device->getPushMachine()->isRunning());
+    QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")));
+    QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
 }
 
 // The mixer reports a show checksum unasked (another controller loaded a

@@ -237,7 +237,7 @@ private slots:
     {
         if (mixers && rack && rack->isOnline()) {
             mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
-            QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, boundMs), QList<int>{ 5 }, boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, boundMs), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
         }
         if (cm) {
             ConnectivityManager* manager = cm;
@@ -464,7 +464,7 @@ private slots:
     void connectingFetchesBothSongLists()
     {
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
-        QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, boundMs), QList<int>{ 5 }, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, boundMs), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
         QTRY_VERIFY_WITH_TIMEOUT(!rack->isOnline(), boundMs);
 
         sim->setFile(QStringLiteral("Songs.dat"), songListFile(9, { { "Opening", 24, 8, 48000 }, { "Encore", 24, 16, 48000 } }));

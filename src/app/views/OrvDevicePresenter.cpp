@@ -198,12 +198,8 @@ void OrvDevicePresenter::setSelectedChannelFromParameter(Parameter *parameter)
 {
     if (!parameter || !m_device)
         return;
-    // The readout's parameter follow comes with the readout model; asked by
-    // name until it offers it.
-    if (QObject *readout = m_device->property("readoutViewModel").value<QObject *>()) {
-        if (readout->metaObject()->indexOfMethod("setCurrentParameter(Parameter*,bool)") >= 0)
-            QMetaObject::invokeMethod(readout, "setCurrentParameter", Q_ARG(Parameter *, parameter), Q_ARG(bool, false));
-    }
+    if (OrvDeviceReadoutViewModel *readout = m_device->readoutViewModel())
+        readout->setCurrentParameter(parameter, false);
     if (!m_viewIsMixerView || keepsSelection(parameter) || !m_device->channelModel())
         return;
     setSelectedChannel(m_device->channelModel()->getChannel(E::OrvChannel(parameter->getChannel()),

@@ -10,6 +10,7 @@
 #include "BonjourRecord.h"
 #include "CalderDefinition.h"
 #include "ChannelLinker.h"
+#include "ChannelViewLink.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
 #include "DunmoreParameterModel.h"
@@ -95,9 +96,40 @@ void warnUnsupported()
 
 } // namespace
 
+namespace {
+
+// The views the factory attaches to a mixer answer what its channels ask of
+// them.
+class DeviceViewLink : public ChannelViewLink
+{
+public:
+    Channel *masterChannel(OrvDevice *device) const override
+    {
+        return device->presenter() ? device->presenter()->getMasterChannel() : nullptr;
+    }
+    ChannelLayout *channelLayout(OrvDevice *device) const override
+    {
+        return device->presenter() ? device->presenter()->getChannelLayout() : nullptr;
+    }
+    Parameter *lastChangedParameter(OrvDevice *device) const override
+    {
+        return device->readoutViewModel() ? device->readoutViewModel()->getLastChangedParameter() : nullptr;
+    }
+    void showInReadout(OrvDevice *device, Parameter *parameter, bool force) override
+    {
+        if (device->readoutViewModel())
+            device->readoutViewModel()->setCurrentParameter(parameter, force);
+    }
+};
+
+} // namespace
+
 OrvDeviceFactory *OrvDeviceFactory::singleton()
 {
     static OrvDeviceFactory factory;
+    static DeviceViewLink viewLink;
+    static const bool installed = (ChannelViewLink::install(&viewLink), true);
+    Q_UNUSED(installed)
     return &factory;
 }
 

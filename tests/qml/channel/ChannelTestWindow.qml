@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import QtTest 1.15
 import ParameterControl 1.0
 import channel 1.0
+import controls 1.0
 import presets 1.0
 import testsupport 1.0
 
@@ -34,9 +35,12 @@ WindowValues {
     property alias modernVintagePopover: modernVintage
     property alias rtaPopover: rta
     property alias presetPopover: presets
+    // The preset pages find the channel menu by id (it can host them).
+    property alias channelPopover: channelMenu
     ModernVintagePopover { id: modernVintage; z: 100 }
     RtaPopover { id: rta; z: 100 }
     PresetsPopover { id: presets; z: 100 }
+    NavStackPopover { id: channelMenu; z: 100; property var channel: null }
 
     // The same maths as a control for a taper, for expected values.
     ParameterControl { id: scale }

@@ -13,6 +13,8 @@
 #include "MeterPresenterManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
+#include "PresetClipboard.h"
+#include "PresetDatabase.h"
 #include "QuickTestDefaults.h"
 #include "QuickTestMain.h"
 #include "TestHome.h"
@@ -107,6 +109,10 @@ public slots:
         context->setContextProperty(QStringLiteral("_globalSettings"), GlobalSettings::singleton());
         context->setContextProperty(QStringLiteral("_meterpresentermanager"), MeterPresenterManager::singleton());
         context->setContextProperty(QStringLiteral("_channelPresenter"), ChannelPresenter::singleton());
+        // The preset popover's lists, which the presets buttons open.
+        context->setContextProperty(QStringLiteral("_userPresetDatabase"), PresetDatabase::userPresetDatabase());
+        context->setContextProperty(QStringLiteral("_factoryPresetDatabase"), PresetDatabase::factoryPresetDatabase());
+        context->setContextProperty(QStringLiteral("_presetClipboard"), PresetClipboard::singleton());
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "OrvDeviceInfo.h"
 #include "OrvParameterAccessors.h"
 #include "SimulatedMixerDevice.h"
+#include "WireReference.h"
 #include "carillo_codec.h"
 
 #include <QCoreApplication>
@@ -178,6 +179,7 @@ void SimulatedMixer::stop()
     delete thread;
     thread = nullptr;
     device = nullptr;
+    WireReference::check(frames());
 }
 
 void SimulatedMixer::post(std::function<void(SimulatedMixerDevice*)> command, bool wait)
@@ -480,7 +482,7 @@ void SimulatedMixer::sendRaw(const QByteArray& bytes)
     post([=](SimulatedMixerDevice* dev) { dev->sendRaw(bytes); });
 }
 
-void SimulatedMixer::setFailure(const FailureSpec& failure)
+void SimulatedMixer::setFailure(const FailureRule& failure)
 {
     post([=](SimulatedMixerDevice* dev) { dev->setFailure(failure); }, true);
 }

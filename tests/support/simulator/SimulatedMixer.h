@@ -228,7 +228,7 @@ public:
     // lands: the show checksum becomes code (or the old one with all bits
     // flipped when code is 0), UNLOCK CHANGES [3, 2] and an unasked info SET of
     // the show checksum are sent, and the failure clears.
-    struct FailureSpec {
+    struct FailureRule {
         Failure mode = Failure::None;
         int messageId = -1;
         int subCode = -1;
@@ -352,7 +352,7 @@ public:
     void sendRaw(const QByteArray& bytes);
 
     // ---- Failures -----------------------------------------------------------
-    void setFailure(const FailureSpec& failure);
+    void setFailure(const FailureRule& failure);
     void clearFailure();
     // The mixer goes away (connection and server closed) and listens again
     // after offMs; its state stays.

@@ -313,7 +313,7 @@ void SimulatedMixerDevice::message(quint8 id, const QVector<quint32>& payload, q
 
 bool SimulatedMixerDevice::failureMatches(Failure mode, quint8 id, const QVector<quint32>& payload) const
 {
-    const SimulatedMixer::FailureSpec& f = s->failure;
+    const SimulatedMixer::FailureRule& f = s->failure;
     if (f.mode != mode)
         return false;
     if (f.messageId >= 0 && f.messageId != id)
@@ -328,12 +328,12 @@ void SimulatedMixerDevice::consumeFailure()
     if (s->failure.count < 0)
         return;
     if (--s->failure.count <= 0) {
-        s->failure = SimulatedMixer::FailureSpec();
+        s->failure = SimulatedMixer::FailureRule();
         s->failureCounter = 0;
     }
 }
 
-void SimulatedMixerDevice::setFailure(const SimulatedMixer::FailureSpec& failure)
+void SimulatedMixerDevice::setFailure(const SimulatedMixer::FailureRule& failure)
 {
     QMutexLocker lock(&s->mutex);
     if (secondControllerHolding)
@@ -341,7 +341,7 @@ void SimulatedMixerDevice::setFailure(const SimulatedMixer::FailureSpec& failure
     s->failure = failure;
     s->failureCounter = 0;
     if (failure.mode == Failure::PowerCycle) {
-        s->failure = SimulatedMixer::FailureSpec();
+        s->failure = SimulatedMixer::FailureRule();
         lock.unlock();
         powerCycle(failure.delayMs);
         return;
@@ -361,7 +361,7 @@ void SimulatedMixerDevice::clearFailure()
     QMutexLocker lock(&s->mutex);
     if (secondControllerHolding)
         finishSecondController();
-    s->failure = SimulatedMixer::FailureSpec();
+    s->failure = SimulatedMixer::FailureRule();
     s->failureCounter = 0;
 }
 
@@ -373,7 +373,7 @@ void SimulatedMixerDevice::finishSecondController()
     secondControllerTimer->stop();
     const quint32 old = showCrcLocked();
     const quint32 crc = s->failure.code != 0 ? s->failure.code : ~old;
-    s->failure = SimulatedMixer::FailureSpec();
+    s->failure = SimulatedMixer::FailureRule();
     s->lockStatus = savedLockStatus;
     setShowCrcLocked(crc);
     message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_UNLOCK_CHANGES, 2 });
@@ -383,7 +383,7 @@ void SimulatedMixerDevice::finishSecondController()
 
 void SimulatedMixerDevice::dropForFailure()
 {
-    s->failure = SimulatedMixer::FailureSpec();
+    s->failure = SimulatedMixer::FailureRule();
     s->failureCounter = 0;
     if (socket)
         socket->flush();  // what was sent before the drop reaches the peer

@@ -48,7 +48,7 @@ struct SimulatedMixerShared {
     bool showInfoAvailable = true;
     SimulatedMixer::ShowEditHandler showEditHandler;
 
-    SimulatedMixer::FailureSpec failure;
+    SimulatedMixer::FailureRule failure;
     int failureCounter = 0;  // frames or chunks counted for the Drop* modes
 
     quint16 port = 0;
@@ -82,7 +82,7 @@ public:
     void sendDisconnect(quint32 code);
     void sendMessage(quint8 id, const QVector<quint32>& payload, quint8 flags);
     void sendRaw(const QByteArray& bytes);
-    void setFailure(const SimulatedMixer::FailureSpec& failure);
+    void setFailure(const SimulatedMixer::FailureRule& failure);
     void clearFailure();
     void powerCycle(int offMs);
 

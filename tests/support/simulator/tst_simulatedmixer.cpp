@@ -949,7 +949,7 @@ void tst_SimulatedMixer::failureModes()
     RawClient c;
     QVERIFY(c.connectTo(mixer.port()));
     QVERIFY(mixer.waitForClient());
-    SimulatedMixer::FailureSpec failure;
+    SimulatedMixer::FailureRule failure;
     failure.mode = F(mode);
     failure.messageId = messageId;
     failure.subCode = subCode;

@@ -1,0 +1,62 @@
+import QtQuick 2.15
+import theme 1.0
+
+// A row of a popover's table with a label and a text field after it
+// ("Name:" and the name). editingFinished comes once per editing (from the
+// field taking the focus): on Return, when the field loses the focus, or
+// when the row is destroyed while it is being edited.
+Item {
+    id: cell
+
+    property alias label: label.text
+    property alias field: field
+    property alias fieldText: field.text
+    property alias maximumLength: field.maximumLength
+    property bool hasDividerAtTopOfCell: true
+
+    signal editingFinished()
+
+    width: parent ? parent.width : 200
+    height: 40
+
+    function finish() {
+        if (!field.editing)
+            return
+        field.editing = false
+        editingFinished()
+    }
+
+    Rectangle {
+        visible: cell.hasDividerAtTopOfCell
+        width: parent.width
+        height: Theme.borderThin
+        color: Theme.popoverDivider
+    }
+    Text {
+        id: label
+        x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        font.pixelSize: Theme.fontLarge
+        color: Theme.black
+    }
+    MouseAwareTextField {
+        id: field
+        property bool editing: false
+        anchors.left: label.right
+        anchors.leftMargin: Theme.spacingNormal
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.spacingLarge
+        anchors.verticalCenter: parent.verticalCenter
+        height: cell.height - 2 * Theme.spacingSmall - 2
+        font.pixelSize: Theme.fontMedium
+        inputMethodHints: Qt.ImhNoPredictiveText
+        onActiveFocusChanged: {
+            if (activeFocus) {
+                editing = true
+                selectAll()
+            }
+        }
+        onEditingFinished: cell.finish()
+    }
+    Component.onDestruction: finish()
+}

@@ -1,0 +1,119 @@
+import QtQuick 2.15
+import RootPresenter 1.0
+import controls 1.0
+import theme 1.0
+
+// The first page of the snapshot menu. The built-in "Default" snapshot
+// (number 0) can only be recalled.
+Column {
+    id: page
+    objectName: "snapshotPopoverTableView"
+
+    readonly property int index: snapshotButtonPopover.snapshotIndex
+    readonly property var snapshot: snapshotButtonPopover.snapshot
+    readonly property var show: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
+    readonly property real cellHeight: 40 * _pointY
+    // A question of this page is on screen.
+    property bool asking: false
+
+    width: parent ? parent.width : 260
+    height: index === 0 ? cellHeight : 4 * cellHeight
+
+    function close() { snapshotButtonPopover.shown = false }
+
+    // Asks, then closes the popover and, on "Yes", acts. The answers use
+    // only what they hold: the page may be gone by then (the action can
+    // change the snapshot list, which closes the popover).
+    function ask(title, message, yes) {
+        var popover = snapshotButtonPopover
+        asking = true
+        Confirm.yesNo(title, message, function () {
+            page.asking = false
+            popover.shown = false
+            yes()
+        }, function () {
+            page.asking = false
+            popover.shown = false
+        })
+    }
+
+    // The snapshot of the question went (deleted here or by another
+    // controller): its question goes with it.
+    Component.onDestruction: if (asking) _genericDialogController.hide(true)
+
+    PopoverTableViewCell {
+        objectName: "snapshotRecallCell"
+        height: page.cellHeight
+        hasDividerAtTopOfCell: false
+        text: "Recall"
+        textColor: Theme.mixChangingAction
+        Accessible.name: "Snapshot Recall"
+        onClicked: {
+            var show = page.show
+            var index = page.index
+            var popover = snapshotButtonPopover
+            var presenter = _rootPresenter
+            var desktop = isDesktop
+            var leave = function () {
+                popover.shown = false
+                if (desktop)
+                    presenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
+                else
+                    presenter.currentSlideover = RootPresenter.SLIDEOVER_NONE
+            }
+            if (!_globalSettings.confirmSnapshotRecall) {
+                show.loadSnapshotAtIndex(index)
+                leave()
+                return
+            }
+            page.asking = true
+            Confirm.yesNo("Recall Snapshot", "Recall this snapshot?", function () {
+                page.asking = false
+                show.loadSnapshotAtIndex(index)
+                leave()
+            }, function () {
+                page.asking = false
+                leave()
+            })
+        }
+    }
+    PopoverTextFieldCell {
+        objectName: "snapshotNameCell"
+        visible: page.index !== 0
+        height: page.cellHeight
+        label: "Name:"
+        field.objectName: "snapshotNameField"
+        fieldText: page.snapshot ? page.snapshot.name : ""
+        maximumLength: 63
+        onEditingFinished: {
+            var popover = snapshotButtonPopover
+            page.show.setSnapshotNameAtIndex(page.index, fieldText)
+            popover.shown = false
+        }
+    }
+    PopoverTableViewCell {
+        objectName: "snapshotReplaceCell"
+        visible: page.index !== 0
+        height: page.cellHeight
+        text: "Replace"
+        Accessible.name: "Snapshot Replace"
+        onClicked: {
+            var show = page.show
+            var index = page.index
+            page.ask("Replace Snapshot", "Replace this snapshot with the current state?",
+                     function () { show.storeSnapshotAtIndex(index) })
+        }
+    }
+    PopoverTableViewCell {
+        objectName: "snapshotDeleteCell"
+        visible: page.index !== 0
+        height: page.cellHeight
+        text: "Delete"
+        Accessible.name: "Snapshot Delete"
+        onClicked: {
+            var show = page.show
+            var index = page.index
+            page.ask("Delete Snapshot", "Delete this snapshot?", function () { show.deleteSnapshotAtIndex(index) })
+        }
+    }
+}

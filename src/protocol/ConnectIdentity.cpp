@@ -1,0 +1,117 @@
+// The connect sequence: the identity of the device it reached.
+
+#include "ConnectMachine.h"
+#include "ConnectSupport.h"
+#include "ConnectionTimings.h"
+#include "LogCategories.h"
+
+#include "UpdateFlow.h"
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "Debugger.h"
+#include "DeviceNames.h"
+#include "DisconnectMachine.h"
+#include "FileObject.h"
+#include "FileTransferObject.h"
+#include "GenericDialogController.h"
+#include "GuiThreadCall.h"
+#include "ManifestComponent.h"
+#include "ManifestObject.h"
+#include "ManifestParser.h"
+#include "NetworkInfo.h"
+#include "OrvDevice.h"
+#include "OrvDeviceInfo.h"
+#include "PostMachine.h"
+#include "ProgressBarController.h"
+#include "PullMachine.h"
+#include "ShowLibraryLink.h"
+#include "SkerryDeviceInfo.h"
+#include "StateEvent.h"
+#include "SubscribeMachine.h"
+#include "TempFolder.h"
+#include "TolvanUtils.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QPointer>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+
+
+using namespace ConnectSupport;
+
+// ---- Identification -------------------------------------------------------------------
+
+void ConnectMachine::unrecognizedHardwareNotice()
+{
+    wrongDeviceDisconnecting = false;
+    currentWaypoint = CONNECT_DISCONNECTED;
+    device->carilloDisconnectAlertWithMessage(
+        QStringLiteral("Unrecognized device hardware!  %1 cannot communicate with this device - going offline!")
+            .arg(applicationName()));
+}
+
+StateEvent* ConnectMachine::identityCheck(const WaypointInput* record)
+{
+    const HardwareInfo* hardware = inputAs<HardwareInfo>(record);
+    const quint32 brand = hardware ? (hardware->brand & 0xFFu) : 0;
+    const quint32 reported = hardware ? (hardware->model & 0xFFFFu) : 0;
+
+    // Only this maker's models are cast to its model enum; anything else on
+    // the wire is a device this program does not serve.
+    const bool known = brand == quint32(TolvanEnums::TOLVAN_BRAND_CORVANE)
+                       && reported <= quint32(TolvanEnums::CORVANE_MODEL_CONTROL_APP_66);
+    if (!known
+        || !OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_BRAND_CORVANE, TolvanEnums::CORVANE_model(reported))) {
+        wrongDeviceDisconnecting = true;
+        return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE),
+                       "ENQUEUEing DISCONNECT message...");
+    }
+
+    const quint32 own = device->model;
+    auto isPair = [](quint32 a, quint32 b) {
+        return a == TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY
+               && (b == TolvanEnums::CORVANE_MODEL_ARDWICK || b == TolvanEnums::CORVANE_MODEL_BEXLEY);
+    };
+    const bool match = (reported == own && brand == quint32(device->brand)) || isPair(reported, own)
+                       || isPair(own, reported);
+    if (match)
+        return statusRequest(CARILLO_STATUS_MAX_MESSAGE_WORDS, "ENQUEUEing GET MAX MESSAGE WORDS message...");
+
+    // Built before the connection closes: the close tears the sequence down.
+    QPointer<ConnectMachine> self(this);
+    device->disconnectFromDevice(false);
+    if (self) {
+        stop();
+        showDeviceMismatchDialog(reported);
+    }
+    return nullptr;
+}
+
+void ConnectMachine::showDeviceMismatchDialog(quint32 reportedModel)
+{
+    const QString address = device->record ? device->record->address.toString() : QStringLiteral("x.x.x.x");
+    const QString text = QStringLiteral("The device at ") + address + QStringLiteral(" is a ")
+                         + OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(reportedModel))
+                         + QStringLiteral(" and does not match the selected device type, ") + mixerModelName()
+                         + QStringLiteral(".\nPlease select the correct device type and try again.");
+    GenericDialogController::singleton()->post([text](GenericDialogController* dialog) {
+        dialog->reset(false);
+        dialog->setTitleText(QStringLiteral("Device Mismatch"));
+        dialog->setMessageText(text);
+        dialog->setButtonCount(1);
+        dialog->setButtonsText({ QStringLiteral("OK") });
+        QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, dialog,
+                         [dialog](int) { dialog->hide(true); });
+        dialog->show();
+    });
+}
+
+QString ConnectMachine::mixerModelName() const
+{
+    return device->deviceModelName();
+}
+

@@ -1,0 +1,97 @@
+#pragma once
+
+// What the connect sequence's phases (ConnectMachine.cpp: the waypoint
+// graph and rechecks; ConnectIdentity.cpp, ConnectFirmware.cpp,
+// ConnectShowComparison.cpp) share. Internal to the protocol library.
+
+#include "CarilloMessager.h"
+#include "FileObject.h"
+#include "ManifestParser.h"
+#include "StateEvent.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+namespace ConnectSupport {
+
+inline const char* const cookieName = "mac.cookie";
+inline const char* const archivedStateName = "current_state.bin";
+
+inline std::function<void(const QUrl&)>& urlOpener()
+{
+    static std::function<void(const QUrl&)> opener = [](const QUrl& url) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
+    };
+    return opener;
+}
+
+inline StateEvent* request(CarilloMessage* message, const char* text)
+{
+    return new StateEvent(message, QString::fromLatin1(text));
+}
+
+inline StateEvent* statusRequest(carillo_status_code code, const char* text)
+{
+    return request(CarilloMessager::getSystemStatusCarilloMessage(code), text);
+}
+
+inline QString applicationName()
+{
+    return QCoreApplication::applicationName();
+}
+
+// The manifest of a mixer model, null for the models without one.
+inline ManifestObject* manifestForModel(int model)
+{
+    const char* name = nullptr;
+    switch (model) {
+    case 1:
+    case 2:
+    case 3:
+        name = "ardwick";
+        break;
+    case 5:
+        name = "calder";
+        break;
+    case 8:
+        name = "jessop";
+        break;
+    case 9:
+        name = "elstow";
+        break;
+    case 10:
+        name = "fenwick";
+        break;
+    case 11:
+        name = "garrow";
+        break;
+    case 12:
+        name = "hollins";
+        break;
+    default:
+        return nullptr;
+    }
+    return ManifestParser::singleton()->getManifest(QString::fromLatin1(name));
+}
+
+inline void releaseFiles(QList<FileObject*>& files)
+{
+    for (FileObject* file : files) {
+        file->disconnect();
+        file->deleteLater();
+    }
+    files.clear();
+}
+
+inline void appendFiles(QList<FileObject*>& files, const QStringList& names)
+{
+    for (QString name : names)
+        files.append(new FileObject(name, CARILLO_FILE_FIRMWARE));
+}
+
+} // namespace ConnectSupport

@@ -1,0 +1,7 @@
+#include "ConnectionTimings.h"
+
+ConnectionTimings& ConnectionTimings::current()
+{
+    static ConnectionTimings timings;
+    return timings;
+}

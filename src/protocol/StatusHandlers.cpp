@@ -1,0 +1,371 @@
+// Handlers of the system status replies (boot code, largest frame, names,
+// addresses, lock status, recorder blocks, Wi-Fi record and site survey) and
+// of the device's own recorder state messages. Every reply is length-checked
+// before a payload word is read; recorder blocks go to the GUI-side models
+// as copies.
+
+#include "StatusHandlers.h"
+#include "LogCategories.h"
+
+#include "UpdateFlow.h"
+#include "CarilloMessager.h"
+#include "ConnectMachine.h"
+#include "DisconnectMachine.h"
+#include "GuiThreadCall.h"
+#include "IpSettings.h"
+#include "OrvDevice.h"
+#include "WifiSettings.h"
+#include "OrvDeviceInfo.h"
+#include "RecorderBlockSink.h"
+#include "StateEvent.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+
+quint32 badLength(QString& error, const char* format, const carillo_message* frame)
+{
+    error = QString::asprintf(format, int(frame->length));
+    return CARILLO_ERROR_BAD_LENGTH;
+}
+
+QString sequenceText(const char* format, const carillo_message* frame)
+{
+    return QString::asprintf(format, unsigned(frame->sequence));
+}
+
+// Payload words of each recorder block after its status code: the
+// transport block (20 bytes), the multitrack status (356) and the music
+// player status (276).
+int recorderBlockWords(quint32 code)
+{
+    switch (code) {
+    case CARILLO_STATUS_TRANSPORT: return 20 / 4;
+    case CARILLO_STATUS_MULTITRACK: return 356 / 4;
+    case CARILLO_STATUS_MUSIC: return 276 / 4;
+    default: return 0;
+    }
+}
+
+// Hands a copy of a recorder block to the recorder model on its own thread;
+// the model checks the block's length before reading it.
+void deliverRecorderBlock(QObject* receiver, bool transport, const carillo_message* frame)
+{
+    auto* sink = qobject_cast<RecorderBlockSink*>(receiver);
+    if (!sink)
+        return;
+    const QByteArray block(reinterpret_cast<const char*>(frame->payload + 1), (int(frame->length) - 1) * 4);
+    const QPointer<QObject> guard(receiver);
+    GuiThreadCall::run(receiver, [guard, sink, transport, block] {
+        if (!guard)
+            return;
+        if (transport)
+            sink->handleTransportMessage(block);
+        else
+            sink->handleStatusMessage(block);
+    });
+}
+
+void registerStatusTypes()
+{
+    static const bool done = [] {
+        qRegisterMetaType<quint32*>("quint32*");
+        NetworkInfo::registerMetaType();
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+} // namespace
+
+// IPv4 addresses travel with the first octet in the most significant byte,
+// except from a "Jessop", which puts it in the least significant one.
+static QString addressText(const QVariantMap& hardInfo, quint32 word)
+{
+    if (hardInfo.value(QStringLiteral("model")).toString() == QLatin1String("Jessop"))
+        word = ((word & 0xFFu) << 24) | ((word & 0xFF00u) << 8) | ((word >> 8) & 0xFF00u) | (word >> 24);
+    return QString::asprintf("%u.%u.%u.%u", word >> 24, (word >> 16) & 0xFFu, (word >> 8) & 0xFFu, word & 0xFFu);
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    if (frame->length != 2)
+        return badLength(error, "GET BOOT CODE reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET BOOT CODE reply!", frame));
+    const WaypointInput input = BootCode { frame->payload[1] };
+    forwardEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_BOOT_CODE, &input), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleSetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    if (frame->length != 1)
+        return badLength(error, "SET BOOT CODE reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET BOOT CODE reply!", frame));
+    forwardEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_BOOT_CODE_SET, nullptr), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QString& error)
+{
+    if (frame->length != 2)
+        return badLength(error, "GET MAX MESSAGE WORDS reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET MAX MESSAGE WORDS reply!", frame));
+    const quint32 words = frame->payload[1];
+    if (words < 128 || words > 65538) {
+        error = QString::asprintf("GET MAX MESSAGE WORDS reply indicates invalid length %u", words);
+        if (c.connectMachine->isRunning()) {
+            // Ended here, so the notice says why rather than the clean-up's
+            // unexplained one.
+            dropEvent(c.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+            emit c.go_offline();
+            c.enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE));
+            c.carilloDisconnectAlertWithMessage(
+                QStringLiteral("The %1 reports a largest message of %2 words; %3 works only with 128 to 65538 "
+                               "words.  Going offline.")
+                    .arg(c.deviceModelName())
+                    .arg(words)
+                    .arg(QCoreApplication::applicationName()));
+        }
+        return CARILLO_ERROR_INVALID_VALUE;
+    }
+    c.setMaxMessageWords(words);
+    dropEvent(c.connectMachine->hitWaypoint(CONNECT_MAX_WORDS, nullptr));
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    if (frame->length < 2)
+        return badLength(error, "GET DEVICE NAME reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET DEVICE NAME reply!", frame));
+    const QString name = CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1);
+    const bool addedByIp = c.device && c.device->wasAddedByIP();
+    qCDebug(lcProtocol) << "was this device added by IP? " << (addedByIp ? "true" : "false");
+    // A mixer found by DNS-SD keeps the name of its service.
+    if (addedByIp || c.isWired())
+        c.setUserName(name);
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_DEVICE_NAME, nullptr), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleSetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    if (frame->length != 1)
+        return badLength(error, "SET DEVICE NAME reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET DEVICE NAME reply!", frame));
+    forwardEvent(c.disconnectMachine->hitWaypoint(DISCONNECT_LABEL_SET, nullptr), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetIpAddressReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    if (frame->length != 2)
+        return badLength(error, "GET IP ADDRESS reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET IP ADDRESS reply!", frame));
+    const QString text = addressText(c.hardInfo, frame->payload[1]);
+    if (c.device && c.device->ipSettings()) {
+        QPointer<IpSettings> settings = c.device->ipSettings();
+        GuiThreadCall::run(settings, [settings, text] {
+            if (settings)
+                settings->setActualIpAddress(text);
+        });
+    }
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_IP_ADDRESS, nullptr), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetLockStatusReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    if (frame->length != 2)
+        return badLength(error, "GET LOCK STATUS reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET LOCK STATUS reply!", frame));
+    const WaypointInput input = LockStatus { frame->payload[1] };
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_LOCK_STATUS, &input), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    if (frame->length == 1) {
+        // The device has no configuration to report.
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED (malformed) GET STATIC IP CONFIG reply!", frame));
+        forwardEvent(c.connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
+        return 0;
+    }
+    if (frame->length != 5)
+        return badLength(error, "GET STATIC IP CONFIG reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET STATIC IP CONFIG reply!", frame));
+    c.deviceInfo.isStatic = frame->payload[1] != 0;
+    c.deviceInfo.staticAddress = frame->payload[2];
+    c.deviceInfo.subnetMask = frame->payload[3];
+    c.deviceInfo.defaultGateway = frame->payload[4];
+    if (c.device && c.device->ipSettings()) {
+        QPointer<IpSettings> settings = c.device->ipSettings();
+        const bool isStatic = c.deviceInfo.isStatic;
+        const QString address = addressText(c.hardInfo, c.deviceInfo.staticAddress);
+        const QString mask = addressText(c.hardInfo, c.deviceInfo.subnetMask);
+        const QString gateway = addressText(c.hardInfo, c.deviceInfo.defaultGateway);
+        GuiThreadCall::run(settings, [=] {
+            if (settings)
+                settings->setIpConfig(isStatic, address, mask, gateway);
+        });
+    }
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleSetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    if (frame->length != 1)
+        return badLength(error, "SET STATIC IP CONFIG reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET STATIC IP CONFIG reply!", frame));
+    // The mixer restarts to apply its new address.
+    const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(c.model));
+    delete *next;
+    *next = CarilloMessager::rebootCarilloMessage(quint32(appId));
+    note = QStringLiteral("ENQUEUEing REBOOT (%1) message...").arg(appId);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetSubsystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    Q_UNUSED(error)
+    if (frame->length >= 2) {
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET SUBDEVICE NAME reply!", frame));
+        c.hardInfo.insert(QStringLiteral("cardName"),
+                        CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1));
+        emit c.got_hard_info(c.hardInfo);
+    } else {
+        // Never refused: without a name only "cardName" stays unset.
+        WIRE_LOG(QString::asprintf("GET SUBDEVICE NAME reply of unexpected length %d", int(frame->length)));
+    }
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_SUBDEVICE_NAME, nullptr), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetTransportStatusReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    const quint32 code = frame->length > 0 ? frame->payload[0] : 0u;
+    // A block shorter than its size would make the receiver read past the frame.
+    if (frame->length < 2 || int(frame->length) - 1 < recorderBlockWords(code))
+        return badLength(error, "GET TRANSPORT STATUS reply of unexpected length %d", frame);
+    switch (code) {
+    case CARILLO_STATUS_MUSIC:
+        WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED GET TRANSPORT STATUS (MUSIC) reply of length:  %d!",
+                                     unsigned(frame->sequence), int(frame->length)));
+        if (c.device)
+            deliverRecorderBlock(c.device->musicInterface(), false, frame);
+        forwardEvent(c.connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
+        break;
+    case CARILLO_STATUS_MULTITRACK:
+    case CARILLO_STATUS_TRANSPORT: {
+        const bool multitrack = code == CARILLO_STATUS_MULTITRACK;
+        WIRE_LOG(QString::asprintf(multitrack
+                                         ? "#H%02X -> RECEIVED GET TRANSPORT STATUS (MULTITRACK) reply of length:  %d!"
+                                         : "#H%02X -> RECEIVED GET TRANSPORT STATUS (TRANSPORT) reply of length:  %d!",
+                                     unsigned(frame->sequence), int(frame->length)));
+        if (c.device)
+            deliverRecorderBlock(c.device->multitrackInterface(), !multitrack, frame);
+        forwardEvent(c.connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleSetTransportStateMessage(carillo_message* frame, QString& error)
+{
+    const quint32 code = frame->length > 0 ? frame->payload[0] : 0u;
+    if (frame->length < 2 || int(frame->length) - 1 < recorderBlockWords(code))
+        return badLength(error, "SET TRANSPORT STATE message of unexpected length %d", frame);
+    // Blocks that arrive before the connect sequence asked for the same
+    // state are skipped; the sequence's own request brings them.
+    const int reached = int(c.connectMachine->getCurrentWaypoint());
+    const char* kind = nullptr;
+    QObject* receiver = nullptr;
+    bool transport = false;
+    int needed = 0;
+    switch (code) {
+    case CARILLO_STATUS_MUSIC:
+        kind = "MUSIC";
+        receiver = c.device ? c.device->musicInterface() : nullptr;
+        needed = CONNECT_TRANSPORT_STATE;
+        break;
+    case CARILLO_STATUS_MULTITRACK:
+        kind = "MULTITRACK";
+        receiver = c.device ? c.device->multitrackInterface() : nullptr;
+        needed = CONNECT_MUSIC_STATE;
+        break;
+    case CARILLO_STATUS_TRANSPORT:
+        kind = "TRANSPORT";
+        receiver = c.device ? c.device->multitrackInterface() : nullptr;
+        transport = true;
+        needed = CONNECT_SYNC_OK;
+        break;
+    default:
+        return 0;
+    }
+    WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SET TRANSPORT STATE (%s) message of length:  %d!",
+                                 unsigned(frame->sequence), kind, int(frame->length)));
+    if (reached >= needed) {
+        deliverRecorderBlock(receiver, transport, frame);
+    } else {
+        WIRE_LOG(QString::asprintf("#H%02X -> SKIPPED SET TRANSPORT STATE (%s) message!", unsigned(frame->sequence),
+                                     kind));
+    }
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    if (frame->length != 1 + NetworkInfo::words)
+        return badLength(error, "GET NETWORK CONFIG reply of unexpected length %d", frame);
+    registerStatusTypes();
+    // The record holds passwords: it is stored and handed on, never logged.
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET NETWORK CONFIG reply!", frame));
+    c.networkInfo = NetworkInfo::fromWords(frame->payload + 1);
+    if (c.device && c.device->wifiSettings()) {
+        QPointer<WifiSettings> settings = c.device->wifiSettings();
+        const NetworkInfo info = c.networkInfo;
+        GuiThreadCall::run(settings, [settings, info] {
+            if (settings)
+                settings->setWifiConfig(info);
+        });
+    }
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_NETWORK_CONFIG, nullptr), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleSetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    Q_UNUSED(next) Q_UNUSED(note)
+    if (frame->length != 1)
+        return badLength(error, "SET NETWORK CONFIG reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET NETWORK CONFIG reply!", frame));
+    return 0;
+}
+
+quint32 CarilloDevice::StatusHandlers::handleGetSiteSurveyReply(carillo_message* frame, QString& error)
+{
+    WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET SITE SURVEY reply!", frame));
+    // The count comes from the mixer: compared in 64 bits, so no count can
+    // wrap around to match a short payload.
+    if (frame->length < 2 || quint64(frame->length) != 11u * quint64(frame->payload[1]) + 2u)
+        return badLength(error, "GET SITE SURVEY reply of unexpected length %d", frame);
+    registerStatusTypes();
+    if (c.device && c.device->wifiSettings()) {
+        // A copy: the frame is gone once this handler returns.
+        QPointer<WifiSettings> settings = c.device->wifiSettings();
+        const QVector<quint32> survey(frame->payload + 1, frame->payload + frame->length);
+        GuiThreadCall::run(settings, [settings, survey] {
+            if (settings)
+                settings->setSiteSurvey(survey);
+        });
+    }
+    return 0;
+}

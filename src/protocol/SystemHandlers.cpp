@@ -1,0 +1,696 @@
+// Handlers of the system messages and of the replies to the system requests:
+// the keep-alive, the opening questions of both sides, the device's system
+// events (CONNECT, DISCONNECT, LOCK and UNLOCK CHANGES, SYNC CURRENT STATE,
+// SYNC OK, ENABLE TUNNEL) and the replies to the application's system
+// requests. Every frame is length-checked before a payload word is read.
+
+#include "SystemHandlers.h"
+#include "LogCategories.h"
+
+#include "UpdateFlow.h"
+#include "CarilloMessager.h"
+#include "ConnectMachine.h"
+#include "Debugger.h"
+#include "DeleteMachine.h"
+#include "DeviceNames.h"
+#include "EraseMachine.h"
+#include "FileTransferObject.h"
+#include "GuiThreadCall.h"
+#include "MixerListLink.h"
+#include "NameMachine.h"
+#include "OrvDevice.h"
+#include "OrvDeviceInfo.h"
+#include "ParameterMachine.h"
+#include "ProgressBarController.h"
+#include "PullMachine.h"
+#include "PushMachine.h"
+#include "SpacedPoll.h"
+#include "ReadMachine.h"
+#include "StateEvent.h"
+#include "StoreMachine.h"
+#include "TempFolder.h"
+#include "WriteMachine.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QSaveFile>
+
+namespace {
+
+quint32 badLength(QString& error, const char* format, const carillo_message* frame)
+{
+    error = QString::asprintf(format, int(frame->length));
+    return CARILLO_ERROR_BAD_LENGTH;
+}
+
+QString sequenceText(const char* format, const carillo_message* frame)
+{
+    return QString::asprintf(format, unsigned(frame->sequence));
+}
+
+// The hardware address reported as this application's own: the first
+// interface that is up and not a loopback interface.
+QString hostMacText()
+{
+    QString text = QStringLiteral("CA:FE:DE:AD:BE:EF");
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& i : interfaces) {
+        text = i.hardwareAddress();
+        if ((i.flags() & QNetworkInterface::IsUp) && !(i.flags() & QNetworkInterface::IsLoopBack))
+            break;
+    }
+    return text;
+}
+
+// "mac.cookie" in the private temporary folder, read by the update flows.
+// Written whole through QSaveFile, and only when its contents change; when
+// the write fails the old cookie is removed, so no flow reads another
+// device's MAC.
+void writeMacCookie(const QString& macText)
+{
+    const QString path = TempFolder::filePath(QStringLiteral("mac.cookie"));
+    if (path.isEmpty()) {
+        qCWarning(lcProtocol, "Could not write mac.cookie: no private temporary folder");
+        return;
+    }
+    const QByteArray bytes = macText.toLatin1();
+    // Unchanged: left alone, so the replies a mixer sends unasked cost no
+    // write.
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return;
+    current.close();
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(bytes) == bytes.size() && file.commit()) {
+        qCDebug(lcProtocol, "Wrote file %s to disk!", "mac.cookie");
+        return;
+    }
+    file.cancelWriting();
+    QFile::remove(path);
+    qCWarning(lcProtocol, "Could not write mac.cookie: %s", qPrintable(file.errorString()));
+}
+
+} // namespace
+
+// ---- Device messages -------------------------------------------------------------
+
+quint32 CarilloDevice::SystemHandlers::handlePingMessage(carillo_message* frame, QString& error)
+{
+    if (frame->length != 0) {
+        error = QStringLiteral("Non-zero PING message");
+        return CARILLO_ERROR_INVALID_VALUE;
+    }
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED PING message!", frame));
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleGetHardwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+{
+    if (frame->length != 0) {
+        error = QString::asprintf("GET HARDWARE INFO message of unexpected length %d", int(frame->length));
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET HARDWARE INFO message!", frame));
+    const QString mac = hostMacText();
+    quint32 word0 = 0x10400000u;
+    quint32 word1 = 0;
+    if (mac.size() == 17) {
+        quint32 b[6];
+        for (int i = 0; i < 6; ++i)
+            b[i] = mac.midRef(3 * i, 2).toUInt(nullptr, 16) & 0xFFu;
+        word0 += (b[0] << 8) + b[1];
+        word1 = (b[2] << 24) + (b[3] << 16) + (b[4] << 8) + b[5];
+    }
+    dropEvent(c.connectMachine->hitWaypoint(CONNECT_HARD_INFO_ASKED, nullptr));
+    *reply = CarilloMessager::getHardwareInfoCarilloReply(word0, word1, frame->sequence);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleGetSoftwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+{
+    if (frame->length != 0) {
+        error = QString::asprintf("GET SOFTWARE INFO message of unexpected length %d", int(frame->length));
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET SOFTWARE INFO message!", frame));
+    const quint32 word0 =
+        0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(c.model)));
+    *reply = CarilloMessager::getSoftwareInfoCarilloReply(word0, 1, string2version(QString()), frame->sequence);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleConnectMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                            QString& note, CarilloMessage** reply)
+{
+    int slot = -1;
+    if (frame->length == 3) {
+        slot = int(frame->payload[2]);
+        WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED (wired OrvCS) CONNECT (slot %d) message!",
+                                     unsigned(frame->sequence), slot));
+    } else if (frame->length == 2) {
+        WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED CONNECT (%d) message!", unsigned(frame->sequence),
+                                     int(frame->payload[1])));
+    } else {
+        error = QString::asprintf("CONNECT message of unexpected length %d", int(frame->length));
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_CONNECT, frame->sequence);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleDisconnectMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+{
+    if (frame->length != 2) {
+        error = QString::asprintf("DISCONNECT message of unexpected length %d", int(frame->length));
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    // Carried out on the next tick, after the acknowledgement has gone out.
+    c.disconnectPending = true;
+    c.disconnectCode = frame->payload[1];
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED DISCONNECT (%d) message!", unsigned(frame->sequence),
+                                 int(c.disconnectCode)));
+    c.cleanUp();
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_DISCONNECT, frame->sequence);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                                QString& note, CarilloMessage** reply)
+{
+    if (frame->length != 2 && frame->length != 3)
+        return badLength(error, "LOCK CHANGES message of unexpected length %d", frame);
+    const quint32 level = frame->payload[1];
+    const quint32 timestamp = frame->length == 3 ? frame->payload[2] : 0u;
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED LOCK CHANGES (level %d) message!", unsigned(frame->sequence),
+                                 int(level)));
+    switch (level) {
+    case 1:
+        c.lockLevelFlags[0] = true;
+        dropEvent(c.pullMachine->hitWaypoint(PULL_LOCKED, nullptr));
+        break;
+    case 2:
+        c.lockLevelFlags[1] = true;
+        c.lockTimestamp = timestamp;
+        if (c.parameterMachine->isRunning())
+            forwardEvent(c.parameterMachine->hitWaypoint(PARAMETER_LOCKED, nullptr), next, note);
+        else if (c.writeMachine->isRunning())
+            forwardEvent(c.writeMachine->hitWaypoint(WRITE_LOCKED, nullptr), next, note);
+        else if (c.eraseMachine->isRunning())
+            forwardEvent(c.eraseMachine->hitWaypoint(ERASE_LOCKED, nullptr), next, note);
+        else if (c.device)
+            c.device->lockVolatileShowOperations();
+        break;
+    case 3:
+        c.lockLevelFlags[2] = true;
+        if (c.pushMachine->isRunning())
+            dropEvent(c.pushMachine->hitWaypoint(PUSH_LOCKED, nullptr));
+        else if (c.device)
+            c.device->lockAllShowOperations();
+        break;
+    case 4:
+        c.lockLevelFlags[3] = true;
+        // While connecting or pulling, the show is taken whole afterwards.
+        if (c.connectMachine->isRunning() || c.pullMachine->pulling)
+            break;
+        c.snapshotLockHeld = true;
+        dropEvent(c.storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
+        dropEvent(c.deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
+        dropEvent(c.nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
+        c.changesLocked = true;
+        if (c.device)
+            c.device->lockAllShowOperations();
+        break;
+    default:
+        break;
+    }
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_LOCK_CHANGES, frame->sequence);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                                  QString& note, CarilloMessage** reply)
+{
+    if (frame->length != 2)
+        return badLength(error, "UNLOCK CHANGES message of unexpected length %d", frame);
+    const quint32 level = frame->payload[1];
+    WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED UNLOCK CHANGES (level %d) message!",
+                                 unsigned(frame->sequence), int(level)));
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
+    if (StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
+        forwardEvent(event, next, note);
+        return 0;
+    }
+    switch (level) {
+    case 1:
+        dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED, nullptr));
+        c.lockLevelFlags[0] = false;
+        break;
+    case 2:
+        if (c.parameterMachine->isRunning())
+            forwardEvent(c.parameterMachine->hitWaypoint(PARAMETER_UNLOCKED, nullptr), next, note);
+        else if (c.writeMachine->isRunning())
+            forwardEvent(c.writeMachine->hitWaypoint(WRITE_UNLOCKED, nullptr), next, note);
+        else if (c.eraseMachine->isRunning())
+            forwardEvent(c.eraseMachine->hitWaypoint(ERASE_UNLOCKED, nullptr), next, note);
+        dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED_2, nullptr));
+        dropEvent(c.readMachine->hitWaypoint(READ_UNLOCKED, nullptr));
+        dropEvent(c.storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+        c.showChanged = true;
+        c.lockLevelFlags[0] = c.lockLevelFlags[1] = false;
+        break;
+    case 3:
+        forwardEvent(c.pushMachine->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
+        dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED_3, nullptr));
+        dropEvent(c.storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+        c.showChanged = true;
+        c.lockLevelFlags[0] = c.lockLevelFlags[2] = false;
+        break;
+    case 4:
+        if (c.snapshotLockHeld) {
+            // The lock stays until the show checksum reply has been compared.
+            c.changesLocked = false;
+            dropEvent(c.storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
+            dropEvent(c.deleteMachine->hitWaypoint(DELETE_UNLOCKED, nullptr));
+            dropEvent(c.nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
+            if (c.device && c.device->parameterModel()) {
+                delete *next;
+                *next = CarilloMessager::singleParameterGetCarilloMessage(
+                    quint32(c.device->parameterModel()->infoCrcId()), ORV_TARGET_INFO);
+                note = QStringLiteral("ENQUEUEing GET SHOW CRC message...");
+            }
+        }
+        dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED_4, nullptr));
+        c.showChanged = true;
+        c.lockLevelFlags[0] = c.lockLevelFlags[3] = false;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleSyncCurrentStateMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                                     QString& note, CarilloMessage** reply)
+{
+    if (frame->length > 1) {
+        error = QStringLiteral("Non-zero SYNC CURRENT STATE message");
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC CURRENT STATE message!", frame));
+    forwardEvent(c.kickstartSync(), next, note);
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_CURRENT_STATE, frame->sequence);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleSyncOkMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                           QString& note, CarilloMessage** reply)
+{
+    if (frame->length > 1) {
+        error = QStringLiteral("Non-zero SYNC OK message");
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC OK message!", frame));
+    c.syncCompare = false;
+    c.announceSyncing(false);
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_OK, frame->sequence);
+    StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
+    if (!event)
+        event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_OK, nullptr);
+    forwardEvent(event, next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleEnableTunnelMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+{
+    *Debugger::singleton() << QStringLiteral("GOT HERE - ENABLE TUNNEL!");
+    if (frame->length == 2) {
+        const int slot = int(frame->payload[1]);
+        WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED ENABLE TUNNEL (slot %d) message!",
+                                     unsigned(frame->sequence), slot));
+        dropEvent(c.connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, nullptr));
+    } else if (frame->length == 1) {
+        WIRE_LOG(sequenceText("#D%02X -> RECEIVED ENABLE TUNNEL (bare) message!", frame));
+    } else {
+        return badLength(error, "ENABLE TUNNEL message of unexpected length %d", frame);
+    }
+    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_ENABLE_TUNNEL, frame->sequence);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleGetMaxMsgWordsMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+                                                   QString& note, CarilloMessage** reply)
+{
+    if (frame->length > 1) {
+        error = QString::asprintf("GET MAX MESSAGE WORDS message of unexpected length %d", int(frame->length));
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET MAX MESSAGE WORDS message!", frame));
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
+    *reply = CarilloMessager::getMaxMsgWordsCarilloReply(CarilloMessager::applicationMaxMessageWords, frame->sequence);
+    return 0;
+}
+
+// ---- Replies ---------------------------------------------------------------------
+
+quint32 CarilloDevice::SystemHandlers::handlePingReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+{
+    Q_UNUSED(error)
+    WIRE_LOG(sequenceText(frame->length ? "#H%02X -> Non-zero PING reply RECEIVED!"
+                                          : "#H%02X -> ACK to PING RECEIVED!",
+                            frame));
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_PING_REPLY, nullptr), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleGetHardwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                                  QString& note)
+{
+    if (frame->length < 2)
+        return badLength(error, "GET HARDWARE INFO reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> ACK to GET HARDWARE INFO RECEIVED!", frame));
+    const quint32 word0 = frame->payload[0];
+    const quint32 word1 = frame->payload[1];
+    const quint32 hwBrand = word0 >> 28;
+    const quint32 hwModel = (word0 >> 16) & 0xFFFu;
+    c.macAddress = qint64((quint64(word0 & 0xFFFFu) << 32) | quint64(word1));
+    const QString macText = QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", (word0 >> 8) & 0xFFu, word0 & 0xFFu,
+                                              word1 >> 24, (word1 >> 16) & 0xFFu, (word1 >> 8) & 0xFFu,
+                                              word1 & 0xFFu);
+    // The field has room for brands this program does not know; those stay
+    // numbers and are never cast to the brand enum.
+    const bool knownBrand = hwBrand <= quint32(TolvanEnums::TOLVAN_BRAND_OSMER);
+    const QString unknown = QStringLiteral("Unknown");
+    c.hardInfo.insert(QStringLiteral("brand"), knownBrand ? stringForBrand(TolvanEnums::TOLVAN_brand(hwBrand)) : unknown);
+    c.hardInfo.insert(QStringLiteral("model"),
+                    knownBrand ? stringForModel(TolvanEnums::TOLVAN_brand(hwBrand), quint16(hwModel)) : unknown);
+    c.hardInfo.insert(QStringLiteral("mac"), macText);
+    writeMacCookie(macText);
+
+    const WaypointInput input = HardwareInfo { hwBrand, hwModel, c.macAddress };
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
+
+    const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
+    for (int i = 2; i + 1 < int(frame->length); i += 2)
+        c.hardInfo.insert(info->hcid2string(int(frame->payload[i])), QString::number(int(frame->payload[i + 1])));
+    emit c.got_hard_info(c.hardInfo);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleGetSoftwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                                  QString& note)
+{
+    if (frame->length < 2)
+        return badLength(error, "GET SOFTWARE INFO reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> ACK to GET SOFTWARE INFO RECEIVED!", frame));
+    const quint32 word0 = frame->payload[0];
+    const quint32 appId = frame->payload[1];
+    const quint32 version = frame->length > 2 ? frame->payload[2] : 0u;
+    c.fullAfterFast = appId == 1;
+
+    const auto m = TolvanEnums::CORVANE_model(c.model);
+    const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
+    c.softInfo.insert(QStringLiteral("carilloVersion"), QString::asprintf("0x%04hX", quint16(word0 >> 16)));
+    c.softInfo.insert(QStringLiteral("xmlVersion"), QString::asprintf("0x%04hX", quint16(word0 & 0xFFFFu)));
+    c.softInfo.insert(QStringLiteral("appName"), info->appStringForModel(m, int(appId)));
+    c.softInfo.insert(QStringLiteral("deviceVersion"), QString::asprintf("0x%08X", version));
+    SoftwareInfo software { word0 & 0xFFFFu, appId, version, {} };
+    for (int i = 3; i + 1 < int(frame->length); i += 2) {
+        const int id = int(frame->payload[i]);
+        const quint32 v = frame->payload[i + 1];
+        const QString name = info->componentStringForModel(m, id);
+        QString text;
+        if (info->isDanteComponentForModel(m, id)) {
+            text = name == QLatin1String("Dante build")
+                ? QString::asprintf("%d", int(v))
+                : QString::asprintf("%d.%d.%d", int(v >> 24), int((v >> 16) & 0xFFu), int(v & 0xFFFFu));
+        } else {
+            text = QString::asprintf("0x%08X", v);
+        }
+        c.softInfo.insert(name, text);
+        software.components.insert(id, v);
+    }
+    emit c.got_soft_info(c.softInfo);
+
+    if (appId != 1 && appId != 2) {
+        error = QString::asprintf("Invalid primary app ID (%d) in GET SOFTWARE INFO reply", int(appId));
+        return CARILLO_ERROR_INVALID_APP_ID;
+    }
+    dropEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr));
+    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr));
+    const WaypointInput input = software;
+    StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_SOFT_INFO, &input);
+    if (!event)
+        event = c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr);
+    if (!event)
+        event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr);
+    forwardEvent(event, next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleRebootReply(carillo_message* frame, QString& error)
+{
+    if (frame->length > 1)
+        return badLength(error, "REBOOT reply of unexpected length %d", frame);
+    if (frame->length == 1)
+        WIRE_LOG(QString::asprintf("#H%02X -> ACK to REBOOT (%d) RECEIVED!", unsigned(frame->sequence),
+                                     int(frame->payload[0])));
+    else
+        WIRE_LOG(sequenceText("#H%02X -> ACK to REBOOT RECEIVED!", frame));
+    dropEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
+    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
+    WIRE_LOG(QStringLiteral("Disconnecting after REBOOT acknowledged!"));
+    c.resetConnectionWithDelay(2000, 'e');
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleConnectReply(carillo_message* frame, QString& error)
+{
+    if (frame->length == 1) {
+        WIRE_LOG(sequenceText("#H%02X -> ACK to CONNECT received!", frame));
+        dropEvent(c.connectMachine->hitWaypoint(CONNECT_ACCEPTED, nullptr));
+        return 0;
+    }
+    if (frame->length != 9)
+        return badLength(error, "CONNECT reply of unexpected length %d", frame);
+
+    // The speaker's answer to a fast connect: where the box hangs.
+    const quint32* w = frame->payload;
+    const quint32 appId = w[2];
+    const qint32 angle = qint32(w[4]);
+    const quint8 size = quint8(w[5] & 0xFFu);
+    const quint8 index = quint8(w[6] & 0xFFu);
+    const quint32 above = w[7] & 0xFFFFFFu;
+    const quint32 below = w[8] & 0xFFFFFFu;
+    WIRE_LOG(sequenceText("#H%02X -> ACK to FAST CONNECT received!", frame));
+    c.speakerArray.changed = false;
+
+    if (c.fastConnectWanted) {
+        c.speakerArray.angle = angle;
+        c.speakerArray.array_size = size;
+        c.speakerArray.array_index = index;
+        c.speakerArray.array_id_above = above;
+        c.speakerArray.array_id_below = below;
+        c.fullAfterFast = appId == 1;
+        if (c.fullAfterFast) {
+            c.resetConnectionWithDelay(3300, 'f');
+        } else {
+            c.fastConnectWanted = false;
+            emit c.update_speaker(c.speakerArray);
+            c.closeConnection('F', false);
+        }
+        return 0;
+    }
+
+    // Later polls report changes of the array only; a new angle is kept
+    // without counting as one.
+    c.speakerArray.angle = angle;
+    auto change = [this](auto& field, auto value) {
+        if (field != value) {
+            field = value;
+            c.speakerArray.changed = true;
+        }
+    };
+    change(c.speakerArray.array_size, size);
+    change(c.speakerArray.array_index, index);
+    change(c.speakerArray.array_id_above, above);
+    change(c.speakerArray.array_id_below, below);
+    if (c.fullAfterFast) {
+        c.resetConnectionWithDelay(3300, 'f');
+    } else {
+        if (c.speakerArray.changed)
+            emit c.update_speaker(c.speakerArray);
+        c.resetConnectionWithDelay(c.keepAliveInterval, 'g');
+    }
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& error)
+{
+    if (frame->length != 1)
+        return badLength(error, "DISCONNECT reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
+    c.closeConnection('G', false);
+    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.model));
+
+    dropEvent(c.connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
+    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));
+    dropEvent(c.pullMachine->hitWaypoint(PULL_DISCONNECTED, nullptr));
+    dropEvent(c.pushMachine->hitWaypoint(PUSH_DISCONNECTED, nullptr));
+    dropEvent(c.readMachine->hitWaypoint(READ_DISCONNECTED, nullptr));
+    dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_DISCONNECTED, nullptr));
+    dropEvent(c.writeMachine->hitWaypoint(WRITE_DISCONNECTED, nullptr));
+    dropEvent(c.eraseMachine->hitWaypoint(ERASE_DISCONNECTED, nullptr));
+    c.crcReplyToggle = false;
+
+    if (c.snapshotLockHeld) {
+        c.snapshotLockHeld = false;
+        dropEvent(c.storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
+        dropEvent(c.deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
+        dropEvent(c.nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));
+        c.carilloDisconnectAlertWithMessage(QStringLiteral(
+            "An error occurred during the last Snapshot operation which has corrupted the local Show file.  "
+            "Please reconnect and resync."));
+    } else if (c.cleanUpPending) {
+        c.cleanUpPending = false;
+        // A refused FILE OPEN is the usual reason an operation had to stop.
+        if (!c.cleanUpNotice.isEmpty()) {
+            c.carilloDisconnectAlertWithMessage(c.cleanUpNotice);
+            c.cleanUpNotice.clear();
+        } else if (c.currentTransfer && c.currentTransfer->error != -1) {
+            c.carilloDisconnectAlertWithMessage(
+                QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because multiple "
+                               "Apps are trying to push or pull the current Show simultaneously.  Please "
+                               "reconnect and resync.")
+                    .arg(c.deviceModelName()));
+        } else {
+            c.carilloDisconnectAlertWithMessage(QStringLiteral(
+                "An unexpected and unrecoverable error occurred during execution of an app state machine.  Please "
+                "reconnect and resync."));
+        }
+    }
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleIdentifyReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                           QString& note)
+{
+    if (frame->length != 1)
+        return badLength(error, "IDENTIFY reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> ACK to IDENTIFY received!", frame));
+    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_IDENTIFIED, nullptr), next, note);
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleSyncCurrentStateReply(carillo_message* frame, QString& error)
+{
+    if (frame->length > 1) {
+        error = QStringLiteral("Non-zero SYNC CURRENT STATE reply");
+        return CARILLO_ERROR_BAD_LENGTH;
+    }
+    WIRE_LOG(sequenceText("#H%02X -> ACK to SYNC CURRENT STATE RECEIVED!", frame));
+    dropEvent(c.connectMachine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr));
+    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_STARTED, nullptr));
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleBeginUpdateReply(carillo_message* frame, QString& error)
+{
+    if (frame->length != 1)
+        return badLength(error, "BEGIN UPDATE reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> ACK to BEGIN UPDATE RECEIVED!", frame));
+    dropEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_UPDATE_BEGUN, nullptr));
+    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_UPDATE_BEGUN, nullptr));
+    return 0;
+}
+
+quint32 CarilloDevice::SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString& error, CarilloMessage** next,
+                                               QString& note)
+{
+    if (frame->length != 2 && frame->length != 3)
+        return badLength(error, "PROCESS FILES reply of unexpected length %d", frame);
+    const quint32 result = frame->payload[1];
+    const bool updating = c.whiteMachine->isRunning() || c.blackMachine->isRunning();
+    // Busy answers are asked again, spaced; a device that stays busy beyond
+    // the bound is given up with a notice.
+    auto askAgain = [&] {
+        if (c.processPoll->exhausted()) {
+            c.processPoll->reset();
+            if (c.currentTransfer)
+                c.currentTransfer->failed = true;
+            c.transferProblem(QStringLiteral("The %1 did not finish processing the files within %2 seconds.  Please "
+                                           "reconnect and resync.")
+                                .arg(c.deviceModelName())
+                                .arg(c.processPoll->limitMs() / 1000));
+            return;
+        }
+        forwardEvent(c.processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
+                                      QStringLiteral("ENQUEUEing PROCESS FILES message...")),
+                     next, note);
+    };
+
+    if (frame->length == 3) {
+        if (result != 2)
+            return badLength(error, "PROCESS FILES reply of unexpected length %d", frame);
+        const quint32 percent = frame->payload[2];
+        WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED PROCESS FILES reply; device indicates BUSY, %d%% complete!",
+                                     unsigned(frame->sequence), int(percent)));
+        if (updating)
+            ProgressBarController::singleton()->setProgress(double(float(percent) * 0.01f));
+        askAgain();
+        return 0;
+    }
+
+    switch (result) {
+    case 2:
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates BUSY, no estimate of "
+                                "percent complete available!",
+                                frame));
+        if (updating)
+            ProgressBarController::singleton()->setProgress(0.0);
+        askAgain();
+        return 0;
+    case 1: {
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates SUCCESS!", frame));
+        StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_FILES_PROCESSED, nullptr);
+        if (!event)
+            event = c.pushMachine->hitWaypoint(PUSH_PROCESSED, nullptr);
+        if (!event)
+            event = c.writeMachine->hitWaypoint(WRITE_PROCESSED, nullptr);
+        if (event) {
+            forwardEvent(event, next, note);
+            return 0;
+        }
+        event = c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_SUCCESS, nullptr);
+        if (!event)
+            event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_SUCCESS, nullptr);
+        if (event) {
+            ProgressBarController::singleton()->setDescription(
+                c.model == TolvanEnums::CORVANE_MODEL_JESSOP
+                    ? QStringLiteral("Jessop rebooting and firmware update completing.\nThis may take a while...")
+                    : QStringLiteral("Firmware update completed - rebooting.\nThis may take a while..."));
+            forwardEvent(event, next, note);
+        }
+        return 0;
+    }
+    case 0:
+        WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates FAILURE!", frame));
+        forwardEvent(c.pushMachine->hitWaypoint(PUSH_PROCESS_FAILED, nullptr), next, note);
+        dropEvent(c.writeMachine->hitWaypoint(WRITE_PROCESS_FAILED, nullptr));
+        dropEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_FAILURE, nullptr));
+        dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_FAILURE, nullptr));
+        return 0;
+    default:
+        error = QString::asprintf("PROCESS FILES reply with unknown result code %d", int(result));
+        return CARILLO_ERROR_UNHANDLED_CODE;
+    }
+}
+
+quint32 CarilloDevice::SystemHandlers::handleEnableTunnelReply(carillo_message* frame, QString& error)
+{
+    if (frame->length != 1)
+        return badLength(error, "ENABLE TUNNEL reply of unexpected length %d", frame);
+    WIRE_LOG(sequenceText("#H%02X -> ACK to ENABLE TUNNEL RECEIVED!", frame));
+    return 0;
+}

@@ -1,0 +1,15 @@
+# Runs each test program of PROGRAMS (a list) with the wire reference under
+# REFERENCE in force; fails when one of them fails.
+set(ENV{TESSARA_WIRE_REFERENCE} "${REFERENCE}")
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(_failed)
+foreach(_program IN LISTS PROGRAMS)
+    execute_process(COMMAND "${_program}" RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+    if(NOT _result EQUAL 0)
+        message("${_out}")
+        list(APPEND _failed "${_program}")
+    endif()
+endforeach()
+if(_failed)
+    message(FATAL_ERROR "frames differ from the wire reference in: ${_failed}")
+endif()
