@@ -10,8 +10,8 @@
 // Each push and pull is compared with its floors, counted from the frames
 // the simulated mixer saw in the same run: the wire floor (one tick per file
 // chunk) and the protocol floor (one tick per request, plus the library's
-// 200 ms wait before a push); "ticks" is the same ratio counted in the
-// timer's own ticks, which a loaded machine does not stretch.
+// 200 ms wait before a push). Answers to the mixer's own messages take a
+// tick each too; they are counted apart.
 //
 // deflate: the transfer archive of a 99-snapshot show packed at levels 1, 3,
 // 6 and 9: time, size and chunks against level 9.
@@ -202,14 +202,10 @@ void printRun(const char* name, const SyncRun& run, int tickMs)
     const double ms = double(run.ns) / 1e6;
     const double wire = run.wireFloorMs(tickMs);
     const double protocol = run.protocolFloorMs(tickMs);
-    // The timer's own ticks against the floor in ticks: free of the timer
-    // firing late on a loaded machine.
-    const double protocolTicks = run.requests + double(run.waitMs) / tickMs;
     std::printf("  %s %8.3f s  %d requests (%d chunks), %d replies, %d pings, %d ticks\n", name, ms / 1e3,
                 run.requests, run.chunks, run.replies, run.pings, run.ticks);
     std::printf("    wire floor     %7.0f ms  ratio %.2f\n", wire, wire > 0 ? ms / wire : 0.0);
-    std::printf("    protocol floor %7.0f ms  ratio %.2f (in ticks %.2f)\n", protocol, protocol > 0 ? ms / protocol : 0.0,
-                protocolTicks > 0 ? run.ticks / protocolTicks : 0.0);
+    std::printf("    protocol floor %7.0f ms  ratio %.2f\n", protocol, protocol > 0 ? ms / protocol : 0.0);
 }
 
 bool runPush(int tickMs, bool timeline, SyncRun& run, qint64& archiveBytes)
@@ -318,7 +314,7 @@ bool runPull(int tickMs, bool timeline, SyncRun& run)
 int benchSync(int tickMs, int runs, bool timeline)
 {
     ConnectMachine::setUrlOpener([](const QUrl&) {});
-    QVector<double> pushWire, pushProtocol, pushTicks, pullWire, pullProtocol, pullTicks, pushMs, pullMs;
+    QVector<double> pushWire, pushProtocol, pullWire, pullProtocol, pushMs, pullMs;
     qint64 archiveBytes = 0;
     for (int i = 0; i < runs; ++i) {
         SyncRun push;
@@ -338,18 +334,16 @@ int benchSync(int tickMs, int runs, bool timeline)
         pullMs << pullT;
         pushWire << pushT / push.wireFloorMs(tickMs);
         pushProtocol << pushT / push.protocolFloorMs(tickMs);
-        pushTicks << push.ticks / (push.requests + double(push.waitMs) / tickMs);
         pullWire << pullT / pull.wireFloorMs(tickMs);
         pullProtocol << pullT / pull.protocolFloorMs(tickMs);
-        pullTicks << pull.ticks / double(pull.requests);
         std::fflush(stdout);
     }
     std::printf("99-snapshot show on loopback, 1024 words, tick %d ms, archive %lld bytes; median of %d runs\n",
                 tickMs, static_cast<long long>(archiveBytes), runs);
-    std::printf("  push %8.3f s  wire %.2fx  protocol %.2fx  (ticks %.2fx)\n", median(pushMs) / 1e3, median(pushWire),
-                median(pushProtocol), median(pushTicks));
-    std::printf("  pull %8.3f s  wire %.2fx  protocol %.2fx  (ticks %.2fx)\n", median(pullMs) / 1e3, median(pullWire),
-                median(pullProtocol), median(pullTicks));
+    std::printf("  push %8.3f s  wire %.2fx  protocol %.2fx\n", median(pushMs) / 1e3, median(pushWire),
+                median(pushProtocol));
+    std::printf("  pull %8.3f s  wire %.2fx  protocol %.2fx\n", median(pullMs) / 1e3, median(pullWire),
+                median(pullProtocol));
     return 0;
 }
 
@@ -392,12 +386,17 @@ int benchDeflate(int tickMs, int runs)
                 int(files.size()), static_cast<long long>(rawBytes), runs);
     const double base = median(ms[9]);
     const qint64 baseChunks = (bytes[9] + chunkBytes - 1) / chunkBytes;
+    // The push packs while the library's 200 ms wait runs: only packing
+    // beyond the wait delays it, every chunk more does.
+    const auto beyondWait = [](double t) { return std::max(0.0, t - 200.0); };
+    std::printf("  net vs level 9: packing in the push's path / packing overlapped with the 200 ms wait\n");
     for (int level : levels) {
         const qint64 chunks = (bytes[level] + chunkBytes - 1) / chunkBytes;
         const double t = median(ms[level]);
-        std::printf("  level %d: %7.1f ms (%.2fx level 9)  %7lld bytes  %lld chunks  net vs level 9 %+7.1f ms\n",
+        const double wire = double(chunks - baseChunks) * tickMs;
+        std::printf("  level %d: %7.1f ms (%.2fx level 9)  %7lld bytes  %lld chunks  net %+7.1f ms / %+7.1f ms\n",
                     level, t, t / base, static_cast<long long>(bytes[level]), static_cast<long long>(chunks),
-                    (t - base) + double(chunks - baseChunks) * tickMs);
+                    (t - base) + wire, beyondWait(t) - beyondWait(base) + wire);
     }
     ShowDeviceLocator::uninstall();
     return 0;
