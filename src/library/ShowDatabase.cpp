@@ -409,10 +409,11 @@ Show* ShowDatabase::defaultShowForDevice(OrvDevice* device)
         if (Show* show = showWithCrc(m_defaultCrcs[family]))
             return show;
     }
+    // createNewShow writes the index when it adds the show; a show the
+    // library already has changes nothing.
     Show* show = createNewShow(model, parameters, false);
     if (!show)
         return nullptr;
-    saveMetaFile();
     m_defaultCrcs[family] = show->getCrc();
     return show;
 }
