@@ -24,6 +24,7 @@ Item {
         Repeater {
             model: group.count
             delegate: StandardButton {
+                objectName: "groupButton_" + group.buttonNames[index]
                 readonly property bool edge: index === 0 || index === group.count - 1
                 width: group.width
                 height: group.count > 0 ? (group.height + group.radius * (group.count - 1)) / group.count : 0

@@ -242,6 +242,35 @@ QtObject {
     readonly property color recordingListText: "#AFB0AB"
     readonly property color recordDot: "#E02020"
     readonly property color playTriangle: "#3DBE29"
+    readonly property color recordingTitle: ink                      // the columns' titles and labels
+    readonly property color recordingDisplay: "#000000"              // the track display panel
+    readonly property color recordingDisplayBorder: "#3A3C40"
+    readonly property color recordingNameRecording: "#FF2A1A"        // the track name while recording
+    readonly property color recordingSliderHandle: "#D6D6D6"         // position handle
+    readonly property color recordingSliderHandleRecording: "#83847C"
+    readonly property color recordingTransportBar: "#C4C5C0"         // the transport buttons' bar
+    readonly property color recordingTransportBorder: "#1E1F22"
+    readonly property color recordingTransportDivider: "#A4A59F"
+    readonly property color recordingSongName: "#000000"             // a song row's name and details
+    readonly property color recordingSongDetail: "#3A3C40"
+    readonly property color recordingSongInvalid: "#C8102E"          // a song that cannot be played
+    readonly property color recordingRowDivider: "#83847C"
+    readonly property color recordingRowEdit: "#D0202A"              // the circle that opens a row's menu
+    readonly property color recordingRowDelete: "#D0202A"
+    readonly property color recordingRowRename: "#2F6FD0"
+    readonly property color recordingRowActionText: "#FFFFFF"
+    readonly property color recordingStatusReady: greenButton        // the drive's state: ready or playing
+    readonly property color recordingStatusRecording: redButton
+    readonly property color recordingStatusOther: "#5A5C62"          // busy, ejected, error, ...
+    readonly property int recordingEdge: 16                          // page margin, selector to top
+    readonly property int recordingColumnGap: 32                     // selector to columns, page margins of the wired page
+    readonly property int recordingListEndGap: 16                    // song list to the column's lower edge
+    readonly property int recordingCentreGap: 54                     // drive buttons to "Channel Input"
+    readonly property int recordingRowHeight: 36                     // a song row
+    readonly property int recordingTransportHeight: 26
+    readonly property int recordingDisplayHeight: 90
+    readonly property int recordingTimeFont: 12
+    readonly property int durationRowReveal: 150 * animationScale    // a song row sliding open
     // (area: recording — add new recording colours above this line)
 
     // ---- Setup, devices and network ----

@@ -63,6 +63,7 @@
 #include "SkerryDeviceInfo.h"
 #include "Snapshot.h"
 #include "SnapshotListModel.h"
+#include "SongListModel.h"
 #include "SpeakerManager.h"
 #include "StripMeter.h"
 #include "TSAPP.h"
@@ -161,6 +162,8 @@ void registerTypes()
     qRegisterMetaType<QAbstractItemModel*>("QAbstractItemModel*");
     // The libraries' slots take a preset type; QML passes a number.
     qRegisterMetaType<Preset::PresetType>("Preset::PresetType");
+    // The rows of a player's song list on the recording page.
+    qmlRegisterType<SongListModel>("SongListModel", 1, 0, "SongListModel");
 
     qRegisterMetaType<NetworkInfo>("NetworkInfo");
 }

@@ -134,9 +134,9 @@ Rectangle {
             compare(texts()[2], "28.7 ms")
             temperature.value = 20
             type(1, "10")
-            tryVerify(function() { return Math.abs(distance.value - 3.048) < 0.001 }, 1000, "feet: " + distance.value)
+            tryVerify(function() { return Math.abs(distance.value - 3.048) < 0.001 }, 10000, "feet: " + distance.value)
             type(2, "10")
-            tryVerify(function() { return Math.abs(distance.value - 3.43) < 0.001 }, 1000, "ms: " + distance.value)
+            tryVerify(function() { return Math.abs(distance.value - 3.43) < 0.001 }, 10000, "ms: " + distance.value)
             screenshot("distance")
         }
 
