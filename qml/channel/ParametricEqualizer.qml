@@ -187,7 +187,8 @@ Image {
                 y: centreY - height / 2
                 z: editor.stackOrder.indexOf(index)
                 smooth: true
-                mipmap: true
+                // Drawn no larger than a selected handle.
+                sourceSize: Qt.size(editor.handleSize * 1.8, editor.handleSize * 1.8)
                 source: "qrc:/images/peq_icons/eq_slider_" + (index === 0 ? "hpf" : index === 5 ? "lpf" : index)
                         + (selected ? "_gng" : enabledBand ? "_default" : "_disabled") + ".png"
             }

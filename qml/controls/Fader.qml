@@ -155,8 +155,9 @@ Item {
             width: parent.width * (fader.dragging ? 1.4 : 1)
             height: parent.height * (fader.dragging ? 1.4 : 1)
             source: fader.enabled ? "qrc:/images/fader_icons/fader_cap.png" : "qrc:/images/fader_icons/fader_cap_ghost.png"
+            // At the size of a dragged cap, the largest it is drawn.
+            sourceSize: Qt.size(parent.width * 1.4, parent.height * 1.4)
             smooth: true
-            mipmap: true
         }
         Rectangle {
             visible: fader.dragging

@@ -37,10 +37,9 @@ Item {
         width: Math.min(button.width, button.height) * button.imageScale
         height: width
         source: button.imageSource
-        sourceSize: Qt.size(64, 64)
+        sourceSize: Qt.size(width, height)
         fillMode: Image.PreserveAspectFit
         smooth: true
-        mipmap: true
     }
 
     MouseArea {

@@ -42,7 +42,7 @@ Item {
         anchors.fill: parent
         source: "qrc:/images/slider_icons/" + (knob.vertical ? "vertical_slider_cap" : "horizontal_slider_cap")
                 + (knob.enlarged ? "_enlarged" : "") + ".png"
+        sourceSize: Qt.size(width, height)
         smooth: true
-        mipmap: true
     }
 }

@@ -80,10 +80,9 @@ Item {
                     width: 128
                     height: 128
                     source: area.device ? _orvdeviceinfo.imageLargeGrey(area.device.model) : ""
-                    sourceSize: Qt.size(256, 256)
+                    sourceSize: Qt.size(width, height)
                     fillMode: Image.PreserveAspectFit
                     smooth: true
-                    mipmap: true
                 }
                 Text {
                     objectName: "currentMixerName"

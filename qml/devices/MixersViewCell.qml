@@ -32,11 +32,10 @@ StandardButton {
         width: cell.width - 20
         height: cell.height * 0.56
         source: cell.imageSource
-        sourceSize: Qt.size(240, 240)
+        sourceSize: Qt.size(width, height)
         fillMode: Image.PreserveAspectFit
         opacity: cell.imageOpacity
         smooth: true
-        mipmap: true
     }
     Text {
         objectName: "cellText"

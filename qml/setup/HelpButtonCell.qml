@@ -20,9 +20,8 @@ StandardButton {
         width: cell.height * 0.58
         height: width
         source: cell.imageName === "" ? "" : "qrc:/images/" + cell.imageName + (cell.isPressed ? "_pressed" : "") + ".jpg"
-        sourceSize: Qt.size(128, 128)
+        sourceSize: Qt.size(width, height)
         smooth: true
-        mipmap: true
     }
     Text {
         anchors.bottom: parent.bottom

@@ -49,6 +49,16 @@ Item {
         }
     }
 
+    // The window builds the dialog after its first frame: a dialog the
+    // program raised before then shows at once.
+    Component.onCompleted: {
+        if (isShown) {
+            visible = true
+            bounce = 1
+            plain = 1
+        }
+    }
+
     function handleHide() {
         callback = null
         visible = false

@@ -48,6 +48,22 @@ public:
         return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
     }
 
+    // What the window builds once its first frame (the splash) is on screen
+    // (shell/WindowContent.qml): the frame, the popovers and alerts, and the
+    // context that holds their ids. Null until it is built.
+    QQuickItem* content() const
+    {
+        QQuickWindow* w = window();
+        QObject* loader = w ? w->findChild<QObject*>(QStringLiteral("content")) : nullptr;
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
+    // Waits for the content and gives it.
+    QQuickItem* waitForContent(int timeoutMs = 10000) const
+    {
+        QQuickItem* item = nullptr;
+        return QTest::qWaitFor([&] { return (item = content()) != nullptr; }, timeoutMs) ? item : nullptr;
+    }
+
     // The first item of that name under root (the window's content when
     // none), visible ones first.
     QQuickItem* find(const QString& name, QQuickItem* root = nullptr, bool visibleOnly = true) const

@@ -104,14 +104,19 @@ private:
     {
         QQmlEngine* engine = m_harness->application->engine();
         QQmlComponent component(engine, QUrl::fromLocalFile(QStringLiteral(TESSARA_TEST_QML_DIR "/") + file));
-        QObject* object = component.create(qmlContext(window()));
+        // In the context of the window's content, where the views live and
+        // find the popovers and the dialog by id.
+        QQuickItem* content = gui.waitForContent();
+        if (!content)
+            return nullptr;
+        QObject* object = component.create(qmlContext(content));
         if (!object) {
             qWarning() << component.errors();
             return nullptr;
         }
         auto* item = qobject_cast<QQuickItem*>(object);
-        item->setParentItem(window()->contentItem());
-        item->setSize(window()->contentItem()->size());
+        item->setParentItem(content);
+        item->setSize(content->size());
         item->setZ(50);  // above the frame, below the popovers and the dialog
         QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
         if (!GuiDriver::waitAtRest(item))

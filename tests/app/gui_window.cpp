@@ -141,29 +141,35 @@ private:
         return item ? item->property("text").toString() : QStringLiteral("<missing>");
     }
 
-    // Runs an expression in the window's context, as a view would.
+    // Runs an expression in the context of the window's content, as a view
+    // would.
     QVariant eval(const QString& expression)
     {
-        QQmlExpression e(qmlContext(gui.window()), gui.window(), expression);
+        QQuickItem* content = gui.waitForContent();
+        QQmlExpression e(qmlContext(content), content, expression);
         const QVariant value = e.evaluate();
         if (e.hasError())
             qWarning("%s", qPrintable(e.error().toString()));
         return value;
     }
 
-    // A control made in the window's own context, as every view makes it.
+    // A control made in the context of the window's content, as every view
+    // makes it.
     QQuickItem* makeControl(const QByteArray& qml)
     {
+        QQuickItem* content = gui.waitForContent();
+        if (!content)
+            return nullptr;
         QQmlComponent component(m_harness->application->engine());
         component.setData("import QtQuick 2.15\n" + QmlTestSupport::moduleImports() + qml,
                           QUrl(QStringLiteral("qrc:/qml/ControlUnderTest.qml")));
-        QObject* object = component.create(qmlContext(gui.window()));
+        QObject* object = component.create(qmlContext(content));
         if (!object) {
             qWarning("%s", qPrintable(component.errorString()));
             return nullptr;
         }
         auto* item = qobject_cast<QQuickItem*>(object);
-        item->setParentItem(gui.window()->contentItem());
+        item->setParentItem(content);
         item->setZ(5000);
         return item;
     }

@@ -145,7 +145,9 @@ private slots:
         // The main window's own import call, as its file dialog makes it.
         QVERIFY(run("_importExportPresenter.setType(ImportExportPresenter.Shows, true); return true").toBool());
         // The window's import dialog, accepted with that file: it hands over
-        // the URL, which the presenter decodes once.
+        // the URL, which the presenter decodes once. The window builds its
+        // dialogs once its first frame is on screen.
+        QTRY_VERIFY_WITH_TIMEOUT(w->property("mainLoaded").toBool(), 30000);
         QObject* dialog = nullptr;
         for (QQuickItem* item : w->findChildren<QQuickItem*>()) {
             if (item->inherits("QQuickLoader")
