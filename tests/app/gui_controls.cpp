@@ -513,7 +513,7 @@ private slots:
 
         rta->setRtaEnabled(true, channel);
         QTRY_VERIFY(editor->property("analyserOn").toBool());
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 1u, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 1u, TestTimeout::bound());
         QVERIFY(gui.find(QStringLiteral("analyserBar0"), editor));
         QVERIFY(gui.find(QStringLiteral("analyserBar30"), editor));
 
@@ -529,7 +529,7 @@ private slots:
 
         // The console switches the analyser off.
         simulator->consoleSetParameter(enable->getTarget(), enable->getPid(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->property("analyserOn").toBool(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->property("analyserOn").toBool(), TestTimeout::bound());
         QTRY_VERIFY(!gui.find(QStringLiteral("eqSpectrogram"), editor));
         QCOMPARE(rta->spectroCount(), 0);
         QVERIFY(!rta->isTimerRunning());
@@ -765,7 +765,7 @@ private slots:
         QTRY_VERIFY(!alert->isVisible());
         QCOMPARE(sent.count(), 1);
         QCOMPARE(mixer->name(), kept);
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->userName(), kept, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->userName(), kept, TestTimeout::bound());
     }
 
     // A request the connection refuses is told in the window, over it but
@@ -779,7 +779,7 @@ private slots:
         QVERIFY(!notice->isVisible());
         // A snapshot the mixer cannot have.
         emit mixer->trigger_load_snapshot(QNotification { { QStringLiteral("snapid"), 100 } });
-        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());
         QQuickItem* text = gui.find(QStringLiteral("noticeText"));
         QVERIFY(text);
         QCOMPARE(text->property("text").toString(), QStringLiteral("Snapshot 100 is out of range."));
@@ -790,7 +790,7 @@ private slots:
         PressCounter below(gui.window()->contentItem());
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, gui.centreOf(panel));
         QCOMPARE(below.presses, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), TestTimeout::bound());
     }
 
     void cleanupTestCase()

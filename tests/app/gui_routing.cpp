@@ -8,6 +8,7 @@
 // without its digits ever reaching the settings store. Screenshots of each
 // state go under the build folder.
 
+#include "TestTimeout.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 
 } // namespace
 
@@ -88,7 +88,18 @@ private:
     }
     void waitUntilMixerHolds(const Parameter* p)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
+    }
+    // Everything sent before now has reached the mixer: the connection sends
+    // in order, so a mute toggled now and back arrives after it.
+    void waitUntilWireDrained()
+    {
+        Parameter* marker = channels()->input(15)->muteParameter();
+        const bool was = marker->getValue().toBool();
+        marker->setValue(!was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(marker);
+        marker->setValue(was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(marker);
     }
     // Drags with the mouse from one item's centre to another's.
     void drag(QQuickItem* from, QQuickItem* to)
@@ -99,7 +110,7 @@ private:
         for (int i = 1; i <= 8; ++i)
             QTest::mouseMove(window(), a + (b - a) * i / 8);
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, b);
-        QTest::qWait(20);
+        QVERIFY(GuiDriver::waitFrame(window()));
     }
     void tapCode(const QString& code)
     {
@@ -114,8 +125,7 @@ private:
             QVERIFY(tabs);
             QVERIFY(gui.click(QStringLiteral("groupButton_Access Limits"), tabs));
         }
-        QVERIFY(gui.waitFor(QStringLiteral("accessLimitsView")));
-        GuiDriver::settle(500);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("accessLimitsView"))));
     }
 
 private slots:
@@ -125,7 +135,7 @@ private slots:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
 
         SimulatedMixer::Config config;
         config.model = 12;
@@ -142,11 +152,10 @@ private slots:
         mixers->addConnectedMixerFromDetected(device);
         mixer = qobject_cast<OrvDevice*>(device);
         QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
         QTRY_COMPARE(MixerManager::singleton()->getCurrentDevice(), static_cast<Device*>(mixer));
-        QVERIFY(strip(QStringLiteral("1")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
     }
 
     // A strip's routing box opens the routing page; "B" writes the A/B
@@ -157,14 +166,13 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("routingButton"), strip(QStringLiteral("1"))));
         QQuickItem* page = gui.waitFor(QStringLiteral("routingView"));
         QVERIFY(page);
-        QVERIFY(gui.waitFor(QStringLiteral("inputRoutingView"), page));
-        GuiDriver::settle(500);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("inputRoutingView"), page)));
         gui.screenshot(QStringLiteral("routing-01-input-page"));
 
         Parameter* select = input->inputRoutingABSelectParameter();
         QVERIFY(select);
         waitUntilMixerHolds(select);
-        QTest::qWait(300);
+        waitUntilWireDrained();
         int start = simulator->frameCount();
         QVERIFY(gui.click(QStringLiteral("sourceB"), page));
         waitUntilMixerHolds(select);
@@ -172,7 +180,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("sourceA"), page));
         waitUntilMixerHolds(select);
         QCOMPARE(simulator->parameter(select->getTarget(), select->getPid()), 1u);
-        QTest::qWait(300);
+        waitUntilWireDrained();
         QCOMPARE(setsCarrying(select, start), 2);
         QCOMPARE(stateSets(start, select).size(), 2);
 
@@ -182,7 +190,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("assign_1_Sub2"), page));
         QCOMPARE(sub->getValue().toBool(), !before);
         waitUntilMixerHolds(sub);
-        QTest::qWait(300);
+        waitUntilWireDrained();
         QCOMPARE(stateSets(start, sub).size(), 1);
         QVERIFY(carries(stateSets(start, sub).first(), sub));
         gui.screenshot(QStringLiteral("routing-02-assigned"));
@@ -195,10 +203,10 @@ private slots:
         start = simulator->frameCount();
         QVERIFY(gui.click(QStringLiteral("assign_3_VCA1"), reverse));
         waitUntilMixerHolds(vcaAssign);
-        QTest::qWait(300);
+        waitUntilWireDrained();
         QCOMPARE(stateSets(start, vcaAssign).size(), 1);
         QVERIFY(carries(stateSets(start, vcaAssign).first(), vcaAssign));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(reverse));
         gui.screenshot(QStringLiteral("routing-03-vca-page"));
         QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
         QVERIFY(gui.waitFor(QStringLiteral("mixerView")));
@@ -209,12 +217,10 @@ private slots:
     void quickAssignNamesAStrip()
     {
         QVERIFY(gui.click(QStringLiteral("nameBox"), strip(QStringLiteral("2"))));
-        QVERIFY(gui.waitFor(QStringLiteral("channelPopover")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitShown(gui.waitFor(QStringLiteral("channelPopover"))));
         QVERIFY(gui.click(QStringLiteral("quickAssignCell")));
         QQuickItem* panel = gui.waitFor(QStringLiteral("quickAssignView"));
-        QVERIFY(panel);
-        GuiDriver::settle(1200);
+        QVERIFY(GuiDriver::waitAtRest(panel));
         gui.screenshot(QStringLiteral("routing-04-quick-assign"));
 
         Parameter* name = channels()->input(1)->nameParameter();
@@ -223,7 +229,7 @@ private slots:
         QCOMPARE(kick->property("quickAssignValue").toString(), QStringLiteral("Kick"));
         drag(kick, gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("2"))));
         QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"), TestTimeout::bound());
 
         // A colour tile on the next strip.
         QVERIFY(gui.click(QStringLiteral("groupButton_Colors"), panel));
@@ -233,7 +239,7 @@ private slots:
         drag(colour, gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("3"))));
         QCOMPARE(colourIndex->getValue().toInt(), 4);
         waitUntilMixerHolds(colourIndex);
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitFrame(window()));
         gui.screenshot(QStringLiteral("routing-05-quick-assigned"));
         QVERIFY(gui.click(QStringLiteral("quickAssignClose"), panel));
         QTRY_VERIFY(!gui.find(QStringLiteral("quickAssignView")));
@@ -244,11 +250,10 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("muteSectionArea")));
         QVERIFY(gui.click(QStringLiteral("muteSelectorAssign")));
         QQuickItem* view = gui.waitFor(QStringLiteral("muteGroupAssignView"));
-        QVERIFY(view);
-        GuiDriver::settle(1200);
+        QVERIFY(GuiDriver::waitAtRest(view));
         Parameter* name = channels()->muteGroup(0)->nameParameter();
         gui.typeInto(gui.waitFor(QStringLiteral("groupNameField"), view), QStringLiteral("Drums"));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Drums"), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Drums"), TestTimeout::bound());
 
         Parameter* assign = channels()->input(3)->muteGroupAssignParameter(0);
         const bool before = assign->getValue().toBool();
@@ -256,12 +261,12 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("assign_4_MG1"), view));
         QCOMPARE(assign->getValue().toBool(), !before);
         waitUntilMixerHolds(assign);
-        QTest::qWait(300);
+        waitUntilWireDrained();
         QCOMPARE(stateSets(start, assign).size(), 1);
         QVERIFY(carries(stateSets(start, assign).first(), assign));
         gui.screenshot(QStringLiteral("routing-06-mute-group"));
         QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));
-        GuiDriver::settle(900);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("muteGroup")));
         // The selection column shows the new name.
         QQuickItem* cell = gui.waitFor(QStringLiteral("muteCell1"));
         QVERIFY(cell);
@@ -273,15 +278,14 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("viewSectionArea")));
         QVERIFY(gui.click(QStringLiteral("viewSelectorAssign")));
         QQuickItem* view = gui.waitFor(QStringLiteral("viewGroupAssignView"));
-        QVERIFY(view);
-        GuiDriver::settle(1200);
+        QVERIFY(GuiDriver::waitAtRest(view));
         QVERIFY(gui.click(QStringLiteral("groupButton_View B"), view));
         Parameter* name = channels()->viewGroup(1)->nameParameter();
         gui.typeInto(gui.waitFor(QStringLiteral("groupNameField"), view), QStringLiteral("Band"));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Band"), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Band"), TestTimeout::bound());
         gui.screenshot(QStringLiteral("routing-07-view-group"));
         QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));
-        GuiDriver::settle(900);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("viewGroup")));
     }
 
     // "Clear Solo" turns off every solo on the mixer.
@@ -296,8 +300,7 @@ private slots:
         waitUntilMixerHolds(auxSolo);
         QVERIFY(gui.click(QStringLiteral("qapButton")));
         QQuickItem* clear = gui.waitFor(QStringLiteral("clearSoloButton"));
-        QVERIFY(clear);
-        GuiDriver::settle(900);
+        QVERIFY(GuiDriver::waitAtRest(clear));
         QVERIFY(clear->property("selected").toBool());
         gui.screenshot(QStringLiteral("routing-08-quick-access"));
         QVERIFY(gui.click(clear));
@@ -307,7 +310,7 @@ private slots:
         QCOMPARE(simulator->parameter(auxSolo->getTarget(), auxSolo->getPid()), 0u);
         QTRY_VERIFY(!clear->property("selected").toBool());
         QVERIFY(gui.click(QStringLiteral("qapButton")));
-        GuiDriver::settle(900);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("clearSoloButton")), TestTimeout::bound());
     }
 
     // Each limit, toggled in the limits view, hides what it names and
@@ -360,7 +363,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("limit_Aux 2")));
         QVERIFY(limits()->aux(1)->enabled());
         QVERIFY(gui.click(QStringLiteral("setupButton")));
-        GuiDriver::settle(900);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("setup")));
         QVERIFY(gui.click(QStringLiteral("routingButton"), strip(QStringLiteral("1"))));
         QQuickItem* page = gui.waitFor(QStringLiteral("routingView"));
         QVERIFY(page);
@@ -378,14 +381,13 @@ private slots:
     {
         openAccessLimits();
         QVERIFY(gui.click(QStringLiteral("accessLimitsLockButton")));
-        QVERIFY(gui.waitFor(QStringLiteral("passcodeView")));
-        GuiDriver::settle(700);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("passcodeView"))));
         gui.screenshot(QStringLiteral("routing-10-passcode"));
         tapCode(QStringLiteral("7395"));
         QTRY_COMPARE(gui.find(QStringLiteral("passcodeView"))->property("entry").toString(), QString());
         tapCode(QStringLiteral("7395"));
         QTRY_VERIFY(limits()->isLocked());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("passcodeView")), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("passcodeView")), TestTimeout::bound());
 
         QQuickItem* toggle = gui.waitFor(QStringLiteral("limit_Aux 1"));
         QVERIFY(toggle);
@@ -393,7 +395,7 @@ private slots:
         QVERIFY(!gui.find(QStringLiteral("accessLimitsMenuButton"))->isEnabled());
         gui.click(toggle);
         QVERIFY(!limits()->aux(0)->enabled());
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitFrame(window()));
         gui.screenshot(QStringLiteral("routing-11-locked"));
 
         QSettings* store = limits()->store();
@@ -408,24 +410,24 @@ private slots:
         // A wrong passcode from the keyboard, then the right one.
         QVERIFY(gui.click(QStringLiteral("accessLimitsLockButton")));
         QQuickItem* entry = gui.waitFor(QStringLiteral("passcodeView"));
-        QVERIFY(entry);
-        GuiDriver::settle(700);
+        QVERIFY(GuiDriver::waitAtRest(entry));
         for (const Qt::Key key : { Qt::Key_7, Qt::Key_3, Qt::Key_9, Qt::Key_4 })
             QTest::keyClick(window(), key);
         QTRY_COMPARE(entry->property("errorCount").toInt(), 1);
         QVERIFY(limits()->isLocked());
         tapCode(QStringLiteral("7395"));
         QTRY_VERIFY(!limits()->isLocked());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("passcodeView")), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("passcodeView")), TestTimeout::bound());
         QTRY_VERIFY(gui.find(QStringLiteral("limit_Aux 1"))->isEnabled());
         QVERIFY(gui.click(QStringLiteral("setupButton")));
-        GuiDriver::settle(900);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("setup")));
     }
 
     void cleanupTestCase()
     {
         MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        GuiDriver::settle(500);
+        // Shut down once the released connection is closed.
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
     }
 };
 

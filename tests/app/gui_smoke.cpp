@@ -8,6 +8,7 @@
 // is opened without an edit here. Any warning fails the row that caused it;
 // each state is a screenshot under the build folder.
 
+#include "TestTimeout.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 constexpr int hollins = 12;
 
 // Messages of the surroundings, not of the program: no DNS-SD daemon, no
@@ -229,10 +229,10 @@ private:
         mixers->addDetectedMixerFromRecord(record);
         QVERIFY(!mixers->getDetectedDevices().isEmpty());
         mixers->addConnectedMixerFromDetected(mixers->getDetectedDevices().last());
-        QTRY_VERIFY_WITH_TIMEOUT(current()->isOnline() && !current()->isSyncing(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(current()->isOnline() && !current()->isSyncing(), TestTimeout::bound());
         QTRY_VERIFY_WITH_TIMEOUT(
             mixerConnectionSettled(qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()), 2000),
-            boundMs);
+            TestTimeout::bound());
         QCOMPARE(int(current()->model()), hollins);
     }
 
@@ -360,8 +360,8 @@ private slots:
         recording = std::make_unique<StartupHarness::Recording>();
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY_WITH_TIMEOUT(window()->property("mainLoaded").toBool(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->property("mainLoaded").toBool(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
         views = registryRows();
         QVERIFY(views.size() >= 10);
         popoverIds = mainPopoverIds();
@@ -427,17 +427,17 @@ private slots:
             root()->setCurrentSlideover(RootPresenter::SLIDEOVER_TYPE(view.slideover));
             QQuickItem* panel = nullptr;
             QTRY_VERIFY2_WITH_TIMEOUT((panel = gui.find(view.kind + QStringLiteral("Slideover"))) != nullptr,
-                                      qPrintable(view.kind), boundMs);
+                                      qPrintable(view.kind), TestTimeout::bound());
             QQuickItem* content = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((content = gui.find(QStringLiteral("slideoverContent"), panel))
                                          && content->property("item").value<QObject*>(),
-                                     boundMs);
+                                     TestTimeout::bound());
             shown = panel;
         } else {
             root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
             root()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW(view.primaryView));
             QTRY_VERIFY2_WITH_TIMEOUT((shown = loaderShowing(view.document)) != nullptr, qPrintable(view.document),
-                                      boundMs);
+                                      TestTimeout::bound());
         }
         shoot(tag);
         expectNoWarnings(tag);
@@ -460,7 +460,7 @@ private slots:
         QTRY_VERIFY(current()->isDummy());
         // Shut down only once the released connection is gone.
         if (simulator)
-            QVERIFY(simulator->waitForNoClient(boundMs));
+            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
         expectNoWarnings(QStringLiteral("the end"));
         recording.reset();
     }
