@@ -17,8 +17,8 @@ AssignChannelButton {
     property real unitWidth: 76
     property real gap: Theme.spacingSmall
 
-    readonly property var shown: showsChannel ? channel : masterChannel
-    readonly property bool named: shown !== null && shown.explicitUserName !== ""
+    readonly property var shownChannel: showsChannel ? channel : masterChannel
+    readonly property bool named: shownChannel !== null && shownChannel.explicitUserName !== ""
     readonly property bool wide: showsChannel && channel !== null && channel.isLinked
 
     objectName: "assign_" + (channel ? channel.unlinkedShortName() : "") + "_" + (masterChannel ? masterChannel.unlinkedShortName() : "")
@@ -30,11 +30,11 @@ AssignChannelButton {
     height: gButtonHeight + Theme.spacingSmall
     textScale: 0.6
     text: {
-        if (!shown)
+        if (!shownChannel)
             return ""
         if (!showsChannel)
-            return shown.isLinked ? shown.unlinkedShortName() : shown.shortName
-        return shown.name
+            return shownChannel.isLinked ? shownChannel.unlinkedShortName() : shownChannel.shortName
+        return shownChannel.name
     }
 
     function colourOf(master) {

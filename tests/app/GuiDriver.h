@@ -177,7 +177,7 @@ public:
             if (!item->isVisible())
                 return nullptr;
             const QVariant shown = item->property("shown");
-            if (shown.isValid() && !shown.toBool())
+            if (shown.userType() == QMetaType::Bool && !shown.toBool())
                 return item;
             for (QQuickItem* child : item->childItems()) {
                 if (QQuickItem* found = walk(child))

@@ -70,11 +70,12 @@ private:
     }
     // The SETs of the mixer's state (the snapshot table the channels live
     // in); the controller follow mode may send the view it shows besides.
+    // The drain marker's own SETs are not counted.
     QList<SimFrame> stateSets(int start, const Parameter* like) const
     {
         QList<SimFrame> list;
         for (const SimFrame& f : sets(start)) {
-            if (int((f.word(1) >> 8) & 0xFF) == like->getTarget())
+            if (int((f.word(1) >> 8) & 0xFF) == like->getTarget() && !carries(f, drainMarker()))
                 list << f;
         }
         return list;
@@ -92,9 +93,10 @@ private:
     }
     // Everything sent before now has reached the mixer: the connection sends
     // in order, so a mute toggled now and back arrives after it.
+    Parameter* drainMarker() const { return channels()->input(15)->muteParameter(); }
     void waitUntilWireDrained()
     {
-        Parameter* marker = channels()->input(15)->muteParameter();
+        Parameter* marker = drainMarker();
         const bool was = marker->getValue().toBool();
         marker->setValue(!was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         waitUntilMixerHolds(marker);
@@ -104,6 +106,7 @@ private:
     // Drags with the mouse from one item's centre to another's.
     void drag(QQuickItem* from, QQuickItem* to)
     {
+        QVERIFY(GuiDriver::waitAtRest(from) && GuiDriver::waitAtRest(to));
         const QPoint a = gui.centreOf(from);
         const QPoint b = gui.centreOf(to);
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, a);

@@ -3,8 +3,9 @@
 // connected as a found mixer is: the primary views and slide-overs of the
 // view registry in the tablet style, its desktop views in the desktop style,
 // the pages of every tab group inside them (a button group whose objectName
-// ends in "Tabs"), and the popovers and alerts main.qml holds by id. The rows
-// come from the registry and from main.qml itself, so a view that lands later
+// ends in "Tabs"), and the popovers and alerts the window's content holds by
+// id. The rows come from the registry and from that document itself, so a view
+// that lands later
 // is opened without an edit here. Any warning fails the row that caused it;
 // each state is a screenshot under the build folder.
 
@@ -91,7 +92,8 @@ private:
     // An expression in the window's context, as a view would write it.
     QVariant eval(const QString& expression)
     {
-        QQmlExpression e(qmlContext(window()), window(), expression);
+        QQuickItem* content = gui.waitForContent();
+        QQmlExpression e(qmlContext(content), content, expression);
         const QVariant value = e.evaluate();
         if (e.hasError())
             qWarning("%s: %s", qPrintable(expression), qPrintable(e.error().toString()));
@@ -117,11 +119,12 @@ private:
         return rows;
     }
 
-    // The ids main.qml gives its popovers and alerts: the objects of its
-    // section of them that are items of the window itself.
+    // The ids the window's content gives its popovers and alerts: the
+    // objects of its section of them that are its own items.
     QStringList mainPopoverIds()
     {
-        QFile file(QStringLiteral(":/qml/main.qml"));
+        QQuickItem* content = gui.waitForContent();
+        QFile file(QStringLiteral(":/qml/shell/WindowContent.qml"));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         const QString text = QString::fromUtf8(file.readAll());
@@ -134,7 +137,7 @@ private:
         for (auto it = id.globalMatch(text.mid(start, end - start)); it.hasNext();) {
             const QString name = it.next().captured(1);
             auto* item = qobject_cast<QQuickItem*>(eval(name).value<QObject*>());
-            if (item && item->parentItem() == window()->contentItem())
+            if (item && item->parentItem() == content)
                 ids << name;
         }
         return ids;
@@ -282,7 +285,7 @@ private:
         return item && item->isVisible() && item->opacity() > 0;
     }
 
-    // Opens one of main.qml's popovers and alerts as the program does, and
+    // Opens one of the window content's popovers and alerts as the program does, and
     // closes it again.
     void openAndClose(const QString& id, const QString& tag)
     {

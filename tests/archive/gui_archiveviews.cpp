@@ -168,7 +168,8 @@ private:
     // "Import/Export" entry.
     bool openPresetPage(int type)
     {
-        QQmlExpression open(qmlContext(window()), window(),
+        QQuickItem* content = m_gui->waitForContent();
+        QQmlExpression open(qmlContext(content), content,
                             QStringLiteral("presetPopover.openForChannel(_mixers.currentDevice.channelModel.input(0), %1,"
                                            " navigationBar)")
                                 .arg(type));

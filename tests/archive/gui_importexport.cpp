@@ -41,7 +41,8 @@ private:
     // The window's import file dialog (desktop systems only).
     QObject* importDialog() const
     {
-        QQmlExpression item(qmlContext(window()), window(), QStringLiteral("importFileDialog.item"));
+        QQuickItem* content = GuiDriver(engine()).waitForContent();
+        QQmlExpression item(qmlContext(content), content, QStringLiteral("importFileDialog.item"));
         return item.evaluate().value<QObject*>();
     }
 

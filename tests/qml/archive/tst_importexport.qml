@@ -82,6 +82,23 @@ WindowValues {
         function idle() { tryVerify(function () { return _archiveTest.idle() }, 30000, "import done") }
         function popoverOpen() {
             tryVerify(function () { return importExportPopover.visible && importExportPopover.opacity === 1 }, 3000)
+            // Its rows are laid out at the next frame: wait until they stay put.
+            var row = findChild(mainWindow, "importExportRow0")
+            var last = ""
+            tryVerify(function () {
+                var now = row ? JSON.stringify(row.mapToItem(null, 0, 0)) : "none"
+                var same = now === last
+                last = now
+                return same
+            }, 3000, "rows in place")
+        }
+        // Clicked until it takes the focus: the popover's rows are still
+        // settling into place when it has faded in.
+        function focusField(field) {
+            tryVerify(function () {
+                mouseClick(field)
+                return field.activeFocus
+            }, 3000, field.objectName + " focused")
         }
         function countText() { return child("importExportCount").text }
         function tick(index) { return child("importExportTick" + index) }
@@ -146,7 +163,7 @@ WindowValues {
             compare(countText(), "1 Show Selected")
             // Typing a separator does nothing.
             var field = child("importExportNameField")
-            mouseClick(field)
+            focusField(field)
             keyClick(Qt.Key_End)
             keyClick("/")
             compare(field.text, data.expected)
@@ -283,7 +300,7 @@ WindowValues {
             click("showsExportCell")
             popoverOpen()
             var field = child("importExportDescriptionField")
-            mouseClick(field)
+            focusField(field)
             keyClick(Qt.Key_A, Qt.ControlModifier)
             for (var c of "Both shows")
                 keyClick(c)
