@@ -402,6 +402,21 @@ QtObject {
     readonly property color passcodeKeyPressed: "#5A5C62"
     readonly property color passcodeKeyBorder: "#3A3C40"
     readonly property int passcodeKeySize: 76
+    // The Wi-Fi assistant: an invalid field's frame and label and the text
+    // saying why, the keys of its confirmation pages, the detected networks.
+    readonly property color fieldError: "red"
+    readonly property color confirmKey: "#5A5A5A"
+    readonly property color networkListFrame: "#8C8C8C"
+    readonly property color networkRow: "#EEEEEE"          // rows alternate between these two
+    readonly property color networkRowAlternate: "#DDEBF7"
+    readonly property color networkRowPressed: "#C8C8C8"
+    // A page fades out, the panel takes the next page's size during the
+    // pause (this many ms a pixel, at most durationAssistantResize), the
+    // next page fades in.
+    readonly property int durationAssistantFade: 200 * animationScale
+    readonly property int durationAssistantPause: 240 * animationScale
+    readonly property int durationAssistantResize: 200 * animationScale
+    readonly property real assistantResizePerPixel: 5 * animationScale
     // (area: setup — add new setup colours above this line)
 
     // ---- Channel colours (the mixer's palette) ----
