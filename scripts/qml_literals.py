@@ -7,7 +7,13 @@ the behaviours that do not follow Theme.animationsEnabled.
 
 A literal colour is a quoted "#rrggbb" or colour name, or Qt.rgba/hsla with
 numbers. A literal size is one of the size properties whose value holds a
-number other than 0 or 1 and no Theme name. A line that carries the comment
+number other than 0 or 1 and no Theme name; a number that multiplies or
+divides the item's own geometry (its height, width, a size, a unit or a
+cell: `box.height * 0.7`, `radius: height / 4`) is a proportion, not a size.
+A `property string` the document declares holds a name, not a colour, where
+it is declared and where it is set. A behaviour follows the theme when its
+block names Theme.animationsEnabled or a property of the document bound to
+it. A line that carries the comment
 "fixed:" keeps a number a view is built to (or a text that only looks
 like a colour) and is counted apart.
 """
@@ -29,6 +35,11 @@ SIZE_PROPERTY = re.compile(
     r'(?:anchors\.)?(?:margins|leftMargin|rightMargin|topMargin|bottomMargin|horizontalCenterOffset|'
     r'verticalCenterOffset)|border\.width|[a-zA-Z]*(?:Margin|Margins|Spacing|Radius|Duration|FontSize))\s*:\s*(.+)$')
 NUMBER = re.compile(r'(?<![\w.])(\d+(?:\.\d+)?)(?![\w.])')
+# What a proportion is taken of, and the numbers that scale or divide it.
+GEOMETRY = re.compile(r'\b(?:height|width|unit|cell|\w*(?:Height|Width|Size))\b')
+PROPORTION = re.compile(r'(?<![\w.])\d+(?:\.\d+)?\s*\*|[*/]\s*\d+(?:\.\d+)?(?![\w.])')
+STRING_PROPERTY = re.compile(r'\bproperty\s+string\s+(\w+)')
+TIED_PROPERTY = re.compile(r'\bproperty\s+bool\s+(\w+)\s*:.*\banimationsEnabled\b')
 BEHAVIOUR = re.compile(r'\b(Behavior on \w+|SpringAnimation|SmoothedAnimation)\b')
 
 
@@ -56,9 +67,25 @@ def strip_comment(line):
     return ''.join(out)
 
 
+def behaviour_block(lines, i):
+    # The behaviour's own lines: up to its closing brace, at most four.
+    block, depth = [], 0
+    for line in lines[i:i + 4]:
+        code = strip_comment(line)
+        block.append(code)
+        depth += code.count('{') - code.count('}')
+        if depth <= 0:
+            break
+    return ' '.join(block)
+
+
 def scan(path):
     found = []
     lines = open(path, encoding='utf-8').read().split('\n')
+    names = {m.group(1) for line in lines for m in STRING_PROPERTY.finditer(strip_comment(line))}
+    set_name = re.compile(r'\b(?:property\s+string\s+)?(?:%s)\s*:\s*"[a-z]+"' % '|'.join(names)) if names else None
+    tied = ['animationsEnabled'] + [m.group(1) for line in lines for m in TIED_PROPERTY.finditer(strip_comment(line))]
+    follows = re.compile(r'\benabled\s*:.*\b(?:%s)\b' % '|'.join(tied))
     for n, raw in enumerate(lines, 1):
         code = strip_comment(raw)
         if not code.strip():
@@ -67,7 +94,7 @@ def scan(path):
         for m in HEX.finditer(code):
             found.append((n, 'colour', m.group(0), rule, raw.strip()))
         for m in NAMED.finditer(code):
-            if m.group(1) in COLOUR_NAMES:
+            if m.group(1) in COLOUR_NAMES and not (set_name and set_name.search(code)):
                 found.append((n, 'colour', m.group(0), rule, raw.strip()))
         for m in FUNC.finditer(code):
             found.append((n, 'colour', m.group(0), rule, raw.strip()))
@@ -75,14 +102,16 @@ def scan(path):
         if m and 'Theme.' not in m.group(2):
             # Halves (centring, round ends) are geometry, not sizes.
             value = re.sub(r'/\s*2(?![\d.])', '', m.group(2))
+            if GEOMETRY.search(value):
+                value = PROPORTION.sub(' ', value)
             numbers = [x for x in NUMBER.findall(value) if float(x) not in (0.0, 1.0)]
             if numbers:
                 found.append((n, 'size', m.group(1) + ': ' + m.group(2).strip(), rule, raw.strip()))
         if BEHAVIOUR.search(code):
-            block = ' '.join(lines[n - 1:n + 3])
-            if 'Behavior on' in code and 'animationsEnabled' not in block:
+            block = behaviour_block(lines, n - 1)
+            if 'Behavior on' in code and not follows.search(block):
                 found.append((n, 'behaviour', code.strip(), rule, raw.strip()))
-            if ('SpringAnimation' in code or 'SmoothedAnimation' in code) and 'animationsEnabled' not in ' '.join(lines[max(0, n - 4):n + 1]):
+            if ('SpringAnimation' in code or 'SmoothedAnimation' in code) and not follows.search(' '.join(lines[max(0, n - 4):n + 1])):
                 found.append((n, 'behaviour', code.strip(), rule, raw.strip()))
     return found
 

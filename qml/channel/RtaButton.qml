@@ -12,7 +12,7 @@ Row {
     readonly property var rta: _mixers.currentDevice ? _mixers.currentDevice.rtaManager : null
     readonly property bool on: rta ? rta.rtaEnabled : false
 
-    spacing: -gButtonHeight / 6
+    spacing: -gButtonHeight * Theme.buttonCornerFraction  // the buttons overlap by a corner
     height: gButtonHeight
 
     function toggle() {

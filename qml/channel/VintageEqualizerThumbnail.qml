@@ -24,7 +24,7 @@ Rectangle {
         enabled: false
         opacity: thumbnail.eqOn ? 1 : 0.45
         Repeater {
-            model: [{ band: 0, colour: "red" }, { band: 1, colour: "green" }, { band: 3, colour: "blue" }]
+            model: [{ band: 0, colour: "red" }, { band: 1, colour: "green" }, { band: 3, colour: "blue" }]  // fixed: the knobs' collar pictures, not colours
             delegate: VintageEqKnob {
                 objectName: "vintageThumbnailKnob" + modelData.band
                 width: parent.knobSize

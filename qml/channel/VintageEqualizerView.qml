@@ -78,7 +78,7 @@ Rectangle {
             color: Theme.vintageLabel
             font.pixelSize: Theme.fontLarge
             font.bold: true
-            font.letterSpacing: 2
+            font.letterSpacing: Theme.vintageTitleLetterSpacing
         }
         VintageEqKnob {
             id: knob
@@ -136,7 +136,7 @@ Rectangle {
                 color: Theme.vintageLabel
                 font.pixelSize: Theme.fontLarge
                 font.bold: true
-                font.letterSpacing: 2
+                font.letterSpacing: Theme.vintageTitleLetterSpacing
             }
             Item { width: 1; height: page.knobSize + Theme.fontNormal + 3 * Theme.spacingSmall }
             StandardButton {

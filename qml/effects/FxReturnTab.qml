@@ -19,7 +19,7 @@ Rectangle {
 
     implicitWidth: 150
     implicitHeight: 52
-    radius: gButtonHeight / 6
+    radius: gButtonHeight * Theme.buttonCornerFraction
     color: selected ? fxReturn.colour : (mouse.pressed ? Theme.buttonPressed : Theme.buttonFace)
     border.width: Theme.borderNormal
     border.color: Theme.black
@@ -38,7 +38,7 @@ Rectangle {
     }
     Column {
         anchors.centerIn: parent
-        anchors.verticalCenterOffset: tab.selected ? 0 : -2
+        anchors.verticalCenterOffset: tab.selected ? 0 : -Theme.fxTabLabelLift
         width: parent.width - 2 * Theme.spacingNormal
         Text {
             objectName: "fxTabLabel"

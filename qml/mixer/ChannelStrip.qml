@@ -180,7 +180,7 @@ Rectangle {
         Column {
             id: processing
             width: parent.width
-            spacing: 3
+            spacing: Theme.stripInset
             visible: !showPhoneUI && !(strip.oneRowProcessing && strip.isMatrixInputStrip)
 
             ChannelStripRoutingButton {
@@ -276,7 +276,7 @@ Rectangle {
             // The box colour as a tint, so the fader and labels stay legible
             // on any colour; a band at the top in the colour itself.
             color: Qt.tint(Theme.stripBox, Theme.withAlpha(strip.boxColour, 0.3))
-            border.width: strip.isSelected ? 3 : 0
+            border.width: strip.isSelected ? Theme.stripSelectedBorder : 0
             border.color: Theme.stripSelectedFrame
             Rectangle {
                 x: 3
@@ -293,7 +293,7 @@ Rectangle {
                 x: 5
                 y: 5
                 width: parent.width - 10
-                spacing: 2
+                spacing: Theme.spacingTiny
                 Repeater {
                     model: reductionOnTop.visible ? [strip.channel.gateReductionMeterParameter(), strip.channel.compReductionMeterParameter()] : []
                     StripMeter {
@@ -310,8 +310,8 @@ Rectangle {
             Item {
                 id: faderRow
                 anchors.fill: parent
-                anchors.margins: 5
-                anchors.topMargin: reductionOnTop.visible ? 20 : 6
+                anchors.margins: Theme.stripFaderInset
+                anchors.topMargin: reductionOnTop.visible ? Theme.stripFaderTopUnderMeters : Theme.stripFaderTop
 
                 Fader {
                     id: fader
@@ -328,9 +328,9 @@ Rectangle {
                 Row {
                     id: meters
                     anchors.left: fader.right
-                    anchors.leftMargin: 3
+                    anchors.leftMargin: Theme.stripInset
                     height: parent.height
-                    spacing: 2
+                    spacing: Theme.spacingTiny
                     visible: strip.channel !== null
                     readonly property var leftParameter: !strip.channel ? null
                                                          : strip.stereoMeters ? strip.channel.leftChannel().meterParameter()
@@ -362,10 +362,10 @@ Rectangle {
                     objectName: "assignmentLabels"
                     visible: !showPhoneUI && strip.channel !== null
                     anchors.left: meters.right
-                    anchors.leftMargin: 4
+                    anchors.leftMargin: Theme.spacingSmall
                     anchors.right: parent.right
                     height: parent.height
-                    spacing: 2
+                    spacing: Theme.spacingTiny
                     readonly property int columnsThatFit: Math.floor((width + spacing) / (16 + spacing))
                     readonly property var columns: {
                         var list = []
@@ -390,7 +390,7 @@ Rectangle {
                         model: assignments.visible ? assignments.columns.slice(0, Math.max(0, assignments.columnsThatFit)) : []
                         Column {
                             readonly property string kind: modelData.kind
-                            spacing: 2
+                            spacing: Theme.spacingTiny
                             Repeater {
                                 model: modelData.count
                                 AssignmentLabel {
@@ -487,8 +487,8 @@ Rectangle {
                 objectName: "stripName"
                 visible: !nameBox.showsPicture
                 anchors.fill: parent
-                anchors.margins: 3
-                anchors.topMargin: 12
+                anchors.margins: Theme.stripInset
+                anchors.topMargin: Theme.stripNameTop
                 text: !strip.channel ? "" : strip.isMatrixInputStrip ? strip.channel.matrixName : strip.channel.name
                 color: Theme.stripNameText
                 font.pixelSize: Theme.fontMedium

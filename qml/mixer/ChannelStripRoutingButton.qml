@@ -48,7 +48,7 @@ Rectangle {
         objectName: "phantomMark"
         visible: box.trimParameter !== null && box.phantomParameter !== null && box.phantomParameter.value === true
         anchors.right: abMarks.left
-        anchors.rightMargin: 3
+        anchors.rightMargin: Theme.stripInset
         y: 2
         height: parent.height * 0.55
         text: "48v"
@@ -61,7 +61,7 @@ Rectangle {
         id: abMarks
         visible: box.trimParameter !== null && box.hasAbSource && box.selectParameter !== null
         anchors.right: parent.right
-        anchors.rightMargin: 3
+        anchors.rightMargin: Theme.stripInset
         anchors.verticalCenter: parent.verticalCenter
         spacing: 1
         Repeater {
@@ -71,7 +71,7 @@ Rectangle {
                 objectName: "sourceMark" + modelData[0]
                 width: 12
                 height: (box.height - 8) / 2
-                radius: 2
+                radius: Theme.sourceMarkRadius
                 color: lit ? (modelData[1] ? Theme.sourceA : Theme.sourceB) : Theme.transparent
                 border.width: Theme.borderThin
                 border.color: lit ? color : Theme.stripBoxMuted
@@ -93,7 +93,7 @@ Rectangle {
         width: parent.width - 34
         height: 5
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 4
+        anchors.bottomMargin: Theme.spacingSmall
         readonly property real zero: {
             trim.taper
             return trim.positionOfValue(0)
@@ -104,7 +104,7 @@ Rectangle {
             x: parent.width * Math.min(at, parent.zero)
             width: Math.max(1, parent.width * Math.abs(at - parent.zero))
             height: parent.height
-            radius: 2
+            radius: Theme.radiusFill
             color: Theme.stripTrimBar
         }
         Rectangle { x: parent.width * parent.zero; width: 1; height: parent.height; color: Theme.stripBoxText }

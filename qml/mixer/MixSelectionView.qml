@@ -73,7 +73,7 @@ Rectangle {
         color: lit ? litColor : Theme.selectionCell
         Text {
             anchors.fill: parent
-            anchors.margins: 2
+            anchors.margins: Theme.spacingTiny
             text: parent.text
             color: parent.lit ? _tolvanUtils.optimumTextColor(parent.litColor) : Theme.selectionCellText
             font.pixelSize: Theme.fontSmall
@@ -92,7 +92,7 @@ Rectangle {
         id: sections
         y: 4
         width: parent.width
-        spacing: 6
+        spacing: Theme.selectionSectionSpacing
 
         // ---- Mute groups ----
         Item {
@@ -104,7 +104,7 @@ Rectangle {
             Column {
                 id: muteColumn
                 width: parent.width
-                spacing: 2
+                spacing: Theme.spacingTiny
                 Header { text: "MUTE" }
                 Repeater {
                     model: column.showsMute ? column.muteCount : 0
@@ -139,7 +139,7 @@ Rectangle {
             Column {
                 id: mixColumn
                 width: parent.width
-                spacing: 2
+                spacing: Theme.spacingTiny
                 Header { text: "MIX" }
                 Rectangle {
                     objectName: "mixCell"
@@ -202,7 +202,7 @@ Rectangle {
             Column {
                 id: viewColumn
                 width: parent.width
-                spacing: 2
+                spacing: Theme.spacingTiny
                 Header { text: "VIEW" }
                 Cell {
                     objectName: "viewCellAll"
@@ -248,7 +248,7 @@ Rectangle {
             Column {
                 id: mastersColumn
                 width: parent.width
-                spacing: 2
+                spacing: Theme.spacingTiny
                 Header { text: "MASTERS" }
                 Repeater {
                     model: column.showsMasters ? column.masterKinds : []
@@ -279,10 +279,10 @@ Rectangle {
     // The mixer this is, with its connection state.
     Column {
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 6
+        anchors.bottomMargin: Theme.selectionSectionSpacing
         x: 2
         width: parent.width - 4
-        spacing: 3
+        spacing: Theme.stripInset
         Text {
             objectName: "currentDeviceName"
             width: parent.width

@@ -43,7 +43,7 @@ Rectangle {
         color: strip.colour
         Text {
             anchors.fill: parent
-            anchors.margins: 2
+            anchors.margins: Theme.spacingTiny
             text: strip.channel ? strip.channel.name : ""
             color: _tolvanUtils.optimumTextColor(strip.colour)
             font.pixelSize: Theme.fontSmall
@@ -58,9 +58,9 @@ Rectangle {
     Row {
         id: buttons
         anchors.top: nameBar.bottom
-        anchors.topMargin: 2
+        anchors.topMargin: Theme.spacingTiny
         x: 2
-        spacing: 2
+        spacing: Theme.spacingTiny
         MuteButton {
             width: (strip.width - 6) / 2
             height: 20
@@ -80,7 +80,7 @@ Rectangle {
     Column {
         id: reduction
         anchors.top: buttons.bottom
-        anchors.topMargin: 2
+        anchors.topMargin: Theme.spacingTiny
         x: 3
         width: parent.width - 6
         spacing: 1
@@ -99,9 +99,9 @@ Rectangle {
     }
     Item {
         anchors.top: reduction.visible ? reduction.bottom : buttons.bottom
-        anchors.topMargin: 4
+        anchors.topMargin: Theme.spacingSmall
         anchors.bottom: mixButton.visible ? mixButton.top : parent.bottom
-        anchors.bottomMargin: 3
+        anchors.bottomMargin: Theme.stripInset
         width: parent.width
         Row {
             id: meters
@@ -129,7 +129,7 @@ Rectangle {
         Fader {
             id: fader
             anchors.left: meters.right
-            anchors.leftMargin: 2
+            anchors.leftMargin: Theme.spacingTiny
             width: Math.min(26, strip.width - meters.width - 10)
             height: parent.height
             faderChannel: strip.channel
@@ -143,7 +143,7 @@ Rectangle {
         objectName: "overviewMixButton"
         visible: strip.hasMixButton
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 2
+        anchors.bottomMargin: Theme.spacingTiny
         x: 2
         width: parent.width - 4
         height: 20

@@ -111,7 +111,7 @@ Rectangle {
         id: muteGroupsComponent
         Column {
             objectName: "overviewMuteGroups"
-            spacing: 2
+            spacing: Theme.spacingTiny
             padding: 2
             Repeater {
                 model: view.channelModel.numberOfMuteGroups()

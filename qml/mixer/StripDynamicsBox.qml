@@ -26,13 +26,13 @@ Rectangle {
     Column {
         visible: !box.isVca && !box.isFx
         anchors.fill: parent
-        anchors.margins: 4
-        spacing: 3
+        anchors.margins: Theme.spacingSmall
+        spacing: Theme.stripInset
         Repeater {
             model: [["G", box.channel && !box.isVca && !box.isFx ? box.channel.gateReductionMeterParameter() : null],
                     ["C", box.channel && !box.isVca && !box.isFx ? box.channel.compReductionMeterParameter() : null]]
             Row {
-                spacing: 3
+                spacing: Theme.stripInset
                 height: (box.height - 11) / 2
                 Text {
                     width: 8

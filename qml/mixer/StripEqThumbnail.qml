@@ -29,14 +29,14 @@ Rectangle {
 
     Loader {
         anchors.fill: parent
-        anchors.margins: 2
+        anchors.margins: Theme.spacingTiny
         active: thumbnail.hasGeq
         sourceComponent: GraphicEqualizerThumbnail { channel: thumbnail.channel }
     }
     EqualizerWidget {
         objectName: "eqCurveThumbnail"
         anchors.fill: parent
-        anchors.margins: 2
+        anchors.margins: Theme.spacingTiny
         visible: !thumbnail.hasGeq && !thumbnail.vintage
         channel: visible ? thumbnail.channel : null
         isChannelStrip: true
@@ -47,7 +47,7 @@ Rectangle {
         objectName: "vintageThumbnail"
         visible: !thumbnail.hasGeq && thumbnail.vintage
         anchors.centerIn: parent
-        spacing: 4
+        spacing: Theme.spacingSmall
         opacity: thumbnail.eqOn ? 1 : 0.45
         Repeater {
             model: thumbnail.visible && thumbnail.vintage && thumbnail.channel ? 4 : 0

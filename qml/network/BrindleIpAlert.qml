@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import controls 1.0
+import theme 1.0
 
 // A page-by-page assistant for the network settings of a mixer with Wi-Fi:
 // access point, external router or Wi-Fi client. Input is validated here;
@@ -12,8 +13,8 @@ Alert {
     popoverHeight: 300
     property int widthDuration: 0
     property int heightDuration: 0
-    Behavior on popoverWidth { NumberAnimation { duration: alert.widthDuration } }
-    Behavior on popoverHeight { NumberAnimation { duration: alert.heightDuration } }
+    Behavior on popoverWidth { enabled: Theme.animationsEnabled; NumberAnimation { duration: alert.widthDuration } }
+    Behavior on popoverHeight { enabled: Theme.animationsEnabled; NumberAnimation { duration: alert.heightDuration } }
 
     Loader {
         id: content
@@ -36,24 +37,24 @@ Alert {
 
     component Heading: Text {
         width: parent ? parent.width : 300
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontTitle
         font.bold: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
     }
     component Explanation: Text {
         width: parent ? parent.width : 300
-        font.pixelSize: 14
-        color: "#333333"
+        font.pixelSize: Theme.fontMedium
+        color: Theme.detailText
         wrapMode: Text.WordWrap
     }
     component FieldLabel: Text {
-        font.pixelSize: 12
-        color: "#333333"
+        font.pixelSize: Theme.fontNormal
+        color: Theme.detailText
     }
     component ErrorText: Text {
-        font.pixelSize: 12
-        color: "red"
+        font.pixelSize: Theme.fontNormal
+        color: Theme.fieldError
         visible: text !== ""
     }
     component ApplyRefusedText: ErrorText {
@@ -66,8 +67,8 @@ Alert {
         property alias value: v.text
         width: parent ? parent.width : 300
         height: 22
-        Text { id: k; width: parent.width * 0.45; font.pixelSize: 12; font.bold: true; color: "#5A5A5A"; anchors.verticalCenter: parent.verticalCenter }
-        Text { id: v; x: parent.width * 0.45; width: parent.width * 0.55; font.pixelSize: 14; elide: Text.ElideRight; anchors.verticalCenter: parent.verticalCenter }
+        Text { id: k; width: parent.width * 0.45; font.pixelSize: Theme.fontNormal; font.bold: true; color: Theme.confirmKey; anchors.verticalCenter: parent.verticalCenter }
+        Text { id: v; x: parent.width * 0.45; width: parent.width * 0.55; font.pixelSize: Theme.fontMedium; elide: Text.ElideRight; anchors.verticalCenter: parent.verticalCenter }
     }
     component ButtonPair: Row {
         property alias leftText: l.text
@@ -78,11 +79,11 @@ Alert {
         signal leftClicked()
         signal rightClicked()
         width: parent ? parent.width : 300
-        spacing: 10
-        StandardButton { id: l; width: (parent.width - 10) / 2; textScale: 0.75; onClicked: parent.leftClicked() }
+        spacing: Theme.spacingRow
+        StandardButton { id: l; width: (parent.width - parent.spacing) / 2; textScale: 0.75; onClicked: parent.leftClicked() }
         StandardButton {
             id: r
-            width: (parent.width - 10) / 2
+            width: (parent.width - parent.spacing) / 2
             textScale: 0.75
             selected: true
             enabled: parent.rightEnabled
@@ -162,11 +163,14 @@ Alert {
                 else
                     applyRefused = true
             }
+            function resizeDuration(change) {
+                return Math.min(Theme.durationAssistantResize, Theme.assistantResizePerPixel * Math.abs(change))
+            }
             function fitPanel(item, animated) {
-                var w = item.naturalWidth + 32
-                var h = item.implicitHeight + 32
-                alert.widthDuration = animated ? Math.min(200, 5 * Math.abs(w - alert.popoverWidth)) : 0
-                alert.heightDuration = animated ? Math.min(200, 5 * Math.abs(h - alert.popoverHeight)) : 0
+                var w = item.naturalWidth + 2 * Theme.panelPadding
+                var h = item.implicitHeight + 2 * Theme.panelPadding
+                alert.widthDuration = animated ? resizeDuration(w - alert.popoverWidth) : 0
+                alert.heightDuration = animated ? resizeDuration(h - alert.popoverHeight) : 0
                 alert.popoverWidth = w
                 alert.popoverHeight = h
             }
@@ -177,7 +181,7 @@ Alert {
 
             SequentialAnimation {
                 id: change
-                NumberAnimation { target: flow; property: "pageOpacity"; to: 0; duration: 200 }
+                NumberAnimation { target: flow; property: "pageOpacity"; to: 0; duration: Theme.durationAssistantFade }
                 ScriptAction {
                     script: {
                         // The new page comes in unseen and is laid out before
@@ -187,8 +191,8 @@ Alert {
                         flow.fitPanel(flow.currentItem, true)
                     }
                 }
-                PauseAnimation { duration: 240 }
-                NumberAnimation { target: flow; property: "pageOpacity"; to: 1; duration: 200 }
+                PauseAnimation { duration: Theme.durationAssistantPause }
+                NumberAnimation { target: flow; property: "pageOpacity"; to: 1; duration: Theme.durationAssistantFade }
                 ScriptAction { script: flow.currentItem.shownFully() }
             }
             // A page whose height changes while shown resizes the panel.
@@ -197,8 +201,8 @@ Alert {
                 function onImplicitHeightChanged() {
                     if (change.running)
                         return
-                    alert.heightDuration = 300
-                    alert.popoverHeight = flow.currentItem.implicitHeight + 32
+                    alert.heightDuration = Theme.durationNormal
+                    alert.popoverHeight = flow.currentItem.implicitHeight + 2 * Theme.panelPadding
                 }
             }
 
@@ -206,10 +210,10 @@ Alert {
                 property real naturalWidth: 300
                 property string name: ""
                 signal shownFully()
-                x: 16
-                y: 16
+                x: Theme.panelPadding
+                y: Theme.panelPadding
                 width: naturalWidth
-                spacing: 10
+                spacing: Theme.spacingRow
                 visible: flow.page === name
                 opacity: flow.pageOpacity
             }
@@ -238,13 +242,13 @@ Alert {
                 name: "accessPoint"
                 naturalWidth: 340
                 Heading { text: "Access Point Configuration" }
-                FieldLabel { text: "SSID (Network Name)"; color: flow.ssidError === "" ? "#333333" : "red" }
+                FieldLabel { text: "SSID (Network Name)"; color: flow.ssidError === "" ? Theme.detailText : Theme.fieldError }
                 MouseAwareTextField {
                     objectName: "brindleSsidField"
                     width: parent.width
                     height: 32
                     text: flow.apSsid
-                    frameColor: flow.ssidError !== "" ? "red" : (activeFocus ? _colorScheme.greenButtonColor : "#8C8C8C")
+                    frameColor: flow.ssidError !== "" ? Theme.fieldError : (activeFocus ? _colorScheme.greenButtonColor : Theme.fieldBorder)
                     validator: RegularExpressionValidator { regularExpression: alert.printable }
                     inputMethodHints: Qt.ImhNoPredictiveText
                     onTextChanged: flow.apSsid = text
@@ -330,7 +334,7 @@ Alert {
                 objectName: "brindlePage_apConfirm"
                 name: "apConfirm"
                 naturalWidth: 320
-                spacing: 4
+                spacing: Theme.spacingSmall
                 Heading { text: "Confirm Configuration" }
                 Item { width: 1; height: 6 }
                 ConfirmRow { key: "TYPE"; value: "Access Point" }
@@ -375,15 +379,15 @@ Alert {
                     delegate: Column {
                         visible: flow.extStatic
                         width: extPage.width
-                        spacing: 4
+                        spacing: Theme.spacingSmall
                         readonly property bool valid: alert.completeAddress.test(flow[modelData.key])
-                        FieldLabel { text: modelData.label; color: parent.valid ? "#333333" : "red" }
+                        FieldLabel { text: modelData.label; color: parent.valid ? Theme.detailText : Theme.fieldError }
                         MouseAwareTextField {
                             objectName: modelData.name
                             width: parent.width
                             height: 32
                             text: flow[modelData.key]
-                            frameColor: !parent.valid ? "red" : (activeFocus ? _colorScheme.greenButtonColor : "#8C8C8C")
+                            frameColor: !parent.valid ? Theme.fieldError : (activeFocus ? _colorScheme.greenButtonColor : Theme.fieldBorder)
                             validator: RegularExpressionValidator { regularExpression: alert.digitsAndDots }
                             inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
                             onTextChanged: flow[modelData.key] = text
@@ -405,7 +409,7 @@ Alert {
                 objectName: "brindlePage_extConfirm"
                 name: "extConfirm"
                 naturalWidth: 320
-                spacing: 4
+                spacing: Theme.spacingSmall
                 Heading { text: "Confirm Configuration" }
                 Item { width: 1; height: 6 }
                 ConfirmRow { key: "TYPE"; value: "External Router" }
@@ -449,9 +453,9 @@ Alert {
                 Rectangle {
                     width: parent.width
                     height: 300
-                    radius: 4
-                    border.width: 1
-                    border.color: "#8C8C8C"
+                    radius: Theme.radiusControl
+                    border.width: Theme.borderThin
+                    border.color: Theme.networkListFrame
                     clip: true
                     ListView {
                         id: networks
@@ -464,22 +468,22 @@ Alert {
                             objectName: "brindleNetwork_" + modelData.ssid
                             width: networks.width
                             height: 36
-                            color: rowArea.pressed ? "#C8C8C8" : (index % 2 === 0 ? "#EEEEEE" : "#DDEBF7")
+                            color: rowArea.pressed ? Theme.networkRowPressed : (index % 2 === 0 ? Theme.networkRow : Theme.networkRowAlternate)
                             Text {
-                                x: 12
+                                x: Theme.spacingLarge
                                 width: parent.width - 40
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData.ssid
-                                font.pixelSize: 15
+                                font.pixelSize: Theme.fontLabel
                                 elide: Text.ElideRight
                             }
                             Text {
                                 anchors.right: parent.right
-                                anchors.rightMargin: 12
+                                anchors.rightMargin: Theme.spacingLarge
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "\u203A"
-                                font.pixelSize: 24
-                                color: "grey"
+                                font.pixelSize: Theme.fontDisclosureMark
+                                color: Theme.cellDescription
                             }
                             MouseArea {
                                 id: rowArea
@@ -494,8 +498,8 @@ Alert {
                             anchors.centerIn: parent
                             visible: networks.count === 0
                             text: "Searching for networks\u2026"
-                            color: "#8C8C8C"
-                            font.pixelSize: 14
+                            color: Theme.inkMuted
+                            font.pixelSize: Theme.fontMedium
                         }
                     }
                 }
@@ -517,7 +521,7 @@ Alert {
                 name: "password"
                 naturalWidth: 340
                 Heading { text: "Enter Network Password" }
-                Text { text: "SSID: " + (flow.network ? flow.network.ssid : ""); font.pixelSize: 14 }
+                Text { text: "SSID: " + (flow.network ? flow.network.ssid : ""); font.pixelSize: Theme.fontMedium }
                 FieldLabel { text: "Password" }
                 MouseAwareTextField {
                     objectName: "brindleClientPasswordField"
@@ -545,7 +549,7 @@ Alert {
                 objectName: "brindlePage_clientConfirm"
                 name: "clientConfirm"
                 naturalWidth: 320
-                spacing: 4
+                spacing: Theme.spacingSmall
                 Heading { text: "Confirm Configuration" }
                 Item { width: 1; height: 6 }
                 ConfirmRow { key: "TYPE"; value: "Wi-Fi Client" }

@@ -109,7 +109,7 @@ Item {
             font.pixelSize: Theme.fontMedium
             // As the standard buttons beside it.
             background: Rectangle {
-                radius: gButtonHeight / 6
+                radius: gButtonHeight * Theme.buttonCornerFraction
                 border.width: Theme.borderNormal
                 border.color: Theme.black
                 color: trackCount.pressed ? Theme.buttonPressed : Theme.buttonFace

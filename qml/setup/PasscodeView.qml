@@ -164,7 +164,7 @@ Rectangle {
                     readonly property bool filled: index < view.entry.length
                     width: 18
                     height: 18
-                    radius: 9
+                    radius: width / 2
                     border.width: Theme.borderNormal
                     border.color: view.showsError ? Theme.passcodeDotError : Theme.passcodeDot
                     color: view.showsError ? Theme.passcodeDotError : filled ? Theme.passcodeDot : Theme.transparent

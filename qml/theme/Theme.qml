@@ -186,6 +186,16 @@ QtObject {
     readonly property int mixStripWidthPhone: 76
     readonly property int mixStripWidthDesktop: 99
     readonly property int mixStripWidthTablet: 108
+    // Inside the strips and the selection column, which are drawn to the pixel.
+    readonly property int stripInset: 3                // marks, meters and names from their neighbours and edges
+    readonly property int stripSelectedBorder: 3       // the selection frame
+    readonly property int stripFaderInset: 5           // the fader row inside its box ...
+    readonly property int stripFaderTop: 6             // ... below the box's upper edge
+    readonly property int stripFaderTopUnderMeters: 20 // ... below the gain reduction meters on top
+    readonly property int stripNameTop: 12             // a strip's name below its colour band
+    readonly property int sourceMarkRadius: 2          // the "A" and "B" source marks
+    readonly property int selectionSectionSpacing: 6   // between the selection column's sections, and under the last
+    readonly property int colourPickerSelectedBorder: 3 // round the chosen colour
     // (area: mixer — add new mixer colours above this line)
 
     // ---- Channel processing views ----
@@ -229,6 +239,7 @@ QtObject {
     // Mic pre strips.
     readonly property color micPreStrip: "#2B2C30"
     readonly property color phantomOn: "#C60000"
+    readonly property int vintageTitleLetterSpacing: 2  // the vintage EQ's engraved column titles
     // (area: channel — add new channel colours above this line)
 
     // ---- Routing, groups and quick access ----
@@ -277,6 +288,7 @@ QtObject {
     readonly property color fxPopoverHighlight: "#E6E6E6" // the entry the keyboard is on
     readonly property int fxRowHeight: 32                // a row of the effects view, in every style
     readonly property int fxButtonFont: 13               // the labels of a row's buttons
+    readonly property int fxTabLabelLift: 2              // an unselected tab's label, above its colour bar
     // (area: effects — add new effects colours above this line)
 
     // ---- Shows and presets ----
@@ -402,6 +414,21 @@ QtObject {
     readonly property color passcodeKeyPressed: "#5A5C62"
     readonly property color passcodeKeyBorder: "#3A3C40"
     readonly property int passcodeKeySize: 76
+    // The Wi-Fi assistant: an invalid field's frame and label and the text
+    // saying why, the keys of its confirmation pages, the detected networks.
+    readonly property color fieldError: "red"
+    readonly property color confirmKey: "#5A5A5A"
+    readonly property color networkListFrame: "#8C8C8C"
+    readonly property color networkRow: "#EEEEEE"          // rows alternate between these two
+    readonly property color networkRowAlternate: "#DDEBF7"
+    readonly property color networkRowPressed: "#C8C8C8"
+    // A page fades out, the panel takes the next page's size during the
+    // pause (this many ms a pixel, at most durationAssistantResize), the
+    // next page fades in.
+    readonly property int durationAssistantFade: 200 * animationScale
+    readonly property int durationAssistantPause: 240 * animationScale
+    readonly property int durationAssistantResize: 200 * animationScale
+    readonly property real assistantResizePerPixel: 5 * animationScale
     // (area: setup — add new setup colours above this line)
 
     // ---- Channel colours (the mixer's palette) ----
