@@ -368,7 +368,10 @@ private slots:
         cm->mixersViewWillDisappear();
         QCOMPARE(mixers->getDetectedDevices(), QList<Device*>{ mixer });
         QTRY_VERIFY_WITH_TIMEOUT(!browsing(), TestTimeout::bound());
-        QTest::qWait(500);
+        // What the stopped browser posted before has been delivered once a
+        // call through the communications thread has come back.
+        QVERIFY(onCommsThread([] {}));
+        QCoreApplication::processEvents();
         QCOMPARE(mixers->getDetectedDevices(), QList<Device*>{ mixer });
         QVERIFY(mixers->getKeptDevices().contains(booth));
         QCOMPARE(mixers->getCurrentDevice(), mixer);
