@@ -7,12 +7,15 @@
 // false, so the test can QVERIFY it and stop.
 
 #include "BonjourRecord.h"
+#include "GuiDriver.h"
 #include "ConnectivityManager.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "Parameter.h"
+#include "SilentBrowser.h"
 #include "SimulatedMixer.h"
+#include "StartupHarness.h"
 #include "TestTimeout.h"
 
 #include <QHostAddress>
@@ -111,6 +114,30 @@ public:
         SESSION_STEP(simulator->waitForNoClient(TestTimeout::bound()));
         return true;
     }
+};
+
+// A test of the started program on the simulated mixer: the harness, the
+// window's driver and the session. No DNS-SD: the test reports the mixer
+// found itself.
+class SimulatedMixerGuiTest : public SimulatedMixerSession
+{
+protected:
+    explicit SimulatedMixerGuiTest(StartupHarness* harness)
+        : m_harness(harness)
+    {
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+    }
+
+    // The window driven once it is up.
+    bool startGui()
+    {
+        gui = GuiDriver(m_harness->application->engine());
+        return gui.waitMainWindowUp();
+    }
+    QQuickWindow* window() const { return gui.window(); }
+
+    StartupHarness* m_harness;
+    GuiDriver gui{ nullptr };
 };
 
 #undef SESSION_STEP

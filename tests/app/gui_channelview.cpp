@@ -63,23 +63,17 @@ bool carriesInAnyForm(const SimFrame& frame, int target, int pid)
 
 } // namespace
 
-class TestChannelView : public QObject, protected SimulatedMixerSession
+class TestChannelView : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestChannelView(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-
-    QQuickWindow* window() const { return gui.window(); }
     Channel* input(int i) const { return mixer->channelModel()->input(i); }
 
     QPoint at(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)).toPoint(); }
@@ -142,8 +136,7 @@ private:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(gui.waitMainWindowUp());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;

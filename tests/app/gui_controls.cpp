@@ -79,24 +79,19 @@ protected:
     }
 };
 
-class TestControls : public QObject, protected SimulatedMixerSession
+class TestControls : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestControls(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
     QQuickItem* page = nullptr;
 
-    QQuickWindow* window() const { return gui.window(); }
 
     QQuickItem* load(const QString& file)
     {
@@ -204,8 +199,7 @@ private:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(gui.waitMainWindowUp());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;

@@ -84,24 +84,17 @@ QList<quint32> valuesFor(const QList<Write>& writes, const Parameter* p)
 
 } // namespace
 
-class TestEffects : public QObject, protected SimulatedMixerSession
+class TestEffects : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestEffects(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-
-    QQuickWindow* window() const { return gui.window(); }
-
     Parameter* typeId(int fx) const { return mixer->parameterModel()->fxTypeid(fx); }
     Parameter* generic(int fx, int n) const { return mixer->parameterModel()->fxGenericParamValue(fx, n - 1); }
     FxParameterModel* fxModel() const { return mixer->fxParameterModel(); }
@@ -153,8 +146,7 @@ public:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(gui.waitMainWindowUp());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;

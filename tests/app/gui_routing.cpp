@@ -37,23 +37,17 @@ namespace {
 
 } // namespace
 
-class TestRouting : public QObject, protected SimulatedMixerSession
+class TestRouting : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestRouting(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-
-    QQuickWindow* window() const { return gui.window(); }
     OrvDeviceChannelModel* channels() const { return mixer->channelModel(); }
     AccessLimits* limits() const { return AccessLimits::singleton(); }
     QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
@@ -115,8 +109,7 @@ private:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(gui.waitMainWindowUp());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;

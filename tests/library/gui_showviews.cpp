@@ -58,22 +58,17 @@ public slots:
 
 } // namespace
 
-class TestShowViews : public QObject, protected SimulatedMixerSession
+class TestShowViews : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestShowViews(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-
     static RootPresenter* root() { return RootPresenter::singleton(); }
     Show* show() const { return mixer->getCurrentShow(); }
 
@@ -197,8 +192,7 @@ private:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(gui.waitMainWindowUp());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;
