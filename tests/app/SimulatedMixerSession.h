@@ -7,11 +7,14 @@
 // false, so the test can QVERIFY it and stop.
 
 #include "BonjourRecord.h"
+#include "Channel.h"
+#include "carillo_vocabulary.h"
 #include "GuiDriver.h"
 #include "ConnectivityManager.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
 #include "Parameter.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
@@ -99,6 +102,29 @@ public:
         marker->setValue(was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         waitUntilMixerHolds(marker);
     }
+    // The switch whose toggle marks the wire drained: the sixteenth input's
+    // mute, a channel no test touches.
+    Parameter* drainMarker() const { return mixer->channelModel()->input(15)->muteParameter(); }
+    void waitUntilWireDrained() const { waitUntilWireDrained(drainMarker()); }
+    // The program's parameter SETs from frame `from` on, the drain marker's
+    // left out, and how many carry the parameter.
+    QList<SimFrame> parameterSets(int from) const
+    {
+        QList<SimFrame> list;
+        for (const SimFrame& f : simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from)) {
+            if (!carries(f, drainMarker()))
+                list << f;
+        }
+        return list;
+    }
+    int setsCarrying(const Parameter* p, int from) const
+    {
+        int n = 0;
+        for (const SimFrame& f : parameterSets(from))
+            n += carries(f, p);
+        return n;
+    }
+
     // Whether a SET frame's first value is the parameter's: its first word
     // is the id, its second the address (target in bits 8 to 15).
     static bool carries(const SimFrame& f, const Parameter* p)

@@ -150,21 +150,6 @@ private:
         release(to);
     }
 
-    // The switch whose toggle marks the wire drained: a channel the page
-    // does not show.
-    Parameter* drainMarker() const { return mixer->channelModel()->input(15)->muteParameter(); }
-    void waitUntilWireDrained() { SimulatedMixerSession::waitUntilWireDrained(drainMarker()); }
-    // The program's SET messages from frame `from` on, but the drain
-    // marker's.
-    QList<SimFrame> parameterSets(int from) const
-    {
-        QList<SimFrame> list;
-        for (const SimFrame& f : simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from)) {
-            if (!carries(f, drainMarker()))
-                list << f;
-        }
-        return list;
-    }
     int setFrames(int from) const
     {
         return parameterSets(from).size()

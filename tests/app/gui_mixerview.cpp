@@ -60,28 +60,6 @@ private:
 
     QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
 
-    // The switch whose toggle marks the wire drained (a channel no test
-    // here touches).
-    Parameter* drainMarker() const { return input(15)->muteParameter(); }
-    void waitUntilWireDrained() { SimulatedMixerSession::waitUntilWireDrained(drainMarker()); }
-    // The SET frames from the application at or after start, but the drain
-    // marker's, and how many carry the parameter.
-    QList<SimFrame> sets(int start) const
-    {
-        QList<SimFrame> list;
-        for (const SimFrame& f : simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start)) {
-            if (!carries(f, drainMarker()))
-                list << f;
-        }
-        return list;
-    }
-    int setsCarrying(const Parameter* p, int start) const
-    {
-        int n = 0;
-        for (const SimFrame& f : sets(start))
-            n += carries(f, p);
-        return n;
-    }
 
 private slots:
     void initTestCase()
@@ -155,7 +133,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(meter->property("shownLevel").toDouble() > 0.8, TestTimeout::bound());
         gui.screenshot(QStringLiteral("mixerview-03-from-the-mixer"));
         waitUntilWireDrained();
-        QCOMPARE(sets(start).size(), 0);
+        QCOMPARE(parameterSets(start).size(), 0);
         simulator->setMeterLevel(input(0)->meterParameter()->getPid(), -300.0f);
     }
 
@@ -210,7 +188,7 @@ private slots:
         QVERIFY(input(2)->isLinked());
         waitUntilMixerHolds(link);
         waitUntilWireDrained();
-        const QList<SimFrame> sent = sets(start);
+        const QList<SimFrame> sent = parameterSets(start);
         QCOMPARE(sent.size(), 1);
         QVERIFY(carries(sent.first(), link));
         QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), start).size(), 0);

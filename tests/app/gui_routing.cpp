@@ -52,32 +52,18 @@ private:
     AccessLimits* limits() const { return AccessLimits::singleton(); }
     QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
 
-    QList<SimFrame> sets(int start) const
-    {
-        return simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start);
-    }
     // The SETs of the mixer's state (the snapshot table the channels live
     // in); the controller follow mode may send the view it shows besides.
     // The drain marker's own SETs are not counted.
     QList<SimFrame> stateSets(int start, const Parameter* like) const
     {
         QList<SimFrame> list;
-        for (const SimFrame& f : sets(start)) {
-            if (int((f.word(1) >> 8) & 0xFF) == like->getTarget() && !carries(f, drainMarker()))
+        for (const SimFrame& f : parameterSets(start)) {
+            if (int((f.word(1) >> 8) & 0xFF) == like->getTarget())
                 list << f;
         }
         return list;
     }
-    int setsCarrying(const Parameter* p, int start) const
-    {
-        int n = 0;
-        for (const SimFrame& f : sets(start))
-            n += carries(f, p);
-        return n;
-    }
-    // The switch whose toggle marks the wire drained.
-    Parameter* drainMarker() const { return channels()->input(15)->muteParameter(); }
-    void waitUntilWireDrained() { SimulatedMixerSession::waitUntilWireDrained(drainMarker()); }
     // Drags with the mouse from one item's centre to another's.
     void drag(QQuickItem* from, QQuickItem* to)
     {
