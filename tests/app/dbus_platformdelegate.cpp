@@ -1,4 +1,5 @@
 #include "PlatformDelegateCpp.h"
+#include "TestTimeout.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -21,6 +22,18 @@ public:
     {
         return QDBusConnection::systemBus().connect(QString(), "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                                                     "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
+    }
+
+    // Sends the signal until the witness has one: its match rule reaches
+    // the bus after listen() returns, so a first signal can pass it by.
+    // Whatever was sent before then has reached the bus's other clients.
+    bool sendUntilSeen(const QDBusConnection& from, const QDBusMessage& signal)
+    {
+        return QTest::qWaitFor([&] {
+            if (seen == 0)
+                from.send(signal);
+            return seen > 0;
+        }, TestTimeout::bound());
     }
 
 public slots:
@@ -94,8 +107,7 @@ private slots:
         QVERIFY(!delegate.isRegistered());
         SleepWitness witness;
         QVERIFY(witness.listen());
-        QVERIFY(logind.send(prepareForSleep(true)));
-        QTRY_COMPARE(witness.seen, 1);
+        QVERIFY(witness.sendUntilSeen(logind, prepareForSleep(true)));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(sleep.count(), 1);
         QDBusConnection::disconnectFromBus("fake-logind");
@@ -113,8 +125,7 @@ private slots:
 
         SleepWitness witness;
         QVERIFY(witness.listen());
-        QVERIFY(impostor.send(prepareForSleep(true)));
-        QTRY_COMPARE(witness.seen, 1);
+        QVERIFY(witness.sendUntilSeen(impostor, prepareForSleep(true)));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(sleep.count(), 0);
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import ImportExportPresenter 1.0
 import Preset 1.0
@@ -66,6 +67,7 @@ WindowValues {
         function click(name) {
             var item = child(name)
             tryVerify(function () { return item.visible && item.width > 0 }, 3000, name + " shown")
+            nextFrame()
             mouseClick(item)
             return item
         }
@@ -82,15 +84,19 @@ WindowValues {
         function idle() { tryVerify(function () { return _archiveTest.idle() }, 30000, "import done") }
         function popoverOpen() {
             tryVerify(function () { return importExportPopover.visible && importExportPopover.opacity === 1 }, 3000)
-            // Its rows are laid out at the next frame: wait until they stay put.
-            var row = findChild(mainWindow, "importExportRow0")
-            var last = ""
-            tryVerify(function () {
-                var now = row ? JSON.stringify(row.mapToItem(null, 0, 0)) : "none"
-                var same = now === last
-                last = now
-                return same
-            }, 3000, "rows in place")
+            // Its rows are laid out at the next frame.
+            nextFrame()
+        }
+        // Waits for the window's next frame: everything shown by now is laid
+        // out (items are polished before a frame's animations are done).
+        function nextFrame() {
+            var window = mainWindow.Window.window
+            var frames = 0
+            var count = function () { frames += 1 }
+            window.afterAnimating.connect(count)
+            window.update()
+            tryVerify(function () { return frames > 0 }, 3000, "a frame")
+            window.afterAnimating.disconnect(count)
         }
         // Clicked until it takes the focus: the popover's rows are still
         // settling into place when it has faded in.
