@@ -57,6 +57,17 @@ public:
         QObject* loader = w ? w->findChild<QObject*>(QStringLiteral("content")) : nullptr;
         return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
     }
+    // The main window shown, main.qml loaded and the splash gone: where a
+    // test of the started program begins.
+    bool waitMainWindowUp() const
+    {
+        QQuickWindow* w = window();
+        return w && QTest::qWaitForWindowExposed(w)
+               && QTest::qWaitFor([w] { return w->property("mainLoaded").toBool(); }, TestTimeout::bound())
+               && QTest::qWaitFor([this] { return !find(QStringLiteral("splash"), nullptr, false); },
+                                  TestTimeout::bound());
+    }
+
     // Waits for the content and gives it.
     QQuickItem* waitForContent(int timeoutMs = 10000) const
     {

@@ -8,6 +8,7 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
 
 #include "BonjourRecord.h"
 #include "Channel.h"
@@ -44,7 +45,7 @@ quint32 floatBits(float f)
 
 // Whether a SET frame carries a value for (target, pid): the first pair
 // sits around the address word, a multi form adds pairs after it.
-bool carries(const SimFrame& frame, int target, int pid)
+bool carriesInAnyForm(const SimFrame& frame, int target, int pid)
 {
     const quint32 address = frame.word(1);
     if (int((address >> 8) & 0xFF) != target)
@@ -62,26 +63,17 @@ bool carries(const SimFrame& frame, int target, int pid)
 
 } // namespace
 
-class TestChannelView : public QObject
+class TestChannelView : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestChannelView(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-    std::unique_ptr<SimulatedMixer> simulator;
-    OrvDevice* mixer = nullptr;
-
-    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
-    QQuickWindow* window() const { return gui.window(); }
     Channel* input(int i) const { return mixer->channelModel()->input(i); }
 
     QPoint at(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)).toPoint(); }
@@ -100,7 +92,7 @@ private:
     {
         int count = 0;
         for (const SimFrame& f : simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from))
-            count += carries(f, p->getTarget(), p->getPid());
+            count += carriesInAnyForm(f, p->getTarget(), p->getPid());
         return count;
     }
     // The mixer holds the parameter's word, carried by exactly one message
@@ -144,28 +136,11 @@ private:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(window());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;
-        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
-        QVERIFY(offline);
-        config.showCrc = offline->currentShowSummary().crc;
-        simulator = std::make_unique<SimulatedMixer>(config);
-        QVERIFY(simulator->start());
-        MixerManager* mixers = MixerManager::singleton();
-        mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022Simulated"),
-                                                         QHostAddress(QHostAddress::LocalHost), simulator->port()));
-        Device* device = mixers->getDetectedDevices().last();
-        mixers->addConnectedMixerFromDetected(device);
-        mixer = qobject_cast<OrvDevice*>(device);
-        QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
+        QVERIFY(connectFound(config));
         QCOMPARE(int(mixer->model()), 12);
         // A quiet stage: every meter well below the top.
         for (int m = 0; m < simulator->meterCount(); ++m)
@@ -344,8 +319,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        QVERIFY(releaseAndWaitClosed());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
 
 #include "BonjourRecord.h"
 #include "Channel.h"
@@ -78,27 +79,19 @@ protected:
     }
 };
 
-class TestControls : public QObject
+class TestControls : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestControls(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-    std::unique_ptr<SimulatedMixer> simulator;
-    OrvDevice* mixer = nullptr;
     QQuickItem* page = nullptr;
 
-    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
-    QQuickWindow* window() const { return gui.window(); }
 
     QQuickItem* load(const QString& file)
     {
@@ -159,7 +152,7 @@ private:
 
     int setFrames(int from) const
     {
-        return simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from).size()
+        return parameterSets(from).size()
                + simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), from).size();
     }
     // A value reported by the mixer: the parameter takes it, and nothing
@@ -167,12 +160,12 @@ private:
     void reportFromMixer(Parameter* p, quint32 raw)
     {
         // Earlier edits first reach the mixer.
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
-        QTest::qWait(200);
+        waitUntilMixerHolds(p);
+        waitUntilWireDrained();
         const int start = simulator->frameCount();
         simulator->consoleSetParameter(p->getTarget(), p->getPid(), raw);
         QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), raw, TestTimeout::bound());
-        QTest::qWait(600);
+        waitUntilWireDrained();
         QCOMPARE(setFrames(start), 0);
     }
     // One user edit: exactly one message carries it to the mixer, which
@@ -180,11 +173,10 @@ private:
     // modified, which is a message of its own.)
     void expectSentOnce(Parameter* p, int start)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
-        QTest::qWait(400);
-        const QList<SimFrame> sets = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start);
+        waitUntilMixerHolds(p);
+        waitUntilWireDrained();
         int carrying = 0;
-        for (const SimFrame& f : sets)
+        for (const SimFrame& f : parameterSets(start))
             carrying += f.word(0) == quint32(p->getPid());
         QCOMPARE(carrying, 1);
     }
@@ -192,32 +184,11 @@ private:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(window());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;
-        // The mixer holds the show the offline mixer has (the library's
-        // default show), so connecting asks nothing about shows.
-        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
-        QVERIFY(offline);
-        config.showCrc = offline->currentShowSummary().crc;
-        simulator = std::make_unique<SimulatedMixer>(config);
-        QVERIFY(simulator->start());
-        MixerManager* mixers = MixerManager::singleton();
-        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   simulator->port());
-        mixers->addDetectedMixerFromRecord(record);
-        QVERIFY(!mixers->getDetectedDevices().isEmpty());
-        Device* device = mixers->getDetectedDevices().last();
-        mixers->addConnectedMixerFromDetected(device);
-        mixer = qobject_cast<OrvDevice*>(device);
-        QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
+        QVERIFY(connectFound(config));
         QCOMPARE(int(mixer->model()), 12);
 
         page = load(QStringLiteral("ControlsPage.qml"));
@@ -796,9 +767,7 @@ private slots:
     void cleanupTestCase()
     {
         unload();
-        MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        // Shut down once the released connection is closed.
-        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        QVERIFY(releaseAndWaitClosed());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "DevicesDriver.h"
+#include "SimulatedMixerSession.h"
 
 #include "ConnectivityManager.h"
 #include "GlobalSettings.h"
@@ -38,7 +39,7 @@ public slots:
     void changed() { states << dot->property("shownState").toInt(); }
 };
 
-class TestDevices : public QObject, protected DevicesDriver
+class TestDevices : public QObject, protected DevicesDriver, protected SimulatedMixerSession
 {
     Q_OBJECT
 
@@ -53,7 +54,6 @@ public:
 
 private:
     StartupHarness* m_harness;
-    std::unique_ptr<SimulatedMixer> simulator;
 
     bool browsing() { return DevicesDriver::browsing(TestTimeout::bound()); }
     QStringList fixedDevices()
@@ -72,10 +72,7 @@ private slots:
     void initTestCase()
     {
         gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(gui.window());
-        QVERIFY(QTest::qWaitForWindowExposed(gui.window()));
-        QTRY_VERIFY(gui.window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QVERIFY(gui.waitMainWindowUp());
 
         SimulatedMixer::Config config;
         config.port = fixedPort;
@@ -87,13 +84,7 @@ private slots:
         // default show), so connecting asks nothing about shows.
         QVERIFY(current());
         config.showCrc = current()->currentShowSummary().crc;
-        // Another run may hold the port for a moment.
-        QVERIFY2(QTest::qWaitFor([&] {
-            auto candidate = std::make_unique<SimulatedMixer>(config);
-            if (candidate->start())
-                simulator = std::move(candidate);
-            return simulator != nullptr;
-        }, TestTimeout::bound()), "port 50001 on 127.0.0.1 stays taken");
+        QVERIFY2(startOnFixedPort(config), "port 50001 on 127.0.0.1 stays taken");
     }
 
     void devicesSlideoverStartsAndStopsBrowsing()

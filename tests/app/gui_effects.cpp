@@ -9,6 +9,7 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
 
 #include "BonjourRecord.h"
 #include "CarilloAddress.h"
@@ -83,36 +84,21 @@ QList<quint32> valuesFor(const QList<Write>& writes, const Parameter* p)
 
 } // namespace
 
-class TestEffects : public QObject
+class TestEffects : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestEffects(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-    std::unique_ptr<SimulatedMixer> simulator;
-    OrvDevice* mixer = nullptr;
-
-    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
-    QQuickWindow* window() const { return gui.window(); }
-
     Parameter* typeId(int fx) const { return mixer->parameterModel()->fxTypeid(fx); }
     Parameter* generic(int fx, int n) const { return mixer->parameterModel()->fxGenericParamValue(fx, n - 1); }
     FxParameterModel* fxModel() const { return mixer->fxParameterModel(); }
 
-    // The mixer holds what the program holds for the word.
-    void expectAtMixer(Parameter* p)
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
-    }
     // A click without the driver's pause against double clicks, for quick
     // successions on different items.
     void quickClick(QQuickItem* item)
@@ -147,7 +133,7 @@ private:
     {
         Parameter* sentinel = generic(fxModel()->numberOfFxReturns() - 1, 30);
         sentinel->setValue(sentinel->getValue().toUInt() + 1, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        expectAtMixer(sentinel);
+        waitUntilMixerHolds(sentinel);
     }
     QQuickItem* effectsView() { return gui.waitFor(QStringLiteral("effectsView")); }
 
@@ -160,31 +146,11 @@ public:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(window());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;
-        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
-        QVERIFY(offline);
-        config.showCrc = offline->currentShowSummary().crc;
-        simulator = std::make_unique<SimulatedMixer>(config);
-        QVERIFY(simulator->start());
-        MixerManager* mixers = MixerManager::singleton();
-        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   simulator->port());
-        mixers->addDetectedMixerFromRecord(record);
-        QVERIFY(!mixers->getDetectedDevices().isEmpty());
-        Device* device = mixers->getDetectedDevices().last();
-        mixers->addConnectedMixerFromDetected(device);
-        mixer = qobject_cast<OrvDevice*>(device);
-        QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
-        QTRY_COMPARE(mixers->getCurrentDevice(), device);
+        QVERIFY(connectFound(config));
         QCOMPARE(int(mixer->model()), 12);
         QVERIFY(fxModel()->numberOfFxReturns() >= 2);
     }
@@ -209,7 +175,7 @@ private slots:
         // The push, 200 ms later, then at the mixer.
         QTRY_COMPARE_WITH_TIMEOUT(generic(0, 2)->getBytes(), floatBits(250.0f), TestTimeout::bound());
         for (int n = 1; n <= 5; ++n)
-            expectAtMixer(generic(0, n));
+            waitUntilMixerHolds(generic(0, n));
         QCOMPARE(simulator->parameter(generic(0, 2)->getTarget(), generic(0, 2)->getPid()), floatBits(250.0f));
         sentinelArrived();
 
@@ -251,7 +217,7 @@ private slots:
 
         // The mono delay's push; the hall's, had it been kept, came before.
         QTRY_COMPARE_WITH_TIMEOUT(generic(1, 2)->getBytes(), floatBits(250.0f), TestTimeout::bound());
-        expectAtMixer(generic(1, 2));
+        waitUntilMixerHolds(generic(1, 2));
         sentinelArrived();
         const QList<Write> writes = writesSince(*simulator, start);
         // Both picks, unless one send phase took them together: the last is
@@ -291,7 +257,7 @@ private slots:
         // A quarter of the travel: a quarter of the feedback's range.
         QVERIFY2(qAbs(feedback->getValue().toDouble() - (before + 25.0)) < 1.0, qPrintable(feedback->getValue().toString()));
         QVERIFY(qAbs(knob->x() - travel * feedback->getValue().toDouble() / 100.0) < 0.5);
-        expectAtMixer(generic(0, 4));
+        waitUntilMixerHolds(generic(0, 4));
         sentinelArrived();
         QList<Write> writes = writesSince(*simulator, start);
         QCOMPARE(valuesFor(writes, generic(0, 4)), QList<quint32>{ floatBits(feedback->getValue().toFloat()) });
@@ -335,7 +301,7 @@ private slots:
         tapAt(tap, { 20000, 20450, 20900, 21350 });
         Parameter* left = fxModel()->delay_stereo_delay(0);
         QCOMPARE(left->getValue().toFloat(), 450.0f);
-        expectAtMixer(generic(0, 2));
+        waitUntilMixerHolds(generic(0, 2));
         QCOMPARE(simulator->parameter(generic(0, 2)->getTarget(), generic(0, 2)->getPid()), floatBits(450.0f));
     }
 
@@ -361,7 +327,7 @@ private slots:
         useTestClock(tap);
         tapAt(tap, { 40000, 40375, 40750 });
         QCOMPARE(fxModel()->delay_mono_delay(1)->getValue().toFloat(), 375.0f);
-        expectAtMixer(generic(1, 2));
+        waitUntilMixerHolds(generic(1, 2));
         QCOMPARE(simulator->parameter(generic(1, 2)->getTarget(), generic(1, 2)->getPid()), floatBits(375.0f));
     }
 };

@@ -184,9 +184,17 @@ private slots:
     {
         showDialog("First", {"OK"});
         dialog()->hide(false);
+        // The timer that ends the slide by hiding the dialog.
+        QObject* hideTimer = nullptr;
+        for (QObject* child : view()->children()) {
+            if (child->inherits("QQmlTimer"))
+                hideTimer = child;
+        }
+        QVERIFY(hideTimer);
         dialog()->setTitleText("Second");
         dialog()->show();
-        QTest::qWait(700);
+        // Stopped by the show, or fired: either way nothing hides it later.
+        QTRY_VERIFY(!hideTimer->property("running").toBool());
         QVERIFY(view()->isVisible());
         QCOMPARE(dialog()->getButtonCount(), 1);
     }

@@ -9,6 +9,7 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
 
 #include "BonjourRecord.h"
 #include "Channel.h"
@@ -43,83 +44,32 @@ quint32 floatBits(float f)
 
 } // namespace
 
-class TestMixerView : public QObject
+class TestMixerView : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestMixerView(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-    std::unique_ptr<SimulatedMixer> simulator;
-    OrvDevice* mixer = nullptr;
-
-    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
-    QQuickWindow* window() const { return gui.window(); }
     Channel* input(int i) const { return mixer->channelModel()->input(i); }
     QPoint at(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)).toPoint(); }
 
     QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
 
-    // The SET frames from the application at or after start, and how many
-    // carry the parameter.
-    QList<SimFrame> sets(int start) const
-    {
-        return simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start);
-    }
-    // A SET's first word is the first id, its second the address (target
-    // in bits 8 to 15).
-    static bool carries(const SimFrame& f, const Parameter* p)
-    {
-        return f.word(0) == quint32(p->getPid()) && int((f.word(1) >> 8) & 0xFF) == p->getTarget();
-    }
-    int setsCarrying(const Parameter* p, int start) const
-    {
-        int n = 0;
-        for (const SimFrame& f : sets(start))
-            n += carries(f, p);
-        return n;
-    }
-    void waitUntilMixerHolds(const Parameter* p)
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
-    }
 
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(window());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;
-        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
-        QVERIFY(offline);
-        config.showCrc = offline->currentShowSummary().crc;
         config.meterIntervalMs = 50;
-        simulator = std::make_unique<SimulatedMixer>(config);
-        QVERIFY(simulator->start());
-        MixerManager* mixers = MixerManager::singleton();
-        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   simulator->port());
-        mixers->addDetectedMixerFromRecord(record);
-        Device* device = mixers->getDetectedDevices().last();
-        mixers->addConnectedMixerFromDetected(device);
-        mixer = qobject_cast<OrvDevice*>(device);
-        QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
-        QTRY_COMPARE(MixerManager::singleton()->getCurrentDevice(), static_cast<Device*>(mixer));
+        QVERIFY(connectFound(config));
         QVERIFY(strip(QStringLiteral("1")));
         QVERIFY(!gui.find(QStringLiteral("offlineBanner")));
         QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
@@ -135,7 +85,7 @@ private slots:
         QVERIFY(level);
         QCOMPARE(level, input(0)->faderParameter());
         waitUntilMixerHolds(level);
-        QTest::qWait(300);
+        waitUntilWireDrained();
         const int start = simulator->frameCount();
         QPoint p = at(cap, cap->width() / 2, cap->height() / 2);
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p);
@@ -148,7 +98,7 @@ private slots:
             QCOMPARE(setsCarrying(level, start), i);
         }
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p);
-        QTest::qWait(300);
+        waitUntilWireDrained();
         QCOMPARE(setsCarrying(level, start), moves);
         // The readout shows the fader and its value.
         QCOMPARE(mixer->readoutViewModel()->getLastChangedParameter(), level);
@@ -168,7 +118,7 @@ private slots:
         QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
         Parameter* level = input(0)->faderParameter();
         waitUntilMixerHolds(level);
-        QTest::qWait(300);
+        waitUntilWireDrained();
         const int start = simulator->frameCount();
         simulator->consoleSetParameter(level->getTarget(), level->getPid(), floatBits(-40.0f));
         QTRY_COMPARE_WITH_TIMEOUT(level->getValue().toFloat(), -40.0f, TestTimeout::bound());
@@ -182,7 +132,8 @@ private slots:
         simulator->setMeterLevel(input(0)->meterParameter()->getPid(), -6.0f);
         QTRY_VERIFY_WITH_TIMEOUT(meter->property("shownLevel").toDouble() > 0.8, TestTimeout::bound());
         gui.screenshot(QStringLiteral("mixerview-03-from-the-mixer"));
-        QCOMPARE(sets(start).size(), 0);
+        waitUntilWireDrained();
+        QCOMPARE(parameterSets(start).size(), 0);
         simulator->setMeterLevel(input(0)->meterParameter()->getPid(), -300.0f);
     }
 
@@ -206,7 +157,7 @@ private slots:
         QCOMPARE(p->getValue().toBool(), !before);
         QVERIFY(item->property("selected").toBool() != before);
         waitUntilMixerHolds(p);
-        QTest::qWait(300);
+        waitUntilWireDrained();
         QCOMPARE(setsCarrying(p, start), 1);
         gui.screenshot(QStringLiteral("mixerview-04-") + button);
         QVERIFY(gui.click(item));
@@ -236,8 +187,8 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("linkerAlertOk")));
         QVERIFY(input(2)->isLinked());
         waitUntilMixerHolds(link);
-        QTest::qWait(400);
-        const QList<SimFrame> sent = sets(start);
+        waitUntilWireDrained();
+        const QList<SimFrame> sent = parameterSets(start);
         QCOMPARE(sent.size(), 1);
         QVERIFY(carries(sent.first(), link));
         QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), start).size(), 0);
@@ -296,9 +247,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        // Shut down once the released connection is closed.
-        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        QVERIFY(releaseAndWaitClosed());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "DevicesDriver.h"
+#include "SimulatedMixerSession.h"
 
 #include "CarilloMessager.h"
 #include "ConnectivityManager.h"
@@ -80,7 +81,7 @@ QString describe(const SimFrame& frame)
 
 } // namespace
 
-class TestRecording : public QObject, protected DevicesDriver
+class TestRecording : public QObject, protected DevicesDriver, protected SimulatedMixerSession
 {
     Q_OBJECT
 
@@ -99,8 +100,6 @@ public:
 
 private:
     StartupHarness* m_harness;
-    std::unique_ptr<SimulatedMixer> simulator;
-    OrvDevice* mixer = nullptr;
     TidewellMultitrackInterface* recorder = nullptr;
     TidewellMusicInterface* player = nullptr;
     // The revision of "Songs.dat" on the drive.
@@ -200,21 +199,13 @@ private slots:
     void initTestCase()
     {
         gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(gui.window());
-        QVERIFY(QTest::qWaitForWindowExposed(gui.window()));
-        QTRY_VERIFY(gui.window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+        QVERIFY(gui.waitMainWindowUp());
 
         SimulatedMixer::Config config;
         config.port = fixedPort;
         config.model = TolvanEnums::CORVANE_MODEL_CALDER;
         config.userName = QStringLiteral("FOH Rack");
-        QVERIFY2(QTest::qWaitFor([&] {
-            auto candidate = std::make_unique<SimulatedMixer>(config);
-            if (candidate->start())
-                simulator = std::move(candidate);
-            return simulator != nullptr;
-        }, TestTimeout::bound()), "port 50001 on 127.0.0.1 stays taken");
+        QVERIFY2(startOnFixedPort(config), "port 50001 on 127.0.0.1 stays taken");
         simulator->setRecorderBlock(kTransport, transportBlock(7, 0, 2));
         simulator->setRecorderBlock(kMultitrack, multitrackStatus().bytes());
         simulator->setRecorderBlock(kMusic, musicStatus().bytes());
@@ -236,7 +227,7 @@ private slots:
         QVERIFY(mixer && !mixer->isDummy());
         QCOMPARE(int(mixer->model()), int(TolvanEnums::CORVANE_MODEL_CALDER));
         QVERIFY(SimulatedMixer::waitUntil([this] { return mixer->isOnline() && !mixer->isSyncing(); }, TestTimeout::bound()));
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), TestTimeout::bound());
         recorder = qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface());
         player = qobject_cast<TidewellMusicInterface*>(mixer->musicInterface());
         QVERIFY(recorder && player);

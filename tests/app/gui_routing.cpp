@@ -11,6 +11,7 @@
 #include "TestTimeout.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
 
 #include "AccessLimit.h"
 #include "AccessLimits.h"
@@ -36,72 +37,32 @@ namespace {
 
 } // namespace
 
-class TestRouting : public QObject
+class TestRouting : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestRouting(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-    std::unique_ptr<SimulatedMixer> simulator;
-    OrvDevice* mixer = nullptr;
-
-    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
-    QQuickWindow* window() const { return gui.window(); }
     OrvDeviceChannelModel* channels() const { return mixer->channelModel(); }
     AccessLimits* limits() const { return AccessLimits::singleton(); }
     QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
 
-    QList<SimFrame> sets(int start) const
-    {
-        return simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start);
-    }
-    static bool carries(const SimFrame& f, const Parameter* p)
-    {
-        return f.word(0) == quint32(p->getPid()) && int((f.word(1) >> 8) & 0xFF) == p->getTarget();
-    }
     // The SETs of the mixer's state (the snapshot table the channels live
     // in); the controller follow mode may send the view it shows besides.
     // The drain marker's own SETs are not counted.
     QList<SimFrame> stateSets(int start, const Parameter* like) const
     {
         QList<SimFrame> list;
-        for (const SimFrame& f : sets(start)) {
-            if (int((f.word(1) >> 8) & 0xFF) == like->getTarget() && !carries(f, drainMarker()))
+        for (const SimFrame& f : parameterSets(start)) {
+            if (int((f.word(1) >> 8) & 0xFF) == like->getTarget())
                 list << f;
         }
         return list;
-    }
-    int setsCarrying(const Parameter* p, int start) const
-    {
-        int n = 0;
-        for (const SimFrame& f : sets(start))
-            n += carries(f, p);
-        return n;
-    }
-    void waitUntilMixerHolds(const Parameter* p)
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
-    }
-    // Everything sent before now has reached the mixer: the connection sends
-    // in order, so a mute toggled now and back arrives after it.
-    Parameter* drainMarker() const { return channels()->input(15)->muteParameter(); }
-    void waitUntilWireDrained()
-    {
-        Parameter* marker = drainMarker();
-        const bool was = marker->getValue().toBool();
-        marker->setValue(!was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        waitUntilMixerHolds(marker);
-        marker->setValue(was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        waitUntilMixerHolds(marker);
     }
     // Drags with the mouse from one item's centre to another's.
     void drag(QQuickItem* from, QQuickItem* to)
@@ -134,30 +95,11 @@ private:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(window());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;
-        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
-        QVERIFY(offline);
-        config.showCrc = offline->currentShowSummary().crc;
-        simulator = std::make_unique<SimulatedMixer>(config);
-        QVERIFY(simulator->start());
-        MixerManager* mixers = MixerManager::singleton();
-        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   simulator->port());
-        mixers->addDetectedMixerFromRecord(record);
-        Device* device = mixers->getDetectedDevices().last();
-        mixers->addConnectedMixerFromDetected(device);
-        mixer = qobject_cast<OrvDevice*>(device);
-        QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
-        QTRY_COMPARE(MixerManager::singleton()->getCurrentDevice(), static_cast<Device*>(mixer));
+        QVERIFY(connectFound(config));
         QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
     }
 
@@ -428,9 +370,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        // Shut down once the released connection is closed.
-        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        QVERIFY(releaseAndWaitClosed());
     }
 };
 

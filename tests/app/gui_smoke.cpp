@@ -361,10 +361,7 @@ private slots:
     void initTestCase()
     {
         recording = std::make_unique<StartupHarness::Recording>();
-        QVERIFY(window());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY_WITH_TIMEOUT(window()->property("mainLoaded").toBool(), TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+        QVERIFY(gui.waitMainWindowUp());
         views = registryRows();
         QVERIFY(views.size() >= 10);
         popoverIds = mainPopoverIds();

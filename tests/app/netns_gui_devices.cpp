@@ -113,10 +113,7 @@ private slots:
             QSKIP("needs the namespace of netns-dnssd.sh; run it through CTest (label netns)");
 
         gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(gui.window());
-        QVERIFY(QTest::qWaitForWindowExposed(gui.window()));
-        QTRY_VERIFY(gui.window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QVERIFY(gui.waitMainWindowUp());
         QVERIFY(current() && current()->isDummy());
 
         SimulatedMixer::Config config;

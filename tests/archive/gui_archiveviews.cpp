@@ -255,9 +255,7 @@ private slots:
     void initTestCase()
     {
         m_gui.reset(new GuiDriver(m_harness->engine()));
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui().find(QStringLiteral("splash"), nullptr, false), 10000);
+        QVERIFY(gui().waitMainWindowUp());
         m_mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
                                                                              QStringLiteral("Archive views")));
         m_support.reset(new ArchiveTestSupport(m_mixer.get()));

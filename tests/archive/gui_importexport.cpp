@@ -182,9 +182,7 @@ private slots:
     void systemBackupFromTheSettingsMenu()
     {
         GuiDriver gui(engine());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY(!gui.find(QStringLiteral("splash"), nullptr, false));
+        QVERIFY(gui.waitMainWindowUp());
         ImportExportPresenter* presenter = ImportExportPresenter::singleton();
         ShowDatabase* shows = ShowDatabase::singleton();
         QTemporaryDir outside;

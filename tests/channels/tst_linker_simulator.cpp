@@ -20,7 +20,6 @@
 #include "TestHome.h"
 #include "TestTimeout.h"
 
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -33,13 +32,7 @@ namespace {
 template <typename Condition>
 bool waitFor(Condition condition, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 // A connection and a mixer object wired as the connectivity manager wires
@@ -100,15 +93,17 @@ struct Harness {
             && waitFor([&] { return !mixer->isSyncing(); }, TestTimeout::bound());
     }
 
-    // Every queued message and send phase is through once a ping sent now
-    // has reached the mixer.
+    // Every queued message and send phase is through: a phase runs every
+    // third tick and a tick writes one frame, so a ping sent after each of
+    // four arrives after whatever a phase since the first put in the queue.
     bool settle()
     {
-        const int from = sim.frameCount();
-        device->enqueueMessage(CarilloMessager::pingCarilloMessage());
-        if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
-            return false;
-        QTest::qWait(100);
+        for (int i = 0; i < 4; ++i) {
+            const int from = sim.frameCount();
+            device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+            if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
+                return false;
+        }
         return true;
     }
 

@@ -242,7 +242,10 @@ class NetnsMixers : public QObject
         CarilloDevice* c = connection;
         QVERIFY(onCommsThread([c] { emit c->load_current_show(); }));
         QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, TestTimeout::bound());
-        QTest::qWait(200);
+        // A second wiring's report was posted with the first: once a call
+        // through the communications thread has come back, it is delivered.
+        QVERIFY(onCommsThread([] {}));
+        QCoreApplication::processEvents();
         QCOMPARE(loads.count(), 1);
 
         const int from = simulator->frameCount();
@@ -365,7 +368,10 @@ private slots:
         cm->mixersViewWillDisappear();
         QCOMPARE(mixers->getDetectedDevices(), QList<Device*>{ mixer });
         QTRY_VERIFY_WITH_TIMEOUT(!browsing(), TestTimeout::bound());
-        QTest::qWait(500);
+        // What the stopped browser posted before has been delivered once a
+        // call through the communications thread has come back.
+        QVERIFY(onCommsThread([] {}));
+        QCoreApplication::processEvents();
         QCOMPARE(mixers->getDetectedDevices(), QList<Device*>{ mixer });
         QVERIFY(mixers->getKeptDevices().contains(booth));
         QCOMPARE(mixers->getCurrentDevice(), mixer);

@@ -42,13 +42,7 @@ class NetnsZeroConf : public QObject
 
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = Wait)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QTest::qWait(100);
-        }
-        return true;
+        return QTest::qWaitFor(condition, timeoutMs);
     }
 
     // The interfaces on which the daemon has resolved a service of our type
@@ -196,6 +190,8 @@ private slots:
         // The daemon reports the service on veth0 and on veth1: still one
         // service, reported once, keeping the address it was added with.
         QVERIFY(waitFor([&] { return interfacesResolving(m_stagePort).size() == 2; }));
+        // What the daemon tells our browser arrives from another process:
+        // nothing here marks its last report, so its reports are given time.
         QTest::qWait(1500);
         QCOMPARE(added.count(), 1);
         QCOMPARE(updated.count(), 0);
@@ -250,7 +246,7 @@ private slots:
         zeroConf.startBrowser(m_type, QAbstractSocket::IPv4Protocol);
         QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, Wait);
         QVERIFY(waitFor([&] { return interfacesResolving(m_stagePort).size() == 2; }));
-        QTest::qWait(1000); // our own browser has both instances by now
+        QTest::qWait(1000); // our own browser has both instances by now (the daemon's reports, as above)
 
         const QHostAddress before = last(added).ip();
         const QString iface = interfaceOf(before);
@@ -276,7 +272,7 @@ private slots:
                                                            QStringLiteral("dev"), iface}, &code);
         QVERIFY2(code == 0, qPrintable(readded));
         QVERIFY(waitFor([&] { return interfacesResolving(m_stagePort).size() == 2; }));
-        QTest::qWait(1000);
+        QTest::qWait(1000); // the daemon's reports, as above
         QCOMPARE(removed.count(), 0);
         QCOMPARE(added.count(), 1);
         QCOMPARE(zeroConf.services().size(), 1);
@@ -300,7 +296,7 @@ private slots:
         QCOMPARE(names(removed), (QStringList{booth, m_stage}));
         QVERIFY(!zeroConf.browserExists());
         QVERIFY(zeroConf.services().isEmpty());
-        QTest::qWait(1500);
+        QTest::qWait(1500); // a late report of the daemon, had the browser kept listening (as above)
         QCOMPARE(added.count(), 2);
         QCOMPARE(removed.count(), 2);
 

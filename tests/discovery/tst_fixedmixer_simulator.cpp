@@ -106,14 +106,12 @@ private slots:
         config.port = fixedPort;
         config.userName = QStringLiteral("Stage Left");
         // Another run may hold the port for a moment.
-        for (int attempt = 0; attempt < 30 && !simulator; ++attempt) {
+        QVERIFY2(QTest::qWaitFor([&] {
             auto candidate = std::make_unique<SimulatedMixer>(config);
             if (candidate->start())
                 simulator = std::move(candidate);
-            else
-                QTest::qWait(1000);
-        }
-        QVERIFY2(simulator, "port 50001 on 127.0.0.1 stays taken");
+            return simulator != nullptr;
+        }, TestTimeout::bound()), "port 50001 on 127.0.0.1 stays taken");
 
         ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
         mixers = MixerManager::singleton();
@@ -305,10 +303,11 @@ private slots:
             return;
         const int before = simulator->connectionCount();
         simulator->powerCycle(200);
-        const ConnectionTimings& timings = ConnectionTimings::current();
-        QTest::qWait(3 * timings.addressRetryFirstMs + timings.watchdogMs);
-        QCOMPARE(simulator->connectionCount(), before);
+        // Back and reachable, with no retry armed: nothing would connect.
+        QTRY_VERIFY_WITH_TIMEOUT(simulator->isListening(), TestTimeout::bound());
         QCOMPARE(connectionRetryDelay(), -1);
+        QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected });
+        QCOMPARE(simulator->connectionCount(), before);
     }
 };
 

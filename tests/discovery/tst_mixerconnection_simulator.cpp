@@ -147,7 +147,10 @@ private slots:
         QSignalSpy loads(qobject_cast<OrvDevice*>(mixer), &OrvDevice::loadShow);
         QVERIFY(onCommsThread([manager] { emit manager->getMixerConnections().first()->load_current_show(); }));
         QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, TestTimeout::bound());
-        QTest::qWait(200);
+        // A second wiring's report was posted with the first: once a call
+        // through the communications thread has come back, it is delivered.
+        QVERIFY(onCommsThread([] {}));
+        QCoreApplication::processEvents();
         QCOMPARE(loads.count(), 1);
 
         // After release, re-pick and reconnect a change is still sent, once.

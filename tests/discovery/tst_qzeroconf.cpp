@@ -134,7 +134,11 @@ private slots:
         if (errorsFirst)
             QTRY_COMPARE(errors.count(), errorsFirst);
         delete zeroConf;
-        QTest::qWait(20); // a queued failure must not reach the dead object
+        // A queued failure must not reach the dead object: one queued after
+        // it marks its delivery.
+        bool marked = false;
+        QMetaObject::invokeMethod(this, [&marked] { marked = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(marked);
         QCOMPARE(errors.count(), errorsFirst);
     }
 

@@ -1,3 +1,5 @@
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QtTest>
 
 #include "QZeroConfPoll.h"
@@ -66,6 +68,36 @@ class tst_QZeroConfPoll : public QObject
         int rearm = 0;           // re-arm from inside the callback this many times
         bool freeOnCall = false;
     };
+
+    // Waits for two rounds of the event loop in which fd was ready that way:
+    // a notifier left enabled on it has been called by the end of the first.
+    // (A duplicate of fd, so that no two notifiers share a descriptor.)
+    static bool twoReadyRounds(int fd, QSocketNotifier::Type type = QSocketNotifier::Read)
+    {
+        const int copy = ::dup(fd);
+        if (copy < 0)
+            return false;
+        int rounds = 0;
+        bool done = false;
+        {
+            QSocketNotifier marker(copy, type);
+            QObject::connect(&marker, &QSocketNotifier::activated, [&rounds] { ++rounds; });
+            done = QTest::qWaitFor([&rounds] { return rounds >= 2; }, 5000);
+        }
+        ::close(copy);
+        return done;
+    }
+
+    // Whether one of the poll's timeouts is armed: only an armed timer calls
+    // a timeout's callback.
+    static bool timeoutArmed(const QZeroConfPoll &poll)
+    {
+        for (const QTimer *timer : poll.findChildren<QTimer *>()) {
+            if (timer->isActive())
+                return true;
+        }
+        return false;
+    }
 
     static timeval inMs(int ms)
     {
@@ -154,7 +186,7 @@ private slots:
         QVERIFY(pipe.put());
         QTRY_COMPARE(probe.calls, 1);
         // Quiet now, though the byte is still unread: no report.
-        QTest::qWait(50);
+        QVERIFY(twoReadyRounds(pipe.fd[0]));
         QCOMPARE(probe.calls, 1);
         probe.quietOnCall = false;
         probe.drain = true;
@@ -164,7 +196,7 @@ private slots:
         poll.api()->watch_free(w);
         QCOMPARE(poll.watchCount(), 0);
         QVERIFY(pipe.put());
-        QTest::qWait(50);
+        QVERIFY(twoReadyRounds(pipe.fd[0]));
         QCOMPARE(probe.calls, 2);
     }
 
@@ -193,7 +225,7 @@ private slots:
                               &tst_QZeroConfPoll::watchCallback, &probe);
         QTRY_COMPARE(probe.calls, 1);
         QCOMPARE(probe.lastEvents, wanted);
-        QTest::qWait(50);
+        QVERIFY(twoReadyRounds(sv[0], QSocketNotifier::Write));
         QCOMPARE(probe.calls, 1);
         ::close(sv[0]);
         ::close(sv[1]);
@@ -232,7 +264,7 @@ private slots:
         if (calls > 0)
             QTRY_COMPARE(tick.calls, calls);
         // After the last call the timeout is disabled: nothing more comes.
-        QTest::qWait(60);
+        QVERIFY(!timeoutArmed(poll));
         QCOMPARE(tick.calls, calls);
         QCOMPARE(poll.timeoutCount(), freeOnCall ? 0 : 1);
         if (!freeOnCall)
@@ -248,7 +280,7 @@ private slots:
         const timeval soon = inMs(30);
         AvahiTimeout *t = poll.api()->timeout_new(poll.api(), &soon, &tst_QZeroConfPoll::timeoutCallback, &tick);
         poll.api()->timeout_update(t, nullptr);
-        QTest::qWait(80);
+        QVERIFY(!timeoutArmed(poll));
         QCOMPARE(tick.calls, 0);
         const timeval now = inMs(0);
         poll.api()->timeout_update(t, &now);
@@ -271,8 +303,13 @@ private slots:
             QCOMPARE(poll.watchCount(), 1);
             QCOMPARE(poll.timeoutCount(), 1);
         }
+        // A timer of the same time, started after the timeout's, and the
+        // pipe ready: what the poll had set up would have run by then.
+        bool due = false;
+        QTimer::singleShot(20, Qt::PreciseTimer, [&due] { due = true; });
         QVERIFY(pipe.put());
-        QTest::qWait(60);
+        QVERIFY(twoReadyRounds(pipe.fd[0]));
+        QTRY_VERIFY(due);
         QCOMPARE(probe.calls, 0);
         QCOMPARE(tick.calls, 0);
     }

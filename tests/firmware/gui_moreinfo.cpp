@@ -9,6 +9,7 @@
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceInfo.h"
+#include "TestTimeout.h"
 #include "TolvanEnums.h"
 
 #include <QDir>
@@ -107,7 +108,13 @@ private:
     QStringList texts(const QString& column)
     {
         QStringList out;
-        QTest::qWait(0);
+        // What the change queued is done once the window has drawn a frame.
+        int frames = 0;
+        QObject counter;
+        QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&frames] { ++frames; }, Qt::QueuedConnection);
+        window->update();
+        if (!QTest::qWaitFor([&frames] { return frames > 0; }, TestTimeout::bound()))
+            return { QStringLiteral("<no frame>") };
         if (QQuickItem* item = findIn(window->contentItem(), column))
             collect(item, out);
         return out;

@@ -11,6 +11,8 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
+#include "ShowTwin.h"
 
 #include "BonjourRecord.h"
 #include "Channel.h"
@@ -42,35 +44,6 @@ namespace {
 
 using ShowEdit = SimulatedMixer::ShowEdit;
 
-// The checksum the show in folder has after the edit, from a copy of the
-// folder (on the GUI thread, where shows live).
-quint32 crcAfterEdit(const QString& folder, const ShowEdit& edit, quint32 timestamp)
-{
-    QTemporaryDir copy;
-    const QDir from(folder);
-    for (const QString& name : from.entryList(QDir::Files))
-        QFile::copy(from.filePath(name), copy.filePath(name));
-    std::unique_ptr<Show> twin(Show::loadShowFromPath(nullptr, copy.path(), nullptr));
-    if (!twin)
-        return 0;
-    switch (edit.kind) {
-    case ShowEdit::StoreSnapshot:
-        twin->internalStoreSnapshotAtIndex(edit.snapshot, timestamp);
-        break;
-    case ShowEdit::DeleteSnapshot:
-        twin->internalDeleteSnapshotAtIndex(edit.snapshot, timestamp);
-        break;
-    case ShowEdit::NameSnapshot:
-        twin->internalSetSnapshotNameAtIndex(edit.snapshot, edit.name, timestamp);
-        break;
-    case ShowEdit::ShowParameter:
-        twin->internalSetShowParameterAt(unsigned(edit.pid), edit.value, timestamp);
-        break;
-    default:
-        return edit.oldCrc;
-    }
-    return twin->getCrc();
-}
 
 // Every show-operation lock level the mixer object takes, in order.
 class LockRecorder : public QObject
@@ -85,25 +58,17 @@ public slots:
 
 } // namespace
 
-class TestShowViews : public QObject
+class TestShowViews : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestShowViews(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(nullptr)
+        : SimulatedMixerGuiTest(harness)
     {
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
-    StartupHarness* m_harness;
-    GuiDriver gui;
-    std::unique_ptr<SimulatedMixer> simulator;
-    OrvDevice* mixer = nullptr;
-
-    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
     static RootPresenter* root() { return RootPresenter::singleton(); }
     Show* show() const { return mixer->getCurrentShow(); }
 
@@ -122,14 +87,7 @@ private:
         SimulatedMixer* m = simulator.get();
         OrvDevice* device = mixer;
         m->setShowEditHandler([m, device](const ShowEdit& edit) {
-            quint32 timestamp = edit.timestamp;
-            // A show parameter carries the time stamp of the program's SET SHOW.
-            if (edit.kind == ShowEdit::ShowParameter) {
-                const QList<SimFrame> sets
-                    = m->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SET_SHOW));
-                if (!sets.isEmpty())
-                    timestamp = sets.last().word(1);
-            }
+            const quint32 timestamp = ShowTwin::timestampOf(*m, edit);
             quint32 crc = 0;
             QMetaObject::invokeMethod(
                 qApp,
@@ -140,7 +98,7 @@ private:
                         return;
                     }
                     Show* current = device->getCurrentShow();
-                    crc = current ? crcAfterEdit(current->getPath(), edit, timestamp) : edit.oldCrc;
+                    crc = current ? ShowTwin::crcAfterEdit(current->getPath(), edit, timestamp) : edit.oldCrc;
                 },
                 Qt::BlockingQueuedConnection);
             return crc;
@@ -152,7 +110,7 @@ private:
     void expectAgreed()
     {
         QTRY_COMPARE_WITH_TIMEOUT(mixer->showLockLevel(), 0, TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(show()->getCrc(), simulator->showCrc(), TestTimeout::bound());
         QVERIFY(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT))
                     .isEmpty());
@@ -234,32 +192,11 @@ private:
 private slots:
     void initTestCase()
     {
-        gui = GuiDriver(m_harness->application->engine());
-        QVERIFY(gui.window());
-        QVERIFY(QTest::qWaitForWindowExposed(gui.window()));
-        QTRY_VERIFY(gui.window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+        QVERIFY(startGui());
 
         SimulatedMixer::Config config;
         config.model = 12;
-        // The mixer holds the show the offline mixer has (the library's
-        // default show), so connecting asks nothing about shows.
-        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
-        QVERIFY(offline);
-        config.showCrc = offline->currentShowSummary().crc;
-        simulator = std::make_unique<SimulatedMixer>(config);
-        QVERIFY(simulator->start());
-        MixerManager* mixers = MixerManager::singleton();
-        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   simulator->port());
-        mixers->addDetectedMixerFromRecord(record);
-        QVERIFY(!mixers->getDetectedDevices().isEmpty());
-        Device* device = mixers->getDetectedDevices().last();
-        mixers->addConnectedMixerFromDetected(device);
-        mixer = qobject_cast<OrvDevice*>(device);
-        QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
+        QVERIFY(connectFound(config));
         QTRY_VERIFY_WITH_TIMEOUT(show() != nullptr, TestTimeout::bound());
         QCOMPARE(show()->getCrc(), simulator->showCrc());
         followWithTwin();

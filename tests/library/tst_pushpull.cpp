@@ -154,6 +154,8 @@ private slots:
         library()->pushShowToDevice(second, m_mixer.get());
         QCOMPARE(m_mixer->getCurrentShow(), second);
         QVERIFY(!m_mixer->getPushedShow());
+        // An online push's second half follows 200 ms later on a timer of the
+        // library's own, out of the test's reach: past it, nothing came.
         QTest::qWait(300);
         QCOMPARE(trigger.count(), 0);
     }
@@ -182,6 +184,7 @@ private slots:
         QStringList names;
         QVERIFY(Zipper::checkEntries(path, &names, nullptr));
         QCOMPARE(names, (QStringList { "Show.dat", "Snapshot1.dat", "Snapshot2.dat" }));
+        // Past the library's own 200 ms push timer (as above): no second push.
         QTest::qWait(300);
         QCOMPARE(trigger.count(), 1);
 

@@ -7,6 +7,7 @@
 // they pass quickly in wall time.
 
 #include "CarilloDevice.h"
+#include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
 #include "FileTransferObject.h"
@@ -40,6 +41,19 @@ public:
     explicit TransferHarness(const SimulatedMixer::Config& config)
         : mixer(config)
     {
+    }
+
+    // Everything queued on the connection so far, and what events already
+    // posted queue, has reached the mixer: a ping queued after them arrives
+    // after it.
+    bool drained()
+    {
+        const int from = mixer.frameCount();
+        CarilloDevice* connection = device.get();
+        QMetaObject::invokeMethod(
+            connection, [connection] { connection->enqueueMessage(CarilloMessager::pingCarilloMessage()); },
+            Qt::QueuedConnection);
+        return mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) >= 0;
     }
 
     ~TransferHarness()

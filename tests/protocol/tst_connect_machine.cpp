@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -1431,7 +1432,10 @@ void TestConnectMachine::rechecksAreSpaced()
     QVERIFY(f.machine->isRecheckHeld());
     f.hit(CONNECT_STOP);
     QVERIFY(!f.machine->isRecheckHeld());
-    QTest::qWait(ConnectionTimings::current().busyRecheckMs + 50);
+    // A timer of the recheck's spacing started now fires after the machine's.
+    bool spaced = false;
+    QTimer::singleShot(ConnectionTimings::current().busyRecheckMs, Qt::PreciseTimer, [&spaced] { spaced = true; });
+    QTRY_VERIFY(spaced);
     QVERIFY(queued(*f.connection).isEmpty());
 }
 

@@ -21,6 +21,7 @@
 
 #include "CodecTestUtil.h"
 
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <atomic>
@@ -366,7 +367,11 @@ void TestConnectionLifecycle::otherBrandFailsThroughWatchdog()
     QSignalSpy fail(rig.device.get(), &CarilloDevice::device_fail);
     rig.device->connectToDevice();
     QVERIFY(waitFor([&] { return rig.peer.connections() == 1; }));
-    QTest::qWait(0);
+    // The program's side has taken the connection too.
+    QVERIFY(waitFor([&] {
+        const QTcpSocket* socket = rig.device->findChild<QTcpSocket*>();
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    }));
     QVERIFY(!rig.device->isReady()); // no handler for the accepted socket
     QVERIFY(rig.device->isWatchdogActive());
     QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "watchdogTimerFired"));

@@ -64,7 +64,9 @@ private slots:
         QThread* worker = startWorker([&] {
             result = GuiThreadCall::run(&context, [&] { ran = true; }) ? 1 : 0;
         });
-        QThread::msleep(50); // the worker is now blocked in its wait
+        // The worker is now blocked in its wait: nothing shows that from
+        // here without handling events, which would run the call.
+        QThread::msleep(50);
         GuiThreadCall::setQuitting(true);
         QVERIFY(worker->wait(5000));
         delete worker;
@@ -79,7 +81,7 @@ private slots:
         auto* context = new QObject;
         std::atomic<int> result{-1};
         QThread* worker = startWorker([&] { result = GuiThreadCall::run(context, [] {}) ? 1 : 0; });
-        QThread::msleep(50);
+        QThread::msleep(50); // as above: the worker's wait is not visible without handling events
         delete context; // Qt drops the queued call unrun
         QVERIFY(worker->wait(5000));
         delete worker;

@@ -76,6 +76,20 @@ struct Harness {
             >= 0;
     }
 
+    // Send phases have run, and what they sent has arrived: a phase runs
+    // every third tick and a tick writes one frame, so a ping sent after each
+    // of four arrives after whatever a phase since the first put in the queue.
+    bool sendPhasesPassed()
+    {
+        for (int i = 0; i < 4; ++i) {
+            const int from = sim.frameCount();
+            device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+            if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
+                return false;
+        }
+        return true;
+    }
+
     ~Harness()
     {
         ticker.stop();
@@ -146,10 +160,7 @@ void TestHandlersSimulator::mixerChangeIsNotSentBack()
     QVERIFY(waitFor([&] { return p->syncedBytes() != before; }, TestTimeout::bound()));
     QCOMPARE(p->syncedBytes(), h.sim.parameter(2, pid));
     // Several send phases later, no SET of it has left.
-    const int ticksFrom = h.sim.frameCount();
-    h.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
-    QVERIFY(h.sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), ticksFrom) >= 0);
-    QTest::qWait(100);
+    QVERIFY(h.sendPhasesPassed());
     QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from).size(), 0);
     QCOMPARE(h.device->changedParameterCount(), 0);
 }
@@ -175,7 +186,7 @@ void TestHandlersSimulator::meterSubscription()
     h.device->updateDisplayedMeters();
     h.device->updateDisplayedMeters();
     QVERIFY(waitFor([&] { return !s->isUpdating(); }, TestTimeout::bound()));
-    QTest::qWait(100);
+    QVERIFY(h.sendPhasesPassed());
     QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_CREATE_PARAMETER_LIST), from).size(), 2);
     QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SUBSCRIBE_APP_PARAMETER), from).size(), 0);
     h.sim.setMeterLevel(7, -3.0f);

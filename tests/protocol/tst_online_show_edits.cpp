@@ -18,6 +18,7 @@
 #include "Snapshot.h"
 #include "StoreMachine.h"
 #include "TestHome.h"
+#include "ShowTwin.h"
 #include "TransferHarness.h"
 #include "TestTimeout.h"
 
@@ -47,35 +48,6 @@ QStringList snapshotNames(const Show* show)
     return out;
 }
 
-// The checksum the show in folder has after edit, computed on a copy of the
-// folder (on the GUI thread, where shows live).
-quint32 crcAfterEdit(const QString& folder, const ShowEdit& edit, quint32 timestamp)
-{
-    QTemporaryDir copy;
-    const QDir from(folder);
-    for (const QString& name : from.entryList(QDir::Files))
-        QFile::copy(from.filePath(name), copy.filePath(name));
-    std::unique_ptr<Show> twin(Show::loadShowFromPath(nullptr, copy.path(), nullptr));
-    if (!twin)
-        return 0;
-    switch (edit.kind) {
-    case ShowEdit::StoreSnapshot:
-        twin->internalStoreSnapshotAtIndex(edit.snapshot, timestamp);
-        break;
-    case ShowEdit::DeleteSnapshot:
-        twin->internalDeleteSnapshotAtIndex(edit.snapshot, timestamp);
-        break;
-    case ShowEdit::NameSnapshot:
-        twin->internalSetSnapshotNameAtIndex(edit.snapshot, edit.name, timestamp);
-        break;
-    case ShowEdit::ShowParameter:
-        twin->internalSetShowParameterAt(unsigned(edit.pid), edit.value, timestamp);
-        break;
-    default:
-        return edit.oldCrc;
-    }
-    return twin->getCrc();
-}
 
 bool locksFree(TransferHarness& h)
 {
@@ -178,17 +150,10 @@ void TestOnlineShowEdits::followWithTwin(TransferHarness& h)
     const QString folder = show->getPath();
     SimulatedMixer* mixer = &h.mixer;
     mixer->setShowEditHandler([folder, mixer](const ShowEdit& edit) {
-        // A show parameter's time stamp is the one of the application's SET SHOW.
-        quint32 timestamp = edit.timestamp;
-        if (edit.kind == ShowEdit::ShowParameter) {
-            const QList<SimFrame> sets
-                = mixer->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SET_SHOW));
-            if (!sets.isEmpty())
-                timestamp = sets.last().word(1);
-        }
+        const quint32 timestamp = ShowTwin::timestampOf(*mixer, edit);
         quint32 crc = 0;
         QMetaObject::invokeMethod(
-            qApp, [&] { crc = crcAfterEdit(folder, edit, timestamp); }, Qt::BlockingQueuedConnection);
+            qApp, [&] { crc = ShowTwin::crcAfterEdit(folder, edit, timestamp); }, Qt::BlockingQueuedConnection);
         return crc;
     });
 }

@@ -8,6 +8,7 @@
 #include "FileTransferObject.h"
 #include "GenericDialogController.h"
 #include "GetMachine.h"
+#include "SpacedPoll.h"
 #include "TempFolder.h"
 #include "TestHome.h"
 
@@ -191,8 +192,17 @@ void TestTransferReplies::fileInfoReply()
     QCOMPARE(f[0].words, (QVector<quint32> { CARILLO_INFO_FILE, fileId }));
     rig.peer.ack(f[0], reply);
     QVERIFY(rig.deliver());
-    // A busy answer is asked again no sooner than 250 ms later.
-    QTest::qWait(300);
+    // A busy answer is asked again no sooner than the busy recheck time
+    // later: once no poll holds an ask, what follows is queued.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&rig] {
+            for (const SpacedPoll* poll : rig.device->findChildren<SpacedPoll*>()) {
+                if (poll->isHolding())
+                    return false;
+            }
+            return true;
+        }(),
+        TestTimeout::bound());
     QVERIFY(rig.tick(2));
     f = rig.peer.take();
     if (next == 0) {

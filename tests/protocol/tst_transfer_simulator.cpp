@@ -398,7 +398,7 @@ void TestTransferSimulator::upload()
         // An empty file gives no transfer: nothing is sent.
         QVERIFY(!startUpload(*h, name));
         QCOMPARE(h->device->transferMachineCount(), 0);
-        QTest::qWait(50);
+        QVERIFY(h->drained());
         QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from).isEmpty());
         return;
     }
@@ -960,7 +960,7 @@ void TestTransferSimulator::unaskedShowChecksum()
         QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPulledShowOntoDevice")));
     } else {
         QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(load); }, TestTimeout::bound()));
-        QTest::qWait(100);
+        QVERIFY(h->drained());
         QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), from)
                     .isEmpty());
         QVERIFY(!h->device->getPullMachine()->isRunning());

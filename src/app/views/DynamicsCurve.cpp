@@ -1,7 +1,6 @@
 #include "DynamicsCurve.h"
 
-#include <QSGGeometryNode>
-#include <QSGVertexColorMaterial>
+#include "ColoredTrianglesNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -267,15 +266,8 @@ QSGNode* DynamicsCurve::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         return nullptr;
     }
     auto* node = static_cast<QSGGeometryNode*>(oldNode);
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
+    if (!node)
+        node = newColoredTrianglesNode();
 
     const auto toPixels = [W, H](QVector<QPointF> points) {
         for (QPointF& p : points)

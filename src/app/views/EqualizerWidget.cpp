@@ -6,10 +6,10 @@
 #include "Knob.h"
 #include "OrvEnums.h"
 #include "Parameter.h"
+#include "ColoredTrianglesNode.h"
 
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
-#include <QSGVertexColorMaterial>
 #include <QSysInfo>
 
 #include <cmath>
@@ -280,13 +280,7 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     QSGGeometryNode* line = nullptr;
     if (!root) {
         root = new QSGNode;
-        fill = new QSGGeometryNode;
-        auto* fillGeometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), fillCount);
-        fillGeometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        fill->setGeometry(fillGeometry);
-        fill->setFlag(QSGNode::OwnsGeometry);
-        fill->setMaterial(new QSGVertexColorMaterial);
-        fill->setFlag(QSGNode::OwnsMaterial);
+        fill = newColoredTrianglesNode(fillCount);
         line = new QSGGeometryNode;
         auto* lineGeometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), lineCount);
         lineGeometry->setDrawingMode(QSGGeometry::DrawLineStrip);

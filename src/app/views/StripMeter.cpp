@@ -2,9 +2,7 @@
 
 #include "MeterParameter.h"
 #include "MeterPresenter.h"
-
-#include <QSGGeometryNode>
-#include <QSGVertexColorMaterial>
+#include "ColoredTrianglesNode.h"
 
 #include <cmath>
 
@@ -256,15 +254,8 @@ QSGNode* StripMeter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     }
 
     auto* node = static_cast<QSGGeometryNode*>(oldNode);
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
+    if (!node)
+        node = newColoredTrianglesNode();
     QSGGeometry* geometry = node->geometry();
     geometry->allocate(quads.size() * 6);
     QSGGeometry::ColoredPoint2D* v = geometry->vertexDataAsColoredPoint2D();

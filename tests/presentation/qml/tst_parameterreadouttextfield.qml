@@ -53,6 +53,14 @@ Rectangle {
             return result
         }
 
+        // The field finishes an edit with Qt.callLater: a call deferred
+        // after it runs after it.
+        function deferredEditsRun() {
+            var ran = false
+            Qt.callLater(function () { ran = true })
+            tryVerify(function () { return ran })
+        }
+
         // Clicks a field, replaces its text by typing and presses return.
         function type(index, text) {
             var f = textField(index)
@@ -65,7 +73,7 @@ Rectangle {
             for (var i = 0; i < text.length; ++i)
                 keyClick(text[i])
             keyClick(Qt.Key_Return)
-            wait(0)
+            deferredEditsRun()
         }
 
         function screenshot(name) {
@@ -95,7 +103,7 @@ Rectangle {
             var f = textField(0)
             mouseClick(f)
             keyClick(Qt.Key_Return)
-            wait(0)
+            deferredEditsRun()
             fuzzyCompare(pan.value, -0.25, 1e-6)
             type(0, "50")
             tryVerify(function() { return Math.abs(pan.value - 0.5) < 1e-6 })

@@ -38,6 +38,19 @@ Item {
             return c.r < 0.01 && c.g < 0.01 && c.b < 0.01 && c.a > 0.99
         }
 
+        // Destroys the item and waits until it is gone from its parent.
+        function destroyAndWait(item) {
+            var parent = item.parent
+            item.destroy()
+            tryVerify(function () {
+                for (var i = 0; i < parent.children.length; ++i) {
+                    if (parent.children[i] === item)
+                        return false
+                }
+                return true
+            })
+        }
+
         function makeView(manager) {
             compare(spectrogramComponent.status, Component.Ready, spectrogramComponent.errorString())
             var view = spectrogramComponent.createObject(root, { rtaManager: manager, width: 310, height: 236,
@@ -50,8 +63,7 @@ Item {
             var manager = fakeManagerComponent.createObject(root)
             var view = makeView(manager)
             compare(manager.calls, ["reset", "added"])
-            view.destroy()
-            wait(0)
+            destroyAndWait(view)
             compare(manager.calls, ["reset", "added", "removed", "reset"])
         }
 
@@ -64,8 +76,7 @@ Item {
             compare(second.calls, ["reset", "added"])
             view.rtaManager = null
             compare(second.calls, ["reset", "added", "removed", "reset"])
-            view.destroy()
-            wait(0)
+            destroyAndWait(view)
             compare(second.calls.length, 4)
         }
 
@@ -183,12 +194,13 @@ Item {
             spy.target = _testAnalyser
             spy.wait(2000)
             verify(view.history[31 + 3] > 0)
-            view.destroy()
-            wait(0)
+            destroyAndWait(view)
             var cleared = _testAnalyser.huesAndLightnesses
             compare(cleared.length, 3100)
             compare(cleared[31 + 3], 0)
             spy.clear()
+            // The analyser's row timer (100 ms) is out of QML's sight: past
+            // it and more, nothing more has come.
             wait(300)
             compare(spy.count, 0)
         }

@@ -9,31 +9,23 @@
 #include "OrvDeviceFactory.h"
 #include "PresetDatabase.h"
 #include "ProgressBarController.h"
-#include "QuickTestDefaults.h"
 #include "QuickTestMain.h"
+#include "QuickTestSetup.h"
 #include "ShowDatabase.h"
-#include "TestHome.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
 
 #include <memory>
 
-#ifndef TESSARA_SCREENSHOT_DIR
-#define TESSARA_SCREENSHOT_DIR "screenshots"
-#endif
-
-class ArchiveQuickSetup : public QObject
+class ArchiveQuickSetup : public QuickTestSetup
 {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { m_home.reset(new TestHome); }
-
-    void qmlEngineAvailable(QQmlEngine* engine)
+    void qmlEngineAvailable(QQmlEngine* engine) override
     {
-        QuickTestDefaults::publish(engine, TESSARA_SCREENSHOT_DIR);
-        QuickTestDefaults::publishOfflineMixers(engine);
+        QuickTestSetup::qmlEngineAvailable(engine);
         static OrvDevice* mixer = OrvDeviceFactory::singleton()->standardDeviceForModel(
             TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Archive test"));
         static ArchiveTestSupport* support = new ArchiveTestSupport(mixer);
@@ -47,9 +39,6 @@ public slots:
         context->setContextProperty(QStringLiteral("_pointX"), 1.0);
         context->setContextProperty(QStringLiteral("_pointY"), 1.0);
     }
-
-private:
-    std::unique_ptr<TestHome> m_home;
 };
 
 TESSARA_QUICK_TEST_MAIN(quicktest, ArchiveQuickSetup)

@@ -399,7 +399,7 @@ WindowValues {
             compare(names, ["Held", "Held", "Held"])
             for (var round = 0; round < 3; ++round) {
                 gc()
-                wait(10)
+                wait(10) // deferred deletions run only from the event loop: a pass after each collection
             }
             compare(_archiveTest.presetNames(Preset.PresetTypeGate), ["Held"])
             presenter.setType(ImportExportPresenter.System, false)

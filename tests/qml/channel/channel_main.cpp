@@ -17,9 +17,8 @@
 #include "OrvDeviceParameterModel.h"
 #include "PresetClipboard.h"
 #include "PresetDatabase.h"
-#include "QuickTestDefaults.h"
 #include "QuickTestMain.h"
-#include "TestHome.h"
+#include "QuickTestSetup.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,10 +26,6 @@
 #include <QQmlEngine>
 
 #include <memory>
-
-#ifndef TESSARA_SCREENSHOT_DIR
-#define TESSARA_SCREENSHOT_DIR "screenshots"
-#endif
 
 class ChannelTest : public QObject
 {
@@ -94,17 +89,14 @@ private:
     QPointer<OrvDevice> m_device;
 };
 
-class ChannelQuickSetup : public QObject
+class ChannelQuickSetup : public QuickTestSetup
 {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { m_home.reset(new TestHome); }
-
-    void qmlEngineAvailable(QQmlEngine* engine)
+    void qmlEngineAvailable(QQmlEngine* engine) override
     {
-        QuickTestDefaults::publish(engine, TESSARA_SCREENSHOT_DIR);
-        QuickTestDefaults::publishOfflineMixers(engine);
+        QuickTestSetup::qmlEngineAvailable(engine);
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("_channelTest"), &ChannelTest::instance());
         context->setContextProperty(QStringLiteral("_accessLimits"), AccessLimits::singleton());
@@ -120,9 +112,6 @@ public slots:
         context->setContextProperty(QStringLiteral("_factoryPresetDatabase"), PresetDatabase::factoryPresetDatabase());
         context->setContextProperty(QStringLiteral("_presetClipboard"), PresetClipboard::singleton());
     }
-
-private:
-    std::unique_ptr<TestHome> m_home;
 };
 
 TESSARA_QUICK_TEST_MAIN(qml_channel, ChannelQuickSetup)

@@ -9,9 +9,8 @@
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
 #include "Parameter.h"
-#include "QuickTestDefaults.h"
 #include "QuickTestMain.h"
-#include "TestHome.h"
+#include "QuickTestSetup.h"
 
 #include <QObject>
 #include <QQmlContext>
@@ -20,10 +19,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#ifndef TESSARA_SCREENSHOT_DIR
-#define TESSARA_SCREENSHOT_DIR "screenshots"
-#endif
 
 class TestDesk : public QObject
 {
@@ -71,17 +66,14 @@ private:
     std::vector<std::unique_ptr<OrvDevice>> m_mixers;
 };
 
-class EffectsQuickSetup : public QObject
+class EffectsQuickSetup : public QuickTestSetup
 {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { m_home.reset(new TestHome); }
-
-    void qmlEngineAvailable(QQmlEngine* engine)
+    void qmlEngineAvailable(QQmlEngine* engine) override
     {
-        QuickTestDefaults::publish(engine, TESSARA_SCREENSHOT_DIR);
-        QuickTestDefaults::publishOfflineMixers(engine);
+        QuickTestSetup::qmlEngineAvailable(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("_testDesk"), &m_desk);
         engine->rootContext()->setContextProperty(QStringLiteral("_accessLimits"), AccessLimits::singleton());
         engine->rootContext()->setContextProperty(QStringLiteral("_globalSettings"), GlobalSettings::singleton());
@@ -90,7 +82,6 @@ public slots:
     void cleanupTestCase() { m_desk.clear(); }
 
 private:
-    std::unique_ptr<TestHome> m_home;
     TestDesk m_desk;
 };
 

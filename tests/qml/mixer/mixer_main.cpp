@@ -14,9 +14,8 @@
 #include "MixClipboard.h"
 #include "OrvDevice.h"
 #include "OrvDeviceIcons.h"
-#include "QuickTestDefaults.h"
 #include "QuickTestMain.h"
-#include "TestHome.h"
+#include "QuickTestSetup.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,10 +23,6 @@
 #include <QQmlEngine>
 
 #include <memory>
-
-#ifndef TESSARA_SCREENSHOT_DIR
-#define TESSARA_SCREENSHOT_DIR "screenshots"
-#endif
 
 // What the tests set that QML cannot: which mixer is current for the
 // channels, and meter readings as the mixer reports them.
@@ -56,22 +51,21 @@ public slots:
     void turnAllLimitsOff() { AccessLimits::singleton()->turnAllOff(); }
 };
 
-class MixerQuickSetup : public QObject
+class MixerQuickSetup : public QuickTestSetup
 {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable()
+    void applicationAvailable() override
     {
-        m_home.reset(new TestHome);
+        QuickTestSetup::applicationAvailable();
         ChannelServices::setCurrentDeviceProvider([this] { return m_support.current.data(); });
         ChannelServices::setIconPathProvider([](int index) { return OrvDeviceIcons::singleton()->iconAtIndex(index); });
     }
 
-    void qmlEngineAvailable(QQmlEngine* engine)
+    void qmlEngineAvailable(QQmlEngine* engine) override
     {
-        QuickTestDefaults::publish(engine, TESSARA_SCREENSHOT_DIR);
-        QuickTestDefaults::publishOfflineMixers(engine);
+        QuickTestSetup::qmlEngineAvailable(engine);
         QQmlContext* context = engine->rootContext();
         m_support.current = qobject_cast<OrvDevice*>(context->contextProperty(QStringLiteral("_testMixer12")).value<QObject*>());
         static ChannelAccess* access = new ChannelAccess(nullptr);
@@ -89,7 +83,6 @@ public slots:
     }
 
 private:
-    std::unique_ptr<TestHome> m_home;
     MixerTestSupport m_support;
 };
 

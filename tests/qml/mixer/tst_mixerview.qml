@@ -84,7 +84,7 @@ MixerScene {
             tryCompare(v, "stripCount", v.layout.channelCount)
             verify(!findChild(v, "masterStrip").visible)
             compare(v.layout.channelAtIndex(0), root.mixer.channelModel.mainout())
-            wait(0)
+            wait(0) // one pass of the event loop for the picture only; no check depends on it
             grabImage(root).save(_screenshotDir + "/qml_mixerview_masters.png")
         }
 

@@ -7,9 +7,8 @@
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
 #include "ProgressBarController.h"
-#include "QuickTestDefaults.h"
 #include "QuickTestMain.h"
-#include "TestHome.h"
+#include "QuickTestSetup.h"
 
 #include <QObject>
 #include <QQmlContext>
@@ -17,21 +16,14 @@
 
 #include <memory>
 
-#ifndef TESSARA_SCREENSHOT_DIR
-#define TESSARA_SCREENSHOT_DIR "screenshots"
-#endif
-
-class RecordingQuickSetup : public QObject
+class RecordingQuickSetup : public QuickTestSetup
 {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { m_home.reset(new TestHome); }
-
-    void qmlEngineAvailable(QQmlEngine* engine)
+    void qmlEngineAvailable(QQmlEngine* engine) override
     {
-        QuickTestDefaults::publish(engine, TESSARA_SCREENSHOT_DIR);
-        QuickTestDefaults::publishOfflineMixers(engine);
+        QuickTestSetup::qmlEngineAvailable(engine);
         static OrvDevice* ardwick = OrvDeviceFactory::singleton()->standardDeviceForModel(
             TolvanEnums::CORVANE_MODEL_ARDWICK, QStringLiteral("Offline Ardwick"));
         QQmlContext* context = engine->rootContext();
@@ -41,9 +33,6 @@ public slots:
         context->setContextProperty(QStringLiteral("_pointX"), 1.0);
         context->setContextProperty(QStringLiteral("_pointY"), 1.0);
     }
-
-private:
-    std::unique_ptr<TestHome> m_home;
 };
 
 TESSARA_QUICK_TEST_MAIN(quicktest, RecordingQuickSetup)

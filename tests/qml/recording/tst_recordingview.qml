@@ -38,11 +38,23 @@ RecordingScene {
             root.isDesktop = false
             _mixers.currentDevice = root.calder
         }
+        // Destroys the item and waits until it is gone from its parent.
+        function destroyAndWait(item) {
+            var parent = item.parent
+            item.destroy()
+            tryVerify(function () {
+                for (var i = 0; i < parent.children.length; ++i) {
+                    if (parent.children[i] === item)
+                        return false
+                }
+                return true
+            })
+        }
+
         function cleanup() {
             if (root.view)
-                root.view.destroy()
+                destroyAndWait(root.view)
             root.view = null
-            wait(0)
         }
         function show() {
             root.view = root.viewComponent.createObject(root)
@@ -123,9 +135,8 @@ RecordingScene {
             show()
             root.view.visible = false
             root.view.visible = true
-            root.view.destroy()
+            destroyAndWait(root.view)
             root.view = null
-            wait(0)
             var cycle = ["setVisible true", "setVisible false", "setVisible true", "setVisible false"]
             var players = ["recorder", "music", "local"]
             for (var i = 0; i < players.length; ++i)

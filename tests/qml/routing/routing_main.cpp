@@ -21,11 +21,10 @@
 #include "OrvDeviceInfo.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
-#include "QuickTestDefaults.h"
 #include "QuickTestMain.h"
+#include "QuickTestSetup.h"
 #include "Show.h"
 #include "ShowDeviceLocator.h"
-#include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,10 +37,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-#ifndef TESSARA_SCREENSHOT_DIR
-#define TESSARA_SCREENSHOT_DIR "screenshots"
-#endif
 
 class RoutingTest : public QObject
 {
@@ -148,17 +143,14 @@ private:
     QString m_lastPasscode;
 };
 
-class RoutingQuickSetup : public QObject
+class RoutingQuickSetup : public QuickTestSetup
 {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { m_home.reset(new TestHome); }
-
-    void qmlEngineAvailable(QQmlEngine* engine)
+    void qmlEngineAvailable(QQmlEngine* engine) override
     {
-        QuickTestDefaults::publish(engine, TESSARA_SCREENSHOT_DIR);
-        QuickTestDefaults::publishOfflineMixers(engine);
+        QuickTestSetup::qmlEngineAvailable(engine);
         QQmlContext* context = engine->rootContext();
         static ChannelAccess* access = new ChannelAccess(nullptr);
         static ChannelClipboard* channelClipboard = new ChannelClipboard(nullptr);
@@ -178,8 +170,6 @@ public slots:
 
     void cleanupTestCase() { ShowDeviceLocator::uninstall(); }
 
-private:
-    std::unique_ptr<TestHome> m_home;
 };
 
 TESSARA_QUICK_TEST_MAIN(qml_routing, RoutingQuickSetup)

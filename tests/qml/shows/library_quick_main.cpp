@@ -22,13 +22,12 @@
 #include "PresetClipboard.h"
 #include "PresetDatabase.h"
 #include "ProgressBarController.h"
-#include "QuickTestDefaults.h"
 #include "QuickTestMain.h"
+#include "QuickTestSetup.h"
 #include "RootPresenter.h"
 #include "Show.h"
 #include "ShowDatabase.h"
 #include "ShowDeviceLocator.h"
-#include "TestHome.h"
 
 #include <QColor>
 #include <QDir>
@@ -42,10 +41,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-
-#ifndef TESSARA_SCREENSHOT_DIR
-#define TESSARA_SCREENSHOT_DIR "screenshots"
-#endif
 
 namespace {
 
@@ -226,18 +221,14 @@ private:
     QTemporaryDir m_pictures;
 };
 
-class LibrarySetup : public QObject
+class LibrarySetup : public QuickTestSetup
 {
     Q_OBJECT
 
 public slots:
-    // A private home before anything resolves a settings or data folder.
-    void applicationAvailable() { m_home.reset(new TestHome); }
-
-    void qmlEngineAvailable(QQmlEngine* engine)
+    void qmlEngineAvailable(QQmlEngine* engine) override
     {
-        QuickTestDefaults::publish(engine, TESSARA_SCREENSHOT_DIR);
-        QuickTestDefaults::publishOfflineMixers(engine);
+        QuickTestSetup::qmlEngineAvailable(engine);
         qRegisterMetaType<Channel*>("Channel*");
         if (!m_mixer) {
             m_mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
@@ -278,7 +269,6 @@ public slots:
     }
 
 private:
-    std::unique_ptr<TestHome> m_home;
     std::unique_ptr<OrvDevice> m_mixer;
     std::unique_ptr<TestLibrary> m_library;
     PhotoViewController m_photos;
