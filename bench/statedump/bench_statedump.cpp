@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         }
         ms.append(double(timer.nsecsElapsed()) / 1e6);
         // Let the answers go out so the queue does not grow across rounds.
-        while (d.queuedMessageCount() > 0 && d.isReady())
+        while (d.link().queuedCount() > 0 && d.isReady())
             rig.tick();
     }
     Q_UNUSED(frames)

@@ -27,7 +27,7 @@ QObject* ConnectivityManager::get_instance()
     QMutexLocker locker(&lock);
     if (!ConnectivityManagerController::controller) {
         ConnectivityManagerController::controller = new ConnectivityManagerController;
-        CarilloDevice::setDefaultTickSource(ConnectivityManagerController::connectivityManager);
+        DeviceLink::setDefaultTickSource(ConnectivityManagerController::connectivityManager);
     }
     return ConnectivityManagerController::connectivityManager;
 }

@@ -40,9 +40,6 @@
 
 #include <climits>
 
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#endif
 
 namespace {
 
@@ -66,13 +63,12 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     : QObject(parent)
 {
     registerConnectionTypes();
+    deviceLink = new DeviceLink(*this, *this, this);
     systemHandlers.reset(new SystemHandlers(*this));
     statusHandlers.reset(new StatusHandlers(*this));
     parameterHandlers.reset(new ParameterHandlers(*this));
     fileHandlers.reset(new FileHandlers(*this));
     appEventHandlers.reset(new AppEventHandlers(*this));
-    for (qint32& id : processIds)
-        id = -1;
 
     if (sourceRecord)
         record = new BonjourRecord(sourceRecord);
@@ -106,20 +102,14 @@ void CarilloDevice::init()
 {
     speakerArray = array_info();
     connectionState = ConnectionState::New;
-    socket = nullptr;
     closing = false;
     fastConnectWanted = true;
     fullAfterFast = polling = fastIdentifyWanted = syncCompare = false;
     changesLocked = true;
     maxMessageWords = initialMaxMessageWords;
-    outstandingRequest = nullptr;
-    replyTimeout = 0;
-    resendPending = false;
     resetLocking();
     cleanUpPending = disconnectPending = false;
     disconnectCode = 0;
-    graceCounter = silenceCounter = tickPhase = 0;
-    elapsedWait = 0;
 
     blackMachine = UpdateFlow::create(UpdateFlow::MainApplication, this, this);
     connectMachine = new ConnectMachine(this, this);
@@ -168,15 +158,9 @@ CarilloDevice::~CarilloDevice()
     delayTimer->stop();
     watchdogTimer->stop();
     updateTimer->stop();
-    if (ready)
+    if (deviceLink->isLive())
         tearDownConnection();
-    CARILLO_FIFO_free(&fifo);
-    if (socket) {
-        socket->disconnect(this);
-        socket->abort();
-        delete socket;
-        socket = nullptr;
-    }
+    deviceLink->dropSocket();
     delete record;
     // The machines are children, but they are released here while the
     // connection is still whole.
@@ -194,9 +178,8 @@ CarilloDevice::~CarilloDevice()
     delete whiteMachine;
     delete writeMachine;
     delete subscribeMachine;
-    qDeleteAll(outgoingQueue);
-    outgoingQueue.clear();
-    delete outstandingRequest;
+    delete deviceLink;
+    deviceLink = nullptr;
     delete currentTransfer;
     if (browseTransfer != currentTransfer)
         delete browseTransfer;
@@ -250,24 +233,6 @@ void CarilloDevice::writeToLog(const QString& text)
     WIRE_LOG(text);
 }
 
-QPointer<CommsTick> CarilloDevice::defaultTickSource;
-
-void CarilloDevice::setDefaultTickSource(CommsTick* source)
-{
-    defaultTickSource = source;
-}
-
-void CarilloDevice::setTickSource(CommsTick* source)
-{
-    const bool wasConnected = !connectedTickSource.isNull();
-    if (wasConnected)
-        disconnectTick();
-    tickSource = source;
-    tickSourceSet = true;
-    if (wasConnected && ready)
-        connectTick();
-}
-
 int CarilloDevice::getReconnectDelay() const
 {
     return delayTimer->isActive() ? delayTimer->interval() : -1;
@@ -316,28 +281,11 @@ void CarilloDevice::disconnectFromDevice(bool fromNotify)
 void CarilloDevice::closeInOrder(QDeadlineTimer deadline)
 {
     delayTimer->stop();
-    QTcpSocket* s = socket;
-    if (ready && s && s->state() == QAbstractSocket::ConnectedState) {
+    QTcpSocket* s = deviceLink->socket();
+    if (deviceLink->isLive() && s && s->state() == QAbstractSocket::ConnectedState) {
         tearDownConnection();
         closing = true;
-        // The end is the socket's own: no slot of the connection runs in it.
-        s->disconnect(this);
-        while (s->bytesToWrite() > 0 && !deadline.hasExpired()
-               && s->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())))) {
-        }
-#ifdef Q_OS_UNIX
-        // FIN now, while the socket still reads: what the mixer sends until
-        // it closes too is read and dropped, so nothing is left unread.
-        if (::shutdown(int(s->socketDescriptor()), SHUT_WR) == 0) {
-            while (s->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-                s->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-                s->readAll();
-            }
-        }
-#endif
-        s->disconnectFromHost();
-        if (s->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
-            s->waitForDisconnected(int(qMax<qint64>(1, deadline.remainingTime())));
+        deviceLink->drainAndClose(deadline);
     }
     // Not ready, or what did not end in time: aborted.
     closeConnection('A', true);
@@ -371,16 +319,15 @@ void CarilloDevice::detectedIdentify()
 
 void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
 {
-    if (socket) {
-        if (ready)
+    if (QTcpSocket* old = deviceLink->socket()) {
+        if (deviceLink->isLive())
             tearDownConnection();
-        socket->abort();
+        old->abort();
         releaseSocket(false);
         syncCompare = false;
     }
 
-    auto* s = new QTcpSocket(this);
-    socket = s;
+    QTcpSocket* s = deviceLink->createSocket();
     connect(s, &QAbstractSocket::errorOccurred, this, &CarilloDevice::displayError);
     if (kind == DeviceKind::Mixer || kind == DeviceKind::MixerWithoutSendLists) {
         connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
@@ -401,29 +348,13 @@ void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
 
 void CarilloDevice::initializeConnection()
 {
-    ready = true;
-    graceCounter = 1;
-    silenceCounter = 0;
-    elapsedWait = 0;
-    tickPhase = 0;
-    nextSequence = 1;
-    lastReplySequence = 0;
-    replyTimeout = 0;
+    // Live from here: the receive buffer, counters and queue start afresh,
+    // the tick and receive are connected.
+    deviceLink->start();
     disconnectCode = 0;
-    resendPending = false;
-    resendCount = 0;
-    bytesWrittenCount = 0;
-    bytesReadCount = 0;
     resetLocking();
     cleanUpPending = false;
     disconnectPending = false;
-
-    CARILLO_FIFO_free(&fifo);
-    if (!CARILLO_FIFO_alloc(&fifo, receiveBufferBytes))
-        qCWarning(lcProtocol, "Could not allocate the receive buffer of a connection");
-
-    qDeleteAll(outgoingQueue);
-    outgoingQueue.clear();
     changedParameters.clear();
     qDeleteAll(readQueue);
     readQueue.clear();
@@ -445,25 +376,6 @@ void CarilloDevice::initializeConnection()
     snapshotLockHeld = false;
     crcReplyToggle = false;
     fileCrcSetPending = false;
-
-    delete outstandingRequest;
-    outstandingRequest = nullptr;
-}
-
-void CarilloDevice::connectTick()
-{
-    CommsTick* source = tickSourceSet ? tickSource.data() : defaultTickSource.data();
-    if (!source)
-        return;
-    connect(source, &CommsTick::comms_timer_fired, this, &CarilloDevice::commsTimerFired, Qt::UniqueConnection);
-    connectedTickSource = source;
-}
-
-void CarilloDevice::disconnectTick()
-{
-    if (connectedTickSource)
-        disconnect(connectedTickSource.data(), &CommsTick::comms_timer_fired, this, &CarilloDevice::commsTimerFired);
-    connectedTickSource = nullptr;
 }
 
 void CarilloDevice::fullConnection()
@@ -471,21 +383,14 @@ void CarilloDevice::fullConnection()
     *Debugger::singleton() << QStringLiteral("GOT HERE - FULL CONNECT!");
     watchdogTimer->stop();
     initializeConnection();
-    if (socket)
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     sendEvent(connectMachine->hitWaypoint(CONNECT_START, nullptr));
     enqueueMessage(CarilloMessager::pingCarilloMessage());
-    if (socket)
-        connect(socket, &QIODevice::readyRead, this, &CarilloDevice::bytesReceived, Qt::UniqueConnection);
-    connectTick();
 }
 
 void CarilloDevice::fastConnection()
 {
     watchdogTimer->stop();
     initializeConnection();
-    if (socket)
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (fastIdentifyWanted) {
         fastIdentifyWanted = false;
         keepAliveInterval = 2800;
@@ -496,9 +401,6 @@ void CarilloDevice::fastConnection()
     } else {
         enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, 0));
     }
-    if (socket)
-        connect(socket, &QIODevice::readyRead, this, &CarilloDevice::bytesReceived, Qt::UniqueConnection);
-    connectTick();
 }
 
 void CarilloDevice::closeConnection(char reason, bool fromNotify)
@@ -509,14 +411,14 @@ void CarilloDevice::closeConnection(char reason, bool fromNotify)
         *Debugger::singleton() << QStringLiteral("DEVICE OFFLINE!");
         emit device_online(false);
     }
-    if (ready) {
+    if (deviceLink->isLive()) {
         tearDownConnection();
-        if (socket) {
+        if (QTcpSocket* s = deviceLink->socket()) {
             closing = true;
-            socket->disconnectFromHost();
+            s->disconnectFromHost();
         }
-    } else if (socket) {
-        socket->abort();
+    } else if (QTcpSocket* s = deviceLink->socket()) {
+        s->abort();
         releaseSocket(false);
     }
     syncCompare = false;
@@ -528,25 +430,21 @@ void CarilloDevice::closeSocket()
     // Only the current socket's disconnect counts; an old one is already
     // cut loose.
     auto* from = qobject_cast<QTcpSocket*>(sender());
-    if (from && from != socket)
+    if (from && from != deviceLink->socket())
         return;
     releaseSocket(true);
 }
 
 void CarilloDevice::releaseSocket(bool peerClosed)
 {
-    if (!socket)
+    if (!deviceLink->socket())
         return;
     watchdogTimer->stop();
     // The peer went away while the connection was up and nothing announced
     // it: close the connection and report the failure as for a socket error,
     // instead of writing into a released socket until a time-out notices.
-    const bool unexpected = peerClosed && ready && !closing;
-
-    QTcpSocket* s = socket;
-    s->disconnect(this);
-    s->deleteLater();
-    socket = nullptr;
+    const bool unexpected = peerClosed && deviceLink->isLive() && !closing;
+    deviceLink->releaseSocket();
     closing = false;
 
     if (unexpected) {
@@ -558,13 +456,7 @@ void CarilloDevice::releaseSocket(bool peerClosed)
 
 void CarilloDevice::tearDownConnection()
 {
-    ready = false;
-    disconnectTick();
-    if (socket)
-        disconnect(socket, &QIODevice::readyRead, this, &CarilloDevice::bytesReceived);
-    graceCounter = 0;
-    silenceCounter = 0;
-    elapsedWait = 0;
+    deviceLink->stop();
     *Debugger::singleton() << QStringLiteral("TEARING DOWN CONNECTION!");
     dropEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
     dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
@@ -579,7 +471,6 @@ void CarilloDevice::tearDownConnection()
     if (syncingAnnounced)
         announceSyncing(false);
     GenericDialogController::singleton()->withdraw(connectMachine);
-    CARILLO_FIFO_free(&fifo);
 }
 
 void CarilloDevice::resetConnectionWithDelay(uint ms, char reason)
@@ -701,15 +592,6 @@ void CarilloDevice::forwardEvent(StateEvent* event, CarilloMessage** next, QStri
         delete message;
     }
     note = event->text;
-    delete event;
-}
-
-void CarilloDevice::sendEvent(StateEvent* event)
-{
-    if (!event)
-        return;
-    WIRE_LOG(event->text);
-    enqueueMessage(event->takeMessage());
     delete event;
 }
 

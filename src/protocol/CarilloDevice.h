@@ -10,6 +10,7 @@
 #include "carillo_codec.h"
 #include "carillo_vocabulary.h"
 #include "DeviceInfo.h"
+#include "DeviceLink.h"
 #include "NetworkInfo.h"
 
 #include <QAbstractSocket>
@@ -75,21 +76,16 @@ enum class ConnectionState {
 // communications thread, where every member runs.
 //
 // Life cycle: closed (no socket) -> opening (openSocket, watchdog) ->
-// ready (fullConnection or fastConnection: receive buffer allocated, tick and
-// receive connected) -> closed again through closeConnection. The protocol
-// side restarts only through resetConnectionWithDelay.
+// ready (fullConnection or fastConnection start the link) -> closed again
+// through closeConnection. The protocol side restarts only through
+// resetConnectionWithDelay.
 //
-// Sending: everything goes through enqueueMessage into one first-in,
-// first-out queue. Each tick of the connectivity manager (25 ms) runs one
-// phase (0: reply time-out or keep-alive, then a pending device disconnect;
-// 2: the parameter send phase) and then writes at most one frame. One
-// request waits for its reply at a time; PINGs and replies never wait.
-//
-// Receiving: bytesReceived moves what fits of the socket's bytes into the
-// receive buffer (256 KiB; the rest stays in the socket until the buffer has
-// room, nothing is dropped), cuts frames and hands each to carilloHandleReply,
-// carilloHandleNack or carilloHandleMessage, which route by id and sub-code to
-// the message handlers below and answer with ACK or NACK.
+// The bytes (socket, receive buffer, outgoing queue, tick, keep-alive and
+// resends) are the DeviceLink's; this class is its owner and its frame sink:
+// it decides when to open, close and reopen, runs the tick's own phases (a
+// pending device disconnect, the parameter send phase) and routes each frame
+// by id and sub-code to the message handlers below, answering with ACK or
+// NACK.
 //
 // Handler contract: a handler takes the decoded frame and an error text
 // (written on failure) and returns the error code it answers with, 0 for
@@ -102,7 +98,7 @@ enum class ConnectionState {
 // construction; file transfers get a GetMachine or PostMachine each, kept in
 // transferMachines by process id. Machines reach the connection's state as
 // friends.
-class CarilloDevice : public QObject
+class CarilloDevice : public QObject, private LinkOwner, private FrameSink
 {
     Q_OBJECT
 
@@ -131,13 +127,7 @@ class CarilloDevice : public QObject
     friend struct CarilloDeviceHandlerTestAccess;
 
 public:
-    // Protocol constants.
-    static constexpr int tickPhases = 4;
-    static constexpr quint8 defaultReplyTimeoutSeconds = 5;
-    static constexpr quint32 receiveBufferBytes = CARILLO_FIFO_DEFAULT_SIZE;
     static constexpr quint32 initialMaxMessageWords = 128;
-    // Resends of one request before the connection gives up on it.
-    static constexpr int maxResends = 5;
 
     // Builds the connection from a discovered service; the record is copied.
     CarilloDevice(BonjourRecord* record, QObject* parent = nullptr);
@@ -173,15 +163,12 @@ public:
     bool isIdentifyOnConnect() const { return identifyOnConnect; }
     void setIdentifyOnConnect(bool value) { identifyOnConnect = value; }
 
-    // The object whose comms_timer_fired() signal drives this connection
-    // while it is ready. Until one is set, the default source (the
-    // connectivity manager installs itself). Null: no tick is connected and
-    // the owner calls commsTimerFired() itself (tests drive the tick so).
-    void setTickSource(CommsTick* source);
-    static void setDefaultTickSource(CommsTick* source);
+    // The socket, queue and tick.
+    DeviceLink& link() { return *deviceLink; }
+    const DeviceLink& link() const { return *deviceLink; }
 
     // ---- State, read by the machines, the manager and tests ------------------
-    bool isReady() const { return ready; }
+    bool isReady() const { return deviceLink->isLive(); }
     bool isChangesLocked() const { return changesLocked; }
     void setChangesLocked(bool locked) { changesLocked = locked; }
     quint32 getMaxMessageWords() const { return maxMessageWords; }
@@ -189,29 +176,13 @@ public:
     // The device's largest message (its GET SYSTEM STATUS 2 answer); the
     // file chunk is 7 words smaller.
     void setMaxMessageWords(quint32 words);
-    // Bytes handed to the socket and taken from it since the connection
-    // became ready.
-    quint64 getBytesWritten() const { return bytesWrittenCount; }
-    quint64 getBytesRead() const { return bytesReadCount; }
     bool isWatchdogActive() const;
     const QList<QVariant*>& getMeterIds() const { return meterIds; }
-    int queuedMessageCount() const { return outgoingQueue.size(); }
-    // The request waiting for its reply, null when none was sent yet.
-    const CarilloMessage* getOutstandingRequest() const { return outstandingRequest; }
-    // Seconds; non-zero exactly while a reply is awaited.
-    quint8 getReplyTimeout() const { return replyTimeout; }
-    quint32 getElapsedWait() const { return elapsedWait; }
-    quint8 getNextSequence() const { return nextSequence; }
-    quint8 getGraceCounter() const { return graceCounter; }
-    quint8 getSilenceCounter() const { return silenceCounter; }
-    quint8 getTickPhase() const { return tickPhase; }
     quint32 getPendingDelay() const { return pendingDelay; }
     // The interval of a running reconnect delay, -1 when none runs.
     int getReconnectDelay() const;
     bool isUpdateTimerActive() const;
     QTimer* getUpdateTimer() const { return updateTimer; }
-    // The process id recorded for the frame last sent with that sequence.
-    qint32 processIdForSequence(quint8 sequence) const { return processIds[sequence]; }
     int changedParameterCount() const { return changedParameters.size(); }
     bool isCleanUpPending() const { return cleanUpPending; }
     bool isDisconnectPending() const { return disconnectPending; }
@@ -235,7 +206,7 @@ public:
 
     // ---- Operations used by the handlers and the machines --------------------
     // Appends to the outgoing queue (ignores null); sent on a later tick.
-    void enqueueMessage(CarilloMessage* message);
+    void enqueueMessage(CarilloMessage* message) { deviceLink->enqueue(message); }
     // Clears the four show-lock level flags.
     void resetLocking();
     // Adds ms to the delay before the next reopen.
@@ -261,7 +232,7 @@ public:
     // and its text the note; the event is released. Null does nothing.
     static void forwardEvent(StateEvent* event, CarilloMessage** next, QString& note);
     // A machine step whose request is sent: enqueued, the event released.
-    void sendEvent(StateEvent* event);
+    void sendEvent(StateEvent* event) { deviceLink->send(event); }
     // A machine step that is only hit: the event and any request released.
     static void dropEvent(StateEvent* event);
 
@@ -320,12 +291,7 @@ public:
     void carilloHandleReply(carillo_message* frame);
     void carilloHandleMessage(carillo_message* frame);
     // True when the outstanding request will be sent again.
-    bool carilloHandleNack(unsigned char id, carillo_error_code code);
-    void carilloHandleParserError(carillo_parse_error* error);
-
-    // ---- Queue and tick ---------------------------------------------------------
-    void sendMessages();
-    void keepAlive();
+    bool carilloHandleNack(unsigned char id, carillo_error_code code, quint8 sequence);
 
     // ---- Parameter send phase ---------------------------------------------------
     void updateParameters();
@@ -389,10 +355,6 @@ public slots:
     void connectedIdentify();
     void detectedIdentify();
 
-    // One tick of the connectivity manager.
-    void commsTimerFired();
-    // The socket's readyRead.
-    void bytesReceived();
     // The sender's valueReadyToBeSent: remembers the parameter for the next
     // send phase. Senders that are no Parameter are ignored.
     void updateChangedParameters();
@@ -450,21 +412,15 @@ private:
     void releaseSocket(bool peerClosed);
     void initializeConnection();
     void tearDownConnection();
-    void connectTick();
-    void disconnectTick();
-    void writeFrame(const CarilloMessage* message);
-    bool replyQueued() const;
+    // The link's owner and sink.
+    void restartLink(uint delayMs, char reason) override;
+    void resendsExhausted() override;
+    void tickPhaseRun(int phase) override;
+    void replyReceived(carillo_message* frame) override;
+    void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
+    void messageReceived(carillo_message* frame) override;
     void alert(const QString& title, const QString& text);
     QString deviceModelName() const;
-    // True when a reply is awaited and its request carries this sequence.
-    bool answersOutstanding(quint8 sequence) const;
-    // Sets the resend flag for the outstanding request (a NACK asking for it
-    // or a damaged data reply); ignored for another sequence.
-    bool requestResend(quint8 sequence);
-    // Parses every complete frame in the receive buffer; false when the
-    // connection went away while a frame was handled.
-    bool parseReceivedFrames(QTcpSocket* current);
-    void dispatchFrame(carillo_message* frame);
     // The transfer machine of the request sent with that sequence, or null.
     QObject* transferMachineFor(quint8 sequence) const;
     // Writes a checked download into the private folder under its bare name
@@ -501,8 +457,7 @@ private:
 
     // Connection state.
     ConnectionState connectionState = ConnectionState::New;
-    QTcpSocket* socket = nullptr;
-    bool ready = false;
+    DeviceLink* deviceLink = nullptr;
     bool closing = false;
     bool fastConnectWanted = true;
     bool fullAfterFast = false;
@@ -516,28 +471,8 @@ private:
     QTimer* watchdogTimer = nullptr;
     QTimer* updateTimer = nullptr;
     array_info speakerArray;
-    QPointer<CommsTick> tickSource;
-    bool tickSourceSet = false;
-    static QPointer<CommsTick> defaultTickSource;
-    QPointer<CommsTick> connectedTickSource;
 
     // Protocol state.
-    carillo_fifo fifo {};
-    QList<CarilloMessage*> outgoingQueue;
-    CarilloMessage* outstandingRequest = nullptr;
-    quint8 replyTimeout = 0;
-    quint32 elapsedWait = 0;
-    bool resendPending = false;
-    int resendCount = 0;
-    quint8 nextSequence = 1;
-    quint8 lastReplySequence = 0;
-    quint8 incomingSequence = 0;
-    quint64 bytesWrittenCount = 0;
-    quint64 bytesReadCount = 0;
-    qint32 processIds[256];
-    quint8 graceCounter = 0;
-    quint8 silenceCounter = 0;
-    quint8 tickPhase = 0;
     bool changesLocked = true;
     quint32 maxMessageWords = initialMaxMessageWords;
     quint32 fileChunkWords = initialMaxMessageWords - 7;

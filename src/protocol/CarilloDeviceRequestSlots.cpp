@@ -99,7 +99,7 @@ bool CarilloDevice::isShowEditRequest(const QString& request)
 
 bool CarilloDevice::acceptsRequest(const QString& request)
 {
-    if (!ready || !device)
+    if (!isReady() || !device)
         return refuseRequest(request, QStringLiteral("The mixer is not connected."));
     return true;
 }

@@ -30,7 +30,7 @@ QString sequenceText(const char* format, carillo_message* frame)
 
 QObject* CarilloDevice::transferMachineFor(quint8 sequence) const
 {
-    return transferMachines.value(processIds[sequence], nullptr);
+    return transferMachines.value(deviceLink->processIdForSequence(sequence), nullptr);
 }
 
 quint32 CarilloDevice::FileHandlers::handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)

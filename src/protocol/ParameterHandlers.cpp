@@ -119,7 +119,7 @@ bool runLengthMatches(const ParameterRun& run, int length)
 void CarilloDevice::updateDisplayedMeters()
 {
     subscribeMachine->markListChanged();
-    if (!ready || (connectMachine->isRunning() && changesLocked))
+    if (!isReady() || (connectMachine->isRunning() && changesLocked))
         return;
     subscribeMachine->updateMeterList();
 }

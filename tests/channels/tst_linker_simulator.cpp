@@ -60,7 +60,7 @@ struct Harness {
         record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
                                        QHostAddress(QHostAddress::LocalHost), sim.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
                                                                         QStringLiteral("Simulated")));
         mixer->setParent(nullptr);
@@ -84,7 +84,7 @@ struct Harness {
                 online = true;
             },
             Qt::QueuedConnection);
-        QObject::connect(&ticker, &QTimer::timeout, device.get(), &CarilloDevice::commsTimerFired);
+        QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
         device->connectToDevice();
         return waitFor([&] { return online; }, boundMs);

@@ -20,10 +20,6 @@
 
 #include <memory>
 
-struct CarilloDeviceConnectTestAccess {
-    static QList<CarilloMessage*>& queue(CarilloDevice& d) { return d.outgoingQueue; }
-};
-
 namespace {
 
 
@@ -84,11 +80,10 @@ struct Fixture {
     QStringList queued()
     {
         QStringList out;
-        QList<CarilloMessage*>& q = CarilloDeviceConnectTestAccess::queue(*connection);
+        const QList<CarilloMessage*> q = connection->link().takeQueued();
         for (const CarilloMessage* m : q)
             out << describe(m);
         qDeleteAll(q);
-        q.clear();
         return out;
     }
 };

@@ -49,9 +49,9 @@ struct CarilloDeviceTestAccess {
     static bool snapshotLockHeld(const CarilloDevice& d) { return d.snapshotLockHeld; }
     static void setFastIdentifyWanted(CarilloDevice& d, bool wanted) { d.fastIdentifyWanted = wanted; }
     static void setDisconnectPending(CarilloDevice& d, bool pending) { d.disconnectPending = pending; }
-    static bool isResendPending(const CarilloDevice& d) { return d.resendPending; }
+    static bool isResendPending(const CarilloDevice& d) { return d.link().isResendPending(); }
     static bool syncCompare(const CarilloDevice& d) { return d.syncCompare; }
-    static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.outgoingQueue; }
+    static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }
     // A file the read machine will fetch when it starts.
     static void queueFileToRead(CarilloDevice& d, QObject* file) { d.readQueue.append(file); }
 };
@@ -96,7 +96,7 @@ public:
             return false;
         record.reset(new BonjourRecord(name, QHostAddress(QHostAddress::LocalHost), port ? port : peer.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         return true;
     }
 
@@ -118,12 +118,12 @@ public:
 
     bool pump()
     {
-        return waitFor([&] { return peer.receivedBytes() >= device->getBytesWritten(); }, waitMs);
+        return waitFor([&] { return peer.receivedBytes() >= device->link().bytesWritten(); }, waitMs);
     }
 
     bool deliver()
     {
-        return waitFor([&] { return !device->isReady() || device->getBytesRead() >= peer.sentBytes(); },
+        return waitFor([&] { return !device->isReady() || device->link().bytesRead() >= peer.sentBytes(); },
                                waitMs);
     }
 
@@ -131,7 +131,7 @@ public:
     bool tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            device->commsTimerFired();
+            device->link().tick();
             if (!pump())
                 return false;
         }
@@ -141,8 +141,8 @@ public:
     // Ticks until the next phase-0 tick has run.
     bool tickThroughPhase0()
     {
-        for (int i = 0; i < CarilloDevice::tickPhases; ++i) {
-            const bool phase0 = device->getTickPhase() == 0;
+        for (int i = 0; i < DeviceLink::tickPhases; ++i) {
+            const bool phase0 = device->link().phase() == 0;
             if (!tick())
                 return false;
             if (phase0)

@@ -63,7 +63,7 @@ public:
         const QString name = OrvDeviceInfo::singleton()->stringFromModel(model) + QStringLiteral("\u2022Simulated");
         record.reset(new BonjourRecord(name, QHostAddress(QHostAddress::LocalHost), mixer.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         orv.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(model, QStringLiteral("Simulated")));
         if (!orv)
             return false;
@@ -91,7 +91,7 @@ public:
         });
         QObject::connect(ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, device.get(),
                          &CarilloDevice::triggerPushShow);
-        QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] { device->commsTimerFired(); });
+        QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] { device->link().tick(); });
         ticker.start(tickMs);
         device->connectToDevice();
         return true;

@@ -39,12 +39,8 @@ struct CarilloDeviceConnectTestAccess {
     static QVariantMap& hardInfo(CarilloDevice& d) { return d.hardInfo; }
     static bool* lockFlags(CarilloDevice& d) { return d.lockLevelFlags; }
     static bool& showChanged(CarilloDevice& d) { return d.showChanged; }
-    static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.outgoingQueue; }
-    static void clearQueue(CarilloDevice& d)
-    {
-        qDeleteAll(d.outgoingQueue);
-        d.outgoingQueue.clear();
-    }
+    static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }
+    static void clearQueue(CarilloDevice& d) { qDeleteAll(d.link().takeQueued()); }
     static const QHash<int, QObject*>& transfers(const CarilloDevice& d) { return d.transferMachines; }
     static FileTransferObject* currentTransfer(const CarilloDevice& d) { return d.currentTransfer; }
     static void setStep(ConnectMachine& m, connect_waypoint step) { m.currentWaypoint = step; }

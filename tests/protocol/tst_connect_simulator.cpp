@@ -77,7 +77,7 @@ struct Harness {
                              + QStringLiteral("\u2022Simulated");
         record.reset(new BonjourRecord(name, QHostAddress(QHostAddress::LocalHost), mixer.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         orv.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(model),
                                                                         QStringLiteral("Simulated")));
         if (!orv)
@@ -107,7 +107,7 @@ struct Harness {
         });
         QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] {
             ++ticks;
-            device->commsTimerFired();
+            device->link().tick();
         });
         ticker.start(tickMs);
         device->connectToDevice();

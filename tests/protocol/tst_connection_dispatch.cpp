@@ -229,7 +229,7 @@ void TestConnectionDispatch::damagedReply()
     } else {
         QVERIFY(f.isEmpty());
     }
-    QCOMPARE(rig.device->getReplyTimeout(), quint8(5));
+    QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(5));
 }
 
 void TestConnectionDispatch::nackTryLaterDuringConnect()
@@ -288,7 +288,7 @@ void TestConnectionDispatch::nackCollision()
     const Frame store = rig.sendRequest(CarilloMessager::storeSnapshotCarilloMessage(3, 1000));
     rig.peer.nack(store, 3);
     QVERIFY(rig.deliver());
-    QCOMPARE(rig.device->getReplyTimeout(), quint8(0)); // refused: the wait is over
+    QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(0)); // refused: the wait is over
     // The show operations in progress are refused; the snapshot store only
     // while it holds the snapshot lock.
     // A refused pull waits, running, for the next unlock to start again.
@@ -328,10 +328,10 @@ void TestConnectionDispatch::burstLargerThanReceiveBuffer()
     words[0] = 11;
     for (int i = 0; i < count; ++i)
         burst += CarilloMessager::encodeFrame(CARILLO_ID_GET_SYSTEM_STATUS, 0, quint8(1 + i), words);
-    QVERIFY(burst.size() > int(CarilloDevice::receiveBufferBytes));
+    QVERIFY(burst.size() > int(DeviceLink::receiveBufferBytes));
     rig.peer.sendRaw(burst);
     QVERIFY(rig.deliver());
-    QCOMPARE(rig.device->getBytesRead(), rig.peer.sentBytes()); // nothing dropped
+    QCOMPARE(rig.device->link().bytesRead(), rig.peer.sentBytes()); // nothing dropped
     QVERIFY(rig.tick(count));
     const QList<Frame> f = rig.peer.take();
     QCOMPARE(f.size(), count);

@@ -273,7 +273,7 @@ void TestConnectionLifecycle::fullConnectionOpens()
     QVERIFY(!rig.device->isWatchdogActive());
     QVERIFY(rig.device->getConnectMachine()->isRunning());
     QVERIFY(rig.device->isChangesLocked());
-    QCOMPARE(rig.device->queuedMessageCount(), 1);
+    QCOMPARE(rig.device->link().queuedCount(), 1);
     auto* socket = rig.device->findChild<QTcpSocket*>();
     QVERIFY(socket);
     QCOMPARE(socket->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
@@ -431,8 +431,8 @@ void TestConnectionLifecycle::socketLoss()
     QCOMPARE(fail.size(), 1);
     // Nothing is written into a released socket.
     rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
-    rig.device->commsTimerFired();
-    QCOMPARE(rig.device->queuedMessageCount(), 1);
+    rig.device->link().tick();
+    QCOMPARE(rig.device->link().queuedCount(), 1);
 }
 
 void TestConnectionLifecycle::closeReportsOffline_data()
@@ -461,9 +461,9 @@ void TestConnectionLifecycle::closeReportsOffline()
     QVERIFY(!d.isIdentifyOnConnect());
     QVERIFY(waitFor([&] { return !rig.peer.socket() || rig.peer.socket()->state() != QAbstractSocket::ConnectedState; }));
     // Closed: the tick does nothing.
-    const quint8 phase = d.getTickPhase();
-    d.commsTimerFired();
-    QCOMPARE(d.getTickPhase(), phase);
+    const quint8 phase = d.link().phase();
+    d.link().tick();
+    QCOMPARE(d.link().phase(), phase);
 }
 
 void TestConnectionLifecycle::cleanUpStopsRunningMachines_data()
@@ -512,7 +512,7 @@ void TestConnectionLifecycle::cleanUpWithNothingRunning()
     CarilloDevice d(&record);
     d.cleanUp();
     QVERIFY(!d.isCleanUpPending());
-    QCOMPARE(d.queuedMessageCount(), 0);
+    QCOMPARE(d.link().queuedCount(), 0);
 }
 
 void TestConnectionLifecycle::cleanUpDuringDeviceDisconnectSendsNoDisconnect()
@@ -565,7 +565,7 @@ void TestConnectionLifecycle::closeForQuitIsOrderly()
         BonjourRecord record(QStringLiteral("Hollins\u2022Test"), QHostAddress(QHostAddress::LocalHost), peer.port);
         QThread thread;
         auto* device = new CarilloDevice(&record);
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         device->moveToThread(&thread);
         thread.start();
         QMetaObject::invokeMethod(device, [device] { device->connectToDevice(); });

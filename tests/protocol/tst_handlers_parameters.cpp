@@ -465,14 +465,14 @@ void TestHandlersParameters::subscriptionSequence()
     QVERIFY(!s->isUpdating());
 
     // A later change sends the list again, never a second SUBSCRIBE.
-    Access::ready(kit.d()) = true;
+    kit.d().link().start();
     kit.d().updateDisplayedMeters();
     QList<ConnectionTestPeer::Frame> q = kit.takeQueued();
     QCOMPARE(q.size(), 1);
     QCOMPARE(q[0].id, quint8(CARILLO_ID_CREATE_PARAMETER_LIST));
     QVERIFY(!s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr));
     QVERIFY(!s->isUpdating());
-    Access::ready(kit.d()) = false;
+    kit.d().link().stop();
 
     s->hitWaypoint(SUBSCRIBE_STOP, nullptr);
     QVERIFY(!s->isRunning());
@@ -483,7 +483,7 @@ void TestHandlersParameters::fastListChange()
 {
     HandlerKit kit;
     SubscribeMachine* s = kit.d().getSubscribeMachine();
-    Access::ready(kit.d()) = true;
+    kit.d().link().start();
     kit.d().setChangesLocked(false);
     s->hitWaypoint(SUBSCRIBE_START, nullptr);
     QCOMPARE(kit.takeQueued().size(), 1);
@@ -503,7 +503,7 @@ void TestHandlersParameters::fastListChange()
     CarilloDevice::dropEvent(e);
     QVERIFY(!s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr));
     QVERIFY(!s->isUpdating());
-    Access::ready(kit.d()) = false;
+    kit.d().link().stop();
 }
 
 void TestHandlersParameters::meterListDelivery()

@@ -39,7 +39,7 @@ struct Harness {
         record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
                                        QHostAddress(QHostAddress::LocalHost), sim.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
                                                                         QStringLiteral("Simulated")));
         mixer->setParent(nullptr);
@@ -61,7 +61,7 @@ struct Harness {
                 online = true;
             },
             Qt::QueuedConnection);
-        QObject::connect(&ticker, &QTimer::timeout, device.get(), &CarilloDevice::commsTimerFired);
+        QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
         device->connectToDevice();
         return waitFor([&] { return online; }, boundMs);
@@ -104,7 +104,7 @@ void TestHandlersSimulator::stateDumpReachesParameters()
     QVERIFY(h.start());
     QSignalSpy spy(h.device.get(), &CarilloDevice::update_parameter);
     QVERIFY(h.syncState());
-    QVERIFY(waitFor([&] { return !h.device->isReady() || h.device->queuedMessageCount() == 0; }, boundMs));
+    QVERIFY(waitFor([&] { return !h.device->isReady() || h.device->link().queuedCount() == 0; }, boundMs));
 
     OrvDeviceParameterModel* m = h.mixer->parameterModel();
     const int globals = h.sim.parameterCount(2);

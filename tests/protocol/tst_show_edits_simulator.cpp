@@ -275,7 +275,7 @@ void TestShowEditsSimulator::requestSlots()
     if (id < 0 && showEdit)
         h->orv->lockVolatileShowOperations();
     const int from = h->mixer.frameCount();
-    const int queued = h->device->queuedMessageCount();
+    const int queued = h->device->link().queuedCount();
     QVERIFY(QMetaObject::invokeMethod(h->device.get(), slot.toLatin1().constData(), Qt::DirectConnection,
                                       Q_ARG(QNotification, record)));
     if (id < 0) {
@@ -283,7 +283,7 @@ void TestShowEditsSimulator::requestSlots()
         QCOMPARE(reported.count(), 1);
         QCOMPARE(refused.at(0).at(0).toString(), slot);
         QVERIFY(!refused.at(0).at(1).toString().isEmpty());
-        QCOMPARE(h->device->queuedMessageCount(), queued);
+        QCOMPARE(h->device->link().queuedCount(), queued);
         QVERIFY(locksFree(*h));
         return;
     }
@@ -305,7 +305,7 @@ void TestShowEditsSimulator::requestsWithoutConnection()
     QVERIFY(h.mixer.start());
     BonjourRecord record(QStringLiteral("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost), h.mixer.port());
     CarilloDevice device(&record);
-    device.setTickSource(nullptr);
+    device.link().setTickSource(nullptr);
     QSignalSpy refused(&device, &CarilloDevice::request_refused);
     device.triggerLoadSnapshot(rec({ { "snapid", 1 } }));
     device.triggerStoreSnapshot(rec({ { "snapid", 1 } }));
@@ -313,7 +313,7 @@ void TestShowEditsSimulator::requestsWithoutConnection()
     device.triggerSiteSurvey();
     device.triggerSendTransportCommand(1, 2);
     QCOMPARE(refused.count(), 5);
-    QCOMPARE(device.queuedMessageCount(), 0);
+    QCOMPARE(device.link().queuedCount(), 0);
     QVERIFY(!device.getStoreMachine()->isRunning());
 }
 
@@ -336,7 +336,7 @@ void TestShowEditsSimulator::pushForOwnMixerOnly()
     BonjourRecord record(QStringLiteral("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost), 50001);
     BonjourRecord otherRecord(QStringLiteral("Hollins\u2022Other"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice device(&record);
-    device.setTickSource(nullptr);
+    device.link().setTickSource(nullptr);
     OrvDevice own(false, &record);
     OrvDevice twin(false, &record);
     OrvDevice other(false, &otherRecord);
