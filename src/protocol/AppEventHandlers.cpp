@@ -66,8 +66,8 @@ quint32 CarilloDevice::AppEventHandlers::handleStoreSnapshotMessage(carillo_mess
         return badSnapshot(error, index);
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED STORE SNAPSHOT (%d) message!", unsigned(frame->sequence),
                                  int(index)));
-    if (c.snapshotLockHeld) {
-        c.lockTimestamp = frame->payload[2];
+    if (c.session().snapshotLockHeld) {
+        c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
         dropEvent(c.storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &edit));
     }
@@ -84,8 +84,8 @@ quint32 CarilloDevice::AppEventHandlers::handleDeleteSnapshotMessage(carillo_mes
         return badSnapshot(error, index);
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED DELETE SNAPSHOT (%d) message!", unsigned(frame->sequence),
                                  int(index)));
-    if (c.snapshotLockHeld) {
-        c.lockTimestamp = frame->payload[2];
+    if (c.session().snapshotLockHeld) {
+        c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
         dropEvent(c.deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &edit));
     }
@@ -103,8 +103,8 @@ quint32 CarilloDevice::AppEventHandlers::handleNameSnapshotMessage(carillo_messa
         return badSnapshot(error, index);
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED NAME SNAPSHOT (%d,%s) message!", unsigned(frame->sequence),
                                  int(index), qUtf8Printable(name)));
-    if (c.snapshotLockHeld) {
-        c.lockTimestamp = frame->payload[2];
+    if (c.session().snapshotLockHeld) {
+        c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), name, frame->payload[2] };
         dropEvent(c.nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &edit));
     }

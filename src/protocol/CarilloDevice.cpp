@@ -104,7 +104,7 @@ void CarilloDevice::init()
     connectionState = ConnectionState::New;
     closing = false;
     fastConnectWanted = true;
-    fullAfterFast = polling = fastIdentifyWanted = syncCompare = false;
+    fullAfterFast = polling = fastIdentifyWanted = sessionState.syncCompare = false;
     changesLocked = true;
     maxMessageWords = initialMaxMessageWords;
     resetLocking();
@@ -135,11 +135,11 @@ void CarilloDevice::init()
             meterIds.append(new QVariant(id));
     }
 
-    subscriptionValue = 90;
+    sessionState.subscriptionValue = 90;
     fileChunkWords = maxMessageWords - 7;
     currentTransfer = browseTransfer = nullptr;
     processPoll = new SpacedPoll(this, &ConnectionTimings::processFilesBusyLimitMs, this);
-    lockTimestamp = 0;
+    sessionState.lockTimestamp = 0;
     keepAliveInterval = 0;
     pendingDelay = 0;
 
@@ -183,7 +183,7 @@ CarilloDevice::~CarilloDevice()
     delete currentTransfer;
     if (browseTransfer != currentTransfer)
         delete browseTransfer;
-    qDeleteAll(readQueue);
+    qDeleteAll(sessionState.readQueue);
     qDeleteAll(transferMachines);
     qDeleteAll(meterIds);
 }
@@ -213,7 +213,7 @@ int CarilloDevice::newProcessId()
 
 void CarilloDevice::resetLocking()
 {
-    for (bool& flag : lockLevelFlags)
+    for (bool& flag : sessionState.lockLevelFlags)
         flag = false;
 }
 
@@ -324,7 +324,7 @@ void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
             tearDownConnection();
         old->abort();
         releaseSocket(false);
-        syncCompare = false;
+        sessionState.syncCompare = false;
     }
 
     QTcpSocket* s = deviceLink->createSocket();
@@ -356,8 +356,8 @@ void CarilloDevice::initializeConnection()
     cleanUpPending = false;
     disconnectPending = false;
     changedParameters.clear();
-    qDeleteAll(readQueue);
-    readQueue.clear();
+    qDeleteAll(sessionState.readQueue);
+    sessionState.readQueue.clear();
     endAllTransferMachines();
     processPoll->reset();
     cleanUpNotice.clear();
@@ -373,9 +373,9 @@ void CarilloDevice::initializeConnection()
     dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
     dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
     dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
-    snapshotLockHeld = false;
-    crcReplyToggle = false;
-    fileCrcSetPending = false;
+    sessionState.snapshotLockHeld = false;
+    sessionState.crcReplyToggle = false;
+    sessionState.fileCrcSetPending = false;
 }
 
 void CarilloDevice::fullConnection()
@@ -421,7 +421,7 @@ void CarilloDevice::closeConnection(char reason, bool fromNotify)
         s->abort();
         releaseSocket(false);
     }
-    syncCompare = false;
+    sessionState.syncCompare = false;
     identifyOnConnect = false;
 }
 
@@ -523,12 +523,12 @@ void CarilloDevice::releaseShowEditLock()
 void CarilloDevice::cleanUp()
 {
     // A show edit stopped here never reaches its own unlock.
-    if (snapshotLockHeld || readMachine->isRunning() || parameterMachine->isRunning() || writeMachine->isRunning()
+    if (sessionState.snapshotLockHeld || readMachine->isRunning() || parameterMachine->isRunning() || writeMachine->isRunning()
         || eraseMachine->isRunning() || storeMachine->isRunning() || deleteMachine->isRunning()
         || nameMachine->isRunning())
         releaseShowEditLock();
-    snapshotLockHeld = false;
-    crcReplyToggle = false;
+    sessionState.snapshotLockHeld = false;
+    sessionState.crcReplyToggle = false;
 
     if (cleanUpPending) {
         dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));

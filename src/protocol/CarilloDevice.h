@@ -9,6 +9,7 @@
 #include "array_info.h"
 #include "carillo_codec.h"
 #include "carillo_vocabulary.h"
+#include "ConnectionSession.h"
 #include "DeviceInfo.h"
 #include "DeviceLink.h"
 #include "NetworkInfo.h"
@@ -96,29 +97,12 @@ enum class ConnectionState {
 //
 // Operation machines: one of each kind per connection, created at
 // construction; file transfers get a GetMachine or PostMachine each, kept in
-// transferMachines by process id. Machines reach the connection's state as
-// friends.
+// transferMachines by process id. Machines reach the connection through its
+// public members; what they share with the handlers is the session().
 class CarilloDevice : public QObject, private LinkOwner, private FrameSink
 {
     Q_OBJECT
 
-    friend class BlackMachine;
-    friend class FirmwareUpdateMachine;
-    friend class ConnectMachine;
-    friend class DeleteMachine;
-    friend class DisconnectMachine;
-    friend class EraseMachine;
-    friend class GetMachine;
-    friend class NameMachine;
-    friend class ParameterMachine;
-    friend class PostMachine;
-    friend class PullMachine;
-    friend class PushMachine;
-    friend class ReadMachine;
-    friend class StoreMachine;
-    friend class SubscribeMachine;
-    friend class WhiteMachine;
-    friend class WriteMachine;
     // Lets tests set up states that take a whole exchange to reach.
     friend struct CarilloDeviceTestAccess;
     // The connect sequence's tests set up identity and show state.
@@ -188,6 +172,9 @@ public:
     bool isDisconnectPending() const { return disconnectPending; }
     QVariantMap getHardInfo() const { return hardInfo; }
     QVariantMap getSoftInfo() const { return softInfo; }
+    // The locks, file handshake and reports the machines and handlers share.
+    ConnectionSession& session() { return sessionState; }
+    const ConnectionSession& session() const { return sessionState; }
 
     ConnectMachine* getConnectMachine() const { return connectMachine; }
     SubscribeMachine* getSubscribeMachine() const { return subscribeMachine; }
@@ -205,6 +192,8 @@ public:
     DisconnectMachine* getDisconnectMachine() const { return disconnectMachine; }
 
     // ---- Operations used by the handlers and the machines --------------------
+    // The model's name as the user knows it, for texts.
+    QString deviceModelName() const;
     // Appends to the outgoing queue (ignores null); sent on a later tick.
     void enqueueMessage(CarilloMessage* message) { deviceLink->enqueue(message); }
     // Clears the four show-lock level flags.
@@ -420,7 +409,6 @@ private:
     void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
     void messageReceived(carillo_message* frame) override;
     void alert(const QString& title, const QString& text);
-    QString deviceModelName() const;
     // The transfer machine of the request sent with that sequence, or null.
     QObject* transferMachineFor(quint8 sequence) const;
     // Writes a checked download into the private folder under its bare name
@@ -465,7 +453,6 @@ private:
     bool fastIdentifyWanted = false;
     quint32 keepAliveInterval = 0;
     quint32 pendingDelay = 0;
-    bool syncCompare = false;
     bool syncingAnnounced = false; // the mixer object was told it is syncing
     QTimer* delayTimer = nullptr;
     QTimer* watchdogTimer = nullptr;
@@ -481,7 +468,6 @@ private:
     QHash<Parameter*, QPointer<Parameter>> changedParameters;
     QVector<QList<Parameter*>> targetLists;
     QList<QVariant*> meterIds;
-    quint16 subscriptionValue = 90;
 
     // Operation state.
     UpdateFlow* blackMachine = nullptr;
@@ -500,22 +486,17 @@ private:
     SubscribeMachine* subscribeMachine = nullptr;
     QHash<int, QObject*> transferMachines;
     int processIdCounter = 0;
-    QList<QObject*> readQueue;
     FileTransferObject* currentTransfer = nullptr;
     FileTransferObject* browseTransfer = nullptr;
     SpacedPoll* processPoll = nullptr;
     QString cleanUpNotice;
     QString lastTransferProblem;
-    bool lockLevelFlags[4] = { false, false, false, false };
-    bool showChanged = false;
-    quint32 lockTimestamp = 0;
-    bool snapshotLockHeld = false;
-    bool crcReplyToggle = false;
-    bool fileCrcSetPending = false;
     bool identifyOnConnect = false;
     bool cleanUpPending = false;
     bool disconnectPending = false;
     quint32 disconnectCode = 0;
+
+    ConnectionSession sessionState;
 
     std::unique_ptr<SystemHandlers> systemHandlers;
     std::unique_ptr<StatusHandlers> statusHandlers;
@@ -523,10 +504,6 @@ private:
     std::unique_ptr<FileHandlers> fileHandlers;
     std::unique_ptr<AppEventHandlers> appEventHandlers;
 
-    // State the status and system handlers keep.
-    // The mixer's wired IP configuration and Wi-Fi record as last reported.
-    DeviceInfo deviceInfo;
-    NetworkInfo networkInfo;
 
     Q_DISABLE_COPY(CarilloDevice)
 };

@@ -106,7 +106,7 @@ bool CarilloDevice::carilloHandleNack(unsigned char id, carillo_error_code code,
         dropEvent(parameterMachine->hitWaypoint(PARAMETER_NACK, nullptr));
         dropEvent(writeMachine->hitWaypoint(WRITE_REFUSED, nullptr));
         dropEvent(eraseMachine->hitWaypoint(ERASE_REFUSED, nullptr));
-        if (snapshotLockHeld) {
+        if (sessionState.snapshotLockHeld) {
             // Refused before the mixer locked anything: this application's
             // own snapshot edit holds the lock, and nothing follows to free it.
             const bool ownRefused = (storeMachine->isRunning() && storeMachine->getStep() == 0)
@@ -116,7 +116,7 @@ bool CarilloDevice::carilloHandleNack(unsigned char id, carillo_error_code code,
             dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
             dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
             if (ownRefused) {
-                snapshotLockHeld = false;
+                sessionState.snapshotLockHeld = false;
                 releaseShowEditLock();
             }
             carilloCollisionAlertWithMessage(QStringLiteral(

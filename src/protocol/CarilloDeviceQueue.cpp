@@ -37,7 +37,7 @@ void CarilloDevice::tickPhaseRun(int phase)
 
 StateEvent* CarilloDevice::kickstartSync()
 {
-    syncCompare = (kind == DeviceKind::Speaker);
+    sessionState.syncCompare = (kind == DeviceKind::Speaker);
     announceSyncing(true);
     return new StateEvent(CarilloMessager::syncCurrentStateCarilloMessage(),
                           QStringLiteral("ENQUEUEing SYNC CURRENT STATE message..."));

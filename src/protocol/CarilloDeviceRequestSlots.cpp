@@ -76,7 +76,7 @@ bool CarilloDevice::refuseRequest(const QString& request, const QString& reason)
     WIRE_LOG(QStringLiteral("%1 refused: %2").arg(request, reason));
     // The show locked its operations before it asked; with no other show
     // edit under way nothing else would free them.
-    const bool showEditRunning = snapshotLockHeld || storeMachine->isRunning() || nameMachine->isRunning()
+    const bool showEditRunning = sessionState.snapshotLockHeld || storeMachine->isRunning() || nameMachine->isRunning()
         || deleteMachine->isRunning() || parameterMachine->isRunning() || writeMachine->isRunning()
         || eraseMachine->isRunning() || readMachine->isRunning() || pushMachine->isRunning() || pullMachine->pulling;
     if (!showEditRunning && isShowEditRequest(request))
@@ -158,7 +158,7 @@ void CarilloDevice::triggerLoadSnapshot(QNotification record)
 void CarilloDevice::triggerStoreSnapshot(QNotification record)
 {
     if (!snapshotRequestAccepted(QStringLiteral("triggerStoreSnapshot"), record, 1,
-                                 storeMachine->isRunning() || snapshotLockHeld))
+                                 storeMachine->isRunning() || sessionState.snapshotLockHeld))
         return;
     const WaypointInput edit = snapshotEditOf(record);
     dropEvent(storeMachine->hitWaypoint(STORE_START, &edit));
@@ -167,7 +167,7 @@ void CarilloDevice::triggerStoreSnapshot(QNotification record)
 void CarilloDevice::triggerDeleteSnapshot(QNotification record)
 {
     if (!snapshotRequestAccepted(QStringLiteral("triggerDeleteSnapshot"), record, 1,
-                                 deleteMachine->isRunning() || snapshotLockHeld))
+                                 deleteMachine->isRunning() || sessionState.snapshotLockHeld))
         return;
     const WaypointInput edit = snapshotEditOf(record);
     dropEvent(deleteMachine->hitWaypoint(DELETE_START, &edit));
@@ -176,7 +176,7 @@ void CarilloDevice::triggerDeleteSnapshot(QNotification record)
 void CarilloDevice::triggerNameSnapshot(QNotification record)
 {
     const QString request = QStringLiteral("triggerNameSnapshot");
-    if (!snapshotRequestAccepted(request, record, 1, nameMachine->isRunning() || snapshotLockHeld))
+    if (!snapshotRequestAccepted(request, record, 1, nameMachine->isRunning() || sessionState.snapshotLockHeld))
         return;
     const QString name = cutName(record.value(nameKey).toString());
     if (name.isEmpty()) {

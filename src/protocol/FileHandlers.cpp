@@ -92,8 +92,8 @@ quint32 CarilloDevice::FileHandlers::handleGetShowInfoReply(carillo_message* fra
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to GET SHOW INFO received!", unsigned(frame->sequence)));
-    c.showChanged = false;
-    c.lockTimestamp = 0;
+    c.session().showChanged = false;
+    c.session().lockTimestamp = 0;
     const OrvDevice::ShowSummary show = c.device ? c.device->currentShowSummary() : OrvDevice::ShowSummary();
     const WaypointInput input = ShowInfo { frame->payload[2], show.crc };
     StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_SHOW_INFO, &input);
@@ -247,7 +247,7 @@ quint32 CarilloDevice::FileHandlers::handleGetFileReply(carillo_message* frame, 
     if (c.pullMachine->pulling) {
         // The pull's own archive, or a file that another user's change made
         // stale: the pull learns of it from the failed flag and tries again.
-        const bool lockHeld = c.lockLevelFlags[1] || c.lockLevelFlags[2] || c.lockLevelFlags[3];
+        const bool lockHeld = c.session().lockLevelFlags[1] || c.session().lockLevelFlags[2] || c.session().lockLevelFlags[3];
         if (!c.pullMachine->fetching || lockHeld || transfer == c.currentTransfer)
             return 0;
     }

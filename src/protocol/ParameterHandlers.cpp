@@ -168,7 +168,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterMessage(ca
     };
     auto emitRun = [&] {
         for (int i = 0; i < run.count; ++i)
-            emit c.update_parameter(c.syncCompare, target, subFlags, run.idAt(w[0], i), w[2 + i]);
+            emit c.update_parameter(c.session().syncCompare, target, subFlags, run.idAt(w[0], i), w[2 + i]);
     };
 
     if (target == ORV_TARGET_METER) {
@@ -200,9 +200,9 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterMessage(ca
         if (run.form == CarilloAddress::LIST)
             return fail(error, CARILLO_ERROR_INVALID_APP_ID, QStringLiteral("Parameter list edit SET with no active list"));
         if (run.form == CarilloAddress::MULTI) {
-            emit c.update_parameter(c.syncCompare, target, subFlags, int(w[0]), w[2]);
+            emit c.update_parameter(c.session().syncCompare, target, subFlags, int(w[0]), w[2]);
             for (int i = 1; i < run.count; ++i)
-                emit c.update_parameter(c.syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
+                emit c.update_parameter(c.session().syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
             WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
         } else if (c.blackMachine->isRunning()) {
             // The update flow archives the state instead of showing it.
@@ -285,7 +285,7 @@ quint8 CarilloDevice::ParameterHandlers::handleShowParameterSet(carillo_message*
     default:
         break;
     }
-    emit c.update_parameter(c.syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
+    emit c.update_parameter(c.session().syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
     const WaypointInput input = change;
     dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
     WIRE_LOG(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
@@ -433,7 +433,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(caril
             int size = 0;
             if (const quint8 result = takeString(offset, &text, &size))
                 return result;
-            emit c.update_string_parameter(c.syncCompare, target, int(labelId), text);
+            emit c.update_string_parameter(c.session().syncCompare, target, int(labelId), text);
             labelId = descending ? labelId - 1 : labelId + 1;
             offset += size;
         }
@@ -480,7 +480,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(caril
         ShowValueEdit change;
         change.name = text;
         const WaypointInput input = change;
-        emit c.update_string_parameter(c.syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
+        emit c.update_string_parameter(c.session().syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
         dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
         WIRE_LOG(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
         return 0;
@@ -560,15 +560,15 @@ void CarilloDevice::ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMe
         return true;
     };
 
-    if (c.readMachine->isRunning() && c.snapshotLockHeld)
-        c.crcReplyToggle = !c.crcReplyToggle;
+    if (c.readMachine->isRunning() && c.session().snapshotLockHeld)
+        c.session().crcReplyToggle = !c.session().crcReplyToggle;
     if (offer(c.pullMachine->hitWaypoint(PULL_SHOW_CRC, &record)) || offer(c.pushMachine->hitWaypoint(PUSH_SHOW_CRC, &record))
         || offer(c.writeMachine->hitWaypoint(WRITE_SHOW_CRC, &record))
         || offer(c.eraseMachine->hitWaypoint(ERASE_SHOW_CRC, &record))
         || offer(c.parameterMachine->hitWaypoint(PARAMETER_CRC_RECEIVED, &record)))
         return;
 
-    if (c.readMachine->isRunning() && !c.crcReplyToggle) {
+    if (c.readMachine->isRunning() && !c.session().crcReplyToggle) {
         if (c.pullMachine->pending) {
             c.pullMachine->pending = false;
             dropEvent(c.readMachine->hitWaypoint(READ_STOP, nullptr));
@@ -578,7 +578,7 @@ void CarilloDevice::ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMe
         }
     }
 
-    if (c.snapshotLockHeld && !c.crcReplyToggle) {
+    if (c.session().snapshotLockHeld && !c.session().crcReplyToggle) {
         // A snapshot edit ended: the mixer's show must equal ours.
         const OrvDevice::ShowSummary show = c.device ? c.device->currentShowSummary() : OrvDevice::ShowSummary();
         const bool known = show.present;
@@ -589,7 +589,7 @@ void CarilloDevice::ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMe
         offer(c.deleteMachine->hitWaypoint(DELETE_CRC_RECEIVED, &record));
         offer(c.nameMachine->hitWaypoint(NAME_CRC_RECEIVED, &record));
         if (known && crc == localCrc) {
-            c.snapshotLockHeld = false;
+            c.session().snapshotLockHeld = false;
             dropEvent(c.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
             dropEvent(c.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
             dropEvent(c.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
@@ -611,7 +611,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterReply(cari
         return quint8(CARILLO_ERROR_BAD_LENGTH);
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET RECEIVED!", unsigned(frame->sequence)));
-    if (c.fileCrcSetPending) {
+    if (c.session().fileCrcSetPending) {
         StateEvent* event = c.writeMachine->hitWaypoint(WRITE_SET_DONE, nullptr);
         if (!event)
             event = c.eraseMachine->hitWaypoint(ERASE_SET_DONE, nullptr);

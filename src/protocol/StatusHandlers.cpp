@@ -198,16 +198,16 @@ quint32 CarilloDevice::StatusHandlers::handleGetStaticIpConfigReply(carillo_mess
     if (frame->length != 5)
         return badLength(error, "GET STATIC IP CONFIG reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET STATIC IP CONFIG reply!", frame));
-    c.deviceInfo.isStatic = frame->payload[1] != 0;
-    c.deviceInfo.staticAddress = frame->payload[2];
-    c.deviceInfo.subnetMask = frame->payload[3];
-    c.deviceInfo.defaultGateway = frame->payload[4];
+    c.session().deviceInfo.isStatic = frame->payload[1] != 0;
+    c.session().deviceInfo.staticAddress = frame->payload[2];
+    c.session().deviceInfo.subnetMask = frame->payload[3];
+    c.session().deviceInfo.defaultGateway = frame->payload[4];
     if (c.device && c.device->ipSettings()) {
         QPointer<IpSettings> settings = c.device->ipSettings();
-        const bool isStatic = c.deviceInfo.isStatic;
-        const QString address = addressText(c.hardInfo, c.deviceInfo.staticAddress);
-        const QString mask = addressText(c.hardInfo, c.deviceInfo.subnetMask);
-        const QString gateway = addressText(c.hardInfo, c.deviceInfo.defaultGateway);
+        const bool isStatic = c.session().deviceInfo.isStatic;
+        const QString address = addressText(c.hardInfo, c.session().deviceInfo.staticAddress);
+        const QString mask = addressText(c.hardInfo, c.session().deviceInfo.subnetMask);
+        const QString gateway = addressText(c.hardInfo, c.session().deviceInfo.defaultGateway);
         GuiThreadCall::run(settings, [=] {
             if (settings)
                 settings->setIpConfig(isStatic, address, mask, gateway);
@@ -328,10 +328,10 @@ quint32 CarilloDevice::StatusHandlers::handleGetNetworkConfigReply(carillo_messa
     registerStatusTypes();
     // The record holds passwords: it is stored and handed on, never logged.
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET NETWORK CONFIG reply!", frame));
-    c.networkInfo = NetworkInfo::fromWords(frame->payload + 1);
+    c.session().networkInfo = NetworkInfo::fromWords(frame->payload + 1);
     if (c.device && c.device->wifiSettings()) {
         QPointer<WifiSettings> settings = c.device->wifiSettings();
-        const NetworkInfo info = c.networkInfo;
+        const NetworkInfo info = c.session().networkInfo;
         GuiThreadCall::run(settings, [settings, info] {
             if (settings)
                 settings->setWifiConfig(info);

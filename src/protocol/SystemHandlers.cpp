@@ -187,12 +187,12 @@ quint32 CarilloDevice::SystemHandlers::handleLockChangesMessage(carillo_message*
                                  int(level)));
     switch (level) {
     case 1:
-        c.lockLevelFlags[0] = true;
+        c.session().lockLevelFlags[0] = true;
         dropEvent(c.pullMachine->hitWaypoint(PULL_LOCKED, nullptr));
         break;
     case 2:
-        c.lockLevelFlags[1] = true;
-        c.lockTimestamp = timestamp;
+        c.session().lockLevelFlags[1] = true;
+        c.session().lockTimestamp = timestamp;
         if (c.parameterMachine->isRunning())
             forwardEvent(c.parameterMachine->hitWaypoint(PARAMETER_LOCKED, nullptr), next, note);
         else if (c.writeMachine->isRunning())
@@ -203,18 +203,18 @@ quint32 CarilloDevice::SystemHandlers::handleLockChangesMessage(carillo_message*
             c.device->lockVolatileShowOperations();
         break;
     case 3:
-        c.lockLevelFlags[2] = true;
+        c.session().lockLevelFlags[2] = true;
         if (c.pushMachine->isRunning())
             dropEvent(c.pushMachine->hitWaypoint(PUSH_LOCKED, nullptr));
         else if (c.device)
             c.device->lockAllShowOperations();
         break;
     case 4:
-        c.lockLevelFlags[3] = true;
+        c.session().lockLevelFlags[3] = true;
         // While connecting or pulling, the show is taken whole afterwards.
         if (c.connectMachine->isRunning() || c.pullMachine->pulling)
             break;
-        c.snapshotLockHeld = true;
+        c.session().snapshotLockHeld = true;
         dropEvent(c.storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
         dropEvent(c.deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
         dropEvent(c.nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
@@ -245,7 +245,7 @@ quint32 CarilloDevice::SystemHandlers::handleUnlockChangesMessage(carillo_messag
     switch (level) {
     case 1:
         dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED, nullptr));
-        c.lockLevelFlags[0] = false;
+        c.session().lockLevelFlags[0] = false;
         break;
     case 2:
         if (c.parameterMachine->isRunning())
@@ -257,18 +257,18 @@ quint32 CarilloDevice::SystemHandlers::handleUnlockChangesMessage(carillo_messag
         dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED_2, nullptr));
         dropEvent(c.readMachine->hitWaypoint(READ_UNLOCKED, nullptr));
         dropEvent(c.storeMachine->hitWaypoint(STORE_ABORT, nullptr));
-        c.showChanged = true;
-        c.lockLevelFlags[0] = c.lockLevelFlags[1] = false;
+        c.session().showChanged = true;
+        c.session().lockLevelFlags[0] = c.session().lockLevelFlags[1] = false;
         break;
     case 3:
         forwardEvent(c.pushMachine->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
         dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED_3, nullptr));
         dropEvent(c.storeMachine->hitWaypoint(STORE_ABORT, nullptr));
-        c.showChanged = true;
-        c.lockLevelFlags[0] = c.lockLevelFlags[2] = false;
+        c.session().showChanged = true;
+        c.session().lockLevelFlags[0] = c.session().lockLevelFlags[2] = false;
         break;
     case 4:
-        if (c.snapshotLockHeld) {
+        if (c.session().snapshotLockHeld) {
             // The lock stays until the show checksum reply has been compared.
             c.changesLocked = false;
             dropEvent(c.storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
@@ -282,8 +282,8 @@ quint32 CarilloDevice::SystemHandlers::handleUnlockChangesMessage(carillo_messag
             }
         }
         dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED_4, nullptr));
-        c.showChanged = true;
-        c.lockLevelFlags[0] = c.lockLevelFlags[3] = false;
+        c.session().showChanged = true;
+        c.session().lockLevelFlags[0] = c.session().lockLevelFlags[3] = false;
         break;
     default:
         break;
@@ -312,7 +312,7 @@ quint32 CarilloDevice::SystemHandlers::handleSyncOkMessage(carillo_message* fram
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC OK message!", frame));
-    c.syncCompare = false;
+    c.session().syncCompare = false;
     c.announceSyncing(false);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_OK, frame->sequence);
     StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
@@ -542,10 +542,10 @@ quint32 CarilloDevice::SystemHandlers::handleDisconnectReply(carillo_message* fr
     dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_DISCONNECTED, nullptr));
     dropEvent(c.writeMachine->hitWaypoint(WRITE_DISCONNECTED, nullptr));
     dropEvent(c.eraseMachine->hitWaypoint(ERASE_DISCONNECTED, nullptr));
-    c.crcReplyToggle = false;
+    c.session().crcReplyToggle = false;
 
-    if (c.snapshotLockHeld) {
-        c.snapshotLockHeld = false;
+    if (c.session().snapshotLockHeld) {
+        c.session().snapshotLockHeld = false;
         dropEvent(c.storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
         dropEvent(c.deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
         dropEvent(c.nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));

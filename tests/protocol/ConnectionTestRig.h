@@ -45,15 +45,15 @@ bool waitFor(Condition condition, int timeoutMs = 5000)
 // (or billions of calls) to reach.
 struct CarilloDeviceTestAccess {
     static void setProcessIdCounter(CarilloDevice& d, int value) { d.processIdCounter = value; }
-    static void setSnapshotLockHeld(CarilloDevice& d, bool held) { d.snapshotLockHeld = held; }
-    static bool snapshotLockHeld(const CarilloDevice& d) { return d.snapshotLockHeld; }
+    static void setSnapshotLockHeld(CarilloDevice& d, bool held) { d.session().snapshotLockHeld = held; }
+    static bool snapshotLockHeld(const CarilloDevice& d) { return d.session().snapshotLockHeld; }
     static void setFastIdentifyWanted(CarilloDevice& d, bool wanted) { d.fastIdentifyWanted = wanted; }
     static void setDisconnectPending(CarilloDevice& d, bool pending) { d.disconnectPending = pending; }
     static bool isResendPending(const CarilloDevice& d) { return d.link().isResendPending(); }
-    static bool syncCompare(const CarilloDevice& d) { return d.syncCompare; }
+    static bool syncCompare(const CarilloDevice& d) { return d.session().syncCompare; }
     static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }
     // A file the read machine will fetch when it starts.
-    static void queueFileToRead(CarilloDevice& d, QObject* file) { d.readQueue.append(file); }
+    static void queueFileToRead(CarilloDevice& d, QObject* file) { d.session().readQueue.append(file); }
 };
 
 // Decodes one encoded frame (as the connection queues it) for inspection.

@@ -22,18 +22,18 @@
 
 // Reaches the connection's state that only a whole exchange would set.
 struct CarilloDeviceHandlerTestAccess {
-    static bool& snapshotLockHeld(CarilloDevice& d) { return d.snapshotLockHeld; }
-    static bool& lockLevel(CarilloDevice& d, int level) { return d.lockLevelFlags[level - 1]; }
-    static bool& showChanged(CarilloDevice& d) { return d.showChanged; }
-    static quint32& lockTimestamp(CarilloDevice& d) { return d.lockTimestamp; }
-    static bool& crcReplyToggle(CarilloDevice& d) { return d.crcReplyToggle; }
-    static bool& fileCrcSetPending(CarilloDevice& d) { return d.fileCrcSetPending; }
-    static QList<QObject*>& readQueue(CarilloDevice& d) { return d.readQueue; }
-    static bool& syncCompare(CarilloDevice& d) { return d.syncCompare; }
+    static bool& snapshotLockHeld(CarilloDevice& d) { return d.session().snapshotLockHeld; }
+    static bool& lockLevel(CarilloDevice& d, int level) { return d.session().lockLevelFlags[level - 1]; }
+    static bool& showChanged(CarilloDevice& d) { return d.session().showChanged; }
+    static quint32& lockTimestamp(CarilloDevice& d) { return d.session().lockTimestamp; }
+    static bool& crcReplyToggle(CarilloDevice& d) { return d.session().crcReplyToggle; }
+    static bool& fileCrcSetPending(CarilloDevice& d) { return d.session().fileCrcSetPending; }
+    static QList<QObject*>& readQueue(CarilloDevice& d) { return d.session().readQueue; }
+    static bool& syncCompare(CarilloDevice& d) { return d.session().syncCompare; }
     static bool& fullAfterFast(CarilloDevice& d) { return d.fullAfterFast; }
     static qint64 macAddress(CarilloDevice& d) { return d.macAddress; }
-    static DeviceInfo& deviceInfo(CarilloDevice& d) { return d.deviceInfo; }
-    static NetworkInfo& networkInfo(CarilloDevice& d) { return d.networkInfo; }
+    static DeviceInfo& deviceInfo(CarilloDevice& d) { return d.session().deviceInfo; }
+    static NetworkInfo& networkInfo(CarilloDevice& d) { return d.session().networkInfo; }
     static QVariantMap& hardInfo(CarilloDevice& d) { return d.hardInfo; }
 };
 using Access = CarilloDeviceHandlerTestAccess;

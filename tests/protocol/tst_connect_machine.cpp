@@ -37,8 +37,8 @@
 
 struct CarilloDeviceConnectTestAccess {
     static QVariantMap& hardInfo(CarilloDevice& d) { return d.hardInfo; }
-    static bool* lockFlags(CarilloDevice& d) { return d.lockLevelFlags; }
-    static bool& showChanged(CarilloDevice& d) { return d.showChanged; }
+    static bool* lockFlags(CarilloDevice& d) { return d.session().lockLevelFlags; }
+    static bool& showChanged(CarilloDevice& d) { return d.session().showChanged; }
     static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }
     static void clearQueue(CarilloDevice& d) { qDeleteAll(d.link().takeQueued()); }
     static const QHash<int, QObject*>& transfers(const CarilloDevice& d) { return d.transferMachines; }
