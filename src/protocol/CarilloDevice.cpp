@@ -34,6 +34,7 @@
 #include "WriteMachine.h"
 
 #include <QDeadlineTimer>
+#include <QMetaMethod>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
@@ -100,16 +101,16 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
 
 void CarilloDevice::init()
 {
-    speakerArray = array_info();
+    sessionState.speakerArray = array_info();
     connectionState = ConnectionState::New;
     closing = false;
     fastConnectWanted = true;
-    fullAfterFast = polling = fastIdentifyWanted = sessionState.syncCompare = false;
+    sessionState.fullAfterFast = polling = fastIdentifyWanted = sessionState.syncCompare = false;
     changesLocked = true;
     maxMessageWords = initialMaxMessageWords;
     resetLocking();
-    cleanUpPending = disconnectPending = false;
-    disconnectCode = 0;
+    sessionState.cleanUpPending = sessionState.disconnectPending = false;
+    sessionState.disconnectCode = 0;
 
     blackMachine = UpdateFlow::create(UpdateFlow::MainApplication, this, this);
     connectMachine = new ConnectMachine(this, this);
@@ -140,7 +141,7 @@ void CarilloDevice::init()
     currentTransfer = browseTransfer = nullptr;
     processPoll = new SpacedPoll(this, &ConnectionTimings::processFilesBusyLimitMs, this);
     sessionState.lockTimestamp = 0;
-    keepAliveInterval = 0;
+    sessionState.keepAliveInterval = 0;
     pendingDelay = 0;
 
     delayTimer = new QTimer(this);
@@ -332,8 +333,8 @@ void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
     if (kind == DeviceKind::Mixer || kind == DeviceKind::MixerWithoutSendLists) {
         connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
     } else if (kind == DeviceKind::Speaker) {
-        if (fullAfterFast) {
-            fullAfterFast = false;
+        if (sessionState.fullAfterFast) {
+            sessionState.fullAfterFast = false;
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
         } else if (fastConnectWanted || polling) {
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fastConnection);
@@ -351,16 +352,16 @@ void CarilloDevice::initializeConnection()
     // Live from here: the receive buffer, counters and queue start afresh,
     // the tick and receive are connected.
     deviceLink->start();
-    disconnectCode = 0;
+    sessionState.disconnectCode = 0;
     resetLocking();
-    cleanUpPending = false;
-    disconnectPending = false;
+    sessionState.cleanUpPending = false;
+    sessionState.disconnectPending = false;
     changedParameters.clear();
     qDeleteAll(sessionState.readQueue);
     sessionState.readQueue.clear();
     endAllTransferMachines();
     processPoll->reset();
-    cleanUpNotice.clear();
+    sessionState.cleanUpNotice.clear();
 
     dropEvent(pullMachine->hitWaypoint(PULL_RESET, nullptr));
     dropEvent(parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
@@ -393,11 +394,11 @@ void CarilloDevice::fastConnection()
     initializeConnection();
     if (fastIdentifyWanted) {
         fastIdentifyWanted = false;
-        keepAliveInterval = 2800;
+        sessionState.keepAliveInterval = 2800;
         enqueueMessage(CarilloMessager::fastConnectCarilloMessage(carillo_connect_code(2), 3800));
     } else if (polling) {
-        keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
-        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, keepAliveInterval + 1000));
+        sessionState.keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
+        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, sessionState.keepAliveInterval + 1000));
     } else {
         enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, 0));
     }
@@ -530,7 +531,7 @@ void CarilloDevice::cleanUp()
     sessionState.snapshotLockHeld = false;
     sessionState.crcReplyToggle = false;
 
-    if (cleanUpPending) {
+    if (sessionState.cleanUpPending) {
         dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         dropEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
         dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
@@ -573,8 +574,8 @@ void CarilloDevice::cleanUp()
     stop(nameMachine->isRunning(), [this] { return nameMachine->hitWaypoint(NAME_CANCEL, nullptr); });
     if (!stopped)
         return;
-    cleanUpPending = true;
-    if (!disconnectPending)
+    sessionState.cleanUpPending = true;
+    if (!sessionState.disconnectPending)
         enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_DEVICE_REQUEST));
 }
 
@@ -601,4 +602,10 @@ void CarilloDevice::dropEvent(StateEvent* event)
         return;
     delete event->takeMessage();
     delete event;
+}
+
+bool CarilloDevice::hasSingleMeterListeners() const
+{
+    static const QMetaMethod single = QMetaMethod::fromSignal(&CarilloDevice::update_meter);
+    return isSignalConnected(single);
 }

@@ -29,16 +29,19 @@
 
 class BlackMachine;
 class UpdateFlow;
+class AppEventHandlers;
 class ConnectMachine;
 class DeleteMachine;
 class DisconnectMachine;
 class EraseMachine;
+class FileHandlers;
 class FileObject;
 class FileTransferObject;
 class GetMachine;
 class NameMachine;
 class OrvDevice;
 class Parameter;
+class ParameterHandlers;
 class ParameterMachine;
 class PullMachine;
 class PushMachine;
@@ -48,8 +51,10 @@ class ReadMachine;
 class Show;
 class SpacedPoll;
 class StateEvent;
+class StatusHandlers;
 class StoreMachine;
 class SubscribeMachine;
+class SystemHandlers;
 class WhiteMachine;
 class WriteMachine;
 
@@ -125,6 +130,7 @@ public:
     DeviceKind getKind() const { return kind; }
     // The speaker's MAC from its service name; -1 for mixers, -2 for others.
     qint64 getMacAddress() const { return macAddress; }
+    void setMacAddress(qint64 mac) { macAddress = mac; }
     // Always false: this system makes no wired-accessory connections.
     bool isWired() const { return false; }
     // Releases the current record and keeps a copy of the given one (none
@@ -167,11 +173,13 @@ public:
     int getReconnectDelay() const;
     bool isUpdateTimerActive() const;
     QTimer* getUpdateTimer() const { return updateTimer; }
+    // Spaces and bounds the busy answers to PROCESS FILES.
+    SpacedPoll* processFilesPoll() const { return processPoll; }
     int changedParameterCount() const { return changedParameters.size(); }
-    bool isCleanUpPending() const { return cleanUpPending; }
-    bool isDisconnectPending() const { return disconnectPending; }
-    QVariantMap getHardInfo() const { return hardInfo; }
-    QVariantMap getSoftInfo() const { return softInfo; }
+    bool isCleanUpPending() const { return sessionState.cleanUpPending; }
+    bool isDisconnectPending() const { return sessionState.disconnectPending; }
+    QVariantMap getHardInfo() const { return sessionState.hardInfo; }
+    QVariantMap getSoftInfo() const { return sessionState.softInfo; }
     // The locks, file handshake and reports the machines and handlers share.
     ConnectionSession& session() { return sessionState; }
     const ConnectionSession& session() const { return sessionState; }
@@ -263,7 +271,12 @@ public:
     int transferMachineCount() const { return transferMachines.size(); }
     QObject* transferMachine(int processId) const { return transferMachines.value(processId, nullptr); }
     // The text of the last transfer that went wrong (empty when none did).
-    QString getLastTransferProblem() const { return lastTransferProblem; }
+    QString getLastTransferProblem() const { return sessionState.lastTransferProblem; }
+    // The transfer machine of the request sent with that sequence, or null.
+    QObject* transferMachineFor(quint8 sequence) const;
+    // Writes a checked download into the private folder under its bare name
+    // (whole or not at all).
+    bool writeReceivedFile(FileTransferObject* transfer);
     // True for a name without a folder part: no separator, no "..".
     static bool isBareFileName(const QString& name);
 
@@ -282,15 +295,14 @@ public:
     // True when the outstanding request will be sent again.
     bool carilloHandleNack(unsigned char id, carillo_error_code code, quint8 sequence);
 
+    // True when anyone listens to update_meter: single readings cost a
+    // signal each.
+    bool hasSingleMeterListeners() const;
+
     // ---- Parameter send phase ---------------------------------------------------
     void updateParameters();
 
     // ---- Message handlers, by group (reached through MessageRoutes) -----------
-    class SystemHandlers;
-    class StatusHandlers;
-    class ParameterHandlers;
-    class FileHandlers;
-    class AppEventHandlers;
     SystemHandlers& system() { return *systemHandlers; }
     StatusHandlers& status() { return *statusHandlers; }
     ParameterHandlers& parameters() { return *parameterHandlers; }
@@ -409,11 +421,6 @@ private:
     void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
     void messageReceived(carillo_message* frame) override;
     void alert(const QString& title, const QString& text);
-    // The transfer machine of the request sent with that sequence, or null.
-    QObject* transferMachineFor(quint8 sequence) const;
-    // Writes a checked download into the private folder under its bare name
-    // (whole or not at all).
-    bool writeReceivedFile(FileTransferObject* transfer);
     // Ends every transfer machine (the connection went away).
     void endAllTransferMachines();
 
@@ -440,24 +447,19 @@ private:
     QString userName;
     qint64 macAddress = -2;
     OrvDevice* device = nullptr;
-    QVariantMap hardInfo;
-    QVariantMap softInfo;
 
     // Connection state.
     ConnectionState connectionState = ConnectionState::New;
     DeviceLink* deviceLink = nullptr;
     bool closing = false;
     bool fastConnectWanted = true;
-    bool fullAfterFast = false;
     bool polling = false;
     bool fastIdentifyWanted = false;
-    quint32 keepAliveInterval = 0;
     quint32 pendingDelay = 0;
     bool syncingAnnounced = false; // the mixer object was told it is syncing
     QTimer* delayTimer = nullptr;
     QTimer* watchdogTimer = nullptr;
     QTimer* updateTimer = nullptr;
-    array_info speakerArray;
 
     // Protocol state.
     bool changesLocked = true;
@@ -489,12 +491,7 @@ private:
     FileTransferObject* currentTransfer = nullptr;
     FileTransferObject* browseTransfer = nullptr;
     SpacedPoll* processPoll = nullptr;
-    QString cleanUpNotice;
-    QString lastTransferProblem;
     bool identifyOnConnect = false;
-    bool cleanUpPending = false;
-    bool disconnectPending = false;
-    quint32 disconnectCode = 0;
 
     ConnectionSession sessionState;
 

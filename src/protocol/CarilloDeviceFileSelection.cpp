@@ -252,12 +252,12 @@ StateEvent* CarilloDevice::processFiles()
 void CarilloDevice::transferProblem(const QString& text)
 {
     qCWarning(lcProtocol, "%s", qPrintable(text));
-    lastTransferProblem = text;
-    cleanUpNotice = text;
+    sessionState.lastTransferProblem = text;
+    sessionState.cleanUpNotice = text;
     cleanUp();
-    if (!cleanUpPending) {
+    if (!sessionState.cleanUpPending) {
         // Nothing else was running: no DISCONNECT follows to carry the notice.
-        cleanUpNotice.clear();
+        sessionState.cleanUpNotice.clear();
         alert(QStringLiteral("File Transfer"), text);
     }
 }

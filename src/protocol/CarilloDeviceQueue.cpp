@@ -26,9 +26,9 @@ void CarilloDevice::tickPhaseRun(int phase)
     if (phase == 0) {
         // The device's request to disconnect is carried out once its
         // acknowledgement has left; closing first would drop it.
-        if (disconnectPending && (!deviceLink->isLive() || !deviceLink->replyQueued())) {
-            disconnectPending = false;
-            disconnectDevice(carillo_disconnect_code(disconnectCode));
+        if (sessionState.disconnectPending && (!deviceLink->isLive() || !deviceLink->replyQueued())) {
+            sessionState.disconnectPending = false;
+            disconnectDevice(carillo_disconnect_code(sessionState.disconnectCode));
         }
     } else if (phase == 2 && !changesLocked) {
         updateParameters();

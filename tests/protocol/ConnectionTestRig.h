@@ -48,7 +48,7 @@ struct CarilloDeviceTestAccess {
     static void setSnapshotLockHeld(CarilloDevice& d, bool held) { d.session().snapshotLockHeld = held; }
     static bool snapshotLockHeld(const CarilloDevice& d) { return d.session().snapshotLockHeld; }
     static void setFastIdentifyWanted(CarilloDevice& d, bool wanted) { d.fastIdentifyWanted = wanted; }
-    static void setDisconnectPending(CarilloDevice& d, bool pending) { d.disconnectPending = pending; }
+    static void setDisconnectPending(CarilloDevice& d, bool pending) { d.session().disconnectPending = pending; }
     static bool isResendPending(const CarilloDevice& d) { return d.link().isResendPending(); }
     static bool syncCompare(const CarilloDevice& d) { return d.session().syncCompare; }
     static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }

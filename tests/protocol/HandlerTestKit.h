@@ -30,11 +30,11 @@ struct CarilloDeviceHandlerTestAccess {
     static bool& fileCrcSetPending(CarilloDevice& d) { return d.session().fileCrcSetPending; }
     static QList<QObject*>& readQueue(CarilloDevice& d) { return d.session().readQueue; }
     static bool& syncCompare(CarilloDevice& d) { return d.session().syncCompare; }
-    static bool& fullAfterFast(CarilloDevice& d) { return d.fullAfterFast; }
-    static qint64 macAddress(CarilloDevice& d) { return d.macAddress; }
+    static bool& fullAfterFast(CarilloDevice& d) { return d.session().fullAfterFast; }
+    static qint64 macAddress(CarilloDevice& d) { return d.getMacAddress(); }
     static DeviceInfo& deviceInfo(CarilloDevice& d) { return d.session().deviceInfo; }
     static NetworkInfo& networkInfo(CarilloDevice& d) { return d.session().networkInfo; }
-    static QVariantMap& hardInfo(CarilloDevice& d) { return d.hardInfo; }
+    static QVariantMap& hardInfo(CarilloDevice& d) { return d.session().hardInfo; }
 };
 using Access = CarilloDeviceHandlerTestAccess;
 using Words = QVector<quint32>;

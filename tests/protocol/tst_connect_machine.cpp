@@ -36,7 +36,7 @@
 #include <memory>
 
 struct CarilloDeviceConnectTestAccess {
-    static QVariantMap& hardInfo(CarilloDevice& d) { return d.hardInfo; }
+    static QVariantMap& hardInfo(CarilloDevice& d) { return d.session().hardInfo; }
     static bool* lockFlags(CarilloDevice& d) { return d.session().lockLevelFlags; }
     static bool& showChanged(CarilloDevice& d) { return d.session().showChanged; }
     static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }
