@@ -208,8 +208,9 @@ void CarilloDevice::setUserName(QString name)
 
 int CarilloDevice::newProcessId()
 {
-    processIdCounter = processIdCounter >= INT_MAX ? 1 : processIdCounter + 1;
-    return processIdCounter;
+    int& last = sessionState.lastProcessId;
+    last = last >= INT_MAX ? 1 : last + 1;
+    return last;
 }
 
 void CarilloDevice::resetLocking()

@@ -109,11 +109,8 @@ class CarilloDevice : public QObject, private LinkOwner, private FrameSink
     Q_OBJECT
 
     // Lets tests set up states that take a whole exchange to reach.
-    friend struct CarilloDeviceTestAccess;
     // The connect sequence's tests set up identity and show state.
-    friend struct CarilloDeviceConnectTestAccess;
     // The message handlers' tests set up machine states.
-    friend struct CarilloDeviceHandlerTestAccess;
 
 public:
     static constexpr quint32 initialMaxMessageWords = 128;
@@ -487,7 +484,6 @@ private:
     WriteMachine* writeMachine = nullptr;
     SubscribeMachine* subscribeMachine = nullptr;
     QHash<int, QObject*> transferMachines;
-    int processIdCounter = 0;
     FileTransferObject* currentTransfer = nullptr;
     FileTransferObject* browseTransfer = nullptr;
     SpacedPoll* processPoll = nullptr;

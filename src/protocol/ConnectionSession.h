@@ -46,6 +46,8 @@ struct ConnectionSession {
     // reply, then shows the notice.
     bool cleanUpPending = false;
     QString cleanUpNotice;
+    // The transfer process id handed out last (see newProcessId).
+    int lastProcessId = 0;
     // The text of the last transfer that went wrong (empty when none did).
     QString lastTransferProblem;
 };

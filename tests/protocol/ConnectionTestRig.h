@@ -44,10 +44,9 @@ bool waitFor(Condition condition, int timeoutMs = 5000)
 // Reaches the connection's state for the cases that take a whole exchange
 // (or billions of calls) to reach.
 struct CarilloDeviceTestAccess {
-    static void setProcessIdCounter(CarilloDevice& d, int value) { d.processIdCounter = value; }
+    static void setProcessIdCounter(CarilloDevice& d, int value) { d.session().lastProcessId = value; }
     static void setSnapshotLockHeld(CarilloDevice& d, bool held) { d.session().snapshotLockHeld = held; }
     static bool snapshotLockHeld(const CarilloDevice& d) { return d.session().snapshotLockHeld; }
-    static void setFastIdentifyWanted(CarilloDevice& d, bool wanted) { d.fastIdentifyWanted = wanted; }
     static void setDisconnectPending(CarilloDevice& d, bool pending) { d.session().disconnectPending = pending; }
     static bool isResendPending(const CarilloDevice& d) { return d.link().isResendPending(); }
     static bool syncCompare(const CarilloDevice& d) { return d.session().syncCompare; }

@@ -41,8 +41,6 @@ struct CarilloDeviceConnectTestAccess {
     static bool& showChanged(CarilloDevice& d) { return d.session().showChanged; }
     static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }
     static void clearQueue(CarilloDevice& d) { qDeleteAll(d.link().takeQueued()); }
-    static const QHash<int, QObject*>& transfers(const CarilloDevice& d) { return d.transferMachines; }
-    static FileTransferObject* currentTransfer(const CarilloDevice& d) { return d.currentTransfer; }
     static void setStep(ConnectMachine& m, connect_waypoint step) { m.currentWaypoint = step; }
 };
 using Access = CarilloDeviceConnectTestAccess;
@@ -1039,16 +1037,16 @@ void TestConnectMachine::archivedState()
     QCOMPARE(f.machine->applyingArchivedState, restored);
     if (!restored) {
         QCOMPARE(answer, syncRequest);
-        QVERIFY(Access::transfers(*f.connection).isEmpty());
+        QCOMPARE(f.connection->transferMachineCount(), 0);
         return;
     }
     QCOMPARE(answer, QStringLiteral("-"));
     QCOMPARE(f.step(), 16);
-    QCOMPARE(Access::transfers(*f.connection).size(), 1);
-    auto* post = qobject_cast<PostMachine*>(Access::transfers(*f.connection).values().first());
+    QCOMPARE(f.connection->transferMachineCount(), 1);
+    auto* post = f.connection->findChild<PostMachine*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(post);
     QVERIFY(post->isRunning());
-    FileTransferObject* transfer = Access::currentTransfer(*f.connection);
+    FileTransferObject* transfer = f.connection->getCurrentTransfer();
     QVERIFY(transfer);
     QCOMPARE(post->getFileToPost(), transfer);
     QCOMPARE(transfer->file->name, QStringLiteral("current_state.bin"));

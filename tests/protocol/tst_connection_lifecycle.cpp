@@ -305,7 +305,8 @@ void TestConnectionLifecycle::fastConnectionOfASpeaker()
     QFETCH(quint32, maxValue);
     ConnectionRig rig;
     QVERIFY(rig.build(QStringLiteral("SKERRY_B\u2022000042")));
-    CarilloDeviceTestAccess::setFastIdentifyWanted(*rig.device, identify);
+    if (identify)
+        rig.device->detectedIdentify();
     rig.device->setPolling(polling);
     rig.device->connectToDevice();
     QVERIFY(rig.waitReady(1));
@@ -341,7 +342,8 @@ void TestConnectionLifecycle::reconnectDelay()
     QVERIFY(rig.open());
     for (uint d : playDead)
         rig.device->playDeadForMSeconds(d);
-    CarilloDeviceTestAccess::setFastIdentifyWanted(*rig.device, fastIdentify);
+    if (fastIdentify)
+        rig.device->detectedIdentify();
 
     QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
     rig.device->resetConnectionWithDelay(ms, 'd');
