@@ -110,7 +110,7 @@ void FirmwareUpdateMachine::progressText(const QString& text, bool resetValue)
 
 StateEvent* FirmwareUpdateMachine::postNextFile(bool first)
 {
-    if (device->postNextFileFrom(&files))
+    if (device->transfers().postNextFileFrom(&files))
         return nullptr;
     if (first && files.isEmpty()) {
         // Nothing to post at all.

@@ -15,6 +15,7 @@
 #include "ConnectMachine.h"
 #include "Debugger.h"
 #include "DeleteMachine.h"
+#include "DeviceTransfers.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
 #include "EraseMachine.h"
@@ -65,6 +66,7 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
 {
     registerConnectionTypes();
     deviceLink = new DeviceLink(*this, *this, this);
+    fileTransfers.reset(new DeviceTransfers(*this));
     systemHandlers.reset(new SystemHandlers(*this));
     statusHandlers.reset(new StatusHandlers(*this));
     parameterHandlers.reset(new ParameterHandlers(*this));
@@ -138,7 +140,6 @@ void CarilloDevice::init()
 
     sessionState.subscriptionValue = 90;
     fileChunkWords = maxMessageWords - 7;
-    currentTransfer = browseTransfer = nullptr;
     processPoll = new SpacedPoll(this, &ConnectionTimings::processFilesBusyLimitMs, this);
     sessionState.lockTimestamp = 0;
     sessionState.keepAliveInterval = 0;
@@ -181,11 +182,8 @@ CarilloDevice::~CarilloDevice()
     delete subscribeMachine;
     delete deviceLink;
     deviceLink = nullptr;
-    delete currentTransfer;
-    if (browseTransfer != currentTransfer)
-        delete browseTransfer;
+    fileTransfers.reset();
     qDeleteAll(sessionState.readQueue);
-    qDeleteAll(transferMachines);
     qDeleteAll(meterIds);
 }
 
@@ -360,7 +358,7 @@ void CarilloDevice::initializeConnection()
     changedParameters.clear();
     qDeleteAll(sessionState.readQueue);
     sessionState.readQueue.clear();
-    endAllTransferMachines();
+    fileTransfers->endAllTransferMachines();
     processPoll->reset();
     sessionState.cleanUpNotice.clear();
 
@@ -464,7 +462,7 @@ void CarilloDevice::tearDownConnection()
     dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     // A transfer cut off here never completes: its machine goes, and nothing
     // of it was written (a download is written only whole and checked).
-    endAllTransferMachines();
+    fileTransfers->endAllTransferMachines();
     processPoll->reset();
     if (device && device->showLockLevel() != 0)
         device->unlockShowOperations();
@@ -609,4 +607,31 @@ bool CarilloDevice::hasSingleMeterListeners() const
 {
     static const QMetaMethod single = QMetaMethod::fromSignal(&CarilloDevice::update_meter);
     return isSignalConnected(single);
+}
+
+// ---- Transfers ------------------------------------------------------------------
+
+bool CarilloDevice::triggerFileBrowse(QString fileName)
+{
+    return fileTransfers->browse(fileName);
+}
+
+StateEvent* CarilloDevice::processFiles()
+{
+    processPoll->reset();
+    return processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
+                            QStringLiteral("ENQUEUEing PROCESS FILES message..."));
+}
+
+void CarilloDevice::transferProblem(const QString& text)
+{
+    qCWarning(lcProtocol, "%s", qPrintable(text));
+    sessionState.lastTransferProblem = text;
+    sessionState.cleanUpNotice = text;
+    cleanUp();
+    if (!sessionState.cleanUpPending) {
+        // Nothing else was running: no DISCONNECT follows to carry the notice.
+        sessionState.cleanUpNotice.clear();
+        alert(QStringLiteral("File Transfer"), text);
+    }
 }

@@ -12,6 +12,7 @@
 #include "ConnectionSession.h"
 #include "DeviceInfo.h"
 #include "DeviceLink.h"
+#include "DeviceTransfers.h"
 #include "NetworkInfo.h"
 
 #include <QAbstractSocket>
@@ -230,52 +231,12 @@ public:
     // A machine step that is only hit: the event and any request released.
     static void dropEvent(StateEvent* event);
 
-    // ---- File selection and transfers -----------------------------------------
-    // A transfer without data, for a download; null for an empty name.
-    FileTransferObject* selectFile(QString& name, carillo_file_type type);
-    // A transfer carrying the whole file at path, named after the path's last
-    // component; null when the path is empty or the file missing,
-    // unreadable or empty.
-    FileTransferObject* selectAndOpenFileFromFullPath(QString& path, carillo_file_type type);
-    // The same for a file of the private temporary folder; a name with a
-    // folder part (a separator or "..") gives none.
-    FileTransferObject* selectAndOpenFile(QString& name, carillo_file_type type);
-    // The same for a file of the firmware resource folder of a model; none
-    // for a model without one.
-    FileTransferObject* selectAndOpenFile(QString& name, carillo_file_type type, TolvanEnums::CORVANE_model forModel);
-    // Hands an upload with data to its machine and starts it; false without
-    // data.
-    bool writeFile(FileTransferObject* transfer, class PostMachine* machine);
-    // Hands a download to its machine and starts it; false for null.
-    bool readFile(FileTransferObject* transfer, GetMachine* machine);
-    // Uploads the first file of the list from the connection's model's
-    // firmware folder (the file object is taken off and released).
-    bool postNextFileFrom(QList<FileObject*>* files);
-    // Downloads the first file of the list (FileObjects).
-    bool getNextFileFrom(QList<QObject*>* files);
-    // A new machine with a new process id, kept in transferMachines and
-    // started on the transfer; it ends at once without a transfer.
-    GetMachine* startGetMachine(FileTransferObject* transfer);
-    class PostMachine* startPostMachine(FileTransferObject* transfer);
-    // Takes a machine out of transferMachines and releases it later.
-    void endTransferMachine(int processId, QObject* machine);
-    // The current and the browse transfer slots; the transfer a slot held
-    // before is released unless the other slot holds it.
-    void replaceCurrentTransfer(FileTransferObject* transfer);
-    void replaceBrowseTransfer(FileTransferObject* transfer);
-    FileTransferObject* getCurrentTransfer() const { return currentTransfer; }
-    FileTransferObject* getBrowseTransfer() const { return browseTransfer; }
-    int transferMachineCount() const { return transferMachines.size(); }
-    QObject* transferMachine(int processId) const { return transferMachines.value(processId, nullptr); }
+    // ---- Transfers ------------------------------------------------------------
+    // The transfers from files and their machines.
+    DeviceTransfers& transfers() { return *fileTransfers; }
+    const DeviceTransfers& transfers() const { return *fileTransfers; }
     // The text of the last transfer that went wrong (empty when none did).
     QString getLastTransferProblem() const { return sessionState.lastTransferProblem; }
-    // The transfer machine of the request sent with that sequence, or null.
-    QObject* transferMachineFor(quint8 sequence) const;
-    // Writes a checked download into the private folder under its bare name
-    // (whole or not at all).
-    bool writeReceivedFile(FileTransferObject* transfer);
-    // True for a name without a folder part: no separator, no "..".
-    static bool isBareFileName(const QString& name);
 
     // ---- Alerts ---------------------------------------------------------------
     void carilloCollisionAlertWithMessage(QString text);
@@ -418,8 +379,6 @@ private:
     void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
     void messageReceived(carillo_message* frame) override;
     void alert(const QString& title, const QString& text);
-    // Ends every transfer machine (the connection went away).
-    void endAllTransferMachines();
 
     // Request slots: a refusal is logged and reported (always false); a
     // refused show edit frees the show operations its show locked unless
@@ -483,14 +442,12 @@ private:
     UpdateFlow* whiteMachine = nullptr;
     WriteMachine* writeMachine = nullptr;
     SubscribeMachine* subscribeMachine = nullptr;
-    QHash<int, QObject*> transferMachines;
-    FileTransferObject* currentTransfer = nullptr;
-    FileTransferObject* browseTransfer = nullptr;
     SpacedPoll* processPoll = nullptr;
     bool identifyOnConnect = false;
 
     ConnectionSession sessionState;
 
+    std::unique_ptr<DeviceTransfers> fileTransfers;
     std::unique_ptr<SystemHandlers> systemHandlers;
     std::unique_ptr<StatusHandlers> statusHandlers;
     std::unique_ptr<ParameterHandlers> parameterHandlers;

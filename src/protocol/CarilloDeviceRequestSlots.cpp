@@ -205,11 +205,11 @@ void CarilloDevice::triggerWriteShowImage(QNotification record)
     QString path = record.value(QStringLiteral("imagepath")).toString();
     if (path.isEmpty()) {
         QString name = fileId == 0 ? QStringLiteral("Show.png") : QStringLiteral("Image%1.png").arg(fileId);
-        replaceCurrentTransfer(selectAndOpenFile(name, CARILLO_FILE_IMAGE));
+        fileTransfers->replaceCurrentTransfer(fileTransfers->selectAndOpenFile(name, CARILLO_FILE_IMAGE));
     } else {
-        replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_IMAGE));
+        fileTransfers->replaceCurrentTransfer(fileTransfers->selectAndOpenFileFromFullPath(path, CARILLO_FILE_IMAGE));
     }
-    if (!currentTransfer) {
+    if (!fileTransfers->getCurrentTransfer()) {
         refuseRequest(request, QStringLiteral("The image file could not be read."));
         return;
     }
@@ -236,8 +236,8 @@ void CarilloDevice::triggerWriteShowNotes(QNotification record)
         refuseRequest(request, QStringLiteral("Another show transfer is under way."));
         return;
     }
-    replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_NOTES));
-    if (!currentTransfer) {
+    fileTransfers->replaceCurrentTransfer(fileTransfers->selectAndOpenFileFromFullPath(path, CARILLO_FILE_NOTES));
+    if (!fileTransfers->getCurrentTransfer()) {
         refuseRequest(request, QStringLiteral("The notes file could not be read."));
         return;
     }
@@ -318,9 +318,9 @@ void CarilloDevice::triggerPushShow(OrvDevice* orvDevice, QString path)
     // identity, as its name may be renamed on the GUI thread meanwhile.
     if (!orvDevice || orvDevice != device)
         return;
-    replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
+    fileTransfers->replaceCurrentTransfer(fileTransfers->selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
     QFile::remove(path); // read whole: the packed archive is not needed again
-    if (!currentTransfer) {
+    if (!fileTransfers->getCurrentTransfer()) {
         refuseRequest(QStringLiteral("triggerPushShow"), QStringLiteral("The show archive could not be read."));
         pushShowFailed(orvDevice);
         return;

@@ -316,15 +316,15 @@ StateEvent* ConnectMachine::archivedStateCheck()
         return device->kickstartSync();
 
     QString name = QString::fromLatin1(archivedStateName);
-    FileTransferObject* transfer = device->selectAndOpenFile(name, CARILLO_FILE_STATE);
+    FileTransferObject* transfer = device->transfers().selectAndOpenFile(name, CARILLO_FILE_STATE);
     if (!transfer)
         return device->kickstartSync();
 
     applyingArchivedState = true;
-    device->replaceCurrentTransfer(transfer);
+    device->transfers().replaceCurrentTransfer(transfer);
     ProgressBarController::singleton()->post(
         [](ProgressBarController* progress) { progress->setDescription(QStringLiteral("Applying archived state...")); });
-    device->startPostMachine(transfer);
+    device->transfers().startPostMachine(transfer);
     return nullptr;
 }
 

@@ -28,9 +28,9 @@ QString sequenceText(const char* format, carillo_message* frame)
 
 } // namespace
 
-QObject* CarilloDevice::transferMachineFor(quint8 sequence) const
+QObject* FileHandlers::transferMachineFor(quint8 sequence) const
 {
-    return transferMachines.value(deviceLink->processIdForSequence(sequence), nullptr);
+    return c.transfers().transferMachine(c.link().processIdForSequence(sequence));
 }
 
 quint32 FileHandlers::handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
@@ -51,7 +51,7 @@ quint32 FileHandlers::handleGetFileInfoReply(carillo_message* frame, QString& er
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to GET FILE INFO received!", frame));
-    QObject* machine = c.transferMachineFor(frame->sequence);
+    QObject* machine = transferMachineFor(frame->sequence);
     FileInfo info;
     if (code == 1) {
         info.bytes = frame->payload[2];
@@ -111,7 +111,7 @@ quint32 FileHandlers::handleOpenFileReply(carillo_message* frame, QString& error
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to FILE OPEN received!", frame));
-    QObject* machine = c.transferMachineFor(frame->sequence);
+    QObject* machine = transferMachineFor(frame->sequence);
     if (!machine)
         return 0;
     const bool opened = frame->payload[0] != 0;
@@ -166,7 +166,7 @@ quint32 FileHandlers::handleCloseFileReply(carillo_message* frame, QString& erro
         WIRE_LOG(sequenceText("#H%02X -> Non-zero FILE CLOSE reply RECEIVED!", frame));
         return 0;
     }
-    QObject* machine = c.transferMachineFor(frame->sequence);
+    QObject* machine = transferMachineFor(frame->sequence);
     if (auto* get = qobject_cast<GetMachine*>(machine))
         CarilloDevice::forwardEvent(get->hitWaypoint(GET_CLOSED, nullptr), next, note);
     else if (auto* post = qobject_cast<PostMachine*>(machine))
@@ -184,7 +184,7 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to GET FILE RECEIVED!", frame));
-    auto* get = qobject_cast<GetMachine*>(c.transferMachineFor(frame->sequence));
+    auto* get = qobject_cast<GetMachine*>(transferMachineFor(frame->sequence));
     const quint32 offset = frame->payload[2];
     const quint32 count = frame->payload[3];
     if (quint64(count) > 4u * quint64(length - 4)) {
@@ -231,7 +231,7 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
         return CARILLO_ERROR_BAD_LENGTH;
     }
     if (CRC32_bytes(transfer->data->constData(), quint32(transfer->data->size())) == transfer->crc) {
-        if (c.writeReceivedFile(transfer)) {
+        if (c.transfers().writeReceivedFile(transfer)) {
             CarilloDevice::forwardEvent(get->hitWaypoint(GET_VERIFIED, nullptr), next, note);
         } else {
             transfer->failed = true;
@@ -248,7 +248,7 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
         // The pull's own archive, or a file that another user's change made
         // stale: the pull learns of it from the failed flag and tries again.
         const bool lockHeld = c.session().lockLevelFlags[1] || c.session().lockLevelFlags[2] || c.session().lockLevelFlags[3];
-        if (!c.getPullMachine()->fetching || lockHeld || transfer == c.getCurrentTransfer())
+        if (!c.getPullMachine()->fetching || lockHeld || transfer == c.transfers().getCurrentTransfer())
             return 0;
     }
     if (transfer->file->type == CARILLO_FILE_BROWSE)
@@ -264,7 +264,7 @@ quint32 FileHandlers::handlePostFileReply(carillo_message* frame, QString& error
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to POST FILE RECEIVED!", frame));
-    auto* post = qobject_cast<PostMachine*>(c.transferMachineFor(frame->sequence));
+    auto* post = qobject_cast<PostMachine*>(transferMachineFor(frame->sequence));
     if (frame->payload[0] != 0) {
         if (post)
             CarilloDevice::forwardEvent(post->hitWaypoint(POST_ACKED, nullptr), next, note);

@@ -20,5 +20,8 @@ public:
     quint32 handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note);
 
 private:
+    // The transfer machine of the request sent with that sequence, or null.
+    QObject* transferMachineFor(quint8 sequence) const;
+
     CarilloDevice& c;
 };

@@ -51,7 +51,7 @@ void GetMachine::end()
 {
     running = false;
     poll->reset();
-    device->endTransferMachine(processId, this);
+    device->transfers().endTransferMachine(processId, this);
 }
 
 StateEvent* GetMachine::closeRequest(const QString& text)
@@ -264,7 +264,7 @@ StateEvent* GetMachine::closed()
     }
     if (device->getPullMachine()->isRunning())
         return device->getPullMachine()->hitWaypoint(PULL_FILE_CLOSED, nullptr);
-    if (device->getReadMachine()->isRunning() && device->getCurrentTransfer() && device->getCurrentTransfer()->file->name == name)
+    if (device->getReadMachine()->isRunning() && device->transfers().getCurrentTransfer() && device->transfers().getCurrentTransfer()->file->name == name)
         return device->getReadMachine()->hitWaypoint(READ_FILE_RECEIVED, nullptr);
     return nullptr;
 }

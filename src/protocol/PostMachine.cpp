@@ -48,7 +48,7 @@ void PostMachine::end()
 {
     running = false;
     poll->reset();
-    device->endTransferMachine(processId, this);
+    device->transfers().endTransferMachine(processId, this);
 }
 
 StateEvent* PostMachine::chunk(quint32 at, quint32 count, const QString& text)

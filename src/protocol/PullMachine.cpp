@@ -160,8 +160,8 @@ StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput
         if (!fetching) {
             fetching = true;
             QString name = QStringLiteral("Show.zip");
-            device->replaceCurrentTransfer(device->selectFile(name, CARILLO_FILE_SHOW));
-            device->startGetMachine(device->getCurrentTransfer());
+            device->transfers().replaceCurrentTransfer(device->transfers().selectFile(name, CARILLO_FILE_SHOW));
+            device->transfers().startGetMachine(device->transfers().getCurrentTransfer());
         }
         return nullptr;
     case PULL_FILE_READY:
@@ -238,7 +238,7 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         return startOver();
     }
     const quint32 crc = crcOf(input);
-    FileTransferObject* transfer = device->getCurrentTransfer();
+    FileTransferObject* transfer = device->transfers().getCurrentTransfer();
     const bool failed = !transfer || transfer->failed;
     bool ok = false;
     // A failed download leaves no archive of this pull; whatever lies under

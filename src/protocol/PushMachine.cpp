@@ -92,7 +92,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
             return nullptr;
         step = PUSH_LOCKED;
         if (accepted)
-            device->startPostMachine(device->getCurrentTransfer());
+            device->transfers().startPostMachine(device->transfers().getCurrentTransfer());
         return nullptr;
     case PUSH_PROCESSED:
         if (step != PUSH_LOCKED)

@@ -16,7 +16,7 @@ ReadMachine::ReadMachine(CarilloDevice* device, QObject* parent)
 
 void ReadMachine::applyToShow()
 {
-    FileTransferObject* transfer = device->getCurrentTransfer();
+    FileTransferObject* transfer = device->transfers().getCurrentTransfer();
     if (!transfer || !transfer->file)
         return;
     const QString name = transfer->file->name;
@@ -39,7 +39,7 @@ StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, const WaypointInput
         if (waypoint == READ_START) {
             running = true;
             step = 0;
-            if (!device->getNextFileFrom(&device->session().readQueue))
+            if (!device->transfers().getNextFileFrom(&device->session().readQueue))
                 running = false;
         }
         return nullptr;

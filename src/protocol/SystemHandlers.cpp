@@ -558,7 +558,7 @@ quint32 SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& e
         if (!c.session().cleanUpNotice.isEmpty()) {
             c.carilloDisconnectAlertWithMessage(c.session().cleanUpNotice);
             c.session().cleanUpNotice.clear();
-        } else if (c.getCurrentTransfer() && c.getCurrentTransfer()->error != -1) {
+        } else if (c.transfers().getCurrentTransfer() && c.transfers().getCurrentTransfer()->error != -1) {
             c.carilloDisconnectAlertWithMessage(
                 QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because multiple "
                                "Apps are trying to push or pull the current Show simultaneously.  Please "
@@ -617,8 +617,8 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
     auto askAgain = [&] {
         if (c.processFilesPoll()->exhausted()) {
             c.processFilesPoll()->reset();
-            if (c.getCurrentTransfer())
-                c.getCurrentTransfer()->failed = true;
+            if (c.transfers().getCurrentTransfer())
+                c.transfers().getCurrentTransfer()->failed = true;
             c.transferProblem(QStringLiteral("The %1 did not finish processing the files within %2 seconds.  Please "
                                            "reconnect and resync.")
                                 .arg(c.deviceModelName())

@@ -114,20 +114,20 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
             return nullptr;
         step = 4;
         if (accepted)
-            device->startPostMachine(device->getCurrentTransfer());
+            device->transfers().startPostMachine(device->transfers().getCurrentTransfer());
         return nullptr;
     case WRITE_PROCESSED:
         if (step != 4)
             return nullptr;
         step = 5;
-        if (!accepted || crcPid < 0 || !device->getCurrentTransfer())
+        if (!accepted || crcPid < 0 || !device->transfers().getCurrentTransfer())
             return nullptr;
         device->session().fileCrcSetPending = true;
         {
             const int pid = crcPid;
             crcPid = -1;
             return new StateEvent(CarilloMessager::singleParameterSetCarilloMessage(ORV_TARGET_INFO, 0, quint32(pid),
-                                                                                    device->getCurrentTransfer()->crc),
+                                                                                    device->transfers().getCurrentTransfer()->crc),
                                   QStringLiteral("ENQUEUEing SET FILE CRC message..."));
         }
     case WRITE_PROCESS_FAILED:

@@ -1037,16 +1037,16 @@ void TestConnectMachine::archivedState()
     QCOMPARE(f.machine->applyingArchivedState, restored);
     if (!restored) {
         QCOMPARE(answer, syncRequest);
-        QCOMPARE(f.connection->transferMachineCount(), 0);
+        QCOMPARE(f.connection->transfers().transferMachineCount(), 0);
         return;
     }
     QCOMPARE(answer, QStringLiteral("-"));
     QCOMPARE(f.step(), 16);
-    QCOMPARE(f.connection->transferMachineCount(), 1);
+    QCOMPARE(f.connection->transfers().transferMachineCount(), 1);
     auto* post = f.connection->findChild<PostMachine*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(post);
     QVERIFY(post->isRunning());
-    FileTransferObject* transfer = f.connection->getCurrentTransfer();
+    FileTransferObject* transfer = f.connection->transfers().getCurrentTransfer();
     QVERIFY(transfer);
     QCOMPARE(post->getFileToPost(), transfer);
     QCOMPARE(transfer->file->name, QStringLiteral("current_state.bin"));

@@ -350,7 +350,7 @@ void TestShowEditsSimulator::pushForOwnMixerOnly()
     OrvDevice* mixer = target == QLatin1String("own") ? &own : target == QLatin1String("twin") ? &twin : &other;
     device.triggerPushShow(mixer, path);
     QCOMPARE(device.getPushMachine()->isRunning(), taken);
-    QCOMPARE(device.getCurrentTransfer() != nullptr, taken);
+    QCOMPARE(device.transfers().getCurrentTransfer() != nullptr, taken);
     QFile::remove(path);
 }
 

@@ -145,7 +145,7 @@ void TestTransferReplies::fileGetReply()
         QVERIFY(!f.isEmpty());
         QCOMPARE(int(f[0].id), next);
     }
-    FileTransferObject* transfer = rig.device->getBrowseTransfer();
+    FileTransferObject* transfer = rig.device->transfers().getBrowseTransfer();
     QVERIFY(transfer);
     QCOMPARE(transfer->failed, failed);
     // A file is written only whole and checked.
@@ -229,8 +229,8 @@ void TestTransferReplies::openAndCloseReplies()
     QCOMPARE(f[0].words.value(0), 0x80000000u | CARILLO_FILE_BROWSE);
     rig.peer.ack(f[0], openReply);
     QVERIFY(rig.deliver());
-    QCOMPARE(rig.device->transferMachineCount(), machines);
-    QCOMPARE(rig.device->getBrowseTransfer()->error, error);
+    QCOMPARE(rig.device->transfers().transferMachineCount(), machines);
+    QCOMPARE(rig.device->transfers().getBrowseTransfer()->error, error);
     QVERIFY(rig.device->isReady());
     if (machines == 0) {
         // The name can be asked for again at once.
