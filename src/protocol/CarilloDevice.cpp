@@ -67,6 +67,7 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     registerConnectionTypes();
     deviceLink = new DeviceLink(*this, *this, this);
     fileTransfers.reset(new DeviceTransfers(*this));
+    deviceRequests = new DeviceRequests(*this);
     systemHandlers.reset(new SystemHandlers(*this));
     statusHandlers.reset(new StatusHandlers(*this));
     parameterHandlers.reset(new ParameterHandlers(*this));
@@ -193,6 +194,13 @@ void CarilloDevice::update_record(BonjourRecord* newRecord)
 {
     delete record;
     record = newRecord ? new BonjourRecord(newRecord) : nullptr;
+}
+
+void CarilloDevice::keepGivenName(const QString& name)
+{
+    userName = name;
+    if (record)
+        record->name = name2modelName(record->name) + QStringLiteral("\u2022") + name;
 }
 
 void CarilloDevice::setUserName(QString name)
@@ -610,11 +618,6 @@ bool CarilloDevice::hasSingleMeterListeners() const
 }
 
 // ---- Transfers ------------------------------------------------------------------
-
-bool CarilloDevice::triggerFileBrowse(QString fileName)
-{
-    return fileTransfers->browse(fileName);
-}
 
 StateEvent* CarilloDevice::processFiles()
 {

@@ -12,6 +12,7 @@
 #include "ConnectionSession.h"
 #include "DeviceInfo.h"
 #include "DeviceLink.h"
+#include "DeviceRequests.h"
 #include "DeviceTransfers.h"
 #include "NetworkInfo.h"
 
@@ -238,6 +239,15 @@ public:
     // The text of the last transfer that went wrong (empty when none did).
     QString getLastTransferProblem() const { return sessionState.lastTransferProblem; }
 
+    // Releases the mixer object's show-operation lock after a show edit was
+    // stopped without its own unlock.
+    void releaseShowEditLock();
+    // Keeps the name the user gave the device: the service record is renamed
+    // at once; the mixer object hears it when the device reports it.
+    void keepGivenName(const QString& name);
+    // The request slots of the GUI side.
+    DeviceRequests& requests() { return *deviceRequests; }
+
     // ---- Alerts ---------------------------------------------------------------
     void carilloCollisionAlertWithMessage(QString text);
     void carilloDisconnectAlertWithMessage(QString text);
@@ -323,38 +333,10 @@ public slots:
     void updatePoochedButtonPressed(int button);
     void updateTimerFired();
 
-    // Request slots.
-    void triggerSetDeviceName(QNotification record);
-    void triggerLoadSnapshot(QNotification record);
-    void triggerStoreSnapshot(QNotification record);
-    void triggerDeleteSnapshot(QNotification record);
-    void triggerNameSnapshot(QNotification record);
-    void triggerWriteShowImage(QNotification record);
-    void triggerDeleteShowImage(QNotification record);
-    void triggerWriteShowNotes(QNotification record);
-    void triggerDeleteShowNotes(QNotification record);
-    void triggerSetShowParameter(QNotification record);
-    void triggerNameShow(QNotification record);
-    void triggerPushShow(OrvDevice* orvDevice, QString path);
-    // A push for this connection's own mixer that could not start (its lock
-    // refused, its archive not built or not opened): the pushed show is
-    // released and the push machine's refusal handling runs, which sends a
-    // running connect sequence back to the lock status.
-    void pushShowFailed(OrvDevice* orvDevice);
-    void triggerPullShow();
-    void triggerIpChange(QNotification record);
-    void triggerWifiChange(QNotification record);
-    void triggerSiteSurvey();
-    void triggerGetSubdeviceName();
-    void triggerSetDeviceConfig(QNotification record);
-    void triggerSendTransportCommand(uint command, uint data);
-    void triggerSendStringTransportCommand(uint command, QString data);
-    void triggerTidewellStatusMessage(bool multitrack);
     void triggerAbortUpdate();
     // The displayed meters changed: the meter list is built anew and sent
     // once the connection is up and the connect sequence has released it.
     void updateDisplayedMeters();
-    bool triggerFileBrowse(QString fileName);
 
 private slots:
     void fullConnection();
@@ -380,20 +362,6 @@ private:
     void messageReceived(carillo_message* frame) override;
     void alert(const QString& title, const QString& text);
 
-    // Request slots: a refusal is logged and reported (always false); a
-    // refused show edit frees the show operations its show locked unless
-    // another show edit holds them.
-    bool refuseRequest(const QString& request, const QString& reason);
-    static bool isShowEditRequest(const QString& request);
-    // False (reported) without a ready connection to a mixer object.
-    bool acceptsRequest(const QString& request);
-    bool snapshotRequestAccepted(const QString& request, const QNotification& record, quint32 lowest, bool busy);
-    // A show file transfer or show pull or push runs on the current transfer.
-    bool showFileTransferBusy() const;
-    void startShowFileErase(const QString& request, QNotification& record);
-    // Releases the mixer object's show-operation lock after a show edit was
-    // stopped without its own unlock.
-    void releaseShowEditLock();
 
     // Identity.
     BonjourRecord* record = nullptr;
@@ -448,6 +416,7 @@ private:
     ConnectionSession sessionState;
 
     std::unique_ptr<DeviceTransfers> fileTransfers;
+    DeviceRequests* deviceRequests = nullptr;
     std::unique_ptr<SystemHandlers> systemHandlers;
     std::unique_ptr<StatusHandlers> statusHandlers;
     std::unique_ptr<ParameterHandlers> parameterHandlers;

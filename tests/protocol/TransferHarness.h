@@ -89,8 +89,8 @@ public:
         QObject::connect(device.get(), &CarilloDevice::device_fail, device.get(), [this](CarilloDevice*, uint) {
             QTimer::singleShot(200, device.get(), [this] { device->connectToDevice(); });
         });
-        QObject::connect(ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, device.get(),
-                         &CarilloDevice::triggerPushShow);
+        QObject::connect(ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, &device.get()->requests(),
+                         &DeviceRequests::triggerPushShow);
         QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] { device->link().tick(); });
         ticker.start(tickMs);
         device->connectToDevice();

@@ -502,8 +502,8 @@ void TestConnectSimulator::pushAtConnectFails()
     QVERIFY(h.start(12, simulatorShowCrc + 1));
     // The application's wiring between the show library and the connection.
     ShowDatabase* library = ShowDatabase::singleton();
-    QObject::connect(library, &ShowDatabase::triggerPushShow, h.device.get(), &CarilloDevice::triggerPushShow);
-    QObject::connect(library, &ShowDatabase::pushShowFailed, h.device.get(), &CarilloDevice::pushShowFailed,
+    QObject::connect(library, &ShowDatabase::triggerPushShow, &h.device.get()->requests(), &DeviceRequests::triggerPushShow);
+    QObject::connect(library, &ShowDatabase::pushShowFailed, &h.device.get()->requests(), &DeviceRequests::pushShowFailed,
                      Qt::QueuedConnection);
     // The computer's show is in the library but has no files: its archive
     // cannot be built.

@@ -163,10 +163,10 @@ std::unique_ptr<TransferHarness> TestOnlineShowEdits::connected()
     // manager wires them.
     OrvDevice* orv = h->orv.get();
     CarilloDevice* c = h->device.get();
-    QObject::connect(orv, &OrvDevice::trigger_store_snapshot, c, &CarilloDevice::triggerStoreSnapshot);
-    QObject::connect(orv, &OrvDevice::trigger_delete_snapshot, c, &CarilloDevice::triggerDeleteSnapshot);
-    QObject::connect(orv, &OrvDevice::trigger_name_snapshot, c, &CarilloDevice::triggerNameSnapshot);
-    QObject::connect(orv, &OrvDevice::trigger_set_show_parameter, c, &CarilloDevice::triggerSetShowParameter);
+    QObject::connect(orv, &OrvDevice::trigger_store_snapshot, &c->requests(), &DeviceRequests::triggerStoreSnapshot);
+    QObject::connect(orv, &OrvDevice::trigger_delete_snapshot, &c->requests(), &DeviceRequests::triggerDeleteSnapshot);
+    QObject::connect(orv, &OrvDevice::trigger_name_snapshot, &c->requests(), &DeviceRequests::triggerNameSnapshot);
+    QObject::connect(orv, &OrvDevice::trigger_set_show_parameter, &c->requests(), &DeviceRequests::triggerSetShowParameter);
     QObject::connect(c, &CarilloDevice::request_refused, orv, &OrvDevice::requestRefused);
     ShowDatabase::singleton()->clearOperations();
     return h;

@@ -76,7 +76,7 @@ bool TestTransferReplies::toFirstGet(ConnectionRig& rig, int size, Frame* get)
 {
     if (!rig.open() || !rig.goOnline())
         return false;
-    rig.device->triggerFileBrowse(fileName);
+    rig.device->requests().triggerFileBrowse(fileName);
     if (!rig.tick())
         return false;
     QList<Frame> f = rig.peer.take();
@@ -180,7 +180,7 @@ void TestTransferReplies::fileInfoReply()
 
     ConnectionRig rig;
     QVERIFY(rig.open() && rig.goOnline());
-    rig.device->triggerFileBrowse(fileName);
+    rig.device->requests().triggerFileBrowse(fileName);
     QVERIFY(rig.tick());
     QList<Frame> f = rig.peer.take();
     QCOMPARE(f.size(), 1);
@@ -222,7 +222,7 @@ void TestTransferReplies::openAndCloseReplies()
 
     ConnectionRig rig;
     QVERIFY(rig.open() && rig.goOnline());
-    rig.device->triggerFileBrowse(fileName);
+    rig.device->requests().triggerFileBrowse(fileName);
     QVERIFY(rig.tick());
     QList<Frame> f = rig.peer.take();
     QCOMPARE(f.size(), 1);
@@ -234,7 +234,7 @@ void TestTransferReplies::openAndCloseReplies()
     QVERIFY(rig.device->isReady());
     if (machines == 0) {
         // The name can be asked for again at once.
-        QVERIFY(rig.device->triggerFileBrowse(fileName));
+        QVERIFY(rig.device->requests().triggerFileBrowse(fileName));
     }
 }
 

@@ -290,14 +290,14 @@ void TestTransferSimulator::browseOnce()
 {
     BonjourRecord record(QStringLiteral("Hollins\u2022Test"), QHostAddress(QHostAddress::LocalHost), 1);
     CarilloDevice device(&record);
-    QVERIFY(device.triggerFileBrowse(QStringLiteral("Songs.dat")));
-    QVERIFY(!device.triggerFileBrowse(QStringLiteral("Songs.dat")));
+    QVERIFY(device.requests().triggerFileBrowse(QStringLiteral("Songs.dat")));
+    QVERIFY(!device.requests().triggerFileBrowse(QStringLiteral("Songs.dat")));
     QCOMPARE(device.transfers().transferMachineCount(), 1);
-    QVERIFY(!device.triggerFileBrowse(QString()));
+    QVERIFY(!device.requests().triggerFileBrowse(QString()));
     auto* get = qobject_cast<GetMachine*>(device.transfers().transferMachine(1));
     QVERIFY(get);
     get->end();
-    QVERIFY(device.triggerFileBrowse(QStringLiteral("Songs.dat")));
+    QVERIFY(device.requests().triggerFileBrowse(QStringLiteral("Songs.dat")));
     QCOMPARE(device.transfers().transferMachineCount(), 1);
 
     // An empty list starts nothing and leaves the current transfer alone.
