@@ -1,8 +1,13 @@
 # Shared helpers for the Tessara build.
 
 # Every target of the project gets the same warning level; a warning is a bug.
+# It also takes the precompiled Qt Core headers where the build has them.
 function(tessara_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    get_target_property(_no_pch ${target} TESSARA_NO_PCH)
+    if(TARGET tessara_pch AND NOT _no_pch)
+        target_precompile_headers(${target} REUSE_FROM tessara_pch)
+    endif()
 endfunction()
 
 # The .cpp/.h/.qrc files that stand for the given class names in this folder.
@@ -73,7 +78,9 @@ if(TESSARA_SANITIZE)
         message(FATAL_ERROR "TESSARA_SANITIZE: thread and address cannot be combined")
     endif()
     string(REPLACE ";" "," _tessara_sanitizers "${TESSARA_SANITIZE}")
-    add_compile_options(-fsanitize=${_tessara_sanitizers} -fno-omit-frame-pointer -g)
+    # -O1 with line tables: what the sanitizers' reports need, at two thirds
+    # of the compile time of -O2 with full debug information.
+    add_compile_options(-fsanitize=${_tessara_sanitizers} -fno-omit-frame-pointer -O1 -g1)
     add_link_options(-fsanitize=${_tessara_sanitizers})
     if("undefined" IN_LIST TESSARA_SANITIZE)
         add_compile_options(-fno-sanitize-recover=undefined)
@@ -90,3 +97,35 @@ if(TESSARA_SANITIZE)
     endif()
     message(STATUS "Sanitizers: ${_tessara_sanitizers}")
 endif()
+
+# The Qt Core headers, precompiled once per build by tessara_pch and used by
+# every target (GCC; the fuzz tree builds its few files without them). Every
+# target shares the holder's flags, so one header serves them all. ccache
+# caches compilations with a precompiled header only with this sloppiness.
+option(TESSARA_PCH "Precompile the Qt Core headers once for every target (GCC)" ON)
+if(TESSARA_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TESSARA_FUZZ)
+    # Avahi's flags define _REENTRANT, which glibc's headers test; defined for
+    # every target (it changes nothing under _GNU_SOURCE), the header fits all.
+    add_compile_definitions(_REENTRANT)
+    set(_pch_source ${CMAKE_BINARY_DIR}/CMakeFiles/tessara_pch.cpp)
+    if(NOT EXISTS ${_pch_source})
+        file(WRITE ${_pch_source} "// Holds the precompiled Qt Core headers.\n")
+    endif()
+    add_library(tessara_pch STATIC ${_pch_source})
+    set_target_properties(tessara_pch PROPERTIES AUTOMOC OFF)
+    target_link_libraries(tessara_pch PRIVATE Qt5::Core)
+    target_precompile_headers(tessara_pch PRIVATE <QtCore/QtCore>)
+    if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
+        set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+            ${CMAKE_CXX_COMPILER_LAUNCHER})
+    endif()
+endif()
+
+# gold links the many statically linked test programs in a fraction of the
+# default linker's time (it comes with binutils). Not for the fuzz tree:
+# clang's static sanitizer runtimes make gold warn.
+find_program(TESSARA_GOLD ld.gold)
+if(TESSARA_GOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-fuse-ld=gold)
+endif()
+

@@ -1,19 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import RootPresenter 1.0
-import archive 1.0
-import channel 1.0
-import controls 1.0
-import devices 1.0
-import effects 1.0
-import mixer 1.0
-import network 1.0
-import presets 1.0
-import setup 1.0
-import registry 1.0
-import shell 1.0
 import theme 1.0
-import shows 1.0
 
 // The application window: the frame of every view and the values and
 // functions every other document uses by name.
@@ -24,7 +12,7 @@ Window {
     width: 1024
     height: 768
     visible: true
-    color: _colorScheme.backgroundColor
+    color: Theme.background
 
     // ---- Style ----
     readonly property bool isDesktop: _globalSettings.tabletModeActive ? false : _tolvanUtils.isRunningOnDesktopOS()
@@ -54,7 +42,7 @@ Window {
         ? _tolvanUtils.isRunningOnIosDeviceWithHomeIndicator(mainWindow) : false
     readonly property int gLeftRightMargins: gDoesDeviceRequireInsetContent
         ? ((!_tolvanUtils.isRunningOnPhone() || isPortrait) ? 0 : 32) : 0
-    readonly property int gBottomMargin: gDoesDeviceRequireInsetContent ? 21 : 0
+    readonly property int gBottomMargin: gDoesDeviceRequireInsetContent ? 21 : 0  // fixed: the home indicator's inset
     readonly property int gStatusBarHeight: width > 0 ? _tolvanUtils.statusBarHeight() : 0
     readonly property bool gEnableTextFieldSelection: !_tolvanUtils.isRunningOnAndroid()
 
@@ -73,8 +61,12 @@ Window {
     readonly property string referenceGuideLink: "https://tolvan.example/tessara/reference-guide"
 
     // ---- Loading ----
-    // The channel view loads asynchronously; the frame shows once it has.
-    readonly property bool mainLoaded: channelViewLoader.status === Loader.Ready
+    // The first frame shows only the splash: the frame, its views, popovers
+    // and alerts are built once the program reports that frame on screen
+    // (firstFrameShown), and the channel view loads asynchronously after
+    // them; the frame shows once it has.
+    property bool firstFrameShown: false
+    readonly property bool mainLoaded: content.status === Loader.Ready && content.item.channelViewLoaded
     readonly property int mainLoadedCount: mainLoaded ? 2 : 1
 
     minimumWidth: _debugEnabled ? 0 : (isDesktop ? 1440 : (_tolvanUtils.isRunningOnDesktopOS() ? minTabletWidth : 0))
@@ -91,11 +83,11 @@ Window {
     // given colour for -1.
     function funcChannelColor(channel, color) {
         if (!channel)
-            return "white"
-        var strip = channel.isLinked && channel.leftChannel ? channel.leftChannel() : channel
-        var parameter = (strip && strip.colorIndexParameter) ? strip.colorIndexParameter() : null
+            return Theme.white
+        var strip = channel.isLinked ? channel.leftChannel() : channel
+        var parameter = strip ? strip.colorIndexParameter() : null
         if (!parameter)
-            return "white"
+            return Theme.white
         if (parameter.value === -1)
             return color
         return _orvColors.colorAtIndex(parameter.value)
@@ -117,14 +109,13 @@ Window {
         if (!showPhoneUI)
             return
         _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
-        var layout = _mixers.currentDevice && _mixers.currentDevice.presenter ? _mixers.currentDevice.presenter.channelLayout : null
-        if (layout && layout.setIsMastersMode)
-            layout.setIsMastersMode(false)
+        var layout = _mixers.currentDevice.presenter.channelLayout
+        if (layout)
+            layout.isMastersMode = false
     }
 
     Component.onCompleted: {
         screenTouched()
-        touchCatcher.enabled = false
         _sizeClasses.mainQmlLoaded()
     }
 
@@ -149,240 +140,13 @@ Window {
             _audioInterface.setVisible(recordingSlideoverOpen)
     }
 
-    // ---- Background ----
-    Image {
-        anchors.fill: parent
-        source: "qrc:/images/background_tile.png"
-        fillMode: Image.Tile
-        sourceSize: Qt.size(200, 133)
-        mipmap: true
-    }
-
-    // ---- Frame ----
-    Item {
-        id: frame
-        objectName: "frame"
-        anchors.fill: parent
-        visible: mainWindow.mainLoaded
-
-        Item {
-            id: statusStrip
-            width: parent.width
-            height: gStatusBarHeight
-        }
-
-        // Tablet style
-        NavigationBar {
-            id: navigationBar
-            objectName: "navigationBar"
-            visible: !isDesktop && !showPhoneUI
-            anchors.top: statusStrip.bottom
-            width: parent.width
-            height: 41
-        }
-
-        // Desktop style
-        DesktopNavigationBar {
-            id: desktopNavigationBar
-            objectName: "desktopNavigationBar"
-            visible: isDesktop && !showPhoneUI
-            anchors.top: statusStrip.bottom
-            width: parent.width
-            height: 44
-        }
-
-        Item {
-            id: primaryArea
-            objectName: "primaryArea"
-            anchors.top: isDesktop ? desktopNavigationBar.bottom : navigationBar.bottom
-            anchors.bottom: parent.bottom
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: gLeftRightMargins
-            anchors.rightMargin: gLeftRightMargins
-            anchors.bottomMargin: gBottomMargin
-            readonly property bool showsMixSelection: !isDesktop && currentPrimaryView !== RootPresenter.PRIMARY_VIEW_OVERVIEW
-
-            Item {
-                id: primaryViews
-                anchors.fill: parent
-                anchors.rightMargin: primaryArea.showsMixSelection ? 52 : 0
-
-                Loader {
-                    anchors.fill: parent
-                    active: currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW
-                    visible: active
-                    source: ViewRegistry.document("overview")
-                }
-                Loader {
-                    id: mixerViewLoader
-                    anchors.fill: parent
-                    visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
-                    source: ViewRegistry.document("mixer")
-                }
-                Loader {
-                    id: channelViewLoader
-                    anchors.fill: parent
-                    asynchronous: true
-                    visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
-                    source: ViewRegistry.document("channel")
-                }
-                // Desktop primary views: each fills the area while selected.
-                Repeater {
-                    model: ViewRegistry.desktopViews()
-                    Loader {
-                        readonly property bool selected: isDesktop && currentPrimaryView === modelData.primaryView
-                        // Views kept once loaded remember their state (the patch page its tab).
-                        property bool everSelected: false
-                        onSelectedChanged: if (selected) everSelected = true
-                        objectName: modelData.kind + "DesktopView"
-                        anchors.fill: parent
-                        active: selected || (modelData.keepLoaded === true && everSelected)
-                        visible: selected
-                        source: modelData.document
-                    }
-                }
-            }
-
-            MixSelectionView {
-                objectName: "mixSelectionView"
-                visible: primaryArea.showsMixSelection
-                width: 52
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                mixSelector: mixSelector
-                muteGroupSelector: muteGroupSelector
-                viewGroupSelector: viewGroupSelector
-                mastersSelector: mastersSelector
-            }
-            // The selectors the column opens, beside it, over the views.
-            MixSelector {
-                id: mixSelector
-                anchors.fill: parent
-                allowed: primaryArea.showsMixSelection && !_channelAccess._allMastersChannelsLimited()
-            }
-            MuteGroupSelector {
-                id: muteGroupSelector
-                anchors.fill: parent
-                allowed: primaryArea.showsMixSelection
-            }
-            ViewGroupSelector {
-                id: viewGroupSelector
-                anchors.fill: parent
-                allowed: primaryArea.showsMixSelection
-            }
-            MastersSelector {
-                id: mastersSelector
-                anchors.fill: parent
-                allowed: primaryArea.showsMixSelection
-            }
-
-            SlideoverContainerView {
-                id: slideoverContainer
-                objectName: "slideoverContainer"
-                anchors.fill: parent
-                visible: !isDesktop
-                navigationBar: navigationBar
-            }
-        }
-    }
-
-    // ---- Popovers and alerts the views open by id ----
-    MixerRenameAlert { id: deviceRenameAlert; objectName: "deviceRenameAlert" }
-    MixerIpAlert { id: mixerIpAlert; objectName: "mixerIpAlert" }
-    BrindleIpAlert { id: brindleIpAlert; objectName: "brindleIpAlert" }
-    LinkerAlert { id: linkerAlert }
-    AddByIPPopover { id: addByIPPopover; objectName: "addByIPPopover" }
-    ModernVintagePopover { id: modernVintagePopover }
-    RtaPopover { id: rtaPopover }
-    ChannelPopover { id: channelPopover }
-    FxSelectionPopover { id: fxSelectionPopover }
-    PresetsPopover { id: presetPopover; objectName: "presetPopover" }
-    AudioImportExportPopover { id: audioImportExportPopover }
-    SendSourcePopover { id: sendSourcePopover }
-    SnapshotButtonPopover { id: snapshotButtonPopover }
-    ShowsButtonPopover { id: showsButtonPopover }
-    MoreInfoPopover { id: moreInfoPopover; objectName: "moreInfoPopover" }
-    SystemBackupPopover { id: systemBackupPopover; objectName: "systemBackupPopover" }
+    // ---- Frame, views, popovers and alerts (shell/WindowContent.qml) ----
     Loader {
-        id: importFileDialog
-        active: _tolvanUtils.isRunningOnDesktopOS()
-        source: "qrc:/qml/archive/ImportFileDialog.qml"
-        onLoaded: item.delegate = mainWindow
-    }
-    ImportExportSuccessAlert { id: importExportSuccessAlert }
-    ImportExportPopover { id: importExportPopover }
-    CameraCapturer { id: cameraCapturer }
-    GenericDialog { id: genericDialog }
-
-    // The passcode view slides in from below.
-    Loader {
-        id: passcodeLoader
-        width: parent.width
-        height: parent.height
-        y: parent.height
-        z: 150
-        function show() {
-            source = "qrc:/qml/PasscodeView.qml"
-            passcodeSlide.to = 0
-            passcodeSlide.restart()
-        }
-        function hide() {
-            passcodeSlide.to = mainWindow.height
-            passcodeSlide.restart()
-        }
-        NumberAnimation on y {
-            id: passcodeSlide
-            running: false
-            duration: 400
-            easing.type: Easing.InOutQuad
-            onFinished: if (passcodeLoader.y >= mainWindow.height) passcodeLoader.source = ""
-        }
-    }
-
-    // ---- Screen-touch protocol ----
-    // Enabled only while a text field is being edited: the first press
-    // anywhere then only ends the editing.
-    MouseArea {
-        id: touchCatcher
-        objectName: "touchCatcher"
+        id: content
+        objectName: "content"
         anchors.fill: parent
-        z: 1000
-        enabled: false
-        acceptedButtons: Qt.AllButtons
-        onPressed: {
-            // A press inside the field being edited stays with the field.
-            var field = mainWindow.activeFocusItem
-            if (field && field.contains(field.mapFromItem(touchCatcher, mouse.x, mouse.y))) {
-                mouse.accepted = false
-                return
-            }
-            mouse.accepted = true
-            mainWindow.screenTouched()
-        }
-    }
-
-    // Every press starts one garbage collection five seconds later; presses
-    // in between change nothing. The press itself goes on below.
-    MouseArea {
-        id: collectionWatcher
-        anchors.fill: parent
-        z: 1001
-        acceptedButtons: Qt.AllButtons
-        propagateComposedEvents: true
-        onPressed: {
-            if (!collectionTimer.running)
-                collectionTimer.start()
-            mouse.accepted = false
-        }
-    }
-    Timer {
-        id: collectionTimer
-        objectName: "collectionTimer"
-        interval: 5000
-        repeat: false
-        onTriggered: gc()
+        active: mainWindow.firstFrameShown
+        source: "qrc:/qml/shell/WindowContent.qml"
     }
 
     // ---- Splash ----
@@ -398,7 +162,7 @@ Window {
         Rectangle {
             id: splash
             objectName: "splash"
-            color: "white"
+            color: Theme.splash
             // Fades out once the frame has loaded, then unloads itself.
             function fadeOut() { fade.start() }
             Component.onCompleted: if (mainWindow.mainLoaded) fadeOut()
@@ -408,7 +172,7 @@ Window {
             }
             SequentialAnimation {
                 id: fade
-                NumberAnimation { target: splash; property: "opacity"; to: 0; duration: 400 }
+                NumberAnimation { target: splash; property: "opacity"; to: 0; duration: Theme.durationSlide }
                 ScriptAction {
                     script: {
                         splashLoader.sourceComponent = undefined
@@ -421,34 +185,26 @@ Window {
             Image {
                 id: splashImage
                 anchors.fill: parent
-                anchors.margins: 10
-                anchors.bottomMargin: parent.height * 0.3
+                anchors.margins: Theme.splashMargin
+                anchors.bottomMargin: parent.height * 0.3  // fixed: room for the bar
                 source: "qrc:/images/splash.png"
                 fillMode: Image.PreserveAspectFit
                 cache: false
                 smooth: true
             }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: parent.height * 0.72
-                text: "Tessara"
-                font.pixelSize: 40
-                font.letterSpacing: 2
-                color: "#1E1F22"
-            }
+            // The first frame draws only this page: one picture and plain
+            // rectangles (square ends need no antialiasing pass).
             Rectangle {
                 objectName: "splashProgress"
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: parent.height * 0.72 + 64
+                y: parent.height * 0.72
                 width: Math.min(360, parent.width * 0.5)
                 height: 8
-                radius: 4
-                color: "#E2E2E2"
+                color: Theme.splashTrack
                 Rectangle {
                     height: parent.height
-                    radius: 4
                     width: parent.width * mainWindow.mainLoadedCount / 2
-                    color: _colorScheme.corvaneGreen
+                    color: Theme.brandGreen
                 }
             }
         }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tessara set-up, build, run and test on Debian 12.
 #   bash scripts/build.sh run    install what is missing, build, start Tessara
-#   bash scripts/build.sh test   install what is missing, build, run every test;
-#                                then the unit and integration tests again,
-#                                built with AddressSanitizer and
+#   bash scripts/build.sh test   install what is missing, build, run every test:
+#                                the gui, netns and fuzz tests in the Release
+#                                build, the unit and integration tests built
+#                                with AddressSanitizer and
 #                                UndefinedBehaviorSanitizer in build/asan
 set -euo pipefail
 
@@ -31,15 +32,14 @@ install_missing() {
     fi
 }
 
-configure_and_build() {
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$1"
-    cmake --build "$build" -j "$jobs"
-}
-
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+
+configure() {
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$1" "${launcher[@]}"
+}
 
 # Runs CTest under a virtual X server (GUI tests use Mesa's software OpenGL).
 run_ctest() {
@@ -47,33 +47,48 @@ run_ctest() {
         xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ctest "$@"
 }
 
-# The unit and integration tests built with AddressSanitizer (leaks included)
-# and UndefinedBehaviorSanitizer; any finding fails its test.
-sanitized_tests() {
-    local asan="$build/asan"
+# Every test runs once. The unit and integration tests run built with
+# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, where any
+# finding fails its test; the gui, netns and fuzz tests (the libFuzzer tree is
+# built with the Release build) run in the Release build.
+asan="$build/asan"
+release_labels="gui|netns|fuzz"
+
+configure_sanitized() {
     cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-        "-DTESSARA_SANITIZE=address;undefined" "${launcher[@]}" || return 1
-    cmake --build "$asan" -j "$jobs" --target tessara_check_programs || return 1
+        -DTESSARA_FUZZ_TESTS=OFF "-DTESSARA_SANITIZE=address;undefined" "${launcher[@]}"
+}
+
+release_tests() {
+    (cd "$build" && run_ctest --output-on-failure -j "$jobs" --timeout 900 -L "$release_labels")
+}
+
+sanitized_tests() {
     (
         cd "$asan"
         export ASAN_OPTIONS="detect_leaks=1:print_stacktrace=1:strict_init_order=1"
         export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-        run_ctest --output-on-failure -j "$jobs" --timeout 900 -L "unit|integration" -LE "gui|netns|fuzz"
+        run_ctest --output-on-failure -j "$jobs" --timeout 900 -L "unit|integration" -LE "$release_labels"
     )
 }
 
 case "${1:-}" in
 run)
     install_missing
-    configure_and_build OFF
+    configure OFF
+    cmake --build "$build" -j "$jobs"
     exec "$build/src/app/tessara"
     ;;
 test)
     install_missing
-    configure_and_build ON
+    configure ON
+    configure_sanitized
+    cmake --build "$build" -j "$jobs" --target tessara_release_programs
+    cmake --build "$asan" -j "$jobs" --target tessara_check_programs
     status=0
-    (cd "$build" && run_ctest --output-on-failure -j "$jobs" --timeout 900) || status=1
+    echo "== The gui, netns and fuzz tests (Release)"
+    release_tests || status=1
     echo "== The unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     sanitized_tests || status=1
     exit $status

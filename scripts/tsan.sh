@@ -27,6 +27,7 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+    -DTESSARA_FUZZ_TESTS=OFF \
     -DTESSARA_SANITIZE=thread "${launcher[@]}"
 cmake --build "$build" -j "$jobs" --target tessara_test_programs
 

@@ -1,26 +1,45 @@
 #pragma once
 
-// Shared by the two measured programs: at the first frame their window shows,
-// prints the time since the driver started the process and the resident
-// memory, then ends the event loop.
+// Shared by the two measured programs: marks named moments of the start-up
+// (time since the driver started the process and the process's CPU time,
+// all threads) and, at the first frame the window shows, prints them with
+// the first frame's own figures and the resident memory. A window whose root
+// has the property "mainLoaded" (the program's: its frame has loaded behind
+// the splash) is then watched until the first frame after that turns true,
+// which is printed as the frame being ready; then the event loop ends.
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QObject>
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace FirstFrameProbe {
 
-inline qint64 monotonicNs()
+inline qint64 clockNs(clockid_t clock)
 {
     timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+inline qint64 monotonicNs()
+{
+    return clockNs(CLOCK_MONOTONIC);
+}
+
+// CPU time of the whole process (every thread) since it started.
+inline qint64 cpuNs()
+{
+    return clockNs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 inline qint64 residentKiB()
@@ -37,6 +56,60 @@ inline qint64 residentKiB()
 
 // The driver hands its clock reading at the start of the process in
 // "TESSARA_BENCH_T0_NS".
+inline qint64 startNs()
+{
+    static const qint64 t0 = qgetenv("TESSARA_BENCH_T0_NS").toLongLong();
+    return t0;
+}
+
+struct Mark {
+    const char* name;
+    qint64 wallNs;
+    qint64 cpuNs;
+};
+
+inline std::vector<Mark>& marks()
+{
+    static std::vector<Mark> list;
+    return list;
+}
+
+// A moment of the start-up, printed at the first frame as
+// "MARK <name> <wall ns> <cpu ns>".
+inline void mark(const char* name)
+{
+    marks().push_back({ name, monotonicNs() - startNs(), cpuNs() });
+}
+
+// CPU time of each thread so far, by name (threads of one name summed), as
+// "THREAD <label> <name> <ns>" lines.
+inline void printThreads(const char* label)
+{
+    QMap<QByteArray, qint64> byName;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        QFile schedstat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || !schedstat.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray name = comm.readAll().trimmed();
+        // Numbered worker threads ("llvmpipe-3") count as one.
+        while (!name.isEmpty() && (name.endsWith('-') || (name.back() >= '0' && name.back() <= '9')))
+            name.chop(1);
+        byName[name.replace(' ', '_')] += schedstat.readAll().split(' ').value(0).toLongLong();
+    }
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        std::printf("THREAD %s %s %lld\n", label, it.key().constData(), static_cast<long long>(it.value()));
+}
+
+inline void printFrame(const char* label)
+{
+    printThreads(label);
+    const qint64 elapsed = monotonicNs() - startNs();
+    std::printf("%s %lld RSS_KIB %lld CPU_NS %lld\n", label, static_cast<long long>(elapsed),
+                static_cast<long long>(residentKiB()), static_cast<long long>(cpuNs()));
+}
+
 inline void watch(QQuickWindow* window)
 {
     if (!window) {
@@ -45,19 +118,39 @@ inline void watch(QQuickWindow* window)
         QTimer::singleShot(0, [] { QCoreApplication::exit(2); });
         return;
     }
-    const qint64 t0 = qgetenv("TESSARA_BENCH_T0_NS").toLongLong();
+    const bool waitsForFrame = window->property("mainLoaded").isValid();
+    // Read while the scene is synchronised, when the GUI thread waits for
+    // the render thread; the frame then swapped is the first that shows it.
+    static std::atomic<bool> loaded { !waitsForFrame };
+    if (waitsForFrame) {
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [window] {
+                if (window->property("mainLoaded").toBool())
+                    loaded = true;
+            },
+            Qt::DirectConnection);
+    }
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [t0] {
-            static bool reported = false;
-            if (reported)
+        [] {
+            static bool first = true;
+            static bool done = false;
+            if (done)
                 return;
-            reported = true;
-            const qint64 elapsed = monotonicNs() - t0;
-            std::printf("FIRST_FRAME_NS %lld RSS_KIB %lld\n", static_cast<long long>(elapsed),
-                        static_cast<long long>(residentKiB()));
+            if (first) {
+                first = false;
+                for (const Mark& m : marks())
+                    std::printf("MARK %s %lld %lld\n", m.name, static_cast<long long>(m.wallNs),
+                                static_cast<long long>(m.cpuNs));
+                printFrame("FIRST_FRAME_NS");
+            }
+            if (!loaded)
+                return;
+            done = true;
+            printFrame("READY_NS");
             std::fflush(stdout);
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
         },
         Qt::DirectConnection);
 }

@@ -1,33 +1,97 @@
 // Start-up to the first frame of the window: the program against a minimal
 // Qt Quick application with the same QML modules and an empty window. Each
 // is started as its own process, alternately, several times; the time runs
-// from just before the process is started to its first swapped frame, and
-// the resident memory is read at that frame. Run under a display (Xvfb):
+// from just before the process is started to its first swapped frame, both
+// as wall time and as the process's CPU time (every thread), and the
+// resident memory is read at that frame. Ratios are taken per pair of
+// neighbouring runs, then their median. The program's first frame is its
+// splash; the time to the first frame that shows its loaded frame is
+// reported too ("ready").
 //
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/startup/bench_startup [runs]
+// Two series: "restart" starts both programs again and again in one private
+// home (settings, libraries and caches as the first, unmeasured, run left
+// them), as a sound engineer restarts the program; "first start" gives every
+// run a fresh home.
+//
+// The program measures the screen with a temporary application object before
+// its real one; that step is reported on its own, and the ratios are given
+// with and without it.
+//
+// Run under a display that does not reset when a client leaves, as no
+// desktop does (a plain Xvfb resets when its last client goes, which the
+// temporary application object would trigger):
+//
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/bench/startup/bench_startup [runs] [restart|first|both]
+//
+// The driver also keeps a display connection of its own open for the whole
+// run, so the server never sees its last client leave.
 
 #include "FirstFrameProbe.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-struct Sample {
+struct Frame {
     double ms = -1;
-    qint64 rssKiB = -1;
+    double cpuMs = -1;
+    double rssMiB = -1;
 };
 
-Sample runOnce(const QString& program)
+struct Sample {
+    Frame first;
+    Frame ready;
+    QMap<QByteArray, QPair<double, double>> marks;  // name -> (wall ms, CPU ms)
+    QMap<QByteArray, double> threadsAtFirst;         // thread name -> CPU ms at the first frame
+
+    bool valid() const { return first.ms >= 0 && ready.ms >= 0; }
+    double markWall(const char* name) const { return marks.value(name).first; }
+    double markCpu(const char* name) const { return marks.value(name).second; }
+};
+
+// HOME and the XDG folders inside home.
+QProcessEnvironment environmentIn(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QDir root(home);
+    const QStringList folders = { "config", "data", "cache", "runtime", "tmp" };
+    for (const QString& folder : folders)
+        root.mkpath(folder);
+    QFile::setPermissions(root.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert("TESSARA_BENCH_HOME", home);
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", root.filePath("config"));
+    environment.insert("XDG_DATA_HOME", root.filePath("data"));
+    environment.insert("XDG_CACHE_HOME", root.filePath("cache"));
+    environment.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
+    environment.insert("TMPDIR", root.filePath("tmp"));
+    return environment;
+}
+
+Frame frameFrom(const QList<QByteArray>& words)
+{
+    Frame frame;
+    frame.ms = words.value(1).toLongLong() / 1e6;
+    frame.rssMiB = words.value(3).toLongLong() / 1024.0;
+    frame.cpuMs = words.value(5).toLongLong() / 1e6;
+    return frame;
+}
+
+Sample runOnce(const QString& program, const QString& home)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = environmentIn(home);
     const qint64 t0 = FirstFrameProbe::monotonicNs();
     environment.insert(QStringLiteral("TESSARA_BENCH_T0_NS"), QString::number(t0));
     process.setProcessEnvironment(environment);
@@ -40,11 +104,17 @@ Sample runOnce(const QString& program)
     }
     Sample sample;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-        if (!line.startsWith("FIRST_FRAME_NS "))
-            continue;
         const QList<QByteArray> words = line.split(' ');
-        sample.ms = words.value(1).toLongLong() / 1e6;
-        sample.rssKiB = words.value(3).toLongLong();
+        if (line.startsWith("MARK ")) {
+            sample.marks.insert(words.value(1), qMakePair(words.value(2).toLongLong() / 1e6,
+                                                          words.value(3).toLongLong() / 1e6));
+        } else if (line.startsWith("THREAD FIRST_FRAME_NS ")) {
+            sample.threadsAtFirst.insert(words.value(2), words.value(3).toLongLong() / 1e6);
+        } else if (line.startsWith("FIRST_FRAME_NS ")) {
+            sample.first = frameFrom(words);
+        } else if (line.startsWith("READY_NS ")) {
+            sample.ready = frameFrom(words);
+        }
     }
     return sample;
 }
@@ -58,39 +128,180 @@ double median(QVector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+using Field = std::function<double(const Sample&)>;
+
+double med(const QVector<Sample>& samples, const Field& field)
+{
+    QVector<double> values;
+    for (const Sample& s : samples)
+        values << field(s);
+    return median(values);
+}
+
+// Median of the per-pair ratios.
+double ratio(const QVector<Sample>& a, const QVector<Sample>& b, const Field& fa, const Field& fb)
+{
+    QVector<double> values;
+    for (int i = 0; i < a.size() && i < b.size(); ++i)
+        values << fa(a[i]) / fb(b[i]);
+    return median(values);
+}
+
+double difference(const QVector<Sample>& a, const QVector<Sample>& b, const Field& field)
+{
+    QVector<double> values;
+    for (int i = 0; i < a.size() && i < b.size(); ++i)
+        values << field(a[i]) - field(b[i]);
+    return median(values);
+}
+
+Field span(const char* from, const char* to, bool cpu)
+{
+    return [=](const Sample& s) { return cpu ? s.markCpu(to) - s.markCpu(from) : s.markWall(to) - s.markWall(from); };
+}
+
+Field toFirstFrame(const char* from, bool cpu)
+{
+    return [=](const Sample& s) { return cpu ? s.first.cpuMs - s.markCpu(from) : s.first.ms - s.markWall(from); };
+}
+
+bool series(const char* title, bool freshHome, int runs, const QString& tessara, const QString& minimal)
+{
+    QTemporaryDir shared;
+    if (!freshHome) {
+        // The unmeasured run leaves the home as a first start does.
+        runOnce(tessara, shared.path());
+        runOnce(minimal, shared.path());
+    }
+    const double loadBefore = loadAverage();
+    QVector<Sample> a, b;
+    for (int i = 0; i < runs; ++i) {
+        QTemporaryDir fresh;
+        const QString home = freshHome ? fresh.path() : shared.path();
+        // Alternated, and the order flipped every run.
+        Sample t, m;
+        if (i % 2 == 0) {
+            t = runOnce(tessara, home);
+            m = runOnce(minimal, home);
+        } else {
+            m = runOnce(minimal, home);
+            t = runOnce(tessara, home);
+        }
+        if (!t.valid() || !m.valid()) {
+            std::fprintf(stderr, "run %d: no first frame (is a display available?)\n", i + 1);
+            return false;
+        }
+        a << t;
+        b << m;
+    }
+    const double loadAfter = loadAverage();
+
+    const Field wall = [](const Sample& s) { return s.first.ms; };
+    const Field cpu = [](const Sample& s) { return s.first.cpuMs; };
+    const Field rss = [](const Sample& s) { return s.first.rssMiB; };
+    const Field readyWall = [](const Sample& s) { return s.ready.ms; };
+    const Field readyCpu = [](const Sample& s) { return s.ready.cpuMs; };
+    const Field readyRss = [](const Sample& s) { return s.ready.rssMiB; };
+    const Field screenWall = span("begin", "screen", false);
+    const Field screenCpu = span("begin", "screen", true);
+    const Field wallNoScreen = [&](const Sample& s) { return wall(s) - screenWall(s); };
+    const Field cpuNoScreen = [&](const Sample& s) { return cpu(s) - screenCpu(s); };
+
+    std::printf("%s: median of %d alternated runs each (load average %.1f -> %.1f)\n", title, runs, loadBefore,
+                loadAfter);
+    std::printf("                          wall ms    CPU ms   RSS MiB\n");
+    std::printf("  Tessara, first frame:  %8.1f  %8.1f  %8.1f\n", med(a, wall), med(a, cpu), med(a, rss));
+    std::printf("  minimal Qt Quick:      %8.1f  %8.1f  %8.1f\n", med(b, wall), med(b, cpu), med(b, rss));
+    std::printf("  ratio:                 %8.2f  %8.2f  %+8.1f MiB\n", ratio(a, b, wall, wall), ratio(a, b, cpu, cpu),
+                difference(a, b, rss));
+    std::printf("  without the screen measurement: ratio wall %.2f, CPU %.2f (the measurement: %.1f ms wall, %.1f ms CPU)\n",
+                ratio(a, b, wallNoScreen, wall), ratio(a, b, cpuNoScreen, cpu), med(a, screenWall), med(a, screenCpu));
+    std::printf("  Tessara, frame ready:  %8.1f  %8.1f  %8.1f   ratio %.2f wall, %.2f CPU, %+.1f MiB\n",
+                med(a, readyWall), med(a, readyCpu), med(a, readyRss), ratio(a, b, readyWall, wall),
+                ratio(a, b, readyCpu, cpu), [&] {
+                    QVector<double> values;
+                    for (int i = 0; i < a.size(); ++i)
+                        values << a[i].ready.rssMiB - b[i].first.rssMiB;
+                    return median(values);
+                }());
+    std::printf("  Tessara's phases (wall ms / CPU ms):\n");
+    std::printf("    process start to main()          %7.1f / %6.1f\n",
+                med(a, [](const Sample& s) { return s.markWall("begin"); }),
+                med(a, [](const Sample& s) { return s.markCpu("begin"); }));
+    std::printf("    screen measurement (temporary)   %7.1f / %6.1f\n", med(a, screenWall), med(a, screenCpu));
+    std::printf("    application object               %7.1f / %6.1f\n", med(a, span("screen", "application", false)),
+                med(a, span("screen", "application", true)));
+    std::printf("    start (objects, QML window)      %7.1f / %6.1f\n", med(a, span("application", "start", false)),
+                med(a, span("application", "start", true)));
+    std::printf("    to the first frame               %7.1f / %6.1f\n", med(a, toFirstFrame("start", false)),
+                med(a, toFirstFrame("start", true)));
+    std::printf("    CPU by thread at the first frame (ms):");
+    QMap<QByteArray, bool> names;
+    for (const Sample& s : a) {
+        for (auto it = s.threadsAtFirst.cbegin(); it != s.threadsAtFirst.cend(); ++it)
+            names.insert(it.key(), true);
+    }
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const QByteArray name = it.key();
+        const double ms = med(a, [name](const Sample& s) { return s.threadsAtFirst.value(name); });
+        if (ms >= 0.5)
+            std::printf(" %s %.1f,", name.constData(), ms);
+    }
+    std::printf("\n");
+    std::printf("  minimal's phases (wall ms / CPU ms):\n");
+    std::printf("    process start to main()          %7.1f / %6.1f\n",
+                med(b, [](const Sample& s) { return s.markWall("begin"); }),
+                med(b, [](const Sample& s) { return s.markCpu("begin"); }));
+    std::printf("    application object               %7.1f / %6.1f\n", med(b, span("begin", "application", false)),
+                med(b, span("begin", "application", true)));
+    std::printf("    start (QML window)               %7.1f / %6.1f\n", med(b, span("application", "start", false)),
+                med(b, span("application", "start", true)));
+    std::printf("    to the first frame               %7.1f / %6.1f\n", med(b, toFirstFrame("start", false)),
+                med(b, toFirstFrame("start", true)));
+    std::printf("    CPU by thread at the first frame (ms):");
+    QMap<QByteArray, bool> minimalNames;
+    for (const Sample& s : b) {
+        for (auto it = s.threadsAtFirst.cbegin(); it != s.threadsAtFirst.cend(); ++it)
+            minimalNames.insert(it.key(), true);
+    }
+    for (auto it = minimalNames.cbegin(); it != minimalNames.cend(); ++it) {
+        const QByteArray name = it.key();
+        const double ms = med(b, [name](const Sample& s) { return s.threadsAtFirst.value(name); });
+        if (ms >= 0.5)
+            std::printf(" %s %.1f,", name.constData(), ms);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    // A display connection held for the whole run (see above).
+    QGuiApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     const QDir dir(QCoreApplication::applicationDirPath());
     const QString tessara = dir.filePath(QStringLiteral("bench_startup_tessara"));
     const QString minimal = dir.filePath(QStringLiteral("bench_startup_minimal"));
 
     // One unmeasured run each, so both find the libraries in the page cache.
-    runOnce(tessara);
-    runOnce(minimal);
-
-    QVector<double> tessaraMs, minimalMs, tessaraRss, minimalRss;
-    for (int i = 0; i < runs; ++i) {
-        const Sample a = runOnce(tessara);
-        const Sample b = runOnce(minimal);
-        if (a.ms < 0 || b.ms < 0) {
-            std::fprintf(stderr, "run %d: no first frame (is a display available?)\n", i + 1);
-            return 1;
-        }
-        tessaraMs << a.ms;
-        minimalMs << b.ms;
-        tessaraRss << double(a.rssKiB);
-        minimalRss << double(b.rssKiB);
+    {
+        QTemporaryDir home;
+        runOnce(tessara, home.path());
+        runOnce(minimal, home.path());
     }
-
-    const double t = median(tessaraMs);
-    const double m = median(minimalMs);
-    std::printf("Start-up to the first frame, median of %d runs each\n", runs);
-    std::printf("  Tessara:         %8.1f ms   RSS %8.1f MiB\n", t, median(tessaraRss) / 1024.0);
-    std::printf("  minimal Qt Quick:%8.1f ms   RSS %8.1f MiB\n", m, median(minimalRss) / 1024.0);
-    std::printf("  ratio (Tessara / minimal): time %.2f, memory %.2f\n", t / m, median(tessaraRss) / median(minimalRss));
+    const QString which = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("both");
+    if (which != QLatin1String("first") && !series("Restart (one home kept)", false, runs, tessara, minimal))
+        return 1;
+    if (which != QLatin1String("restart") && !series("First start (a fresh home each run)", true, runs, tessara, minimal))
+        return 1;
     return 0;
 }

@@ -22,10 +22,13 @@ Window {
 
 int main(int argc, char* argv[])
 {
+    FirstFrameProbe::mark("begin");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QGuiApplication application(argc, argv);
+    FirstFrameProbe::mark("application");
     QQmlApplicationEngine engine;
     engine.loadData(QByteArray(kDocument));
+    FirstFrameProbe::mark("start");
     const QList<QObject*> roots = engine.rootObjects();
     FirstFrameProbe::watch(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first()));
     return application.exec();

@@ -1,8 +1,51 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
-// Opened by id from the views it belongs to.
+// The result of an import or export, success or failure, shown while the
+// presenter holds a result text; "OK" clears it.
 Alert {
-    popoverWidth: 300
-    popoverHeight: 160
+    id: alert
+    objectName: "importExportSuccessAlert"
+
+    shown: _importExportPresenter.resultText !== ""
+    popoverWidth: Theme.archiveAlertWidth
+    popoverHeight: Theme.archiveAlertBase + message.height
+    z: 98
+
+    function takeText() {
+        if (_importExportPresenter.resultText !== "")
+            message.text = _importExportPresenter.resultText
+    }
+    Component.onCompleted: takeText()
+    Connections {
+        target: _importExportPresenter
+        function onResultTextChanged() { alert.takeText() }
+    }
+
+    Text {
+        id: message
+        objectName: "importExportResultText"
+        parent: alert.layoutGuide
+        x: Theme.archiveAlertTextSide
+        y: Theme.archiveAlertTextTop
+        width: parent.width - 2 * x
+        // Kept while fading out, so the panel does not shrink under it.
+        text: ""
+        font.pixelSize: Theme.archiveAlertFont
+        color: Theme.ink
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+    }
+    StandardButton {
+        objectName: "importExportResultOk"
+        parent: alert.layoutGuide
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.spacingLarge
+        height: gHeaderButtonHeight
+        text: "OK"
+        onClicked: _importExportPresenter.clearResultText()
+    }
 }

@@ -1,18 +1,18 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
-// Export or import a backup of every show and preset.
-StandardTableViewPopover {
+// The system backup menu of the settings view: every show and user preset
+// exported to one archive, or such an archive imported, or both libraries
+// emptied. Opened pointing down at the settings view's button; back on its
+// first page whenever it opens or closes.
+NavStackPopover {
     id: popover
+    objectName: "systemBackupPopover"
 
-    popoverWidth: 240
-    labels: ["Export System Backup", "Import System Backup"]
-    onClickedCellAtIndex: {
-        var presenter = _importExportPresenter
-        if (index === 0 && presenter.exportSystemBackup)
-            presenter.exportSystemBackup()
-        else if (index === 1 && importFileDialog.item)
-            importFileDialog.item.open()
-        popover.shown = false
-    }
+    title: "System Backup"
+    pointDirection: "Bottom"
+    popoverWidth: Theme.archiveMenuWidth
+    childComponents: ["qrc:/qml/archive/SystemBackupTableView.qml"]
+    onShownChanged: currentDepth = 0
 }

@@ -3,6 +3,7 @@ import ChannelPresenter 1.0
 import SizeClasses 1.0
 import controls 1.0
 import mixer 1.0
+import routing 1.0
 import theme 1.0
 
 // The channel view: one channel (the mixer presenter's channelViewChannel)

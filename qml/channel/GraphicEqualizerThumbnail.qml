@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import EqualizerWidget 1.0
+import theme 1.0
 
 // The graphic EQ of a strip as 31 bars; with the modern EQ model the
 // parametric curve shows over it.
@@ -12,7 +13,7 @@ Rectangle {
     readonly property bool geqOn: enableParameter ? enableParameter.value === true : false
     readonly property var modelParameter: channel ? channel.eqModelParameter() : null
 
-    color: "#1A200A"
+    color: Theme.eqScreen
     width: 93
     height: 40
     clip: true
@@ -27,19 +28,19 @@ Rectangle {
             x: 3 * index
             width: 2
             height: thumbnail.height
-            Rectangle { anchors.fill: parent; color: "#354815" }
+            Rectangle { anchors.fill: parent; color: Theme.eqGrid }
             Rectangle {
                 readonly property bool up: parameter ? parameter.value > 0 : false
                 width: 2
                 y: up ? markY : thumbnail.height / 2
                 height: Math.abs(markY - thumbnail.height / 2)
-                color: thumbnail.geqOn ? "#81be1f" : "grey"
+                color: thumbnail.geqOn ? Theme.eqCurve : Theme.geqFillOff
             }
             Rectangle {
                 width: 2
                 height: 1
                 y: Math.min(thumbnail.height - 1, markY)
-                color: thumbnail.geqOn ? "white" : "darkgrey"
+                color: thumbnail.geqOn ? Theme.geqMark : Theme.geqMarkOff
             }
         }
     }

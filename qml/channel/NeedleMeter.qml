@@ -82,8 +82,8 @@ Item {
             anchors.fill: parent
             anchors.margins: Theme.borderNormal
             source: "qrc:/images/vintage_icons/needle_meter_face.png"
+            sourceSize: Qt.size(width, height)
             smooth: true
-            mipmap: true
         }
         Repeater {
             model: [-20, -15, -10, -5, 0]

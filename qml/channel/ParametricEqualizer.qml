@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import EqualizerWidget 1.0
+import theme 1.0
 
 // The parametric EQ editor: the curve on the EQ screen with its scales, the
 // six band handles and, when the EQ view asks for it, the analyser behind.
@@ -9,7 +10,10 @@ Image {
 
     property var channel: null
     property alias widget: curve
-    property bool analyserOn: false
+    // The current mixer's analyser: the bars (or, in spectrum mode, the
+    // spectrogram) show while it is on for the channel on view.
+    readonly property var rtaManager: _mixers.currentDevice ? _mixers.currentDevice.rtaManager : null
+    property bool analyserOn: rtaManager ? rtaManager.rtaEnabled : false
     property bool spectrumMode: false
     // Handle indexes, bottom first; the last touched is on top.
     property var stackOrder: [5, 4, 3, 2, 1, 0]
@@ -26,11 +30,11 @@ Image {
     readonly property var readout: _mixers.currentDevice ? _mixers.currentDevice.readoutViewModel : null
 
     function setEqGraphTouch(on) {
-        if (readout && readout.isEqGraphTouch !== undefined)
+        if (readout)
             readout.isEqGraphTouch = on
     }
     function selectChannelOf(parameter) {
-        if (presenter && typeof presenter.setSelectedChannelFromParameter === "function")
+        if (presenter)
             presenter.setSelectedChannelFromParameter(parameter)
     }
     function handleVisible(i) {
@@ -85,8 +89,8 @@ Image {
             x: index < 7 ? editor.width * 0.008 : editor.width * 0.975
             y: editor.height * (0.065 + 0.138 * row) - height / 2
             text: Math.abs(3 - row) * 5
-            font.pixelSize: 8
-            color: "#62990A"
+            font.pixelSize: Theme.fontTiny
+            color: Theme.eqScaleText
         }
     }
     Repeater {
@@ -96,8 +100,8 @@ Image {
             x: editor.width * centres[index] - width / 2
             y: editor.height * 0.94 - height / 2
             text: modelData
-            font.pixelSize: 8
-            color: "#62990A"
+            font.pixelSize: Theme.fontTiny
+            color: Theme.eqScaleText
         }
     }
 
@@ -113,6 +117,7 @@ Image {
         Repeater {
             model: editor.analyserOn && !editor.spectrumMode && _mixers.currentDevice ? 31 : 0
             Item {
+                objectName: "analyserBar" + index
                 readonly property var meter: _meterpresentermanager.presenterForParameter(
                                                  _mixers.currentDevice.parameterModel.rtaMeterBand(index))
                 x: box.width * index / 31
@@ -122,21 +127,27 @@ Image {
                     anchors.bottom: parent.bottom
                     width: parent.width - 1
                     height: parent.height * (meter ? meter.percentValue : 0)
-                    color: "#A94A41"
+                    color: Theme.eqBandMeter
                 }
                 Rectangle {
                     visible: meter && meter.peakValue > 0 && _globalSettings.rtaPeakHold < 2
                     y: parent.height * (1 - (meter ? meter.percentPeakValue : 0))
                     width: parent.width - 1
                     height: 2
-                    color: "#F15F5D"
+                    color: Theme.eqBandPeak
                 }
             }
         }
         Loader {
+            objectName: "spectrogramLoader"
             anchors.fill: parent
             active: editor.analyserOn && editor.spectrumMode
-            source: "Spectrogram.qml"
+            sourceComponent: Component {
+                Spectrogram {
+                    objectName: "eqSpectrogram"
+                    rtaManager: editor.rtaManager
+                }
+            }
         }
 
         EqualizerWidget {
@@ -176,7 +187,8 @@ Image {
                 y: centreY - height / 2
                 z: editor.stackOrder.indexOf(index)
                 smooth: true
-                mipmap: true
+                // Drawn no larger than a selected handle.
+                sourceSize: Qt.size(editor.handleSize * 1.8, editor.handleSize * 1.8)
                 source: "qrc:/images/peq_icons/eq_slider_" + (index === 0 ? "hpf" : index === 5 ? "lpf" : index)
                         + (selected ? "_gng" : enabledBand ? "_default" : "_disabled") + ".png"
             }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // The analyser's history as a spectrogram: rtaManager.maxSpectroCount() rows
 // stacked downwards, the oldest at the top and the newest at the bottom, each
@@ -22,7 +23,7 @@ Item {
     readonly property int scaleMaximum: 0
     readonly property int minimumGap: 5
     property real controlsHeight: 36
-    property color textColor: "white"
+    property color textColor: Theme.textOnDark
 
     // The manager this view counts itself in; a new manager (another current
     // mixer) takes the count over.
@@ -120,7 +121,7 @@ Item {
         onPaint: {
             var ctx = getContext("2d")
             ctx.reset()
-            ctx.fillStyle = "black"
+            ctx.fillStyle = Theme.spectrogramEmpty
             ctx.fillRect(0, 0, width, height)
             var rows = spectrogram.rowCount
             if (rows <= 0 || width <= 0 || height <= 0)
@@ -152,34 +153,34 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
             height: 4
-            radius: 2
+            radius: height / 2
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: Qt.hsla(0.6666667, 1.0, 0.5, 1.0) }
-                GradientStop { position: 0.5; color: Qt.hsla(0.3333333, 1.0, 0.5, 1.0) }
-                GradientStop { position: 1.0; color: Qt.hsla(0.0, 1.0, 0.5, 1.0) }
+                GradientStop { position: 0.0; color: Theme.spectrogramCold }
+                GradientStop { position: 0.5; color: Theme.spectrogramMiddle }
+                GradientStop { position: 1.0; color: Theme.spectrogramHot }
             }
         }
 
         Repeater {
             model: [
-                { name: "blue", colour: Qt.hsla(0.6666667, 1.0, 0.5, 1.0) },
-                { name: "red", colour: Qt.hsla(0.0, 1.0, 0.5, 1.0) }
+                { name: "blue", colour: Theme.spectrogramCold },  // fixed: the markers' names
+                { name: "red", colour: Theme.spectrogramHot }  // fixed: the markers' names
             ]
 
             delegate: Rectangle {
                 id: marker
                 objectName: modelData.name + "Marker"
-                readonly property bool isRed: modelData.name === "red"
+                readonly property bool isRed: modelData.name === "red"  // fixed: a marker's name
                 readonly property int level: spectrogram.rtaManager
                     ? (isRed ? spectrogram.rtaManager.redValue : spectrogram.rtaManager.blueValue)
                     : (isRed ? spectrogram.scaleMaximum : spectrogram.scaleMinimum)
                 width: 34
                 height: levelScale.height - 4
-                radius: 4
+                radius: Theme.radiusControl
                 color: modelData.colour
-                border.color: "white"
-                border.width: 1
+                border.color: Theme.spectrogramMarkerBorder
+                border.width: Theme.borderThin
                 x: spectrogram.positionOf(level, levelScale.width) - width / 2
                 anchors.verticalCenter: parent.verticalCenter
 
@@ -187,7 +188,7 @@ Item {
                     anchors.centerIn: parent
                     text: Math.round(marker.level)
                     color: spectrogram.textColor
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontNormal
                 }
 
                 MouseArea {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // Base of the application's modal panels: a full-window overlay with a dimmed
 // backdrop and a centred white panel. Derived documents place their content
@@ -15,7 +16,10 @@ Item {
 
     opacity: shown ? 1 : 0
     visible: opacity > 0
-    Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+    Behavior on opacity {
+        enabled: Theme.animationsEnabled
+        NumberAnimation { duration: Theme.durationAlertFade; easing.type: Easing.InOutQuad }
+    }
 
     // Takes every click no control takes, on the panel too, so nothing behind
     // the alert receives it.
@@ -33,8 +37,8 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
-        opacity: 0.35
+        color: Theme.veil
+        opacity: Theme.alertVeilOpacity
     }
 
     // A soft shadow lifts the panel off what lies behind.
@@ -44,7 +48,7 @@ Item {
         width: panel.width + 2
         height: panel.height + 2
         radius: panel.radius + 1
-        color: "#55000000"
+        color: Theme.alertShadow
     }
 
     Rectangle {
@@ -52,7 +56,7 @@ Item {
         anchors.centerIn: parent
         width: alert.popoverWidth
         height: alert.popoverHeight
-        radius: 8 * ((typeof _pointY !== "undefined") ? _pointY : 1)
-        color: "white"
+        radius: Theme.radiusLarge * _pointY
+        color: Theme.panel
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtMultimedia 5.15
-import Qt.labs.platform 1.1 as Platform
+import theme 1.0
 
 // Takes a picture with the computer's camera for the picture menu that
 // opened it: shutter, then "Retake" or "Proceed"; "Cancel" at any time.
@@ -13,8 +13,7 @@ Item {
     property var delegate: null
     property bool imageIsCaptured: false
     // The show library's folder; the photo is replaced by the next one.
-    readonly property string tempPath: (typeof _showDatabase.getPath === "function" ? _showDatabase.getPath()
-        : decodeURIComponent(String(Platform.StandardPaths.writableLocation(Platform.StandardPaths.AppDataLocation)).replace(/^file:\/\//, "")) + "/showsVersionFive") + "/temp.jpg"
+    readonly property string tempPath: _showDatabase.getPath() + "/temp.jpg"
 
     anchors.fill: parent
     z: 10000
@@ -36,7 +35,7 @@ Item {
         active: capturer.showCameraInterface
         sourceComponent: Rectangle {
             id: veil
-            color: "#88000000"
+            color: Theme.cameraVeil
             readonly property bool portrait: veil.height > veil.width
             readonly property bool cameraAvailable: camera.availability === Camera.Available
             readonly property string cameraState: !cameraAvailable ? "no camera" : "live"
@@ -76,7 +75,7 @@ Item {
             Rectangle {
                 id: preview
                 objectName: "cameraPreview"
-                color: "black"
+                color: Theme.cameraBackground
                 width: parent.width
                 readonly property real aspect: {
                     var r = camera.viewfinder.resolution
@@ -106,8 +105,8 @@ Item {
                     anchors.centerIn: parent
                     visible: !veil.cameraAvailable
                     text: "No camera"
-                    color: "#8C8C8C"
-                    font.pixelSize: 17
+                    color: Theme.inkMuted
+                    font.pixelSize: Theme.fontCamera
                 }
             }
 
@@ -116,19 +115,19 @@ Item {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 70
-                color: "black"
-                border.color: "grey"
-                border.width: 1
+                color: Theme.cameraBackground
+                border.color: Theme.cameraFrame
+                border.width: Theme.borderThin
 
                 Text {
                     objectName: "cameraCancel"
                     anchors.left: parent.left
-                    anchors.leftMargin: 20
+                    anchors.leftMargin: Theme.spacingHuge
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Cancel"
-                    color: "white"
-                    font.pixelSize: 17
-                    MouseArea { anchors.fill: parent; anchors.margins: -10; onClicked: capturer.hide() }
+                    color: Theme.cameraText
+                    font.pixelSize: Theme.fontCamera
+                    MouseArea { anchors.fill: parent; anchors.margins: -Theme.cameraTouchMargin; onClicked: capturer.hide() }
                 }
                 Rectangle {
                     objectName: "cameraShutter"
@@ -136,10 +135,10 @@ Item {
                     anchors.centerIn: parent
                     width: 50
                     height: 50
-                    radius: 25
-                    color: veil.cameraAvailable ? "white" : "#555555"
-                    border.color: "grey"
-                    border.width: 4
+                    radius: width / 2
+                    color: veil.cameraAvailable ? Theme.cameraShutter : Theme.cameraShutterDisabled
+                    border.color: Theme.cameraFrame
+                    border.width: Theme.borderThick
                     MouseArea {
                         anchors.fill: parent
                         enabled: veil.cameraAvailable
@@ -151,11 +150,11 @@ Item {
                     visible: capturer.imageIsCaptured
                     anchors.centerIn: parent
                     text: "Retake"
-                    color: "white"
-                    font.pixelSize: 17
+                    color: Theme.cameraText
+                    font.pixelSize: Theme.fontCamera
                     MouseArea {
                         anchors.fill: parent
-                        anchors.margins: -10
+                        anchors.margins: -Theme.cameraTouchMargin
                         onClicked: {
                             capturer.imageIsCaptured = false
                             capturer.capturedSource = ""
@@ -166,14 +165,14 @@ Item {
                     objectName: "cameraProceed"
                     visible: capturer.imageIsCaptured
                     anchors.right: parent.right
-                    anchors.rightMargin: 20
+                    anchors.rightMargin: Theme.spacingHuge
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Proceed"
-                    color: "white"
-                    font.pixelSize: 17
+                    color: Theme.cameraText
+                    font.pixelSize: Theme.fontCamera
                     MouseArea {
                         anchors.fill: parent
-                        anchors.margins: -10
+                        anchors.margins: -Theme.cameraTouchMargin
                         onClicked: {
                             if (capturer.delegate)
                                 capturer.delegate.pickedImage(capturer.tempPath)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // A calm centred message for a view with nothing to show yet.
 Item {
@@ -10,8 +11,8 @@ Item {
 
     Column {
         anchors.centerIn: parent
-        width: Math.min(parent.width - 40, 420)
-        spacing: 10
+        width: Math.min(parent.width - 2 * Theme.spacingHuge, 420)
+        spacing: Theme.spacingRow
         Image {
             visible: state.icon !== ""
             anchors.horizontalCenter: parent.horizontalCenter
@@ -24,16 +25,16 @@ Item {
         Text {
             width: parent.width
             text: state.title
-            font.pixelSize: 22
+            font.pixelSize: Theme.fontPageTitle
             font.bold: true
-            color: "#1E1F22"
+            color: Theme.ink
             horizontalAlignment: Text.AlignHCenter
         }
         Text {
             width: parent.width
             text: state.message
-            font.pixelSize: 14
-            color: "#3A3C40"
+            font.pixelSize: Theme.fontMedium
+            color: Theme.inkSoft
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
         }

@@ -82,7 +82,7 @@ Item {
         y: fader.capHeight / 2
         width: 6
         height: fader.travel
-        radius: 3
+        radius: width / 2
         color: Theme.faderTrack
         border.color: Theme.faderTrackBorder
     }
@@ -92,7 +92,7 @@ Item {
         y: cap.y + fader.capHeight / 2
         width: 4
         height: Math.max(0, track.y + track.height - y)
-        radius: 2
+        radius: width / 2
         color: fader.glowColor
         opacity: 0.8
     }
@@ -155,8 +155,9 @@ Item {
             width: parent.width * (fader.dragging ? 1.4 : 1)
             height: parent.height * (fader.dragging ? 1.4 : 1)
             source: fader.enabled ? "qrc:/images/fader_icons/fader_cap.png" : "qrc:/images/fader_icons/fader_cap_ghost.png"
+            // At the size of a dragged cap, the largest it is drawn.
+            sourceSize: Qt.size(parent.width * 1.4, parent.height * 1.4)
             smooth: true
-            mipmap: true
         }
         Rectangle {
             visible: fader.dragging
@@ -164,9 +165,9 @@ Item {
             width: parent.width * 1.6
             height: parent.height * 1.6
             radius: width / 2
-            color: "transparent"
+            color: Theme.transparent
             border.color: fader.glowColor
-            border.width: 3
+            border.width: Theme.borderGlow
             opacity: 0.7
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // A row of standard buttons joined into one shape. The group never changes
 // its own selection: its user sets selection in answer to the signal.
@@ -10,9 +11,9 @@ Item {
     property real textScale: 1
     property bool darkStyle: false
     property bool vintageStyle: false
-    property color vintageUnselectedUnpressedColor: _colorScheme.undefinedColor
+    property color vintageUnselectedUnpressedColor: Theme.undefinedColour
     property bool disableNameReset: false
-    readonly property real radius: gButtonHeight / 6
+    readonly property real radius: gButtonHeight * Theme.buttonCornerFraction
     readonly property int count: buttonNames ? buttonNames.length : 0
 
     signal selectedButtonAtIndex(int newIndex)
@@ -38,9 +39,9 @@ Item {
                 textScale: group.textScale
                 darkStyle: group.darkStyle
                 vintageStyle: group.vintageStyle
-                unselectedColor: (group.vintageStyle && !Qt.colorEqual(group.vintageUnselectedUnpressedColor, _colorScheme.undefinedColor))
+                unselectedColor: (group.vintageStyle && !Qt.colorEqual(group.vintageUnselectedUnpressedColor, Theme.undefinedColour))
                                  ? group.vintageUnselectedUnpressedColor
-                                 : (vintageStyle ? "#27272A" : (darkStyle ? "#26272A" : "#DDDDDD"))
+                                 : (vintageStyle ? Theme.buttonFaceVintage : (darkStyle ? Theme.buttonFaceDark : Theme.buttonFace))
                 selected: index === group.selection
                 textRightShift: first ? -group.radius / 2 : (last ? group.radius / 2 : 0)
                 z: selected ? 1 : 0
@@ -53,10 +54,10 @@ Item {
         model: Math.max(0, group.count - 1)
         delegate: Rectangle {
             z: 2
-            width: 1
-            height: group.height - 4
-            y: 2
-            color: "black"
+            width: Theme.borderThin
+            height: group.height - 2 * Theme.borderNormal
+            y: Theme.borderNormal
+            color: Theme.buttonBorder
             x: (index + 1) * (group.width + group.radius * (group.count - 1)) / group.count - (index + 1) * group.radius + group.radius / 2
         }
     }

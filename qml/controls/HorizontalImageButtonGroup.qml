@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // A row of picture buttons in one frame; several may be selected.
 Rectangle {
@@ -13,19 +14,19 @@ Rectangle {
     signal selectedButtonAtIndex(int newIndex)
 
     height: gButtonHeight
-    radius: gButtonHeight / 6
-    color: "#DDDDDD"
-    border.width: 2
-    border.color: "black"
+    radius: gButtonHeight * Theme.buttonCornerFraction
+    color: Theme.buttonFace
+    border.width: Theme.borderNormal
+    border.color: Theme.buttonBorder
 
     Row {
         anchors.fill: parent
-        anchors.margins: 2
+        anchors.margins: Theme.borderNormal
         Repeater {
             model: group.count
             delegate: Item {
-                width: (group.width - 4) / Math.max(1, group.count)
-                height: group.height - 4
+                width: (group.width - 2 * Theme.borderNormal) / Math.max(1, group.count)
+                height: group.height - 2 * Theme.borderNormal
                 IconButton {
                     anchors.fill: parent
                     iconPrefix: group.imageNames[index]
@@ -37,9 +38,9 @@ Rectangle {
                 }
                 Rectangle {
                     visible: index > 0
-                    width: 1
+                    width: Theme.borderThin
                     height: parent.height
-                    color: "black"
+                    color: Theme.buttonBorder
                 }
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // A parameter slider with its name, inline to the left or centred above.
 Item {
@@ -9,19 +10,19 @@ Item {
     property alias text: label.text
     property real textWidth: 80
     property int elide: Text.ElideRight
-    property color fillColor: "blue"
+    property color fillColor: Theme.sliderLabelledFill
     property bool inlineText: false
     property alias slider: slider
 
     signal touched()
 
-    height: inlineText ? gButtonHeight : gButtonHeight + label.height + 2
+    height: inlineText ? gButtonHeight : gButtonHeight + label.height + Theme.spacingTiny
     width: 300
 
     Text {
         id: label
-        font.pixelSize: 15
-        color: "white"
+        font.pixelSize: Theme.fontLabel
+        color: Theme.textOnDark
         elide: labelled.elide
         width: labelled.inlineText ? labelled.textWidth : labelled.width
         horizontalAlignment: labelled.inlineText ? Text.AlignRight : Text.AlignHCenter
@@ -34,8 +35,8 @@ Item {
         fillColor: labelled.fillColor
         onTouched: labelled.touched()
         height: gButtonHeight
-        x: labelled.inlineText ? labelled.textWidth + 8 : 0
-        y: labelled.inlineText ? 0 : label.height + 2
+        x: labelled.inlineText ? labelled.textWidth + Theme.spacingNormal : 0
+        y: labelled.inlineText ? 0 : label.height + Theme.spacingTiny
         width: labelled.width - x
     }
 }

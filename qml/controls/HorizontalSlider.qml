@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // A horizontal slider. It reports where the user drags the knob as a fraction
 // of the travel (not limited to 0..1); its user converts that into its own
@@ -7,7 +8,7 @@ Item {
     id: slider
 
     property string type: "LeftFill"
-    property color fillColor: "#006991"
+    property color fillColor: Theme.sliderFill
     property real value: 0
     property real min: 0
     property real max: 1
@@ -34,8 +35,8 @@ Item {
     Rectangle {
         id: track
         anchors.fill: parent
-        radius: 4
-        color: "#111111"
+        radius: Theme.radiusControl
+        color: Theme.sliderTrack
     }
 
     Rectangle {
@@ -44,9 +45,9 @@ Item {
         readonly property real middle: slider.width / 2
         y: slider.fillInset
         height: slider.height - 2 * slider.fillInset
-        radius: slider.type === "CenterFill" ? 0 : 2
+        radius: slider.type === "CenterFill" ? 0 : Theme.radiusFill
         color: slider.fillColor
-        border.width: 1
+        border.width: Theme.borderThin
         border.color: Qt.lighter(slider.fillColor, 1.5)
         x: slider.type === "LeftFill" ? slider.fillInset
            : slider.type === "RightFill" ? knobCentre

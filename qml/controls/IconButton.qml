@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // A picture button: the picture's tint follows pressed, selected and
 // disabled; a selected button may turn its background green.
@@ -26,8 +27,8 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: gButtonHeight / 6
-        color: _colorScheme.greenButtonColor
+        radius: gButtonHeight * Theme.buttonCornerFraction
+        color: Theme.greenButton
         visible: button.onGreen
     }
 
@@ -36,10 +37,9 @@ Item {
         width: Math.min(button.width, button.height) * button.imageScale
         height: width
         source: button.imageSource
-        sourceSize: Qt.size(64, 64)
+        sourceSize: Qt.size(width, height)
         fillMode: Image.PreserveAspectFit
         smooth: true
-        mipmap: true
     }
 
     MouseArea {

@@ -10,32 +10,30 @@ Column {
     // Fixed when the menu is built: the preset popover wins over the
     // channel popover, and the show popover is the rest.
     readonly property string type: {
-        if (typeof presetPopover !== "undefined" && presetPopover.shown)
+        if (presetPopover.shown)
             return "PRESET"
-        if (typeof channelPopover !== "undefined" && channelPopover.shown)
+        if (channelPopover.shown)
             return "CHANNEL"
         return "SHOW"
     }
     property string typeOverride: ""
     readonly property string effectiveType: typeOverride !== "" ? typeOverride : type
-    property var channel: typeof channelPopover !== "undefined" && channelPopover.channel !== undefined ? channelPopover.channel : null
+    property var channel: channelPopover.channel || null
     readonly property var pictureChannel: channel && channel.isLinked ? channel.leftChannel() : channel
     readonly property var imageIndexParameter: pictureChannel ? pictureChannel.imageIndexParameter() : null
     // Where the picture goes; the popovers' objects unless set.
-    property var preset: typeof presetPopover !== "undefined" && presetPopover.preset !== undefined ? presetPopover.preset : null
+    property var preset: presetPopover.preset || null
     property var showForChannel: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
-    property var show: typeof showsButtonPopover !== "undefined" && showsButtonPopover.show !== undefined
-                       ? showsButtonPopover.show : null
-    readonly property bool delegateToChannelPopover: typeof presetPopover !== "undefined"
-                                                     && presetPopover.delegateToChannelPopover === true
+    property var show: showsButtonPopover.show || null
+    readonly property bool delegateToChannelPopover: presetPopover.delegateToChannelPopover === true
     // Where the navigation pages go: the popover that shows this menu (the
     // channel popover also when it hosts the preset pages).
     property var navigationStack: {
         if (effectiveType === "SHOW")
-            return typeof showsButtonPopover !== "undefined" ? showsButtonPopover : null
-        if (typeof channelPopover !== "undefined" && channelPopover.shown)
+            return showsButtonPopover
+        if (channelPopover.shown)
             return channelPopover
-        return typeof presetPopover !== "undefined" ? presetPopover : null
+        return presetPopover
     }
 
     signal closePopovers()
@@ -48,11 +46,11 @@ Column {
         // Found first: closing the popover that shows this menu takes the
         // menu with it.
         var popovers = []
-        if (which.indexOf("preset") >= 0 && typeof presetPopover !== "undefined")
+        if (which.indexOf("preset") >= 0)
             popovers.push(presetPopover)
-        if (which.indexOf("channel") >= 0 && typeof channelPopover !== "undefined")
+        if (which.indexOf("channel") >= 0)
             popovers.push(channelPopover)
-        if (which.indexOf("show") >= 0 && typeof showsButtonPopover !== "undefined")
+        if (which.indexOf("show") >= 0)
             popovers.push(showsButtonPopover)
         for (var i = 0; i < popovers.length; ++i)
             popovers[i].shown = false
@@ -67,11 +65,11 @@ Column {
                 preset.image = imagePath
             closeAll(["preset", "channel"])
         } else if (effectiveType === "CHANNEL") {
-            if (showForChannel && typeof showForChannel.addUserImageAtPath === "function")
+            if (showForChannel)
                 showForChannel.addUserImageAtPath(imagePath, pictureChannel)
             closeAll(["channel"])
         } else if (effectiveType === "SHOW") {
-            if (show && typeof show.addShowImageAtPath === "function")
+            if (show)
                 show.addShowImageAtPath(imagePath)
             closeAll(["show"])
         } else {
@@ -135,7 +133,7 @@ Column {
         text: "Clear Image"
         onClicked: {
             if (menu.effectiveType === "PRESET" || menu.delegateToChannelPopover) {
-                if (menu.preset && typeof menu.preset.clearPresetImage === "function")
+                if (menu.preset)
                     menu.preset.clearPresetImage()
                 menu.closeAll(["preset", "channel"])
             } else if (menu.effectiveType === "CHANNEL") {
@@ -143,7 +141,7 @@ Column {
                     menu.imageIndexParameter.value = 0
                 menu.closeAll(["channel"])
             } else {
-                if (menu.show && typeof menu.show.removeShowImage === "function")
+                if (menu.show)
                     menu.show.removeShowImage()
                 menu.closeAll(["show"])
             }

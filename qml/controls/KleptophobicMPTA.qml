@@ -16,7 +16,7 @@ MultiPointTouchArea {
     mouseEnabled: false
 
     onIsPressedChanged: {
-        if (flickable && flickable.touchedThings !== undefined)
+        if (flickable)
             flickable.touchedThings += isPressed ? 1 : -1
     }
     onPressed: {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import theme 1.0
 
 // A text area of the screen-touch protocol: it ends its editing when the
 // focus leaves it or the user presses anywhere else.
@@ -10,12 +11,12 @@ TextArea {
 
     selectByMouse: gEnableTextFieldSelection
     wrapMode: TextEdit.Wrap
-    font.pixelSize: 15
+    font.pixelSize: Theme.fontField
     background: Rectangle {
-        radius: 4
-        color: "white"
-        border.width: area.activeFocus ? 2 : 1
-        border.color: area.activeFocus ? _colorScheme.greenButtonColor : "#8C8C8C"
+        radius: Theme.radiusControl
+        color: Theme.field
+        border.width: area.activeFocus ? Theme.borderNormal : Theme.borderThin
+        border.color: area.activeFocus ? Theme.greenButton : Theme.fieldBorder
     }
 
     function finishEditing() {
@@ -25,6 +26,10 @@ TextArea {
         updateNotes()
         Qt.inputMethod.commit()
     }
+
+    // Gone while being edited (its panel closed, its view unloaded): the
+    // window's presses are the user's again.
+    Component.onDestruction: if (activeFocus) touchCatcher.enabled = false
 
     onActiveFocusChanged: {
         if (activeFocus)

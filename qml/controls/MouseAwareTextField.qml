@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import theme 1.0
 
 // A text field of the screen-touch protocol: while it has the focus, the
 // first press anywhere else only ends its editing.
@@ -7,15 +8,15 @@ TextField {
     id: field
 
     selectByMouse: gEnableTextFieldSelection
-    font.pixelSize: 15
-    color: "black"
-    leftPadding: 8
-    rightPadding: 8
-    property color frameColor: activeFocus ? _colorScheme.greenButtonColor : "#8C8C8C"
+    font.pixelSize: Theme.fontField
+    color: Theme.fieldText
+    leftPadding: Theme.spacingNormal
+    rightPadding: Theme.spacingNormal
+    property color frameColor: activeFocus ? Theme.greenButton : Theme.fieldBorder
     background: Rectangle {
-        radius: 4
-        color: field.enabled ? "white" : "#EEEEEE"
-        border.width: field.activeFocus ? 2 : 1
+        radius: Theme.radiusControl
+        color: field.enabled ? Theme.field : Theme.fieldDisabled
+        border.width: field.activeFocus ? Theme.borderNormal : Theme.borderThin
         border.color: field.frameColor
     }
 
@@ -27,6 +28,9 @@ TextField {
     }
 
     onActiveFocusChanged: touchCatcher.enabled = activeFocus
+    // Gone while being edited (its panel closed, its view unloaded): the
+    // window's presses are the user's again.
+    Component.onDestruction: if (activeFocus) touchCatcher.enabled = false
     Keys.onReturnPressed: finishEditing()
     Keys.onEnterPressed: finishEditing()
 

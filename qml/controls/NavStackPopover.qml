@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // A popover holding a navigation stack of pages side by side.
 PointyPopover {
@@ -16,8 +17,8 @@ PointyPopover {
     popoverWidth: 260
     popoverHeight: Math.min(titleHeight + contentHeight, maximumHeight)
     Behavior on contentHeight {
-        enabled: popover.visible
-        NumberAnimation { duration: 150 }
+        enabled: popover.visible && Theme.animationsEnabled
+        NumberAnimation { duration: Theme.durationPageSlide }
     }
 
     function push(component) {
@@ -36,25 +37,28 @@ PointyPopover {
         id: titleBar
         width: parent.width
         height: popover.titleHeight
-        color: "#eeeeee"
+        color: Theme.navigationTitleBar
         z: 2
         Text {
             anchors.centerIn: parent
             width: parent.width - 100
             text: popover.title
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontLarge
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
         }
         Text {
-            x: 12
+            x: Theme.spacingLarge
             anchors.verticalCenter: parent.verticalCenter
             text: "\u2039"
-            font.pixelSize: 30
-            color: "teal"
+            font.pixelSize: Theme.fontBackMark
+            color: Theme.popoverMark
             opacity: popover.currentDepth > 0 ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 300 } }
+            Behavior on opacity {
+                enabled: Theme.animationsEnabled
+                NumberAnimation { duration: Theme.durationNormal }
+            }
         }
         MouseArea {
             width: 48
@@ -62,7 +66,7 @@ PointyPopover {
             enabled: popover.currentDepth > 0
             onClicked: popover.pop()
         }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "lightgrey" }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: Theme.borderThin; color: Theme.popoverDivider }
     }
 
     Item {
@@ -74,7 +78,10 @@ PointyPopover {
         Row {
             id: pages
             x: -popover.currentDepth * popover.popoverWidth
-            Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+            Behavior on x {
+                enabled: Theme.animationsEnabled
+                NumberAnimation { duration: Theme.durationPageSlide; easing.type: Easing.InOutQuad }
+            }
             Repeater {
                 model: popover.childComponents.length
                 delegate: Flickable {

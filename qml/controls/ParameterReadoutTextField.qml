@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import theme 1.0
 
 // The value of one parameter as the readout writes it, one text field per
 // entry (a delay distance in metres, feet and milliseconds; a held EQ band's
@@ -13,17 +14,16 @@ Item {
 
     property var parameter: null
     property int readoutFontPixelSize: 15
-    property color color: (typeof _colorScheme !== "undefined" && _colorScheme) ? _colorScheme.corvaneGreen : "#A2F123"
+    property color color: Theme.brandGreen
 
     // The current mixer's readout (for the texts and the EQ graph flag), its
     // channels and temperature, and the formatter; the views leave them as
     // they are, a test hands in its own.
-    readonly property var currentDevice: (typeof _mixers !== "undefined" && _mixers) ? _mixers.currentDevice : null
+    readonly property var currentDevice: _mixers.currentDevice
     property var readoutModel: currentDevice ? currentDevice.readoutViewModel : null
     property var channelModel: currentDevice ? currentDevice.channelModel : null
-    property var temperatureParameter: (currentDevice && currentDevice.parameterModel)
-                                       ? currentDevice.parameterModel.temperature() : null
-    property var formatter: (typeof _parameterFormatter !== "undefined") ? _parameterFormatter : null
+    property var temperatureParameter: currentDevice ? currentDevice.parameterModel.temperature() : null
+    property var formatter: _parameterFormatter
 
     // The texts shown, one per field.
     property var texts: []
@@ -115,7 +115,7 @@ Item {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 4
+        spacing: Theme.spacingSmall
 
         Repeater {
             id: repeater
@@ -141,10 +141,10 @@ Item {
                 rightPadding: 6
                 implicitWidth: Math.max(60, contentWidth + 12)
                 background: Rectangle {
-                    color: "black"
-                    radius: 3
-                    border.width: 1
-                    border.color: textField.activeFocus ? field.color : "#3A3C40"
+                    color: Theme.readoutField
+                    radius: Theme.radiusSmall
+                    border.width: Theme.borderThin
+                    border.color: textField.activeFocus ? field.color : Theme.readoutFieldBorder
                 }
 
                 // The band pair holds the EQ graph's texts while a field has focus.

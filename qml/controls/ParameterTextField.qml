@@ -6,7 +6,7 @@ MouseAwareTextField {
     objectName: "parameterTextField"
 
     property var parameter: null
-    readonly property string parameterText: parameter && parameter.value !== undefined ? String(parameter.value) : ""
+    readonly property string parameterText: parameter ? String(parameter.value) : ""
 
     // The longest text the mixer carries.
     maximumLength: 63

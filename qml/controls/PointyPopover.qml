@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import theme 1.0
 
 // A white panel with a pointer at its origin. A press outside the panel
 // closes it. Content goes into layoutGuide.
@@ -14,10 +15,10 @@ Item {
     property alias layoutGuide: panel
 
     readonly property bool vertical: pointDirection === "Top" || pointDirection === "Bottom"
-    readonly property real pointerLength: 16 * (vertical ? _pointY : _pointX)
-    readonly property real pointerBase: 32 * (vertical ? _pointX : _pointY)
-    readonly property real sideMargin: 16 * _pointX
-    readonly property real edgeMargin: 12 * _pointY
+    readonly property real pointerLength: Theme.pointerHeight * (vertical ? _pointY : _pointX)
+    readonly property real pointerBase: Theme.pointerWidth * (vertical ? _pointX : _pointY)
+    readonly property real sideMargin: Theme.popoverSideMargin * _pointX
+    readonly property real edgeMargin: Theme.popoverEdgeMargin * _pointY
 
     anchors.fill: parent
     visible: shown
@@ -41,7 +42,7 @@ Item {
         width: panel.width
         height: panel.height
         radius: panel.radius
-        color: "#40000000"
+        color: Theme.popoverShadow
     }
 
     Canvas {
@@ -57,7 +58,7 @@ Item {
         onPaint: {
             var ctx = getContext("2d")
             ctx.reset()
-            ctx.fillStyle = "white"
+            ctx.fillStyle = Theme.panel
             ctx.beginPath()
             if (popover.pointDirection === "Top") { ctx.moveTo(0, h); ctx.lineTo(w / 2, 0); ctx.lineTo(w, h) }
             else if (popover.pointDirection === "Bottom") { ctx.moveTo(0, 0); ctx.lineTo(w / 2, h); ctx.lineTo(w, 0) }
@@ -79,8 +80,8 @@ Item {
         objectName: "popoverPanel"
         width: popover.popoverWidth
         height: popover.popoverHeight
-        radius: 5
-        color: "white"
+        radius: Theme.radiusNormal
+        color: Theme.panel
         clip: true
         x: {
             if (popover.vertical) {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // One row of a popover's table.
 Item {
@@ -12,8 +13,8 @@ Item {
     property bool checked: false
     property bool hasDisclosure: false
     property bool hasDividerAtTopOfCell: true
-    property color textColor: "black"
-    property color backgroundColor: "transparent"
+    property color textColor: Theme.cellText
+    property color backgroundColor: Theme.transparent
     property bool enableMargins: true
     property int textHorizontalAlignment: Text.AlignLeft
     default property alias extra: row.data
@@ -27,21 +28,21 @@ Item {
     Rectangle {
         visible: area.pressed
         anchors.fill: parent
-        color: "#1A000000"
+        color: Theme.cellPressed
     }
     Rectangle {
         visible: cell.hasDividerAtTopOfCell
         width: parent.width
-        height: 1
-        color: "lightgrey"
+        height: Theme.borderThin
+        color: Theme.popoverDivider
     }
 
     Row {
         id: row
-        x: cell.enableMargins ? 16 : 0
-        width: parent.width - (cell.enableMargins ? 36 : 0)
+        x: cell.enableMargins ? Theme.cellMarginLeft : 0
+        width: parent.width - (cell.enableMargins ? Theme.cellMarginLeft + Theme.cellMarginRight : 0)
         height: parent.height
-        spacing: 10
+        spacing: Theme.spacingRow
 
         Image {
             visible: cell.hasImage && !cell.beBlank
@@ -54,10 +55,10 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - x - (cell.checked || cell.hasDisclosure ? 20 : 0)
+            width: row.width - x - (cell.checked || cell.hasDisclosure ? Theme.cellMarginRight : 0)
             text: cell.text
             color: cell.textColor
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontLarge
             elide: Text.ElideRight
             wrapMode: Text.WordWrap
             maximumLineCount: 2
@@ -67,21 +68,21 @@ Item {
     Text {
         visible: cell.description !== ""
         anchors.right: parent.right
-        anchors.rightMargin: cell.enableMargins ? 20 : 0
+        anchors.rightMargin: cell.enableMargins ? Theme.cellMarginRight : 0
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 3
+        anchors.bottomMargin: Theme.spacingCellDescription
         text: cell.description
-        color: "grey"
-        font.pixelSize: 12
+        color: Theme.cellDescription
+        font.pixelSize: Theme.fontNormal
     }
     Text {
         visible: cell.checked || cell.hasDisclosure
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.spacingLarge
         anchors.verticalCenter: parent.verticalCenter
         text: cell.checked ? "\u2713" : "\u203A"
-        color: cell.checked ? "teal" : "grey"
-        font.pixelSize: cell.checked ? 18 : 24
+        color: cell.checked ? Theme.popoverMark : Theme.cellDescription
+        font.pixelSize: cell.checked ? Theme.fontCheckMark : Theme.fontDisclosureMark
     }
     MouseArea {
         id: area

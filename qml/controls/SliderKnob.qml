@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // The cap of a slider, enlarged and glowing while held.
 Item {
@@ -7,7 +8,7 @@ Item {
     property bool vertical: false
     property bool enlarged: false
     property bool glowActive: false
-    property color glowColor: "#006991"
+    property color glowColor: Theme.sliderFill
 
     width: 28
     height: 48
@@ -41,7 +42,7 @@ Item {
         anchors.fill: parent
         source: "qrc:/images/slider_icons/" + (knob.vertical ? "vertical_slider_cap" : "horizontal_slider_cap")
                 + (knob.enlarged ? "_enlarged" : "") + ".png"
+        sourceSize: Qt.size(width, height)
         smooth: true
-        mipmap: true
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // The standard text button of every view: bordered, rounded, green while
 // selected. A press that leaves the button before release is no click.
@@ -16,20 +17,21 @@ Rectangle {
     property bool baseTextOffWidth: false
     property bool alwaysFullOpacity: false
 
-    property color selectedColor: _colorScheme.greenButtonColor
+    property color selectedColor: Theme.greenButton
     property color selectedPressedColor: Qt.darker(selectedColor, 1.4)
-    property color unselectedColor: vintageStyle ? "#27272A" : (darkStyle ? "#26272A" : "#DDDDDD")
-    property color unselectedPressedColor: vintageStyle ? "#20282F" : (darkStyle ? "#141415" : "#858585")
-    property color selectedTextColor: "white"
-    property color unselectedTextColor: (darkStyle || vintageStyle) ? "white" : "black"
-    property color disclosureColor: darkStyle ? "white" : "black"
-    property color borderColor: "black"
+    property color unselectedColor: vintageStyle ? Theme.buttonFaceVintage : (darkStyle ? Theme.buttonFaceDark : Theme.buttonFace)
+    property color unselectedPressedColor: vintageStyle ? Theme.buttonPressedVintage
+                                                        : (darkStyle ? Theme.buttonPressedDark : Theme.buttonPressed)
+    property color selectedTextColor: Theme.buttonTextSelected
+    property color unselectedTextColor: (darkStyle || vintageStyle) ? Theme.buttonTextOnDark : Theme.buttonText
+    property color disclosureColor: darkStyle ? Theme.buttonTextOnDark : Theme.buttonText
+    property color borderColor: Theme.buttonBorder
 
     property alias text: label.text
     property alias textObject: label
     property var flickable: null
     property Component image: null
-    property real minimumFontSize: 10
+    property real minimumFontSize: Theme.fontButtonMinimum
     property real fontSize: (baseTextOffWidth ? Math.min(width, height) : height) * 0.6 * textScale
     property string textPosition: "center"
 
@@ -42,11 +44,11 @@ Rectangle {
 
     height: gButtonHeight
     width: 120
-    radius: gButtonHeight / 6
-    border.width: hasBorder ? 2 : 0
+    radius: gButtonHeight * Theme.buttonCornerFraction
+    border.width: hasBorder ? Theme.borderNormal : 0
     border.color: borderColor
     opacity: (enabled || alwaysFullOpacity) ? 1 : 0.5
-    color: !hasBorder ? "transparent"
+    color: !hasBorder ? Theme.transparent
            : selected ? (isPressed ? selectedPressedColor : selectedColor)
            : (isPressed ? unselectedPressedColor : unselectedColor)
 
@@ -103,7 +105,7 @@ Rectangle {
         sourceSize: Qt.size(48, 48)
         anchors.verticalCenter: parent.verticalCenter
         anchors.right: parent.right
-        anchors.rightMargin: showPhoneUI ? 4 : 8
+        anchors.rightMargin: showPhoneUI ? Theme.spacingSmall : Theme.spacingNormal
         smooth: true
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // A column of standard buttons joined into one shape.
 Item {
@@ -9,8 +10,8 @@ Item {
     property var disableds: []
     property real textScale: 1
     property bool darkStyle: false
-    property color selectedColor: _colorScheme.greenButtonColor
-    readonly property real radius: gButtonHeight / 6
+    property color selectedColor: Theme.greenButton
+    readonly property real radius: gButtonHeight * Theme.buttonCornerFraction
     readonly property int count: buttonNames ? buttonNames.length : 0
 
     signal selectedButtonAtIndex(int newIndex)

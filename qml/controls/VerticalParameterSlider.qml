@@ -42,7 +42,7 @@ Item {
         height: Math.max(0, control.height - 3 - y)
         color: control.fillColor
         border.color: Qt.lighter(control.fillColor, 1.5)
-        radius: 2
+        radius: Theme.radiusFill
     }
     SliderKnob {
         visible: !control.hideCap

@@ -10,7 +10,7 @@ Item {
 
     property var parameter: null
     property var taper: null
-    property string color: "grey"
+    property string color: "grey"  // the collar picture's name (fixed: not a colour)
     property bool isThumbnail: false
 
     signal touched()
@@ -31,21 +31,21 @@ Item {
         return Math.abs(v) >= 1000 ? (v / 1000) + "k" : String(Math.round(v * 10) / 10)
     }
 
-    Image { anchors.fill: parent; source: "qrc:/images/vintage_icons/eq_knob_scale.png"; smooth: true; mipmap: true }
+    Image { anchors.fill: parent; source: "qrc:/images/vintage_icons/eq_knob_scale.png"; sourceSize: Qt.size(width, height); smooth: true }
     Image {
         anchors.fill: parent
         source: "qrc:/images/vintage_icons/eq_knob_collar_" + knob.color + ".png"
+        sourceSize: Qt.size(width, height)
         smooth: true
-        mipmap: true
     }
     Image {
         objectName: "vintageEqPointer"
         anchors.fill: parent
         source: knob.isThumbnail ? "qrc:/images/vintage_icons/eq_knob_pointer_small.png"
                                  : "qrc:/images/vintage_icons/eq_knob_pointer.png"
+        sourceSize: Qt.size(width, height)
         rotation: -138 + 276 * knob.position
         smooth: true
-        mipmap: true
     }
     Text {
         visible: !knob.isThumbnail && knob.taper !== null

@@ -43,14 +43,14 @@ Item {
         y: 18
         width: knob.width
         height: knob.width
-        Image { anchors.fill: parent; source: "qrc:/images/vintage_icons/dyn_knob_flange.png"; smooth: true; mipmap: true }
+        Image { anchors.fill: parent; source: "qrc:/images/vintage_icons/dyn_knob_flange.png"; sourceSize: Qt.size(width, height); smooth: true }
         Image {
             objectName: "vintageKnobCap"
             anchors.fill: parent
             source: "qrc:/images/vintage_icons/dyn_knob_cap.png"
+            sourceSize: Qt.size(width, height)
             rotation: -135 + 270 * knob.position
             smooth: true
-            mipmap: true
         }
         Text {
             x: face.width * 0.12 - width / 2; y: face.height * 0.9

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import TolvanEnums 1.0
 import controls 1.0
+import theme 1.0
 
 // Adds a mixer by its address: the address and model are stored in the
 // settings and shown as a cell of the mixer list.
@@ -17,7 +18,7 @@ Alert {
     Loader {
         parent: alert.layoutGuide
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: Theme.panelPadding
         active: alert.shown
         sourceComponent: Item {
             property int modelIndex: 0
@@ -25,23 +26,23 @@ Alert {
                 id: title
                 width: parent.width
                 text: "Add by IP Address"
-                font.pixelSize: 25
+                font.pixelSize: Theme.fontAlertTitleLarge
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
             }
             Text {
                 id: label
                 anchors.top: title.bottom
-                anchors.topMargin: 12
+                anchors.topMargin: Theme.spacingLarge
                 text: "IP Address"
-                font.pixelSize: 12
-                color: "#333333"
+                font.pixelSize: Theme.fontNormal
+                color: Theme.detailText
             }
             MouseAwareTextField {
                 id: addressField
                 objectName: "addByIpField"
                 anchors.top: label.bottom
-                anchors.topMargin: 4
+                anchors.topMargin: Theme.spacingSmall
                 width: parent.width
                 height: 32
                 placeholderText: "0.0.0.0"
@@ -53,16 +54,16 @@ Alert {
             Text {
                 id: modelLabel
                 anchors.top: addressField.bottom
-                anchors.topMargin: 10
+                anchors.topMargin: Theme.spacingRow
                 text: "Model"
-                font.pixelSize: 12
-                color: "#333333"
+                font.pixelSize: Theme.fontNormal
+                color: Theme.detailText
             }
             HorizontalButtonGroup {
                 id: modelSelector
                 objectName: "addByIpModel"
                 anchors.top: modelLabel.bottom
-                anchors.topMargin: 4
+                anchors.topMargin: Theme.spacingSmall
                 width: parent.width
                 textScale: 0.75
                 buttonNames: alert.models.map(function(m) { return _orvdeviceinfo.stringFromModel(m) })
@@ -72,17 +73,17 @@ Alert {
             Row {
                 anchors.bottom: parent.bottom
                 width: parent.width
-                spacing: 10
+                spacing: Theme.spacingRow
                 StandardButton {
                     objectName: "addByIpCancel"
-                    width: (parent.width - 10) / 2
+                    width: (parent.width - parent.spacing) / 2
                     textScale: 0.75
                     text: "Cancel"
                     onClicked: alert.shown = false
                 }
                 StandardButton {
                     objectName: "addByIpOK"
-                    width: (parent.width - 10) / 2
+                    width: (parent.width - parent.spacing) / 2
                     textScale: 0.75
                     text: "OK"
                     selected: true

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // The connection state of the current mixer: yellow while the connection is
 // being made (until the mixer's state has been synchronised) and while it
@@ -18,9 +19,10 @@ Rectangle {
     height: size
     radius: size / 2
     visible: shouldShow
-    color: shownState === 0 ? "red" : shownState === 1 ? "yellow" : shownState === 2 ? _colorScheme.corvaneGreen : "transparent"
-    border.width: shownState === 3 ? 0 : 1
-    border.color: "black"
+    color: shownState === 0 ? Theme.connectionOffline : shownState === 1 ? Theme.connectionSyncing
+         : shownState === 2 ? Theme.connectionOnline : Theme.transparent
+    border.width: shownState === 3 ? 0 : Theme.borderThin
+    border.color: Theme.connectionDotBorder
 
     function follow() {
         if (!shouldShow) {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // The panel of the current mixer: its picture, name and state, its network
 // details, and the buttons to change its network settings and rename it.
@@ -32,74 +33,73 @@ Item {
         x: 15
         y: 15
         width: area.width - 30
-        spacing: 10
+        spacing: Theme.spacingRow
 
         Text {
             text: "Current Device"
-            font.pixelSize: 20
-            color: "black"
+            font.pixelSize: Theme.fontTitle
+            color: Theme.panelText
         }
 
         Rectangle {
             id: box
             width: parent.width
             height: boxColumn.y + boxColumn.implicitHeight + 12
-            radius: 8
-            color: "white"
-            border.color: "#DDDDDD"
-            border.width: 2
+            radius: Theme.radiusLarge
+            color: Theme.panel
+            border.color: Theme.detailBoxBorder
+            border.width: Theme.borderNormal
 
             Text {
                 x: 10
                 y: 8
                 text: area.device ? _orvdeviceinfo.stringFromModel(area.device.model) : ""
-                font.pixelSize: 12
-                color: "#333333"
+                font.pixelSize: Theme.fontNormal
+                color: Theme.detailText
             }
             Text {
                 objectName: "connectionStateText"
                 anchors.right: parent.right
-                anchors.rightMargin: 10
+                anchors.rightMargin: Theme.spacingRow
                 y: 8
                 visible: !area.isOffline
                 text: area.isOnline ? "Connected" : "Disconnected"
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontNormal
                 font.bold: true
-                color: area.isOnline ? _colorScheme.greenButtonColor : _colorScheme.redButtonColor
+                color: area.isOnline ? Theme.greenButton : Theme.redButton
             }
 
             Column {
                 id: boxColumn
                 y: 28
                 width: parent.width
-                spacing: 6
+                spacing: Theme.spacingCompact
 
                 Image {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 128
                     height: 128
                     source: area.device ? _orvdeviceinfo.imageLargeGrey(area.device.model) : ""
-                    sourceSize: Qt.size(256, 256)
+                    sourceSize: Qt.size(width, height)
                     fillMode: Image.PreserveAspectFit
                     smooth: true
-                    mipmap: true
                 }
                 Text {
                     objectName: "currentMixerName"
                     width: parent.width - 20
                     x: 10
                     text: area.device ? area.device.name : ""
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontTitle
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
-                    color: "black"
+                    color: Theme.panelText
                 }
                 Rectangle {
                     visible: !area.isOffline
                     x: 10
                     width: parent.width - 20
-                    height: 1
-                    color: "#E6E6E6"
+                    height: Theme.borderThin
+                    color: Theme.detailSeparator
                 }
                 Column {
                     visible: !area.isOffline

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // One row of the current mixer's details: identifier left, content right.
 // It takes no room while either is empty.
@@ -18,8 +19,8 @@ Item {
         width: row.width / 2 - 12
         anchors.verticalCenter: parent.verticalCenter
         text: row.identifier
-        font.pixelSize: 14
-        color: "#333333"
+        font.pixelSize: Theme.fontMedium
+        color: Theme.detailText
         elide: Text.ElideRight
     }
     Text {
@@ -28,8 +29,8 @@ Item {
         width: row.width / 2 - 8
         anchors.verticalCenter: parent.verticalCenter
         text: row.content
-        font.pixelSize: 14
-        color: "#333333"
+        font.pixelSize: Theme.fontMedium
+        color: Theme.detailText
         elide: Text.ElideRight
     }
 }

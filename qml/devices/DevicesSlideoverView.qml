@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // The devices view: the mixer list (and the controllers page where a mixer
 // has a controller). Browsing runs while the mixer list is visible.
@@ -22,10 +23,11 @@ Item {
         id: header
         width: parent.width
         height: isDesktop ? 60 : 40
-        color: _colorScheme.backgroundColor
+        color: Theme.background
 
         HorizontalButtonGroup {
             id: switcher
+            objectName: "devicesTabs"
             visible: view.names.length > 1
             anchors.centerIn: parent
             buttonNames: view.names
@@ -39,17 +41,17 @@ Item {
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: view.selectedName === "Mixers" ? "Mixers" : view.selectedName
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontHeader
             font.bold: true
-            color: "#1E1F22"
+            color: Theme.ink
         }
     }
     Rectangle {
         id: line
         anchors.top: header.bottom
         width: parent.width
-        height: 1
-        color: "black"
+        height: Theme.borderThin
+        color: Theme.headerLine
     }
 
     MixersView {

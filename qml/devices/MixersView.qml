@@ -2,13 +2,14 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import RootPresenter 1.0
 import TolvanEnums 1.0
+import theme 1.0
 
 // The mixer list: the current mixer on the left; offline models, mixers
 // added by address, detected mixers and "Add by IP Address" on the right.
 Rectangle {
     id: view
 
-    color: _colorScheme.backgroundColor
+    color: Theme.background
     readonly property real cellSize: showPhoneUI ? 100 : 120
     readonly property bool hasWired: !!_mixers.wiredDevice
 
@@ -36,9 +37,9 @@ Rectangle {
         id: divider
         visible: !showPhoneUI
         x: currentArea.width
-        width: 1
+        width: Theme.borderThin
         height: parent.height
-        color: "black"
+        color: Theme.headerLine
     }
 
     Flickable {
@@ -57,17 +58,17 @@ Rectangle {
             id: listColumn
             y: 15
             width: list.width - 15
-            spacing: 10
+            spacing: Theme.spacingRow
 
             Text {
                 text: "Offline Mixers"
-                font.pixelSize: 20
-                color: "black"
+                font.pixelSize: Theme.fontTitle
+                color: Theme.panelText
             }
             Grid {
                 objectName: "offlineGrid"
                 columns: list.columns
-                spacing: 4
+                spacing: Theme.spacingSmall
                 Repeater {
                     model: [TolvanEnums.CORVANE_MODEL_BEXLEY, TolvanEnums.CORVANE_MODEL_ARDWICK, TolvanEnums.CORVANE_MODEL_CALDER,
                             TolvanEnums.CORVANE_MODEL_ELSTOW, TolvanEnums.CORVANE_MODEL_FENWICK, TolvanEnums.CORVANE_MODEL_GARROW,
@@ -94,13 +95,13 @@ Rectangle {
             Text {
                 visible: !view.hasWired || detectedRepeater.count > 0
                 text: "Detected Mixers"
-                font.pixelSize: 20
-                color: "black"
+                font.pixelSize: Theme.fontTitle
+                color: Theme.panelText
             }
             Grid {
                 objectName: "detectedGrid"
                 columns: list.columns
-                spacing: 4
+                spacing: Theme.spacingSmall
 
                 // Mixers added by address, in the order they were added.
                 Repeater {
@@ -135,15 +136,15 @@ Rectangle {
                             visible: !fixedCell.selected
                             anchors.right: parent.right
                             anchors.top: parent.top
-                            anchors.rightMargin: 8
-                            anchors.topMargin: 4
+                            anchors.rightMargin: Theme.spacingNormal
+                            anchors.topMargin: Theme.spacingSmall
                             text: "X"
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.fontLink
                             font.underline: true
-                            color: "blue"
+                            color: Theme.link
                             MouseArea {
                                 anchors.fill: parent
-                                anchors.margins: -6
+                                anchors.margins: -Theme.spacingCompact
                                 onClicked: {
                                     var address = fixedCell.address
                                     var model = fixedCell.model
@@ -202,7 +203,8 @@ Rectangle {
             Text {
                 visible: view.hasWired
                 text: "Wired Mixer"
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
+                color: Theme.panelText
             }
             MixersViewCell {
                 visible: view.hasWired

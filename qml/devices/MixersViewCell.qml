@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // One square cell of the mixer list: model label at the top, the mixer's
 // picture, its name below.
@@ -13,15 +14,15 @@ StandardButton {
 
     width: 120
     height: 120
-    radius: 8
+    radius: Theme.radiusLarge
 
     Text {
         x: 8
         y: 6
         width: cell.width - 16
         text: cell.modelLabel
-        font.pixelSize: cell.height * 0.1
-        color: cell.selected ? "white" : "#5A5A5A"
+        font.pixelSize: cell.height * 0.1  // fixed: a tenth of the cell
+        color: cell.selected ? Theme.textOnDark : Theme.cellModelLabel
         elide: Text.ElideRight
     }
     Image {
@@ -31,21 +32,20 @@ StandardButton {
         width: cell.width - 20
         height: cell.height * 0.56
         source: cell.imageSource
-        sourceSize: Qt.size(240, 240)
+        sourceSize: Qt.size(width, height)
         fillMode: Image.PreserveAspectFit
         opacity: cell.imageOpacity
         smooth: true
-        mipmap: true
     }
     Text {
         objectName: "cellText"
         x: 6
         width: cell.width - 12
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 6
+        anchors.bottomMargin: Theme.spacingCompact
         text: cell.cellText
-        font.pixelSize: cell.height * 0.1
-        color: cell.selected ? "white" : "black"
+        font.pixelSize: cell.height * 0.1  // fixed: a tenth of the cell
+        color: cell.selected ? Theme.buttonTextSelected : Theme.buttonText
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideMiddle
     }

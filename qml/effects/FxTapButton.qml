@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // Tap tempo over an effect's delay row: the button blinks at the row's delay
 // (1 s without a row), and each press after the first sets the row to the
@@ -10,9 +11,9 @@ Rectangle {
     // The typed delay row it sets, or null.
     property var parameter: null
     property string label: qsTr("Tap")
-    property color selectedColor: "#2e70b7"
-    property color normalColor: "#444444"
-    property color textColor: "white"
+    property color selectedColor: Theme.tapLit
+    property color normalColor: Theme.tapFace
+    property color textColor: Theme.textOnDark
 
     // Time of the previous press in ms; -1 before the first.
     property real lastTap: -1
@@ -42,7 +43,7 @@ Rectangle {
 
     implicitWidth: 64
     implicitHeight: 32
-    radius: 4
+    radius: Theme.radiusControl
     color: lit ? selectedColor : normalColor
 
     Timer {
@@ -56,7 +57,7 @@ Rectangle {
         anchors.centerIn: parent
         text: tapButton.label
         color: tapButton.textColor
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontBody
     }
 
     MouseArea {

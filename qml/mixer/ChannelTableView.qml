@@ -150,7 +150,7 @@ Column {
     }
     PopoverTableViewCell {
         objectName: "presetsCell"
-        visible: !showPhoneUI
+        visible: !showPhoneUI && !_accessLimits.presets().enabled
         height: page.rowHeight
         text: "Presets"
         hasDisclosure: true

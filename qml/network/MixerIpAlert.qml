@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // Changes the wired IP configuration of the current mixer.
 Alert {
@@ -7,7 +8,10 @@ Alert {
 
     popoverWidth: 300 * _pointX
     popoverHeight: (content.item ? content.item.implicitHeight : 150) + 30 * _pointY
-    Behavior on popoverHeight { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+    Behavior on popoverHeight {
+        enabled: Theme.animationsEnabled
+        NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.InOutQuad }
+    }
 
     Loader {
         id: content
@@ -18,17 +22,17 @@ Alert {
         active: alert.shown
         sourceComponent: Column {
             id: page
-            readonly property var ip: _mixers.currentDevice ? _mixers.currentDevice.ipSettings : null
+            readonly property var ip: _mixers.currentDevice.ipSettings
             property bool isStatic: ip ? ip.isStatic : false
             // The settings object refused the addresses: the alert stays
             // open so the user can correct them.
             property bool refused: false
-            spacing: 12
+            spacing: Theme.spacingLarge
 
             Text {
                 width: parent.width
                 text: "Change IP Settings"
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -43,15 +47,21 @@ Alert {
             Column {
                 id: fields
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacingNormal
                 visible: opacity > 0
                 opacity: page.isStatic ? 1 : 0
                 height: page.isStatic ? implicitHeight : 0
                 clip: true
-                Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
-                Behavior on height { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                Behavior on opacity {
+                    enabled: Theme.animationsEnabled
+                    NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.InOutQuad }
+                }
+                Behavior on height {
+                    enabled: Theme.animationsEnabled
+                    NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.InOutQuad }
+                }
 
-                Text { text: "IP Address"; font.pixelSize: 12; color: "#333333" }
+                Text { text: "IP Address"; font.pixelSize: Theme.fontNormal; color: Theme.detailText }
                 MouseAwareTextField {
                     id: addressField
                     objectName: "ipAddressField"
@@ -64,7 +74,7 @@ Alert {
                     validator: RegularExpressionValidator { regularExpression: /^[0-9\.]*$/ }
                     inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
                 }
-                Text { text: "Subnet Mask"; font.pixelSize: 12; color: "#333333" }
+                Text { text: "Subnet Mask"; font.pixelSize: Theme.fontNormal; color: Theme.detailText }
                 MouseAwareTextField {
                     id: maskField
                     objectName: "ipSubnetField"
@@ -77,7 +87,7 @@ Alert {
                     validator: RegularExpressionValidator { regularExpression: /^[0-9\.]*$/ }
                     inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
                 }
-                Text { text: "Default Gateway"; font.pixelSize: 12; color: "#333333" }
+                Text { text: "Default Gateway"; font.pixelSize: Theme.fontNormal; color: Theme.detailText }
                 MouseAwareTextField {
                     id: gatewayField
                     objectName: "ipGatewayField"
@@ -96,23 +106,23 @@ Alert {
                 visible: page.refused && page.isStatic
                 width: parent.width
                 text: "Enter a valid IP address, subnet mask and default gateway."
-                font.pixelSize: 12
-                color: _colorScheme.redButtonColor
+                font.pixelSize: Theme.fontNormal
+                color: Theme.redButton
                 wrapMode: Text.WordWrap
             }
             Row {
                 width: parent.width
-                spacing: 10
+                spacing: Theme.spacingRow
                 StandardButton {
                     objectName: "ipCancel"
-                    width: (parent.width - 10) / 2
+                    width: (parent.width - parent.spacing) / 2
                     textScale: 0.75
                     text: "Cancel"
                     onClicked: alert.shown = false
                 }
                 StandardButton {
                     objectName: "ipOK"
-                    width: (parent.width - 10) / 2
+                    width: (parent.width - parent.spacing) / 2
                     textScale: 0.75
                     text: "OK"
                     selected: true

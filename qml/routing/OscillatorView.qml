@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // The oscillator page: on/off, level, signal type and, for the variable
 // tone, its frequency.
@@ -7,7 +8,7 @@ Item {
     id: view
     objectName: "oscillatorView"
 
-    readonly property var model: _mixers.currentDevice ? _mixers.currentDevice.parameterModel : null
+    readonly property var model: _mixers.currentDevice.parameterModel
     readonly property var enableParameter: model ? model.functionGeneratorEnable() : null
     readonly property var levelParameter: model ? model.functionGeneratorFader() : null
     readonly property var functionParameter: model ? model.functionGeneratorFunction() : null
@@ -21,7 +22,7 @@ Item {
         width: parent.width
         Item {
             width: parent.width; height: 75
-            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Oscillator"; font.pixelSize: 18; color: "#1E1F22" }
+            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Oscillator"; font.pixelSize: Theme.fontHeader; color: Theme.ink }
             HorizontalButtonGroup {
                 objectName: "oscillatorOnOff"
                 x: 200; anchors.verticalCenter: parent.verticalCenter
@@ -33,7 +34,7 @@ Item {
         }
         Item {
             width: parent.width; height: 75
-            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Level"; font.pixelSize: 18; color: "#1E1F22" }
+            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Level"; font.pixelSize: Theme.fontHeader; color: Theme.ink }
             HorizontalParameterSlider {
                 objectName: "oscillatorLevel"
                 x: 200; anchors.verticalCenter: parent.verticalCenter
@@ -44,7 +45,7 @@ Item {
         }
         Item {
             width: parent.width; height: 75
-            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Type"; font.pixelSize: 18; color: "#1E1F22" }
+            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Type"; font.pixelSize: Theme.fontHeader; color: Theme.ink }
             HorizontalButtonGroup {
                 objectName: "oscillatorType"
                 x: 200; anchors.verticalCenter: parent.verticalCenter
@@ -59,7 +60,7 @@ Item {
             width: parent.width; height: 75
             opacity: view.variable ? 1 : 0.5
             enabled: view.variable
-            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Frequency"; font.pixelSize: 18; color: "#1E1F22" }
+            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Frequency"; font.pixelSize: Theme.fontHeader; color: Theme.ink }
             HorizontalParameterSlider {
                 objectName: "oscillatorFrequency"
                 x: 200; anchors.verticalCenter: parent.verticalCenter

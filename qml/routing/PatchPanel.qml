@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import RootPresenter 1.0
+import theme 1.0
 
 // The patch grid: routing sources (rows) against destinations (columns);
 // a click on a cell patches that source to that destination, or removes
@@ -47,7 +48,7 @@ Rectangle {
 
     signal gearClicked(point centre)
 
-    color: "white"
+    color: Theme.patchPanel
 
     function parameterFromDestination(index) {
         var channel = destinations[index]
@@ -129,10 +130,10 @@ Rectangle {
                     height: panel.gridSize
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 10
+                    font.pixelSize: Theme.fontSmall
                     wrapMode: Text.Wrap
                     text: panel.sourceLabel(panel.sources[index])
-                    color: panel.isPressed && panel.pressedSource === index ? _colorScheme.corvaneGreen : "black"
+                    color: panel.isPressed && panel.pressedSource === index ? Theme.brandGreen : Theme.patchLabel
                 }
             }
         }
@@ -153,10 +154,10 @@ Rectangle {
                     height: gear.height
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 10
+                    font.pixelSize: Theme.fontSmall
                     elide: Text.ElideRight
                     text: modelData ? modelData.defaultName() : ""
-                    color: panel.isPressed && panel.pressedDestination === index ? _colorScheme.corvaneGreen : "black"
+                    color: panel.isPressed && panel.pressedDestination === index ? Theme.brandGreen : Theme.patchLabel
                 }
             }
         }
@@ -178,7 +179,7 @@ Rectangle {
         Rectangle {
             width: Math.max(grid.width, grid.contentWidth)
             height: Math.max(grid.height, grid.contentHeight)
-            color: "black"
+            color: Theme.patchGrid
         }
 
         MouseArea {
@@ -236,7 +237,7 @@ Rectangle {
             var g = panel.gridSize
             ctx.clearRect(0, 0, width, height)
             var ox = grid.contentX % g, oy = grid.contentY % g
-            ctx.strokeStyle = "#333333"
+            ctx.strokeStyle = Theme.patchGridLine
             ctx.lineWidth = 1.5
             ctx.beginPath()
             for (var i = 0; i < width / g; ++i) {
@@ -278,11 +279,11 @@ Rectangle {
                         continue
                     }
                     if (panel.isPatched(p, panel.sources[l]))
-                        patch(cx, cy, "white")
+                        patch(cx, cy, Theme.patchMark)
                 }
             }
             if (pressedCell)
-                patch(pressedCell[0], pressedCell[1], _colorScheme.corvaneGreen)
+                patch(pressedCell[0], pressedCell[1], Theme.brandGreen)
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import RootPresenter 1.0
 import channel 1.0
 import controls 1.0
+import theme 1.0
 // Loaded at its address under qrc:/qml as well as from its folder.
 import routing 1.0
 
@@ -11,9 +12,9 @@ Rectangle {
     id: page
     objectName: "patchingSlideoverView"
 
-    color: _colorScheme.backgroundColor
+    color: Theme.background
     readonly property var device: _mixers.currentDevice
-    readonly property bool hasHeader: device && device.parameterModel ? device.parameterModel.functionGeneratorEnable() !== null : false
+    readonly property bool hasHeader: device.parameterModel.functionGeneratorEnable() !== null
     property int selection: 0
     readonly property var names: {
         var list = []
@@ -23,7 +24,7 @@ Rectangle {
             list.push("Oscillator")
         if (!_accessLimits.ioPatchView().enabled) {
             list.push("Input A", "Input B", "USB", "Output")
-            if (device && device.hasDante())
+            if (device.hasDante())
                 list.push("Dante")
             list.push("Talkback")
         }
@@ -50,7 +51,7 @@ Rectangle {
         width: parent.width
         height: visible ? (isDesktop ? 60 : 40) * _pointY : 0
         HorizontalButtonGroup {
-            objectName: "patchPageButtons"
+            objectName: "patchTabs"
             anchors.centerIn: parent
             height: gHeaderButtonHeight
             width: Math.min(header.width - 16 * _pointX, 120 * _pointX * page.names.length)
@@ -64,8 +65,8 @@ Rectangle {
         id: line
         anchors.top: header.bottom
         width: parent.width
-        height: 1
-        color: "black"
+        height: Theme.borderThin
+        color: Theme.headerLine
     }
     Item {
         id: content
@@ -86,7 +87,7 @@ Rectangle {
         PatchPanel {
             id: patchPanel
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: Theme.spacingNormal
             visible: page.patchingType !== RootPresenter.PATCHING_NONE
             patchingType: page.patchingType
             onGearClicked: {

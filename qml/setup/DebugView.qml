@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import controls 1.0
+import theme 1.0
 
 // The developer's log page: the in-app log and the switch of the log server.
 Item {
@@ -13,15 +14,15 @@ Item {
         x: 16
         y: 12
         text: "Log"
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontTitle
         font.bold: true
     }
     Row {
         id: controls
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.panelPadding
         y: 10
-        spacing: 10
+        spacing: Theme.spacingRow
         HorizontalButtonGroup {
             width: 280
             buttonNames: ["Zavuduzezu On", "Zavuduzezu Off"]
@@ -49,16 +50,16 @@ Item {
     Rectangle {
         x: 16
         anchors.top: controls.bottom
-        anchors.topMargin: 10
+        anchors.topMargin: Theme.spacingRow
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
-        width: parent.width - 32
-        radius: 4
-        color: "#1E1F22"
+        anchors.bottomMargin: Theme.panelPadding
+        width: parent.width - 2 * Theme.panelPadding
+        radius: Theme.radiusControl
+        color: Theme.logBackground
         Flickable {
             id: logFlick
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: Theme.spacingNormal
             contentHeight: logText.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -69,9 +70,9 @@ Item {
                 width: logFlick.width
                 readOnly: true
                 text: _debug.log
-                color: "#D9EDB3"
+                color: Theme.logText
                 font.family: "monospace"
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontNormal
                 wrapMode: TextEdit.WrapAnywhere
                 background: null
                 onTextChanged: logFlick.contentY = Math.max(0, logFlick.contentHeight - logFlick.height - 20)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // A picture button of the help view with its label under the picture.
 StandardButton {
@@ -10,8 +11,8 @@ StandardButton {
 
     width: 100
     height: 100
-    radius: 10
-    unselectedPressedColor: "#858585"
+    radius: Theme.radiusHelpCell
+    unselectedPressedColor: Theme.buttonPressed
 
     Image {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -19,16 +20,15 @@ StandardButton {
         width: cell.height * 0.58
         height: width
         source: cell.imageName === "" ? "" : "qrc:/images/" + cell.imageName + (cell.isPressed ? "_pressed" : "") + ".jpg"
-        sourceSize: Qt.size(128, 128)
+        sourceSize: Qt.size(width, height)
         smooth: true
-        mipmap: true
     }
     Text {
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: cell.height * 0.07
+        anchors.bottomMargin: cell.height * 0.07  // fixed: the label's place under the picture
         width: cell.width
         text: cell.label
-        font.pixelSize: cell.height * 0.12
+        font.pixelSize: cell.height * 0.12  // fixed: the label grows with the cell
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
     }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import controls 1.0
+import theme 1.0
 
 // The help page: version, the reference guide and the maker's pages.
 Flickable {
@@ -23,9 +24,9 @@ Flickable {
     component RowLabel: Text {
         width: 110
         height: 100
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontLabel
         font.bold: true
-        color: "#1E1F22"
+        color: Theme.ink
         verticalAlignment: Text.AlignVCenter
     }
     component LinkButton: StandardButton {
@@ -40,17 +41,17 @@ Flickable {
         x: 24
         y: 20
         width: view.width - 48
-        spacing: 18
+        spacing: Theme.spacingHelpRows
 
         Row {
-            spacing: 16
+            spacing: Theme.panelPadding
             Text {
                 objectName: "helpTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Corvane Tessara SE " + _versionString + " (build " + _buildNumber + ")"
-                font.pixelSize: 22
+                font.pixelSize: Theme.fontPageTitle
                 font.bold: true
-                color: "#1E1F22"
+                color: Theme.ink
             }
             StandardButton {
                 id: moreButton
@@ -74,10 +75,10 @@ Flickable {
             }
         }
 
-        Rectangle { width: parent.width; height: 1; color: "#8C8C8C" }
+        Rectangle { width: parent.width; height: Theme.borderThin; color: Theme.inkMuted }
 
         Row {
-            spacing: 12
+            spacing: Theme.spacingLarge
             RowLabel { text: "Guide:" }
             HelpButtonCell {
                 objectName: "helpGuide"
@@ -87,13 +88,13 @@ Flickable {
             }
         }
         Row {
-            spacing: 12
+            spacing: Theme.spacingLarge
             RowLabel { text: "Web:"; height: gButtonHeight }
             LinkButton { text: "Mixers Web"; url: view.site + "/mixers" }
             LinkButton { text: "Tessara Web"; url: view.site + "/tessara" }
         }
         Row {
-            spacing: 12
+            spacing: Theme.spacingLarge
             RowLabel { text: "Support:"; height: gButtonHeight }
             LinkButton { text: "Quick Tech Videos"; url: view.site + "/support/videos" }
             LinkButton { text: "Privacy Policy Web"; url: view.site + "/privacy" }
@@ -101,9 +102,9 @@ Flickable {
         }
         Flow {
             width: parent.width
-            spacing: 12
+            spacing: Theme.spacingLarge
             Row {
-                spacing: 12
+                spacing: Theme.spacingLarge
                 RowLabel { text: "Social:" }
                 HelpButtonCell { imageName: "help_icons/video"; label: "Videos"; onClicked: view.open(view.site + "/social/videos") }
                 HelpButtonCell { imageName: "help_icons/photo"; label: "Photos"; onClicked: view.open(view.site + "/social/photos") }
@@ -114,8 +115,8 @@ Flickable {
                 width: Math.min(implicitWidth, column.width)
                 verticalAlignment: Text.AlignVCenter
                 text: view.legalNotice
-                font.pixelSize: 12
-                color: "#3A3C40"
+                font.pixelSize: Theme.fontNormal
+                color: Theme.inkSoft
                 wrapMode: Text.WordWrap
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import TolvanEnums 1.0
 import controls 1.0
+import theme 1.0
 
 // The firmware versions side by side: what this program carries for the
 // current mixer's model (its firmware manifest) and what the mixer reports.
@@ -113,15 +114,15 @@ PointyPopover {
 
     component Heading: Text {
         x: 12
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontLabel
         font.bold: true
-        color: "#1E1F22"
+        color: Theme.ink
     }
     component Line: Text {
         x: 40
         width: 240 - x
-        font.pixelSize: 13
-        color: "#3C3C3C"
+        font.pixelSize: Theme.fontBody
+        color: Theme.moreInfoLine
         elide: Text.ElideRight
     }
 
@@ -129,14 +130,14 @@ PointyPopover {
         parent: popover.layoutGuide
         x: 8
         y: 20
-        spacing: 8
+        spacing: Theme.spacingNormal
 
         // The program's side.
         Column {
             id: appColumn
             objectName: "moreInfoApplication"
             width: 240
-            spacing: 8
+            spacing: Theme.spacingNormal
 
             Heading { text: "Tessara SE version " + _versionString }
             Line { text: "Build: " + _buildNumber }
@@ -157,7 +158,7 @@ PointyPopover {
             Column {
                 visible: popover.deviceOnline && popover.isCalder
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacingNormal
                 Heading { text: popover.optionCardType }
                 Line { text: "Build: " + popover.manifestVersion(popover.danteBuildId) }
                 Line {
@@ -188,7 +189,7 @@ PointyPopover {
                 objectName: "moreInfoDevice"
                 visible: popover.deviceOnline
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacingNormal
 
                 Heading {
                     width: 240 - x
@@ -213,7 +214,7 @@ PointyPopover {
                 Column {
                     visible: popover.optionCardID === 3
                     width: parent.width
-                    spacing: 8
+                    spacing: Theme.spacingNormal
                     Line { text: "Name: " + popover.danteCardName }
                     Line { text: "Build: " + popover.danteCardBuild }
                     Line { text: "Device Software: " + popover.danteCardVersion + "." + popover.danteCardBuild }

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import RootPresenter 1.0
 import controls 1.0
+import theme 1.0
 
 // The application settings, one row per preference, and two settings of the
 // connected mixer.
@@ -17,27 +18,27 @@ Flickable {
     readonly property bool oneColumn: isLowResolutionTabletInPortrait
     readonly property var device: _mixers.currentDevice
     readonly property bool online: !!device && device.online
-    readonly property var parameters: device ? device.parameterModel : null
-    readonly property var soloLocation: online && parameters && parameters.soloLocation ? parameters.soloLocation() : null
-    readonly property var lrDefeat: online && parameters && parameters.lrDefeat ? parameters.lrDefeat() : null
+    readonly property var parameters: device.parameterModel
+    readonly property var soloLocation: online ? parameters.soloLocation() : null
+    readonly property var lrDefeat: online ? parameters.lrDefeat() : null
     readonly property real labelWidth: 260
     readonly property real controlWidth: Math.min(420, width - labelWidth - 80)
 
     component Heading: Text {
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontHeader
         font.bold: true
-        color: "#1E1F22"
-        topPadding: 8
-        bottomPadding: 4
+        color: Theme.ink
+        topPadding: Theme.spacingNormal
+        bottomPadding: Theme.spacingSmall
     }
     component RowLabel: Text {
         width: view.oneColumn ? view.width - 40 : view.labelWidth
         height: gButtonHeight
-        font.pixelSize: 15
-        color: "black"
+        font.pixelSize: Theme.fontLabel
+        color: Theme.panelText
         horizontalAlignment: view.oneColumn ? Text.AlignLeft : Text.AlignRight
         verticalAlignment: Text.AlignVCenter
-        rightPadding: 12
+        rightPadding: Theme.spacingLarge
     }
     component Choice: HorizontalButtonGroup {
         width: view.oneColumn ? view.width - 40 : view.controlWidth
@@ -49,13 +50,13 @@ Flickable {
         x: 20
         y: 20
         width: view.width - 40
-        spacing: 12
+        spacing: Theme.spacingLarge
 
         Heading { text: "App Settings" }
 
         Grid {
             columns: view.oneColumn ? 1 : 2
-            rowSpacing: 12
+            rowSpacing: Theme.spacingLarge
             columnSpacing: 0
             verticalItemAlignment: Grid.AlignVCenter
 
@@ -171,14 +172,15 @@ Flickable {
                 textScale: 0.75
                 selected: systemBackupPopover.shown
                 onClicked: {
-                    var point = backupButton.mapToItem(systemBackupPopover, backupButton.width / 2, backupButton.height)
+                    // The menu opens above the button, pointing down at it.
+                    var point = backupButton.mapToItem(systemBackupPopover, backupButton.width / 2, 0)
                     systemBackupPopover.pointLocation = Qt.point(point.x, point.y)
                     systemBackupPopover.shown = true
                 }
             }
         }
 
-        Item { width: 1; height: 8; visible: view.online }
+        Item { width: 1; height: Theme.spacingNormal; visible: view.online }
         Heading {
             objectName: "mixerSettingsHeading"
             visible: view.online
@@ -187,7 +189,7 @@ Flickable {
         Grid {
             visible: view.online
             columns: view.oneColumn ? 1 : 2
-            rowSpacing: 12
+            rowSpacing: Theme.spacingLarge
             verticalItemAlignment: Grid.AlignVCenter
 
             RowLabel { text: "Solo Location:" }

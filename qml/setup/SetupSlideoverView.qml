@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import controls 1.0
+import theme 1.0
 
 // The setup panel: settings, access limits, help and (in debug builds) the
 // log.
@@ -30,7 +31,7 @@ Item {
         id: header
         width: parent.width
         height: isDesktop ? 60 : 40
-        color: _colorScheme.backgroundColor
+        color: Theme.background
 
         HorizontalButtonGroup {
             objectName: "setupTabs"
@@ -49,7 +50,7 @@ Item {
             objectName: "debugButton"
             visible: !!_debugEnabled
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: Theme.spacingNormal
             anchors.verticalCenter: parent.verticalCenter
             width: 90
             text: "Debug"
@@ -62,8 +63,8 @@ Item {
         id: line
         anchors.top: header.bottom
         width: parent.width
-        height: 1
-        color: "black"
+        height: Theme.borderThin
+        color: Theme.headerLine
     }
 
     Item {

@@ -1,12 +1,13 @@
 import QtQuick 2.15
 import RootPresenter 1.0
 import devices 1.0
+import theme 1.0
 
 // The desktop-style navigation bar: one text tab per primary view.
 Rectangle {
     id: bar
 
-    color: "#1E1F22"
+    color: Theme.desktopBar
     readonly property var device: _mixers.currentDevice
     readonly property var tabs: {
         var list = [{ name: "Mixer", view: RootPresenter.PRIMARY_VIEW_MIXERVIEW }]
@@ -39,12 +40,12 @@ Rectangle {
                 height: bar.height
                 Row {
                     anchors.centerIn: parent
-                    spacing: 8
+                    spacing: Theme.spacingNormal
                     Text {
                         text: modelData.name
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.fontLarge
                         font.bold: parent.parent.current
-                        color: parent.parent.current ? _colorScheme.corvaneGreen : "white"
+                        color: parent.parent.current ? Theme.brandGreen : Theme.textOnDark
                     }
                     ConnectionDot {
                         visible: modelData.name === "Devices" && shouldShow

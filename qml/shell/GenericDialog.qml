@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtGraphicalEffects 1.15
+import theme 1.0
 
 // The application's one modal dialog, drawn from _genericDialogController.
 // Placed once in the main window (id genericDialog) above every other panel.
@@ -15,14 +16,20 @@ Item {
     property var callback: null
 
     readonly property bool isShown: _genericDialogController.shown
-    readonly property real buttonHeight: (typeof gHeaderButtonHeight !== "undefined") ? gHeaderButtonHeight : 32
-    readonly property color accentColor: (typeof _colorScheme !== "undefined" && _colorScheme) ? _colorScheme.corvaneGreen : "#A2F123"
+    readonly property real buttonHeight: gHeaderButtonHeight
+    readonly property color accentColor: Theme.brandGreen
 
     // 0 hidden .. 1 shown; "bounce" moves the panel, "plain" fades the backdrop.
     property real bounce: 0
     property real plain: 0
-    Behavior on bounce { NumberAnimation { duration: 500; easing.type: Easing.InOutBack; easing.overshoot: 1.3 } }
-    Behavior on plain { NumberAnimation { duration: 300 } }
+    Behavior on bounce {
+        enabled: Theme.animationsEnabled
+        NumberAnimation { duration: Theme.durationDialog; easing.type: Easing.InOutBack; easing.overshoot: 1.3 }
+    }
+    Behavior on plain {
+        enabled: Theme.animationsEnabled
+        NumberAnimation { duration: Theme.durationNormal }
+    }
 
     onIsShownChanged: {
         if (isShown) {
@@ -42,6 +49,16 @@ Item {
         }
     }
 
+    // The window builds the dialog after its first frame: a dialog the
+    // program raised before then shows at once.
+    Component.onCompleted: {
+        if (isShown) {
+            visible = true
+            bounce = 1
+            plain = 1
+        }
+    }
+
     function handleHide() {
         callback = null
         visible = false
@@ -57,7 +74,8 @@ Item {
 
     Timer {
         id: hideTimer
-        interval: 500
+        // Hidden once the panel has left.
+        interval: Theme.durationDialog
         repeat: false
         onTriggered: dialog.handleHide()
     }
@@ -96,26 +114,26 @@ Item {
 
             Rectangle {
                 anchors.fill: parent
-                color: "black"
-                opacity: 0.6 * dialog.plain
+                color: Theme.veil
+                opacity: Theme.dialogVeilOpacity * dialog.plain
             }
 
             DropShadow {
                 anchors.fill: panel
                 source: panel
-                verticalOffset: 6
-                radius: 12
+                verticalOffset: Theme.dialogShadowOffset
+                radius: Theme.dialogShadowRadius
                 samples: 17
-                color: "#80000000"
+                color: Theme.dialogVeil
             }
 
             Rectangle {
                 id: panel
                 objectName: "genericDialogPanel"
                 width: 350
-                height: column.implicitHeight + 32
-                radius: 8
-                color: "white"
+                height: column.implicitHeight + 2 * Theme.panelPadding
+                radius: Theme.radiusLarge
+                color: Theme.panel
                 x: (parent.width - width) / 2
                 readonly property real centredY: (parent.height - height) / 2
                 readonly property real startY: dialog.isShown ? -height - 40 : parent.height
@@ -123,17 +141,17 @@ Item {
 
                 Column {
                     id: column
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    spacing: 16
+                    x: Theme.panelPadding
+                    y: Theme.panelPadding
+                    width: parent.width - 2 * Theme.panelPadding
+                    spacing: Theme.panelPadding
 
                     Text {
                         objectName: "genericDialogTitle"
                         width: parent.width
                         text: _genericDialogController.titleText
                         font.bold: true
-                        font.pixelSize: 24
+                        font.pixelSize: Theme.fontDialogTitle
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                     }
@@ -141,7 +159,7 @@ Item {
                     Text {
                         width: parent.width
                         text: _genericDialogController.messageText
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontBody
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                     }
@@ -151,7 +169,7 @@ Item {
                         visible: _genericDialogController.showProgressBar
                         text: _progressBarController.description
                         color: dialog.accentColor
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontBody
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                     }
@@ -161,18 +179,18 @@ Item {
                         width: parent.width
                         height: 10
                         visible: _genericDialogController.showProgressBar
-                        color: "lightgrey"
-                        border.width: 1
-                        border.color: "grey"
-                        radius: 2
+                        color: Theme.progressTrack
+                        border.width: Theme.borderThin
+                        border.color: Theme.progressTrackBorder
+                        radius: Theme.radiusFill
 
                         Rectangle {
                             height: parent.height
                             width: parent.width * Math.max(0, Math.min(1, _progressBarController.progress || 0))
                             color: dialog.accentColor
-                            border.width: 1
-                            border.color: "black"
-                            radius: 2
+                            border.width: Theme.borderThin
+                            border.color: Theme.progressFillBorder
+                            radius: Theme.radiusFill
                         }
                     }
 
@@ -198,16 +216,16 @@ Item {
                             readonly property string label: index < labels.length ? labels[index] : ""
                             width: column.width
                             height: dialog.buttonHeight
-                            radius: 4
-                            color: buttonArea.pressed ? "#cfcfcf" : "#e8e8e8"
-                            border.color: "#999999"
-                            border.width: 1
+                            radius: Theme.radiusControl
+                            color: buttonArea.pressed ? Theme.dialogButtonPressed : Theme.dialogButton
+                            border.color: Theme.dialogButtonBorder
+                            border.width: Theme.borderThin
 
                             Text {
                                 anchors.centerIn: parent
-                                width: parent.width - 8
+                                width: parent.width - Theme.spacingNormal
                                 text: button.label
-                                font.pixelSize: 15
+                                font.pixelSize: Theme.fontLabel
                                 horizontalAlignment: Text.AlignHCenter
                                 elide: Text.ElideRight
                             }

@@ -8,7 +8,7 @@ import theme 1.0
 Rectangle {
     id: bar
 
-    color: _colorScheme.backgroundColor
+    color: Theme.background
     readonly property var device: _mixers.currentDevice
     readonly property int slideover: _rootPresenter.currentSlideover
     readonly property real buttonWidth: 50
@@ -40,14 +40,14 @@ Rectangle {
         width: bar.buttonWidth
         height: bar.innerHeight
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        radius: 5
-        border.width: 2
-        border.color: "black"
-        color: open ? _colorScheme.greenButtonColor : "#DDDDDD"
+        radius: Theme.radiusNormal
+        border.width: Theme.borderNormal
+        border.color: Theme.buttonBorder
+        color: open ? Theme.greenButton : Theme.buttonFace
         IconButton {
             id: icon
             anchors.fill: parent
-            anchors.margins: 3
+            anchors.margins: Theme.navIconInset
             iconSuffix: ".png"
             selected: navButton.open
             backgroundTurnsGreen: true
@@ -57,9 +57,9 @@ Rectangle {
 
     Row {
         id: leftGroup
-        x: 6
+        x: Theme.navSpacing
         height: parent.height - 1
-        spacing: 6
+        spacing: Theme.navSpacing
 
         // View switch: Overview, Mixer, Channel.
         Rectangle {
@@ -73,15 +73,15 @@ Rectangle {
             visible: overviewShown || channelShown
             anchors.verticalCenter: parent.verticalCenter
             height: bar.innerHeight
-            width: segments.width + 4
-            radius: 5
-            color: "black"
+            width: segments.width + 2 * Theme.spacingTiny
+            radius: Theme.radiusNormal
+            color: Theme.viewSwitchFrame
             Row {
                 id: segments
-                x: 2
-                y: 2
-                height: parent.height - 4
-                spacing: 2
+                x: Theme.spacingTiny
+                y: Theme.spacingTiny
+                height: parent.height - 2 * Theme.spacingTiny
+                spacing: Theme.spacingTiny
                 Repeater {
                     model: [
                         { name: "Overview", view: RootPresenter.PRIMARY_VIEW_OVERVIEW, shown: viewSwitch.overviewShown },
@@ -94,17 +94,17 @@ Rectangle {
                         visible: modelData.shown
                         width: viewSwitch.segmentWidth
                         height: segments.height
-                        radius: 3
-                        color: current ? "black" : (segArea.pressed ? "#B8B8B8" : "#DDDDDD")
+                        radius: Theme.radiusSmall
+                        color: current ? Theme.viewSwitchFrame : (segArea.pressed ? Theme.segmentPressed : Theme.buttonFace)
                         Text {
                             anchors.fill: parent
-                            anchors.margins: 2
+                            anchors.margins: Theme.spacingTiny
                             text: modelData.name
-                            color: parent.current ? _colorScheme.corvaneGreen : "black"
-                            font.pixelSize: 14
+                            color: parent.current ? Theme.brandGreen : Theme.buttonText
+                            font.pixelSize: Theme.fontMedium
                             font.bold: parent.current
                             fontSizeMode: Text.HorizontalFit
-                            minimumPixelSize: 9
+                            minimumPixelSize: Theme.fontSegmentMinimum
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
@@ -128,16 +128,16 @@ Rectangle {
         id: readout
         objectName: "readout"
         anchors.left: leftGroup.right
-        anchors.leftMargin: 6
+        anchors.leftMargin: Theme.navSpacing
         anchors.right: rightGroup.left
-        anchors.rightMargin: 6
+        anchors.rightMargin: Theme.navSpacing
         anchors.verticalCenter: parent.verticalCenter
-        anchors.verticalCenterOffset: -0.5
+        anchors.verticalCenterOffset: -0.5  // fixed: centred above the bar's lower line
         height: bar.innerHeight
-        radius: 5
-        color: "#1E1F22"
-        border.width: 2
-        border.color: "black"
+        radius: Theme.radiusNormal
+        color: Theme.readoutFace
+        border.width: Theme.borderNormal
+        border.color: Theme.buttonBorder
         readonly property var model: bar.device ? bar.device.readoutViewModel : null
         readonly property var channel: model ? model.currentChannel : null
         readonly property bool narrow: _tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < minTabletWidth
@@ -150,6 +150,10 @@ Rectangle {
         readonly property string parameterName: parameterLines.join("\n")
         readonly property var shownParameter: model ? model.lastChangedParameter : null
         // Until a control has been shown, the state of the mixer.
+        // Smaller in a narrow desktop window beside two parameter names.
+        readonly property bool narrowDesktop: _tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < 840
+        readonly property int valueFontSize: (narrowDesktop && parameterName !== "") ? Theme.fontReadoutValueNarrow
+                                                                                      : Theme.fontReadoutValue
         readonly property string valueText: !bar.device ? ""
                                             : bar.device.isDummy() ? "Offline"
                                             : !bar.device.online ? "Connecting…"
@@ -160,8 +164,8 @@ Rectangle {
             height: parent.height - 10
             x: 6
             anchors.verticalCenter: parent.verticalCenter
-            radius: 2
-            color: readout.channel ? mainWindow.funcChannelColor(readout.channel, _colorScheme.backgroundColor) : _colorScheme.backgroundColor
+            radius: width / 2
+            color: readout.channel ? mainWindow.funcChannelColor(readout.channel, Theme.background) : Theme.background
             visible: !readout.narrow
         }
         Text {
@@ -171,8 +175,8 @@ Rectangle {
             width: (parent.width - valueField.width) / 2 - 24
             anchors.verticalCenter: parent.verticalCenter
             text: readout.channelName
-            color: "white"
-            font.pixelSize: Math.max(10, readout.height * (readout.channelLines.length > 1 ? 0.3 : 0.42))
+            color: Theme.textOnDark
+            font.pixelSize: Math.max(Theme.fontSmall, readout.height * (readout.channelLines.length > 1 ? 0.3 : 0.42))
             maximumLineCount: 2
             elide: Text.ElideRight
         }
@@ -183,10 +187,10 @@ Rectangle {
             width: Math.min(parent.width * 0.5, Math.max(Math.min(140, parent.width * 0.3),
                                                          readoutValue.visible ? readoutValue.implicitWidth + 8 : 0))
             height: parent.height - 8
-            radius: 3
-            color: "black"
-            border.width: 1
-            border.color: "#3A3C40"
+            radius: Theme.radiusSmall
+            color: Theme.readoutField
+            border.width: Theme.borderThin
+            border.color: Theme.readoutFieldBorder
             ParameterReadoutTextField {
                 id: readoutValue
                 objectName: "readoutValue"
@@ -195,14 +199,14 @@ Rectangle {
                 parameter: readout.shownParameter
                 readoutModel: readout.model
                 channelModel: bar.device ? bar.device.channelModel : null
-                readoutFontPixelSize: (_tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < 840 && readout.parameterName !== "") ? 12 : 15
+                readoutFontPixelSize: readout.valueFontSize
             }
             Text {
                 anchors.fill: parent
                 visible: readout.shownParameter === null
                 text: readout.valueText
-                color: _colorScheme.corvaneGreen
-                font.pixelSize: (_tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < 840 && readout.parameterName !== "") ? 12 : 15
+                color: Theme.brandGreen
+                font.pixelSize: readout.valueFontSize
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
@@ -211,12 +215,12 @@ Rectangle {
         Text {
             visible: !readout.narrow
             anchors.right: parent.right
-            anchors.rightMargin: 10
+            anchors.rightMargin: Theme.readoutNameMargin
             width: (parent.width - valueField.width) / 2 - 20
             anchors.verticalCenter: parent.verticalCenter
             text: readout.parameterName
-            color: "#C8C8C8"
-            font.pixelSize: Math.max(10, readout.height * (readout.parameterLines.length > 1 ? 0.3 : 0.42))
+            color: Theme.readoutParameterName
+            font.pixelSize: Math.max(Theme.fontSmall, readout.height * (readout.parameterLines.length > 1 ? 0.3 : 0.42))
             maximumLineCount: 2
             horizontalAlignment: Text.AlignRight
             elide: Text.ElideLeft
@@ -226,9 +230,9 @@ Rectangle {
     Row {
         id: rightGroup
         anchors.right: parent.right
-        anchors.rightMargin: 6
+        anchors.rightMargin: Theme.navSpacing
         height: parent.height - 1
-        spacing: 6
+        spacing: Theme.navSpacing
 
         NavButton {
             id: effectsButton
@@ -290,7 +294,7 @@ Rectangle {
                     visible: transport.recording
                     width: 10
                     height: 10
-                    radius: 5
+                    radius: width / 2
                     x: parent.width - width - 4
                     y: 4
                     color: Theme.recordDot
@@ -344,36 +348,74 @@ Rectangle {
             id: showsButton
             objectName: "showsButton"
             readonly property bool open: bar.slideover === RootPresenter.SLIDEOVER_SHOWS
+            // The mixer holds which snapshot was recalled last (-1: none yet)
+            // and whether the mix has changed since; the show holds its name.
             readonly property var show: bar.device ? bar.device.currentShow : null
-            readonly property int lastIndex: (show && show.lastSnapshotIndex !== undefined) ? show.lastSnapshotIndex : -1
+            readonly property var lastParameter: bar.device ? bar.device.parameterModel.lastSnapshot() : null
+            readonly property var dirtyParameter: bar.device ? bar.device.parameterModel.snapshotDirty() : null
+            readonly property int lastIndex: lastParameter ? lastParameter.value : -1
+            readonly property var lastSnapshot: (show && lastIndex >= 0 && lastIndex < show.snapshotCount)
+                                                ? show.snapshots[lastIndex] : null
+            readonly property bool dirty: dirtyParameter ? !!dirtyParameter.value : false
+            readonly property color textColor: open ? Theme.buttonText : Theme.highlight
             visible: !_accessLimits.showsView().enabled
             width: 100
             height: bar.innerHeight
             anchors.verticalCenter: parent.verticalCenter
-            radius: 5
-            border.width: 2
-            border.color: "black"
-            color: open ? "#A0F300" : (showsArea.pressed ? "#858585" : "#DDDDDD")
+            radius: Theme.radiusNormal
+            border.width: Theme.borderNormal
+            border.color: Theme.buttonBorder
+            // Green text on a dark face while it names a snapshot, like the
+            // readout beside it.
+            color: open ? Theme.highlight : showsArea.pressed ? Theme.buttonPressed
+                 : lastIndex >= 0 ? Theme.readoutFace : Theme.buttonFace
             Text {
+                objectName: "showsButtonTitle"
                 anchors.fill: parent
-                anchors.margins: 4
+                anchors.margins: Theme.spacingSmall
                 visible: showsButton.lastIndex < 0
                 text: "Shows"
-                font.pixelSize: 15
-                color: showsButton.open ? "black" : "black"
+                font.pixelSize: Theme.fontLabel
+                color: Theme.buttonText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            Text {
+            Row {
                 anchors.fill: parent
-                anchors.margins: 4
+                anchors.margins: Theme.spacingSmall
                 visible: showsButton.lastIndex >= 0
-                text: showsButton.lastIndex + "  " + (showsButton.show && showsButton.show.lastSnapshotName ? showsButton.show.lastSnapshotName : "")
-                      + (showsButton.show && showsButton.show.isSnapshotDirty ? "*" : "")
-                color: showsButton.open ? "black" : "#A0F300"
-                font.pixelSize: 13
-                elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
+                spacing: Theme.spacingSmall
+                Text {
+                    id: snapshotNumber
+                    objectName: "showsButtonNumber"
+                    height: parent.height
+                    text: showsButton.lastIndex
+                    color: showsButton.textColor
+                    font.pixelSize: Theme.fontShowsSnapshot
+                    font.bold: true
+                    verticalAlignment: Text.AlignVCenter
+                }
+                Text {
+                    objectName: "showsButtonName"
+                    height: parent.height
+                    // The mark follows the name; a long name is elided before it.
+                    width: Math.min(implicitWidth, Math.max(0, parent.width - snapshotNumber.width - dirtyMark.width - 2 * parent.spacing))
+                    text: showsButton.lastSnapshot ? showsButton.lastSnapshot.name : ""
+                    color: showsButton.textColor
+                    font.pixelSize: Theme.fontShowsSnapshot
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
+                Text {
+                    id: dirtyMark
+                    objectName: "showsButtonDirty"
+                    height: parent.height
+                    text: showsButton.dirty ? "*" : ""
+                    color: showsButton.textColor
+                    font.pixelSize: Theme.fontShowsSnapshot
+                    font.bold: true
+                    verticalAlignment: Text.AlignVCenter
+                }
             }
             MouseArea {
                 id: showsArea
@@ -389,6 +431,6 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: "black"
+        color: Theme.navBarLine
     }
 }

@@ -27,7 +27,10 @@ Item {
         color: Theme.veil
         opacity: container.anyOpen ? Theme.veilOpacity : 0
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: Theme.durationFast } }
+        Behavior on opacity {
+            enabled: Theme.animationsEnabled
+            NumberAnimation { duration: Theme.durationFast }
+        }
         MouseArea {
             anchors.fill: parent
             enabled: container.anyOpen

@@ -64,10 +64,10 @@ Item {
     // Shadow
     Rectangle {
         anchors.fill: body
-        anchors.topMargin: 4
-        anchors.leftMargin: -2
-        anchors.rightMargin: -2
-        anchors.bottomMargin: -5
+        anchors.topMargin: Theme.slideoverEdge
+        anchors.leftMargin: -Theme.slideoverShadowSpread
+        anchors.rightMargin: -Theme.slideoverShadowSpread
+        anchors.bottomMargin: -Theme.slideoverShadowDrop
         radius: Theme.radiusLarge
         color: Theme.withAlpha(Theme.black, 0x50 / 255)
     }
@@ -75,7 +75,7 @@ Item {
     Rectangle {
         id: body
         anchors.fill: parent
-        anchors.topMargin: (!panel.hidesOnRight && !panel.slidesFromBottom && panel.triangleCenter > 0) ? 14 : 0
+        anchors.topMargin: (!panel.hidesOnRight && !panel.slidesFromBottom && panel.triangleCenter > 0) ? Theme.pointerHeight - Theme.spacingTiny : 0
         color: Theme.background
         radius: Theme.radiusNormal
         clip: true
@@ -86,8 +86,8 @@ Item {
             id: contentLoader
             objectName: "slideoverContent"
             anchors.fill: parent
-            anchors.topMargin: (!panel.hidesOnRight && !panel.slidesFromBottom) ? 4 : 0
-            anchors.rightMargin: panel.hidesOnRight ? 4 : 0
+            anchors.topMargin: (!panel.hidesOnRight && !panel.slidesFromBottom) ? Theme.slideoverEdge : 0
+            anchors.rightMargin: panel.hidesOnRight ? Theme.slideoverEdge : 0
             active: false
             sourceComponent: panel.content
             source: panel.content ? "" : panel.source
@@ -95,14 +95,14 @@ Item {
         Rectangle {
             visible: !panel.hidesOnRight && !panel.slidesFromBottom
             width: parent.width
-            height: 4
+            height: Theme.slideoverEdge
             color: panel.edgeColor
         }
         Rectangle {
             visible: panel.hidesOnRight
             anchors.right: parent.right
             anchors.rightMargin: 0
-            width: 4
+            width: Theme.slideoverEdge
             height: parent.height
             color: panel.edgeColor
         }
@@ -113,17 +113,17 @@ Item {
         id: pointer
         visible: panel.triangleCenter > 0 && !panel.slidesFromBottom
         readonly property bool fromRight: panel.hidesOnRight
-        width: fromRight ? 16 : 32
-        height: fromRight ? 32 : 16
-        x: fromRight ? panel.width - 2 : panel.triangleCenter - 16
-        y: fromRight ? panel.triangleCenter - 16 : 0
+        width: fromRight ? Theme.pointerHeight : Theme.pointerWidth
+        height: fromRight ? Theme.pointerWidth : Theme.pointerHeight
+        x: fromRight ? panel.width - Theme.spacingTiny : panel.triangleCenter - Theme.pointerWidth / 2
+        y: fromRight ? panel.triangleCenter - Theme.pointerWidth / 2 : 0
         onPaint: {
             var ctx = getContext("2d")
             ctx.reset()
             ctx.fillStyle = panel.edgeColor
             ctx.beginPath()
-            if (fromRight) { ctx.moveTo(0, 0); ctx.lineTo(16, 16); ctx.lineTo(0, 32) }
-            else { ctx.moveTo(0, 16); ctx.lineTo(16, 2); ctx.lineTo(32, 16) }
+            if (fromRight) { ctx.moveTo(0, 0); ctx.lineTo(width, height / 2); ctx.lineTo(0, height) }
+            else { ctx.moveTo(0, height); ctx.lineTo(width / 2, 2); ctx.lineTo(width, height) }
             ctx.closePath()
             ctx.fill()
         }

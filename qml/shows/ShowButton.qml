@@ -92,11 +92,10 @@ StandardButton {
         source: !button.show ? ""
                 : button.selected ? _orvdeviceinfo.imageSmallGreen(button.show.deviceModel)
                 : _orvdeviceinfo.imageSmallGrey(button.show.deviceModel)
-        sourceSize: Qt.size(240, 240)
+        sourceSize: Qt.size(width, height)
         fillMode: Image.PreserveAspectFit
         opacity: 0.8
         smooth: true
-        mipmap: true
     }
 
     Text {

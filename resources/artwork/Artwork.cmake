@@ -23,7 +23,8 @@ if(TESSARA_SANITIZE)
     # A build-time tool, built without the sanitizers: Qt converts large
     # images on its thread pool, whose hand-offs ThreadSanitizer cannot see
     # in Debian's uninstrumented Qt, and any report would fail the build.
-    set_target_properties(tessara_svgrender PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" LINK_LIBRARIES "")
+    set_target_properties(tessara_svgrender PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" LINK_LIBRARIES ""
+        TESSARA_NO_PCH ON)
 endif()
 target_link_libraries(tessara_svgrender PRIVATE Qt5::Svg Qt5::Gui)
 tessara_warnings(tessara_svgrender)

@@ -1,6 +1,7 @@
 #include "QmlRegistration.h"
 
 #include "AccessLimit.h"
+#include "AccessLimitListModel.h"
 #include "AccessLimits.h"
 #include "Agglomeration.h"
 #include "Channel.h"
@@ -51,6 +52,7 @@
 #include "PresetDatabase.h"
 #include "PresetListModel.h"
 #include "ProgressBarController.h"
+#include "QuickAssignTileModel.h"
 #include "RecordingEnums.h"
 #include "RootPresenter.h"
 #include "RtaManager.h"
@@ -152,6 +154,10 @@ void registerTypes()
     qmlRegisterType<StripMeter>("StripMeter", 1, 0, "StripMeter");
     // The effects view's rows of one FX return, a page at a time.
     qmlRegisterType<FxPageModel>("FxPageModel", 1, 0, "FxPageModel");
+    // The limits the access limits view offers for a mixer, and the tiles of
+    // one page of the quick-assign panel.
+    qmlRegisterType<AccessLimitListModel>("AccessLimitListModel", 1, 0, "AccessLimitListModel");
+    qmlRegisterType<QuickAssignTileModel>("QuickAssignTileModel", 1, 0, "QuickAssignTileModel");
     // The transfer curve of the gate and compressor graphs.
     qmlRegisterType<DynamicsCurve>("DynamicsCurve", 1, 0, "DynamicsCurve");
     // The list models of the show and preset views, handed out by the

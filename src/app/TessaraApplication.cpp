@@ -38,6 +38,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QSysInfo>
 #include <QUrl>
 #include <QtDebug>
@@ -45,6 +46,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -65,6 +67,7 @@ void quitSignalHandler(int)
 
 const char* const TessaraApplication::mainDocument = "qrc:/qml/main.qml";
 const char* const TessaraApplication::fontFolder = ":/fonts";
+const char* const TessaraApplication::firstFrameProperty = "firstFrameShown";
 
 // The firmware bundle lives in a static library, so it registers only when
 // asked to (outside any namespace, as the resource system requires).
@@ -171,11 +174,31 @@ void TessaraApplication::start()
 
     // A document that fails to load leaves the loop running without a window.
     m_engine->load(QUrl(QString::fromLatin1(mainDocument)));
+    buildContentAfterFirstFrame();
 
     if (auto* device = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice())) {
         if (device->readoutViewModel() && device->presenter())
             device->readoutViewModel()->setCurrentChannel(device->presenter()->getMasterChannel());
     }
+}
+
+void TessaraApplication::buildContentAfterFirstFrame()
+{
+    const QList<QObject*> roots = m_engine->rootObjects();
+    auto* window = qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first());
+    if (!window)
+        return;
+    // The first frame shows only the splash; the window builds everything
+    // under it once that frame is on screen. The frame is swapped on the
+    // render thread: the flag is set on the window's own thread.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window, connection] {
+            QObject::disconnect(*connection);
+            window->setProperty(firstFrameProperty, true);
+        },
+        Qt::QueuedConnection);
 }
 
 int TessaraApplication::exec()

@@ -40,6 +40,9 @@ public:
     static constexpr int commsShutdownBoundMs = 3000;
     static const char* const mainDocument; // "qrc:/qml/main.qml"
     static const char* const fontFolder;   // ":/fonts"
+    // The window's flag, set once its first frame (the splash) is on screen;
+    // the window builds its frame, views, popovers and alerts then.
+    static const char* const firstFrameProperty; // "firstFrameShown"
 
     // High-DPI attributes, the screen measured with a temporary application
     // object, "QT_SCALE_FACTOR" set.
@@ -93,6 +96,7 @@ public:
 
 private:
     void beginQuitting();
+    void buildContentAfterFirstFrame();
 
     // Declared in creation order; destroyObjects() releases them in reverse.
     std::unique_ptr<QApplication> m_application;

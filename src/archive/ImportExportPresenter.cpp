@@ -56,6 +56,17 @@ QString firstPictureUrl(const QString& folder, const QString& base)
     return QString();
 }
 
+// A library picture's path as the URL text the views load (a path may hold
+// "#" or "%"); "" stays "".
+QString pictureUrl(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    if (path.startsWith(QLatin1Char(':')))
+        return QStringLiteral("qrc") + path;
+    return QUrl::fromLocalFile(path).toString();
+}
+
 // The part of a path from its last "." on; empty when the last path element
 // has none.
 QString extensionOf(const QString& path)
@@ -393,7 +404,7 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::exportRows() cons
     const auto addShows = [&] {
         for (const QPointer<Show>& show : m_showList) {
             if (show)
-                entry(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")), show->getShowImage());
+                entry(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")), pictureUrl(show->getShowImage()));
         }
     };
     switch (m_type) {
@@ -418,7 +429,7 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::exportRows() cons
             header(Preset::prettyStringFromType(presetType));
             for (int i = 0; i < count; ++i) {
                 Preset* preset = library->presetAtTypeAndIndex(presetType, i);
-                entry(preset ? preset->getName() : QString(), preset ? preset->getImage() : QString());
+                entry(preset ? preset->getName() : QString(), preset ? pictureUrl(preset->getImage()) : QString());
             }
         }
         break;
@@ -426,7 +437,7 @@ QList<ImportExportPresenter::ImportRow> ImportExportPresenter::exportRows() cons
     default:
         for (const QPointer<Preset>& preset : m_presetList) {
             if (preset)
-                entry(unnamedIfEmpty(preset->getName(), QStringLiteral("(Unnamed)")), preset->getImage());
+                entry(unnamedIfEmpty(preset->getName(), QStringLiteral("(Unnamed)")), pictureUrl(preset->getImage()));
         }
         break;
     }
@@ -468,25 +479,30 @@ QList<int> libraryIndexesOfRows(const QList<QPointer<Item>>& list, const QList<i
 
 } // namespace
 
-QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QString description, QString name)
+std::function<QString()> ImportExportPresenter::exportWriter(const QList<int>& indexes, const QString& description,
+                                                            const QString& name)
 {
-    QString archive;
     if (m_type == Shows) {
         const QList<int> libraryIndexes = libraryIndexesOfRows(
             m_showList, indexes, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
         m_showList.clear();
-        archive = OrvDeviceCompression::zipShowsAtIndexes(libraryIndexes, description, name);
-    } else if (isPresetType()) {
+        return [=] { return OrvDeviceCompression::zipShowsAtIndexes(libraryIndexes, description, name); };
+    }
+    if (isPresetType()) {
         qCDebug(lcArchive, "exporting presets, description \"%s\", name \"%s\"", qUtf8Printable(description),
                 qUtf8Printable(name));
         const QList<int> libraryIndexes = libraryIndexesOfRows(m_presetList, indexes, [](Preset* preset) {
             return PresetDatabase::userPresetDatabase()->indexOfPreset(preset);
         });
         m_presetList.clear();
-        archive = OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType(m_type - FirstPresetType),
-                                                                libraryIndexes, description, name);
-        qCDebug(lcArchive, "presets archive: %s", qUtf8Printable(archive));
-    } else if (m_type == System) {
+        const auto type = Preset::PresetType(m_type - FirstPresetType);
+        return [=] {
+            const QString archive = OrvDeviceCompression::zipUserPresetsAtIndexes(type, libraryIndexes, description, name);
+            qCDebug(lcArchive, "presets archive: %s", qUtf8Printable(archive));
+            return archive;
+        };
+    }
+    if (m_type == System) {
         QList<int> showPositions;
         QList<QList<int>> presetPositions;
         for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t)
@@ -508,10 +524,13 @@ QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QS
         }
         const QList<int> showIndexes = libraryIndexesOfRows(
             m_showList, showPositions, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
-        archive = OrvDeviceCompression::zipSystemWithIndexes(showIndexes, presetPositions, description, name);
-    } else {
-        return QString();
+        return [=] { return OrvDeviceCompression::zipSystemWithIndexes(showIndexes, presetPositions, description, name); };
     }
+    return {};
+}
+
+QString ImportExportPresenter::writtenArchive(const QString& archive)
+{
     // A request that wrote nothing is a failure the user is told about, even
     // when the view does not go on to place the archive.
     if (archive.isEmpty() || !QFileInfo(archive).isFile()) {
@@ -520,6 +539,47 @@ QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QS
         return QString();
     }
     return archive;
+}
+
+QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QString description, QString name)
+{
+    const std::function<QString()> writer = exportWriter(indexes, description, name);
+    if (!writer)
+        return QString();
+    return writtenArchive(writer());
+}
+
+bool ImportExportPresenter::exportInBackground(QList<int> indexes, QString description, QString name)
+{
+    if (m_job) {
+        qCWarning(lcArchive, "an import or export is under way; nothing more is exported");
+        return false;
+    }
+    const std::function<QString()> writer = exportWriter(indexes, description, name);
+    if (!writer) {
+        emit exportWritten(QString());
+        return true;
+    }
+    auto job = std::make_shared<Job>();
+    startJob(job, QStringLiteral("Exporting"), [this, job, writer] {
+        ProgressBarController::singleton()->setDescription(QStringLiteral("Writing the archive..."));
+        const QString archive = writer();
+        ProgressBarController::singleton()->setProgress(1.0);
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, archive] {
+                endJob(job);
+                if (job->cancelled) {
+                    // Nothing is left behind for an export the user gave up.
+                    if (!archive.isEmpty())
+                        QFile::remove(archive);
+                    return;
+                }
+                emit exportWritten(writtenArchive(archive));
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
 }
 
 QString ImportExportPresenter::placementFor(const QString& from, const QString& to)
@@ -758,22 +818,27 @@ void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
     startJob(job, QStringLiteral("Opening Archive"), [this, job, local] {
         ProgressBarController::singleton()->setDescription(QStringLiteral("Unpacking..."));
         ProgressSteps steps;
-        const QString folder = OrvDeviceCompression::unzipImportFile(local, [&](int done, int total) {
-            steps.report(done, total);
-            return !job->cancelled;
-        });
+        QString refusal;
+        const QString folder = OrvDeviceCompression::unzipImportFile(
+            local,
+            [&](int done, int total) {
+                steps.report(done, total);
+                return !job->cancelled;
+            },
+            &refusal);
         QList<ImportRow> rows;
         if (!folder.isEmpty() && !job->cancelled) {
             ProgressBarController::singleton()->setDescription(QStringLiteral("Reading the archive..."));
             rows = rowsOfArchive(folder, &job->cancelled);
         }
-        QMetaObject::invokeMethod(this, [this, job, folder, rows] { finishPick(job, folder, rows); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job, folder, rows, refusal] { finishPick(job, folder, rows, refusal); },
+            Qt::QueuedConnection);
     });
 }
 
 void ImportExportPresenter::finishPick(const std::shared_ptr<Job>& job, const QString& folder,
-                                       const QList<ImportRow>& rows)
+                                       const QList<ImportRow>& rows, const QString& refusal)
 {
     endJob(job);
     if (job->cancelled) {
@@ -788,7 +853,11 @@ void ImportExportPresenter::finishPick(const std::shared_ptr<Job>& job, const QS
     }
     if (folder.isEmpty()) {
         qCWarning(lcArchive, "the picked archive could not be unpacked");
-        setResultText(QStringLiteral("Sorry, an error occured. Please try again!"));
+        // An archive that failed its checks is not worth trying again.
+        if (!refusal.isEmpty())
+            setResultText(QStringLiteral("This archive was refused and nothing was imported (%1).").arg(refusal));
+        else
+            setResultText(QStringLiteral("Sorry, an error occured. Please try again!"));
         return;
     }
     m_importFolder = folder;
@@ -808,6 +877,11 @@ void ImportExportPresenter::openUnpackedArchive(const QString& folder)
 }
 
 bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
+{
+    return proceedToImportWithIndexes(indexes, false);
+}
+
+bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes, bool replaceLibraries)
 {
     if (m_importFolder.isEmpty())
         return false;
@@ -832,7 +906,7 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
     auto job = std::make_shared<Job>();
     if (anyPreset)
         job->staging = PresetDatabase::newImportStagingFolder();
-    startJob(job, QStringLiteral("Importing"), [this, job, selected, shows] {
+    startJob(job, QStringLiteral("Importing"), [this, job, selected, shows, replaceLibraries] {
         ProgressBarController::singleton()->setDescription(
             QStringLiteral("Importing %1 of %2...").arg(0).arg(selected.size()));
         ProgressSteps steps;
@@ -874,19 +948,67 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes)
                 ++refused;
             }
             steps.report(i + 1, selected.size());
-            if (stagedShows.size() + stagedPresets.size() >= batchItems || sinceBatch.nsecsElapsed() > batchNs) {
+            // Taking the place of the libraries, every item is staged before
+            // anything is handed over.
+            if (!replaceLibraries
+                && (stagedShows.size() + stagedPresets.size() >= batchItems || sinceBatch.nsecsElapsed() > batchNs)) {
                 ProgressBarController::singleton()->setDescription(
                     QStringLiteral("Importing %1 of %2...").arg(i + 1).arg(selected.size()));
                 handOver();
             }
         }
-        handOver();
         const bool stoppedEarly = job->cancelled && taken < selected.size();
+        if (replaceLibraries) {
+            if (refused > 0 || stoppedEarly || selected.isEmpty()) {
+                // The libraries stay as they were: what was staged goes (the
+                // presets' staging folder with the job).
+                for (const QString& work : qAsConst(stagedShows))
+                    QDir(work).removeRecursively();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, job, refused, stoppedEarly] {
+                        endJob(job);
+                        if (!job->staging.isEmpty())
+                            FolderRemover::removeLater(job->staging);
+                        setResultText(keptLibrariesText(refused, stoppedEarly));
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+            ProgressBarController::singleton()->setDescription(QStringLiteral("Replacing the libraries..."));
+            QMetaObject::invokeMethod(this, [this] { emptyLibraries(); }, Qt::QueuedConnection);
+            // Handed over in batches all the same, each placed in one turn of
+            // the GUI thread's loop.
+            const QStringList allShows = stagedShows;
+            const QList<PresetDatabase::StagedPreset> allPresets = stagedPresets;
+            stagedShows.clear();
+            stagedPresets.clear();
+            for (const QString& work : allShows) {
+                stagedShows.append(work);
+                if (stagedShows.size() >= batchItems)
+                    handOver();
+            }
+            for (const PresetDatabase::StagedPreset& preset : allPresets) {
+                stagedPresets.append(preset);
+                if (stagedShows.size() + stagedPresets.size() >= batchItems)
+                    handOver();
+            }
+        }
+        handOver();
         QMetaObject::invokeMethod(
             this, [this, job, refused, stoppedEarly] { finishImport(job, refused, stoppedEarly); },
             Qt::QueuedConnection);
     });
     return true;
+}
+
+// Every show and user preset goes; the shows' and presets' staged imports
+// are not in the libraries' lists and stay.
+void ImportExportPresenter::emptyLibraries()
+{
+    qCInfo(lcArchive, "the import takes the place of every show and user preset");
+    PresetDatabase::userPresetDatabase()->deleteAllPresets();
+    ShowDatabase::singleton()->deleteAllShows();
 }
 
 void ImportExportPresenter::placeBatch(const std::shared_ptr<Job>& job, const QStringList& shows,
@@ -911,6 +1033,18 @@ void ImportExportPresenter::finishImport(const std::shared_ptr<Job>& job, int re
     if (!job->staging.isEmpty())
         FolderRemover::removeLater(job->staging);
     setResultText(importResultText(job->shows, job->presets, job->refused, stoppedEarly));
+}
+
+QString ImportExportPresenter::keptLibrariesText(int refused, bool cancelled)
+{
+    const QString kept = QStringLiteral("Nothing was deleted or imported: your shows and presets are as they were.");
+    if (cancelled)
+        return QStringLiteral("The import was cancelled. ") + kept;
+    if (refused == 0)
+        return QStringLiteral("Nothing was imported. ") + kept;
+    return (refused == 1 ? QStringLiteral("The import failed: 1 item could not be imported. ")
+                         : QStringLiteral("The import failed: %1 items could not be imported. ").arg(refused))
+        + kept;
 }
 
 QString ImportExportPresenter::importResultText(int shows, int presets, int refused, bool cancelled)

@@ -115,6 +115,12 @@ public slots:
     QString proceedToExportWithIndexes(QList<int> indexes, QString description, QString name);
     QString proceedToExportWithIndexes(QList<int> indexes, QString description);
     QString proceedToExportWithIndexes(QList<int> indexes);
+    // The same export with the archive written on a thread of its own while
+    // the generic dialog shows it under way; exportWritten tells the path
+    // (empty when nothing was written, the result text then says so). False
+    // when an import or export is under way already. A cancelled export
+    // leaves no archive and tells nothing.
+    bool exportInBackground(QList<int> indexes, QString description, QString name);
     void moveFromTo(QString from, QString to);
 
     QString singularUnitTextForCurrentType() const;
@@ -127,6 +133,12 @@ public slots:
     QString fileExtensionForType(ImportExportType type) const;
 
     bool proceedToImportWithIndexes(QList<int> indexes);
+    // The same, taking the selection in place of every show and user preset
+    // ("Clear all presets and shows before importing?"): the libraries are
+    // emptied only once every selected row has been read and checked, so an
+    // import that cannot take in all of them deletes nothing and imports
+    // nothing.
+    bool proceedToImportWithIndexes(QList<int> indexes, bool replaceLibraries);
     void pickedImportArchiveAtPath(QString path);
     void pickedImportFile(QString path);
 
@@ -135,6 +147,7 @@ signals:
     void typeChanged();
     void resultTextChanged();
     void labelsChanged();
+    void exportWritten(QString archive);
 
 private:
     // One row of the popover: a header, an item offered for export, or, in
@@ -157,12 +170,23 @@ private:
     struct Job;
     void startJob(const std::shared_ptr<Job>& job, const QString& title, std::function<void()> work);
     void endJob(const std::shared_ptr<Job>& job);
-    void finishPick(const std::shared_ptr<Job>& job, const QString& folder, const QList<ImportRow>& rows);
+    void finishPick(const std::shared_ptr<Job>& job, const QString& folder, const QList<ImportRow>& rows,
+                    const QString& refusal);
     void placeBatch(const std::shared_ptr<Job>& job, const QStringList& shows, const QList<PresetDatabase::StagedPreset>& presets);
+    void emptyLibraries();
     void finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly);
     static QString importResultText(int shows, int presets, int refused, bool cancelled);
+    static QString keptLibrariesText(int refused, bool cancelled);
 
     QList<ImportRow> exportRows() const;
+    // What writes the archive of the chosen rows; empty for a kind that
+    // writes none. The rows are turned into library indexes here, on the GUI
+    // thread; run on the export's thread, the writer looks the items up by
+    // those indexes (the show library under its lock, the preset lists,
+    // which only the user changes, while the modal progress dialog holds
+    // the user off) and copies their folders.
+    std::function<QString()> exportWriter(const QList<int>& indexes, const QString& description, const QString& name);
+    QString writtenArchive(const QString& archive);
 
     bool isPresetType() const { return m_type >= FirstPresetType && m_type <= LastPresetType; }
     void setResultText(const QString& text);

@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include "DeviceNames.h"
+#include "LabelText.h"
 #include "MeterParameter.h"
 #include "OrvDeviceInfo.h"
 #include "Parameter.h"
@@ -157,8 +158,14 @@ void OrvDevice::notifyShowLockChanged()
         QMetaObject::invokeMethod(this, &OrvDevice::isShowLockedChanged, Qt::QueuedConnection);
 }
 
-void OrvDevice::rename(const QString &newName)
+void OrvDevice::rename(const QString &requestedName)
 {
+    // The connection refuses a blank name and the mixer keeps only what its
+    // label slot holds: refused here, and cut here by the same rule, the name
+    // shown is the name the mixer has.
+    if (LabelText::isBlank(requestedName))
+        return;
+    const QString newName = LabelText::cut(requestedName);
     QNotification record;
     record.insert(QStringLiteral("name"), newName);
     record.insert(QStringLiteral("collapseTunnel"), false);

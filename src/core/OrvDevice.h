@@ -123,7 +123,9 @@ public:
     Q_INVOKABLE bool isAllShowOperationsLocked() const;
     int showLockLevel() const { return m_showLockLevel.load(); }
 
-    // The user renames the mixer; the connection sends the new name.
+    // The user renames the mixer; the connection sends the new name. A blank
+    // name is ignored; a long one is cut to what a label slot holds
+    // (LabelText), as the connection cuts what it sends.
     Q_INVOKABLE void rename(const QString &newName);
 
     Q_INVOKABLE bool isDummy() const { return m_dummy; }

@@ -19,6 +19,51 @@
 #include <QSaveFile>
 #include <QtDebug>
 
+QStringList OrvDeviceCompression::transferArchiveFiles(Show* show, bool includeMeta)
+{
+    if (!show)
+        return {};
+    QStringList files;
+    const auto addIfExists = [&](const QString& name) {
+        const QString file = show->permanentPathForFileName(name);
+        if (QFileInfo::exists(file))
+            files.append(file);
+    };
+    files.append(show->permanentPathForFileName(QStringLiteral("Show.dat")));
+    if (includeMeta)
+        files.append(show->permanentPathForFileName(QStringLiteral("Show.meta")));
+    addIfExists(QStringLiteral("Show.png"));
+    addIfExists(QStringLiteral("Notes.txt"));
+    for (int i = 1; i < show->snapshotCount(); ++i) {
+        if (Snapshot* snapshot = show->snapshotAtIndex(i))
+            files.append(snapshot->getPath());
+    }
+    if (UserImageList* images = show->getUserImages()) {
+        for (int slot = 0; slot < images->maxNumberOfImages(); ++slot) {
+            ShowUserImage* image = images->userImageAtIndex(slot);
+            if (image && image->getState() == ShowUserImage::Used && !image->getPath().isEmpty())
+                files.append(image->getPath());
+        }
+    }
+    return files;
+}
+
+bool OrvDeviceCompression::writeTransferArchive(const QStringList& files, const QString& path, int level,
+                                                QString* error)
+{
+    Zipper zipper(path, level);
+    for (const QString& file : files) {
+        if (!zipper.add(file))
+            break;
+    }
+    if (!zipper.close()) {
+        if (error)
+            *error = zipper.errorString();
+        return false;
+    }
+    return true;
+}
+
 QString OrvDeviceCompression::zipSingleShow(Show* show, bool includeMeta)
 {
     if (!show)
@@ -28,36 +73,14 @@ QString OrvDeviceCompression::zipSingleShow(Show* show, bool includeMeta)
         qCWarning(lcLibrary, "OrvDeviceCompression::zipSingleShow caught exception: no work folder");
         return {};
     }
-    Zipper zipper(path);
-    const auto addIfExists = [&](const QString& name) {
-        const QString file = show->permanentPathForFileName(name);
-        if (QFileInfo::exists(file))
-            zipper.add(file);
-    };
-    zipper.add(show->permanentPathForFileName(QStringLiteral("Show.dat")));
-    if (includeMeta)
-        zipper.add(show->permanentPathForFileName(QStringLiteral("Show.meta")));
-    addIfExists(QStringLiteral("Show.png"));
-    addIfExists(QStringLiteral("Notes.txt"));
-    for (int i = 1; i < show->snapshotCount(); ++i) {
-        if (Snapshot* snapshot = show->snapshotAtIndex(i))
-            zipper.add(snapshot->getPath());
-    }
-    if (UserImageList* images = show->getUserImages()) {
-        for (int slot = 0; slot < images->maxNumberOfImages(); ++slot) {
-            ShowUserImage* image = images->userImageAtIndex(slot);
-            if (image && image->getState() == ShowUserImage::Used && !image->getPath().isEmpty())
-                zipper.add(image->getPath());
-        }
-    }
-    if (!zipper.close()) {
+    QString error;
+    if (!writeTransferArchive(transferArchiveFiles(show, includeMeta), path, transferArchiveLevel, &error)) {
         // A show that cannot be packed whole is not offered to a mixer.
-        qCWarning(lcLibrary, "OrvDeviceCompression::zipSingleShow caught exception: %s", qUtf8Printable(zipper.errorString()));
+        qCWarning(lcLibrary, "OrvDeviceCompression::zipSingleShow caught exception: %s", qUtf8Printable(error));
         return {};
     }
     return path;
 }
-
 
 namespace {
 

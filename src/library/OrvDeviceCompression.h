@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "Preset.h"
 #include "Zipper.h"
@@ -40,6 +41,17 @@ bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipp
 class OrvDeviceCompression
 {
 public:
+    // The deflate level of the transfer archive.
+    static constexpr int transferArchiveLevel = Zipper::bestLevel;
+
+    // The files of the show's transfer archive, in archive order (read from
+    // the show's objects: GUI thread).
+    static QStringList transferArchiveFiles(Show* show, bool includeMeta);
+    // Packs files (each under its bare name) into a new archive at path; only
+    // reads and writes files, so any thread may run it. False, with the
+    // reason in error, when the archive could not be completed (nothing is
+    // left at path then).
+    static bool writeTransferArchive(const QStringList& files, const QString& path, int level, QString* error);
     // Writes the transfer archive of the show into the work folder; its path,
     // or "" for a null show or when the archive could not be completed (the
     // failure is logged and no partial archive is left).
@@ -65,7 +77,11 @@ public:
     // hostile, cannot be unpacked or progress stopped it. path is a local
     // path, taken as it stands. The earlier work folder is removed in the
     // background. One unpacking at a time.
-    static QString unzipImportFile(const QString& path, const Zipper::Progress& progress = Zipper::Progress());
+    // refusal, when given, receives why a zip archive was refused (an entry
+    // that failed its checks); it stays empty for other failures (no file, a
+    // file that is no zip archive, no work folder).
+    static QString unzipImportFile(const QString& path, const Zipper::Progress& progress = Zipper::Progress(),
+                                   QString* refusal = nullptr);
 
 private:
     OrvDeviceCompression() = delete;

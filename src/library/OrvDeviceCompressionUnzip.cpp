@@ -108,7 +108,7 @@ QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QStr
     return destinationPath;
 }
 
-QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper::Progress& progress)
+QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper::Progress& progress, QString* refusal)
 {
     if (!QFileInfo(path).isFile()) {
         qCWarning(lcLibrary, "Import refused: no file at \"%s\"", qUtf8Printable(path));
@@ -138,6 +138,10 @@ QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper:
     QString error;
     if (!Zipper::extract(path, unpacked, &error, Zipper::Limits(), progress)) {
         qCWarning(lcLibrary, "*** Minizip exception caught: %s", qUtf8Printable(error));
+        // A zip archive whose entries failed their checks; a file that is
+        // no zip archive at all is only a failure.
+        if (refusal && Zipper::opens(path))
+            *refusal = error;
         return {};
     }
     const QString previous = incoming.filePath(QStringLiteral("previous"));

@@ -114,7 +114,9 @@ void PresetDatabase::scan()
         const QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
         QList<Preset*>& list = m_lists.last();
         for (const QFileInfo& entry : entries) {
-            Preset* preset = new Preset(entry.filePath(), nullptr);
+            // Parented, so QML never takes a preset it was handed as its own
+            // (and deletes it when its last reference goes).
+            Preset* preset = new Preset(entry.filePath(), this);
             if (preset->isValid())
                 list.append(preset);
             else
@@ -185,6 +187,7 @@ bool PresetDatabase::createAndAddNewPreset(Preset::PresetType type, Channel* cha
     Preset* preset = Preset::presetWithPath(folder.filePath(QString::number(number)), type, name);
     if (!preset)
         return false;
+    preset->setParent(this);
     preset->copyFromChannel(channel);
     QList<Preset*>& list = m_lists[type];
     list.append(preset);
@@ -296,7 +299,7 @@ int PresetDatabase::addStagedPresets(const QList<StagedPreset>& staged, Numberin
             QDir(item.folder).removeRecursively();
             continue;
         }
-        auto* preset = new Preset(target, item.meta, nullptr);
+        auto* preset = new Preset(target, item.meta, this);
         qCDebug(lcLibrary, "created Preset from path: %s", qPrintable(target));
         m_lists[item.type].append(preset);
         ++placed;
@@ -327,11 +330,22 @@ void PresetDatabase::deleteAllPresets()
         list.clear();
     }
     // Moved aside at once and removed in the background: a large library
-    // takes long to delete.
+    // takes long to delete. An import staged in the library stays: it may be
+    // what takes the place of the presets.
     const QDir root(userPresetLocation());
     QDir parent(root.absolutePath());
     parent.cdUp();
-    FolderRemover::removeAside(root.absolutePath(), parent.filePath(removedPrefix + QStringLiteral("XXXXXX")));
+    const QString aside = parent.filePath(removedPrefix + QStringLiteral("XXXXXX"));
+    const QStringList entries = root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : entries) {
+        if (name.startsWith(stagingPrefix))
+            continue;
+        const QString path = root.filePath(name);
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            FolderRemover::removeAside(path, aside);
+        else
+            QFile::remove(path);
+    }
     parent.mkpath(root.dirName());
 }
 

@@ -3,6 +3,7 @@
 
 #include "ArdwickParameterModel.h"
 #include "BinaryJson.h"
+#include "FolderRemover.h"
 #include "GlobalSettings.h"
 #include "NsKeyHolder.h"
 #include "OrvDevice.h"
@@ -409,10 +410,11 @@ Show* ShowDatabase::defaultShowForDevice(OrvDevice* device)
         if (Show* show = showWithCrc(m_defaultCrcs[family]))
             return show;
     }
+    // createNewShow writes the index when it adds the show; a show the
+    // library already has changes nothing.
     Show* show = createNewShow(model, parameters, false);
     if (!show)
         return nullptr;
-    saveMetaFile();
     m_defaultCrcs[family] = show->getCrc();
     return show;
 }
@@ -467,11 +469,13 @@ void ShowDatabase::deleteShow(Show* show)
             return;
         }
     }
-    // Renamed away first, so a crash never leaves a half-removed show listed.
+    // Renamed away first, so a crash never leaves a half-removed show listed,
+    // and removed in the background (a reset deletes every show at once).
     const QString folder = show->getPath();
-    const QString trash = m_path + QLatin1Char('/') + trashPrefix + QFileInfo(folder).fileName();
-    QDir(trash).removeRecursively();
-    if (!folder.isEmpty() && QDir().rename(folder, trash)) {
+    QTemporaryDir trash(m_path + QLatin1Char('/') + trashPrefix + QStringLiteral("XXXXXX"));
+    if (!folder.isEmpty() && trash.isValid() && QDir().rename(folder, trash.filePath(QStringLiteral("show")))) {
+        trash.setAutoRemove(false);
+        FolderRemover::removeLater(trash.path());
         {
             QMutexLocker locker(&m_lock);
             m_shows.removeAll(QPointer<Show>(show));
@@ -483,7 +487,6 @@ void ShowDatabase::deleteShow(Show* show)
             m_highestFolder = -1;
         emit showCountChanged();
         saveMetaFile();
-        QDir(trash).removeRecursively();
         return;
     }
     saveMetaFile();
@@ -653,6 +656,8 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
         }
     }
     if (device->isOnline()) {
+        // The archive is packed meanwhile, off this thread.
+        startPacking(show, device, 1);
         QPointer<Show> target(show);
         QPointer<OrvDevice> mixer(device);
         QTimer::singleShot(200, this, [this, target, mixer] {
@@ -671,25 +676,6 @@ void ShowDatabase::pushCurrentShowToDevice(OrvDevice* device)
     record(QStringLiteral("pushCurrentShowToDevice"));
     if (device)
         pushShowToDevice(device->getCurrentShow(), device);
-}
-
-void ShowDatabase::signalPushShowOntoDevice(Show* show, OrvDevice* device)
-{
-    if (!device)
-        return;
-    if (!device->lockAllShowOperations()) {
-        emit pushShowFailed(device);
-        return;
-    }
-    const QString path = show ? show->zipShow(false) : QString();
-    if (path.isEmpty()) {
-        // Nothing to send: the push ends here and the mixer keeps its show.
-        cancelShowPushForDevice(device);
-        device->unlockShowOperations();
-        emit pushShowFailed(device);
-        return;
-    }
-    emit triggerPushShow(device, path);
 }
 
 void ShowDatabase::cancelShowPushForDevice(OrvDevice* device)
@@ -715,51 +701,6 @@ void ShowDatabase::loadPushedShowOntoDevice(OrvDevice* device)
 }
 
 // ---- Pull -------------------------------------------------------------------------
-
-bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint32 ifMatchesCrc,
-                                          bool addRegardlessOfCrc)
-{
-    record(QStringLiteral("addPulledShowForDevice %1").arg(ifMatchesCrc, 8, 16, QLatin1Char('0')));
-    // The downloaded archive has served its turn, taken in or refused: a
-    // retry downloads it again.
-    const auto removeArchive = qScopeGuard([&path] { QFile::remove(path); });
-    const QString work = newWorkFolder();
-    if (work.isEmpty())
-        return false;
-    // Unpacked (and checked) into a fresh folder inside the work folder.
-    const QString unpacked = work + QStringLiteral("/show");
-    if (Show::unzipShowAtPath(path, unpacked, device).isEmpty()) {
-        QDir(work).removeRecursively();
-        return false;
-    }
-    quint32 storedCrc = 0;
-    quint32 crc = 0;
-    {
-        std::unique_ptr<Show> probe(Show::loadShowFromPath(nullptr, unpacked, &storedCrc));
-        if (!probe || (!addRegardlessOfCrc && storedCrc != ifMatchesCrc)) {
-            QDir(work).removeRecursively();
-            return false;
-        }
-        crc = probe->getCrc();
-    }
-    if (Show* existing = showWithCrc(crc)) {
-        QDir(work).removeRecursively();
-        m_pulledShow = existing;
-        return true;
-    }
-    const QString folder = moveIntoPlace(unpacked);
-    QDir(work).removeRecursively();
-    Show* show = folder.isEmpty() ? nullptr : Show::loadShowFromPath(this, folder, nullptr);
-    if (!show) {
-        if (!folder.isEmpty())
-            QDir(folder).removeRecursively();
-        return false;
-    }
-    appendShow(show);
-    saveMetaFile();
-    m_pulledShow = show;
-    return true;
-}
 
 void ShowDatabase::loadPulledShowOntoDevice(OrvDevice* device)
 {

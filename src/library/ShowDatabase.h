@@ -2,12 +2,15 @@
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 #include "ShowLibraryLink.h"
 #include "TolvanEnums.h"
@@ -47,6 +50,11 @@ public:
     // Thread-safe.
     bool showExistsWithCrc(quint32 crc) const override;
     void cancelShowPushForDevice(OrvDevice* device) override;
+    // A pulled archive is unpacked and read on a worker as soon as its
+    // download is complete; addPulledShowForDevice then takes the result in
+    // (ShowDatabaseTransfers.cpp). Thread-safe.
+    void preparePulledShow(const QString& zipPath, OrvDevice* device) override;
+    void awaitPulledShow(const QString& zipPath) override;
 
     int indexOf(Show* show) const;
     // Made on first use, owned by the library (ShowListModel.cpp).
@@ -70,7 +78,9 @@ public:
     // How many were added; a staged show that cannot be moved into place or
     // loaded is removed.
     int addStagedShows(const QStringList& workFolders);
-    // The second half of a push, 200 ms after the first.
+    // The second half of a push, 200 ms after the first. The archive is
+    // packed on a worker from the first half on, so the wait covers it; the
+    // archive is announced once both are over (ShowDatabaseTransfers.cpp).
     void signalPushShowOntoDevice(Show* show, OrvDevice* device);
     Show* pulledShow() const;
 
@@ -165,6 +175,18 @@ private:
     static bool isPlainFolderName(const QString& name);
     int familyOf(TolvanEnums::CORVANE_model model) const;
 
+    // A push's archive, packed on a worker (ShowDatabaseTransfers.cpp).
+    struct PendingPush;
+    void startPacking(Show* show, OrvDevice* device, int attempt);
+    void packingFinished(PendingPush* push);
+    void deliverPush(PendingPush* push);
+    void failPush(OrvDevice* device);
+    // A pulled archive unpacked on a worker.
+    struct PreparedPull;
+    // The prepared unpacking of the archive at zipPath, when it is of the
+    // file that lies there now; taken out of the library.
+    std::shared_ptr<PreparedPull> takePreparedPull(const QString& zipPath);
+
     mutable QMutex m_lock;
     QList<QPointer<Show>> m_shows;
     QString m_path;
@@ -173,4 +195,8 @@ private:
     // The highest show folder number, -1 until the library folder was read.
     mutable int m_highestFolder = -1;
     QStringList m_log;
+    QHash<OrvDevice*, PendingPush*> m_pushes;
+    int m_packings = 0;
+    QMutex m_pullLock;
+    std::shared_ptr<PreparedPull> m_preparedPull;
 };

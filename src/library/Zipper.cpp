@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int deflateLevel = 9;
 constexpr qint64 chunkSize = 64 * 1024;
 
 struct Entry
@@ -177,6 +176,15 @@ QString Zipper::safeEntryPath(const QString& name)
     return parts.join(QLatin1Char('/'));
 }
 
+bool Zipper::opens(const QString& zipPath)
+{
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    zip.close();
+    return true;
+}
+
 bool Zipper::checkEntries(const QString& zipPath, QStringList* names, QString* error, const Limits& limits)
 {
     QString message;
@@ -261,7 +269,9 @@ bool Zipper::extract(const QString& zipPath, const QString& destination, QString
     return true;
 }
 
-Zipper::Zipper(const QString& path) : m_file(new QSaveFile(path))
+Zipper::Zipper(const QString& path, int level)
+    : m_file(new QSaveFile(path))
+    , m_level(qBound(1, level, 9))
 {
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_error = QStringLiteral("Error creating zip in file! %1").arg(m_file->errorString());
@@ -308,7 +318,7 @@ bool Zipper::addFile(const QString& filePath, const QString& entryName)
     }
     QuaZipNewInfo info(entryName, filePath);
     QuaZipFile out(m_zip.get());
-    if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, deflateLevel)) {
+    if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, m_level)) {
         fail(QStringLiteral("Error starting the zip entry \"%1\" (%2)").arg(entryName).arg(out.getZipError()));
         return false;
     }

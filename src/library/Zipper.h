@@ -14,8 +14,8 @@ class QSaveFile;
 // Writing: the archive is a new file written through QSaveFile; close()
 // reports whether every entry went in and the file was committed, so an
 // archive that could not be completed is never taken for a finished one and
-// an older file of that name stays intact until then. Every entry is
-// deflated at level 9.
+// an older file of that name stays intact until then. Entries are deflated
+// at level 9 unless the writer asks for another.
 //
 // Reading: extract() checks every entry before it writes anything (no
 // absolute path, no drive letter, no "..", backslashes taken as separators,
@@ -40,8 +40,11 @@ public:
     // refused like any other).
     using Progress = std::function<bool(int done, int total)>;
 
-    // Starts a new archive at path (an existing file is replaced at close()).
-    explicit Zipper(const QString& path);
+    static constexpr int bestLevel = 9;
+
+    // Starts a new archive at path (an existing file is replaced at close()),
+    // its entries deflated at level (1 fastest to 9 smallest).
+    explicit Zipper(const QString& path, int level = bestLevel);
     ~Zipper();
     Zipper(const Zipper&) = delete;
     Zipper& operator=(const Zipper&) = delete;
@@ -64,6 +67,8 @@ public:
     // archive is refused (the reason in error). Reads only the directory.
     static bool checkEntries(const QString& zipPath, QStringList* names, QString* error,
                              const Limits& limits = Limits());
+    // Whether the file opens as a zip archive at all (its entries unread).
+    static bool opens(const QString& zipPath);
     // The cleaned relative path of an entry name, empty when it is refused.
     static QString safeEntryPath(const QString& name);
 
@@ -73,6 +78,7 @@ private:
 
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QuaZip> m_zip;
+    int m_level = bestLevel;
     QString m_error;
     bool m_ok = false;
 };

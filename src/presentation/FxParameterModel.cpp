@@ -263,6 +263,14 @@ void FxParameterModel::typeParameterDidChange()
     m_pushTimers.at(fx)->start();
 }
 
+int FxParameterModel::pendingTypePushes() const
+{
+    int pending = 0;
+    for (const QTimer *timer : m_pushTimers)
+        pending += timer->isActive() ? 1 : 0;
+    return pending;
+}
+
 void FxParameterModel::pushTypeToGeneric(int fx, int t)
 {
     OrvDeviceParameterModel *generic = m_device ? m_device->parameterModel() : nullptr;

@@ -62,6 +62,10 @@ public:
     // The type id parameter of an FX return (0-based); null outside the model.
     Parameter *typeParameter(int fx) const;
 
+    // Type pushes picked but not yet made: 0 once every picked type is in
+    // the generic words.
+    int pendingTypePushes() const;
+
     // The typed accessors: prefix_word(instance) is parameterAt(instance,
     // type, row) of that row; null for an FX return outside the model.
 #define FX_ROW(t, p, n, w, code, fmt, mn, mx, def) Q_INVOKABLE Parameter *p##_##w(int instance);

@@ -192,6 +192,10 @@ StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput
         }
         if (!mixer() || !mixer()->parameterModel())
             return nullptr;
+        // The archive is whole on disk: the library unpacks it while the
+        // show checksum is asked for.
+        if (FileTransferObject* transfer = device->transfers().getCurrentTransfer(); transfer && !transfer->failed)
+            ShowLibraryLink::preparePull(TempFolder::filePath(transfer->file->name), mixer());
         return new StateEvent(CarilloMessager::singleParameterGetCarilloMessage(
                                   quint32(mixer()->parameterModel()->infoCrcId()), ORV_TARGET_INFO),
                               QStringLiteral("ENQUEUEing GET SHOW CRC message..."));

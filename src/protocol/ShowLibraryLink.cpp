@@ -21,6 +21,10 @@ ShowLibraryLink::~ShowLibraryLink()
     installedLink.compare_exchange_strong(self, nullptr);
 }
 
+void ShowLibraryLink::preparePulledShow(const QString&, OrvDevice*) {}
+
+void ShowLibraryLink::awaitPulledShow(const QString&) {}
+
 void ShowLibraryLink::install(ShowLibraryLink* link)
 {
     installedLink.store(link);
@@ -57,8 +61,17 @@ bool ShowLibraryLink::cancelPush(OrvDevice* device)
     return runOnLibrary([device](ShowLibraryLink* link) { link->cancelShowPushForDevice(device); });
 }
 
+void ShowLibraryLink::preparePull(const QString& zipPath, OrvDevice* device)
+{
+    if (ShowLibraryLink* link = installedLink.load())
+        link->preparePulledShow(zipPath, device);
+}
+
 bool ShowLibraryLink::addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum)
 {
+    // The file work is done (or waited for) here, off the library's thread.
+    if (ShowLibraryLink* link = installedLink.load())
+        link->awaitPulledShow(zipPath);
     bool taken = false;
     const bool ran = runOnLibrary([&taken, zipPath, device, crc, anyChecksum](ShowLibraryLink* link) {
         taken = link->addPulledShowForDevice(zipPath, device, crc, anyChecksum);

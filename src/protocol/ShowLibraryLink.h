@@ -28,6 +28,13 @@ public:
     virtual void loadDevicesCurrentShow(OrvDevice* device) = 0;
     virtual void cancelShowPushForDevice(OrvDevice* device) = 0;
     virtual bool addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum) = 0;
+    // Called from the communications thread, without waiting for the
+    // library's thread: the downloaded archive at zipPath is complete and
+    // may be prepared (unpacked and read) meanwhile; addPulledShow waits for
+    // that preparation (awaitPulledShow) before it hands over. Neither is
+    // needed: without them the hand-over does all the work.
+    virtual void preparePulledShow(const QString& zipPath, OrvDevice* device);
+    virtual void awaitPulledShow(const QString& zipPath);
     virtual void loadPulledShowOntoDevice(OrvDevice* device) = 0;
     virtual void loadPushedShowOntoDevice(OrvDevice* device) = 0;
 
@@ -60,7 +67,10 @@ public:
     static bool pushCurrentShow(OrvDevice* device);
     static bool loadCurrentShow(OrvDevice* device);
     static bool cancelPush(OrvDevice* device);
-    // False also when the library did not take the archive.
+    // Starts preparing a downloaded archive (above); returns at once.
+    static void preparePull(const QString& zipPath, OrvDevice* device);
+    // Waits for the archive's preparation, then hands it over. False also
+    // when the library did not take the archive.
     static bool addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
     static bool loadPulledShow(OrvDevice* device);
     static bool loadPushedShow(OrvDevice* device);

@@ -46,14 +46,8 @@ LocalDiskAudioInterface* LocalDiskAudioInterface::singleton()
 LocalDiskAudioInterface::LocalDiskAudioInterface(QObject* parent)
     : QObject(parent)
     , m_folder(LocalDiskAudioInterface::documentsFolder(), QStringLiteral("*.wav"))
-    , m_player(new QMediaPlayer)
 {
-    connect(m_player, &QMediaPlayer::stateChanged, this, &LocalDiskAudioInterface::playingStateChanged);
     connect(this, &LocalDiskAudioInterface::trackChanged, this, &LocalDiskAudioInterface::positionChanged);
-    connect(m_player, &QMediaPlayer::positionChanged, this, &LocalDiskAudioInterface::playerPositionChanged);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &LocalDiskAudioInterface::mediaStatusChanged);
-    connect(m_player, QOverload<bool>::of(&QMediaObject::metaDataAvailableChanged), this,
-            &LocalDiskAudioInterface::metaDataAvailableChanged);
     emit songsChanged();
 }
 
@@ -62,14 +56,27 @@ LocalDiskAudioInterface::~LocalDiskAudioInterface()
     delete m_player;
 }
 
+QMediaPlayer* LocalDiskAudioInterface::player()
+{
+    if (m_player)
+        return m_player;
+    m_player = new QMediaPlayer;
+    connect(m_player, &QMediaPlayer::stateChanged, this, &LocalDiskAudioInterface::playingStateChanged);
+    connect(m_player, &QMediaPlayer::positionChanged, this, &LocalDiskAudioInterface::playerPositionChanged);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &LocalDiskAudioInterface::mediaStatusChanged);
+    connect(m_player, QOverload<bool>::of(&QMediaObject::metaDataAvailableChanged), this,
+            &LocalDiskAudioInterface::metaDataAvailableChanged);
+    return m_player;
+}
+
 // ---- Getters ---------------------------------------------------------------------------
 
-bool LocalDiskAudioInterface::getIsPlaying() const { return m_player->state() == QMediaPlayer::PlayingState; }
-bool LocalDiskAudioInterface::getIsPaused() const { return m_player->state() == QMediaPlayer::PausedState; }
+bool LocalDiskAudioInterface::getIsPlaying() const { return mediaState() == QMediaPlayer::PlayingState; }
+bool LocalDiskAudioInterface::getIsPaused() const { return mediaState() == QMediaPlayer::PausedState; }
 
 bool LocalDiskAudioInterface::getIsStopped() const
 {
-    return !getIsRecording() && m_player->state() == QMediaPlayer::StoppedState;
+    return !getIsRecording() && mediaState() == QMediaPlayer::StoppedState;
 }
 
 void LocalDiskAudioInterface::setCurrentDevice(OrvDevice* device)
@@ -85,7 +92,7 @@ bool LocalDiskAudioInterface::getIsRecordingEnabled() const
 
 quint64 LocalDiskAudioInterface::getPosition() const
 {
-    return quint64(qMax<qint64>(0, m_player->position()) / 1000);
+    return quint64(qMax<qint64>(0, positionMs()) / 1000);
 }
 
 QString LocalDiskAudioInterface::getPositionAsString() const
@@ -95,7 +102,7 @@ QString LocalDiskAudioInterface::getPositionAsString() const
 
 quint64 LocalDiskAudioInterface::getMaxPosition() const
 {
-    return quint64(qMax<qint64>(0, m_player->duration()) / 1000);
+    return quint64(qMax<qint64>(0, durationMs()) / 1000);
 }
 
 QString LocalDiskAudioInterface::getTimeRemainingAsString() const
@@ -104,7 +111,7 @@ QString LocalDiskAudioInterface::getTimeRemainingAsString() const
         return QString();
     if (m_songs.at(m_loaded).toMap().value(kInvalid).toBool())
         return QStringLiteral("00:00");
-    const qint64 left = m_player->duration() - m_player->position();
+    const qint64 left = durationMs() - positionMs();
     return TolvanUtils::timeAsString(quint64(qMax<qint64>(0, left) / 1000));
 }
 
@@ -152,7 +159,9 @@ void LocalDiskAudioInterface::setShuffle(bool shuffle)
 
 void LocalDiskAudioInterface::setPosition(int seconds)
 {
-    m_player->setPosition(qint64(seconds) * 1000);
+    // Without a player nothing is loaded, so there is nothing to seek in.
+    if (m_player)
+        m_player->setPosition(qint64(seconds) * 1000);
     emit positionChanged();
 }
 
@@ -230,13 +239,15 @@ void LocalDiskAudioInterface::loadSongAtIndex(int index)
         return;
     if (index < 0 || index >= m_songs.size()) {
         m_loaded = -1;
-        m_player->stop();
-        m_player->setMedia(QMediaContent());
+        if (m_player) {
+            m_player->stop();
+            m_player->setMedia(QMediaContent());
+        }
         emit trackChanged();
         return;
     }
     m_loaded = index;
-    m_player->setMedia(QMediaContent(m_songs.at(index).toMap().value(kPath).toUrl()));
+    player()->setMedia(QMediaContent(m_songs.at(index).toMap().value(kPath).toUrl()));
     emit trackChanged();
 }
 
@@ -301,38 +312,42 @@ void LocalDiskAudioInterface::play()
 {
     if (!loadedInList())
         return;
-    m_player->play();
+    player()->play();
     m_state = RecordingEnums::LOCAL_DISK_MUSIC_STATE_PLAYING;
     emit playingStateChanged();
 }
 
 void LocalDiskAudioInterface::stop()
 {
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
     m_state = RecordingEnums::LOCAL_DISK_MUSIC_STATE_STOPPED;
     emit playingStateChanged();
 }
 
 void LocalDiskAudioInterface::pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
     m_state = RecordingEnums::LOCAL_DISK_MUSIC_STATE_PAUSED;
     emit playingStateChanged();
 }
 
 void LocalDiskAudioInterface::rewind()
 {
-    m_player->setPosition(m_player->position() - 10000);
+    if (m_player)
+        m_player->setPosition(m_player->position() - 10000);
 }
 
 void LocalDiskAudioInterface::fastForward()
 {
-    m_player->setPosition(m_player->position() + 10000);
+    if (m_player)
+        m_player->setPosition(m_player->position() + 10000);
 }
 
 void LocalDiskAudioInterface::restartAndPlay()
 {
-    m_player->setPosition(0);
+    player()->setPosition(0);
     play();
 }
 
@@ -342,7 +357,7 @@ void LocalDiskAudioInterface::previous()
         loadSongAtIndex(-1);
         return;
     }
-    if (m_player->position() <= 5000) {
+    if (positionMs() <= 5000) {
         loadSongAtIndex(m_loaded - 1);
         play();
     } else {
@@ -374,7 +389,7 @@ void LocalDiskAudioInterface::next()
 
 void LocalDiskAudioInterface::playerPositionChanged()
 {
-    const int second = int(qMax<qint64>(0, m_player->position()) / 1000);
+    const int second = int(qMax<qint64>(0, positionMs()) / 1000);
     if (second == m_lastSecond)
         return;
     m_lastSecond = second;
@@ -388,15 +403,15 @@ void LocalDiskAudioInterface::mediaStatusChanged(QMediaPlayer::MediaStatus statu
     QVariantMap entry = m_songs.at(m_loaded).toMap();
     switch (status) {
     case QMediaPlayer::LoadedMedia:
-        entry.insert(kDuration, TolvanUtils::timeAsString(quint64(qMax<qint64>(0, m_player->duration()) / 1000)));
+        entry.insert(kDuration, TolvanUtils::timeAsString(quint64(qMax<qint64>(0, durationMs()) / 1000)));
         entry.insert(kInvalid, false);
         m_songs[m_loaded] = entry;
         qCDebug(lcRecorder, "Validating track:  %d", m_loaded);
         qCDebug(lcRecorder, "name:  %s", qPrintable(entry.value(kName).toString()));
         qCDebug(lcRecorder, "time:  %s", qPrintable(entry.value(kDuration).toString()));
-        qCDebug(lcRecorder, "Media Content %s available!", m_player->isAvailable() ? "is" : "is NOT");
-        qCDebug(lcRecorder, "Metadata %s available!", m_player->isMetaDataAvailable() ? "is" : "is NOT");
-        qCDebug(lcRecorder, "Available metadata keys:  %d", int(m_player->availableMetaData().size()));
+        qCDebug(lcRecorder, "Media Content %s available!", m_player && m_player->isAvailable() ? "is" : "is NOT");
+        qCDebug(lcRecorder, "Metadata %s available!", m_player && m_player->isMetaDataAvailable() ? "is" : "is NOT");
+        qCDebug(lcRecorder, "Available metadata keys:  %d", int(m_player ? m_player->availableMetaData().size() : 0));
         emit songsChanged();
         emit trackChanged();
         break;
@@ -419,7 +434,7 @@ void LocalDiskAudioInterface::mediaStatusChanged(QMediaPlayer::MediaStatus statu
 
 void LocalDiskAudioInterface::metaDataAvailableChanged(bool available)
 {
-    if (!available)
+    if (!available || !m_player)
         return;
     const int rate = m_player->metaData(QStringLiteral("SampleRate")).toInt();
     qCDebug(lcRecorder, "freq:  %d", rate);

@@ -54,6 +54,8 @@ public:
     static QString temporaryRecordingName() { return QStringLiteral("tessara_temporary_recording"); }
 
     QList<QVariant> songList() const { return m_songs; }
+    // Null until a song is first loaded: the media framework's set-up costs
+    // a noticeable part of the program's start and is only wanted for audio.
     QMediaPlayer* mediaPlayer() const { return m_player; }
     RecordingEnums::LOCAL_DISK_MUSIC_STATE playerState() const { return m_state; }
     QString folderPath() const { return m_folder.absolutePath(); }
@@ -141,10 +143,15 @@ private:
     // The song file of an entry, only when it lies directly in the folder.
     QString songFile(int index) const;
     void restartAndPlay();
+    // The media player, made on first use.
+    QMediaPlayer* player();
+    qint64 positionMs() const { return m_player ? m_player->position() : 0; }
+    qint64 durationMs() const { return m_player ? m_player->duration() : 0; }
+    QMediaPlayer::State mediaState() const { return m_player ? m_player->state() : QMediaPlayer::StoppedState; }
 
     QDir m_folder;
     QPointer<QObject> m_currentDevice;
-    QMediaPlayer* m_player;
+    QMediaPlayer* m_player = nullptr;
     QList<QVariant> m_songs;
     int m_loaded = -1;
     int m_lastSecond = 0;

@@ -39,6 +39,11 @@ protected:
         if (root()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES)
             QVERIFY(gui.click(QStringLiteral("devicesButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("devices")));
+    }
+    // The generic dialog shown, or gone (it leaves a moment after its answer).
+    bool waitDialog(bool shown)
+    {
+        return GuiDriver::waitShown(gui.find(QStringLiteral("genericDialog"), nullptr, false), shown);
     }
 };

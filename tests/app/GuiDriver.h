@@ -2,15 +2,20 @@
 
 // Drives the real main window like a user: finds items by objectName in the
 // visual tree, clicks them with the mouse, types, and writes screenshots of
-// each state into the build folder for review.
+// each state into the build folder for review. Every step waits for the state
+// the next one needs (an item shown and at rest, a panel open or closed),
+// never for a fixed time; animations are off through the theme.
+
+#include "TestTimeout.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <functional>
@@ -25,12 +30,38 @@ public:
     explicit GuiDriver(QQmlApplicationEngine* engine)
         : m_engine(engine)
     {
+        setDoubleClickInterval();
+    }
+
+    // QtTest steps its event time 500 ms past every click, so separate
+    // clicks never make a double click under this interval, whatever the
+    // platform theme says; QTest::mouseDClick still makes one.
+    static void setDoubleClickInterval(int ms = 250)
+    {
+        if (qGuiApp)
+            QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
     }
 
     QQuickWindow* window() const
     {
         const QList<QObject*> roots = m_engine->rootObjects();
         return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    }
+
+    // What the window builds once its first frame (the splash) is on screen
+    // (shell/WindowContent.qml): the frame, the popovers and alerts, and the
+    // context that holds their ids. Null until it is built.
+    QQuickItem* content() const
+    {
+        QQuickWindow* w = window();
+        QObject* loader = w ? w->findChild<QObject*>(QStringLiteral("content")) : nullptr;
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
+    // Waits for the content and gives it.
+    QQuickItem* waitForContent(int timeoutMs = 10000) const
+    {
+        QQuickItem* item = nullptr;
+        return QTest::qWaitFor([&] { return (item = content()) != nullptr; }, timeoutMs) ? item : nullptr;
     }
 
     // The first item of that name under root (the window's content when
@@ -60,12 +91,75 @@ public:
     }
 
     // Waits until a visible item of that name exists.
-    QQuickItem* waitFor(const QString& name, QQuickItem* root = nullptr, int timeoutMs = 5000) const
+    QQuickItem* waitFor(const QString& name, QQuickItem* root = nullptr) const
     {
         QQuickItem* item = nullptr;
-        if (!QTest::qWaitFor([&] { return (item = find(name, root)) != nullptr; }, timeoutMs))
+        if (!QTest::qWaitFor([&] { return (item = find(name, root)) != nullptr; }, TestTimeout::bound()))
             return nullptr;
         return item;
+    }
+
+    // Waits until the item is visible and in the same place of the scene
+    // before and after a frame: animations advance once per frame, so an
+    // item that a frame did not move is at rest. What a click on it needs.
+    static bool waitAtRest(QQuickItem* item)
+    {
+        if (!item)
+            return false;
+        QQuickWindow* window = item->window();
+        const auto place = [item] { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        if (!window)
+            return QTest::qWaitFor([&] { return item->isVisible(); }, TestTimeout::bound());
+        int frames = 0;
+        QObject counter;
+        QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&frames] { ++frames; }, Qt::QueuedConnection);
+        QRectF last = place();
+        int seen = frames;
+        window->update();
+        return QTest::qWaitFor([&] {
+            if (!item->isVisible() || frames == seen)
+                return false;
+            const QRectF now = place();
+            if (now == last)
+                return true;
+            last = now;
+            seen = frames;
+            window->update();
+            return false;
+        }, TestTimeout::bound());
+    }
+
+    // Waits for the window's next frame, and so for what Qt Quick holds until
+    // a frame: touch moves are compressed and delivered at the next frame.
+    static bool waitFrame(QQuickWindow* window)
+    {
+        int frames = 0;
+        QObject counter;
+        QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&frames] { ++frames; }, Qt::QueuedConnection);
+        window->update();
+        return QTest::qWaitFor([&] { return frames > 0; }, TestTimeout::bound());
+    }
+
+    // The slide-over panel of that kind ("setup", "devices" ...) shown with
+    // its content, or gone.
+    bool waitSlideoverOpen(const QString& kind) const
+    {
+        QQuickItem* panel = waitFor(kind + QStringLiteral("Slideover"));
+        return panel && QTest::qWaitFor([&] { return panel->property("contentItem").value<QObject*>() != nullptr; },
+                                        TestTimeout::bound())
+               && waitAtRest(panel);
+    }
+    bool waitSlideoverClosed(const QString& kind) const
+    {
+        return QTest::qWaitFor([&] { return !find(kind + QStringLiteral("Slideover")); }, TestTimeout::bound());
+    }
+
+    // An alert (or popover) fully shown, or gone.
+    static bool waitShown(QQuickItem* alert, bool shown = true)
+    {
+        return alert && QTest::qWaitFor([&] {
+            return shown ? alert->isVisible() && alert->opacity() == 1.0 : !alert->isVisible();
+        }, TestTimeout::bound()) && (!shown || waitAtRest(alert));
     }
 
     QPoint centreOf(QQuickItem* item) const
@@ -73,17 +167,33 @@ public:
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
+    // An overlay (alert, popover, slide-over) told to hide that is still on
+    // screen while it fades or slides away: it would take a click.
+    QQuickItem* leavingOverlay() const
+    {
+        if (!window())
+            return nullptr;
+        const std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
+            if (!item->isVisible())
+                return nullptr;
+            const QVariant shown = item->property("shown");
+            if (shown.userType() == QMetaType::Bool && !shown.toBool())
+                return item;
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = walk(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return walk(window()->contentItem());
+    }
+
     bool click(QQuickItem* item) const
     {
-        if (!item || !item->isVisible())
+        if (!item || !item->isVisible()
+            || !QTest::qWaitFor([&] { return !leavingOverlay(); }, TestTimeout::bound()) || !waitAtRest(item))
             return false;
-        // Two clicks in quick succession would make a double click.
-        const qint64 since = m_lastClick.isValid() ? m_lastClick.elapsed() : 10000;
-        if (since < 450)
-            QTest::qWait(int(450 - since));
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
-        m_lastClick.start();
-        QTest::qWait(20);
         return true;
     }
     bool click(const QString& name, QQuickItem* root = nullptr) const { return click(waitFor(name, root)); }
@@ -96,14 +206,16 @@ public:
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, inside);
         QTest::mouseMove(window(), outside);
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, outside);
-        QTest::qWait(20);
     }
 
     // Clicks into the field, selects everything, types the text and ends the
     // editing with Return.
     void typeInto(QQuickItem* field, const QString& text) const
     {
-        click(field);
+        // Clicked until it takes the focus: a field that is still growing
+        // into view (a clipped, animated section) lets the first click by.
+        if (!field || !QTest::qWaitFor([&] { return click(field) && field->hasActiveFocus(); }, TestTimeout::bound()))
+            return;
         QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window(), Qt::Key_Backspace);
         for (const QChar ch : text) {
@@ -113,11 +225,7 @@ public:
             QCoreApplication::sendEvent(window(), &release);
         }
         QTest::keyClick(window(), Qt::Key_Return);
-        QTest::qWait(20);
     }
-
-    // Lets springs and fades come to rest.
-    static void settle(int ms = 900) { QTest::qWait(ms); }
 
     QString screenshot(const QString& name) const
     {
@@ -130,5 +238,4 @@ public:
 
 private:
     QQmlApplicationEngine* m_engine;
-    mutable QElapsedTimer m_lastClick;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TestTimeout.h"
+
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QList>
@@ -19,16 +20,14 @@ public:
         return socket.waitForConnected(5000);
     }
 
-    // Waits until count whole lines have arrived (or 5 s passed).
+    // Waits until count whole lines have arrived (or the wait bound passed).
     QList<QByteArray> lines(int count)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (buffer.count('\n') < count && timer.elapsed() < 5000) {
+        // The caller checks what arrived.
+        static_cast<void>(QTest::qWaitFor([&] {
             buffer += socket.readAll();
-            if (buffer.count('\n') < count)
-                QTest::qWait(10);
-        }
+            return buffer.count('\n') >= count;
+        }, TestTimeout::bound()));
         QList<QByteArray> result;
         for (int i = 0; i < count && buffer.contains('\n'); ++i) {
             const int end = buffer.indexOf('\n');
@@ -38,12 +37,25 @@ public:
         return result;
     }
 
-    // Everything received so far, after letting events run for a moment.
+    // Everything logged so far that reached this client: a marker logged
+    // now arrives after all of it (the marker line is dropped). A client the
+    // server has closed gets nothing more: what it holds is all.
     QByteArray drain()
     {
-        QTest::qWait(100);
-        buffer += socket.readAll();
-        QByteArray all = buffer;
+        if (socket.state() != QAbstractSocket::ConnectedState) {
+            QByteArray all = buffer + socket.readAll();
+            buffer.clear();
+            return all;
+        }
+        static int serial = 0;
+        const QByteArray marker = "drain marker " + QByteArray::number(++serial) + '\n';
+        qDebug("%s", marker.trimmed().constData());
+        static_cast<void>(QTest::qWaitFor([&] {
+            buffer += socket.readAll();
+            return buffer.contains(marker);
+        }, TestTimeout::bound()));
+        const int at = buffer.indexOf(marker);
+        QByteArray all = at < 0 ? buffer : buffer.left(at);
         buffer.clear();
         return all;
     }

@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QMutexLocker>
 #include <QStringList>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -75,14 +76,19 @@ public:
     class Recording
     {
     public:
+        // Opened while another one records (the harness's own, back once
+        // QtTest's run ends), it keeps forwarding where that one does: the
+        // handler passing messages on to itself would recurse without end.
         Recording()
             : m_savedForward(previousHandler())
+            , m_replaced(qInstallMessageHandler(&StartupHarness::handler))
         {
-            previousHandler() = qInstallMessageHandler(&StartupHarness::handler);
+            if (m_replaced != &StartupHarness::handler)
+                previousHandler() = m_replaced;
         }
         ~Recording()
         {
-            qInstallMessageHandler(previousHandler());
+            qInstallMessageHandler(m_replaced);
             previousHandler() = m_savedForward;
         }
         Recording(const Recording&) = delete;
@@ -90,6 +96,7 @@ public:
 
     private:
         QtMessageHandler m_savedForward;
+        QtMessageHandler m_replaced;
     };
 
     // Before the application exists: home, message recording, the value a
@@ -170,9 +177,17 @@ private:
         StartupHarness harness(argc, argv);                                                           \
         TestClass test(&harness);                                                                     \
         harness.application->start();                                                                \
+        /* QtTest puts in a message handler of its own when the tests start: the gate's, for  */     \
+        /* what the QML console writes, goes in front of it then (and only while they run).   */     \
+        QTimer::singleShot(0, [] {                                                                    \
+            if (QTest::currentTestFunction())                                                         \
+                QmlWarningGate::instance().installMessageHook();                                      \
+        });                                                                                           \
         int result = QTest::qExec(&test, argc, argv);                                                 \
         {                                                                                             \
             StartupHarness::Recording shutdownMessages;                                               \
+            /* Marks the phase in the output; a message here must be passed on once, not loop. */  \
+            qInfo("shutting down after the tests");                                                   \
             harness.application->shutdown();                                                          \
         }                                                                                             \
         const QStringList wrong = StartupHarness::wrongThreadWarnings();                              \

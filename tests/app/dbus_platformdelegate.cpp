@@ -1,4 +1,5 @@
 #include "PlatformDelegateCpp.h"
+#include "TestTimeout.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -7,6 +8,37 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
+
+// Counts every PrepareForSleep on the system bus, whoever sends it. The
+// connection hands a signal to all its receivers at once, so once the
+// witness has one, any other receiver has had its chance at it too.
+class SleepWitness : public QObject
+{
+    Q_OBJECT
+
+public:
+    int seen = 0;
+    bool listen()
+    {
+        return QDBusConnection::systemBus().connect(QString(), "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                                    "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
+    }
+
+    // Sends the signal until the witness has one: its match rule reaches
+    // the bus after listen() returns, so a first signal can pass it by.
+    // Whatever was sent before then has reached the bus's other clients.
+    bool sendUntilSeen(const QDBusConnection& from, const QDBusMessage& signal)
+    {
+        return QTest::qWaitFor([&] {
+            if (seen == 0)
+                from.send(signal);
+            return seen > 0;
+        }, TestTimeout::bound());
+    }
+
+public slots:
+    void prepareForSleep(bool) { ++seen; }
+};
 
 // Drives the delegate through a private message bus standing in for the
 // system bus, with a fake logind on it.
@@ -73,8 +105,10 @@ private slots:
 
         delegate.unregisterFromNotifications();
         QVERIFY(!delegate.isRegistered());
-        QVERIFY(logind.send(prepareForSleep(true)));
-        QTest::qWait(200);
+        SleepWitness witness;
+        QVERIFY(witness.listen());
+        QVERIFY(witness.sendUntilSeen(logind, prepareForSleep(true)));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(sleep.count(), 1);
         QDBusConnection::disconnectFromBus("fake-logind");
     }
@@ -89,8 +123,10 @@ private slots:
         QDBusConnection impostor = QDBusConnection::connectToBus(m_address, "impostor");
         QVERIFY(impostor.isConnected());
 
-        QVERIFY(impostor.send(prepareForSleep(true)));
-        QTest::qWait(300);
+        SleepWitness witness;
+        QVERIFY(witness.listen());
+        QVERIFY(witness.sendUntilSeen(impostor, prepareForSleep(true)));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(sleep.count(), 0);
 
         QTest::ignoreMessage(QtDebugMsg, "* Received sleep notification");

@@ -27,13 +27,13 @@
 #include "Taper.h"
 #include "TaperDistributor.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr int boundMs = 20000;
 
 quint32 floatBits(float f)
 {
@@ -107,8 +107,8 @@ private:
     // since start.
     void expectSentOnce(Parameter* p, int start)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(framesCarrying(p, start) >= 1, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(framesCarrying(p, start) >= 1, TestTimeout::bound());
         QCOMPARE(framesCarrying(p, start), 1);
     }
     // A value from the mixer: the parameter takes it; a later edit of
@@ -117,13 +117,13 @@ private:
     // order).
     void reportFromMixer(Parameter* p, quint32 raw, Parameter* marker)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
         const int start = simulator->frameCount();
         simulator->consoleSetParameter(p->getTarget(), p->getPid(), raw);
-        QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), raw, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), raw, TestTimeout::bound());
         const bool was = marker->getValue().toBool();
         marker->setValueFromQml(!was);
-        QTRY_VERIFY_WITH_TIMEOUT(framesCarrying(marker, start) >= 1, boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(framesCarrying(marker, start) >= 1, TestTimeout::bound());
         QCOMPARE(framesCarrying(p, start), 0);
         marker->setValueFromQml(was);
     }
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
 
         SimulatedMixer::Config config;
         config.model = 12;
@@ -164,8 +164,8 @@ private slots:
         mixers->addConnectedMixerFromDetected(device);
         mixer = qobject_cast<OrvDevice*>(device);
         QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
         QCOMPARE(int(mixer->model()), 12);
         // A quiet stage: every meter well below the top.
         for (int m = 0; m < simulator->meterCount(); ++m)
@@ -281,17 +281,17 @@ private slots:
         const int start = simulator->frameCount();
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("rtaButton"))));
         QVERIFY(mixer->rtaManager()->getRtaEnabledForCurrentSource());
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 1u, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 1u, TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(int(simulator->parameter(source->getTarget(), source->getPid())),
-                                  input(0)->routingSourceForRta(), boundMs);
+                                  input(0)->routingSourceForRta(), TestTimeout::bound());
         QCOMPARE(framesCarrying(enable, start), 1);
         const auto level = [](int b) { return float(-42 + 30 * std::sin(b / 4.0)); };
         for (int b = 0; b < 31; ++b)
             simulator->setMeterLevel(mixer->parameterModel()->rtaMeterBand(b)->getPid(), level(b));
-        QTRY_COMPARE_WITH_TIMEOUT(mixer->parameterModel()->rtaMeterBand(30)->getValue().toFloat(), level(30), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->parameterModel()->rtaMeterBand(30)->getValue().toFloat(), level(30), TestTimeout::bound());
         gui.screenshot(QStringLiteral("channelview-06-analyser"));
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("rtaButton"))));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 0u, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 0u, TestTimeout::bound());
     }
 
     // An aux's graphic EQ (opened as a strip's thumbnail does): a draw
@@ -345,7 +345,7 @@ private slots:
     void cleanupTestCase()
     {
         MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        QVERIFY(simulator->waitForNoClient(boundMs));
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
     }
 };
 

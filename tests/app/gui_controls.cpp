@@ -1,9 +1,11 @@
-// The parameter-bound controls, the EQ editor, the patch page and the
-// picture menu driven by mouse and keyboard in the real window, on a
-// model-12 mixer object connected to the simulated mixer: every gesture
+// The parameter-bound controls, the EQ editor with its analyser, the patch
+// page and the picture menu driven by mouse and keyboard in the real window,
+// on a model-12 mixer object connected to the simulated mixer: every gesture
 // leaves the parameter at the value the taper gives, an edit reaches the
 // mixer once, and a value from the mixer moves the control without being
-// sent back. Screenshots of each state go under the build folder.
+// sent back. Also the mixer's name as the rename alert leaves it, and the
+// notice of a request the connection refused. Screenshots of each state go
+// under the build folder.
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -18,12 +20,15 @@
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
+#include "OrvDevicePresenter.h"
 #include "Parameter.h"
+#include "RtaManager.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "Taper.h"
 #include "TaperDistributor.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <QCryptographicHash>
 #include <QQmlComponent>
@@ -36,7 +41,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 
 quint32 floatBits(float f)
 {
@@ -51,6 +55,28 @@ bool near(double a, double b, double tolerance = 1e-4)
 }
 
 } // namespace
+
+// An item over the window's views and under the notice, counting the
+// presses that reach it.
+class PressCounter : public QQuickItem
+{
+public:
+    explicit PressCounter(QQuickItem* parent)
+        : QQuickItem(parent)
+    {
+        setSize(parent->size());
+        setZ(800);
+        setAcceptedMouseButtons(Qt::LeftButton);
+    }
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
 
 class TestControls : public QObject
 {
@@ -78,17 +104,23 @@ private:
     {
         QQmlEngine* engine = m_harness->application->engine();
         QQmlComponent component(engine, QUrl::fromLocalFile(QStringLiteral(TESSARA_TEST_QML_DIR "/") + file));
-        QObject* object = component.create(qmlContext(window()));
+        // In the context of the window's content, where the views live and
+        // find the popovers and the dialog by id.
+        QQuickItem* content = gui.waitForContent();
+        if (!content)
+            return nullptr;
+        QObject* object = component.create(qmlContext(content));
         if (!object) {
             qWarning() << component.errors();
             return nullptr;
         }
         auto* item = qobject_cast<QQuickItem*>(object);
-        item->setParentItem(window()->contentItem());
-        item->setSize(window()->contentItem()->size());
+        item->setParentItem(content);
+        item->setSize(content->size());
         item->setZ(50);  // above the frame, below the popovers and the dialog
         QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-        GuiDriver::settle(300);
+        if (!GuiDriver::waitAtRest(item))
+            return nullptr;
         return item;
     }
     void unload()
@@ -108,12 +140,8 @@ private:
     void press(const QPoint& p) { QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p); }
     void move(const QPoint& p) { QTest::mouseMove(window(), p); }
     void release(const QPoint& p) { QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p); }
-    void doubleClick(const QPoint& p)
-    {
-        QTest::qWait(500);
-        QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, p);
-        QTest::qWait(50);
-    }
+    // QtTest's event times keep it clear of the clicks before.
+    void doubleClick(const QPoint& p) { QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, p); }
     void wheel(const QPoint& p, int delta)
     {
         QWheelEvent event(QPointF(p), window()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -139,11 +167,11 @@ private:
     void reportFromMixer(Parameter* p, quint32 raw)
     {
         // Earlier edits first reach the mixer.
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
         QTest::qWait(200);
         const int start = simulator->frameCount();
         simulator->consoleSetParameter(p->getTarget(), p->getPid(), raw);
-        QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), raw, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), raw, TestTimeout::bound());
         QTest::qWait(600);
         QCOMPARE(setFrames(start), 0);
     }
@@ -152,7 +180,7 @@ private:
     // modified, which is a message of its own.)
     void expectSentOnce(Parameter* p, int start)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
         QTest::qWait(400);
         const QList<SimFrame> sets = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start);
         int carrying = 0;
@@ -168,7 +196,7 @@ private slots:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
 
         SimulatedMixer::Config config;
         config.model = 12;
@@ -188,8 +216,8 @@ private slots:
         mixers->addConnectedMixerFromDetected(device);
         mixer = qobject_cast<OrvDevice*>(device);
         QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
         QCOMPARE(int(mixer->model()), 12);
 
         page = load(QStringLiteral("ControlsPage.qml"));
@@ -234,7 +262,7 @@ private slots:
         drag(grab, target);
         const double expected = taper->valueFromPercent(float(1 - (local(fader, target).y() - offset) / travel));
         QVERIFY2(near(level->getValue().toDouble(), expected), qPrintable(level->getValue().toString()));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), level->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), level->getBytes(), TestTimeout::bound());
         QVERIFY(setFrames(start) >= 1);
 
         // Past the upper end: the taper's maximum.
@@ -292,7 +320,7 @@ private slots:
         const double f = (local(slider, to).y() - kh / 2) / (slider->height() - kh);
         const double max = p->getMax().toDouble(), min = p->getMin().toDouble();
         QVERIFY2(near(p->getValue().toDouble(), qBound(min, max - (max - min) * f, max)), qPrintable(p->getValue().toString()));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
         QVERIFY(setFrames(start) >= 1);
         // Past the end: the parameter keeps its maximum.
         drag(at(slider, slider->width() / 2, slider->property("knobTop").toDouble() + kh / 2), at(slider, slider->width() / 2, -100));
@@ -392,11 +420,11 @@ private slots:
             enable->setValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         frequency->setValue(1000.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         gain->setValue(0.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        GuiDriver::settle(200);
 
         QQuickItem* handle = gui.waitFor(QStringLiteral("eqHandle2"), editor);
+        QVERIFY(handle);
         const QPointF centre(curve->frequency2point(1000.f), curve->gain2point(0.f));
-        QVERIFY(near(handle->x() + handle->width() / 2, centre.x(), 1e-3));
+        QTRY_VERIFY(near(handle->x() + handle->width() / 2, centre.x(), 1e-3));
         const QPoint pressAt = at(curve, centre.x() + 3, centre.y() - 2);
         const QPointF offset = local(curve, pressAt) - centre;
         const QPoint to = at(curve, centre.x() + 120, centre.y() - 50);
@@ -405,7 +433,6 @@ private slots:
         QCOMPARE(editor->property("selectedIndex").toInt(), 2);
         for (int i = 1; i <= 5; ++i)
             move(pressAt + (to - pressAt) * i / 5);
-        GuiDriver::settle(100);
         gui.screenshot(QStringLiteral("controls-03-eq-dragging"));
         release(to);
         QCOMPARE(editor->property("selectedIndex").toInt(), -1);
@@ -413,7 +440,7 @@ private slots:
         QVERIFY2(near(frequency->getValue().toFloat(), curve->point2frequency(float(end.x())), 1e-3),
                  qPrintable(frequency->getValue().toString()));
         QVERIFY2(near(gain->getValue().toFloat(), curve->point2gain(float(end.y())), 1e-3), qPrintable(gain->getValue().toString()));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(gain->getTarget(), gain->getPid()), gain->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(gain->getTarget(), gain->getPid()), gain->getBytes(), TestTimeout::bound());
         QVERIFY(setFrames(start) >= 1);
 
         // The wheel narrows or widens a peaking band.
@@ -436,31 +463,78 @@ private slots:
         QQuickItem* handle3 = gui.waitFor(QStringLiteral("eqHandle3"), editor);
         const QPoint c3 = at(handle3, handle3->width() / 2, handle3->height() / 2);
         static QTouchDevice* touch = QTest::createTouchDevice();
-        QTest::qWait(600);  // clear of the double click before
+        // Touch events carry the real time, not QtTest's: with no double-click
+        // interval, the gestures' first touches never make a double tap. Qt
+        // Quick delivers touches at the next frame, so each step waits for it.
+        GuiDriver::setDoubleClickInterval(0);
         QTest::touchEvent(window(), touch).press(0, c3 - QPoint(30, 0), window()).press(1, c3 + QPoint(30, 0), window());
+        QVERIFY(GuiDriver::waitFrame(window()));
         for (int i = 1; i <= 6; ++i) {
-            QTest::qWait(20);
             QTest::touchEvent(window(), touch).move(0, c3 - QPoint(30 + 12 * i, 0), window()).move(1, c3 + QPoint(30 + 12 * i, 0), window());
+            QVERIFY(GuiDriver::waitFrame(window()));
         }
         QTest::touchEvent(window(), touch).release(0, c3 - QPoint(102, 0), window()).release(1, c3 + QPoint(102, 0), window());
+        QVERIFY(GuiDriver::waitFrame(window()));
         const double steps = std::log(double(q3Start) / q3->getValue().toDouble()) / std::log(1.1);
         QVERIFY2(steps >= 1 && std::fabs(steps - std::round(steps)) < 1e-3,
                  qPrintable(QStringLiteral("%1 -> %2").arg(q3Start).arg(q3->getValue().toFloat())));
         QCOMPARE(channel->eqQParameters().at(1)->getValue().toFloat(), q->getValue().toFloat());  // only the nearest band
         const float q3Narrow = q3->getValue().toFloat();
-        QTest::qWait(300);
         QTest::touchEvent(window(), touch).press(0, c3 - QPoint(100, 0), window()).press(1, c3 + QPoint(100, 0), window());
+        QVERIFY(GuiDriver::waitFrame(window()));
         for (int i = 1; i <= 4; ++i) {
-            QTest::qWait(20);
             QTest::touchEvent(window(), touch).move(0, c3 - QPoint(100 - 15 * i, 0), window()).move(1, c3 + QPoint(100 - 15 * i, 0), window());
+            QVERIFY(GuiDriver::waitFrame(window()));
         }
         QTest::touchEvent(window(), touch).release(0, c3 - QPoint(40, 0), window()).release(1, c3 + QPoint(40, 0), window());
+        QVERIFY(GuiDriver::waitFrame(window()));
         QVERIFY(q3->getValue().toFloat() > q3Narrow);
-        QTest::qWait(300);
+        GuiDriver::setDoubleClickInterval();
 
         // A gain from the mixer moves the handle; nothing goes back.
         reportFromMixer(gain, floatBits(6.0f));
         QVERIFY(near(handle->y() + handle->height() / 2, curve->gain2point(6.f), 1e-3));
+    }
+
+    // The editor shows the analyser while the mixer's analyser is on for the
+    // channel on view: the bars, or in spectrum mode the spectrogram fed by
+    // the mixer's analyser; when the mixer switches it off, they go.
+    void eqEditorFollowsTheAnalyser()
+    {
+        QQuickItem* editor = gui.waitFor(QStringLiteral("eqEditor"));
+        QVERIFY(editor);
+        RtaManager* rta = mixer->rtaManager();
+        Parameter* enable = mixer->parameterModel()->rtaEnable();
+        QVERIFY(rta && enable);
+        Channel* channel = mixer->channelModel()->input(0);
+        mixer->presenter()->setSelectedChannel(channel);
+        QVERIFY(!editor->property("analyserOn").toBool());
+        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+
+        rta->setRtaEnabled(true, channel);
+        QTRY_VERIFY(editor->property("analyserOn").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 1u, TestTimeout::bound());
+        QVERIFY(gui.find(QStringLiteral("analyserBar0"), editor));
+        QVERIFY(gui.find(QStringLiteral("analyserBar30"), editor));
+
+        editor->setProperty("spectrumMode", true);
+        QQuickItem* spectrogram = gui.waitFor(QStringLiteral("eqSpectrogram"), editor);
+        QVERIFY(spectrogram);
+        QCOMPARE(spectrogram->property("rtaManager").value<QObject*>(), static_cast<QObject*>(rta));
+        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+        QCOMPARE(rta->spectroCount(), 1);
+        QVERIFY(rta->isTimerRunning());
+        QTRY_VERIFY(!rta->getHuesAndLightnesses().isEmpty());
+        gui.screenshot(QStringLiteral("controls-06-eq-spectrogram"));
+
+        // The console switches the analyser off.
+        simulator->consoleSetParameter(enable->getTarget(), enable->getPid(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->property("analyserOn").toBool(), TestTimeout::bound());
+        QTRY_VERIFY(!gui.find(QStringLiteral("eqSpectrogram"), editor));
+        QCOMPARE(rta->spectroCount(), 0);
+        QVERIFY(!rta->isTimerRunning());
+        editor->setProperty("spectrumMode", false);
+        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
     }
 
     void talkbackModes()
@@ -490,9 +564,12 @@ private slots:
         QCOMPARE(p->getValue().toBool(), true);
         QVERIFY(gui.click(talk));
         QCOMPARE(p->getValue().toBool(), false);
-        QTest::qWait(500);
+        // A hold: pressed until the button's hold timer has run out.
+        QObject* hold = talk->findChild<QObject*>(QStringLiteral("talkbackHoldTimer"));
+        QVERIFY(hold);
         press(c);
-        QTest::qWait(600);
+        QVERIFY(hold->property("running").toBool());
+        QTRY_VERIFY(!hold->property("running").toBool());
         QCOMPARE(p->getValue().toBool(), true);
         release(c);
         QCOMPARE(p->getValue().toBool(), false);
@@ -507,7 +584,7 @@ private slots:
         const QString text = QString(70, QLatin1Char('x'));
         gui.typeInto(field, text);
         QCOMPARE(name->getValue().toString(), QString(63, QLatin1Char('x')));
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(63, QLatin1Char('x')), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(63, QLatin1Char('x')), TestTimeout::bound());
         gui.typeInto(field, QStringLiteral("Kick"));
         QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
         gui.screenshot(QStringLiteral("controls-05-strip-edited"));
@@ -539,13 +616,10 @@ private slots:
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at(area, 25, 3 * 50 + 25));
         QCOMPARE(routing->getValue().toInt(), sources.at(3).toInt());
         expectSentOnce(routing, start);
-        GuiDriver::settle(300);
         gui.screenshot(QStringLiteral("patch-01-input-a"));
-        QTest::qWait(500);
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at(area, 25, 3 * 50 + 25));
         QCOMPARE(routing->getValue().toInt(), 0);
         // Dragging away from the pressed cell changes nothing.
-        QTest::qWait(500);
         drag(at(area, 25, 1 * 50 + 25), at(area, 25 + 50, 1 * 50 + 25), 3);
         QCOMPARE(routing->getValue().toInt(), 0);
 
@@ -556,23 +630,21 @@ private slots:
         gui.screenshot(QStringLiteral("patch-02-gear-menu"));
         QVERIFY(gui.click(QStringLiteral("patchResetCell")));
         QQuickItem* yes = gui.waitFor(QStringLiteral("genericDialogButton0"));
-        QVERIFY(yes);
-        GuiDriver::settle(500);
+        QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("genericDialog"), nullptr, false)));
         QCOMPARE(gui.waitFor(QStringLiteral("genericDialogTitle"))->property("text").toString(), QStringLiteral("Reset Patching"));
         QVERIFY(gui.click(yes));
         QCOMPARE(routing->getValue(), routing->getDefaultValue());
-        GuiDriver::settle(500);
 
         // On the USB page the input-only entries are gone. The closing
         // dialog would take the page button's click.
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("genericDialogButton0")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("genericDialogButton0")), TestTimeout::bound());
         QVERIFY(gui.click(QStringLiteral("groupButton_USB")));
-        QTRY_COMPARE_WITH_TIMEOUT(gui.waitFor(QStringLiteral("patchPanel"))->property("patchingType").toInt(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(gui.waitFor(QStringLiteral("patchPanel"))->property("patchingType").toInt(), 3, TestTimeout::bound());
         QVERIFY(gui.click(QStringLiteral("patchGear")));
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("patchAllACell")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("patchAllACell")), TestTimeout::bound());
         QVERIFY(gui.waitFor(QStringLiteral("patchClearCell")));
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window()->height() - 5));  // outside: closes
-        GuiDriver::settle(300);
+        QTRY_VERIFY(!gui.find(QStringLiteral("patchClearCell")));
 
         // The oscillator page: the frequency follows only the variable tone.
         QVERIFY(gui.click(QStringLiteral("groupButton_Oscillator")));
@@ -626,7 +698,6 @@ private slots:
         image->setValue(3, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         menu->setProperty("typeOverride", QStringLiteral("CHANNEL"));
         menu->setProperty("channel", QVariant::fromValue<QObject*>(channel));
-        GuiDriver::settle(200);
         QVERIFY(gui.waitFor(QStringLiteral("imageShowImagesCell")));
         gui.screenshot(QStringLiteral("picture-01-menu"));
         QVERIFY(gui.click(QStringLiteral("imageClearCell")));
@@ -641,7 +712,7 @@ private slots:
         QVERIFY(status);
         QCOMPARE(status->property("text").toString(), QStringLiteral("No camera"));
         QVERIFY(!gui.find(QStringLiteral("cameraProceed")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(status));
         gui.screenshot(QStringLiteral("picture-02-no-camera"));
         QVERIFY(gui.click(QStringLiteral("cameraCancel")));
         QTRY_VERIFY(!capturer->property("showCameraInterface").toBool());
@@ -649,11 +720,85 @@ private slots:
         unload();
     }
 
+    // The window and the mixer agree on the name: a blank one is refused in
+    // the alert before anything changes; a long one is cut at a character to
+    // the 63 bytes the mixer keeps, in the window as on the mixer.
+    void renameKeepsWhatTheMixerHolds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("blank refused") << "   " << "";
+        // 62 letters, then a two-byte character that would end at byte 64.
+        QTest::newRow("long, cut at a character") << QString(62, QLatin1Char('L')) + QString::fromUtf8("\u00fcber")
+                                                   << QString(62, QLatin1Char('L'));
+    }
+    void renameKeepsWhatTheMixerHolds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        unload();
+        QVERIFY(mixer->isOnline());
+        const QString before = mixer->name();
+        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false);
+        QVERIFY(alert);
+        alert->setProperty("shown", true);
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        gui.typeInto(field, typed);
+        QSignalSpy sent(mixer, &OrvDevice::trigger_name_change);
+        QVERIFY(gui.click(QStringLiteral("renameOK")));
+        if (kept.isEmpty()) {
+            QVERIFY(gui.waitFor(QStringLiteral("renameRefused")));
+            QVERIFY(alert->property("shown").toBool());
+            QCOMPARE(sent.count(), 0);
+            QCOMPARE(mixer->name(), before);
+            gui.screenshot(QStringLiteral("controls-07-rename-blank"));
+            // Typing again takes the refusal away.
+            gui.typeInto(field, QStringLiteral("X"));
+            QVERIFY(!gui.find(QStringLiteral("renameRefused")));
+            QVERIFY(gui.click(QStringLiteral("renameCancel")));
+            QTRY_VERIFY(!alert->isVisible());
+            QCOMPARE(mixer->name(), before);
+            QCOMPARE(simulator->userName(), before);
+            return;
+        }
+        QTRY_VERIFY(!alert->isVisible());
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(mixer->name(), kept);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->userName(), kept, TestTimeout::bound());
+    }
+
+    // A request the connection refuses is told in the window, over it but
+    // not in its way, and goes by itself.
+    void refusedRequestIsShownAsANotice()
+    {
+        unload();
+        QVERIFY(mixer->isOnline());
+        QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
+        QVERIFY(notice);
+        QVERIFY(!notice->isVisible());
+        // A snapshot the mixer cannot have.
+        emit mixer->trigger_load_snapshot(QNotification { { QStringLiteral("snapid"), 100 } });
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());
+        QQuickItem* text = gui.find(QStringLiteral("noticeText"));
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Snapshot 100 is out of range."));
+        gui.screenshot(QStringLiteral("controls-08-refused-notice"));
+        // A press on the notice reaches what lies beneath it.
+        QQuickItem* panel = gui.find(QStringLiteral("noticePanel"));
+        QVERIFY(panel);
+        PressCounter below(gui.window()->contentItem());
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, gui.centreOf(panel));
+        QCOMPARE(below.presses, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), TestTimeout::bound());
+    }
+
     void cleanupTestCase()
     {
         unload();
         MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        GuiDriver::settle(500);
+        // Shut down once the released connection is closed.
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
     }
 };
 

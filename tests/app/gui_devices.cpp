@@ -16,13 +16,13 @@
 #include "RootPresenter.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
+#include "TestTimeout.h"
 
 #include <QSettings>
 #include <QSignalSpy>
 
 namespace {
 
-constexpr int boundMs = 20000;
 constexpr quint16 fixedPort = 50001;
 
 } // namespace
@@ -55,7 +55,7 @@ private:
     StartupHarness* m_harness;
     std::unique_ptr<SimulatedMixer> simulator;
 
-    bool browsing() { return DevicesDriver::browsing(boundMs); }
+    bool browsing() { return DevicesDriver::browsing(TestTimeout::bound()); }
     QStringList fixedDevices()
     {
         GlobalSettings::singleton()->qsettings()->sync();
@@ -88,26 +88,24 @@ private slots:
         QVERIFY(current());
         config.showCrc = current()->currentShowSummary().crc;
         // Another run may hold the port for a moment.
-        for (int attempt = 0; attempt < 30 && !simulator; ++attempt) {
+        QVERIFY2(QTest::qWaitFor([&] {
             auto candidate = std::make_unique<SimulatedMixer>(config);
             if (candidate->start())
                 simulator = std::move(candidate);
-            else
-                QTest::qWait(1000);
-        }
-        QVERIFY2(simulator, "port 50001 on 127.0.0.1 stays taken");
+            return simulator != nullptr;
+        }, TestTimeout::bound()), "port 50001 on 127.0.0.1 stays taken");
     }
 
     void devicesSlideoverStartsAndStopsBrowsing()
     {
         QVERIFY(!browsing());
         openDevices();
-        QTRY_VERIFY_WITH_TIMEOUT(browsing(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), TestTimeout::bound());
         QVERIFY(gui.click(QStringLiteral("devicesButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), TestTimeout::bound());
         openDevices();
-        QTRY_VERIFY_WITH_TIMEOUT(browsing(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), TestTimeout::bound());
     }
 
     void offlineMixersListedWithTheCurrentMarked_data()
@@ -135,7 +133,6 @@ private slots:
     {
         openDevices();
         QVERIFY(gui.click(QStringLiteral("addByIpCell")));
-        GuiDriver::settle(300);
         QQuickItem* field = gui.waitFor(QStringLiteral("addByIpField"));
         QVERIFY(field);
         QCOMPARE(field->property("text").toString(), QString());
@@ -148,8 +145,8 @@ private slots:
         QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Hollins"), models)));
         gui.screenshot(QStringLiteral("21-add-by-ip"));
         QVERIFY(gui.click(QStringLiteral("addByIpOK")));
-        GuiDriver::settle(300);
-        QCOMPARE(fixedDevices(), QStringList { QStringLiteral("12/127.0.0.1") });
+        QTRY_COMPARE(fixedDevices(), QStringList { QStringLiteral("12/127.0.0.1") });
+        QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("addByIPPopover"), nullptr, false), false));
         QQuickItem* cell = gui.waitFor(QStringLiteral("fixedCell_127.0.0.1"));
         QVERIFY(cell);
         QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("<127.0.0.1>"));
@@ -157,11 +154,10 @@ private slots:
         QVERIFY(!cell->property("selected").toBool());
         // The panel starts empty each time.
         QVERIFY(gui.click(QStringLiteral("addByIpCell")));
-        GuiDriver::settle(300);
         QCOMPARE(gui.waitFor(QStringLiteral("addByIpField"))->property("text").toString(), QString());
         QVERIFY(gui.click(QStringLiteral("addByIpCancel")));
         QVERIFY(gui.click(QStringLiteral("addByIpCancel")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("addByIPPopover"), nullptr, false), false));
         QCOMPARE(fixedDevices().size(), 1);
     }
 
@@ -181,13 +177,13 @@ private slots:
         QCOMPARE(mixer->record()->address, QHostAddress(QHostAddress::LocalHost));
         QCOMPARE(mixer->record()->port, fixedPort);
         QVERIFY(mixer->wasAddedByIP());
-        QVERIFY(SimulatedMixer::waitUntil([mixer] { return mixer->isOnline() && !mixer->isSyncing(); }, boundMs));
-        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), boundMs);
+        QVERIFY(SimulatedMixer::waitUntil([mixer] { return mixer->isOnline() && !mixer->isSyncing(); }, TestTimeout::bound()));
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), TestTimeout::bound());
         // Meters flow from the mixer into the mixer object.
         MeterParameter* meter = mixer->parameterModel()->meterParameterList().value(7);
         QVERIFY(meter);
         simulator->setMeterLevel(7, -12.5f);
-        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(meter->getValue().toFloat(), -12.5f), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(meter->getValue().toFloat(), -12.5f), TestTimeout::bound());
         QTRY_COMPARE(recorder.dot->property("shownState").toInt(), 2);
         // Never red on the way to green.
         QVERIFY(!recorder.states.contains(0));
@@ -217,7 +213,6 @@ private slots:
     {
         openDevices();
         QVERIFY(gui.click(QStringLiteral("renameButton")));
-        GuiDriver::settle(300);
 
         QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
         QVERIFY(field);
@@ -231,14 +226,13 @@ private slots:
         QVERIFY(alert->property("shown").toBool());
         QVERIFY(gui.click(QStringLiteral("renameCancel")));
         QVERIFY(!alert->property("shown").toBool());
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitShown(alert, false));
     }
 
     void renameSendsTheNameAndTheCellShowsIt()
     {
         openDevices();
         QVERIFY(gui.click(QStringLiteral("renameButton")));
-        GuiDriver::settle(300);
         QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
@@ -254,7 +248,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("renameOK")));
         QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.first().first().value<QNotification>().value(QStringLiteral("name")).toString(), QStringLiteral("FOH Left"));
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), TestTimeout::bound());
         QTRY_COMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
     }
 
@@ -265,26 +259,26 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("offlineCell_Hollins")));
         QVERIFY(current()->isDummy());
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
         openDevices();
         QQuickItem* remove = gui.waitFor(QStringLiteral("removeFixed_127.0.0.1"));
         QVERIFY(remove);
 
         // "No" keeps the entry.
         QVERIFY(gui.click(remove));
-        GuiDriver::settle(700);
+        QVERIFY(waitDialog(true));
         QCOMPARE(textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Delete Fixed Device"));
         gui.screenshot(QStringLiteral("24-delete-fixed-device"));
         QVERIFY(gui.click(QStringLiteral("genericDialogButton1")));
-        GuiDriver::settle(700);
+        QVERIFY(waitDialog(false));
         QCOMPARE(fixedDevices().size(), 1);
         QVERIFY(gui.find(QStringLiteral("fixedCell_127.0.0.1")));
 
         // "Yes" removes it and its cell.
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("removeFixed_127.0.0.1"))));
-        GuiDriver::settle(700);
+        QVERIFY(waitDialog(true));
         QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
-        GuiDriver::settle(700);
+        QVERIFY(waitDialog(false));
         QCOMPARE(fixedDevices(), QStringList());
         QTRY_VERIFY(!gui.find(QStringLiteral("fixedCell_127.0.0.1")));
         gui.screenshot(QStringLiteral("25-devices-after-remove"));
@@ -293,7 +287,7 @@ private slots:
     void cleanupTestCase()
     {
         root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
     }
 };
 

@@ -22,6 +22,7 @@
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <QElapsedTimer>
 #include <QJSEngine>
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 
 quint32 floatBits(float f)
 {
@@ -111,7 +111,7 @@ private:
     // The mixer holds what the program holds for the word.
     void expectAtMixer(Parameter* p)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
     }
     // A click without the driver's pause against double clicks, for quick
     // successions on different items.
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
 
         SimulatedMixer::Config config;
         config.model = 12;
@@ -182,8 +182,8 @@ private slots:
         mixers->addConnectedMixerFromDetected(device);
         mixer = qobject_cast<OrvDevice*>(device);
         QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
         QTRY_COMPARE(mixers->getCurrentDevice(), device);
         QCOMPARE(int(mixer->model()), 12);
         QVERIFY(fxModel()->numberOfFxReturns() >= 2);
@@ -207,7 +207,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("fxTypeCell_13"), list));
         QCOMPARE(typeId(0)->getValue().toInt(), 13);
         // The push, 200 ms later, then at the mixer.
-        QTRY_COMPARE_WITH_TIMEOUT(generic(0, 2)->getBytes(), floatBits(250.0f), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(generic(0, 2)->getBytes(), floatBits(250.0f), TestTimeout::bound());
         for (int n = 1; n <= 5; ++n)
             expectAtMixer(generic(0, n));
         QCOMPARE(simulator->parameter(generic(0, 2)->getTarget(), generic(0, 2)->getPid()), floatBits(250.0f));
@@ -250,7 +250,7 @@ private slots:
             QSKIP("the two picks took 200 ms or more on this machine, so the first one's push was due");
 
         // The mono delay's push; the hall's, had it been kept, came before.
-        QTRY_COMPARE_WITH_TIMEOUT(generic(1, 2)->getBytes(), floatBits(250.0f), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(generic(1, 2)->getBytes(), floatBits(250.0f), TestTimeout::bound());
         expectAtMixer(generic(1, 2));
         sentinelArrived();
         const QList<Write> writes = writesSince(*simulator, start);
@@ -280,6 +280,7 @@ private slots:
         const double travel = body->property("travel").toDouble();
         QVERIFY(travel > 0);
 
+        QVERIFY(GuiDriver::waitAtRest(knob));
         const double before = feedback->getValue().toDouble();
         const int start = simulator->frameCount();
         const QPoint grab = knob->mapToScene(QPointF(knob->width() / 2, knob->height() / 2)).toPoint();
@@ -303,7 +304,7 @@ private slots:
         // From the mixer: the slider moves to the reported value.
         const int reported = simulator->frameCount();
         simulator->consoleSetParameter(generic(0, 4)->getTarget(), generic(0, 4)->getPid(), floatBits(80.0f));
-        QTRY_COMPARE_WITH_TIMEOUT(feedback->getValue().toFloat(), 80.0f, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(feedback->getValue().toFloat(), 80.0f, TestTimeout::bound());
         QTRY_VERIFY(qAbs(knob->x() - travel * 0.8) < 0.5);
         QQuickItem* readout = gui.waitFor(QStringLiteral("sliderReadout"), row);
         QCOMPARE(readout->property("text").toString(), QStringLiteral("80%"));

@@ -96,9 +96,9 @@ class tst_EqCurve : public QObject
         return total;
     }
 
+    // grabWindow() polishes, synchronises and renders the scene as it is now.
     QImage frame(const QString& name)
     {
-        QTest::qWait(50);
         QImage image = window->grabWindow();
         QDir().mkpath(QStringLiteral(TESSARA_SCREENSHOT_DIR));
         image.save(QStringLiteral(TESSARA_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));

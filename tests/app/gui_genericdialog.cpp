@@ -105,6 +105,9 @@ private slots:
         context->setContextProperty("_genericDialogController", GenericDialogController::singleton());
         context->setContextProperty("_progressBarController", ProgressBarController::singleton());
         context->setContextProperty("_colorScheme", &m_colors);
+        // As the program publishes them: sizes as written.
+        context->setContextProperty("_pointX", 1.0);
+        context->setContextProperty("_pointY", 1.0);
         QmlTestSupport::prepareEngine(m_engine.get());
         m_engine->loadData(QmlTestSupport::moduleImports() + kScene, QUrl("qrc:/qml/test_scene.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
@@ -143,8 +146,10 @@ private slots:
         click(item);
         QCOMPARE(presses, QList<int>{button + 1});
         QCOMPARE(m_window->property("answered").toInt(), button + 1);
-        // The view never closes by itself after a press.
-        QTest::qWait(100);
+        // The view never closes by itself after a press: not once what the
+        // press queued has run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(dialog()->isShown());
         QVERIFY(view()->isVisible());
     }

@@ -27,12 +27,12 @@
 #include "Taper.h"
 #include "TaperDistributor.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int boundMs = 20000;
 
 quint32 floatBits(float f)
 {
@@ -89,7 +89,7 @@ private:
     }
     void waitUntilMixerHolds(const Parameter* p)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
     }
 
 private slots:
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY(window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
 
         SimulatedMixer::Config config;
         config.model = 12;
@@ -117,12 +117,12 @@ private slots:
         mixers->addConnectedMixerFromDetected(device);
         mixer = qobject_cast<OrvDevice*>(device);
         QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
         QTRY_COMPARE(MixerManager::singleton()->getCurrentDevice(), static_cast<Device*>(mixer));
         QVERIFY(strip(QStringLiteral("1")));
         QVERIFY(!gui.find(QStringLiteral("offlineBanner")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
         gui.screenshot(QStringLiteral("mixerview-01-connected"));
     }
 
@@ -171,7 +171,7 @@ private slots:
         QTest::qWait(300);
         const int start = simulator->frameCount();
         simulator->consoleSetParameter(level->getTarget(), level->getPid(), floatBits(-40.0f));
-        QTRY_COMPARE_WITH_TIMEOUT(level->getValue().toFloat(), -40.0f, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(level->getValue().toFloat(), -40.0f, TestTimeout::bound());
         const qreal travel = fader->property("travel").toDouble();
         const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(-40.0f)) * travel;
         QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
@@ -180,8 +180,7 @@ private slots:
         QQuickItem* meter = gui.waitFor(QStringLiteral("stripMeter0"), one);
         QVERIFY(meter);
         simulator->setMeterLevel(input(0)->meterParameter()->getPid(), -6.0f);
-        QTRY_VERIFY_WITH_TIMEOUT(meter->property("shownLevel").toDouble() > 0.8, boundMs);
-        GuiDriver::settle(200);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->property("shownLevel").toDouble() > 0.8, TestTimeout::bound());
         gui.screenshot(QStringLiteral("mixerview-03-from-the-mixer"));
         QCOMPARE(sets(start).size(), 0);
         simulator->setMeterLevel(input(0)->meterParameter()->getPid(), -300.0f);
@@ -220,7 +219,7 @@ private slots:
         QVERIFY(gui.click(name));
         QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
         QVERIFY(popover && popover->property("shown").toBool());
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitShown(popover));
         gui.screenshot(QStringLiteral("mixerview-05-channel-menu"));
         QQuickItem* cell = gui.waitFor(QStringLiteral("linkCell"));
         QVERIFY(cell);
@@ -229,7 +228,7 @@ private slots:
         QQuickItem* title = gui.waitFor(QStringLiteral("linkerAlertTitle"));
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Link Ch 3 over Ch 4?"));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(title));
         gui.screenshot(QStringLiteral("mixerview-06-link-alert"));
         Parameter* link = input(2)->linkParameter();
         QVERIFY(link);
@@ -248,7 +247,7 @@ private slots:
         QVERIFY(!gui.find(QStringLiteral("strip_4")));
         // Two meters: the left and the right channel's.
         QTRY_VERIFY(gui.find(QStringLiteral("stripMeter1"), pair));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(pair));
         gui.screenshot(QStringLiteral("mixerview-07-linked"));
     }
 
@@ -264,12 +263,11 @@ private slots:
         const QPoint to = gui.centreOf(target);
         for (int i = 1; i <= 6; ++i)
             QTest::mouseMove(window(), from + (to - from) * i / 6);
-        GuiDriver::settle(100);
         gui.screenshot(QStringLiteral("mixerview-08-mix-selector"));
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, to);
         QCOMPARE(mixer->presenter()->getMasterChannel(), aux);
         QTRY_VERIFY(!gui.find(QStringLiteral("mixSelector")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("mixSectionArea"))));
         gui.screenshot(QStringLiteral("mixerview-09-aux-mix"));
 
         // A tap on the masters column: masters mode, its selector stays
@@ -280,7 +278,7 @@ private slots:
         QVERIFY(gui.waitFor(QStringLiteral("mastersSelector")));
         QVERIFY(gui.click(QStringLiteral("mastersSelectorAux")));
         QTRY_COMPARE(layout->getChannelCount(), mixer->channelModel()->numberOfAuxes());
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("mastersSectionArea"))));
         gui.screenshot(QStringLiteral("mixerview-10-masters"));
         layout->setIsAllMasters(true);
         layout->setIsMastersMode(false);
@@ -290,8 +288,7 @@ private slots:
     void theOverviewShowsEveryStrip()
     {
         QVERIFY(gui.click(QStringLiteral("viewSegment_Overview")));
-        QVERIFY(gui.waitFor(QStringLiteral("overviewView")));
-        GuiDriver::settle(500);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("overviewView"))));
         gui.screenshot(QStringLiteral("mixerview-11-overview"));
         QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
         QVERIFY(gui.waitFor(QStringLiteral("mixerView")));
@@ -300,7 +297,8 @@ private slots:
     void cleanupTestCase()
     {
         MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        GuiDriver::settle(500);
+        // Shut down once the released connection is closed.
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
     }
 };
 

@@ -27,12 +27,12 @@
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <QSettings>
 
 namespace {
 
-constexpr int boundMs = 20000;
 constexpr quint16 fixedPort = 50001;
 constexpr quint32 kTransport = CARILLO_STATUS_TRANSPORT;
 constexpr quint32 kMultitrack = CARILLO_STATUS_MULTITRACK;
@@ -121,12 +121,12 @@ private:
     void reportMultitrack(const MultitrackStatus& status)
     {
         simulator->sendRecorderBlock(kMultitrack, status.bytes());
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->statusBlock(), status.bytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->statusBlock(), status.bytes(), TestTimeout::bound());
     }
     void reportMusic(const MusicStatus& status)
     {
         simulator->sendRecorderBlock(kMusic, status.bytes());
-        QTRY_COMPARE_WITH_TIMEOUT(player->statusBlock(), status.bytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(player->statusBlock(), status.bytes(), TestTimeout::bound());
     }
 
     // The transport commands the mixer received from frame `from` on, up to
@@ -136,7 +136,7 @@ private:
     QStringList commandsSince(int from)
     {
         recorder->refresh();
-        if (simulator->waitForFrame(SimulatedMixer::transportCommand(23), boundMs, from) < 0)
+        if (simulator->waitForFrame(SimulatedMixer::transportCommand(23), TestTimeout::bound(), from) < 0)
             return { QStringLiteral("no refresh arrived") };
         QStringList seen;
         for (const SimFrame& frame : simulator->framesMatching(SimulatedMixer::transportCommand(), from)) {
@@ -158,7 +158,7 @@ private:
     {
         QQuickItem* d = dialog();
         QVERIFY(d);
-        QTRY_COMPARE_WITH_TIMEOUT(d->property("bounce").toReal(), 1.0, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(d->property("bounce").toReal(), 1.0, TestTimeout::bound());
         QQuickItem* button = nullptr;
         for (int i = 0; i < 5 && !button; ++i) {
             QQuickItem* candidate = gui.find(QStringLiteral("genericDialogButton%1").arg(i), d);
@@ -167,12 +167,12 @@ private:
         }
         QVERIFY2(button, qPrintable(label));
         QVERIFY(gui.click(button));
-        QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), TestTimeout::bound());
     }
     void waitForDialog(const QString& title)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), title, boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog()->property("bounce").toReal(), 1.0, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), title, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(dialog()->property("bounce").toReal(), 1.0, TestTimeout::bound());
     }
 
     QQuickItem* driveButton(const QString& label)
@@ -203,20 +203,18 @@ private slots:
         QVERIFY(gui.window());
         QVERIFY(QTest::qWaitForWindowExposed(gui.window()));
         QTRY_VERIFY(gui.window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
 
         SimulatedMixer::Config config;
         config.port = fixedPort;
         config.model = TolvanEnums::CORVANE_MODEL_CALDER;
         config.userName = QStringLiteral("FOH Rack");
-        for (int attempt = 0; attempt < 30 && !simulator; ++attempt) {
+        QVERIFY2(QTest::qWaitFor([&] {
             auto candidate = std::make_unique<SimulatedMixer>(config);
             if (candidate->start())
                 simulator = std::move(candidate);
-            else
-                QTest::qWait(1000);
-        }
-        QVERIFY2(simulator, "port 50001 on 127.0.0.1 stays taken");
+            return simulator != nullptr;
+        }, TestTimeout::bound()), "port 50001 on 127.0.0.1 stays taken");
         simulator->setRecorderBlock(kTransport, transportBlock(7, 0, 2));
         simulator->setRecorderBlock(kMultitrack, multitrackStatus().bytes());
         simulator->setRecorderBlock(kMusic, musicStatus().bytes());
@@ -237,14 +235,14 @@ private slots:
         mixer = current();
         QVERIFY(mixer && !mixer->isDummy());
         QCOMPARE(int(mixer->model()), int(TolvanEnums::CORVANE_MODEL_CALDER));
-        QVERIFY(SimulatedMixer::waitUntil([this] { return mixer->isOnline() && !mixer->isSyncing(); }, boundMs));
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
+        QVERIFY(SimulatedMixer::waitUntil([this] { return mixer->isOnline() && !mixer->isSyncing(); }, TestTimeout::bound()));
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
         recorder = qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface());
         player = qobject_cast<TidewellMusicInterface*>(mixer->musicInterface());
         QVERIFY(recorder && player);
         // Connecting brought both song lists.
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->songListStamp(), 3, boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(player->songListStamp(), 5, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->songListStamp(), 3, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(player->songListStamp(), 5, TestTimeout::bound());
         QVERIFY(gui.click(QStringLiteral("devicesButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
     }
@@ -273,18 +271,18 @@ private slots:
                 }
                 return asked.contains(kTransport) && asked.contains(kMultitrack) && asked.contains(kMusic);
             }(),
-            boundMs);
+            TestTimeout::bound());
 
         QTRY_COMPARE_WITH_TIMEOUT(songRows(recordColumn()),
-                                  (QStringList { "Opening", "Verse_Take_2", "Encore", "Phone demo" }), boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(songRows(musicColumn()), (QStringList { "Walk-in", "Interval", "Surround" }), boundMs);
+                                  (QStringList { "Opening", "Verse_Take_2", "Encore", "Phone demo" }), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(songRows(musicColumn()), (QStringList { "Walk-in", "Interval", "Surround" }), TestTimeout::bound());
         QCOMPARE(textOf(QStringLiteral("trackName"), recordColumn()), QStringLiteral("Opening"));
         QCOMPARE(textOf(QStringLiteral("trackName"), musicColumn()), QStringLiteral("Walk-in"));
         QCOMPARE(textOf(QStringLiteral("groupButton_Ready"), gui.waitFor(QStringLiteral("driveButtons"))), QStringLiteral("Ready"));
         // The music player's 6-channel song cannot be played: its name is red.
         QQuickItem* surround = gui.waitFor(QStringLiteral("songRow_2"), musicColumn());
         QCOMPARE(gui.find(QStringLiteral("songName"), surround)->property("color").value<QColor>(), QColor("#C8102E"));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(surround));
         gui.screenshot(QStringLiteral("recording-01-drive-page"));
     }
 
@@ -343,8 +341,7 @@ private slots:
         // drive's Eject and Format wait.
         QVERIFY(!inColumn(recordColumn(), QStringLiteral("transportPlay"))->isEnabled());
         QVERIFY(!driveButton(QStringLiteral("Eject"))->isEnabled());
-        QVERIFY(gui.find(QStringLiteral("playTriangle")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(gui.find(QStringLiteral("playTriangle"))));
         gui.screenshot(QStringLiteral("recording-02-music-playing"));
         reportMusic(musicStatus(1));
     }
@@ -375,8 +372,7 @@ private slots:
         QVERIFY(!field->isEnabled());
         QVERIFY(inColumn(recordColumn(), QStringLiteral("transportRecord"))->property("selected").toBool());
         QVERIFY(!inColumn(musicColumn(), QStringLiteral("transportPlay"))->isEnabled());
-        QVERIFY(gui.find(QStringLiteral("recordDot")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(gui.find(QStringLiteral("recordDot"))));
         gui.screenshot(QStringLiteral("recording-03-recording"));
 
         // Stop asks; "Cancel" keeps recording, "OK" stops.
@@ -401,7 +397,7 @@ private slots:
         songsRevision = 4;
         reportMultitrack(multitrackStatus(1));
         QTRY_COMPARE_WITH_TIMEOUT(songRows(recordColumn()),
-                                  (QStringList { "Opening", "Verse_Take_2", "Encore", "Phone demo", "Encore 2" }), boundMs);
+                                  (QStringList { "Opening", "Verse_Take_2", "Encore", "Phone demo", "Encore 2" }), TestTimeout::bound());
         QTRY_COMPARE(textOf(QStringLiteral("trackName"), recordColumn()), QStringLiteral("Opening"));
     }
 
@@ -425,19 +421,19 @@ private slots:
         QVERIFY(group);
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("groupButton_A"), group)));
         for (int channel = 0; channel < 32; ++channel)
-            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 1, boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 1, TestTimeout::bound());
         // The current song, "Opening", has 16 tracks.
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("groupButton_B Tracks"), group)));
         for (int channel = 0; channel < 16; ++channel)
-            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 0, boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 0, TestTimeout::bound());
         for (int channel = 16; channel < 32; ++channel)
             QCOMPARE(routeOnMixer(channel), 1);
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("groupButton_B"), group)));
         for (int channel = 0; channel < 32; ++channel)
-            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 0, boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 0, TestTimeout::bound());
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("groupButton_A Tracks"), group)));
         for (int channel = 0; channel < 16; ++channel)
-            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 1, boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 1, TestTimeout::bound());
         for (int channel = 16; channel < 32; ++channel)
             QCOMPARE(routeOnMixer(channel), 0);
     }
@@ -457,11 +453,11 @@ private slots:
         QVERIFY(selector);
         QCOMPARE(selector->property("buttonNames").toStringList(), (QStringList { "Music", "Multitrack" }));
         QTRY_VERIFY(gui.find(QStringLiteral("musicColumn")) && !gui.find(QStringLiteral("recordColumn")));
-        GuiDriver::settle(500);
+        QVERIFY(GuiDriver::waitAtRest(gui.find(QStringLiteral("musicColumn"))));
         gui.screenshot(QStringLiteral("recording-05-portrait-music"));
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("groupButton_Multitrack"), selector)));
         QTRY_VERIFY(!gui.find(QStringLiteral("musicColumn")) && gui.find(QStringLiteral("recordColumn")));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(gui.find(QStringLiteral("recordColumn"))));
         gui.screenshot(QStringLiteral("recording-06-portrait-multitrack"));
         window->resize(landscape);
         QTRY_VERIFY(!gui.find(QStringLiteral("driveModeSelector")));
@@ -488,8 +484,8 @@ private slots:
         simulator->sendRecorderBlock(kTransport, transportBlock(7, 0, 2));
         reportMusic(musicStatus(1));
         reportMultitrack(multitrackStatus(1));
-        QTRY_COMPARE_WITH_TIMEOUT(songRows(recordColumn()).size(), 5, boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(songRows(musicColumn()).size(), 3, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(songRows(recordColumn()).size(), 5, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(songRows(musicColumn()).size(), 3, TestTimeout::bound());
         QTRY_VERIFY(driveButton(button)->isEnabled());
 
         int start = simulator->frameCount();
@@ -514,15 +510,15 @@ private slots:
         QTRY_COMPARE(songRows(musicColumn()), QStringList());
         QVERIFY(!inColumn(recordColumn(), QStringLiteral("transportPlay"))->isEnabled());
         QVERIFY(!driveButton(QStringLiteral("Refresh"))->isEnabled());
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(recordColumn()));
         gui.screenshot(QStringLiteral("recording-08-after-") + button.toLower());
 
         // The mixer's next reports bring the drive back.
         simulator->sendRecorderBlock(kTransport, transportBlock(7, 0, 2));
         reportMultitrack(multitrackStatus(1));
         reportMusic(musicStatus(1));
-        QTRY_COMPARE_WITH_TIMEOUT(songRows(recordColumn()).size(), 5, boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(songRows(musicColumn()).size(), 3, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(songRows(recordColumn()).size(), 5, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(songRows(musicColumn()).size(), 3, TestTimeout::bound());
     }
 
     // The record button closes the page again; the players are told.

@@ -29,6 +29,8 @@
 #include <QQuickWindow>
 #include <QSettings>
 
+#include <atomic>
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -63,6 +65,40 @@ private:
     }
 
 private slots:
+    // Start-up builds the window with its splash only; the frame, views,
+    // popovers and alerts come once the first frame is on screen, so the
+    // first frame draws the splash alone.
+    void firstFrameShowsOnlyTheSplash()
+    {
+        QQuickWindow* w = window();
+        QVERIFY(w);
+        // No event has been handled since start-up: nothing is drawn yet.
+        QObject* content = w->findChild<QObject*>(QStringLiteral("content"));
+        QVERIFY(content);
+        QVERIFY(!w->property("firstFrameShown").toBool());
+        QVERIFY(!content->property("item").value<QObject*>());
+        QVERIFY(!w->findChild<QQuickItem*>(QStringLiteral("frame")));
+        QVERIFY(w->findChild<QQuickItem*>(QStringLiteral("splash")));
+        // Read while the first frame's scene is synchronised, when the GUI
+        // thread waits for the render thread.
+        std::atomic<int> contentAtFirstFrame { -1 };
+        const QMetaObject::Connection sync = connect(
+            w, &QQuickWindow::beforeSynchronizing, w,
+            [&] {
+                if (contentAtFirstFrame < 0)
+                    contentAtFirstFrame = content->property("item").value<QObject*>() ? 1 : 0;
+            },
+            Qt::DirectConnection);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY(contentAtFirstFrame >= 0);
+        disconnect(sync);
+        QCOMPARE(int(contentAtFirstFrame), 0);
+        // Then the window builds the rest.
+        QTRY_VERIFY(w->property("firstFrameShown").toBool());
+        QTRY_VERIFY(content->property("item").value<QObject*>());
+        QTRY_VERIFY(w->findChild<QQuickItem*>(QStringLiteral("frame")));
+    }
+
     void windowOpensTitledTessara()
     {
         QQuickWindow* w = window();

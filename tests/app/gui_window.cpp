@@ -16,6 +16,7 @@
 
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQmlProperty>
 #include <QSettings>
 #include <QSignalSpy>
@@ -64,17 +65,19 @@ private:
     RootPresenter* root() const { return RootPresenter::singleton(); }
     OrvDevice* current() const { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
 
+    // Through its button ("setupButton" opens the "setup" panel).
     void openSlideover(const QString& button, RootPresenter::SLIDEOVER_TYPE kind)
     {
         if (root()->currentSlideover() != kind)
             QVERIFY(gui.click(button));
         QCOMPARE(root()->currentSlideover(), kind);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverOpen(button.chopped(int(qstrlen("Button")))));
     }
     void closeSlideovers()
     {
         root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
-        GuiDriver::settle();
+        for (const char* kind : { "devices", "effects", "shows", "setup" })
+            QVERIFY(gui.waitSlideoverClosed(QString::fromLatin1(kind)));
     }
 
     QQuickItem* alert(const char* name) { return gui.find(QString::fromLatin1(name), nullptr, false); }
@@ -83,7 +86,7 @@ private:
         QQuickItem* item = alert(name);
         QVERIFY(item);
         item->setProperty("shown", shown);
-        GuiDriver::settle(400);
+        QVERIFY(GuiDriver::waitShown(item, shown));
     }
 
     // The Wi-Fi assistant on a fresh offline mixer with Wi-Fi whose record
@@ -103,18 +106,33 @@ private:
         if (!item)
             return nullptr;
         item->setProperty("shown", false);
-        GuiDriver::settle(300);
+        if (!GuiDriver::waitShown(item, false))
+            return nullptr;
         item->setProperty("shown", true);
-        GuiDriver::settle(400);
+        if (!GuiDriver::waitShown(item) || !waitPage(QStringLiteral("type")))
+            return nullptr;
         return device->wifiSettings();
+    }
+    // The assistant's page of that name faded in, at rest.
+    bool waitPage(const QString& page)
+    {
+        QQuickItem* shown = nullptr;
+        return QTest::qWaitFor([&] { return (shown = gui.find(QStringLiteral("brindlePage_") + page)) && shown->opacity() == 1.0; },
+                               TestTimeout::bound())
+               && GuiDriver::waitAtRest(shown);
     }
     void go(const QString& button, const QString& page)
     {
         QVERIFY2(gui.click(button), qPrintable(button));
         // The old page fades out, the panel resizes and the new page fades in.
-        QQuickItem* shown = nullptr;
-        QTRY_VERIFY2_WITH_TIMEOUT((shown = gui.find(QStringLiteral("brindlePage_") + page)) && shown->opacity() == 1.0,
-                                  qPrintable(page), 3000);
+        QVERIFY2(waitPage(page), qPrintable(page));
+    }
+    // A button of a button group, clicked and then selected.
+    void choose(const QString& button, QQuickItem* group)
+    {
+        QQuickItem* choice = gui.find(QStringLiteral("groupButton_") + button, group);
+        QVERIFY2(gui.click(choice), qPrintable(button));
+        QTRY_VERIFY(choice->property("selected").toBool());
     }
     bool enabled(const QString& name) { QQuickItem* item = gui.find(name); return item && item->isEnabled(); }
     QString text(const QString& name)
@@ -123,19 +141,35 @@ private:
         return item ? item->property("text").toString() : QStringLiteral("<missing>");
     }
 
-    // A control made in the window's own context, as every view makes it.
+    // Runs an expression in the context of the window's content, as a view
+    // would.
+    QVariant eval(const QString& expression)
+    {
+        QQuickItem* content = gui.waitForContent();
+        QQmlExpression e(qmlContext(content), content, expression);
+        const QVariant value = e.evaluate();
+        if (e.hasError())
+            qWarning("%s", qPrintable(e.error().toString()));
+        return value;
+    }
+
+    // A control made in the context of the window's content, as every view
+    // makes it.
     QQuickItem* makeControl(const QByteArray& qml)
     {
+        QQuickItem* content = gui.waitForContent();
+        if (!content)
+            return nullptr;
         QQmlComponent component(m_harness->application->engine());
         component.setData("import QtQuick 2.15\n" + QmlTestSupport::moduleImports() + qml,
                           QUrl(QStringLiteral("qrc:/qml/ControlUnderTest.qml")));
-        QObject* object = component.create(qmlContext(gui.window()));
+        QObject* object = component.create(qmlContext(content));
         if (!object) {
             qWarning("%s", qPrintable(component.errorString()));
             return nullptr;
         }
         auto* item = qobject_cast<QQuickItem*>(object);
-        item->setParentItem(gui.window()->contentItem());
+        item->setParentItem(content);
         item->setZ(5000);
         return item;
     }
@@ -156,7 +190,7 @@ private slots:
         gui.screenshot(QStringLiteral("01-splash"));
 
         QTRY_VERIFY(w->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
         QVERIFY(gui.find(QStringLiteral("frame")));
         QVERIFY(gui.find(QStringLiteral("navigationBar")));
         QCOMPARE(root()->currentPrimaryView(), RootPresenter::PRIMARY_VIEW_MIXERVIEW);
@@ -210,7 +244,7 @@ private slots:
         QFETCH(QString, segment);
         QFETCH(int, view);
         root()->setCurrentSlideover(RootPresenter::SLIDEOVER_SETUP);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("setup")));
         // The veil covers the bar's lower neighbours, not the bar itself.
         QVERIFY(gui.click(segment));
         QCOMPARE(int(root()->currentPrimaryView()), view);
@@ -224,14 +258,95 @@ private slots:
         closeSlideovers();
         QVERIFY(gui.click(QStringLiteral("effectsButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_EFFECTS);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("effects")));
         gui.screenshot(QStringLiteral("03-effects-slideover"));
         QVERIFY(gui.click(QStringLiteral("showsButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("shows")));
         QVERIFY(gui.click(QStringLiteral("showsButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        GuiDriver::settle();
-        QTRY_VERIFY(!gui.find(QStringLiteral("showsSlideover")));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("shows")));
+    }
+
+    // The shows button names the snapshot recalled last, from what the
+    // mixer holds (its last-snapshot and snapshot-modified parameters) and
+    // the show (the snapshot's name); "*" once the mix has changed since.
+    void showsButtonNamesTheLastSnapshot()
+    {
+        closeSlideovers();
+        QQuickItem* button = gui.find(QStringLiteral("showsButton"));
+        QVERIFY(button);
+        QVERIFY(gui.find(QStringLiteral("showsButtonTitle"), button));
+        QCOMPARE(text(QStringLiteral("showsButtonTitle")), QStringLiteral("Shows"));
+        QVERIFY(!gui.find(QStringLiteral("showsButtonNumber"), button));
+
+        // Three snapshots stored on the offline mixer, the third named Verse.
+        const QString show = QStringLiteral("_mixers.currentDevice.currentShow");
+        const int before = eval(show + QStringLiteral(".snapshotCount")).toInt();
+        for (int i = 0; i < 3; ++i)
+            eval(show + QStringLiteral(".storeNewSnapshot()"));
+        QCOMPARE(eval(show + QStringLiteral(".snapshotCount")).toInt(), before + 3);
+        const int verse = before + 2;
+        eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Verse\")").arg(verse));
+        eval(show + QStringLiteral(".loadSnapshotAtIndex(0)"));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonNumber")), QStringLiteral("0"));
+        QCOMPARE(text(QStringLiteral("showsButtonDirty")), QString());
+
+        eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonNumber")), QString::number(verse));
+        QCOMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Verse"));
+        QCOMPARE(text(QStringLiteral("showsButtonDirty")), QString());
+        QVERIFY(!gui.find(QStringLiteral("showsButtonTitle"), button));
+
+        // An edit from the interface marks the snapshot changed.
+        eval(QStringLiteral("_mixers.currentDevice.channelModel.input(0).muteParameter().value = "
+                            "!_mixers.currentDevice.channelModel.input(0).muteParameter().value"));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonDirty")), QStringLiteral("*"));
+        QCOMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Verse"));
+        gui.screenshot(QStringLiteral("02b-shows-button-changed"));
+
+        // A rename shows at once; recalling again clears the mark.
+        eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Chorus\")").arg(verse));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Chorus"));
+        eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
+        QTRY_COMPARE(text(QStringLiteral("showsButtonDirty")), QString());
+
+        // Open, the button is the highlight with black text.
+        QVERIFY(gui.click(button));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
+        QCOMPARE(gui.find(QStringLiteral("showsButtonName"), button)->property("color").value<QColor>(), QColor(Qt::black));
+        closeSlideovers();
+        QCOMPARE(gui.find(QStringLiteral("showsButtonName"), button)->property("color").value<QColor>(), QColor(QStringLiteral("#A0F300")));
+    }
+
+    // A text field that goes while it is being edited (its panel closed from
+    // elsewhere) leaves the window's presses to the user; and a press while
+    // the catch-all area is on ends the editing and turns the area off, so
+    // at most that one press is taken.
+    void fieldGoneWhileEditedLeavesTheWindowUsable()
+    {
+        closeSlideovers();
+        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false);
+        QVERIFY(alert);
+        alert->setProperty("shown", true);
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        alert->setProperty("shown", false);
+        QTRY_VERIFY(!gui.find(QStringLiteral("renameField"), nullptr, false));
+        QVERIFY(!eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        closeSlideovers();
+
+        eval(QStringLiteral("touchCatcher.enabled = true"));
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(!eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
+        closeSlideovers();
     }
 
     void standardButtonDraggedOffDoesNotClick()
@@ -319,11 +434,10 @@ private slots:
         QQuickItem* title = gui.waitFor(QStringLiteral("helpTitle"));
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Corvane Tessara SE 5.2.1 (build 29.032)"));
-        GuiDriver::settle(300);
+        QVERIFY(GuiDriver::waitAtRest(title));
         gui.screenshot(QStringLiteral("05-help"));
         QVERIFY(gui.click(QStringLiteral("helpMore")));
-        GuiDriver::settle(300);
-        QVERIFY(gui.find(QStringLiteral("moreInfoPopover")));
+        QVERIFY(GuiDriver::waitShown(gui.waitFor(QStringLiteral("moreInfoPopover"))));
         gui.screenshot(QStringLiteral("06-help-more"));
         // A click outside the popover closes it and nothing else.
         QTest::mouseClick(gui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(20, gui.window()->height() - 20));
@@ -361,31 +475,30 @@ private slots:
         QSignalSpy spy(ip, &IpSettings::trigger_ip_change);
         showAlert("mixerIpAlert", true);
         QQuickItem* dialog = alert("mixerIpAlert");
-        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_") + (isStatic ? "Static" : "DHCP"), dialog)));
-        GuiDriver::settle(400);
+        choose(QLatin1String(isStatic ? "Static" : "DHCP"), dialog);
         if (isStatic) {
-            gui.typeInto(gui.find(QStringLiteral("ipAddressField")), address);
-            gui.typeInto(gui.find(QStringLiteral("ipSubnetField")), mask);
-            gui.typeInto(gui.find(QStringLiteral("ipGatewayField")), gateway);
+            gui.typeInto(gui.waitFor(QStringLiteral("ipAddressField")), address);
+            gui.typeInto(gui.waitFor(QStringLiteral("ipSubnetField")), mask);
+            gui.typeInto(gui.waitFor(QStringLiteral("ipGatewayField")), gateway);
             QVERIFY(!text(QStringLiteral("ipAddressField")).contains(QLatin1Char('x')));
             if (QTest::currentDataTag() == QLatin1String("static"))
                 gui.screenshot(QStringLiteral("07-ip-settings"));
         }
         QVERIFY(!gui.find(QStringLiteral("ipRefused")));
         QVERIFY(gui.click(QStringLiteral("ipOK")));
-        GuiDriver::settle(300);
+        // OK decides at once: it sends, or it shows the refusal and stays.
         QCOMPARE(spy.count(), sent);
         if (!sent) {
             QVERIFY(alert("mixerIpAlert")->property("shown").toBool());
-            QVERIFY(gui.find(QStringLiteral("ipRefused")));
+            QVERIFY(gui.waitFor(QStringLiteral("ipRefused")));
             QCOMPARE(text(QStringLiteral("ipAddressField")), address);
             QCOMPARE(text(QStringLiteral("ipGatewayField")), gateway);
             if (QTest::currentDataTag() == QLatin1String("static, address out of range"))
                 gui.screenshot(QStringLiteral("07b-ip-settings-refused"));
             QVERIFY(gui.click(QStringLiteral("ipCancel")));
-            GuiDriver::settle(300);
         }
         QCOMPARE(alert("mixerIpAlert")->property("shown").toBool(), false);
+        QVERIFY(GuiDriver::waitShown(alert("mixerIpAlert"), false));
         if (sent) {
             const QNotification record = spy.first().first().value<QNotification>();
             QCOMPARE(record.value(QStringLiteral("isStatic")).toBool(), isStatic);
@@ -440,17 +553,15 @@ private slots:
         QVERIFY(wifi);
         if (page == QLatin1String("accessPoint") || page == QLatin1String("apSecure")) {
             go(QStringLiteral("brindleAccessPoint"), QStringLiteral("accessPoint"));
-            gui.typeInto(gui.find(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
+            gui.typeInto(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
             if (page == QLatin1String("apSecure")) {
-                QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_WPA2 Personal"), gui.find(QStringLiteral("brindleSecurity")))));
-                GuiDriver::settle(300);
+                choose(QStringLiteral("WPA2 Personal"), gui.find(QStringLiteral("brindleSecurity")));
             }
         } else if (page == QLatin1String("extStatic")) {
             go(QStringLiteral("brindleExternal"), QStringLiteral("external"));
-            QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Static"), gui.find(QStringLiteral("brindleExtType")))));
-            GuiDriver::settle(300);
-            gui.typeInto(gui.find(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
-            gui.typeInto(gui.find(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
+            choose(QStringLiteral("Static"), gui.find(QStringLiteral("brindleExtType")));
+            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
+            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
         } else {
             go(QStringLiteral("brindleClient"), QStringLiteral("wifiChoice"));
             go(QStringLiteral("brindleAutomatic"), QStringLiteral("list"));
@@ -458,9 +569,9 @@ private slots:
             appendNetwork(words, 4, 2, 6, "Venue");
             QVERIFY(wifi->setSiteSurvey(words));
             QVERIFY(gui.click(gui.waitFor(QStringLiteral("brindleNetwork_Venue"))));
-            GuiDriver::settle(700);
+            QVERIFY(waitPage(QStringLiteral("password")));
         }
-        QQuickItem* input = gui.find(field);
+        QQuickItem* input = gui.waitFor(field);
         QVERIFY2(input, qPrintable(field));
         gui.typeInto(input, typed);
         QCOMPARE(input->property("text").toString(), kept);
@@ -481,22 +592,20 @@ private slots:
         gui.screenshot(QStringLiteral("10-wifi-type-page"));
         QSignalSpy sent(wifi, &WifiSettings::triggerWifiSettingsChange);
         go(QStringLiteral("brindleAccessPoint"), QStringLiteral("accessPoint"));
-        gui.typeInto(gui.find(QStringLiteral("brindleSsidField")), QStringLiteral("Stage Net"));
+        gui.typeInto(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage Net"));
         QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Yes"), gui.find(QStringLiteral("brindleBroadcast")))));
         go(QStringLiteral("brindleChannelButton"), QStringLiteral("channel"));
         gui.screenshot(QStringLiteral("11-wifi-channels"));
         go(QStringLiteral("brindleChannel_6"), QStringLiteral("accessPoint"));
         QCOMPARE(text(QStringLiteral("brindleChannelButton")), QStringLiteral("6"));
-        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_WPA2 Personal"), gui.find(QStringLiteral("brindleSecurity")))));
-        GuiDriver::settle(400);
-        gui.typeInto(gui.find(QStringLiteral("brindleApPasswordField")), QStringLiteral("secretpass"));
-        GuiDriver::settle(400);
+        choose(QStringLiteral("WPA2 Personal"), gui.find(QStringLiteral("brindleSecurity")));
+        gui.typeInto(gui.waitFor(QStringLiteral("brindleApPasswordField")), QStringLiteral("secretpass"));
+        QVERIFY(waitPage(QStringLiteral("accessPoint")));
         gui.screenshot(QStringLiteral("12-wifi-access-point"));
         go(QStringLiteral("brindleApNext"), QStringLiteral("apConfirm"));
         gui.screenshot(QStringLiteral("13-wifi-confirm"));
         QVERIFY(gui.click(QStringLiteral("brindleApApply")));
-        GuiDriver::settle(300);
-        QCOMPARE(sent.count(), 1);
+        QTRY_COMPARE(sent.count(), 1);
         QCOMPARE(wifi->getAccessPointName(), QStringLiteral("Stage Net"));
         QCOMPARE(int(wifi->getAccessPointSecurity()), 3);
         QCOMPARE(int(wifi->getAccessPointChannel()), 6);
@@ -518,19 +627,17 @@ private slots:
         QVERIFY(wifi);
         QSignalSpy sent(wifi, &WifiSettings::triggerWifiSettingsChange);
         go(QStringLiteral("brindleExternal"), QStringLiteral("external"));
-        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_") + (isStatic ? "Static" : "DHCP"), gui.find(QStringLiteral("brindleExtType")))));
-        GuiDriver::settle(400);
+        choose(QLatin1String(isStatic ? "Static" : "DHCP"), gui.find(QStringLiteral("brindleExtType")));
         if (isStatic) {
-            gui.typeInto(gui.find(QStringLiteral("brindleExtAddress")), QStringLiteral("192.168.1.50"));
-            gui.typeInto(gui.find(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
-            gui.typeInto(gui.find(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
-            GuiDriver::settle(400);
-        gui.screenshot(QStringLiteral("14-wifi-external-static"));
+            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtAddress")), QStringLiteral("192.168.1.50"));
+            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
+            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
+            QVERIFY(waitPage(QStringLiteral("external")));
+            gui.screenshot(QStringLiteral("14-wifi-external-static"));
         }
         go(QStringLiteral("brindleExtNext"), QStringLiteral("extConfirm"));
         QVERIFY(gui.click(QStringLiteral("brindleExtApply")));
-        GuiDriver::settle(300);
-        QCOMPARE(sent.count(), 1);
+        QTRY_COMPARE(sent.count(), 1);
         QCOMPARE(wifi->getMode(), quint32(WifiSettings::MODE_EXTERNAL));
         QCOMPARE(wifi->getExternalStatic(), isStatic);
         if (isStatic) {
@@ -565,7 +672,7 @@ private slots:
         appendNetwork(words, 0, 0, 1, "Lobby");
         appendNetwork(words, 4, 2, 11, "Venue WiFi");
         QVERIFY(wifi->setSiteSurvey(words));
-        GuiDriver::settle(200);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("brindleNetwork_Venue WiFi"))));
         gui.screenshot(QStringLiteral("15-wifi-networks"));
         // Refresh clears and asks again.
         QVERIFY(gui.click(QStringLiteral("brindleRefresh")));
@@ -573,19 +680,16 @@ private slots:
         QVERIFY(wifi->detectedNetworks().isEmpty());
         QVERIFY(wifi->setSiteSurvey(words));
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("brindleNetwork_") + network)));
-        GuiDriver::settle(700);
         if (asksPassword) {
-            QVERIFY(gui.find(QStringLiteral("brindlePage_password")));
-            gui.typeInto(gui.find(QStringLiteral("brindleClientPasswordField")), QStringLiteral("wifipass1"));
-            GuiDriver::settle(400);
-        gui.screenshot(QStringLiteral("16-wifi-password"));
+            QVERIFY(waitPage(QStringLiteral("password")));
+            gui.typeInto(gui.waitFor(QStringLiteral("brindleClientPasswordField")), QStringLiteral("wifipass1"));
+            gui.screenshot(QStringLiteral("16-wifi-password"));
             go(QStringLiteral("brindlePasswordNext"), QStringLiteral("clientConfirm"));
         } else {
-            QVERIFY(gui.find(QStringLiteral("brindlePage_clientConfirm")));
+            QVERIFY(waitPage(QStringLiteral("clientConfirm")));
         }
         QVERIFY(gui.click(QStringLiteral("brindleClientApply")));
-        GuiDriver::settle(300);
-        QCOMPARE(sent.count(), 1);
+        QTRY_COMPARE(sent.count(), 1);
         QCOMPARE(wifi->getMode(), quint32(WifiSettings::MODE_CLIENT));
         QCOMPARE(wifi->getClientName(), network);
         QCOMPARE(int(wifi->getClientSecurity()), authentication);
@@ -664,8 +768,8 @@ private slots:
         QVERIFY(gui.find(QStringLiteral("brindleExternal")));
         QVERIFY(!gui.find(QStringLiteral("brindleClient")));
         QVERIFY(gui.click(QStringLiteral("brindleCancel")));
-        GuiDriver::settle(300);
         QCOMPARE(alert("brindleIpAlert")->property("shown").toBool(), false);
+        QVERIFY(GuiDriver::waitShown(alert("brindleIpAlert"), false));
         MixerManager::singleton()->addConnectedMixerFromOffline(hollins);
     }
 
@@ -722,7 +826,6 @@ private slots:
         QTest::mouseRelease(gui.window(), Qt::LeftButton, Qt::NoModifier, start + QPoint(400, 0));
         QVERIFY(!updated.isEmpty());
         QVERIFY(updated.last().first().toDouble() > 1.0);
-        QTest::qWait(500);
     }
 
     void popoverStaysInsideTheWindow()
@@ -767,14 +870,16 @@ private slots:
     {
         QFETCH(QSize, size);
         QQuickWindow* w = gui.window();
+        const QSize before = w->size();
         w->resize(size);
-        QTest::qWait(100);
+        // The X server applies it (or the minimum size) and Qt hears back.
+        QTRY_VERIFY(w->size() != before);
         QCOMPARE(w->property("showPhoneUI").toBool(), false);
         QVERIFY(gui.find(QStringLiteral("navigationBar")));
         QCOMPARE(w->minimumWidth(), 800);
         QCOMPARE(w->minimumHeight(), 600);
         w->resize(1024, 768);
-        QTest::qWait(100);
+        QTRY_COMPARE(w->size(), QSize(1024, 768));
     }
 };
 

@@ -23,12 +23,12 @@
 #include "RootPresenter.h"
 #include "SimulatedMixer.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <QHostAddress>
 
 namespace {
 
-constexpr int waitMs = 30000; // DNS-SD takes seconds; slow machines more
 constexpr quint16 stagePort = 50001;
 const QString stageCell = QStringLiteral("detectedCell_Stage");
 
@@ -71,13 +71,21 @@ private:
     std::unique_ptr<SimulatedMixer> simulator;
     OrvDevice* stage = nullptr;
 
-    bool browsing() { return DevicesDriver::browsing(waitMs); }
+    bool browsing() { return DevicesDriver::browsing(TestTimeout::bound()); }
     void closeDevices()
     {
         if (root()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
             QVERIFY(gui.click(QStringLiteral("devicesButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+    }
+    // What must stay true while avahi-daemon may still report the service on
+    // the namespace's second interface: nothing here signals that it will
+    // not, so this looks for 1.5 s and fails at the first look that breaks it.
+    template <typename Predicate>
+    static bool holdsFor(Predicate holds)
+    {
+        return !QTest::qWaitFor([&] { return !holds(); }, 1500);
     }
     QString textOf(const QString& name, QQuickItem* under = nullptr)
     {
@@ -131,15 +139,14 @@ private slots:
     {
         QVERIFY(!browsing());
         openDevices();
-        QTRY_VERIFY_WITH_TIMEOUT(browsing(), waitMs);
-        QQuickItem* cell = gui.waitFor(stageCell, nullptr, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), TestTimeout::bound());
+        QQuickItem* cell = gui.waitFor(stageCell);
         QVERIFY2(cell, "the mixer published by DNS-SD was not listed");
         QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("Stage"));
         QCOMPARE(cell->property("modelLabel").toString(), QStringLiteral("Hollins"));
         QVERIFY(!cell->property("selected").toBool());
         // Published on both of the namespace's interfaces, listed once.
-        GuiDriver::settle(1500);
-        QCOMPARE(countOf(stageCell), 1);
+        QVERIFY(holdsFor([&] { return countOf(stageCell) == 1; }));
         // Not connected yet: no dot, the offline mixer still current.
         QVERIFY(current()->isDummy());
         QVERIFY(!gui.find(QStringLiteral("mixSelectionDot")));
@@ -165,13 +172,13 @@ private slots:
         // Picking a found mixer leaves the list for the mixer view.
         QTRY_COMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
 
-        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->connectionCount() == 1; }, waitMs));
+        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->connectionCount() == 1; }, TestTimeout::bound()));
         // The mixer accepts the connection (online) before it sends its
         // state; the connection is made once that has been synchronised.
-        QTRY_VERIFY_WITH_TIMEOUT(stage->isOnline(), waitMs);
-        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE), waitMs) >= 0);
-        QTRY_VERIFY_WITH_TIMEOUT(stage->isSynchronised() && !stage->isSyncing(), waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.dot->property("shownState").toInt(), 2, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stage->isOnline(), TestTimeout::bound());
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE), TestTimeout::bound()) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(stage->isSynchronised() && !stage->isSyncing(), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.dot->property("shownState").toInt(), 2, TestTimeout::bound());
         // Transparent, yellow until the state is synchronised, then green:
         // never green first, never red.
         QStringList seen;
@@ -181,7 +188,6 @@ private slots:
         QCOMPARE(recorder.colours.first(), QColor(Qt::yellow));
         QCOMPARE(recorder.colours.last(), ColorScheme().corvaneGreen());
         QVERIFY(gui.find(QStringLiteral("mixSelectionDot")));
-        GuiDriver::settle();
         gui.screenshot(QStringLiteral("31-dnssd-connected"));
 
         openDevices();
@@ -203,7 +209,6 @@ private slots:
         QVERIFY(stage && current() == stage);
         openDevices();
         QVERIFY(gui.click(QStringLiteral("renameButton")));
-        GuiDriver::settle(300);
         QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
@@ -212,14 +217,13 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("FOH Left"));
         gui.screenshot(QStringLiteral("33-dnssd-rename"));
         QVERIFY(gui.click(QStringLiteral("renameOK")));
-        GuiDriver::settle(300);
-        QVERIFY(!gui.find(QStringLiteral("deviceRenameAlert")) || !gui.find(QStringLiteral("deviceRenameAlert"))->property("shown").toBool());
+        QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false), false));
 
         // The mixer receives the name; the cell, the current-mixer area and
         // the mixer view show it.
-        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->userName() == QStringLiteral("FOH Left"); }, waitMs));
-        QTRY_COMPARE_WITH_TIMEOUT(stage->name(), QStringLiteral("FOH Left"), waitMs);
-        QQuickItem* cell = gui.waitFor(QStringLiteral("detectedCell_FOH Left"), nullptr, waitMs);
+        QVERIFY(SimulatedMixer::waitUntil([this] { return simulator->userName() == QStringLiteral("FOH Left"); }, TestTimeout::bound()));
+        QTRY_COMPARE_WITH_TIMEOUT(stage->name(), QStringLiteral("FOH Left"), TestTimeout::bound());
+        QQuickItem* cell = gui.waitFor(QStringLiteral("detectedCell_FOH Left"));
         QVERIFY(cell);
         QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("FOH Left"));
         QVERIFY(cell->property("selected").toBool());
@@ -227,7 +231,7 @@ private slots:
         QCOMPARE(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"));
         QCOMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
         // Still connected after the rename; the name holds.
-        GuiDriver::settle(1500);
+        QVERIFY(holdsFor([&] { return stage->isOnline() && simulator->connectionCount() == 1; }));
         QVERIFY(stage->isOnline());
         QCOMPARE(stage->name(), QStringLiteral("FOH Left"));
         QCOMPARE(simulator->connectionCount(), 1);
@@ -237,7 +241,7 @@ private slots:
     void closingTheListStopsBrowsing()
     {
         closeDevices();
-        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), TestTimeout::bound());
         QCOMPARE(current(), stage);
         QVERIFY(stage->isOnline());
     }
@@ -266,7 +270,7 @@ private slots:
         if (root()->currentSlideover() != RootPresenter::SLIDEOVER_SETUP)
             QVERIFY(gui.click(QStringLiteral("setupButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("setup")));
         QCOMPARE(textOf(QStringLiteral("mixerSettingsHeading")), QStringLiteral("FOH Left Settings"));
         Parameter* parameter = solo ? stage->parameterModel()->soloLocation() : stage->parameterModel()->lrDefeat();
         QVERIFY(parameter);
@@ -278,7 +282,7 @@ private slots:
         QTRY_VERIFY(choice->property("selected").toBool());
         const int target = parameter->getTarget();
         const int pid = parameter->getPid();
-        QVERIFY(SimulatedMixer::waitUntil([&] { return simulator->parameter(target, pid) == raw; }, waitMs));
+        QVERIFY(SimulatedMixer::waitUntil([&] { return simulator->parameter(target, pid) == raw; }, TestTimeout::bound()));
         if (QTest::currentDataTag() == QLatin1String("LR to monitors on"))
             gui.screenshot(QStringLiteral("35-dnssd-mixer-settings"));
     }
@@ -308,14 +312,15 @@ private slots:
         QVERIFY(group);
         QQuickItem* choice = gui.find(QStringLiteral("groupButton_") + shown, group);
         QVERIFY(choice);
-        QTRY_VERIFY_WITH_TIMEOUT(choice->property("selected").toBool(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(choice->property("selected").toBool(), TestTimeout::bound());
     }
 
     void cleanupTestCase()
     {
         if (root())
             root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
-        GuiDriver::settle();
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("setup")));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -25,6 +26,13 @@ void runOnOtherThread(std::function<void()> body)
 class TestDialogControllers : public QObject
 {
     Q_OBJECT
+
+    // The controller's one timer: a toast's hide while it runs.
+    static bool toastHidePending(GenericDialogController& dialog)
+    {
+        const QList<QTimer*> timers = dialog.findChildren<QTimer*>();
+        return timers.size() == 1 && timers.first()->isActive();
+    }
 
 private slots:
     void cleanup()
@@ -143,7 +151,8 @@ private slots:
         dialog.setToastTime(0.05f);
         dialog.addButton("OK");
         dialog.show();
-        QTest::qWait(200);
+        QCOMPARE(dialog.findChildren<QTimer*>().size(), 1);
+        QVERIFY(!toastHidePending(dialog));
         QVERIFY(dialog.isShown());
     }
 
@@ -158,7 +167,7 @@ private slots:
         QCOMPARE(force.count(), 1);
         QCOMPARE(shown.count(), 1);
         QTRY_VERIFY(!dialog.isShown());
-        QTest::qWait(400);
+        QVERIFY(!toastHidePending(dialog));
         QCOMPARE(shown.count(), 2); // one timer, one hide
     }
 
@@ -171,7 +180,8 @@ private slots:
         dialog.reset();
         dialog.addButton("Answer me");
         dialog.show();
-        QTest::qWait(300);
+        QCOMPARE(dialog.findChildren<QTimer*>().size(), 1);
+        QVERIFY(!toastHidePending(dialog));
         QVERIFY(dialog.isShown());
     }
 

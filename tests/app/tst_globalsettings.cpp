@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 class TestGlobalSettings : public QObject
 {
@@ -132,6 +133,30 @@ private slots:
         // Written through to the file, not only kept in memory.
         QSettings file(m_path, QSettings::IniFormat);
         QCOMPARE(file.value(key).toDouble(), value.toDouble());
+    }
+
+    // A value the file holds already leaves the file as it is (start-up
+    // stores the tablet style every time); a new value rewrites it. The file
+    // is written whole through a new file each time, so its inode tells.
+    void unchangedValueLeavesTheFile()
+    {
+        const auto inode = [this] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(m_path).constData(), &info) == 0 ? quint64(info.st_ino) : quint64(0);
+        };
+        auto settings = make();
+        settings->setTabletModeActive(1);
+        const quint64 written = inode();
+        QVERIFY(written != 0);
+        QSignalSpy changed(settings.get(), &GlobalSettings::tabletModeActiveChanged);
+        settings->setTabletModeActive(1);
+        settings->setValue("settings/useTabletAppStyle", 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(inode(), written);
+        settings->setTabletModeActive(0);
+        QVERIFY(inode() != written);
+        QSettings file(m_path, QSettings::IniFormat);
+        QCOMPARE(file.value("settings/useTabletAppStyle").toInt(), 0);
     }
 
     void setValueSignalsOnlyGenerically()

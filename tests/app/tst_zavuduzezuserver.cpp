@@ -20,17 +20,15 @@ private:
         if (!client.connectTo(QHostAddress::LocalHost, server()->serverPort()))
             return false;
         // The server is ready when a marker message reaches this client.
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        const bool ready = QTest::qWaitFor([&] {
             qDebug("marker");
-            QTest::qWait(20);
             client.buffer += client.socket.readAll();
-            if (client.buffer.contains("marker\n")) {
-                client.drain();
-                client.buffer.clear();
-                return true;
-            }
-        }
-        return false;
+            return client.buffer.contains("marker\n");
+        }, TestTimeout::bound());
+        if (!ready)
+            return false;
+        client.drain();
+        return true;
     }
 
 private slots:

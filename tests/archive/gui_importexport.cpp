@@ -1,10 +1,13 @@
 // Export and import through the program's own start-up: the presenter as QML
 // reaches it (_importExportPresenter, the ImportExportPresenter module), a
-// show exported and taken in again through the main window's import call.
+// show exported and taken in again through the main window's import call,
+// and a system backup written and read back from the settings view's menu.
 
 #include "StartupHarness.h"
+#include "GuiDriver.h"
 
 #include "BinaryJson.h"
+#include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
 #include "ShowDatabase.h"
 #include "Zipper.h"
@@ -13,6 +16,8 @@
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -32,6 +37,24 @@ private:
 
     QQmlApplicationEngine* engine() const { return m_harness->engine(); }
     QQuickWindow* window() const { return m_harness->window(); }
+
+    // The window's import file dialog (desktop systems only).
+    QObject* importDialog() const
+    {
+        QQuickItem* content = GuiDriver(engine()).waitForContent();
+        QQmlExpression item(qmlContext(content), content, QStringLiteral("importFileDialog.item"));
+        return item.evaluate().value<QObject*>();
+    }
+
+    // The open import dialog accepted with a file, as the user picks it.
+    bool pick(const QString& path)
+    {
+        QObject* dialog = importDialog();
+        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }))
+            return false;
+        QMetaObject::invokeMethod(dialog, "close");
+        return dialog->setProperty("file", QUrl::fromLocalFile(path)) && QMetaObject::invokeMethod(dialog, "accepted");
+    }
 
     // Runs a script body in a document of its own, as a view would, and
     // gives what it returns.
@@ -123,7 +146,9 @@ private slots:
         // The main window's own import call, as its file dialog makes it.
         QVERIFY(run("_importExportPresenter.setType(ImportExportPresenter.Shows, true); return true").toBool());
         // The window's import dialog, accepted with that file: it hands over
-        // the URL, which the presenter decodes once.
+        // the URL, which the presenter decodes once. The window builds its
+        // dialogs once its first frame is on screen.
+        QTRY_VERIFY_WITH_TIMEOUT(w->property("mainLoaded").toBool(), 30000);
         QObject* dialog = nullptr;
         for (QQuickItem* item : w->findChildren<QQuickItem*>()) {
             if (item->inherits("QQuickLoader")
@@ -149,6 +174,100 @@ private slots:
         QVERIFY(shows->showAtIndex(before)->getPath() != shows->showAtIndex(exported)->getPath());
         run("_importExportPresenter.clearResultText(); return true");
         QCOMPARE(presenter->resultText(), QString());
+    }
+
+    // Setup, Settings, System Backup: Export lists every show for the
+    // archive; Import takes an archive of that kind (any other kind is
+    // refused) and brings the shows back.
+    void systemBackupFromTheSettingsMenu()
+    {
+        GuiDriver gui(engine());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY(window()->property("mainLoaded").toBool());
+        QTRY_VERIFY(!gui.find(QStringLiteral("splash"), nullptr, false));
+        ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+        ShowDatabase* shows = ShowDatabase::singleton();
+        QTemporaryDir outside;
+        QString error;
+        QVERIFY2(run("var show = _showDatabase.createNewShowFromDevice(_mixers.currentDevice, true);"
+                     "show.name = 'Backed up show'; return true",
+                     &error)
+                     .toBool(),
+                 qPrintable(error));
+        const int count = shows->getShowCount();
+
+        // The settings page of the setup slide-over, then its menu.
+        const auto openMenu = [&] {
+            if (!gui.find(QStringLiteral("settingSystemBackup")) && !gui.click(QStringLiteral("setupButton")))
+                return false;
+            return gui.click(QStringLiteral("settingSystemBackup")) && gui.waitFor(QStringLiteral("systemBackupExport"));
+        };
+        QVERIFY(openMenu());
+        QTRY_VERIFY(gui.find(QStringLiteral("systemBackupPopover")));
+        gui.screenshot(QStringLiteral("archive-01-system-backup-menu"));
+        QVERIFY(gui.click(QStringLiteral("systemBackupExport")));
+        QTRY_VERIFY(!gui.find(QStringLiteral("systemBackupPopover")));
+        QVERIFY(presenter->isShown());
+        QCOMPARE(presenter->type(), ImportExportPresenter::System);
+        QVERIFY(!presenter->getIsImport());
+        const QStringList labels = presenter->labels();
+        QCOMPARE(labels.value(0), ImportExportPresenter::headerMarker() + QStringLiteral("Shows"));
+        QCOMPARE(labels.count(QStringLiteral("Backed up show")), 1);
+        QList<int> rows;
+        for (int i = 0; i < labels.size(); ++i) {
+            if (!labels.at(i).startsWith(ImportExportPresenter::headerMarker()))
+                rows << i;
+        }
+        QCOMPARE(rows.size(), count);
+        // What the import/export popover does with the rows the user keeps.
+        const QString archive = presenter->proceedToExportWithIndexes(rows, QStringLiteral("the whole system"),
+                                                                      QStringLiteral("backup"));
+        QVERIFY(archive.endsWith(QStringLiteral(".orvbackup")));
+        presenter->moveFromTo(archive, QUrl::fromLocalFile(outside.path()).toString());
+        presenter->hide();
+        const QString placed = outside.path() + QStringLiteral("/backup.orvbackup");
+        QVERIFY(QFileInfo(placed).isFile());
+        presenter->clearResultText();
+
+        // The show goes, and comes back from the backup.
+        for (int i = 0; i < shows->getShowCount(); ++i) {
+            if (shows->showAtIndex(i)->getName() == QLatin1String("Backed up show"))
+                shows->deleteShow(shows->showAtIndex(i));
+        }
+        QCOMPARE(shows->getShowCount(), count - 1);
+
+        gui.screenshot(QStringLiteral("archive-02-before-import"));
+        QVERIFY(openMenu());
+        QVERIFY(gui.click(QStringLiteral("systemBackupImport")));
+        QTRY_VERIFY(!gui.find(QStringLiteral("systemBackupPopover")));
+        QCOMPARE(presenter->type(), ImportExportPresenter::System);
+        QVERIFY(presenter->getIsImport());
+        // The import file dialog is open; the user picks the backup in it.
+        QVERIFY(pick(placed));
+        QTRY_VERIFY_WITH_TIMEOUT(presenter->isShown(), 30000);
+        QVERIFY(!GenericDialogController::singleton()->isShown());
+        QCOMPARE(presenter->importDescription(), QStringLiteral("the whole system"));
+        const QStringList imported = presenter->labels();
+        QCOMPARE(imported.value(0), ImportExportPresenter::headerMarker() + QStringLiteral("Shows"));
+        const int backedUp = imported.indexOf(QStringLiteral("Backed up show"));
+        QVERIFY(backedUp > 0);
+        QVERIFY(presenter->proceedToImportWithIndexes({ backedUp }));
+        presenter->hide();
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter->isBusy(), 30000);
+        QCOMPARE(shows->getShowCount(), count);
+        QCOMPARE(shows->showAtIndex(count - 1)->getName(), QStringLiteral("Backed up show"));
+        presenter->clearResultText();
+
+        // A shows archive is not a backup: refused, and said so.
+        QVERIFY(QFile::copy(placed, outside.path() + QStringLiteral("/shows.orvshow")));
+        QVERIFY(openMenu());
+        QVERIFY(gui.click(QStringLiteral("systemBackupImport")));
+        QVERIFY(pick(outside.path() + QStringLiteral("/shows.orvshow")));
+        QTRY_VERIFY(GenericDialogController::singleton()->isShown());
+        QCOMPARE(GenericDialogController::singleton()->getTitleText(), QStringLiteral("Import Unsuccessful"));
+        GenericDialogController::singleton()->hide(true);
+        QTRY_VERIFY(!gui.find(QStringLiteral("genericDialog")));
+        QCOMPARE(shows->getShowCount(), count);
     }
 };
 

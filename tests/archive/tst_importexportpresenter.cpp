@@ -397,6 +397,36 @@ private slots:
         QCOMPARE(presenter()->resultText(), QString());
     }
 
+    // The archive written on a thread of its own: told by exportWritten,
+    // one part at a time, a failure told in the result text too.
+    void exportInTheBackground()
+    {
+        QVERIFY(libraryShow("A"));
+        QVERIFY(libraryShow("B"));
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        presenter()->addAllShows();
+        QSignalSpy written(presenter(), &ImportExportPresenter::exportWritten);
+        QVERIFY(presenter()->exportInBackground({ 0, 1 }, "both", "background"));
+        QVERIFY(presenter()->isBusy());
+        QVERIFY(!presenter()->exportInBackground({ 0 }, QString(), "other"));
+        QVERIFY(finished());
+        QCOMPARE(written.count(), 1);
+        const QString archive = written.at(0).at(0).toString();
+        QVERIFY2(archive.endsWith("/background.orvshow"), qPrintable(archive));
+        QVERIFY(QFileInfo(archive).isFile());
+        QCOMPARE(presenter()->resultText(), QString());
+        QVERIFY(QFile::remove(archive));
+
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        presenter()->addAllShows();
+        QVERIFY(presenter()->exportInBackground({}, QString(), "nothing"));
+        QVERIFY(finished());
+        QCOMPARE(written.count(), 2);
+        QCOMPARE(written.at(1).at(0).toString(), QString());
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Export failed. Please try again."));
+        QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
+    }
+
     void moveFromTo_data()
     {
         QTest::addColumn<QString>("to");          // relative to the destination folder; "" the folder itself
@@ -665,7 +695,6 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("newShows");
         QTest::addColumn<int>("newPresets");
-        const QString error = QStringLiteral("Sorry, an error occured. Please try again!");
         QTest::newRow("damaged show data") << QStringList { "badshow" }
                                            << "Nothing was imported. 1 item could not be imported." << 0 << 0;
         QTest::newRow("show without its description") << QStringList { "nometa" }
@@ -684,9 +713,14 @@ private slots:
             << "Imported 1 show and 2 presets. 1 item could not be imported." << 1 << 2;
         QTest::newRow("all good") << QStringList { "show:A", "show:B", "preset:P" }
                                   << "Successfully imported 2 shows and 1 preset!" << 2 << 1;
-        // Refused by the zip layer as a whole: nothing is listed.
-        QTest::newRow("duplicate entry names") << QStringList { "show:A", "twice" } << error << 0 << 0;
-        QTest::newRow("newline in an entry name") << QStringList { "preset:P", "newline" } << error << 0 << 0;
+        // Refused by the zip layer as a whole: nothing is listed, and the
+        // result says why.
+        const QString refused = QStringLiteral("This archive was refused and nothing was imported (%1).");
+        QTest::newRow("duplicate entry names")
+            << QStringList { "show:A", "twice" } << refused.arg("the archive holds \"shows/9/Show.dat\" twice") << 0 << 0;
+        QTest::newRow("newline in an entry name")
+            << QStringList { "preset:P", "newline" }
+            << refused.arg("the entry name \"presets/gate/1\n/meta\" is not a plain relative path") << 0 << 0;
     }
     void craftedArchives()
     {
@@ -717,6 +751,85 @@ private slots:
                  newPresets);
         QCOMPARE(stagingLeftovers(), 0);
         QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
+    }
+
+    // "Clear all presets and shows before importing?": the selection takes
+    // the place of both libraries only when every selected row came in; a
+    // damaged item (or "Cancel") keeps the libraries as they were and
+    // imports nothing.
+    void importReplacingLibraries_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("showsAfter");
+        QTest::addColumn<QStringList>("gatesAfter");
+        const QString kept = QStringLiteral("Nothing was deleted or imported: your shows and presets are as they were.");
+        QTest::newRow("every item good") << QStringList { "show:A", "show:B", "preset:P" }
+                                         << "Successfully imported 2 shows and 1 preset!"
+                                         << QStringList { "A", "B" } << QStringList { "P" };
+        QTest::newRow("second show damaged") << QStringList { "show:A", "badshow", "preset:P" }
+                                             << "The import failed: 1 item could not be imported. " + kept
+                                             << QStringList { "Existing" } << QStringList { "Kept" };
+        QTest::newRow("damaged preset") << QStringList { "show:A", "preset:P", "baddata", "badmeta" }
+                                        << "The import failed: 2 items could not be imported. " + kept
+                                        << QStringList { "Existing" } << QStringList { "Kept" };
+    }
+    void importReplacingLibraries()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QString, result);
+        QFETCH(QStringList, showsAfter);
+        QFETCH(QStringList, gatesAfter);
+        QVERIFY(libraryShow("Existing"));
+        Channel* channel = m_mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, 0);
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeGate, channel, "Kept"));
+        QVERIFY(presets()->createAndAddNewPreset(Preset::PresetTypeCompressor, channel, "Squeeze"));
+        const bool replaced = showsAfter != QStringList { "Existing" };
+        const QString existingData = shows()->showAtIndex(0)->getPath() + "/Show.dat";
+        const QByteArray existingBytes = fileBytes(existingData);
+        QTemporaryDir folder;
+        const QString archive = craftedArchive(folder.path(), layout);
+        QVERIFY(!archive.isEmpty());
+
+        presenter()->setType(ImportExportPresenter::System, true);
+        presenter()->pickedImportArchiveAtPath(archive);
+        QVERIFY(finished());
+        QVERIFY(presenter()->isShown());
+        QVERIFY(presenter()->proceedToImportWithIndexes(itemRows(presenter()->labels()), true));
+        QVERIFY(finished());
+        QCOMPARE(presenter()->resultText(), result);
+        QCOMPARE(showNames(), showsAfter);
+        QCOMPARE(presetNames(Preset::PresetTypeGate), gatesAfter);
+        QCOMPARE(presetNames(Preset::PresetTypeCompressor), replaced ? QStringList() : QStringList { "Squeeze" });
+        if (!replaced)
+            QCOMPARE(fileBytes(existingData), existingBytes);
+        // What the libraries list is what is on disk, also after a restart.
+        QCOMPARE(QDir(shows()->getPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), showsAfter.size());
+        shows()->initializeShows();
+        QCOMPARE(showNames(), showsAfter);
+        QCOMPARE(stagingLeftovers(), 0);
+    }
+
+    // "Cancel" while a replacing import stages its items deletes nothing.
+    void cancelledReplacingImport()
+    {
+        QVERIFY(libraryShow("Existing"));
+        QTemporaryDir archive;
+        const int count = 2000;
+        for (int n = 1; n <= count; ++n)
+            makePresetFolder(archive.path() + "/presets/gate/" + QString::number(n), "P" + QString::number(n),
+                             Preset::PresetTypeGate);
+        presenter()->setType(ImportExportPresenter::GatePreset, true);
+        presenter()->openUnpackedArchive(archive.path());
+        QVERIFY(presenter()->proceedToImportWithIndexes(itemRows(presenter()->labels()), true));
+        emit GenericDialogController::singleton()->didPressButtonAtIndex(1);
+        QVERIFY(finished());
+        // The press stops the staging at its next item, long before the end.
+        QCOMPARE(presenter()->resultText(), QStringLiteral("The import was cancelled. Nothing was deleted or imported: your shows and "
+                                        "presets are as they were."));
+        QCOMPARE(showNames(), QStringList { "Existing" });
+        QCOMPARE(presets()->numberOfPresetsForType(Preset::PresetTypeGate), 0);
+        QCOMPARE(stagingLeftovers(), 0);
     }
 
     // The dialog's URL is decoded once into a local path; a local path is

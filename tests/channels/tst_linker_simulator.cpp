@@ -18,6 +18,7 @@
 #include "SimulatedMixer.h"
 #include "StateEvent.h"
 #include "TestHome.h"
+#include "TestTimeout.h"
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int boundMs = 15000;
 
 template <typename Condition>
 bool waitFor(Condition condition, int timeoutMs)
@@ -87,7 +87,7 @@ struct Harness {
         QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
         device->connectToDevice();
-        return waitFor([&] { return online; }, boundMs);
+        return waitFor([&] { return online; }, TestTimeout::bound());
     }
 
     bool syncState()
@@ -95,9 +95,9 @@ struct Harness {
         const int from = sim.frameCount();
         device->sendEvent(device->kickstartSync());
         return sim.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
-                                boundMs, from)
+                                TestTimeout::bound(), from)
             >= 0
-            && waitFor([&] { return !mixer->isSyncing(); }, boundMs);
+            && waitFor([&] { return !mixer->isSyncing(); }, TestTimeout::bound());
     }
 
     // Every queued message and send phase is through once a ping sent now
@@ -106,7 +106,7 @@ struct Harness {
     {
         const int from = sim.frameCount();
         device->enqueueMessage(CarilloMessager::pingCarilloMessage());
-        if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), boundMs, from) < 0)
+        if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
             return false;
         QTest::qWait(100);
         return true;
@@ -153,7 +153,7 @@ private slots:
         h.mixer->channelLinker()->linkChannel(right);
         QCOMPARE(leftFader->getValue(), rightFader->getValue());
         QVERIFY(h.settle());
-        QVERIFY(waitFor([&] { return h.sim.parameter(5, right->linkParameter()->getPid()) == 1u; }, boundMs));
+        QVERIFY(waitFor([&] { return h.sim.parameter(5, right->linkParameter()->getPid()) == 1u; }, TestTimeout::bound()));
         QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, from), 1);
         QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_STRING, from), 0);
         const SimFrame set = h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from).first();
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(h.settle());
         const int from = h.sim.frameCount();
         h.sim.consoleSetParameter(5, right2->linkParameter()->getPid(), 1);
-        QVERIFY(waitFor([&] { return right2->isLinked(); }, boundMs));
+        QVERIFY(waitFor([&] { return right2->isLinked(); }, TestTimeout::bound()));
         QCOMPARE(links.count(), 2);
         QCOMPARE(left2->faderParameter()->getValue(), right2->faderParameter()->getValue());
         QVERIFY(h.settle());

@@ -482,6 +482,46 @@ private slots:
         QCOMPARE(requests.at(0).at(0).value<QNotification>(), expected);
     }
 
+    // The name shown is the name the mixer will hold: a blank one changes
+    // nothing, a long one is cut to 63 bytes of UTF-8 at a character.
+    void renameKeepsWhatTheMixerKeeps_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        const QString a63(63, QLatin1Char('a'));
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("blanks") << QStringLiteral("   ") << QString();
+        QTest::newRow("63 bytes") << a63 << a63;
+        QTest::newRow("64 bytes") << a63 + QLatin1Char('b') << a63;
+        // 62 ASCII bytes and a two-byte character: the character goes whole.
+        QTest::newRow("split character") << QString(62, QLatin1Char('a')) + QString::fromUtf8("\u00e9") << QString(62, QLatin1Char('a'));
+        // 21 three-byte characters fill 63 bytes exactly.
+        QTest::newRow("three-byte characters") << QString(22, QChar(0x2022)) << QString(21, QChar(0x2022));
+    }
+    void renameKeepsWhatTheMixerKeeps()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        BonjourRecord record(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.0.0.9")), 50001);
+        OrvDevice device(false, &record);
+        const QString before = device.name();
+        QSignalSpy requests(&device, &OrvDevice::trigger_name_change);
+
+        device.rename(typed);
+
+        if (kept.isEmpty()) {
+            QCOMPARE(device.name(), before);
+            QCOMPARE(requests.count(), 0);
+            QCOMPARE(device.record()->name, QStringLiteral("Hollins•Stage"));
+            return;
+        }
+        QCOMPARE(device.name(), kept);
+        QVERIFY(device.name().toUtf8().size() <= 63);
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requests.at(0).at(0).value<QNotification>().value(QStringLiteral("name")).toString(), kept);
+        QCOMPARE(device.record()->name, QStringLiteral("Hollins•") + kept);
+    }
+
     void isCompatible_data()
     {
         QTest::addColumn<int>("model");

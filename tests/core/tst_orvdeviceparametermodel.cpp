@@ -317,8 +317,9 @@ void tst_OrvDeviceParameterModel::overridesReachedThroughMetaObjectAndQml()
     auto eval = [&](const char* expression) {
         QQmlExpression e(engine.rootContext(), nullptr, QString::fromLatin1(expression));
         const QVariant v = e.evaluate();
+        // A member QML cannot reach fails here, not as a quiet undefined.
         if (e.hasError())
-            qWarning() << e.error().toString();
+            QTest::qFail(qPrintable(e.error().toString()), __FILE__, __LINE__);
         return v;
     };
     QCOMPARE(eval("model.inputFader(1) === null").toBool(), false);

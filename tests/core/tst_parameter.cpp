@@ -611,8 +611,9 @@ void tst_Parameter::qmlInterface()
         QQmlExpression e(engine.rootContext(), nullptr, QString::fromLatin1(expression));
         bool undefined = false;
         const QVariant v = e.evaluate(&undefined);
+        // A member QML cannot reach fails here, not as a quiet undefined.
         if (e.hasError())
-            qWarning() << e.error().toString();
+            QTest::qFail(qPrintable(e.error().toString()), __FILE__, __LINE__);
         return v;
     };
 

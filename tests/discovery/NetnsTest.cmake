@@ -45,9 +45,11 @@ function(tessara_add_netns_test name)
     add_test(NAME ${name}
              COMMAND bash ${TESSARA_NETNS_DNSSD} ${_service_args} -- ${ARG_LAUNCHER} $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_ARGS})
     set_property(GLOBAL APPEND PROPERTY TESSARA_TEST_PROGRAMS ${ARG_PROGRAM})
+    set_property(GLOBAL APPEND PROPERTY TESSARA_RELEASE_PROGRAMS ${ARG_PROGRAM})
     set_tests_properties(${name} PROPERTIES
         LABELS netns
         RESOURCE_LOCK avahi
+        COST 20
         SKIP_RETURN_CODE 77
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "TESSARA_NETNS_TIMEOUT=${_inner}")

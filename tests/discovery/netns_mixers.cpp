@@ -22,6 +22,7 @@
 #include "TessaraApplication.h"
 #include "TestHome.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <QtTest>
 
@@ -37,7 +38,6 @@
 
 namespace {
 
-constexpr int waitMs = 30000; // DNS-SD takes seconds; slow machines more
 const QString serviceType = QStringLiteral("_carillo._tcp");
 const QString stageName = QString::fromUtf8("Hollins\u2022Stage");
 const QString boothName = QString::fromUtf8("Garrow\u2022Booth");
@@ -85,7 +85,7 @@ class NetnsMixers : public QObject
     // Runs work on the communications thread and waits for it while this
     // thread keeps serving events (a connection may be blocked on a call
     // into this thread meanwhile).
-    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, waitMs); }
+    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, TestTimeout::bound()); }
 
     QList<CarilloDevice*> connections()
     {
@@ -95,7 +95,7 @@ class NetnsMixers : public QObject
         return *result;
     }
 
-    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, waitMs); }
+    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, TestTimeout::bound()); }
 
     bool browsing()
     {
@@ -108,7 +108,7 @@ class NetnsMixers : public QObject
     }
 
     // Online, synchronised and free to send changes.
-    bool settled() { return mixerConnectionSettled(cm, waitMs); }
+    bool settled() { return mixerConnectionSettled(cm, TestTimeout::bound()); }
 
     // The opening of a connection as the mixer sees it, step by step.
     static bool connectSequenceSeen(const SimulatedMixer& mixer)
@@ -120,7 +120,7 @@ class NetnsMixers : public QObject
         };
         int at = 0;
         for (const auto& step : steps) {
-            at = mixer.waitForFrame(step, waitMs, at);
+            at = mixer.waitForFrame(step, TestTimeout::bound(), at);
             if (at < 0)
                 return false;
         }
@@ -149,7 +149,7 @@ class NetnsMixers : public QObject
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program, arguments);
-        if (!process.waitForFinished(waitMs)) {
+        if (!process.waitForFinished(TestTimeout::bound())) {
             process.kill();
             process.waitForFinished(1000);
         }
@@ -180,7 +180,7 @@ class NetnsMixers : public QObject
         QElapsedTimer waited;
         waited.start();
         while (!output.contains("Established under name") && process->state() != QProcess::NotRunning
-               && waited.elapsed() < waitMs) {
+               && waited.elapsed() < TestTimeout::bound()) {
             process->waitForReadyRead(100);
             output += process->readAll();
         }
@@ -202,7 +202,7 @@ class NetnsMixers : public QObject
         for (QProcess* process : qAsConst(publishers)) {
             if (process->arguments().value(1) == stageName && process->state() == QProcess::Running) {
                 process->terminate();
-                return process->waitForFinished(waitMs);
+                return process->waitForFinished(TestTimeout::bound());
             }
         }
         return false;
@@ -215,9 +215,9 @@ class NetnsMixers : public QObject
         QVERIFY(simulator);
         simulator->stop();
         QVERIFY(withdrawStage());
-        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Failed }, waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!daemonResolves(stagePort), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Failed }, TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(!daemonResolves(stagePort), TestTimeout::bound());
     }
 
     // The mixer listens and announces itself again: it is reconnected
@@ -229,8 +229,8 @@ class NetnsMixers : public QObject
         QVERIFY(simulator);
         QVERIFY(publish(stageName, stagePort));
         QVERIFY(connectSequenceSeen(*simulator));
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), TestTimeout::bound());
         QCOMPARE(connections(), QList<CarilloDevice*>{ connection });
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
@@ -241,7 +241,7 @@ class NetnsMixers : public QObject
         QSignalSpy loads(mixer, &OrvDevice::loadShow);
         CarilloDevice* c = connection;
         QVERIFY(onCommsThread([c] { emit c->load_current_show(); }));
-        QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, TestTimeout::bound());
         QTest::qWait(200);
         QCOMPARE(loads.count(), 1);
 
@@ -251,7 +251,7 @@ class NetnsMixers : public QObject
         const QVariant changed = parameter->getValue() == parameter->getMax() ? parameter->getMin() : parameter->getMax();
         parameter->setValue(changed, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         const auto set = SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER);
-        const int sent = simulator->waitForFrame(set, waitMs, from);
+        const int sent = simulator->waitForFrame(set, TestTimeout::bound(), from);
         QVERIFY(sent >= 0);
         QCOMPARE(simulator->waitForFrame(set, 1500, sent + 1), -1);
     }
@@ -306,8 +306,8 @@ private slots:
         // from its service, and so is the booth mixer. The model-9 service
         // never is.
         cm->mixersViewWillAppear();
-        QTRY_VERIFY_WITH_TIMEOUT(byName(mixers->getDetectedDevices(), stageName), waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(byName(mixers->getDetectedDevices(), boothName), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(byName(mixers->getDetectedDevices(), stageName), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(byName(mixers->getDetectedDevices(), boothName), TestTimeout::bound());
         mixer = qobject_cast<OrvDevice*>(byName(mixers->getDetectedDevices(), stageName));
         QVERIFY(mixer);
         QCOMPARE(int(mixer->model()), 12);
@@ -327,8 +327,8 @@ private slots:
         mixers->addConnectedMixerFromDetected(mixer);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QVERIFY(connectSequenceSeen(*simulator));
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), TestTimeout::bound());
         connection = connections().value(0);
         QCOMPARE(connections().size(), 1);
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
@@ -345,7 +345,7 @@ private slots:
             return;
         // Failed, not ended by the mixer: it stays current, connected and
         // listed, and browsing goes on for its return.
-        QTRY_VERIFY_WITH_TIMEOUT(browsing(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), TestTimeout::bound());
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QCOMPARE(mixers->getConnectedDevices(), QList<Device*>{ mixer });
         QCOMPARE(byName(mixers->getDetectedDevices(), stageName), mixer);
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(booth);
         cm->mixersViewWillDisappear();
         QCOMPARE(mixers->getDetectedDevices(), QList<Device*>{ mixer });
-        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!browsing(), TestTimeout::bound());
         QTest::qWait(500);
         QCOMPARE(mixers->getDetectedDevices(), QList<Device*>{ mixer });
         QVERIFY(mixers->getKeptDevices().contains(booth));
@@ -382,7 +382,7 @@ private slots:
         switchOff();
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY_WITH_TIMEOUT(browsing(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(browsing(), TestTimeout::bound());
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QCOMPARE(mixers->getConnectedDevices(), QList<Device*>{ mixer });
         switchOn();

@@ -16,6 +16,7 @@
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
+#include "TestTimeout.h"
 
 #include <QtTest>
 
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 constexpr quint16 fixedPort = 50001;
 const auto hollins = TolvanEnums::CORVANE_model(12);
 
@@ -50,10 +50,10 @@ class tst_FixedMixerSimulator : public QObject
 
     // Runs work on the communications thread and waits for it while this
     // thread keeps serving the connection's blocking calls into it.
-    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, boundMs); }
+    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, TestTimeout::bound()); }
 
     // States of every mixer connection, read on the communications thread.
-    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, boundMs); }
+    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, TestTimeout::bound()); }
 
     // The pending retry delay of the one mixer connection (-1: none).
     int connectionRetryDelay()
@@ -74,7 +74,7 @@ class tst_FixedMixerSimulator : public QObject
     {
         mixers->addConnectedMixerFromOffline(hollins);
         QVERIFY(qobject_cast<OrvDevice*>(mixers->getCurrentDevice())->isDummy());
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
     }
 
     // Adds the mixer by address and waits until it is online with its own name.
@@ -84,9 +84,9 @@ class tst_FixedMixerSimulator : public QObject
         Device* mixer = mixers->getCurrentDevice();
         if (!mixer || mixer->record()->name != fixedName())
             return nullptr;
-        if (!SimulatedMixer::waitUntil([mixer] { return mixer->isOnline(); }, boundMs))
+        if (!SimulatedMixer::waitUntil([mixer] { return mixer->isOnline(); }, TestTimeout::bound()))
             return nullptr;
-        if (!SimulatedMixer::waitUntil([mixer] { return mixer->name() == QLatin1String("Stage Left"); }, boundMs))
+        if (!SimulatedMixer::waitUntil([mixer] { return mixer->name() == QLatin1String("Stage Left"); }, TestTimeout::bound()))
             return nullptr;
         return mixer;
     }
@@ -200,8 +200,8 @@ private slots:
         QCOMPARE(connects.count(), 1);
 
         // Online through the real connection, then named by the mixer itself.
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), TestTimeout::bound());
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
         QVERIFY(mixers->getDetectedDevices().isEmpty());
@@ -227,7 +227,7 @@ private slots:
         release();
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY_WITH_TIMEOUT(!first->isOnline(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!first->isOnline(), TestTimeout::bound());
         QCOMPARE(mixers->getKeptDevices(), QList<Device*>{ first });
 
         Device* second = addAndConnect(QStringLiteral("127.0.0.1"));
@@ -271,25 +271,25 @@ private slots:
         QFETCH(bool, midDump);
         auto* mixer = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
         QVERIFY(mixer && !mixer->isDummy());
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline() && !mixer->isSyncing(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline() && !mixer->isSyncing(), TestTimeout::bound());
         const int before = simulator->connectionCount();
 
         if (midDump) {
             simulator->powerCycle(1500);
-            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
             SimulatedMixer::FailureRule drop;
             drop.mode = SimulatedMixer::Failure::DropInStateDump;
             drop.after = 1;
             simulator->setFailure(drop);
             // The first connection back is cut in its dump, the next one holds.
-            QTRY_VERIFY_WITH_TIMEOUT(simulator->connectionCount() >= before + 2, 3 * boundMs);
+            QTRY_VERIFY_WITH_TIMEOUT(simulator->connectionCount() >= before + 2, 3 * TestTimeout::bound());
         } else {
             simulator->powerCycle(6000);
-            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
             QVERIFY(!mixer->isSyncing());
-            QTRY_VERIFY_WITH_TIMEOUT(connectionRetryDelay() > 0, boundMs);
+            QTRY_VERIFY_WITH_TIMEOUT(connectionRetryDelay() > 0, TestTimeout::bound());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline() && !mixer->isSyncing(), 3 * boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline() && !mixer->isSyncing(), 3 * TestTimeout::bound());
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), before + (midDump ? 2 : 1));

@@ -20,6 +20,7 @@
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
+#include "TestTimeout.h"
 
 #include <QtTest>
 
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 
 } // namespace
 
@@ -46,13 +46,13 @@ class tst_MixerConnectionSimulator : public QObject
     // Runs work on the communications thread and waits for it while this
     // thread keeps serving events: the connection's blocking calls into this
     // thread (the current show, the offline hand-over) must not deadlock.
-    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, boundMs); }
+    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, TestTimeout::bound()); }
 
     // Connection states, read on the communications thread.
-    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, boundMs); }
+    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, TestTimeout::bound()); }
 
     // Online, synchronised and free to send changes.
-    bool settled() { return mixerConnectionSettled(cm, boundMs); }
+    bool settled() { return mixerConnectionSettled(cm, TestTimeout::bound()); }
 
 private slots:
     void initTestCase()
@@ -109,21 +109,21 @@ private slots:
 
         mixers->addConnectedMixerFromDetected(mixer);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
-        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Simulated"), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Simulated"), TestTimeout::bound());
 
         // Released for an offline device: the connection closes and stays.
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(mixers->getKeptDevices(), QList<Device*>{ mixer }, boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(mixers->getKeptDevices(), QList<Device*>{ mixer }, TestTimeout::bound());
 
         // Reported again and picked: the same connection, wired anew.
         mixers->addDetectedMixerFromRecord(record);
         QCOMPARE(mixers->getDetectedDevices().last(), mixer);
         mixers->addConnectedMixerFromDetected(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
 
         // Failure: the report of the service reconnects through the same
@@ -134,11 +134,11 @@ private slots:
             c->disconnectFromDevice(true);
             manager->connectionFail(c, 0);
         }));
-        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Failed }, boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Failed }, TestTimeout::bound());
         mixers->addDetectedMixerFromRecord(record);
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Online }, boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Online }, TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
         QCOMPARE(mixers->getCurrentDevice(), mixer);
 
         // Wired exactly once after release, re-pick and reconnect: one report
@@ -146,25 +146,25 @@ private slots:
         // show this: the send phase merges repeats of one change.)
         QSignalSpy loads(qobject_cast<OrvDevice*>(mixer), &OrvDevice::loadShow);
         QVERIFY(onCommsThread([manager] { emit manager->getMixerConnections().first()->load_current_show(); }));
-        QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, TestTimeout::bound());
         QTest::qWait(200);
         QCOMPARE(loads.count(), 1);
 
         // After release, re-pick and reconnect a change is still sent, once.
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), TestTimeout::bound());
         const int start = simulator.frameCount();
         Parameter* parameter = qobject_cast<OrvDevice*>(mixer)->parameterModel()->globalParameterFromID(0);
         QVERIFY(parameter);
         const QVariant changed = parameter->getValue() == parameter->getMax() ? parameter->getMin() : parameter->getMax();
         parameter->setValue(changed, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         const auto set = SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER);
-        const int first = simulator.waitForFrame(set, boundMs, start);
+        const int first = simulator.waitForFrame(set, TestTimeout::bound(), start);
         QVERIFY(first >= 0);
         // No second send of the one change.
         QCOMPARE(simulator.waitForFrame(set, 1000, first + 1), -1);
 
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
     }
 };
 

@@ -25,6 +25,7 @@
 #include "UpdateFlows.h"
 #include "UpdateTimings.h"
 #include "WhiteMachine.h"
+#include "TestTimeout.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,13 +33,12 @@
 
 namespace {
 
-constexpr int boundMs = 30000;
 constexpr quint32 showCrc = 0x5EED0001u;
 const auto hollins = TolvanEnums::CORVANE_MODEL_HOLLINS;
 
 using Failure = SimulatedMixer::Failure;
 
-bool waitFor(const std::function<bool()>& condition, int ms = boundMs)
+bool waitFor(const std::function<bool()>& condition, int ms = TestTimeout::bound())
 {
     return SimulatedMixer::waitUntil(condition, ms);
 }
@@ -226,7 +226,7 @@ void TestUpdateSimulator::fullUpdate()
     QVERIFY(waitDialog(QStringLiteral("Firmware Update In Progress")));
 
     // In the updater: what a new firmware would reset.
-    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_REBOOT, 1), boundMs) >= 0);
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_REBOOT, 1), TestTimeout::bound()) >= 0);
     QVERIFY(QFile::exists(TempFolder::filePath(QStringLiteral("current_state.bin"))));
     QVERIFY(h.device->getConnectMachine()->archivedStatePending);
     QVERIFY(waitFor([&] { return h.mixer.runningAppId() == 1 && h.mixer.isListening(); }));
@@ -235,10 +235,10 @@ void TestUpdateSimulator::fullUpdate()
 
     // Back in the main application with the manifest's firmware, the state
     // restored and the update ended.
-    QVERIFY(waitFor([&] { return h.mixer.deviceVersion() == manifest()->mainScopeBuild; }, 2 * boundMs));
+    QVERIFY(waitFor([&] { return h.mixer.deviceVersion() == manifest()->mainScopeBuild; }, 2 * TestTimeout::bound()));
     QVERIFY(waitFor([&] { return h.mixer.processedFiles().contains(QStringLiteral("current_state.bin")); },
-                    2 * boundMs));
-    const bool done = waitFor([&] { return h.synchronised() && endUpdates > 0; }, 2 * boundMs);
+                    2 * TestTimeout::bound()));
+    const bool done = waitFor([&] { return h.synchronised() && endUpdates > 0; }, 2 * TestTimeout::bound());
     if (!done) {
         for (int n = 1; n <= h.mixer.connectionCount(); ++n)
             qInfo("connection %d: %s", n, qPrintable(requests(h.mixer, n).join(' ')));
@@ -300,7 +300,7 @@ void TestUpdateSimulator::componentUpdate()
     emit dialog()->didPressButtonAtIndex(1);
 
     QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2 && h.synchronised() && endUpdates > 0; },
-                    2 * boundMs));
+                    2 * TestTimeout::bound()));
     QCOMPARE(h.mixer.deviceVersion(), manifest()->mainScopeBuild);
     const QStringList expected { "BlackApp", "OrvT32-DSPA.ldr", "OrvT32-DSPB.ldr", "manifest.xml" };
     QCOMPARE(h.mixer.processedFiles(), expected);

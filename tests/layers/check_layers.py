@@ -41,7 +41,7 @@ def main():
     name_of = {tid: t['name'] for tid, t in targets.items()}
     libs = {tid for tid, t in targets.items()
             if t['name'].startswith('tessara_') and t['type'] == 'STATIC_LIBRARY'
-            and not t['name'].startswith(('tessara_test', 'tessara_sim', 'tessara_fuzz'))}
+            and not t['name'].startswith(('tessara_test', 'tessara_sim', 'tessara_fuzz', 'tessara_pch'))}
 
     # Direct dependencies between project libraries, from the link graph.
     deps = {tid: {d['id'] for d in targets[tid].get('dependencies', []) if d['id'] in libs} for tid in libs}

@@ -39,7 +39,11 @@ inline quint32 wordOf(const QByteArray& bytes, int offset)
 
 inline void putWord(QByteArray& bytes, int offset, quint32 word)
 {
-    qToLittleEndian<quint32>(word, bytes.data() + offset);
+    // Through replace(), which checks the range: a raw store through data()
+    // makes GCC's sanitizer build warn about the shared empty array.
+    char little[4];
+    qToLittleEndian<quint32>(word, little);
+    bytes.replace(offset, 4, little, 4);
 }
 
 // A value of the parameter other than its current one (numeric formats).

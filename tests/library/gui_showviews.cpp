@@ -31,6 +31,7 @@
 #include "SimulatedMixer.h"
 #include "Snapshot.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 using ShowEdit = SimulatedMixer::ShowEdit;
 
 // The checksum the show in folder has after the edit, from a copy of the
@@ -151,9 +151,9 @@ private:
     // sides hold the same show.
     void expectAgreed()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(mixer->showLockLevel(), 0, boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(show()->getCrc(), simulator->showCrc(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->showLockLevel(), 0, TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(show()->getCrc(), simulator->showCrc(), TestTimeout::bound());
         QVERIFY(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT))
                     .isEmpty());
         QVERIFY(mixer->isOnline());
@@ -200,14 +200,14 @@ private:
                 return qAbs(page->mapToItem(panel, QPointF(0, 0)).x()) < 0.5
                        && qAbs(popover->property("contentHeight").toReal() - page->height()) < 0.5;
             },
-            boundMs);
+            TestTimeout::bound());
         return ready ? page : nullptr;
     }
     QQuickItem* snapshotButton(int index) { return gui.find(QStringLiteral("snapshotButton_%1").arg(index)); }
     QQuickItem* openSnapshotMenu(int index)
     {
         QQuickItem* button = nullptr;
-        if (!QTest::qWaitFor([&] { return (button = snapshotButton(index)) != nullptr; }, boundMs))
+        if (!QTest::qWaitFor([&] { return (button = snapshotButton(index)) != nullptr; }, TestTimeout::bound()))
             return nullptr;
         scrollTo(button, QStringLiteral("currentShowScroller"));
         gui.click(button);
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(gui.window());
         QVERIFY(QTest::qWaitForWindowExposed(gui.window()));
         QTRY_VERIFY(gui.window()->property("mainLoaded").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
 
         SimulatedMixer::Config config;
         config.model = 12;
@@ -258,9 +258,9 @@ private slots:
         mixers->addConnectedMixerFromDetected(device);
         mixer = qobject_cast<OrvDevice*>(device);
         QVERIFY(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(show() != nullptr, boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(show() != nullptr, TestTimeout::bound());
         QCOMPARE(show()->getCrc(), simulator->showCrc());
         followWithTwin();
 
@@ -285,7 +285,7 @@ private slots:
         scrollTo(store, QStringLiteral("currentShowScroller"));
         QVERIFY(gui.click(store));
         const int at = simulator->waitForFrame(
-            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT), boundMs, from);
+            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT), TestTimeout::bound(), from);
         QVERIFY(at >= 0);
         QCOMPARE(simulator->frames().at(at).word(1), quint32(before));
         expectAgreed();
@@ -318,7 +318,7 @@ private slots:
         const int from = simulator->frameCount();
         gui.typeInto(field, QStringLiteral("Walk-in"));
         const int at = simulator->waitForFrame(
-            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT), boundMs, from);
+            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT), TestTimeout::bound(), from);
         QVERIFY(at >= 0);
         const SimFrame request = simulator->frames().at(at);
         QCOMPARE(request.word(1), 1u);
@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(framesFromApp(CARILLO_AE_NAME_SNAPSHOT, from), 0);
         QCOMPARE(snapshotNames().value(0), QStringLiteral("Walk-in"));
         // A toast: it goes by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestTimeout::bound());
         QCOMPARE(mixer->showLockLevel(), 0);
     }
 
@@ -367,7 +367,7 @@ private slots:
         gui.screenshot(QStringLiteral("shows-gui-04-replace-question"));
         answerDialog(0);
         const int at = simulator->waitForFrame(
-            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT), boundMs, from);
+            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT), TestTimeout::bound(), from);
         QVERIFY(at >= 0);
         QCOMPARE(simulator->frames().at(at).word(1), 1u);
         expectAgreed();
@@ -384,7 +384,7 @@ private slots:
         simulator->consoleNameSnapshot(next, QStringLiteral("Encore"));
         QTRY_COMPARE_WITH_TIMEOUT(
             gui.find(QStringLiteral("snapshotName"), snapshotButton(next))->property("text").toString(),
-            QStringLiteral("Encore"), boundMs);
+            QStringLiteral("Encore"), TestTimeout::bound());
         expectAgreed();
         gui.screenshot(QStringLiteral("shows-gui-05-console-edits"));
     }
@@ -409,7 +409,7 @@ private slots:
         QVERIFY(gui.click(gui.find(QStringLiteral("snapshotDeleteCell"), page)));
         answerDialog(0);
         const int at = simulator->waitForFrame(
-            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_DELETE_SNAPSHOT), boundMs, from);
+            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_DELETE_SNAPSHOT), TestTimeout::bound(), from);
         QVERIFY(at >= 0);
         QCOMPARE(simulator->frames().at(at).word(1), 1u);
         expectAgreed();
@@ -430,11 +430,11 @@ private slots:
         const int from = simulator->frameCount();
         QVERIFY(gui.click(toggle));
         QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SET_SHOW),
-                                        boundMs, from)
+                                        TestTimeout::bound(), from)
                 >= 0);
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(3, safe->getPid()), quint32(before ? 0 : 1), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(3, safe->getPid()), quint32(before ? 0 : 1), TestTimeout::bound());
         QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK),
-                                        boundMs, from)
+                                        TestTimeout::bound(), from)
                 >= 0);
         expectAgreed();
         QCOMPARE(safe->getValue().toBool(), !before);
@@ -470,10 +470,10 @@ private slots:
         // The Current Show tab comes back at once and follows the push.
         QVERIFY(gui.waitFor(QStringLiteral("currentShowView")));
         QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW),
-                                        boundMs, from)
+                                        TestTimeout::bound(), from)
                 >= 0);
-        QTRY_COMPARE_WITH_TIMEOUT(mixer->getCurrentShow(), offline, boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->showCrc(), offline->getCrc(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->getCurrentShow(), offline, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->showCrc(), offline->getCrc(), TestTimeout::bound());
         expectAgreed();
         QQuickItem* current = gui.find(QStringLiteral("currentShowButton"));
         QVERIFY(current);
@@ -512,9 +512,9 @@ private slots:
         QVERIFY(threshold);
         // The values reach the mixer like any user edit.
         QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(threshold->getTarget(), threshold->getPid()), threshold->getBytes(),
-                                  boundMs);
+                                  TestTimeout::bound());
         Parameter* ratio = channel->compRatioParameter();
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(ratio->getTarget(), ratio->getPid()), ratio->getBytes(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(ratio->getTarget(), ratio->getPid()), ratio->getBytes(), TestTimeout::bound());
 
         // Stored from the popover under the name typed.
         QVERIFY(QMetaObject::invokeMethod(popover, "openForChannel", Q_ARG(QVariant, QVariant::fromValue<QObject*>(channel)),

@@ -13,7 +13,12 @@
 #include "ZipTestKit.h"
 #include "Zipper.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <functional>
 #include <memory>
 
 // Pushing a library show to a mixer object (offline at once, online through
@@ -70,6 +75,36 @@ private:
     QStringList libraryEntries() const
     {
         return QDir(library()->getPath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // The archives a push's worker has finished (written whole) in the work
+    // folder.
+    static QStringList packedArchives()
+    {
+        static const QRegularExpression packed(QStringLiteral("^Show\\.zip\\.packing-\\d+$"));
+        return QDir(tempDirectoryPath()).entryList(QDir::Files).filter(packed);
+    }
+
+    // Waits for a condition without handling any event on this thread (so
+    // no timer of the library fires meanwhile), bounded.
+    static bool waitWithoutEvents(const std::function<bool()>& condition)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(2);
+        }
+        return true;
+    }
+
+    static QByteArray entryBytes(const QString& zipPath, const QString& name)
+    {
+        QTemporaryDir out;
+        QString error;
+        if (!Zipper::extract(zipPath, out.filePath("x"), &error))
+            return QByteArray();
+        return fileBytes(out.filePath("x/" + name));
     }
 
 private slots:
@@ -157,6 +192,65 @@ private slots:
         m_mixer->unlockShowOperations();
     }
 
+    // The archive is packed off this thread from the start of the push, so
+    // the 200 ms before the second half cover it; the second half announces
+    // it only while it holds the show's files as they are then.
+    void pushPacksDuringItsWaitAndAnnouncesTheShowAsLocked()
+    {
+        Show* show = newLibraryShow(2, QStringLiteral("Packed"));
+        m_mixer->setOnline(true);
+        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        const QString snapshot = show->getPath() + "/Snapshot2.dat";
+        const QByteArray before = fileBytes(snapshot);
+        QVERIFY(!before.isEmpty());
+        library()->pushShowToDevice(show, m_mixer.get());
+        // Packed with no event handled here: not by the second half.
+        QVERIFY(waitWithoutEvents([] { return !packedArchives().isEmpty(); }));
+        QCOMPARE(trigger.count(), 0);
+        // A file of the show changes after it was packed, before the lock.
+        const QByteArray after = before + QByteArray("changed");
+        QVERIFY(writeBytes(snapshot, after));
+        QVERIFY(trigger.wait(5000));
+        QCOMPARE(trigger.count(), 1);
+        const QString path = trigger.at(0).at(1).toString();
+        QCOMPARE(path, tempDirectoryPath() + "/Show.zip");
+        QCOMPARE(entryBytes(path, "Snapshot2.dat"), after);
+        QCOMPARE(entryBytes(path, "Snapshot1.dat"), fileBytes(show->getPath() + "/Snapshot1.dat"));
+        QVERIFY(m_mixer->isAllShowOperationsLocked());
+        // No worker's archive is left beside the announced one.
+        QTRY_VERIFY(packedArchives().isEmpty());
+        library()->cancelShowPushForDevice(m_mixer.get());
+        m_mixer->unlockShowOperations();
+    }
+
+    // A push cancelled and started again with another show before its
+    // second half: each second half runs as the library's timers give it
+    // (the first takes the lock and announces its own show, the second finds
+    // the lock taken), each announced archive holds its own show, and no
+    // worker's archive is left behind.
+    void pushStartedAgainBeforeItsSecondHalf()
+    {
+        Show* first = newLibraryShow(1, QStringLiteral("First"));
+        Show* second = newLibraryShow(3, QStringLiteral("Second"));
+        library()->loadShowOntoDevice(first, m_mixer.get(), nullptr);
+        m_mixer->setOnline(true);
+        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
+        library()->pushShowToDevice(first, m_mixer.get());
+        library()->cancelShowPushForDevice(m_mixer.get());
+        library()->pushShowToDevice(second, m_mixer.get());
+        QCOMPARE(m_mixer->getPushedShow(), second);
+        QVERIFY(trigger.wait(5000));
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(trigger.count(), 1);
+        QStringList names;
+        QVERIFY(Zipper::checkEntries(trigger.at(0).at(1).toString(), &names, nullptr));
+        QCOMPARE(names, (QStringList { "Show.dat", "Snapshot1.dat" }));
+        QTRY_VERIFY2(packedArchives().isEmpty(), qPrintable(packedArchives().join(',')));
+        library()->cancelShowPushForDevice(m_mixer.get());
+        m_mixer->unlockShowOperations();
+    }
+
     void refusedLockReportsFailure()
     {
         Show* show = newLibraryShow(0, QStringLiteral("Locked"));
@@ -219,6 +313,68 @@ private slots:
         QCOMPARE(library()->pulledShow(), pulled);
         QCOMPARE(libraryEntries(), entries);
         QVERIFY(!QFileInfo::exists(archive));
+    }
+
+    // The connection says when the download is whole: the archive is
+    // unpacked and read in a work folder off the library's thread, and the
+    // hand-over takes that result in.
+    void pullPreparedOffTheLibraryThread()
+    {
+        newLibraryShow(0, QStringLiteral("Here"));
+        quint32 crc = 0;
+        const QString archive = foreignArchive(3, QStringLiteral("Prepared"), &crc);
+        const QStringList before = libraryEntries();
+        library()->preparePulledShow(archive, m_mixer.get());
+        library()->awaitPulledShow(archive);
+        // Unpacked before the hand-over, in a work folder of the library.
+        const QStringList during = libraryEntries();
+        QCOMPARE(during.size(), before.size() + 1);
+        QStringList work = during;
+        for (const QString& entry : before)
+            work.removeAll(entry);
+        QVERIFY(work.first().startsWith(QLatin1String(".work-")));
+        QVERIFY(QFileInfo::exists(library()->getPath() + "/" + work.first() + "/show/Snapshot3.dat"));
+        QVERIFY(QFileInfo::exists(library()->getPath() + "/" + work.first() + "/show/Show.meta"));
+
+        QVERIFY(library()->addPulledShowForDevice(archive, m_mixer.get(), crc, false));
+        QCOMPARE(library()->getShowCount(), 2);
+        QCOMPARE(library()->pulledShow()->getName(), QStringLiteral("Prepared"));
+        QCOMPARE(library()->pulledShow()->getCrc(), crc);
+        QVERIFY(!libraryEntries().contains(work.first()));
+        QVERIFY(!QFileInfo::exists(archive));
+    }
+
+    // An archive downloaded again after it was prepared (another pull) is
+    // taken in as it is now, not as it was prepared; a preparation of
+    // another file is dropped. Neither leaves a work folder.
+    void pullPreparedArchiveReplacedMeanwhile()
+    {
+        newLibraryShow(0, QStringLiteral("Here"));
+        quint32 oldCrc = 0;
+        quint32 newCrc = 0;
+        const QString oldArchive = foreignArchive(1, QStringLiteral("Old"), &oldCrc);
+        const QByteArray oldBytes = fileBytes(oldArchive);
+        const QString archive = foreignArchive(2, QStringLiteral("New"), &newCrc);
+        const QByteArray newBytes = fileBytes(archive);
+        QVERIFY(writeBytes(archive, oldBytes));
+        const QStringList before = libraryEntries();
+        library()->preparePulledShow(archive, m_mixer.get());
+        library()->awaitPulledShow(archive);
+        QVERIFY(QFile::remove(archive));
+        QVERIFY(writeBytes(archive, newBytes));
+        QVERIFY(library()->addPulledShowForDevice(archive, m_mixer.get(), newCrc, false));
+        QCOMPARE(library()->pulledShow()->getName(), QStringLiteral("New"));
+        QCOMPARE(library()->getShowCount(), 2);
+
+        const QString elsewhere = m_dir.filePath("elsewhere.zip");
+        QVERIFY(writeBytes(elsewhere, oldBytes));
+        QVERIFY(writeBytes(archive, oldBytes));
+        library()->preparePulledShow(elsewhere, m_mixer.get());
+        QVERIFY(library()->addPulledShowForDevice(archive, m_mixer.get(), oldCrc, false));
+        QCOMPARE(library()->pulledShow()->getName(), QStringLiteral("Old"));
+        QStringList leftovers = libraryEntries();
+        QTRY_VERIFY((leftovers = libraryEntries()).filter(QStringLiteral(".work-")).isEmpty());
+        QCOMPARE(leftovers.size(), before.size() + 2);
     }
 
     void pullWithAnotherChecksum()

@@ -560,7 +560,7 @@ private slots:
         // The same type again: nothing at all.
         type->setValueFromQml(13);
         QCOMPARE(typeSent.count(), 1);
-        QTest::qWait(300);
+        QTRY_COMPARE(device->fxParameterModel()->pendingTypePushes(), 0);
         QCOMPARE(sent.at(0)->count(), 1);
         qDeleteAll(sent);
     }
@@ -586,7 +586,7 @@ private slots:
             typeId(device.get(), 1)->setValueFromQml(type);
         else
             report(typeId(device.get(), 1), type);
-        QTest::qWait(350);
+        QTRY_COMPARE(device->fxParameterModel()->pendingTypePushes(), 0);
         for (QSignalSpy *spy : sent)
             QCOMPARE(spy->count(), 0);
         qDeleteAll(sent);

@@ -11,6 +11,7 @@
 #include "ConnectMachine.h"
 #include "ConnectionTestPeer.h"
 #include "StateEvent.h"
+#include "TestTimeout.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -81,8 +82,6 @@ inline ConnectionTestPeer::Frame decodeFrame(const QByteArray& bytes)
 class ConnectionRig
 {
 public:
-    static constexpr int waitMs = 5000;
-
     ConnectionTestPeer peer;
     std::unique_ptr<BonjourRecord> record;
     std::unique_ptr<CarilloDevice> device;
@@ -112,18 +111,18 @@ public:
     bool waitReady(int connections)
     {
         return waitFor([&] { return device->isReady() && peer.connections() >= connections
-                                          && peer.socket(); }, waitMs);
+                                          && peer.socket(); }, TestTimeout::bound());
     }
 
     bool pump()
     {
-        return waitFor([&] { return peer.receivedBytes() >= device->link().bytesWritten(); }, waitMs);
+        return waitFor([&] { return peer.receivedBytes() >= device->link().bytesWritten(); }, TestTimeout::bound());
     }
 
     bool deliver()
     {
         return waitFor([&] { return !device->isReady() || device->link().bytesRead() >= peer.sentBytes(); },
-                               waitMs);
+                               TestTimeout::bound());
     }
 
     // n ticks, each followed by a pump.

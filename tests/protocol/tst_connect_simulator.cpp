@@ -28,6 +28,7 @@
 #include "SubscribeMachine.h"
 #include "TempFolder.h"
 #include "TestHome.h"
+#include "TestTimeout.h"
 
 #include <QFile>
 #include <QTimer>
@@ -37,7 +38,6 @@
 
 namespace {
 
-constexpr int boundMs = 15000;
 constexpr quint32 simulatorShowCrc = 0x5EED0001u;
 
 using Predicate = SimulatedMixer::FramePredicate;
@@ -120,7 +120,7 @@ struct Harness {
     {
         return isOnline() && !machine()->isRunning() && !device->isChangesLocked() && loadCurrent > 0;
     }
-    bool waitSynchronised() { return waitFor([&] { return synchronised(); }, boundMs); }
+    bool waitSynchronised() { return waitFor([&] { return synchronised(); }, TestTimeout::bound()); }
 
     // The requests of the sequence the mixer received on one connection, as
     // "id:word0".
@@ -153,7 +153,7 @@ GenericDialogController* dialog()
 
 bool waitDialog(const QString& title)
 {
-    return waitFor([&] { return dialog()->isShown() && dialog()->getTitleText() == title; }, boundMs);
+    return waitFor([&] { return dialog()->isShown() && dialog()->getTitleText() == title; }, TestTimeout::bound());
 }
 
 QString status(int code) { return QStringLiteral("14:%1").arg(code); }
@@ -286,7 +286,7 @@ void TestConnectSimulator::deviceMismatch()
     QVERIFY(waitDialog(QStringLiteral("Device Mismatch")));
     QVERIFY(dialog()->getMessageText().startsWith(QStringLiteral("The device at 127.0.0.1 is a ")));
     QVERIFY(!h.machine()->isRunning());
-    QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+    QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
     QCOMPARE(h.online.last(), false);
     // Nothing after the identity was read.
     QVERIFY(!h.requests().contains(status(2)));
@@ -305,7 +305,7 @@ void TestConnectSimulator::refusedConnect()
     rule.code = 2;  // try later
     rule.count = 1;
     h.mixer.setFailure(rule);
-    QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, boundMs));
+    QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, TestTimeout::bound()));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_REFUSED);
     QVERIFY(!h.machine()->isRunning());
     QVERIFY(h.waitSynchronised());
@@ -334,7 +334,7 @@ void TestConnectSimulator::versionMismatch()
     QVERIFY(waitDialog(QStringLiteral("Version Mismatch")));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SOFT_INFO);
     emit dialog()->didPressButtonAtIndex(button);
-    const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
+    const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), TestTimeout::bound());
     QVERIFY(at >= 0);
     QCOMPARE(h.mixer.frames().at(at).word(1), code);
     QCOMPARE(h.goOffline, 1);
@@ -377,7 +377,7 @@ void TestConnectSimulator::updateHandOver()
     Harness h(c);
     QVERIFY(h.start());
     QVERIFY(waitFor([&] { return h.device->getBlackMachine()->isRunning() || h.device->getWhiteMachine()->isRunning(); },
-                    boundMs));
+                    TestTimeout::bound()));
     QVERIFY(!h.machine()->isRunning());
     if (black) {
         QVERIFY(h.device->getBlackMachine()->isRunning());
@@ -423,7 +423,7 @@ void TestConnectSimulator::archivedState()
     QVERIFY(h.start());
     h.machine()->archivedStatePending = true;
     const QString expectedMac = QStringLiteral("02:00:00:5E:10:01");
-    QVERIFY(waitFor([&] { return h.machine()->getCurrentWaypoint() >= CONNECT_HARD_INFO; }, boundMs));
+    QVERIFY(waitFor([&] { return h.machine()->getCurrentWaypoint() >= CONNECT_HARD_INFO; }, TestTimeout::bound()));
     {
         // Replaces what the hardware-information handler wrote for this
         // mixer: the archive's mixer is always expectedMac.
@@ -432,7 +432,7 @@ void TestConnectSimulator::archivedState()
         f.write(expectedMac.toUtf8());
     }
     if (restored) {
-        QVERIFY(waitFor([&] { return h.machine()->applyingArchivedState; }, boundMs));
+        QVERIFY(waitFor([&] { return h.machine()->applyingArchivedState; }, TestTimeout::bound()));
         QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SOFT_INFO);
         QVERIFY(!h.requests().contains(QStringLiteral("6:6")));
     } else {
@@ -472,10 +472,10 @@ void TestConnectSimulator::showSynchronisation()
     emit dialog()->didPressButtonAtIndex(button);
     QCoreApplication::processEvents();
     if (!operation.isEmpty())
-        QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(operation); }, boundMs));
+        QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(operation); }, TestTimeout::bound()));
     if (offline) {
         QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
-                                     boundMs) >= 0);
+                                     TestTimeout::bound()) >= 0);
         QCOMPARE(h.goOffline, 1);
         QVERIFY(!h.machine()->isRunning());
     }
@@ -511,7 +511,7 @@ void TestConnectSimulator::pushAtConnectFails()
 
     for (int round = 1; round <= 2; ++round) {
         QVERIFY(waitFor([&] { return dialog()->isShown() && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO; },
-                        boundMs));
+                        TestTimeout::bound()));
         const int from = h.mixer.frameCount();
         if (round == 1 && cause == QLatin1String("open")) {
             // Packed, then gone before the connection opens it.
@@ -522,13 +522,13 @@ void TestConnectSimulator::pushAtConnectFails()
             emit dialog()->didPressButtonAtIndex(2);
         }
         const int asked = h.mixer.waitForFrame(
-            SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), boundMs, from);
+            SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), TestTimeout::bound(), from);
         QVERIFY2(asked >= 0, qPrintable(cause));
         // Lock status 0: the show is compared again and the dialog returns.
         QVERIFY(waitFor([&] { return h.machine()->getRecheckCount() == 2 * round
                                      && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO
                                      && dialog()->isShown(); },
-                        boundMs));
+                        TestTimeout::bound()));
         QVERIFY(!h.orv->getPushedShow());
         if (cause == QLatin1String("lock"))
             h.orv->unlockShowOperations();
@@ -548,7 +548,7 @@ void TestConnectSimulator::lockStatusWait()
     h.mixer.setShowInfoAvailable(false);
     h.mixer.setLockStatus(2);
     QVERIFY(h.start());
-    QVERIFY(waitFor([&] { return h.machine()->awaitingShowChange; }, boundMs));
+    QVERIFY(waitFor([&] { return h.machine()->awaitingShowChange; }, TestTimeout::bound()));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_LOCK_STATUS);
     QVERIFY(h.orv->isAllShowOperationsLocked());
     // The other controller finishes; the show is checked again.
@@ -592,14 +592,14 @@ void TestConnectSimulator::malformedReport()
     const int from = h.mixer.frameCount();
     h.mixer.sendMessage(quint8(id), payload);
     // The application's NACK is a reply carrying the error code.
-    const int refused = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(id), boundMs, from);
+    const int refused = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(id), TestTimeout::bound(), from);
     QVERIFY(refused >= 0);
     QCOMPARE(h.mixer.frames().at(refused).payload, QVector<quint32> { quint32(nack) });
 
     // A value changed on the mixer afterwards still arrives and is answered;
     // a DISCONNECT would have gone out before that answer.
     h.mixer.consoleSetParameter(2, pid, 1);
-    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, refused + 1) >= 0);
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), refused + 1) >= 0);
     QCOMPARE(h.orv->parameterModel()->globalParameterList().at(pid)->getBytes(), 1u);
     QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
                 .isEmpty());
@@ -618,10 +618,10 @@ void TestConnectSimulator::messageSizeTooSmall()
     Harness h(c);
     QVERIFY(h.start());
     const int disconnect = h.mixer.waitForFrame(
-        SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
+        SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), TestTimeout::bound());
     QVERIFY(disconnect >= 0);
     QCOMPARE(h.mixer.frames().at(disconnect).word(1), quint32(CARILLO_DISCONNECT_WRONG_DEVICE));
-    QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+    QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
     QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
     QVERIFY2(dialog()->getMessageText().contains(QStringLiteral("largest message of 16 words")),
              qPrintable(dialog()->getMessageText()));
@@ -684,7 +684,7 @@ void TestConnectSimulator::faults()
     QVERIFY(h.start());
     h.mixer.setFailure(failure);
     if (cutWhenAsked) {
-        const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(failure.messageId, failure.subCode), boundMs);
+        const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(failure.messageId, failure.subCode), TestTimeout::bound());
         QVERIFY(at >= 0);
         h.mixer.powerCycle(200);
     }
@@ -692,12 +692,12 @@ void TestConnectSimulator::faults()
     // reconnect; never synchronised with the fault in place.
     QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2 || h.device->getReconnectDelay() > 0
                                  || (!h.device->isReady() && !h.machine()->isRunning()); },
-                    boundMs));
+                    TestTimeout::bound()));
     QVERIFY(!h.synchronised());
     // The mixer behaves again: the connection comes back, synchronised.
     h.mixer.clearFailure();
     const int before = h.loadCurrent;
-    QVERIFY(waitFor([&] { return h.loadCurrent > before && h.synchronised(); }, 3 * boundMs));
+    QVERIFY(waitFor([&] { return h.loadCurrent > before && h.synchronised(); }, 3 * TestTimeout::bound()));
 }
 
 // The mixer goes away in the middle of the sequence: the mixer object is left
@@ -727,21 +727,21 @@ void TestConnectSimulator::lostMidway()
         QObject::connect(h.device.get(), &CarilloDevice::syncing_changed, h.device.get(),
                          [&](bool on) { syncing.append(on); });
         // Cleared with the lost connection, before the next one starts.
-        QVERIFY(waitFor([&] { return syncing.size() >= 2; }, boundMs));
+        QVERIFY(waitFor([&] { return syncing.size() >= 2; }, TestTimeout::bound()));
         QCOMPARE(syncing.mid(0, 2), (QList<bool>{ true, false }));
         QCOMPARE(h.mixer.connectionCount(), 1);
     } else {
         QVERIFY(h.start(12, simulatorShowCrc + 1));
         QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
         h.mixer.powerCycle(500);
-        QVERIFY(waitFor([&] { return !dialog()->isShown(); }, boundMs));
+        QVERIFY(waitFor([&] { return !dialog()->isShown(); }, TestTimeout::bound()));
         QVERIFY(!h.orv->isSyncing());
         QVERIFY(!h.orv->isOnline());
         // Back with the show the computer has: no question this time.
         h.mixer.setShowCrc(simulatorShowCrc + 1);
     }
     const int before = h.loadCurrent;
-    QVERIFY(waitFor([&] { return h.loadCurrent > before && h.synchronised(); }, 3 * boundMs));
+    QVERIFY(waitFor([&] { return h.loadCurrent > before && h.synchronised(); }, 3 * TestTimeout::bound()));
     QVERIFY(!h.orv->isSyncing());
     QVERIFY(!dialog()->isShown());
     if (inDump) {

@@ -12,6 +12,7 @@
 #include "ConnectionTestRig.h"
 #include "GenericDialogController.h"
 #include "SimulatedMixer.h"
+#include "TestTimeout.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -40,7 +41,6 @@ private slots:
 
 namespace {
 
-constexpr int boundMs = 10000;
 using F = SimulatedMixer::Failure;
 
 struct Harness {
@@ -86,7 +86,7 @@ struct Harness {
 
     bool waitOnline(int connections)
     {
-        return waitFor([&] { return isOnline() && mixer.connectionCount() >= connections; }, boundMs);
+        return waitFor([&] { return isOnline() && mixer.connectionCount() >= connections; }, TestTimeout::bound());
     }
 
     int framesFromApp(int id, int connection)
@@ -138,12 +138,12 @@ void TestConnectionSimulator::nackThenAccepted()
     QVERIFY(h.waitOnline(1));
     h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 5, 3));
     h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 1234));
-    QVERIFY(waitFor([&] { return h.mixer.parameter(5, 1) == 1234u; }, boundMs));
+    QVERIFY(waitFor([&] { return h.mixer.parameter(5, 1) == 1234u; }, TestTimeout::bound()));
     const QList<SimFrame> sets = h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER));
     QCOMPARE(sets.size(), 4);
     for (const SimFrame& f : sets)
         QCOMPARE(f.sequence, sets.first().sequence);
-    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0; }, boundMs));
+    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0; }, TestTimeout::bound()));
     QCOMPARE(h.mixer.connectionCount(), 1);
 }
 
@@ -155,7 +155,7 @@ void TestConnectionSimulator::nackForever()
     QVERIFY(h.waitOnline(1));
     h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 6, -1));
     h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 99));
-    QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, boundMs));
+    QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, TestTimeout::bound()));
     QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, 1), 1 + DeviceLink::maxResends);
     QCOMPARE(GenericDialogController::singleton()->getTitleText(), QStringLiteral("Disconnection Notice"));
     h.mixer.clearFailure();
@@ -167,7 +167,7 @@ void TestConnectionSimulator::tryLaterOnConnect()
 {
     Harness h;
     QVERIFY(h.start(failure(F::Nack, CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT, 2)));
-    QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, boundMs));
+    QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, TestTimeout::bound()));
     QVERIFY(!h.device->isReady());
     QVERIFY(QMetaObject::invokeMethod(h.device.get(), "delayTimerFired"));
     QVERIFY(h.waitOnline(2));
@@ -184,10 +184,10 @@ void TestConnectionSimulator::damagedReply()
     h.mixer.setFailure(failure(F::BadPayloadChecksum, CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME));
     h.device->enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SUBDEVICE_NAME));
     const auto asked = SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME);
-    QVERIFY(waitFor([&] { return h.mixer.framesMatching(asked).size() == 2; }, boundMs));
+    QVERIFY(waitFor([&] { return h.mixer.framesMatching(asked).size() == 2; }, TestTimeout::bound()));
     const QList<SimFrame> asks = h.mixer.framesMatching(asked);
     QCOMPARE(asks[0].sequence, asks[1].sequence);
-    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0; }, boundMs));
+    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0; }, TestTimeout::bound()));
     QCOMPARE(h.mixer.connectionCount(), 1);
     QVERIFY(h.isOnline());
 }
@@ -213,7 +213,7 @@ void TestConnectionSimulator::damagedDeviceMessage()
     h.mixer.setFailure(failure(F::BadPayloadChecksum, CARILLO_ID_SET_APP_PARAMETER));
     const int from = h.mixer.frameCount();
     h.mixer.consoleSetParameter(5, 3, 77);
-    const int at = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, from);
+    const int at = h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from);
     QVERIFY(at >= 0);
     QCOMPARE(h.mixer.frames().at(at).payload, QVector<quint32> { 6 });
     QCOMPARE(h.mixer.connectionCount(), 1);
@@ -243,7 +243,7 @@ void TestConnectionSimulator::connectionDropped()
     drop.after = 1;
     h.mixer.setFailure(drop);
     h.device->enqueueMessage(CarilloMessager::getSoftwareInfoCarilloMessage());
-    QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+    QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
     QCOMPARE(h.online.last(), false);
     QVERIFY(h.device->isWatchdogActive());
     QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
@@ -258,10 +258,10 @@ void TestConnectionSimulator::silence()
     QVERIFY(h.waitOnline(1));
     h.mixer.setFailure(failure(F::Silence, -1, -1, 0, -1));
     // Unanswered keep-alive PINGs restart the connection.
-    QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, boundMs));
+    QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, TestTimeout::bound()));
     QVERIFY(h.framesFromApp(CARILLO_ID_PING, 1) >= 3);
     h.mixer.clearFailure();
-    QVERIFY(waitFor([&] { return h.isOnline(); }, boundMs));
+    QVERIFY(waitFor([&] { return h.isOnline(); }, TestTimeout::bound()));
 }
 
 // A power cycle: the failure reported, then reconnected.
@@ -271,11 +271,11 @@ void TestConnectionSimulator::powerCycle()
     QVERIFY(h.start());
     QVERIFY(h.waitOnline(1));
     h.mixer.powerCycle(300);
-    QVERIFY(waitFor([&] { return !h.device->isReady(); }, boundMs));
+    QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
     QVERIFY(h.device->isWatchdogActive());
     QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
     QCOMPARE(h.fail->size(), 1);
-    QVERIFY(waitFor([&] { return h.mixer.isListening(); }, boundMs));
+    QVERIFY(waitFor([&] { return h.mixer.isListening(); }, TestTimeout::bound()));
     h.device->connectToDevice(); // as the connectivity manager does when the mixer reappears
     QVERIFY(h.waitOnline(2));
 }
@@ -289,10 +289,10 @@ void TestConnectionSimulator::anotherController()
     h.mixer.setFailure(failure(F::SecondController, -1, -1, 0, -1));
     const int from = h.mixer.frameCount();
     h.device->enqueueMessage(CarilloMessager::storeSnapshotCarilloMessage(4, 1000));
-    const int at = h.mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_TRIGGER_APP_EVENT), boundMs, from);
+    const int at = h.mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_TRIGGER_APP_EVENT), TestTimeout::bound(), from);
     QVERIFY(at >= 0);
     QVERIFY(h.mixer.frames().at(at).isDeviceNack());
-    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0; }, boundMs));
+    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0; }, TestTimeout::bound()));
     QCOMPARE(h.mixer.connectionCount(), 1);
     QVERIFY(h.isOnline());
     h.mixer.clearFailure();

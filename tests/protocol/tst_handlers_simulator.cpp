@@ -13,6 +13,7 @@
 #include "ConnectMachine.h"
 #include "SimulatedMixer.h"
 #include "SubscribeMachine.h"
+#include "TestTimeout.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int boundMs = 15000;
 
 struct Harness {
     TestHome home;
@@ -64,7 +64,7 @@ struct Harness {
         QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
         device->connectToDevice();
-        return waitFor([&] { return online; }, boundMs);
+        return waitFor([&] { return online; }, TestTimeout::bound());
     }
 
     bool syncState()
@@ -72,7 +72,7 @@ struct Harness {
         const int from = sim.frameCount();
         device->sendEvent(device->kickstartSync());
         return sim.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
-                                boundMs, from)
+                                TestTimeout::bound(), from)
             >= 0;
     }
 
@@ -104,7 +104,7 @@ void TestHandlersSimulator::stateDumpReachesParameters()
     QVERIFY(h.start());
     QSignalSpy spy(h.device.get(), &CarilloDevice::update_parameter);
     QVERIFY(h.syncState());
-    QVERIFY(waitFor([&] { return !h.device->isReady() || h.device->link().queuedCount() == 0; }, boundMs));
+    QVERIFY(waitFor([&] { return !h.device->isReady() || h.device->link().queuedCount() == 0; }, TestTimeout::bound()));
 
     OrvDeviceParameterModel* m = h.mixer->parameterModel();
     const int globals = h.sim.parameterCount(2);
@@ -143,12 +143,12 @@ void TestHandlersSimulator::mixerChangeIsNotSentBack()
     const quint32 before = p->syncedBytes();
     const int from = h.sim.frameCount();
     h.sim.consoleSetParameter(2, pid, before ? 0u : 1u);
-    QVERIFY(waitFor([&] { return p->syncedBytes() != before; }, boundMs));
+    QVERIFY(waitFor([&] { return p->syncedBytes() != before; }, TestTimeout::bound()));
     QCOMPARE(p->syncedBytes(), h.sim.parameter(2, pid));
     // Several send phases later, no SET of it has left.
     const int ticksFrom = h.sim.frameCount();
     h.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
-    QVERIFY(h.sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), boundMs, ticksFrom) >= 0);
+    QVERIFY(h.sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), ticksFrom) >= 0);
     QTest::qWait(100);
     QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from).size(), 0);
     QCOMPARE(h.device->changedParameterCount(), 0);
@@ -160,13 +160,13 @@ void TestHandlersSimulator::meterSubscription()
     QVERIFY(h.start());
     SubscribeMachine* s = h.device->getSubscribeMachine();
     h.device->sendEvent(s->hitWaypoint(SUBSCRIBE_START, nullptr));
-    QVERIFY(h.sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SUBSCRIBE_APP_PARAMETER), boundMs) >= 0);
-    QVERIFY(waitFor([&] { return s->getStep() == 2 && !s->isUpdating(); }, boundMs));
+    QVERIFY(h.sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SUBSCRIBE_APP_PARAMETER), TestTimeout::bound()) >= 0);
+    QVERIFY(waitFor([&] { return s->getStep() == 2 && !s->isUpdating(); }, TestTimeout::bound()));
     QCOMPARE(h.sim.meterList().size(), 341);
 
     MeterParameter* meter = h.mixer->parameterModel()->meterParameterList()[7];
     h.sim.setMeterLevel(7, -12.5f);
-    QVERIFY(waitFor([&] { return qFuzzyCompare(meter->getValue().toFloat(), -12.5f); }, boundMs));
+    QVERIFY(waitFor([&] { return qFuzzyCompare(meter->getValue().toFloat(), -12.5f); }, TestTimeout::bound()));
 
     // The first change sends a new list at once; a second one while that
     // list is in flight follows as one fast list change when it is
@@ -174,12 +174,12 @@ void TestHandlersSimulator::meterSubscription()
     const int from = h.sim.frameCount();
     h.device->updateDisplayedMeters();
     h.device->updateDisplayedMeters();
-    QVERIFY(waitFor([&] { return !s->isUpdating(); }, boundMs));
+    QVERIFY(waitFor([&] { return !s->isUpdating(); }, TestTimeout::bound()));
     QTest::qWait(100);
     QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_CREATE_PARAMETER_LIST), from).size(), 2);
     QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SUBSCRIBE_APP_PARAMETER), from).size(), 0);
     h.sim.setMeterLevel(7, -3.0f);
-    QVERIFY(waitFor([&] { return qFuzzyCompare(meter->getValue().toFloat(), -3.0f); }, boundMs));
+    QVERIFY(waitFor([&] { return qFuzzyCompare(meter->getValue().toFloat(), -3.0f); }, TestTimeout::bound()));
 }
 
 QTEST_GUILESS_MAIN(TestHandlersSimulator)

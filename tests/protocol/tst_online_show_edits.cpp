@@ -19,6 +19,7 @@
 #include "StoreMachine.h"
 #include "TestHome.h"
 #include "TransferHarness.h"
+#include "TestTimeout.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 using ShowEdit = SimulatedMixer::ShowEdit;
 
 SimulatedMixer::Config config()
@@ -155,7 +155,7 @@ std::unique_ptr<TransferHarness> TestOnlineShowEdits::connected()
     };
     if (!h->start(0))
         return nullptr;
-    if (!waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, boundMs))
+    if (!waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, TestTimeout::bound()))
         return nullptr;
     if (GenericDialogController::singleton()->isShown())
         return nullptr;
@@ -199,13 +199,13 @@ void TestOnlineShowEdits::checkAgreed(TransferHarness& h, const QStringList& nam
     Show* show = h.orv->getCurrentShow();
     // The program compares the show checksums after every edit; a show
     // value's edit ends with SHOW OK once they agree.
-    const int asked = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), boundMs, from);
+    const int asked = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), TestTimeout::bound(), from);
     QVERIFY(asked >= 0);
     QCOMPARE(m.frames().at(asked).word(0), quint32(h.orv->parameterModel()->infoCrcId()));
     if (showOk)
-        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
+        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), TestTimeout::bound(), from)
                 >= 0);
-    QVERIFY(waitFor([&] { return locksFree(h); }, boundMs));
+    QVERIFY(waitFor([&] { return locksFree(h); }, TestTimeout::bound()));
     QVERIFY(m.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
                 .isEmpty());
     QVERIFY(!GenericDialogController::singleton()->isShown());
@@ -287,7 +287,7 @@ void TestOnlineShowEdits::localEdits()
     QCOMPARE(show->getCrc(), before);
     if (operation != QLatin1String("rename"))
         QVERIFY(h->orv->showLockLevel() > 0);
-    const int at = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), boundMs, from);
+    const int at = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), TestTimeout::bound(), from);
     QVERIFY(at >= 0);
     const SimFrame request = m.frames().at(at);
     QVERIFY2(request.payload.size() >= words.size(), qPrintable(request.toString()));
@@ -296,10 +296,10 @@ void TestOnlineShowEdits::localEdits()
         QCOMPARE(CarilloMessager::unpackString(request.payload.constData() + 3, request.size() - 3),
                  QStringLiteral("Chorus"));
     if (operation == QLatin1String("parameter")) {
-        const int set = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, at);
+        const int set = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), at);
         QVERIFY(set >= 0);
         QCOMPARE(m.frames().at(set).word(0), quint32(index));
-        QVERIFY(waitFor([&] { return show->showParameterWords().value(index) == 7u; }, boundMs));
+        QVERIFY(waitFor([&] { return show->showParameterWords().value(index) == 7u; }, TestTimeout::bound()));
     }
     checkAgreed(*h, names, from, operation == QLatin1String("parameter"));
     // Storing the unchanged state over a snapshot in the same second may
@@ -337,8 +337,8 @@ void TestOnlineShowEdits::consoleEdits()
     if (held) {
         const int lockFrom = m.frameCount();
         m.sendLockChanges(4);
-        QVERIFY(m.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT), boundMs, lockFrom) >= 0);
-        QVERIFY(waitFor([&] { return h->device->isChangesLocked(); }, boundMs));
+        QVERIFY(m.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT), TestTimeout::bound(), lockFrom) >= 0);
+        QVERIFY(waitFor([&] { return h->device->isChangesLocked(); }, TestTimeout::bound()));
     }
     if (event == CARILLO_AE_STORE_SNAPSHOT) {
         OrvDeviceParameterModel* model = h->orv->parameterModel();

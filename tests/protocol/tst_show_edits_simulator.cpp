@@ -22,6 +22,7 @@
 #include "TestHome.h"
 #include "TransferHarness.h"
 #include "WriteMachine.h"
+#include "TestTimeout.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 constexpr quint32 showCrc = 0x5EED0001u;
 constexpr quint32 stamp = 0x5F000000u;
 
@@ -54,7 +54,7 @@ GenericDialogController* dialog()
 
 bool waitDialogText(const QString& start)
 {
-    return waitFor([&] { return dialog()->isShown() && dialog()->getMessageText().startsWith(start); }, boundMs);
+    return waitFor([&] { return dialog()->isShown() && dialog()->getMessageText().startsWith(start); }, TestTimeout::bound());
 }
 
 bool writeTempFile(const QString& name, const QByteArray& bytes)
@@ -180,7 +180,7 @@ std::unique_ptr<TransferHarness> TestShowEditsSimulator::connected()
     auto h = std::make_unique<TransferHarness>(config());
     if (!h->start(showCrc))
         return nullptr;
-    if (!waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, boundMs))
+    if (!waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, TestTimeout::bound()))
         return nullptr;
     ShowDatabase::singleton()->clearOperations();
     return h;
@@ -288,7 +288,7 @@ void TestShowEditsSimulator::requestSlots()
         return;
     }
     QCOMPARE(refused.count(), 0);
-    const int at = h->mixer.waitForFrame(SimulatedMixer::fromApp(id, int(words.value(0))), boundMs, from);
+    const int at = h->mixer.waitForFrame(SimulatedMixer::fromApp(id, int(words.value(0))), TestTimeout::bound(), from);
     if (at < 0) {
         for (const SimFrame& f : h->mixer.frames().mid(from))
             qDebug() << f.toString();
@@ -364,28 +364,28 @@ void TestShowEditsSimulator::otherRequestSlots()
     // The mixer scans before it answers: 12 s for this reply.
     QVERIFY(!CarilloDeviceTestAccess::queue(*h->device).isEmpty());
     QCOMPARE(CarilloDeviceTestAccess::queue(*h->device).last()->getReplyTimeout(), quint8(12));
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SITE_SURVEY), boundMs,
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SITE_SURVEY), TestTimeout::bound(),
                            from)
             >= 0);
     h->device->requests().triggerGetSubdeviceName();
     QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME),
-                           boundMs, from)
+                           TestTimeout::bound(), from)
             >= 0);
     from = m.frameCount();
     h->device->requests().triggerTidewellStatusMessage(true);
     const int transport = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_TRANSPORT),
-                                         boundMs, from);
+                                         TestTimeout::bound(), from);
     QVERIFY(transport >= 0);
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MULTITRACK), boundMs,
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MULTITRACK), TestTimeout::bound(),
                            transport)
             >= 0);
     h->device->requests().triggerTidewellStatusMessage(false);
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MUSIC), boundMs, from)
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MUSIC), TestTimeout::bound(), from)
             >= 0);
     from = m.frameCount();
     h->device->requests().triggerSendTransportCommand(4, 17);
     const int command = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_TRANSPORT),
-                                       boundMs, from);
+                                       TestTimeout::bound(), from);
     QVERIFY(command >= 0);
     QCOMPARE(m.frames().at(command).payload, (QVector<quint32> { CARILLO_AE_TRANSPORT, 4, 17 }));
 
@@ -408,14 +408,14 @@ void TestShowEditsSimulator::otherRequestSlots()
     const QString longName = QString(62, QLatin1Char('x')) + QStringLiteral("\u00e9\u00e9");
     h->device->requests().triggerNameSnapshot(rec({ { "snapid", 4 }, { "name", longName }, { "timestamp", stamp } }));
     const int named = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT),
-                                     boundMs, from);
+                                     TestTimeout::bound(), from);
     QVERIFY(named >= 0);
     const SimFrame frame = m.frames().at(named);
     QCOMPARE(CarilloMessager::unpackString(frame.payload.constData() + 3, frame.size() - 3),
              QString(62, QLatin1Char('x')));
-    QVERIFY(waitFor([&] { return hasOperation(QStringLiteral("remoteSetSnapshotNameAtIndex 4 ")); }, boundMs));
+    QVERIFY(waitFor([&] { return hasOperation(QStringLiteral("remoteSetSnapshotNameAtIndex 4 ")); }, TestTimeout::bound()));
     QVERIFY(hasOperation(QStringLiteral("remoteSetSnapshotNameAtIndex 4 %1 ").arg(QString(62, QLatin1Char('x')))));
-    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
 }
 
 // ---- The mixer's own snapshot messages ------------------------------------------------
@@ -481,7 +481,7 @@ void TestShowEditsSimulator::deviceSnapshotMessages()
     }
     const int from = h->mixer.frameCount();
     h->mixer.sendMessage(CARILLO_ID_TRIGGER_APP_EVENT, payload);
-    const int at = h->mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT), boundMs, from);
+    const int at = h->mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT), TestTimeout::bound(), from);
     QVERIFY(at >= 0);
     const SimFrame answer = h->mixer.frames().at(at);
     QVERIFY2(!(answer.flags & CARILLO_FLAG_NACK), qPrintable(answer.toString()));
@@ -553,9 +553,9 @@ void TestShowEditsSimulator::snapshotEdits()
     } else {
         m.consoleNameSnapshot(5, QStringLiteral("Chorus"), stamp);
     }
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), boundMs, from) >= 0);
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), TestTimeout::bound(), from) >= 0);
     if (equal) {
-        QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+        QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
         QCOMPARE(operations(), expected);
         QVERIFY(m.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
                     .isEmpty());
@@ -564,12 +564,12 @@ void TestShowEditsSimulator::snapshotEdits()
         return;
     }
     const int disconnect = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
-                                          boundMs, from);
+                                          TestTimeout::bound(), from);
     QVERIFY(disconnect >= 0);
     QCOMPARE(m.frames().at(disconnect).word(1), quint32(CARILLO_DISCONNECT_SHOW_LOADED));
     QVERIFY(waitDialogText(QStringLiteral("An error occurred during the last Snapshot operation")));
     QCOMPARE(operations().mid(0, expected.size()), expected);
-    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
 }
 
 // ---- Show parameter and show name ------------------------------------------------------
@@ -614,7 +614,7 @@ void TestShowEditsSimulator::showParameterEdits()
     }
     if (own) {
         const int set = m.waitForFrame(
-            SimulatedMixer::fromApp(name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER), boundMs, from);
+            SimulatedMixer::fromApp(name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from);
         QVERIFY(set >= 0);
         QCOMPARE(m.frames().at(set).word(0), quint32(name ? m.showNameId() : 1));
     }
@@ -622,18 +622,18 @@ void TestShowEditsSimulator::showParameterEdits()
     const QString operation = name ? QStringLiteral("remoteSetName Gig ")
         : own                      ? QStringLiteral("remoteSetShowParameterAt 1 7 ")
                                    : QStringLiteral("remoteSetShowParameterAt 1 ");
-    QVERIFY(waitFor([&] { return hasOperation(operation); }, boundMs));
+    QVERIFY(waitFor([&] { return hasOperation(operation); }, TestTimeout::bound()));
     if (equal) {
-        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
+        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), TestTimeout::bound(), from)
                 >= 0);
-        QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+        QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
         return;
     }
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs,
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), TestTimeout::bound(),
                            from)
             >= 0);
     QVERIFY(waitDialogText(QStringLiteral("An error occurred during the last Show parameter change")));
-    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
 }
 
 // ---- Collisions and time-outs -----------------------------------------------------------
@@ -674,9 +674,9 @@ void TestShowEditsSimulator::collision()
     const int from = h->mixer.frameCount();
     QVERIFY(QMetaObject::invokeMethod(&h->device->requests(), slot.toLatin1().constData(), Qt::DirectConnection,
                                       Q_ARG(QNotification, record)));
-    QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), boundMs, from) >= 0);
+    QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), TestTimeout::bound(), from) >= 0);
     QVERIFY(waitDialogText(QStringLiteral("Another user is trying to modify the show right now")));
-    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
     QVERIFY(h->device->isReady());
     // Nothing of the edit went further than the refused request.
     QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from).isEmpty());
@@ -723,11 +723,11 @@ void TestShowEditsSimulator::timeOutMidEdit()
     const int from = h->mixer.frameCount();
     QVERIFY(QMetaObject::invokeMethod(&h->device->requests(), slot.toLatin1().constData(), Qt::DirectConnection,
                                       Q_ARG(QNotification, record)));
-    QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(silentId, silentSub), boundMs, from) >= 0);
+    QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(silentId, silentSub), TestTimeout::bound(), from) >= 0);
     // The connection gives up on the request and starts again; the edit is
     // over and nothing of it stays locked.
     QVERIFY(waitFor([&] { return !h->device->isReady(); }, 60000));
-    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
     h->mixer.clearFailure();
     QVERIFY(waitFor([&] { return h->synchronised(); }, 60000));
     QVERIFY(locksFree(*h));
@@ -775,22 +775,22 @@ void TestShowEditsSimulator::writeImage()
             return f.direction == SimFrame::FromApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
                 && f.word(0) == quint32(fileId < 0 ? m.notesCrcId() : m.imageCrcId(fileId));
         },
-        boundMs, from);
+        TestTimeout::bound(), from);
     QVERIFY(set >= 0);
     QCOMPARE(m.frames().at(set).word(2), CRC32_bytes(bytes.constData(), quint32(bytes.size())));
     QCOMPARE(m.file(name), bytes);
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), boundMs, set) >= 0);
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_APP_PARAMETER), TestTimeout::bound(), set) >= 0);
     if (equal) {
-        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, set)
+        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), TestTimeout::bound(), set)
                 >= 0);
-        QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+        QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
         QCOMPARE(operations(), QStringList { fileId < 0 ? "finishSetNotes" : "finishSetImage" });
     } else {
-        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs,
+        QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), TestTimeout::bound(),
                                set)
                 >= 0);
         QVERIFY(waitDialogText(QStringLiteral("The file received by the")));
-        QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+        QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
     }
     // The file written is in the show (once the mixer agreed) or still in
     // the work folder, as it was.
@@ -819,9 +819,9 @@ void TestShowEditsSimulator::remoteFileChange()
     const QByteArray bytes = QByteArray("changed by another controller ") + name.toLatin1();
     const int from = m.frameCount();
     m.consoleSetShowFile(fileId, bytes, stamp);
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), TestTimeout::bound(), from)
             >= 0);
-    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
     QCOMPARE(showOrTempFile(h->orv.get(), name), bytes);
     const QString path = TempFolder::filePath(name);
     const QString expected = fileId < 0 ? QStringLiteral("remoteAddNotesAt %1 %2").arg(path).arg(stamp)
@@ -837,7 +837,7 @@ void TestShowEditsSimulator::eraseOwnFiles()
     h->orv->lockVolatileShowOperations();
     const int from = m.frameCount();
     h->device->requests().triggerDeleteShowImage(rec({ { "fileids", QVariantList { 0, -1, 70 } }, { "timestamp", stamp } }));
-    const int set = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), boundMs, from);
+    const int set = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from);
     QVERIFY(set >= 0);
     // One multi-form SET: the show picture's and the notes' checksums, 0 each.
     const SimFrame frame = m.frames().at(set);
@@ -846,8 +846,8 @@ void TestShowEditsSimulator::eraseOwnFiles()
     QCOMPARE(frame.word(3), quint32(m.notesCrcId()));
     QCOMPARE(frame.word(4), 0u);
     QCOMPARE(frame.size(), 5);
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, set) >= 0);
-    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), TestTimeout::bound(), set) >= 0);
+    QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
     QCOMPARE(operations(), (QStringList { QStringLiteral("remoteRemoveUserImageAt 0 %1").arg(stamp),
                                           QStringLiteral("remoteRemoveNotes %1").arg(stamp) }));
 }
@@ -859,9 +859,9 @@ void TestShowEditsSimulator::remoteMultipleDelete()
     SimulatedMixer& m = h->mixer;
     const int from = m.frameCount();
     m.consoleRemoveUserImages({ 2, 4, 64 }, stamp);
-    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), boundMs, from)
+    QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK), TestTimeout::bound(), from)
             >= 0);
-    QVERIFY(waitFor([&] { return locksFree(*h); }, boundMs));
+    QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
     QCOMPARE(operations(), (QStringList { QStringLiteral("remoteRemoveUserImageAt 2 %1").arg(stamp),
                                           QStringLiteral("remoteRemoveUserImageAt 4 %1").arg(stamp),
                                           QStringLiteral("remoteRemoveUserImageAt 64 %1").arg(stamp) }));

@@ -10,6 +10,7 @@
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
 #include "TransferHarness.h"
+#include "TestTimeout.h"
 
 #include <QtTest>
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 
 QByteArray songList(int revision, const QList<QByteArray>& names)
 {
@@ -59,7 +59,7 @@ private slots:
         config.model = 12;
         TransferHarness h(config);
         QVERIFY(h.start(0));
-        QVERIFY(waitFor([&] { return h.synchronised(); }, boundMs));
+        QVERIFY(waitFor([&] { return h.synchronised(); }, TestTimeout::bound()));
 
         std::unique_ptr<OrvDevice> calder(OrvDeviceFactory::singleton()->standardDeviceForModel(
             TolvanEnums::CORVANE_MODEL_CALDER, QStringLiteral("Rack")));
@@ -79,14 +79,14 @@ private slots:
         status[0] = 2;
         status[352] = 3;
         recorder->handleStatusMessage(status);
-        QVERIFY(waitFor([&] { return recorder->songListStamp() == 3; }, boundMs));
+        QVERIFY(waitFor([&] { return recorder->songListStamp() == 3; }, TestTimeout::bound()));
         QCOMPARE(names(recorder->songList()), (QStringList { "Intro", "Finale" }));
 
         QByteArray music(TidewellMusicInterface::statusBlockBytes, '\0');
         music[0] = 4;
         music[272] = 9;
         player->handleStatusMessage(music);
-        QVERIFY(waitFor([&] { return player->songListStamp() == 9; }, boundMs));
+        QVERIFY(waitFor([&] { return player->songListStamp() == 9; }, TestTimeout::bound()));
         QCOMPARE(names(player->songList()), QStringList { "Walk-in" });
         h.device->setDevice(h.orv.get());
     }

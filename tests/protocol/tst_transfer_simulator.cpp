@@ -21,6 +21,7 @@
 #include "TempFolder.h"
 #include "TestHome.h"
 #include "TransferHarness.h"
+#include "TestTimeout.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 constexpr quint32 mixerShowCrc = 0x5EED0001u;
 
 using Failure = SimulatedMixer::Failure;
@@ -85,7 +85,7 @@ GenericDialogController* dialog()
 
 bool waitDialog(const QString& title)
 {
-    return waitFor([&] { return dialog()->isShown() && dialog()->getTitleText() == title; }, boundMs);
+    return waitFor([&] { return dialog()->isShown() && dialog()->getTitleText() == title; }, TestTimeout::bound());
 }
 
 // Files of the private folder other than the ones the connection keeps.
@@ -200,7 +200,7 @@ std::unique_ptr<TransferHarness> TestTransferSimulator::connected(const Simulate
     auto h = std::make_unique<TransferHarness>(c);
     if (!h->start(mixerShowCrc))
         return nullptr;
-    if (!waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, boundMs))
+    if (!waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, TestTimeout::bound()))
         return nullptr;
     return h;
 }
@@ -224,7 +224,7 @@ bool TestTransferSimulator::startUpload(TransferHarness& h, const QString& name)
 
 bool TestTransferSimulator::waitTransfersEnded(TransferHarness& h)
 {
-    return waitFor([&] { return h.device->transfers().transferMachineCount() == 0; }, boundMs);
+    return waitFor([&] { return h.device->transfers().transferMachineCount() == 0; }, TestTimeout::bound());
 }
 
 // ---- Building transfers ------------------------------------------------------------
@@ -403,7 +403,7 @@ void TestTransferSimulator::upload()
         return;
     }
     QVERIFY(startUpload(*h, name));
-    QVERIFY(waitFor([&] { return h->mixer.processedFiles().contains(name); }, boundMs));
+    QVERIFY(waitFor([&] { return h->mixer.processedFiles().contains(name); }, TestTimeout::bound()));
     QVERIFY(waitTransfersEnded(*h));
     QCOMPARE(h->mixer.file(name), bytes);
 
@@ -560,12 +560,12 @@ void TestTransferSimulator::faults()
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), bytes);
         } else {
-            QVERIFY(waitFor([&] { return h->mixer.processedFiles().contains(name); }, boundMs));
+            QVERIFY(waitFor([&] { return h->mixer.processedFiles().contains(name); }, TestTimeout::bound()));
             QCOMPARE(h->mixer.file(name), bytes);
         }
         return;
     }
-    QVERIFY2(waitFor([&] { return h->device->getLastTransferProblem().contains(problem); }, boundMs),
+    QVERIFY2(waitFor([&] { return h->device->getLastTransferProblem().contains(problem); }, TestTimeout::bound()),
              qPrintable(h->device->getLastTransferProblem()));
     QVERIFY(transfer->failed);
     if (direction == Direction::Download)
@@ -574,21 +574,21 @@ void TestTransferSimulator::faults()
         QVERIFY(!h->mixer.processedFiles().contains(name));
     if (direction == Direction::Upload && !processBusy && mode != Failure::RefuseFileOpen)
         QVERIFY(waitFor([&] { return h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_CLOSE)).size() > 0; },
-                        boundMs));
+                        TestTimeout::bound()));
 
     // The faults that reset the running operations ask the mixer to
     // DISCONNECT (the meter subscription always runs); the notice tells the
     // user to reconnect. Reconnected, the connection takes the next transfer.
     h->mixer.clearFailure();
     if (!waitFor([&] { return !h->device->isReady(); }, 1000) && !h->synchronised())
-        QVERIFY(waitFor([&] { return h->synchronised(); }, boundMs));
+        QVERIFY(waitFor([&] { return h->synchronised(); }, TestTimeout::bound()));
     if (!h->device->isReady()) {
         QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
         QVERIFY2(dialog()->getMessageText().contains(problem) || problem.startsWith(QLatin1String("GET FILE")),
                  qPrintable(dialog()->getMessageText()));
         h->loadCurrent = 0;
         h->device->connectToDevice();
-        QVERIFY(waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, boundMs));
+        QVERIFY(waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, TestTimeout::bound()));
     }
     QCOMPARE(h->device->transfers().transferMachineCount(), 0);
     ConnectionTimings::current() = ConnectionTimings();
@@ -638,7 +638,7 @@ void TestTransferSimulator::mixerDisappears()
     }
     const int id = direction == Direction::Download ? CARILLO_ID_FILE_GET : CARILLO_ID_FILE_POST;
     // Some way into the file.
-    QVERIFY(waitFor([&] { return h->mixer.framesMatching(SimulatedMixer::fromApp(id)).size() >= 20; }, boundMs));
+    QVERIFY(waitFor([&] { return h->mixer.framesMatching(SimulatedMixer::fromApp(id)).size() >= 20; }, TestTimeout::bound()));
     if (silent) {
         SimulatedMixer::FailureRule rule;
         rule.mode = Failure::NoReply;
@@ -648,7 +648,7 @@ void TestTransferSimulator::mixerDisappears()
     } else {
         h->mixer.powerCycle(300);
     }
-    QVERIFY(waitFor([&] { return h->device->transfers().transferMachineCount() == 0 && !h->device->isReady(); }, boundMs)
+    QVERIFY(waitFor([&] { return h->device->transfers().transferMachineCount() == 0 && !h->device->isReady(); }, TestTimeout::bound())
             || h->mixer.connectionCount() >= 2);
     QVERIFY(waitTransfersEnded(*h));
     QVERIFY(h->device->transfers().getCurrentTransfer()->failed || direction == Direction::Upload);
@@ -657,7 +657,7 @@ void TestTransferSimulator::mixerDisappears()
     else
         QVERIFY(!h->mixer.processedFiles().contains(name));
     h->mixer.clearFailure();
-    QVERIFY(waitFor([&] { return h->mixer.connectionCount() >= 2 && h->synchronised(); }, 3 * boundMs));
+    QVERIFY(waitFor([&] { return h->mixer.connectionCount() >= 2 && h->synchronised(); }, 3 * TestTimeout::bound()));
 }
 
 // ---- Show pull and push at connect -----------------------------------------------------
@@ -716,14 +716,14 @@ void TestTransferSimulator::pullAtConnect()
     PullMachine* pull = h.device->getPullMachine();
 
     if (variant == QLatin1String("refused")) {
-        QVERIFY(waitFor([&] { return pull->refused; }, boundMs));
+        QVERIFY(waitFor([&] { return pull->refused; }, TestTimeout::bound()));
         QVERIFY(h.orv->isAllShowOperationsLocked());
         // The other user's change ends; the pull starts again.
         h.mixer.sendUnlockChanges(2);
     }
     if (variant == QLatin1String("damaged") || hostile) {
         const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
-                                            boundMs);
+                                            TestTimeout::bound());
         QVERIFY(at >= 0);
         QCOMPARE(h.mixer.frames().at(at).word(1), quint32(CARILLO_DISCONNECT_SHOW_LOADED));
         // Four attempts: the first and three more.
@@ -747,7 +747,7 @@ void TestTransferSimulator::pullAtConnect()
 
     QVERIFY(waitFor([&] { return !pull->isRunning() && h.orv->getCurrentShow()
                                  && h.orv->getCurrentShow()->getCrc() == mixerCrc; },
-                    boundMs));
+                    TestTimeout::bound()));
     QVERIFY(!pull->pulling);
     QCOMPARE(pull->getRetries(), 0);
     QVERIFY(!h.orv->isShowOperationsLocked());
@@ -810,7 +810,7 @@ std::unique_ptr<TransferHarness> TestTransferSimulator::pushChosen(quint32* host
     if (failure.mode != Failure::None)
         h->mixer.setFailure(failure);
     emit dialog()->didPressButtonAtIndex(2);  // this computer's show
-    if (h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), boundMs) < 0)
+    if (h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), TestTimeout::bound()) < 0)
         return nullptr;
     return h;
 }
@@ -827,7 +827,7 @@ bool TestTransferSimulator::pushedArchiveLeftBehind()
 void TestTransferSimulator::verifyPushCancelled(TransferHarness& h)
 {
     QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")); },
-                    boundMs));
+                    TestTimeout::bound()));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     QVERIFY(!h.device->getPushMachine()->isRunning());
     QVERIFY(!h.orv->getPushedShow());
@@ -850,11 +850,11 @@ void TestTransferSimulator::pushAtConnect()
             return f.direction == SimFrame::FromApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
                 && f.word(0) == quint32(infoCrcId);
         },
-        boundMs);
+        TestTimeout::bound());
     QVERIFY(at >= 0);
     QCOMPARE(h->mixer.frames().at(at).word(2), hostCrc);
     QVERIFY(waitFor([&] { return h->mixer.showCrc() == hostCrc && !h->device->getPushMachine()->isRunning(); },
-                    boundMs));
+                    TestTimeout::bound()));
     QVERIFY(h->mixer.processedFiles().contains(QStringLiteral("Show.zip")));
     QVERIFY(!h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
     QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPushedShowOntoDevice")));
@@ -905,7 +905,7 @@ void TestTransferSimulator::pushChecksumMismatchAtConnect()
     QVERIFY(h);
     QVERIFY(!pushedArchiveLeftBehind());
     const int at = h->mixer.waitForFrame(
-        SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), boundMs);
+        SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), TestTimeout::bound());
     QVERIFY(at >= 0);
     QCOMPARE(h->mixer.frames().at(at).word(1), quint32(CARILLO_DISCONNECT_SHOW_LOADED));
     QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
@@ -956,10 +956,10 @@ void TestTransferSimulator::unaskedShowChecksum()
     if (pulled) {
         QVERIFY(waitFor([&] { return h->orv->getCurrentShow() && h->orv->getCurrentShow()->getCrc() == crc
                                      && !h->device->getPullMachine()->isRunning(); },
-                        boundMs));
+                        TestTimeout::bound()));
         QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPulledShowOntoDevice")));
     } else {
-        QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(load); }, boundMs));
+        QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(load); }, TestTimeout::bound()));
         QTest::qWait(100);
         QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), from)
                     .isEmpty());

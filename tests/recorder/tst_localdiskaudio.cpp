@@ -92,6 +92,41 @@ private slots:
         QVERIFY(player.songList().isEmpty());
     }
 
+    // The media framework is set up only when a song is loaded: the player
+    // is published at start-up, and answers every getter and command before.
+    void noMediaPlayerUntilASongIsLoaded()
+    {
+        QVERIFY(writeFile(folder + "/one.wav", wavFile(200)));
+        LocalDiskAudioInterface player;
+        player.refreshSongs();
+        QSignalSpy playing(&player, &LocalDiskAudioInterface::playingStateChanged);
+        QSignalSpy position(&player, &LocalDiskAudioInterface::positionChanged);
+        QVERIFY(!player.getIsPlaying());
+        QVERIFY(!player.getIsPaused());
+        QVERIFY(player.getIsStopped());
+        QCOMPARE(player.getPosition(), quint64(0));
+        QCOMPARE(player.getMaxPosition(), quint64(0));
+        QCOMPARE(player.getPositionAsString(), QStringLiteral("00:00"));
+        player.setPosition(12);
+        QCOMPARE(position.count(), 1);
+        player.rewind();
+        player.fastForward();
+        player.play();
+        QCOMPARE(playing.count(), 0);
+        player.stop();
+        QCOMPARE(player.playerState(), RecordingEnums::LOCAL_DISK_MUSIC_STATE_STOPPED);
+        player.pause();
+        QCOMPARE(player.playerState(), RecordingEnums::LOCAL_DISK_MUSIC_STATE_PAUSED);
+        player.previous();
+        player.loadSongAtIndex(-1);
+        player.metaDataAvailableChanged(true);
+        QVERIFY(!player.mediaPlayer());
+
+        player.loadSongAtIndex(0);
+        QVERIFY(player.mediaPlayer());
+        QCOMPARE(player.getTrackName(), QStringLiteral("one"));
+    }
+
     void loadingAndNavigation()
     {
         for (const char* name : { "one.wav", "two.wav", "three.wav" })

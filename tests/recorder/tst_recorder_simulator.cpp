@@ -28,6 +28,7 @@
 #include "TidewellMusicInterface.h"
 #include "TolvanUtils.h"
 #include "carillo_vocabulary.h"
+#include "TestTimeout.h"
 
 #include <QtTest>
 
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr int boundMs = 20000;
 constexpr quint32 kTransport = CARILLO_STATUS_TRANSPORT;
 constexpr quint32 kMultitrack = CARILLO_STATUS_MULTITRACK;
 constexpr quint32 kMusic = CARILLO_STATUS_MUSIC;
@@ -120,7 +120,7 @@ class tst_RecorderSimulator : public QObject
         MultitrackStatus s = startMultitrack();
         s.state = state;
         sim->sendRecorderBlock(kMultitrack, s.bytes());
-        return QTest::qWaitFor([&] { return recorder->statusBlock() == s.bytes(); }, boundMs);
+        return QTest::qWaitFor([&] { return recorder->statusBlock() == s.bytes(); }, TestTimeout::bound());
     }
 
     bool pushMusicState(int state)
@@ -128,7 +128,7 @@ class tst_RecorderSimulator : public QObject
         MusicStatus s = startMusic();
         s.state = state;
         sim->sendRecorderBlock(kMusic, s.bytes());
-        return QTest::qWaitFor([&] { return player->statusBlock() == s.bytes(); }, boundMs);
+        return QTest::qWaitFor([&] { return player->statusBlock() == s.bytes(); }, TestTimeout::bound());
     }
 
     // The transport commands the mixer received from frame `from` on, up to
@@ -137,7 +137,7 @@ class tst_RecorderSimulator : public QObject
     // comes before it is everything the action sent.
     QStringList commandsUpToRefresh(int from)
     {
-        const int last = sim->waitForFrame(SimulatedMixer::transportCommand(23), boundMs, from);
+        const int last = sim->waitForFrame(SimulatedMixer::transportCommand(23), TestTimeout::bound(), from);
         if (last < 0)
             return { QStringLiteral("no refresh arrived") };
         QStringList seen;
@@ -191,8 +191,8 @@ private slots:
         QVERIFY(recorder && player);
         mixers->addConnectedMixerFromDetected(rack);
         QCOMPARE(mixers->getCurrentDevice(), rack);
-        QTRY_VERIFY_WITH_TIMEOUT(rack->isOnline(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm, boundMs), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rack->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm, TestTimeout::bound()), TestTimeout::bound());
 
         using R = TidewellMultitrackInterface;
         using M = TidewellMusicInterface;
@@ -237,11 +237,11 @@ private slots:
     {
         if (mixers && rack && rack->isOnline()) {
             mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
-            QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, boundMs), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, TestTimeout::bound()), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
         }
         if (cm) {
             ConnectivityManager* manager = cm;
-            QVERIFY(queuedRun(manager, [manager] { manager->shutDown(); }, boundMs));
+            QVERIFY(queuedRun(manager, [manager] { manager->shutDown(); }, TestTimeout::bound()));
             ConnectivityManager::free_instance();
         }
         sim.reset();
@@ -373,10 +373,10 @@ private slots:
         const int start = sim->frameCount();
         if (music) {
             player->setVisible(true);
-            QTRY_COMPARE_WITH_TIMEOUT(player->getTrackName(), QStringLiteral("Interval"), boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(player->getTrackName(), QStringLiteral("Interval"), TestTimeout::bound());
         } else {
             recorder->setVisible(true);
-            QTRY_COMPARE_WITH_TIMEOUT(recorder->getTrackName(), QStringLiteral("Second"), boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(recorder->getTrackName(), QStringLiteral("Second"), TestTimeout::bound());
             QCOMPARE(recorder->getTransportState(), QStringLiteral("Ejected"));
         }
         QCOMPARE(statusRequests(start), expected);
@@ -407,8 +407,8 @@ private slots:
         sim->sendRecorderBlock(kMultitrack, multitrack.bytes());
         sim->sendRecorderBlock(kMusic, music.bytes());
 
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->songListStamp(), 4, boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(player->songListStamp(), 7, boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->songListStamp(), 4, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(player->songListStamp(), 7, TestTimeout::bound());
         QCOMPARE(songNames(recorder->songList()), (QStringList { "Opening", QString::fromUtf8("Café Finale") }));
         QCOMPARE(songNames(player->songList()), (QStringList { "Walk-in", "Surround" }));
         QCOMPARE(recorder->songList().at(1).toMap().value(QStringLiteral("invalid")).toBool(), true);
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(opened, (QStringList { "Music.dat", "Songs.dat" }));
         // The stopped music player selects the first song of its new list
         // again; the recorder's first song is its current one already.
-        const int selected = sim->waitForFrame(SimulatedMixer::transportCommand(1002), boundMs, start);
+        const int selected = sim->waitForFrame(SimulatedMixer::transportCommand(1002), TestTimeout::bound(), start);
         QVERIFY(selected >= 0);
         QCOMPARE(describe(sim->frames().at(selected)), QStringLiteral("1002 Walk-in"));
         QVERIFY(sim->framesMatching(SimulatedMixer::transportCommand(1000), start).isEmpty());
@@ -432,7 +432,7 @@ private slots:
         // The next status block gives the current song its duration.
         sim->sendRecorderBlock(kMultitrack, multitrack.bytes());
         QTRY_COMPARE_WITH_TIMEOUT(recorder->songList().at(0).toMap().value(QStringLiteral("duration")).toString(),
-                                  QStringLiteral("03:20"), boundMs);
+                                  QStringLiteral("03:20"), TestTimeout::bound());
 
         // Record routing: every input's A select, then those of the current
         // song's 8 tracks, reach the mixer.
@@ -444,16 +444,16 @@ private slots:
         };
         recorder->selectRouteForAllChannels(1);
         for (int channel = 0; channel < 32; ++channel)
-            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 1, boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 1, TestTimeout::bound());
         recorder->selectRouteForCurrentChannels(0);
         for (int channel = 0; channel < 8; ++channel)
-            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 0, boundMs);
+            QTRY_COMPARE_WITH_TIMEOUT(routeOnMixer(channel), 0, TestTimeout::bound());
         for (int channel = 8; channel < 32; ++channel)
             QCOMPARE(routeOnMixer(channel), 1);
 
         // Formatting the drive, reported unasked, empties both lists.
         sim->sendRecorderBlock(kTransport, transportBlock(8, 2, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(recorder->songList().isEmpty(), boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder->songList().isEmpty(), TestTimeout::bound());
         QVERIFY(player->songList().isEmpty());
         QCOMPARE(recorder->getTransportState(), QStringLiteral("Formatting"));
     }
@@ -464,8 +464,8 @@ private slots:
     void connectingFetchesBothSongLists()
     {
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
-        QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, boundMs), QList<ConnectionState>{ ConnectionState::Disconnected }, boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!rack->isOnline(), boundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, TestTimeout::bound()), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(!rack->isOnline(), TestTimeout::bound());
 
         sim->setFile(QStringLiteral("Songs.dat"), songListFile(9, { { "Opening", 24, 8, 48000 }, { "Encore", 24, 16, 48000 } }));
         sim->setFile(QStringLiteral("Music.dat"), songListFile(11, { { "Walk-in", 16, 2, 48000 } }));
@@ -480,10 +480,10 @@ private slots:
 
         mixers->addDetectedMixerFromRecord(*record);
         mixers->addConnectedMixerFromDetected(rack);
-        QTRY_VERIFY_WITH_TIMEOUT(rack->isOnline(), boundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm, boundMs), boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->songListStamp(), 9, boundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(player->songListStamp(), 11, boundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rack->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm, TestTimeout::bound()), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->songListStamp(), 9, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(player->songListStamp(), 11, TestTimeout::bound());
         QCOMPARE(songNames(recorder->songList()), (QStringList { "Opening", "Encore" }));
         QCOMPARE(songNames(player->songList()), QStringList { "Walk-in" });
         QCOMPARE(statusRequests(start), (QList<quint32>{ kTransport, kMusic, kMultitrack }));

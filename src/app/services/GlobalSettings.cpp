@@ -124,6 +124,10 @@ QVariant GlobalSettings::read(const QString& key, const QVariant& defaultValue)
 void GlobalSettings::write(const QString& key, const QVariant& value)
 {
     QMutexLocker locker(&m_lock);
+    // A value the file already holds is not written again: start-up stores
+    // the tablet style every time, and each write commits the whole file.
+    if (m_store->contains(key) && m_store->value(key) == value)
+        return;
     m_store->setValue(key, value);
     m_store->sync();
     if (m_store->status() != QSettings::NoError)

@@ -485,15 +485,7 @@ QVector<quint32> CarilloMessager::packData(const char* data, int count)
 
 QByteArray CarilloMessager::cutUtf8(const QByteArray& utf8, int maxBytes)
 {
-    if (maxBytes < 0)
-        maxBytes = 0;
-    if (utf8.size() <= maxBytes)
-        return utf8;
-    int cut = maxBytes;
-    // Step back over continuation bytes so that no character is split.
-    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-        --cut;
-    return utf8.left(cut);
+    return LabelText::cutUtf8(utf8, maxBytes);
 }
 
 QByteArray CarilloMessager::labelBytes(const QString& text, int maxBytes)

@@ -3,6 +3,7 @@
 #include "CarilloAddress.h"
 #include "CarilloMessage.h"
 #include "DeviceInfo.h"
+#include "LabelText.h"
 #include "carillo_vocabulary.h"
 
 #include <QByteArray>
@@ -46,7 +47,7 @@ public:
     static constexpr int maxPackedTextBytes = 254;
     // Longest name or label sent to a mixer (a label slot holds 64 bytes with
     // its NUL); longer texts are cut at a character boundary.
-    static constexpr int maxLabelBytes = 63;
+    static constexpr int maxLabelBytes = LabelText::maxBytes;
     // Largest payload in words the application accepts (GET SYSTEM STATUS 2).
     static constexpr quint32 applicationMaxMessageWords = 16384;
 

@@ -7,6 +7,11 @@ Rectangle {
     height: 60
     color: "#1E1F22"
 
+    // What the window publishes and the field reads: no current mixer (the
+    // test hands in its models), and the offline mixer's formatter.
+    property var _mixers: QtObject { property var currentDevice: null }
+    property var _parameterFormatter: _testFormatter
+
     property var fieldComponent: Qt.createComponent("qrc:/qml/controls/ParameterReadoutTextField.qml")
 
     TestCase {
@@ -64,8 +69,7 @@ Rectangle {
         }
 
         function screenshot(name) {
-            wait(30)
-            var image = grabImage(root)
+            var image = grabImage(root)  // renders the scene as it is now
             image.save(_screenshotDir + "/readout-" + name + ".png")
         }
 

@@ -6,12 +6,14 @@
 // in the program; the documents' _mixers fake reads the same mixer.
 
 #include "AccessLimits.h"
+#include "ChannelAccess.h"
 #include "ChannelPresenter.h"
 #include "ChannelServices.h"
 #include "GlobalSettings.h"
 #include "MeterParameter.h"
 #include "MeterPresenterManager.h"
 #include "OrvDevice.h"
+#include "OrvDeviceInfo.h"
 #include "OrvDeviceParameterModel.h"
 #include "PresetClipboard.h"
 #include "PresetDatabase.h"
@@ -109,6 +111,10 @@ public slots:
         context->setContextProperty(QStringLiteral("_globalSettings"), GlobalSettings::singleton());
         context->setContextProperty(QStringLiteral("_meterpresentermanager"), MeterPresenterManager::singleton());
         context->setContextProperty(QStringLiteral("_channelPresenter"), ChannelPresenter::singleton());
+        // The routing page's source names and its masters' limits.
+        static ChannelAccess* access = new ChannelAccess(nullptr);
+        context->setContextProperty(QStringLiteral("_channelAccess"), access);
+        context->setContextProperty(QStringLiteral("_orvdeviceinfo"), OrvDeviceInfo::singleton());
         // The preset popover's lists, which the presets buttons open.
         context->setContextProperty(QStringLiteral("_userPresetDatabase"), PresetDatabase::userPresetDatabase());
         context->setContextProperty(QStringLiteral("_factoryPresetDatabase"), PresetDatabase::factoryPresetDatabase());

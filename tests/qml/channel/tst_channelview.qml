@@ -148,7 +148,7 @@ ChannelTestWindow {
             var presenter = _channelTest.currentDevice.presenter
             var strips = presenter.channelLayout.currentLayout
             open(strips[1], ChannelPresenter.CHANNEL_VIEW_ROUTING)
-            verify(view.activeFocus)
+            tryVerify(function () { return view.activeFocus })
             keyClick(Qt.Key_Down)
             tryCompare(_channelPresenter, "currentChannelView", ChannelPresenter.CHANNEL_VIEW_EQUALIZER)
             keyClick(Qt.Key_Up)

@@ -1,7 +1,11 @@
 // main() of the effects documents' Qt Quick tests: the program's types and
 // stateless objects, the offline mixers, and _testDesk, which builds a fresh
 // offline mixer per test and reports values as the mixer's connection does.
+// The quick access panel around the effects reads the access limits and the
+// settings.
 
+#include "AccessLimits.h"
+#include "GlobalSettings.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
 #include "Parameter.h"
@@ -79,6 +83,8 @@ public slots:
         QuickTestDefaults::publish(engine, TESSARA_SCREENSHOT_DIR);
         QuickTestDefaults::publishOfflineMixers(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("_testDesk"), &m_desk);
+        engine->rootContext()->setContextProperty(QStringLiteral("_accessLimits"), AccessLimits::singleton());
+        engine->rootContext()->setContextProperty(QStringLiteral("_globalSettings"), GlobalSettings::singleton());
     }
 
     void cleanupTestCase() { m_desk.clear(); }

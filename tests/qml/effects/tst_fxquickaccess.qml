@@ -18,6 +18,10 @@ WindowValues {
     property real _pointY: 1
     property var mixer: null
     property var _mixers: QtObject { property var currentDevice: root.mixer }
+    property var _rootPresenter: QtObject {
+        property int currentSlideover: 9
+        property bool qapVisible: false
+    }
 
     FxSelectionPopover { id: fxSelectionPopover }
 

@@ -41,6 +41,32 @@ void QmlTestSupport::prepareEngine(QQmlEngine* engine)
     disableAnimations(engine);
 }
 
+namespace {
+
+// Swallows a window's focus-out: its focused item keeps the active focus.
+class FocusKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::FocusOut && watched->isWindowType();
+    }
+};
+
+} // namespace
+
+void QmlTestSupport::keepWindowsFocused()
+{
+    static FocusKeeper* keeper = nullptr;
+    if (!keeper && qApp) {
+        keeper = new FocusKeeper(qApp);
+        qApp->installEventFilter(keeper);
+    }
+}
+
 void QmlTestSupport::disableAnimations(QQmlEngine* engine)
 {
     QQmlComponent component(engine);

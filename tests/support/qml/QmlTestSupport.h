@@ -27,6 +27,11 @@ void prepareEngine(QQmlEngine* engine);
 // Every duration of the theme 0, springs and behaviours off.
 void disableAnimations(QQmlEngine* engine);
 
+// The test program's windows keep the keyboard once they have it. Test
+// programs run side by side on one display: another's window taking the
+// activation would leave the keys a test types with no item to go to.
+void keepWindowsFocused();
+
 } // namespace QmlTestSupport
 
 class QmlWarningGate : public QObject

@@ -14,6 +14,7 @@ bool hasSlot(QObject* object, const char* signature)
 
 void QuickTestGateSetup::applicationAvailable()
 {
+    QmlTestSupport::keepWindowsFocused();
     if (hasSlot(m_testSetup, "applicationAvailable()"))
         QMetaObject::invokeMethod(m_testSetup, "applicationAvailable", Qt::DirectConnection);
 }

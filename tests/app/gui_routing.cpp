@@ -1,0 +1,438 @@
+// The routing page, quick assign, the group configurations, the quick
+// access panel, the access limits and the passcode through the program's
+// own start-up, driven with the mouse and the keyboard in the real window
+// on a model-12 mixer object connected to the simulated mixer: what each
+// control changes is asserted on the wire (one SET per assignment, the
+// name strings), each limit hides what it names in the navigation bar, the
+// mixer view and the channel view, and the passcode locks the limits
+// without its digits ever reaching the settings store. Screenshots of each
+// state go under the build folder.
+
+#include "TestTimeout.h"
+#include "StartupHarness.h"
+#include "GuiDriver.h"
+
+#include "AccessLimit.h"
+#include "AccessLimits.h"
+#include "BonjourRecord.h"
+#include "Channel.h"
+#include "ConnectivityManager.h"
+#include "MixerConnectionProbe.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDeviceParameterModel.h"
+#include "OrvDevicePresenter.h"
+#include "Parameter.h"
+#include "SilentBrowser.h"
+#include "SimulatedMixer.h"
+#include "carillo_vocabulary.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+
+} // namespace
+
+class TestRouting : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestRouting(StartupHarness* harness)
+        : m_harness(harness)
+        , gui(nullptr)
+    {
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+    }
+
+private:
+    StartupHarness* m_harness;
+    GuiDriver gui;
+    std::unique_ptr<SimulatedMixer> simulator;
+    OrvDevice* mixer = nullptr;
+
+    ConnectivityManager* cm() const { return qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()); }
+    QQuickWindow* window() const { return gui.window(); }
+    OrvDeviceChannelModel* channels() const { return mixer->channelModel(); }
+    AccessLimits* limits() const { return AccessLimits::singleton(); }
+    QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
+
+    QList<SimFrame> sets(int start) const
+    {
+        return simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), start);
+    }
+    static bool carries(const SimFrame& f, const Parameter* p)
+    {
+        return f.word(0) == quint32(p->getPid()) && int((f.word(1) >> 8) & 0xFF) == p->getTarget();
+    }
+    // The SETs of the mixer's state (the snapshot table the channels live
+    // in); the controller follow mode may send the view it shows besides.
+    // The drain marker's own SETs are not counted.
+    QList<SimFrame> stateSets(int start, const Parameter* like) const
+    {
+        QList<SimFrame> list;
+        for (const SimFrame& f : sets(start)) {
+            if (int((f.word(1) >> 8) & 0xFF) == like->getTarget() && !carries(f, drainMarker()))
+                list << f;
+        }
+        return list;
+    }
+    int setsCarrying(const Parameter* p, int start) const
+    {
+        int n = 0;
+        for (const SimFrame& f : sets(start))
+            n += carries(f, p);
+        return n;
+    }
+    void waitUntilMixerHolds(const Parameter* p)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
+    }
+    // Everything sent before now has reached the mixer: the connection sends
+    // in order, so a mute toggled now and back arrives after it.
+    Parameter* drainMarker() const { return channels()->input(15)->muteParameter(); }
+    void waitUntilWireDrained()
+    {
+        Parameter* marker = drainMarker();
+        const bool was = marker->getValue().toBool();
+        marker->setValue(!was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(marker);
+        marker->setValue(was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(marker);
+    }
+    // Drags with the mouse from one item's centre to another's.
+    void drag(QQuickItem* from, QQuickItem* to)
+    {
+        QVERIFY(GuiDriver::waitAtRest(from) && GuiDriver::waitAtRest(to));
+        const QPoint a = gui.centreOf(from);
+        const QPoint b = gui.centreOf(to);
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, a);
+        for (int i = 1; i <= 8; ++i)
+            QTest::mouseMove(window(), a + (b - a) * i / 8);
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, b);
+        QVERIFY(GuiDriver::waitFrame(window()));
+    }
+    void tapCode(const QString& code)
+    {
+        for (const QChar digit : code)
+            QVERIFY(gui.click(QStringLiteral("key") + digit));
+    }
+    void openAccessLimits()
+    {
+        if (!gui.find(QStringLiteral("accessLimitsView"))) {
+            QVERIFY(gui.click(QStringLiteral("setupButton")));
+            QQuickItem* tabs = gui.waitFor(QStringLiteral("setupTabs"));
+            QVERIFY(tabs);
+            QVERIFY(gui.click(QStringLiteral("groupButton_Access Limits"), tabs));
+        }
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("accessLimitsView"))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        gui = GuiDriver(m_harness->application->engine());
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY(window()->property("mainLoaded").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+
+        SimulatedMixer::Config config;
+        config.model = 12;
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline);
+        config.showCrc = offline->currentShowSummary().crc;
+        simulator = std::make_unique<SimulatedMixer>(config);
+        QVERIFY(simulator->start());
+        MixerManager* mixers = MixerManager::singleton();
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                                   simulator->port());
+        mixers->addDetectedMixerFromRecord(record);
+        Device* device = mixers->getDetectedDevices().last();
+        mixers->addConnectedMixerFromDetected(device);
+        mixer = qobject_cast<OrvDevice*>(device);
+        QVERIFY(mixer);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm(), 2000), TestTimeout::bound());
+        QTRY_COMPARE(MixerManager::singleton()->getCurrentDevice(), static_cast<Device*>(mixer));
+        QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
+    }
+
+    // A strip's routing box opens the routing page; "B" writes the A/B
+    // select as 0 and an assignment button sends its own parameter alone.
+    void theRoutingPageReachesTheMixer()
+    {
+        Channel* input = channels()->input(0);
+        QVERIFY(gui.click(QStringLiteral("routingButton"), strip(QStringLiteral("1"))));
+        QQuickItem* page = gui.waitFor(QStringLiteral("routingView"));
+        QVERIFY(page);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("inputRoutingView"), page)));
+        gui.screenshot(QStringLiteral("routing-01-input-page"));
+
+        Parameter* select = input->inputRoutingABSelectParameter();
+        QVERIFY(select);
+        waitUntilMixerHolds(select);
+        waitUntilWireDrained();
+        int start = simulator->frameCount();
+        QVERIFY(gui.click(QStringLiteral("sourceB"), page));
+        waitUntilMixerHolds(select);
+        QCOMPARE(simulator->parameter(select->getTarget(), select->getPid()), 0u);
+        QVERIFY(gui.click(QStringLiteral("sourceA"), page));
+        waitUntilMixerHolds(select);
+        QCOMPARE(simulator->parameter(select->getTarget(), select->getPid()), 1u);
+        waitUntilWireDrained();
+        QCOMPARE(setsCarrying(select, start), 2);
+        QCOMPARE(stateSets(start, select).size(), 2);
+
+        Parameter* sub = input->subGroupAssignParameter(1);
+        const bool before = sub->getValue().toBool();
+        start = simulator->frameCount();
+        QVERIFY(gui.click(QStringLiteral("assign_1_Sub2"), page));
+        QCOMPARE(sub->getValue().toBool(), !before);
+        waitUntilMixerHolds(sub);
+        waitUntilWireDrained();
+        QCOMPARE(stateSets(start, sub).size(), 1);
+        QVERIFY(carries(stateSets(start, sub).first(), sub));
+        gui.screenshot(QStringLiteral("routing-02-assigned"));
+
+        // The VCA's page assigns channels to it.
+        Parameter* vcaAssign = channels()->input(2)->vcaAssignParameter(0);
+        mixer->presenter()->setSelectedChannel(channels()->vca(0));
+        QQuickItem* reverse = gui.waitFor(QStringLiteral("masterReverseAssignments"));
+        QVERIFY(reverse);
+        start = simulator->frameCount();
+        QVERIFY(gui.click(QStringLiteral("assign_3_VCA1"), reverse));
+        waitUntilMixerHolds(vcaAssign);
+        waitUntilWireDrained();
+        QCOMPARE(stateSets(start, vcaAssign).size(), 1);
+        QVERIFY(carries(stateSets(start, vcaAssign).first(), vcaAssign));
+        QVERIFY(GuiDriver::waitAtRest(reverse));
+        gui.screenshot(QStringLiteral("routing-03-vca-page"));
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
+        QVERIFY(gui.waitFor(QStringLiteral("mixerView")));
+    }
+
+    // The channel menu's "QuickAssign" opens the panel; a name tile dragged
+    // onto a strip names the channel on the mixer.
+    void quickAssignNamesAStrip()
+    {
+        QVERIFY(gui.click(QStringLiteral("nameBox"), strip(QStringLiteral("2"))));
+        QVERIFY(GuiDriver::waitShown(gui.waitFor(QStringLiteral("channelPopover"))));
+        QVERIFY(gui.click(QStringLiteral("quickAssignCell")));
+        QQuickItem* panel = gui.waitFor(QStringLiteral("quickAssignView"));
+        QVERIFY(GuiDriver::waitAtRest(panel));
+        gui.screenshot(QStringLiteral("routing-04-quick-assign"));
+
+        Parameter* name = channels()->input(1)->nameParameter();
+        QQuickItem* kick = gui.waitFor(QStringLiteral("quickAssignTile_0"), panel);
+        QVERIFY(kick);
+        QCOMPARE(kick->property("quickAssignValue").toString(), QStringLiteral("Kick"));
+        drag(kick, gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("2"))));
+        QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"), TestTimeout::bound());
+
+        // A colour tile on the next strip.
+        QVERIFY(gui.click(QStringLiteral("groupButton_Colors"), panel));
+        QQuickItem* colour = gui.waitFor(QStringLiteral("quickAssignTile_4"), panel);
+        QVERIFY(colour);
+        Parameter* colourIndex = channels()->input(2)->colorIndexParameter();
+        drag(colour, gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("3"))));
+        QCOMPARE(colourIndex->getValue().toInt(), 4);
+        waitUntilMixerHolds(colourIndex);
+        QVERIFY(GuiDriver::waitFrame(window()));
+        gui.screenshot(QStringLiteral("routing-05-quick-assigned"));
+        QVERIFY(gui.click(QStringLiteral("quickAssignClose"), panel));
+        QTRY_VERIFY(!gui.find(QStringLiteral("quickAssignView")));
+    }
+
+    void muteGroupRenameAndAssign()
+    {
+        QVERIFY(gui.click(QStringLiteral("muteSectionArea")));
+        QVERIFY(gui.click(QStringLiteral("muteSelectorAssign")));
+        QQuickItem* view = gui.waitFor(QStringLiteral("muteGroupAssignView"));
+        QVERIFY(GuiDriver::waitAtRest(view));
+        Parameter* name = channels()->muteGroup(0)->nameParameter();
+        gui.typeInto(gui.waitFor(QStringLiteral("groupNameField"), view), QStringLiteral("Drums"));
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Drums"), TestTimeout::bound());
+
+        Parameter* assign = channels()->input(3)->muteGroupAssignParameter(0);
+        const bool before = assign->getValue().toBool();
+        const int start = simulator->frameCount();
+        QVERIFY(gui.click(QStringLiteral("assign_4_MG1"), view));
+        QCOMPARE(assign->getValue().toBool(), !before);
+        waitUntilMixerHolds(assign);
+        waitUntilWireDrained();
+        QCOMPARE(stateSets(start, assign).size(), 1);
+        QVERIFY(carries(stateSets(start, assign).first(), assign));
+        gui.screenshot(QStringLiteral("routing-06-mute-group"));
+        QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("muteGroup")));
+        // The selection column shows the new name.
+        QQuickItem* cell = gui.waitFor(QStringLiteral("muteCell1"));
+        QVERIFY(cell);
+        QCOMPARE(cell->property("text").toString(), QStringLiteral("Drums"));
+    }
+
+    void viewGroupRename()
+    {
+        QVERIFY(gui.click(QStringLiteral("viewSectionArea")));
+        QVERIFY(gui.click(QStringLiteral("viewSelectorAssign")));
+        QQuickItem* view = gui.waitFor(QStringLiteral("viewGroupAssignView"));
+        QVERIFY(GuiDriver::waitAtRest(view));
+        QVERIFY(gui.click(QStringLiteral("groupButton_View B"), view));
+        Parameter* name = channels()->viewGroup(1)->nameParameter();
+        gui.typeInto(gui.waitFor(QStringLiteral("groupNameField"), view), QStringLiteral("Band"));
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Band"), TestTimeout::bound());
+        gui.screenshot(QStringLiteral("routing-07-view-group"));
+        QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("viewGroup")));
+    }
+
+    // "Clear Solo" turns off every solo on the mixer.
+    void quickAccessClearsSolo()
+    {
+        Parameter* solo = channels()->input(4)->soloParameter();
+        QVERIFY(gui.click(QStringLiteral("soloButton"), strip(QStringLiteral("5"))));
+        QVERIFY(solo->getValue().toBool());
+        waitUntilMixerHolds(solo);
+        Parameter* auxSolo = channels()->aux(1)->soloParameter();
+        auxSolo->setValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(auxSolo);
+        QVERIFY(gui.click(QStringLiteral("qapButton")));
+        QQuickItem* clear = gui.waitFor(QStringLiteral("clearSoloButton"));
+        QVERIFY(GuiDriver::waitAtRest(clear));
+        QVERIFY(clear->property("selected").toBool());
+        gui.screenshot(QStringLiteral("routing-08-quick-access"));
+        QVERIFY(gui.click(clear));
+        waitUntilMixerHolds(solo);
+        waitUntilMixerHolds(auxSolo);
+        QCOMPARE(simulator->parameter(solo->getTarget(), solo->getPid()), 0u);
+        QCOMPARE(simulator->parameter(auxSolo->getTarget(), auxSolo->getPid()), 0u);
+        QTRY_VERIFY(!clear->property("selected").toBool());
+        QVERIFY(gui.click(QStringLiteral("qapButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("clearSoloButton")), TestTimeout::bound());
+    }
+
+    // Each limit, toggled in the limits view, hides what it names and
+    // brings it back when turned off.
+    void eachLimitHidesWhatItNames_data()
+    {
+        QTest::addColumn<QStringList>("limitNames");
+        QTest::addColumn<QString>("strip");
+        QTest::addColumn<QString>("hidden");
+        QTest::newRow("FX") << QStringList { "FX" } << QString() << "effectsButton";
+        QTest::newRow("Devices") << QStringList { "Devices" } << QString() << "devicesButton";
+        QTest::newRow("I/O Patchbay") << QStringList { "I/O Patchbay" } << QString() << "patchButton";
+        QTest::newRow("Quick Access") << QStringList { "Quick Access" } << QString() << "qapButton";
+        QTest::newRow("Shows") << QStringList { "Shows" } << QString() << "showsButton";
+        QTest::newRow("Overview") << QStringList { "Overview" } << QString() << "viewSegment_Overview";
+        QTest::newRow("channel pages")
+            << QStringList { "FX", "Input DSP", "Input Routing", "Master DSP", "Master Routing" } << QString()
+            << "viewSegment_Channel";
+        QTest::newRow("Settings") << QStringList { "Settings" } << QString() << "groupButton_Settings";
+        QTest::newRow("Mute Groups") << QStringList { "Mute Groups" } << QString() << "muteSection";
+        QTest::newRow("View Groups") << QStringList { "View Groups" } << QString() << "viewSection";
+        QTest::newRow("Masters") << QStringList { "Masters" } << QString() << "mastersSection";
+        QTest::newRow("Channel Solo") << QStringList { "Channel Solo" } << "1" << "soloButton";
+        QTest::newRow("Pan") << QStringList { "Pan" } << "1" << "panSlider";
+        QTest::newRow("Input Routing") << QStringList { "Input Routing" } << "1" << "routingButton";
+        QTest::newRow("Input DSP") << QStringList { "Input DSP" } << "1" << "eqThumbnail";
+    }
+    void eachLimitHidesWhatItNames()
+    {
+        QFETCH(QStringList, limitNames);
+        QFETCH(QString, strip);
+        QFETCH(QString, hidden);
+        openAccessLimits();
+        QQuickItem* root = strip.isEmpty() ? nullptr : this->strip(strip);
+        QVERIFY(gui.find(hidden, root));
+        for (const QString& name : limitNames)
+            QVERIFY2(gui.click(QStringLiteral("limit_") + name), qPrintable(name));
+        QTRY_VERIFY2(!gui.find(hidden, root), qPrintable(hidden));
+        if (QTest::currentDataTag() == QLatin1String("channel pages"))
+            gui.screenshot(QStringLiteral("routing-09-limits-on"));
+        for (const QString& name : limitNames)
+            QVERIFY(gui.click(QStringLiteral("limit_") + name));
+        QTRY_VERIFY2(gui.find(hidden, root), qPrintable(hidden));
+    }
+
+    // A limit on a bus takes its sends off the routing page.
+    void anAuxLimitTakesItsSendAway()
+    {
+        openAccessLimits();
+        QVERIFY(gui.click(QStringLiteral("limit_Aux 2")));
+        QVERIFY(limits()->aux(1)->enabled());
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("setup")));
+        QVERIFY(gui.click(QStringLiteral("routingButton"), strip(QStringLiteral("1"))));
+        QQuickItem* page = gui.waitFor(QStringLiteral("routingView"));
+        QVERIFY(page);
+        QVERIFY(gui.waitFor(QStringLiteral("send_A1"), page));
+        QVERIFY(!gui.find(QStringLiteral("send_A2"), page));
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
+        openAccessLimits();
+        QVERIFY(gui.click(QStringLiteral("limit_Aux 2")));
+        QVERIFY(!limits()->aux(1)->enabled());
+    }
+
+    // The passcode locks the limits; the store holds only a digest; a wrong
+    // passcode leaves them locked; the right one unlocks.
+    void thePasscodeLocksAndUnlocks()
+    {
+        openAccessLimits();
+        QVERIFY(gui.click(QStringLiteral("accessLimitsLockButton")));
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("passcodeView"))));
+        gui.screenshot(QStringLiteral("routing-10-passcode"));
+        tapCode(QStringLiteral("7395"));
+        QTRY_COMPARE(gui.find(QStringLiteral("passcodeView"))->property("entry").toString(), QString());
+        tapCode(QStringLiteral("7395"));
+        QTRY_VERIFY(limits()->isLocked());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("passcodeView")), TestTimeout::bound());
+
+        QQuickItem* toggle = gui.waitFor(QStringLiteral("limit_Aux 1"));
+        QVERIFY(toggle);
+        QVERIFY(!toggle->isEnabled());
+        QVERIFY(!gui.find(QStringLiteral("accessLimitsMenuButton"))->isEnabled());
+        gui.click(toggle);
+        QVERIFY(!limits()->aux(0)->enabled());
+        QVERIFY(GuiDriver::waitFrame(window()));
+        gui.screenshot(QStringLiteral("routing-11-locked"));
+
+        QSettings* store = limits()->store();
+        store->sync();
+        QFile file(store->fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        QVERIFY(stored.contains("passcodeHash"));
+        QVERIFY2(!stored.contains("7395"), stored.constData());
+        QVERIFY(!store->contains(QStringLiteral("passcode")));
+
+        // A wrong passcode from the keyboard, then the right one.
+        QVERIFY(gui.click(QStringLiteral("accessLimitsLockButton")));
+        QQuickItem* entry = gui.waitFor(QStringLiteral("passcodeView"));
+        QVERIFY(GuiDriver::waitAtRest(entry));
+        for (const Qt::Key key : { Qt::Key_7, Qt::Key_3, Qt::Key_9, Qt::Key_4 })
+            QTest::keyClick(window(), key);
+        QTRY_COMPARE(entry->property("errorCount").toInt(), 1);
+        QVERIFY(limits()->isLocked());
+        tapCode(QStringLiteral("7395"));
+        QTRY_VERIFY(!limits()->isLocked());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("passcodeView")), TestTimeout::bound());
+        QTRY_VERIFY(gui.find(QStringLiteral("limit_Aux 1"))->isEnabled());
+        QVERIFY(gui.click(QStringLiteral("setupButton")));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("setup")));
+    }
+
+    void cleanupTestCase()
+    {
+        MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        // Shut down once the released connection is closed.
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+    }
+};
+
+STARTUP_TEST_MAIN(TestRouting)
+#include "gui_routing.moc"

@@ -1,0 +1,474 @@
+// Every view the window can show, opened through the program's own start-up,
+// first on the offline model-12 mixer, then on a model-12 simulated mixer
+// connected as a found mixer is: the primary views and slide-overs of the
+// view registry in the tablet style, its desktop views in the desktop style,
+// the pages of every tab group inside them (a button group whose objectName
+// ends in "Tabs"), and the popovers and alerts the window's content holds by
+// id. The rows come from the registry and from that document itself, so a view
+// that lands later
+// is opened without an edit here. Any warning fails the row that caused it;
+// each state is a screenshot under the build folder.
+
+#include "TestTimeout.h"
+#include "StartupHarness.h"
+#include "GuiDriver.h"
+
+#include "BonjourRecord.h"
+#include "ConnectivityManager.h"
+#include "GenericDialogController.h"
+#include "GlobalSettings.h"
+#include "ImportExportPresenter.h"
+#include "MixerConnectionProbe.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "RootPresenter.h"
+#include "SilentBrowser.h"
+#include "SimulatedMixer.h"
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlProperty>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int hollins = 12;
+
+// Messages of the surroundings, not of the program: no DNS-SD daemon, no
+// camera plug-in in the test machine's GStreamer.
+bool fromTheSurroundings(const QString& text)
+{
+    return text.contains(QLatin1String("Daemon not running")) || text.contains(QLatin1String("camerabin"))
+        || text.contains(QLatin1String("GStreamer"));
+}
+
+QString fileName(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("-"));
+}
+
+} // namespace
+
+class TestSmoke : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestSmoke(StartupHarness* harness)
+        : m_harness(harness)
+        , gui(harness->engine())
+    {
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+    }
+
+private:
+    // One row of the view registry.
+    struct View {
+        QString kind;
+        QString document;
+        int primaryView = -1;
+        int slideover = 0;
+        bool desktopOnly = false;
+    };
+
+    StartupHarness* m_harness;
+    GuiDriver gui;
+    std::unique_ptr<SimulatedMixer> simulator;
+    QList<View> views;
+    QStringList popoverIds;
+    // Every message of the program while the tests run (QtTest has a
+    // handler of its own).
+    std::unique_ptr<StartupHarness::Recording> recording;
+    int messagesSeen = 0;
+    QTemporaryDir exports;
+
+    QQuickWindow* window() const { return gui.window(); }
+    static RootPresenter* root() { return RootPresenter::singleton(); }
+    static OrvDevice* current() { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
+
+    // An expression in the window's context, as a view would write it.
+    QVariant eval(const QString& expression)
+    {
+        QQuickItem* content = gui.waitForContent();
+        QQmlExpression e(qmlContext(content), content, expression);
+        const QVariant value = e.evaluate();
+        if (e.hasError())
+            qWarning("%s: %s", qPrintable(expression), qPrintable(e.error().toString()));
+        return value;
+    }
+
+    // The registry's rows, as the loaders read them.
+    QList<View> registryRows()
+    {
+        QQmlComponent component(m_harness->engine());
+        component.setData("import QtQml 2.15\nimport registry 1.0\nQtObject { property var rows: ViewRegistry.views }\n",
+                          QUrl(QStringLiteral("qrc:/tests/registry-rows.qml")));
+        std::unique_ptr<QObject> object(component.create(qmlContext(window())));
+        QList<View> rows;
+        if (!object)
+            return rows;
+        for (const QVariant& entry : object->property("rows").toList()) {
+            const QVariantMap map = entry.toMap();
+            rows.append({ map.value(QStringLiteral("kind")).toString(), map.value(QStringLiteral("document")).toString(),
+                          map.value(QStringLiteral("primaryView")).toInt(), map.value(QStringLiteral("slideover")).toInt(),
+                          map.value(QStringLiteral("desktopOnly")).toBool() });
+        }
+        return rows;
+    }
+
+    // The ids the window's content gives its popovers and alerts: the
+    // objects of its section of them that are its own items.
+    QStringList mainPopoverIds()
+    {
+        QQuickItem* content = gui.waitForContent();
+        QFile file(QStringLiteral(":/qml/shell/WindowContent.qml"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromUtf8(file.readAll());
+        const int start = text.indexOf(QLatin1String("// ---- Popovers and alerts"));
+        const int end = text.indexOf(QLatin1String("// ----"), start + 10);
+        QStringList ids;
+        if (start < 0 || end < 0)
+            return ids;
+        static const QRegularExpression id(QStringLiteral("\\bid:\\s*(\\w+)"));
+        for (auto it = id.globalMatch(text.mid(start, end - start)); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            auto* item = qobject_cast<QQuickItem*>(eval(name).value<QObject*>());
+            if (item && item->parentItem() == content)
+                ids << name;
+        }
+        return ids;
+    }
+
+    // Fails the row on a QML warning (the gate) or on any other warning the
+    // program gave since the last look.
+    void expectNoWarnings(const QString& what)
+    {
+        QStringList found = QmlWarningGate::instance().takeNew();
+        const QList<StartupHarness::Message> all = StartupHarness::messages();
+        for (int i = messagesSeen; i < all.size(); ++i) {
+            const StartupHarness::Message& m = all.at(i);
+            if ((m.type == QtWarningMsg || m.type == QtCriticalMsg) && !fromTheSurroundings(m.text))
+                found << m.text;
+        }
+        messagesSeen = all.size();
+        found.removeDuplicates();
+        QVERIFY2(found.isEmpty(), qPrintable(what + QStringLiteral(": ") + found.join(QStringLiteral(" | "))));
+    }
+
+    void shoot(const QString& tag) { gui.screenshot(QStringLiteral("smoke-") + fileName(tag)); }
+
+    // Each page of each tab group showing under root: every button of the
+    // group pressed in turn, a screenshot of each page.
+    void openPages(QQuickItem* root, const QString& tag)
+    {
+        QList<QQuickItem*> groups;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->isVisible() && item->objectName().endsWith(QLatin1String("Tabs"))
+                && item->property("buttonNames").isValid())
+                groups << item;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(root);
+        for (QQuickItem* group : groups) {
+            const QStringList names = group->property("buttonNames").toStringList();
+            for (int i = 0; i < names.size(); ++i) {
+                QQuickItem* button = gui.find(QStringLiteral("groupButton_") + names.at(i), group);
+                QVERIFY2(button, qPrintable(names.at(i)));
+                QVERIFY(gui.click(button));
+                QTRY_COMPARE(group->property("selection").toInt(), i);
+                shoot(tag + QStringLiteral("-page-") + names.at(i));
+                expectNoWarnings(tag + QStringLiteral(" page ") + names.at(i));
+            }
+            // Back to the first page, as the view opens.
+            if (names.size() > 1) {
+                QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_") + names.first(), group)));
+                QTRY_COMPARE(group->property("selection").toInt(), 0);
+            }
+        }
+    }
+
+    // The loader of a document showing in the window, loaded.
+    QQuickItem* loaderShowing(const QString& document)
+    {
+        QQuickItem* found = nullptr;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (found)
+                return;
+            if (item->isVisible() && item->inherits("QQuickLoader")
+                && item->property("source").toUrl() == QUrl(document) && item->property("item").value<QObject*>())
+                found = item;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(window()->contentItem());
+        return found;
+    }
+
+    void useMixer(bool connected)
+    {
+        const bool isConnected = !current()->isDummy();
+        if (connected == isConnected)
+            return;
+        if (!connected) {
+            MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(hollins));
+            QTRY_VERIFY(current()->isDummy());
+            return;
+        }
+        SimulatedMixer::Config config;
+        config.model = hollins;
+        config.userName = QStringLiteral("Smoke Stage");
+        // The show the offline mixer holds, so connecting asks nothing.
+        config.showCrc = current()->currentShowSummary().crc;
+        simulator = std::make_unique<SimulatedMixer>(config);
+        QVERIFY(simulator->start());
+        MixerManager* mixers = MixerManager::singleton();
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Smoke Stage"), QHostAddress(QHostAddress::LocalHost),
+                                   simulator->port());
+        mixers->addDetectedMixerFromRecord(record);
+        QVERIFY(!mixers->getDetectedDevices().isEmpty());
+        mixers->addConnectedMixerFromDetected(mixers->getDetectedDevices().last());
+        QTRY_VERIFY_WITH_TIMEOUT(current()->isOnline() && !current()->isSyncing(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            mixerConnectionSettled(qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance()), 2000),
+            TestTimeout::bound());
+        QCOMPARE(int(current()->model()), hollins);
+    }
+
+    void useDesktopStyle(bool desktop)
+    {
+        GlobalSettings* settings = GlobalSettings::singleton();
+        if ((settings->getTabletModeActive() == 0) == desktop)
+            return;
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        settings->setTabletModeActive(desktop ? 0 : 1);
+        QTRY_COMPARE(window()->property("isDesktop").toBool(), desktop);
+        if (!desktop)
+            window()->resize(1024, 768);
+        QTRY_VERIFY(window()->width() >= window()->minimumWidth() && window()->height() >= window()->minimumHeight());
+        // Laid out and drawn at the new size before anything is looked at.
+        QTRY_VERIFY(window()->contentItem()->size() == QSizeF(window()->size())
+                    && window()->grabWindow().size() == window()->size() * window()->devicePixelRatio());
+        QVERIFY(gui.waitFor(desktop ? QStringLiteral("desktopNavigationBar") : QStringLiteral("navigationBar")));
+    }
+
+    // What a popover needs to show something: the current mixer's first
+    // input, its EQ model, the current show and its default snapshot, each
+    // where the popover has such a property and holds nothing.
+    void giveContext(QObject* popover)
+    {
+        const QString input = QStringLiteral("_mixers.currentDevice.channelModel.input(0)");
+        const QString show = QStringLiteral("_mixers.currentDevice.currentShow");
+        const QList<QPair<const char*, QString>> context {
+            { "channel", input },
+            { "parameter", input + QStringLiteral(".eqModelParameter()") },
+            { "show", show },
+            { "snapshot", show + QStringLiteral(".snapshots[0]") },
+        };
+        for (const auto& [name, expression] : context) {
+            QQmlProperty property(popover, QString::fromLatin1(name));
+            if (property.isValid() && property.isWritable() && !property.read().value<QObject*>())
+                property.write(eval(expression));
+        }
+        QQmlProperty point(popover, QStringLiteral("pointLocation"));
+        if (point.isValid())
+            point.write(QPointF(window()->width() / 2, window()->height() / 3));
+    }
+
+    bool shownNow(QObject* object)
+    {
+        auto* item = qobject_cast<QQuickItem*>(object);
+        return item && item->isVisible() && item->opacity() > 0;
+    }
+
+    // Opens one of the window content's popovers and alerts as the program does, and
+    // closes it again.
+    void openAndClose(const QString& id, const QString& tag)
+    {
+        QObject* object = eval(id).value<QObject*>();
+        QVERIFY2(object, qPrintable(id));
+        QQmlProperty shown(object, QStringLiteral("shown"));
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        std::function<void()> close;
+
+        if (id == QLatin1String("genericDialog")) {
+            dialog->reset(false);
+            dialog->setTitleText(QStringLiteral("Smoke"));
+            dialog->setMessageText(QStringLiteral("Every view, once."));
+            dialog->addButton(QStringLiteral("OK"));
+            dialog->show();
+            close = [dialog] { dialog->hide(true); };
+        } else if (id == QLatin1String("importFileDialog")) {
+            // A platform dialog of its own: open and shut, no picture of it.
+            QObject* fileDialog = object->property("item").value<QObject*>();
+            QVERIFY(fileDialog);
+            QVERIFY(QMetaObject::invokeMethod(fileDialog, "open"));
+            QTRY_VERIFY(fileDialog->property("visible").toBool());
+            QVERIFY(QMetaObject::invokeMethod(fileDialog, "close"));
+            QTRY_VERIFY(!fileDialog->property("visible").toBool());
+            expectNoWarnings(tag);
+            return;
+        } else if (id == QLatin1String("passcodeLoader")) {
+            QVERIFY(QMetaObject::invokeMethod(object, "show"));
+            QTRY_VERIFY(object->property("item").value<QObject*>());
+            QTRY_COMPARE(qobject_cast<QQuickItem*>(object)->y(), 0.0);
+            close = [object] { QMetaObject::invokeMethod(object, "hide"); };
+        } else if (id == QLatin1String("cameraCapturer")) {
+            object->setProperty("showCameraInterface", true);
+            close = [object] { QMetaObject::invokeMethod(object, "hide"); };
+        } else if (id == QLatin1String("importExportPopover")) {
+            ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+            presenter->setType(ImportExportPresenter::Shows, false);
+            presenter->addAllShows();
+            presenter->show();
+            close = [presenter] { presenter->hide(); };
+        } else if (id == QLatin1String("importExportSuccessAlert")) {
+            // The result of an export: the first show, put in a folder.
+            ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+            presenter->setType(ImportExportPresenter::Shows, false);
+            presenter->addAllShows();
+            const QString archive = presenter->proceedToExportWithIndexes({ 0 }, QStringLiteral("smoke"), QStringLiteral("smoke"));
+            QVERIFY(!archive.isEmpty());
+            presenter->moveFromTo(archive, QUrl::fromLocalFile(exports.path()).toString());
+            QVERIFY(!presenter->resultText().isEmpty());
+            close = [presenter] { presenter->clearResultText(); };
+        } else {
+            QVERIFY2(shown.isValid(), qPrintable(id + QStringLiteral(" has no shown")));
+            giveContext(object);
+            shown.write(true);
+            close = [shown]() mutable { shown.write(false); };
+        }
+        // A document that still ignores its model is shown directly.
+        if (!shownNow(object) && shown.isValid() && !shown.read().toBool())
+            shown.write(true);
+        QTRY_VERIFY2(shownNow(object), qPrintable(id));
+        shoot(tag);
+        expectNoWarnings(tag);
+        close();
+        if (shown.isValid() && shown.read().toBool())
+            shown.write(false);
+        QTRY_VERIFY2(!shownNow(object) || id == QLatin1String("passcodeLoader"), qPrintable(id));
+        if (id == QLatin1String("passcodeLoader"))
+            QTRY_VERIFY(!object->property("item").value<QObject*>());
+        expectNoWarnings(tag + QStringLiteral(" closed"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        recording = std::make_unique<StartupHarness::Recording>();
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY_WITH_TIMEOUT(window()->property("mainLoaded").toBool(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("splash"), nullptr, false), TestTimeout::bound());
+        views = registryRows();
+        QVERIFY(views.size() >= 10);
+        popoverIds = mainPopoverIds();
+        QVERIFY(popoverIds.contains(QStringLiteral("genericDialog")));
+        QVERIFY(popoverIds.contains(QStringLiteral("deviceRenameAlert")));
+        QCOMPARE(int(current()->model()), hollins);
+        QVERIFY(current()->isDummy());
+        expectNoWarnings(QStringLiteral("start-up"));
+    }
+
+    void everyView_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("name");
+        for (const bool connected : { false, true }) {
+            const QString mixer = connected ? QStringLiteral("connected") : QStringLiteral("offline");
+            const auto row = [&](const QString& category, const QString& name) {
+                QTest::newRow(qPrintable(mixer + QLatin1Char('/') + category + QLatin1Char('/') + name))
+                    << connected << category << name;
+            };
+            for (const View& view : qAsConst(views)) {
+                if (!view.desktopOnly && view.primaryView >= 0)
+                    row(QStringLiteral("primary"), view.kind);
+            }
+            for (const View& view : qAsConst(views)) {
+                if (view.slideover != RootPresenter::SLIDEOVER_NONE)
+                    row(QStringLiteral("slideover"), view.kind);
+            }
+            for (const QString& id : qAsConst(popoverIds))
+                row(QStringLiteral("popover"), id);
+            // The desktop style last: it changes the window's size.
+            for (const View& view : qAsConst(views)) {
+                if (view.primaryView >= 0)
+                    row(QStringLiteral("desktop"), view.kind);
+            }
+        }
+    }
+    void everyView()
+    {
+        QFETCH(bool, connected);
+        QFETCH(QString, category);
+        QFETCH(QString, name);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        useDesktopStyle(category == QLatin1String("desktop"));
+        if (QTest::currentTestFailed())
+            return;
+        useMixer(connected);
+        if (QTest::currentTestFailed())
+            return;
+        expectNoWarnings(tag + QStringLiteral(" (before)"));
+
+        if (category == QLatin1String("popover")) {
+            root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+            openAndClose(name, tag);
+            return;
+        }
+        const auto it = std::find_if(views.cbegin(), views.cend(), [&](const View& v) { return v.kind == name; });
+        QVERIFY(it != views.cend());
+        const View view = *it;
+        QQuickItem* shown = nullptr;
+        if (category == QLatin1String("slideover")) {
+            root()->setCurrentSlideover(RootPresenter::SLIDEOVER_TYPE(view.slideover));
+            QQuickItem* panel = nullptr;
+            QTRY_VERIFY2_WITH_TIMEOUT((panel = gui.find(view.kind + QStringLiteral("Slideover"))) != nullptr,
+                                      qPrintable(view.kind), TestTimeout::bound());
+            QQuickItem* content = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((content = gui.find(QStringLiteral("slideoverContent"), panel))
+                                         && content->property("item").value<QObject*>(),
+                                     TestTimeout::bound());
+            shown = panel;
+        } else {
+            root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+            root()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW(view.primaryView));
+            QTRY_VERIFY2_WITH_TIMEOUT((shown = loaderShowing(view.document)) != nullptr, qPrintable(view.document),
+                                      TestTimeout::bound());
+        }
+        shoot(tag);
+        expectNoWarnings(tag);
+        openPages(shown, tag);
+        if (QTest::currentTestFailed())
+            return;
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        root()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_MIXERVIEW);
+        // A slide-over put away is out of sight.
+        if (category == QLatin1String("slideover"))
+            QTRY_VERIFY2(!gui.find(view.kind + QStringLiteral("Slideover")), qPrintable(view.kind));
+        expectNoWarnings(tag + QStringLiteral(" closed"));
+    }
+
+    void cleanupTestCase()
+    {
+        useDesktopStyle(false);
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(hollins));
+        QTRY_VERIFY(current()->isDummy());
+        // Shut down only once the released connection is gone.
+        if (simulator)
+            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        expectNoWarnings(QStringLiteral("the end"));
+        recording.reset();
+    }
+};
+
+STARTUP_TEST_MAIN(TestSmoke)
+
+#include "gui_smoke.moc"

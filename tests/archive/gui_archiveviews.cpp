@@ -1,0 +1,476 @@
+// Import and export through the program's own start-up, driven like a user:
+// the menus of the window, the selection popover, the desktop's own folder
+// and file dialogs and the result alert, over real libraries and real
+// folders in the test's home. Every kind of archive goes out and comes back
+// (the libraries equal what they were, file by file, also under names with a
+// blank, "#", "%" and "ä"); "Reset Shows and Presets" empties both libraries;
+// a ticked clear-all line with a damaged archive keeps them; hostile archives
+// are refused and said to be.
+
+#include "StartupHarness.h"
+
+#include "ArchiveTestSupport.h"
+#include "GenericDialogController.h"
+#include "GuiDriver.h"
+#include "ImportExportPresenter.h"
+#include "OrvDeviceFactory.h"
+#include "PresetDatabase.h"
+#include "ShowDatabase.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+class TestArchiveViews : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestArchiveViews(StartupHarness* harness)
+        : m_harness(harness)
+    {
+    }
+
+private:
+    StartupHarness* m_harness;
+    std::unique_ptr<GuiDriver> m_gui;
+    std::unique_ptr<OrvDevice> m_mixer;
+    std::unique_ptr<ArchiveTestSupport> m_support;
+    QString m_out;
+    // What the library keeps through a reset: the offline mixer's current
+    // show.
+    QStringList m_keptShows;
+    QStringList m_keptLines;
+
+    // Unticks the rows of the kept shows, which no archive is to hold.
+    bool untickKept()
+    {
+        for (const QString& name : qAsConst(m_keptShows)) {
+            const int row = presenter()->labels().indexOf(name.isEmpty() ? QStringLiteral("(Unnamed)") : name);
+            if (row >= 0 && !gui().click(QStringLiteral("importExportRow%1").arg(row)))
+                return false;
+        }
+        return true;
+    }
+
+    GuiDriver& gui() { return *m_gui; }
+    ImportExportPresenter* presenter() const { return ImportExportPresenter::singleton(); }
+    QString resultText() const { return presenter()->resultText(); }
+
+    // The desktop's own dialog of the window, once it is open.
+    static QFileDialog* openDialog()
+    {
+        QFileDialog* found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+                        found = dialog;
+                }
+                return found != nullptr;
+            },
+            10000);
+        return shown ? found : nullptr;
+    }
+    // Picks the file or folder at path in the open dialog and accepts it.
+    static bool pickInDialog(const QString& path)
+    {
+        QFileDialog* dialog = openDialog();
+        if (!dialog)
+            return false;
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            // A folder dialog accepts the folder it shows.
+            dialog->setDirectory(path);
+        } else {
+            // The file's name typed into the dialog's name field.
+            dialog->setDirectory(info.absolutePath());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return false;
+            name->setFocus();
+            name->selectAll();
+            name->insert(info.fileName());
+            // A name the dialog does not find would open its modal warning.
+            if (name->text() != info.fileName() || !info.isFile())
+                return false;
+        }
+        // As its own button does (QFileDialog keeps accept() protected).
+        static_cast<QDialog*>(dialog)->accept();
+        return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
+    }
+    static bool cancelDialog()
+    {
+        QFileDialog* dialog = openDialog();
+        if (!dialog)
+            return false;
+        dialog->reject();
+        return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
+    }
+
+    bool idle() const
+    {
+        return QTest::qWaitFor([this] { return m_support->idle(); }, 60000);
+    }
+    bool popoverOpen()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                // Over it, the progress dialog takes every press until gone.
+                QQuickItem* popover = gui().find(QStringLiteral("importExportPopover"));
+                return popover && popover->opacity() == 1.0 && !gui().find(QStringLiteral("genericDialog"));
+            },
+            10000);
+    }
+    // The popover's proceed button, then the folder dialog with the folder.
+    bool exportTo(const QString& folder)
+    {
+        return popoverOpen() && gui().click(QStringLiteral("importExportProceed")) && pickInDialog(folder)
+            && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, 30000);
+    }
+    // The result alert, faded in.
+    bool alertShown()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                QQuickItem* alert = gui().find(QStringLiteral("importExportSuccessAlert"));
+                return alert && alert->opacity() == 1.0;
+            },
+            10000);
+    }
+    // The alert's "OK".
+    bool acknowledge()
+    {
+        if (!QTest::qWaitFor([this] { return gui().find(QStringLiteral("importExportResultOk")); }, 10000))
+            return false;
+        return gui().click(QStringLiteral("importExportResultOk"))
+            && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("importExportSuccessAlert")); }, 5000);
+    }
+
+    QQuickWindow* window() const { return m_harness->window(); }
+
+    // Setup, Settings, "Import / Export".
+    bool openSystemBackupMenu()
+    {
+        if (!gui().find(QStringLiteral("settingSystemBackup")) && !gui().click(QStringLiteral("setupButton")))
+            return false;
+        return gui().click(QStringLiteral("settingSystemBackup")) && gui().waitFor(QStringLiteral("systemBackupExport"));
+    }
+    // The preset list's "Import/Export" page: the window's preset popover
+    // opened for the first input's block of the type (pointing at the
+    // navigation bar), as a block's presets button opens it, then its
+    // "Import/Export" entry.
+    bool openPresetPage(int type)
+    {
+        QQuickItem* content = m_gui->waitForContent();
+        QQmlExpression open(qmlContext(content), content,
+                            QStringLiteral("presetPopover.openForChannel(_mixers.currentDevice.channelModel.input(0), %1,"
+                                           " navigationBar)")
+                                .arg(type));
+        open.evaluate();
+        if (open.hasError()) {
+            qWarning() << open.error().toString();
+            return false;
+        }
+        if (!gui().click(QStringLiteral("presetImportExportCell")))
+            return false;
+        QQuickItem* page = gui().waitFor(QStringLiteral("presetArchiveExportCell"));
+        QQuickItem* presets = gui().find(QStringLiteral("presetPopover"));
+        // The menu has grown to the page and slid it in.
+        return page && presets && QTest::qWaitFor([presets, page] {
+            return qFuzzyCompare(presets->property("contentHeight").toReal(), page->parentItem()->height())
+                && presets->contains(presets->mapFromItem(page, QPointF(page->width() / 2, page->height() / 2)));
+        }, 5000);
+    }
+    // Shows, "Offline Shows", "Import/Export".
+    bool openShowsMenu()
+    {
+        if (!gui().find(QStringLiteral("showsImportExportButton"))) {
+            if (!gui().find(QStringLiteral("showsTabs")) && !gui().click(QStringLiteral("showsButton")))
+                return false;
+            if (!gui().click(QStringLiteral("groupButton_Offline Shows")))
+                return false;
+        }
+        return gui().click(QStringLiteral("showsImportExportButton")) && gui().waitFor(QStringLiteral("showsExportCell"));
+    }
+
+    // Imports an archive through a menu's "Import" entry and the file
+    // dialog, every row ticked, the clear-all line as given.
+    bool importThrough(const std::function<bool()>& openImport, const QString& archive, bool clearAll = false,
+                       const QString& shot = QString())
+    {
+        if (!openImport()) {
+            qWarning("the menu's Import was not reached");
+            return false;
+        }
+        if (!pickInDialog(archive)) {
+            qWarning("the file dialog did not take %s", qPrintable(archive));
+            return false;
+        }
+        if (!idle() || !popoverOpen()) {
+            qWarning("the archive was not opened: %s", qPrintable(resultText()));
+            return false;
+        }
+        if (clearAll && !gui().click(QStringLiteral("importExportClearAllLine")))
+            return false;
+        if (!shot.isEmpty())
+            gui().screenshot(shot);
+        return gui().click(QStringLiteral("importExportProceed")) && idle()
+            && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, 30000);
+    }
+    bool importSystem(const QString& archive, bool clearAll = false, const QString& shot = QString())
+    {
+        return importThrough([this] { return openSystemBackupMenu() && gui().click(QStringLiteral("systemBackupImport")); },
+                             archive, clearAll, shot);
+    }
+
+    // "Reset Shows and Presets", "Delete All".
+    bool resetLibraries(const QString& shot = QString())
+    {
+        if (!openSystemBackupMenu() || !gui().click(QStringLiteral("systemBackupReset")))
+            return false;
+        if (!QTest::qWaitFor([] { return GenericDialogController::singleton()->isShown(); }, 5000)
+            || GenericDialogController::singleton()->getTitleText() != QLatin1String("Delete all shows & presets?"))
+            return false;
+        QQuickItem* button = gui().waitFor(QStringLiteral("genericDialogButton1"));
+        if (!button)
+            return false;
+        if (!shot.isEmpty()) {
+            // The dialog has come down to its place.
+            if (!QTest::qWaitFor([button] { return button->mapToScene(QPointF()).y() > 100; }, 3000))
+                return false;
+            gui().screenshot(shot);
+        }
+        return gui().click(button) && idle() && m_support->showNames() == m_keptShows
+            && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("genericDialog")); }, 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_gui.reset(new GuiDriver(m_harness->engine()));
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY(window()->property("mainLoaded").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!gui().find(QStringLiteral("splash"), nullptr, false), 10000);
+        m_mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
+                                                                             QStringLiteral("Archive views")));
+        m_support.reset(new ArchiveTestSupport(m_mixer.get()));
+        m_out = m_support->newFolder(QString::fromUtf8("out dir \u00e4 #1 100%"));
+        QVERIFY(!m_out.isEmpty());
+        m_support->emptyLibraries();
+        QVERIFY(idle());
+        m_keptShows = m_support->showNames();
+        m_keptLines = m_support->libraryFingerprint();
+    }
+
+    // Each test starts with no popover, alert or dialog up.
+    void init()
+    {
+        GenericDialogController::singleton()->hide(true);
+        for (const char* menu : { "systemBackupPopover", "showsImportExportPopover" }) {
+            if (QQuickItem* item = gui().find(QLatin1String(menu), nullptr, false))
+                item->setProperty("shown", false);
+        }
+        presenter()->hide();
+        presenter()->clearResultText();
+        QTRY_VERIFY(!gui().find(QStringLiteral("importExportPopover"))
+                    && !gui().find(QStringLiteral("importExportSuccessAlert")));
+    }
+
+    void roundTripsThroughTheWindow()
+    {
+        QVERIFY(m_support->makeShows({ "Matinee", "Late show #2", "100% live", QString::fromUtf8("B\u00fchne \u00e4") }));
+        QVERIFY(m_support->makePresets(Preset::PresetTypeGate, { "Soft", "Hard #1" }));
+        const QStringList before = m_support->libraryFingerprint();
+        QVERIFY(before.size() > 8);
+
+        // All shows from the offline shows' menu; the folder dialog
+        // cancelled first keeps the popover and the written archive.
+        QVERIFY(openShowsMenu());
+        gui().screenshot(QStringLiteral("archive-views-01-shows-menu"));
+        QVERIFY(gui().click(QStringLiteral("showsExportCell")));
+        QVERIFY(popoverOpen());
+        QVERIFY(untickKept());
+        gui().typeInto(gui().find(QStringLiteral("importExportDescriptionField")), QStringLiteral("Every show"));
+        gui().screenshot(QStringLiteral("archive-views-02-export-shows"));
+        QVERIFY(gui().click(QStringLiteral("importExportProceed")));
+        QVERIFY(cancelDialog());
+        QQuickItem* popover = gui().find(QStringLiteral("importExportPopover"));
+        QVERIFY(popover);
+        const QString written = popover->property("tempLocation").toString();
+        QVERIFY(QFileInfo(written).isFile());
+        QVERIFY(presenter()->isShown());
+        QVERIFY(exportTo(m_out));
+        const QString showsArchive = m_out + QStringLiteral("/shows.orvshow");
+        QCOMPARE(resultText(), "Successfully exported to " + showsArchive + "!");
+        // The archive written before the dialog was cancelled went there.
+        QVERIFY(!QFileInfo::exists(written));
+        QVERIFY(alertShown());
+        gui().screenshot(QStringLiteral("archive-views-03-exported"));
+        QVERIFY(acknowledge());
+
+        // One show, as the show view opens it, under a typed name.
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        Show* named = nullptr;
+        for (int i = 0; i < ShowDatabase::singleton()->getShowCount(); ++i) {
+            if (ShowDatabase::singleton()->showAtIndex(i)->getName() == QString::fromUtf8("B\u00fchne \u00e4"))
+                named = ShowDatabase::singleton()->showAtIndex(i);
+        }
+        QVERIFY(named);
+        presenter()->addShow(named);
+        presenter()->show();
+        QVERIFY(popoverOpen());
+        QCOMPARE(gui().find(QStringLiteral("importExportNameField"))->property("text").toString(),
+                 QString::fromUtf8("B\u00fchne \u00e4"));
+        const QString singleName = QString::fromUtf8("Late #2 100% \u00e4");
+        gui().typeInto(gui().find(QStringLiteral("importExportNameField")), singleName);
+        QVERIFY(exportTo(m_out));
+        const QString singleArchive = m_out + QLatin1Char('/') + singleName + QStringLiteral(".orvshow");
+        QCOMPARE(resultText(), "Successfully exported to " + singleArchive + "!");
+        QVERIFY(acknowledge());
+
+        // The gate presets from the preset list's page.
+        QVERIFY(openPresetPage(Preset::PresetTypeGate));
+        gui().screenshot(QStringLiteral("archive-views-04-preset-page"));
+        QVERIFY(gui().click(QStringLiteral("presetArchiveExportCell")));
+        QVERIFY(!gui().find(QStringLiteral("presetPopover")));
+        QVERIFY(exportTo(m_out));
+        const QString presetsArchive = m_out + QStringLiteral("/gate_presets.orvpreset");
+        QCOMPARE(resultText(), "Successfully exported to " + presetsArchive + "!");
+        QVERIFY(acknowledge());
+
+        // The whole system from Setup.
+        QVERIFY(openSystemBackupMenu());
+        gui().screenshot(QStringLiteral("archive-views-05-system-menu"));
+        QVERIFY(gui().click(QStringLiteral("systemBackupExport")));
+        QVERIFY(popoverOpen());
+        QVERIFY(untickKept());
+        gui().screenshot(QStringLiteral("archive-views-06-export-system"));
+        QVERIFY(exportTo(m_out));
+        const QString backup = m_out + QStringLiteral("/system.orvbackup");
+        QCOMPARE(resultText(), "Successfully exported to " + backup + "!");
+        QVERIFY(acknowledge());
+
+        // Everything back from the backup.
+        QVERIFY(resetLibraries(QStringLiteral("archive-views-07-reset-asked")));
+        QVERIFY(importSystem(backup, false, QStringLiteral("archive-views-08-import-backup")));
+        QCOMPARE(resultText(), QStringLiteral("Successfully imported 4 shows and 2 presets!"));
+        QVERIFY(alertShown());
+        gui().screenshot(QStringLiteral("archive-views-09-imported"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+
+        // The shows archive and the presets archive, each by its own menu.
+        QVERIFY(resetLibraries());
+        QVERIFY(importThrough(
+            [this] {
+                return openShowsMenu() && gui().click(QStringLiteral("showsImportCell"));
+            },
+            showsArchive));
+        QCOMPARE(resultText(), QStringLiteral("Successfully imported 4 shows!"));
+        QVERIFY(acknowledge());
+        QVERIFY(importThrough(
+            [this] {
+                return openPresetPage(Preset::PresetTypeGate) && gui().click(QStringLiteral("presetArchiveImportCell"));
+            },
+            presetsArchive));
+        QCOMPARE(resultText(), QStringLiteral("Successfully imported 2 presets!"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+
+        // The single show, under its typed name.
+        QVERIFY(resetLibraries());
+        QVERIFY(importThrough(
+            [this] {
+                return openShowsMenu() && gui().click(QStringLiteral("showsImportCell"));
+            },
+            singleArchive));
+        QVERIFY(acknowledge());
+        QStringList single;
+        for (const QString& line : before) {
+            if (line.startsWith(QString::fromUtf8("show B\u00fchne \u00e4: ")))
+                single << line;
+        }
+        QVERIFY(!single.isEmpty());
+        single += m_keptLines;
+        single.sort();
+        QCOMPARE(m_support->libraryFingerprint(), single);
+
+        // The backup again with "Clear all presets and shows before
+        // importing?" ticked: the one show gives way to the backup's.
+        QVERIFY(importSystem(backup, true, QStringLiteral("archive-views-10-import-clear-all")));
+        QCOMPARE(resultText(), QStringLiteral("Successfully imported 4 shows and 2 presets!"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+
+        // A backup whose second show is damaged, with the line ticked:
+        // nothing is deleted, nothing imported, and the result says so.
+        const QString damaged = m_support->craftArchive(
+            m_out, QStringLiteral("damaged.orvbackup"),
+            { QStringLiteral("show:Fine"), QStringLiteral("badshow:Broken"), QStringLiteral("preset:gate:New") },
+            QStringLiteral("damaged"));
+        QVERIFY(!damaged.isEmpty());
+        QVERIFY(importSystem(damaged, true));
+        QCOMPARE(resultText(), QStringLiteral("The import failed: 1 item could not be imported. Nothing was deleted or "
+                                              "imported: your shows and presets are as they were."));
+        QVERIFY(alertShown());
+        gui().screenshot(QStringLiteral("archive-views-11-clear-all-kept"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+    }
+
+    // Archives of the shapes the archive layer refuses, picked through the
+    // file dialog: refused, said so, and the libraries unchanged.
+    void hostileArchives_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        const QString show = QStringLiteral("show:Innocent");
+        QTest::newRow("climbs out") << QStringList { show, QStringLiteral("entry:shows/../../../escaped.txt") };
+        QTest::newRow("absolute path") << QStringList { show, QStringLiteral("entry:/tmp/tessara-absolute.txt") };
+        QTest::newRow("drive letter") << QStringList { show, QStringLiteral("entry:C:/escaped.txt") };
+        QTest::newRow("backslashes climb") << QStringList { show, QStringLiteral("entry:..\\..\\escaped.txt") };
+        QTest::newRow("symbolic link") << QStringList { QStringLiteral("link:shows/1/Show.dat") };
+        QTest::newRow("size that lies") << QStringList { QStringLiteral("lie:shows/1/Show.dat") };
+        QTest::newRow("one path twice")
+            << QStringList { QStringLiteral("entry:shows/9/Show.dat"), QStringLiteral("entry:shows/9/Show.dat") };
+        QTest::newRow("control character") << QStringList { show, QStringLiteral("entry:shows/1/a\tb") };
+    }
+    void hostileArchives()
+    {
+        QFETCH(QStringList, layout);
+        if (m_support->showNames().isEmpty())
+            QVERIFY(m_support->makeShows({ QStringLiteral("Resident") }));
+        const QStringList before = m_support->libraryFingerprint();
+        const QString folder = m_support->newFolder(QStringLiteral("hostile/deep/er"));
+        const QString archive = m_support->craftArchive(folder, QStringLiteral("hostile.orvbackup"), layout,
+                                                        QStringLiteral("hostile"));
+        QVERIFY(!archive.isEmpty());
+
+        QVERIFY(openSystemBackupMenu());
+        QVERIFY(gui().click(QStringLiteral("systemBackupImport")));
+        QVERIFY(pickInDialog(archive));
+        QVERIFY(idle());
+        QTRY_VERIFY_WITH_TIMEOUT(!resultText().isEmpty(), 30000);
+        QVERIFY2(resultText().startsWith(QStringLiteral("This archive was refused and nothing was imported (")),
+                 qPrintable(resultText()));
+        QVERIFY(!presenter()->isShown());
+        if (QTest::currentDataTag() == QByteArray("climbs out"))
+            QVERIFY(alertShown());
+        gui().screenshot(QStringLiteral("archive-views-12-refused"));
+        QVERIFY(acknowledge());
+        QCOMPARE(m_support->libraryFingerprint(), before);
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + QStringLiteral("/escaped.txt")));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/tessara-absolute.txt")));
+    }
+
+    void cleanupTestCase() { m_support.reset(); m_mixer.reset(); }
+};
+
+STARTUP_TEST_MAIN(TestArchiveViews)
+#include "gui_archiveviews.moc"
