@@ -70,7 +70,7 @@ Run connectOnce(int tickMs)
     device->connectToDevice();
     ticker.start(tickMs);
     QDeadlineTimer deadline(30000);
-    while (!(loaded && !device->getConnectMachine()->isRunning() && !device->isChangesLocked())) {
+    while (!(loaded && !device->machines().connectMachine->isRunning() && !device->isChangesLocked())) {
         if (deadline.hasExpired())
             return Run();
         QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -136,7 +136,7 @@ StateEvent* FirmwareUpdateMachine::rebootInto(int appId, int deadMs, int timerMs
 void FirmwareUpdateMachine::mixerReturned()
 {
     running = false;
-    ConnectMachine* connect = device->getConnectMachine();
+    ConnectMachine* connect = device->machines().connectMachine;
     if (!connect->archivedStatePending && !connect->archivedShowPending) {
         device->getUpdateTimer()->stop();
         hideDialog();

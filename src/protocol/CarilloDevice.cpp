@@ -115,20 +115,20 @@ void CarilloDevice::init()
     sessionState.cleanUpPending = sessionState.disconnectPending = false;
     sessionState.disconnectCode = 0;
 
-    blackMachine = UpdateFlow::create(UpdateFlow::MainApplication, this, this);
-    connectMachine = new ConnectMachine(this, this);
-    deleteMachine = new DeleteMachine(this, this);
-    disconnectMachine = new DisconnectMachine(this, this);
-    eraseMachine = new EraseMachine(this, this);
-    nameMachine = new NameMachine(this, this);
-    parameterMachine = new ParameterMachine(this, this);
-    pullMachine = new PullMachine(this, this);
-    pushMachine = new PushMachine(this, this);
-    readMachine = new ReadMachine(this, this);
-    storeMachine = new StoreMachine(this, this);
-    whiteMachine = UpdateFlow::create(UpdateFlow::Updater, this, this);
-    writeMachine = new WriteMachine(this, this);
-    subscribeMachine = new SubscribeMachine(this, this);
+    operationMachines.blackMachine = UpdateFlow::create(UpdateFlow::MainApplication, this, this);
+    operationMachines.connectMachine = new ConnectMachine(this, this);
+    operationMachines.deleteMachine = new DeleteMachine(this, this);
+    operationMachines.disconnectMachine = new DisconnectMachine(this, this);
+    operationMachines.eraseMachine = new EraseMachine(this, this);
+    operationMachines.nameMachine = new NameMachine(this, this);
+    operationMachines.parameterMachine = new ParameterMachine(this, this);
+    operationMachines.pullMachine = new PullMachine(this, this);
+    operationMachines.pushMachine = new PushMachine(this, this);
+    operationMachines.readMachine = new ReadMachine(this, this);
+    operationMachines.storeMachine = new StoreMachine(this, this);
+    operationMachines.whiteMachine = UpdateFlow::create(UpdateFlow::Updater, this, this);
+    operationMachines.writeMachine = new WriteMachine(this, this);
+    operationMachines.subscribeMachine = new SubscribeMachine(this, this);
 
     if (kind == DeviceKind::Mixer) {
         const int meters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_model(model));
@@ -167,20 +167,20 @@ CarilloDevice::~CarilloDevice()
     delete record;
     // The machines are children, but they are released here while the
     // connection is still whole.
-    delete blackMachine;
-    delete connectMachine;
-    delete deleteMachine;
-    delete disconnectMachine;
-    delete eraseMachine;
-    delete nameMachine;
-    delete parameterMachine;
-    delete pullMachine;
-    delete pushMachine;
-    delete readMachine;
-    delete storeMachine;
-    delete whiteMachine;
-    delete writeMachine;
-    delete subscribeMachine;
+    delete operationMachines.blackMachine;
+    delete operationMachines.connectMachine;
+    delete operationMachines.deleteMachine;
+    delete operationMachines.disconnectMachine;
+    delete operationMachines.eraseMachine;
+    delete operationMachines.nameMachine;
+    delete operationMachines.parameterMachine;
+    delete operationMachines.pullMachine;
+    delete operationMachines.pushMachine;
+    delete operationMachines.readMachine;
+    delete operationMachines.storeMachine;
+    delete operationMachines.whiteMachine;
+    delete operationMachines.writeMachine;
+    delete operationMachines.subscribeMachine;
     delete deviceLink;
     deviceLink = nullptr;
     fileTransfers.reset();
@@ -370,17 +370,17 @@ void CarilloDevice::initializeConnection()
     processPoll->reset();
     sessionState.cleanUpNotice.clear();
 
-    dropEvent(pullMachine->hitWaypoint(PULL_RESET, nullptr));
-    dropEvent(parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
-    dropEvent(writeMachine->hitWaypoint(WRITE_RESET, nullptr));
-    dropEvent(eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
-    dropEvent(pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+    dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_RESET, nullptr));
+    dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+    dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+    dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+    dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
     // A show edit cut off with the last connection never finishes: a run
     // left over would refuse every later edit of its kind.
-    dropEvent(readMachine->hitWaypoint(READ_STOP, nullptr));
-    dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-    dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-    dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+    dropEvent(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
+    dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+    dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+    dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
     sessionState.snapshotLockHeld = false;
     sessionState.crcReplyToggle = false;
     sessionState.fileCrcSetPending = false;
@@ -391,7 +391,7 @@ void CarilloDevice::fullConnection()
     *Debugger::singleton() << QStringLiteral("GOT HERE - FULL CONNECT!");
     watchdogTimer->stop();
     initializeConnection();
-    sendEvent(connectMachine->hitWaypoint(CONNECT_START, nullptr));
+    sendEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_START, nullptr));
     enqueueMessage(CarilloMessager::pingCarilloMessage());
 }
 
@@ -466,8 +466,8 @@ void CarilloDevice::tearDownConnection()
 {
     deviceLink->stop();
     *Debugger::singleton() << QStringLiteral("TEARING DOWN CONNECTION!");
-    dropEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
-    dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    dropEvent(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+    dropEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     // A transfer cut off here never completes: its machine goes, and nothing
     // of it was written (a download is written only whole and checked).
     fileTransfers->endAllTransferMachines();
@@ -478,7 +478,7 @@ void CarilloDevice::tearDownConnection()
     // not syncing, and the questions of its connect sequence are withdrawn.
     if (syncingAnnounced)
         announceSyncing(false);
-    GenericDialogController::singleton()->withdraw(connectMachine);
+    GenericDialogController::singleton()->withdraw(operationMachines.connectMachine);
 }
 
 void CarilloDevice::resetConnectionWithDelay(uint ms, char reason)
@@ -531,27 +531,27 @@ void CarilloDevice::releaseShowEditLock()
 void CarilloDevice::cleanUp()
 {
     // A show edit stopped here never reaches its own unlock.
-    if (sessionState.snapshotLockHeld || readMachine->isRunning() || parameterMachine->isRunning() || writeMachine->isRunning()
-        || eraseMachine->isRunning() || storeMachine->isRunning() || deleteMachine->isRunning()
-        || nameMachine->isRunning())
+    if (sessionState.snapshotLockHeld || operationMachines.readMachine->isRunning() || operationMachines.parameterMachine->isRunning() || operationMachines.writeMachine->isRunning()
+        || operationMachines.eraseMachine->isRunning() || operationMachines.storeMachine->isRunning() || operationMachines.deleteMachine->isRunning()
+        || operationMachines.nameMachine->isRunning())
         releaseShowEditLock();
     sessionState.snapshotLockHeld = false;
     sessionState.crcReplyToggle = false;
 
     if (sessionState.cleanUpPending) {
-        dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        dropEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
-        dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
-        dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
-        dropEvent(pullMachine->hitWaypoint(PULL_CLEANUP, nullptr));
-        dropEvent(pushMachine->hitWaypoint(PUSH_RESET, nullptr));
-        dropEvent(readMachine->hitWaypoint(READ_STOP, nullptr));
-        dropEvent(parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
-        dropEvent(writeMachine->hitWaypoint(WRITE_RESET, nullptr));
-        dropEvent(eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
-        dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-        dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-        dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+        dropEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        dropEvent(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+        dropEvent(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
+        dropEvent(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
+        dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_CLEANUP, nullptr));
+        dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+        dropEvent(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
+        dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+        dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+        dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+        dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+        dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+        dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
         return;
     }
 
@@ -562,23 +562,23 @@ void CarilloDevice::cleanUp()
             stopped = true;
         }
     };
-    stop(connectMachine->isRunning(), [this] { return connectMachine->hitWaypoint(CONNECT_STOP, nullptr); });
-    stop(subscribeMachine->isRunning(),
-         [this] { return subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr); });
-    stop(whiteMachine->isRunning(),
-         [this] { return whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr); });
-    stop(blackMachine->isRunning(),
-         [this] { return blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr); });
-    stop(pullMachine->isRunning(), [this] { return pullMachine->hitWaypoint(PULL_CLEANUP, nullptr); });
-    stop(pushMachine->isRunning(), [this] { return pushMachine->hitWaypoint(PUSH_RESET, nullptr); });
-    stop(readMachine->isRunning(), [this] { return readMachine->hitWaypoint(READ_STOP, nullptr); });
-    stop(parameterMachine->isRunning(),
-         [this] { return parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr); });
-    stop(writeMachine->isRunning(), [this] { return writeMachine->hitWaypoint(WRITE_RESET, nullptr); });
-    stop(eraseMachine->isRunning(), [this] { return eraseMachine->hitWaypoint(ERASE_RESET, nullptr); });
-    stop(storeMachine->isRunning(), [this] { return storeMachine->hitWaypoint(STORE_CANCEL, nullptr); });
-    stop(deleteMachine->isRunning(), [this] { return deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr); });
-    stop(nameMachine->isRunning(), [this] { return nameMachine->hitWaypoint(NAME_CANCEL, nullptr); });
+    stop(operationMachines.connectMachine->isRunning(), [this] { return operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr); });
+    stop(operationMachines.subscribeMachine->isRunning(),
+         [this] { return operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr); });
+    stop(operationMachines.whiteMachine->isRunning(),
+         [this] { return operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr); });
+    stop(operationMachines.blackMachine->isRunning(),
+         [this] { return operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr); });
+    stop(operationMachines.pullMachine->isRunning(), [this] { return operationMachines.pullMachine->hitWaypoint(PULL_CLEANUP, nullptr); });
+    stop(operationMachines.pushMachine->isRunning(), [this] { return operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr); });
+    stop(operationMachines.readMachine->isRunning(), [this] { return operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr); });
+    stop(operationMachines.parameterMachine->isRunning(),
+         [this] { return operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr); });
+    stop(operationMachines.writeMachine->isRunning(), [this] { return operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr); });
+    stop(operationMachines.eraseMachine->isRunning(), [this] { return operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr); });
+    stop(operationMachines.storeMachine->isRunning(), [this] { return operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr); });
+    stop(operationMachines.deleteMachine->isRunning(), [this] { return operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr); });
+    stop(operationMachines.nameMachine->isRunning(), [this] { return operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr); });
     if (!stopped)
         return;
     sessionState.cleanUpPending = true;

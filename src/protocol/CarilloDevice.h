@@ -78,6 +78,25 @@ enum class ConnectionState {
     Disconnected,
 };
 
+// The operation machines of one connection, one of each kind, created with
+// it and released before it; file transfers have their own (DeviceTransfers).
+struct ConnectionMachines {
+    UpdateFlow* blackMachine = nullptr;
+    ConnectMachine* connectMachine = nullptr;
+    DeleteMachine* deleteMachine = nullptr;
+    DisconnectMachine* disconnectMachine = nullptr;
+    EraseMachine* eraseMachine = nullptr;
+    NameMachine* nameMachine = nullptr;
+    ParameterMachine* parameterMachine = nullptr;
+    PullMachine* pullMachine = nullptr;
+    PushMachine* pushMachine = nullptr;
+    ReadMachine* readMachine = nullptr;
+    StoreMachine* storeMachine = nullptr;
+    UpdateFlow* whiteMachine = nullptr;
+    WriteMachine* writeMachine = nullptr;
+    SubscribeMachine* subscribeMachine = nullptr;
+};
+
 // The connection with one device (a mixer or one networked speaker) over the
 // framed binary protocol. Created once per DNS-SD service name by the
 // connectivity manager and kept for the life of the process; lives on the
@@ -183,20 +202,8 @@ public:
     ConnectionSession& session() { return sessionState; }
     const ConnectionSession& session() const { return sessionState; }
 
-    ConnectMachine* getConnectMachine() const { return connectMachine; }
-    SubscribeMachine* getSubscribeMachine() const { return subscribeMachine; }
-    UpdateFlow* getBlackMachine() const { return blackMachine; }
-    UpdateFlow* getWhiteMachine() const { return whiteMachine; }
-    PullMachine* getPullMachine() const { return pullMachine; }
-    PushMachine* getPushMachine() const { return pushMachine; }
-    ReadMachine* getReadMachine() const { return readMachine; }
-    ParameterMachine* getParameterMachine() const { return parameterMachine; }
-    WriteMachine* getWriteMachine() const { return writeMachine; }
-    EraseMachine* getEraseMachine() const { return eraseMachine; }
-    StoreMachine* getStoreMachine() const { return storeMachine; }
-    DeleteMachine* getDeleteMachine() const { return deleteMachine; }
-    NameMachine* getNameMachine() const { return nameMachine; }
-    DisconnectMachine* getDisconnectMachine() const { return disconnectMachine; }
+    // The operation machines, one of each kind.
+    const ConnectionMachines& machines() const { return operationMachines; }
 
     // ---- Operations used by the handlers and the machines --------------------
     // The model's name as the user knows it, for texts.
@@ -396,20 +403,7 @@ private:
     QList<QVariant*> meterIds;
 
     // Operation state.
-    UpdateFlow* blackMachine = nullptr;
-    ConnectMachine* connectMachine = nullptr;
-    DeleteMachine* deleteMachine = nullptr;
-    DisconnectMachine* disconnectMachine = nullptr;
-    EraseMachine* eraseMachine = nullptr;
-    NameMachine* nameMachine = nullptr;
-    ParameterMachine* parameterMachine = nullptr;
-    PullMachine* pullMachine = nullptr;
-    PushMachine* pushMachine = nullptr;
-    ReadMachine* readMachine = nullptr;
-    StoreMachine* storeMachine = nullptr;
-    UpdateFlow* whiteMachine = nullptr;
-    WriteMachine* writeMachine = nullptr;
-    SubscribeMachine* subscribeMachine = nullptr;
+    ConnectionMachines operationMachines;
     SpacedPoll* processPoll = nullptr;
     bool identifyOnConnect = false;
 

@@ -101,20 +101,20 @@ bool CarilloDevice::carilloHandleNack(unsigned char id, carillo_error_code code,
     case CARILLO_ERROR_BAD_CHECKSUM:
         return deviceLink->requestResend(sequence);
     case 3: {
-        dropEvent(pullMachine->hitWaypoint(PULL_REFUSED, nullptr));
-        dropEvent(pushMachine->hitWaypoint(PUSH_REFUSED, nullptr));
-        dropEvent(parameterMachine->hitWaypoint(PARAMETER_NACK, nullptr));
-        dropEvent(writeMachine->hitWaypoint(WRITE_REFUSED, nullptr));
-        dropEvent(eraseMachine->hitWaypoint(ERASE_REFUSED, nullptr));
+        dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_REFUSED, nullptr));
+        dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_REFUSED, nullptr));
+        dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_NACK, nullptr));
+        dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_REFUSED, nullptr));
+        dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_REFUSED, nullptr));
         if (sessionState.snapshotLockHeld) {
             // Refused before the mixer locked anything: this application's
             // own snapshot edit holds the lock, and nothing follows to free it.
-            const bool ownRefused = (storeMachine->isRunning() && storeMachine->getStep() == 0)
-                || (deleteMachine->isRunning() && deleteMachine->getStep() == 0)
-                || (nameMachine->isRunning() && nameMachine->getStep() == 0);
-            dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-            dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-            dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            const bool ownRefused = (operationMachines.storeMachine->isRunning() && operationMachines.storeMachine->getStep() == 0)
+                || (operationMachines.deleteMachine->isRunning() && operationMachines.deleteMachine->getStep() == 0)
+                || (operationMachines.nameMachine->isRunning() && operationMachines.nameMachine->getStep() == 0);
+            dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+            dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+            dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
             if (ownRefused) {
                 sessionState.snapshotLockHeld = false;
                 releaseShowEditLock();
@@ -125,8 +125,8 @@ bool CarilloDevice::carilloHandleNack(unsigned char id, carillo_error_code code,
         return false;
     }
     case 2:
-        if (connectMachine->isRunning()) {
-            if (StateEvent* event = connectMachine->hitWaypoint(CONNECT_REFUSED, nullptr)) {
+        if (operationMachines.connectMachine->isRunning()) {
+            if (StateEvent* event = operationMachines.connectMachine->hitWaypoint(CONNECT_REFUSED, nullptr)) {
                 // The answer only says the refusal concerned this CONNECT.
                 dropEvent(event);
                 resetConnectionWithDelay(uint(ConnectionTimings::current().tryLaterReconnectMs), 'b');

@@ -135,7 +135,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
     }
     device->getUpdateTimer()->stop();
     stop();
-    UpdateFlow* white = device->getWhiteMachine();
+    UpdateFlow* white = device->machines().whiteMachine;
     releaseFiles(white->files);
     appendFiles(white->files, os->files);
     white->fileCount = quint8(white->files.size());
@@ -146,7 +146,7 @@ void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const Waypoin
 {
     const auto model = TolvanEnums::CORVANE_model(device->get_model());
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
-    UpdateFlow* black = device->getBlackMachine();
+    UpdateFlow* black = device->machines().blackMachine;
     releaseFiles(black->files);
     black->fileCount = 0;
     fullUpdate = false;
@@ -282,7 +282,7 @@ StateEvent* ConnectMachine::testTunnel(bool warn)
         return request(CarilloMessager::enableTunnelCarilloMessage(), "ENQUEUEing ENABLE TUNNEL message...");
     tunnelArmed = true;
     Q_UNUSED(warn)
-    CarilloDevice::dropEvent(device->getDisconnectMachine()->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
+    CarilloDevice::dropEvent(device->machines().disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
     return nullptr;
 }
 

@@ -50,7 +50,7 @@ StateEvent* ConnectMachine::syncOk(const WaypointInput*)
     if (!device->isChangesLocked())
         return nullptr;
     device->setChangesLocked(false);
-    device->sendEvent(device->getSubscribeMachine()->hitWaypoint(SUBSCRIBE_START, nullptr));
+    device->sendEvent(device->machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
     if (device->getKind() == DeviceKind::Speaker) {
         stop();
         return nullptr;
@@ -140,7 +140,7 @@ void ConnectMachine::useDeviceShow()
         device->sendEvent(
             recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else if (!deviceShowKnown) {
-        device->sendEvent(device->getPullMachine()->hitWaypoint(PULL_START, nullptr));
+        device->sendEvent(device->machines().pullMachine->hitWaypoint(PULL_START, nullptr));
     } else {
         ShowLibraryLink::loadShowWithCrc(deviceShowCrc, device->getDevice());
         stop();

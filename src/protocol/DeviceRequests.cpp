@@ -73,9 +73,9 @@ bool DeviceRequests::refuseRequest(const QString& request, const QString& reason
     WIRE_LOG(QStringLiteral("%1 refused: %2").arg(request, reason));
     // The show locked its operations before it asked; with no other show
     // edit under way nothing else would free them.
-    const bool showEditRunning = c.session().snapshotLockHeld || c.getStoreMachine()->isRunning() || c.getNameMachine()->isRunning()
-        || c.getDeleteMachine()->isRunning() || c.getParameterMachine()->isRunning() || c.getWriteMachine()->isRunning()
-        || c.getEraseMachine()->isRunning() || c.getReadMachine()->isRunning() || c.getPushMachine()->isRunning() || c.getPullMachine()->pulling;
+    const bool showEditRunning = c.session().snapshotLockHeld || c.machines().storeMachine->isRunning() || c.machines().nameMachine->isRunning()
+        || c.machines().deleteMachine->isRunning() || c.machines().parameterMachine->isRunning() || c.machines().writeMachine->isRunning()
+        || c.machines().eraseMachine->isRunning() || c.machines().readMachine->isRunning() || c.machines().pushMachine->isRunning() || c.machines().pullMachine->pulling;
     if (!showEditRunning && isShowEditRequest(request))
         c.releaseShowEditLock();
     emit c.request_refused(request, reason);
@@ -117,7 +117,7 @@ bool DeviceRequests::snapshotRequestAccepted(const QString& request, const QNoti
 
 bool DeviceRequests::showFileTransferBusy() const
 {
-    return c.getWriteMachine()->isRunning() || c.getReadMachine()->isRunning() || c.getPushMachine()->isRunning() || c.getPullMachine()->pulling;
+    return c.machines().writeMachine->isRunning() || c.machines().readMachine->isRunning() || c.machines().pushMachine->isRunning() || c.machines().pullMachine->pulling;
 }
 
 void DeviceRequests::triggerSetDeviceName(QNotification record)
@@ -134,7 +134,7 @@ void DeviceRequests::triggerSetDeviceName(QNotification record)
     if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
         record.insert(QStringLiteral("staticAddress"), 0u);
         const WaypointInput change = networkChangeOf(record);
-        c.sendEvent(c.getDisconnectMachine()->hitWaypoint(DISCONNECT_START, &change));
+        c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
     c.keepGivenName(name);
@@ -153,25 +153,25 @@ void DeviceRequests::triggerLoadSnapshot(QNotification record)
 void DeviceRequests::triggerStoreSnapshot(QNotification record)
 {
     if (!snapshotRequestAccepted(QStringLiteral("triggerStoreSnapshot"), record, 1,
-                                 c.getStoreMachine()->isRunning() || c.session().snapshotLockHeld))
+                                 c.machines().storeMachine->isRunning() || c.session().snapshotLockHeld))
         return;
     const WaypointInput edit = snapshotEditOf(record);
-    CarilloDevice::dropEvent(c.getStoreMachine()->hitWaypoint(STORE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_START, &edit));
 }
 
 void DeviceRequests::triggerDeleteSnapshot(QNotification record)
 {
     if (!snapshotRequestAccepted(QStringLiteral("triggerDeleteSnapshot"), record, 1,
-                                 c.getDeleteMachine()->isRunning() || c.session().snapshotLockHeld))
+                                 c.machines().deleteMachine->isRunning() || c.session().snapshotLockHeld))
         return;
     const WaypointInput edit = snapshotEditOf(record);
-    CarilloDevice::dropEvent(c.getDeleteMachine()->hitWaypoint(DELETE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_START, &edit));
 }
 
 void DeviceRequests::triggerNameSnapshot(QNotification record)
 {
     const QString request = QStringLiteral("triggerNameSnapshot");
-    if (!snapshotRequestAccepted(request, record, 1, c.getNameMachine()->isRunning() || c.session().snapshotLockHeld))
+    if (!snapshotRequestAccepted(request, record, 1, c.machines().nameMachine->isRunning() || c.session().snapshotLockHeld))
         return;
     const QString name = cutName(record.value(nameKey).toString());
     if (name.isEmpty()) {
@@ -180,7 +180,7 @@ void DeviceRequests::triggerNameSnapshot(QNotification record)
     }
     record.insert(nameKey, name);
     const WaypointInput edit = snapshotEditOf(record);
-    CarilloDevice::dropEvent(c.getNameMachine()->hitWaypoint(NAME_START, &edit));
+    CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_START, &edit));
 }
 
 void DeviceRequests::triggerWriteShowImage(QNotification record)
@@ -209,7 +209,7 @@ void DeviceRequests::triggerWriteShowImage(QNotification record)
         return;
     }
     const WaypointInput edit = showFileEditOf(record);
-    CarilloDevice::dropEvent(c.getWriteMachine()->hitWaypoint(WRITE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
 void DeviceRequests::triggerDeleteShowImage(QNotification record)
@@ -239,7 +239,7 @@ void DeviceRequests::triggerWriteShowNotes(QNotification record)
     // The notes are file id -1 to the write machine.
     record.insert(QStringLiteral("fileid"), -1);
     const WaypointInput edit = showFileEditOf(record);
-    CarilloDevice::dropEvent(c.getWriteMachine()->hitWaypoint(WRITE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
 void DeviceRequests::triggerDeleteShowNotes(QNotification record)
@@ -259,12 +259,12 @@ void DeviceRequests::startShowFileErase(const QString& request, QNotification& r
         refuseRequest(request, QStringLiteral("No file to delete was given."));
         return;
     }
-    if (c.getEraseMachine()->isRunning()) {
+    if (c.machines().eraseMachine->isRunning()) {
         refuseRequest(request, QStringLiteral("Another deletion is under way."));
         return;
     }
     const WaypointInput edit = showFileEditOf(record);
-    CarilloDevice::dropEvent(c.getEraseMachine()->hitWaypoint(ERASE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_START, &edit));
 }
 
 void DeviceRequests::triggerSetShowParameter(QNotification record)
@@ -279,7 +279,7 @@ void DeviceRequests::triggerSetShowParameter(QNotification record)
         refuseRequest(request, QStringLiteral("Show parameter %1 is out of range.").arg(pid));
         return;
     }
-    if (c.getParameterMachine()->isRunning()) {
+    if (c.machines().parameterMachine->isRunning()) {
         refuseRequest(request, QStringLiteral("Another show change is under way."));
         return;
     }
@@ -288,7 +288,7 @@ void DeviceRequests::triggerSetShowParameter(QNotification record)
     edit.value = record.value(QStringLiteral("pvalue")).toUInt();
     edit.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
     const WaypointInput input = edit;
-    CarilloDevice::dropEvent(c.getParameterMachine()->hitWaypoint(PARAMETER_START, &input));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
 
 void DeviceRequests::triggerNameShow(QNotification record)
@@ -296,7 +296,7 @@ void DeviceRequests::triggerNameShow(QNotification record)
     const QString request = QStringLiteral("triggerNameShow");
     if (!acceptsRequest(request))
         return;
-    if (c.getParameterMachine()->isRunning()) {
+    if (c.machines().parameterMachine->isRunning()) {
         refuseRequest(request, QStringLiteral("Another show change is under way."));
         return;
     }
@@ -304,7 +304,7 @@ void DeviceRequests::triggerNameShow(QNotification record)
     change.name = cutName(record.value(nameKey).toString());
     change.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
     const WaypointInput input = change;
-    CarilloDevice::dropEvent(c.getParameterMachine()->hitWaypoint(PARAMETER_START, &input));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
 
 void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
@@ -322,7 +322,7 @@ void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
     }
     if (!c.getDevice()->isAllShowOperationsLocked())
         c.getDevice()->lockAllShowOperations();
-    c.sendEvent(c.getPushMachine()->hitWaypoint(PUSH_START, nullptr));
+    c.sendEvent(c.machines().pushMachine->hitWaypoint(PUSH_START, nullptr));
 }
 
 void DeviceRequests::pushShowFailed(OrvDevice* orvDevice)
@@ -332,17 +332,17 @@ void DeviceRequests::pushShowFailed(OrvDevice* orvDevice)
     // A pushed show left set would make the library take every later push
     // of this mixer for one under way.
     ShowLibraryLink::cancelPush(c.getDevice());
-    c.sendEvent(c.getPushMachine()->pushShowFailed());
+    c.sendEvent(c.machines().pushMachine->pushShowFailed());
 }
 
 void DeviceRequests::triggerPullShow()
 {
-    if (c.getPullMachine()->pulling)
-        c.getPullMachine()->repeat = true;
-    else if (c.getReadMachine()->isRunning())
-        c.getPullMachine()->pending = true;
+    if (c.machines().pullMachine->pulling)
+        c.machines().pullMachine->repeat = true;
+    else if (c.machines().readMachine->isRunning())
+        c.machines().pullMachine->pending = true;
     else
-        c.sendEvent(c.getPullMachine()->hitWaypoint(PULL_START, nullptr));
+        c.sendEvent(c.machines().pullMachine->hitWaypoint(PULL_START, nullptr));
 }
 
 void DeviceRequests::triggerIpChange(QNotification record)
@@ -356,7 +356,7 @@ void DeviceRequests::triggerIpChange(QNotification record)
     }
     if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
         const WaypointInput change = networkChangeOf(record);
-        c.sendEvent(c.getDisconnectMachine()->hitWaypoint(DISCONNECT_START, &change));
+        c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
     DeviceInfo info;
@@ -375,7 +375,7 @@ void DeviceRequests::triggerWifiChange(QNotification record)
         return;
     if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
         const WaypointInput change = networkChangeOf(record);
-        c.sendEvent(c.getDisconnectMachine()->hitWaypoint(DISCONNECT_START, &change));
+        c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
     // An empty record would wipe the mixer's Wi-Fi configuration.

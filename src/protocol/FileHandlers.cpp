@@ -81,9 +81,9 @@ quint32 FileHandlers::handleGetShowInfoReply(carillo_message* frame, QString& er
             error = QString::asprintf("Invalid GET SHOW INFO reply status (%d)", int(status));
             return CARILLO_ERROR_INVALID_VALUE;
         }
-        StateEvent* event = c.getConnectMachine()->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr);
+        StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr);
         if (!event)
-            event = c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO_ACK, nullptr);
+            event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO_ACK, nullptr);
         CarilloDevice::forwardEvent(event, next, note);
         return 0;
     }
@@ -96,9 +96,9 @@ quint32 FileHandlers::handleGetShowInfoReply(carillo_message* frame, QString& er
     c.session().lockTimestamp = 0;
     const OrvDevice::ShowSummary show = c.getDevice() ? c.getDevice()->currentShowSummary() : OrvDevice::ShowSummary();
     const WaypointInput input = ShowInfo { frame->payload[2], show.crc };
-    StateEvent* event = c.getConnectMachine()->hitWaypoint(CONNECT_SHOW_INFO, &input);
+    StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SHOW_INFO, &input);
     if (!event)
-        event = c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO, &input);
+        event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO, &input);
     CarilloDevice::forwardEvent(event, next, note);
     return 0;
 }
@@ -141,9 +141,9 @@ quint32 FileHandlers::handleOpenFileReply(carillo_message* frame, QString& error
         // (no drive, no song list): the song list stays as it is and a
         // connect sequence waiting for it goes on.
         if (name == QLatin1String("Music.dat"))
-            CarilloDevice::forwardEvent(c.getConnectMachine()->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
+            CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
         else if (name == QLatin1String("Songs.dat"))
-            CarilloDevice::forwardEvent(c.getConnectMachine()->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
+            CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
     } else {
         // Whatever waited for this file would wait for ever.
         c.transferProblem(QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because "
@@ -244,11 +244,11 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
     transfer->failed = true;
     c.session().lastTransferProblem = QStringLiteral("GET FILE reply CRC mismatch");
     CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
-    if (c.getPullMachine()->pulling) {
+    if (c.machines().pullMachine->pulling) {
         // The pull's own archive, or a file that another user's change made
         // stale: the pull learns of it from the failed flag and tries again.
         const bool lockHeld = c.session().lockLevelFlags[1] || c.session().lockLevelFlags[2] || c.session().lockLevelFlags[3];
-        if (!c.getPullMachine()->fetching || lockHeld || transfer == c.transfers().getCurrentTransfer())
+        if (!c.machines().pullMachine->fetching || lockHeld || transfer == c.transfers().getCurrentTransfer())
             return 0;
     }
     if (transfer->file->type == CARILLO_FILE_BROWSE)

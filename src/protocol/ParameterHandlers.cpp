@@ -118,10 +118,10 @@ bool runLengthMatches(const ParameterRun& run, int length)
 
 void CarilloDevice::updateDisplayedMeters()
 {
-    subscribeMachine->markListChanged();
-    if (!isReady() || (connectMachine->isRunning() && changesLocked))
+    operationMachines.subscribeMachine->markListChanged();
+    if (!isReady() || (operationMachines.connectMachine->isRunning() && changesLocked))
         return;
-    subscribeMachine->updateMeterList();
+    operationMachines.subscribeMachine->updateMeterList();
 }
 
 // ---- Device SET APP PARAMETER --------------------------------------------------------
@@ -204,11 +204,11 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
             for (int i = 1; i < run.count; ++i)
                 emit c.update_parameter(c.session().syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
             WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
-        } else if (c.getBlackMachine()->isRunning()) {
+        } else if (c.machines().blackMachine->isRunning()) {
             // The update flow archives the state instead of showing it.
             const WaypointInput values = StateRun { w[0], target, !run.descending, quint16(run.count),
                                                     QByteArray(reinterpret_cast<const char*>(w), length * 4), 0 };
-            CarilloDevice::forwardEvent(c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
+            CarilloDevice::forwardEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
             logRun();
         } else {
             emitRun();
@@ -239,9 +239,9 @@ void ParameterHandlers::deliverMeters(const MeterReadings& readings)
 quint8 ParameterHandlers::deliverMeterList(carillo_message* frame)
 {
     // Values of a list being replaced would land on the wrong meters.
-    if (c.getSubscribeMachine()->isUpdating())
+    if (c.machines().subscribeMachine->isUpdating())
         return 0;
-    const QList<QVariant*>& list = c.getSubscribeMachine()->getMeterList();
+    const QList<QVariant*>& list = c.machines().subscribeMachine->getMeterList();
     if (list.isEmpty()) {
         WIRE_LOG(sequenceText("#D%02X -> WARNING:  Meter list edit SET with no active list!", frame));
         return 0;
@@ -260,7 +260,7 @@ quint8 ParameterHandlers::deliverMeterList(carillo_message* frame)
 quint8 ParameterHandlers::handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error)
 {
     // The show is compared whole after connecting or pulling.
-    if (c.getConnectMachine()->isRunning() || c.getPullMachine()->pulling)
+    if (c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling)
         return 0;
     if (count != 1)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE, QString::asprintf("Invalid show SET parameter count %d", count));
@@ -285,7 +285,7 @@ quint8 ParameterHandlers::handleShowParameterSet(carillo_message* frame, int cou
     }
     emit c.update_parameter(c.session().syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
     const WaypointInput input = change;
-    CarilloDevice::dropEvent(c.getParameterMachine()->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
     WIRE_LOG(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
     return 0;
 }
@@ -302,15 +302,15 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
     // A run of no values (count 0 with two words) carries no checksum.
     const quint32 value = frame->length >= 3 ? w[2] : 0u;
     const WaypointInput record = ShowChecksum { value, pid };
-    const bool busy = c.getConnectMachine()->isRunning() || c.getPullMachine()->pulling;
+    const bool busy = c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling;
     auto showOk = [&] {
         delete *next;
         *next = CarilloMessager::showOkCarilloMessage();
         note = QStringLiteral("ENQUEUEing SHOW OK message...");
     };
     auto toFileMachines = [&] {
-        CarilloDevice::forwardEvent(c.getWriteMachine()->hitWaypoint(WRITE_REMOTE, &record), next, note);
-        CarilloDevice::forwardEvent(c.getEraseMachine()->hitWaypoint(ERASE_REMOTE, &record), next, note);
+        CarilloDevice::forwardEvent(c.machines().writeMachine->hitWaypoint(WRITE_REMOTE, &record), next, note);
+        CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_REMOTE, &record), next, note);
     };
     const int firstImage = parameters->imageCrcId(1);
     const int lastImage = parameters->imageCrcId(64);
@@ -321,11 +321,11 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
             return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                         QString::asprintf("Invalid info SET parameter count %d", count));
         // The mixer's show changed: pull it, after a running read.
-        if (c.getPullMachine()->repeat || !busy) {
-            if (c.getReadMachine()->isRunning())
-                c.getPullMachine()->pending = true;
+        if (c.machines().pullMachine->repeat || !busy) {
+            if (c.machines().readMachine->isRunning())
+                c.machines().pullMachine->pending = true;
             else
-                CarilloDevice::forwardEvent(c.getPullMachine()->hitWaypoint(PULL_DEVICE_CRC, &record), next, note);
+                CarilloDevice::forwardEvent(c.machines().pullMachine->hitWaypoint(PULL_DEVICE_CRC, &record), next, note);
         }
         return 0;
     }
@@ -358,7 +358,7 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
         deleted.imageIndices = indices;
         const WaypointInput images = deleted;
         WIRE_LOG(sequenceText("#D%02X -> Multiple delete info SET RECEIVED!", frame));
-        CarilloDevice::forwardEvent(c.getEraseMachine()->hitWaypoint(ERASE_REMOTE_IMAGES, &images), next, note);
+        CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &images), next, note);
         return 0;
     }
     if (pid == parameters->notesCrcId()) {
@@ -456,18 +456,18 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
     switch (target) {
     case ORV_TARGET_GLOBAL:
     case ORV_TARGET_SNAPSHOT:
-        if (c.getBlackMachine()->isRunning()) {
+        if (c.machines().blackMachine->isRunning()) {
             const WaypointInput labels = StateRun { w[0], target, !descending, quint16(count),
                                                     QByteArray(reinterpret_cast<const char*>(w), length * 4),
                                                     quint32(length) };
-            CarilloDevice::dropEvent(c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_STRINGS, &labels));
+            CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_STRINGS, &labels));
         } else if (const quint8 result = walk()) {
             return result;
         }
         logStrings();
         return 0;
     case ORV_TARGET_SHOW: {
-        if (c.getConnectMachine()->isRunning() || c.getPullMachine()->pulling)
+        if (c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling)
             return 0;
         if (count != 1)
             return fail(error, CARILLO_ERROR_UNHANDLED_CODE, QString::asprintf("Invalid show SET parameter count %d", count));
@@ -479,7 +479,7 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
         change.name = text;
         const WaypointInput input = change;
         emit c.update_string_parameter(c.session().syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
-        CarilloDevice::dropEvent(c.getParameterMachine()->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
+        CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
         WIRE_LOG(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
         return 0;
     }
@@ -558,20 +558,20 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
         return true;
     };
 
-    if (c.getReadMachine()->isRunning() && c.session().snapshotLockHeld)
+    if (c.machines().readMachine->isRunning() && c.session().snapshotLockHeld)
         c.session().crcReplyToggle = !c.session().crcReplyToggle;
-    if (offer(c.getPullMachine()->hitWaypoint(PULL_SHOW_CRC, &record)) || offer(c.getPushMachine()->hitWaypoint(PUSH_SHOW_CRC, &record))
-        || offer(c.getWriteMachine()->hitWaypoint(WRITE_SHOW_CRC, &record))
-        || offer(c.getEraseMachine()->hitWaypoint(ERASE_SHOW_CRC, &record))
-        || offer(c.getParameterMachine()->hitWaypoint(PARAMETER_CRC_RECEIVED, &record)))
+    if (offer(c.machines().pullMachine->hitWaypoint(PULL_SHOW_CRC, &record)) || offer(c.machines().pushMachine->hitWaypoint(PUSH_SHOW_CRC, &record))
+        || offer(c.machines().writeMachine->hitWaypoint(WRITE_SHOW_CRC, &record))
+        || offer(c.machines().eraseMachine->hitWaypoint(ERASE_SHOW_CRC, &record))
+        || offer(c.machines().parameterMachine->hitWaypoint(PARAMETER_CRC_RECEIVED, &record)))
         return;
 
-    if (c.getReadMachine()->isRunning() && !c.session().crcReplyToggle) {
-        if (c.getPullMachine()->pending) {
-            c.getPullMachine()->pending = false;
-            CarilloDevice::dropEvent(c.getReadMachine()->hitWaypoint(READ_STOP, nullptr));
-            CarilloDevice::dropEvent(c.getPullMachine()->hitWaypoint(PULL_CHECK_CRC, &record));
-        } else if (offer(c.getReadMachine()->hitWaypoint(READ_SHOW_CRC, &record))) {
+    if (c.machines().readMachine->isRunning() && !c.session().crcReplyToggle) {
+        if (c.machines().pullMachine->pending) {
+            c.machines().pullMachine->pending = false;
+            CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_STOP, nullptr));
+            CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_CHECK_CRC, &record));
+        } else if (offer(c.machines().readMachine->hitWaypoint(READ_SHOW_CRC, &record))) {
             return;
         }
     }
@@ -583,14 +583,14 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
         const quint32 localCrc = show.crc;
         if (c.getDevice())
             c.getDevice()->unlockShowOperations();
-        offer(c.getStoreMachine()->hitWaypoint(STORE_CRC_RECEIVED, &record));
-        offer(c.getDeleteMachine()->hitWaypoint(DELETE_CRC_RECEIVED, &record));
-        offer(c.getNameMachine()->hitWaypoint(NAME_CRC_RECEIVED, &record));
+        offer(c.machines().storeMachine->hitWaypoint(STORE_CRC_RECEIVED, &record));
+        offer(c.machines().deleteMachine->hitWaypoint(DELETE_CRC_RECEIVED, &record));
+        offer(c.machines().nameMachine->hitWaypoint(NAME_CRC_RECEIVED, &record));
         if (known && crc == localCrc) {
             c.session().snapshotLockHeld = false;
-            CarilloDevice::dropEvent(c.getStoreMachine()->hitWaypoint(STORE_CANCEL, nullptr));
-            CarilloDevice::dropEvent(c.getDeleteMachine()->hitWaypoint(DELETE_CANCEL, nullptr));
-            CarilloDevice::dropEvent(c.getNameMachine()->hitWaypoint(NAME_CANCEL, nullptr));
+            CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+            CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+            CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
         } else {
             delete *next;
             *next = CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_SHOW_LOADED);
@@ -610,12 +610,12 @@ quint8 ParameterHandlers::handleSetApplicationParameterReply(carillo_message* fr
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET RECEIVED!", unsigned(frame->sequence)));
     if (c.session().fileCrcSetPending) {
-        StateEvent* event = c.getWriteMachine()->hitWaypoint(WRITE_SET_DONE, nullptr);
+        StateEvent* event = c.machines().writeMachine->hitWaypoint(WRITE_SET_DONE, nullptr);
         if (!event)
-            event = c.getEraseMachine()->hitWaypoint(ERASE_SET_DONE, nullptr);
+            event = c.machines().eraseMachine->hitWaypoint(ERASE_SET_DONE, nullptr);
         CarilloDevice::forwardEvent(event, next, note);
     } else {
-        CarilloDevice::forwardEvent(c.getParameterMachine()->hitWaypoint(PARAMETER_SET_ACKED, nullptr), next, note);
+        CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_SET_ACKED, nullptr), next, note);
     }
     return 0;
 }
@@ -626,7 +626,7 @@ quint8 ParameterHandlers::handleSubscribeApplicationParameterReply(carillo_messa
     if (frame->length != 0)
         return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Non-zero SUBSCRIBE reply"));
     WIRE_LOG(sequenceText("#H%02X -> ACK to SUBSCRIBE RECEIVED!", frame));
-    CarilloDevice::forwardEvent(c.getSubscribeMachine()->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr), next, note);
     return 0;
 }
 
@@ -639,7 +639,7 @@ quint8 ParameterHandlers::handleCreateParameterListReply(carillo_message* frame,
     switch (frame->payload[0]) {
     case 1:
         WIRE_LOG(sequenceText("#H%02X -> ACK to CREATE PARAMETER LIST RECEIVED!", frame));
-        CarilloDevice::forwardEvent(c.getSubscribeMachine()->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr), next, note);
+        CarilloDevice::forwardEvent(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr), next, note);
         return 0;
     case 0:
         WIRE_LOG(sequenceText("#H%02X -> ACK to DESTROY PARAMETER LIST RECEIVED!", frame));
@@ -658,6 +658,6 @@ quint8 ParameterHandlers::handleSetApplicationStringReply(carillo_message* frame
         return quint8(CARILLO_ERROR_BAD_LENGTH);
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET STRING RECEIVED!", unsigned(frame->sequence)));
-    CarilloDevice::forwardEvent(c.getParameterMachine()->hitWaypoint(PARAMETER_STRING_ACKED, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_STRING_ACKED, nullptr), next, note);
     return 0;
 }

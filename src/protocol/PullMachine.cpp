@@ -79,7 +79,7 @@ StateEvent* PullMachine::preliminary(pull_waypoint waypoint)
         refused = false;
         if (pulling)
             repeat = true;
-        else if (device->getReadMachine()->isRunning())
+        else if (device->machines().readMachine->isRunning())
             pending = true;
         else
             return startOver();
@@ -257,8 +257,8 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
         pulling = running = false;
-        CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
-        return device->getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_SHOW_PULLED, nullptr);
+        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_PULLED, nullptr);
     }
     if (retries++ <= 2)
         return startOver();
@@ -272,9 +272,9 @@ void PullMachine::pullWithInput(OrvDevice* m, const WaypointInput* fields)
     const OrvDevice::ShowSummary show = m ? m->currentShowSummary() : OrvDevice::ShowSummary();
     if (!show.present || crc != show.crc) {
         const bool known = ShowLibraryLink::showExists(crc);
-        device->getConnectMachine()->deviceShowKnown = known;
+        device->machines().connectMachine->deviceShowKnown = known;
         if (known)
-            device->getConnectMachine()->deviceShowCrc = crc;
+            device->machines().connectMachine->deviceShowCrc = crc;
         if (!known) {
             if (device->session().lockLevelFlags[0]) {
                 device->session().lockLevelFlags[0] = false;

@@ -122,7 +122,7 @@ quint32 SystemHandlers::handleGetHardwareInfoMessage(carillo_message* frame, QSt
         word0 += (b[0] << 8) + b[1];
         word1 = (b[2] << 24) + (b[3] << 16) + (b[4] << 8) + b[5];
     }
-    CarilloDevice::dropEvent(c.getConnectMachine()->hitWaypoint(CONNECT_HARD_INFO_ASKED, nullptr));
+    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO_ASKED, nullptr));
     *reply = CarilloMessager::getHardwareInfoCarilloReply(word0, word1, frame->sequence);
     return 0;
 }
@@ -155,7 +155,7 @@ quint32 SystemHandlers::handleConnectMessage(carillo_message* frame, QString& er
         error = QString::asprintf("CONNECT message of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    CarilloDevice::forwardEvent(c.getConnectMachine()->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_CONNECT, frame->sequence);
     return 0;
 }
@@ -188,36 +188,36 @@ quint32 SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString
     switch (level) {
     case 1:
         c.session().lockLevelFlags[0] = true;
-        CarilloDevice::dropEvent(c.getPullMachine()->hitWaypoint(PULL_LOCKED, nullptr));
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_LOCKED, nullptr));
         break;
     case 2:
         c.session().lockLevelFlags[1] = true;
         c.session().lockTimestamp = timestamp;
-        if (c.getParameterMachine()->isRunning())
-            CarilloDevice::forwardEvent(c.getParameterMachine()->hitWaypoint(PARAMETER_LOCKED, nullptr), next, note);
-        else if (c.getWriteMachine()->isRunning())
-            CarilloDevice::forwardEvent(c.getWriteMachine()->hitWaypoint(WRITE_LOCKED, nullptr), next, note);
-        else if (c.getEraseMachine()->isRunning())
-            CarilloDevice::forwardEvent(c.getEraseMachine()->hitWaypoint(ERASE_LOCKED, nullptr), next, note);
+        if (c.machines().parameterMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_LOCKED, nullptr), next, note);
+        else if (c.machines().writeMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().writeMachine->hitWaypoint(WRITE_LOCKED, nullptr), next, note);
+        else if (c.machines().eraseMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_LOCKED, nullptr), next, note);
         else if (c.getDevice())
             c.getDevice()->lockVolatileShowOperations();
         break;
     case 3:
         c.session().lockLevelFlags[2] = true;
-        if (c.getPushMachine()->isRunning())
-            CarilloDevice::dropEvent(c.getPushMachine()->hitWaypoint(PUSH_LOCKED, nullptr));
+        if (c.machines().pushMachine->isRunning())
+            CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_LOCKED, nullptr));
         else if (c.getDevice())
             c.getDevice()->lockAllShowOperations();
         break;
     case 4:
         c.session().lockLevelFlags[3] = true;
         // While connecting or pulling, the show is taken whole afterwards.
-        if (c.getConnectMachine()->isRunning() || c.getPullMachine()->pulling)
+        if (c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling)
             break;
         c.session().snapshotLockHeld = true;
-        CarilloDevice::dropEvent(c.getStoreMachine()->hitWaypoint(STORE_LOCKED, nullptr));
-        CarilloDevice::dropEvent(c.getDeleteMachine()->hitWaypoint(DELETE_LOCKED, nullptr));
-        CarilloDevice::dropEvent(c.getNameMachine()->hitWaypoint(NAME_LOCKED, nullptr));
+        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
+        CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
+        CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
         c.setChangesLocked(true);
         if (c.getDevice())
             c.getDevice()->lockAllShowOperations();
@@ -238,32 +238,32 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED UNLOCK CHANGES (level %d) message!",
                                  unsigned(frame->sequence), int(level)));
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
-    if (StateEvent* event = c.getConnectMachine()->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
+    if (StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
         CarilloDevice::forwardEvent(event, next, note);
         return 0;
     }
     switch (level) {
     case 1:
-        CarilloDevice::dropEvent(c.getPullMachine()->hitWaypoint(PULL_UNLOCKED, nullptr));
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED, nullptr));
         c.session().lockLevelFlags[0] = false;
         break;
     case 2:
-        if (c.getParameterMachine()->isRunning())
-            CarilloDevice::forwardEvent(c.getParameterMachine()->hitWaypoint(PARAMETER_UNLOCKED, nullptr), next, note);
-        else if (c.getWriteMachine()->isRunning())
-            CarilloDevice::forwardEvent(c.getWriteMachine()->hitWaypoint(WRITE_UNLOCKED, nullptr), next, note);
-        else if (c.getEraseMachine()->isRunning())
-            CarilloDevice::forwardEvent(c.getEraseMachine()->hitWaypoint(ERASE_UNLOCKED, nullptr), next, note);
-        CarilloDevice::dropEvent(c.getPullMachine()->hitWaypoint(PULL_UNLOCKED_2, nullptr));
-        CarilloDevice::dropEvent(c.getReadMachine()->hitWaypoint(READ_UNLOCKED, nullptr));
-        CarilloDevice::dropEvent(c.getStoreMachine()->hitWaypoint(STORE_ABORT, nullptr));
+        if (c.machines().parameterMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_UNLOCKED, nullptr), next, note);
+        else if (c.machines().writeMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().writeMachine->hitWaypoint(WRITE_UNLOCKED, nullptr), next, note);
+        else if (c.machines().eraseMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_UNLOCKED, nullptr), next, note);
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_2, nullptr));
+        CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_UNLOCKED, nullptr));
+        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
         c.session().showChanged = true;
         c.session().lockLevelFlags[0] = c.session().lockLevelFlags[1] = false;
         break;
     case 3:
-        CarilloDevice::forwardEvent(c.getPushMachine()->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
-        CarilloDevice::dropEvent(c.getPullMachine()->hitWaypoint(PULL_UNLOCKED_3, nullptr));
-        CarilloDevice::dropEvent(c.getStoreMachine()->hitWaypoint(STORE_ABORT, nullptr));
+        CarilloDevice::forwardEvent(c.machines().pushMachine->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_3, nullptr));
+        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
         c.session().showChanged = true;
         c.session().lockLevelFlags[0] = c.session().lockLevelFlags[2] = false;
         break;
@@ -271,9 +271,9 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
         if (c.session().snapshotLockHeld) {
             // The lock stays until the show checksum reply has been compared.
             c.setChangesLocked(false);
-            CarilloDevice::dropEvent(c.getStoreMachine()->hitWaypoint(STORE_UNLOCKED, nullptr));
-            CarilloDevice::dropEvent(c.getDeleteMachine()->hitWaypoint(DELETE_UNLOCKED, nullptr));
-            CarilloDevice::dropEvent(c.getNameMachine()->hitWaypoint(NAME_UNLOCKED, nullptr));
+            CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
+            CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_UNLOCKED, nullptr));
+            CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
             if (c.getDevice() && c.getDevice()->parameterModel()) {
                 delete *next;
                 *next = CarilloMessager::singleParameterGetCarilloMessage(
@@ -281,7 +281,7 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
                 note = QStringLiteral("ENQUEUEing GET SHOW CRC message...");
             }
         }
-        CarilloDevice::dropEvent(c.getPullMachine()->hitWaypoint(PULL_UNLOCKED_4, nullptr));
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_4, nullptr));
         c.session().showChanged = true;
         c.session().lockLevelFlags[0] = c.session().lockLevelFlags[3] = false;
         break;
@@ -315,9 +315,9 @@ quint32 SystemHandlers::handleSyncOkMessage(carillo_message* frame, QString& err
     c.session().syncCompare = false;
     c.announceSyncing(false);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_OK, frame->sequence);
-    StateEvent* event = c.getConnectMachine()->hitWaypoint(CONNECT_SYNC_OK, nullptr);
+    StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
     if (!event)
-        event = c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_SYNC_OK, nullptr);
+        event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_OK, nullptr);
     CarilloDevice::forwardEvent(event, next, note);
     return 0;
 }
@@ -329,7 +329,7 @@ quint32 SystemHandlers::handleEnableTunnelMessage(carillo_message* frame, QStrin
         const int slot = int(frame->payload[1]);
         WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED ENABLE TUNNEL (slot %d) message!",
                                      unsigned(frame->sequence), slot));
-        CarilloDevice::dropEvent(c.getConnectMachine()->hitWaypoint(CONNECT_TUNNEL_ENABLED, nullptr));
+        CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, nullptr));
     } else if (frame->length == 1) {
         WIRE_LOG(sequenceText("#D%02X -> RECEIVED ENABLE TUNNEL (bare) message!", frame));
     } else {
@@ -347,7 +347,7 @@ quint32 SystemHandlers::handleGetMaxMsgWordsMessage(carillo_message* frame, QStr
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET MAX MESSAGE WORDS message!", frame));
-    CarilloDevice::forwardEvent(c.getConnectMachine()->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
     *reply = CarilloMessager::getMaxMsgWordsCarilloReply(CarilloMessager::applicationMaxMessageWords, frame->sequence);
     return 0;
 }
@@ -360,7 +360,7 @@ quint32 SystemHandlers::handlePingReply(carillo_message* frame, QString& error, 
     WIRE_LOG(sequenceText(frame->length ? "#H%02X -> Non-zero PING reply RECEIVED!"
                                           : "#H%02X -> ACK to PING RECEIVED!",
                             frame));
-    CarilloDevice::forwardEvent(c.getConnectMachine()->hitWaypoint(CONNECT_PING_REPLY, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_PING_REPLY, nullptr), next, note);
     return 0;
 }
 
@@ -389,7 +389,7 @@ quint32 SystemHandlers::handleGetHardwareInfoReply(carillo_message* frame, QStri
     writeMacCookie(macText);
 
     const WaypointInput input = HardwareInfo { hwBrand, hwModel, c.getMacAddress() };
-    CarilloDevice::forwardEvent(c.getConnectMachine()->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
 
     const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     for (int i = 2; i + 1 < int(frame->length); i += 2)
@@ -437,14 +437,14 @@ quint32 SystemHandlers::handleGetSoftwareInfoReply(carillo_message* frame, QStri
         error = QString::asprintf("Invalid primary app ID (%d) in GET SOFTWARE INFO reply", int(appId));
         return CARILLO_ERROR_INVALID_APP_ID;
     }
-    CarilloDevice::dropEvent(c.getWhiteMachine()->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr));
-    CarilloDevice::dropEvent(c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr));
+    CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr));
     const WaypointInput input = software;
-    StateEvent* event = c.getConnectMachine()->hitWaypoint(CONNECT_SOFT_INFO, &input);
+    StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SOFT_INFO, &input);
     if (!event)
-        event = c.getWhiteMachine()->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr);
+        event = c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr);
     if (!event)
-        event = c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr);
+        event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr);
     CarilloDevice::forwardEvent(event, next, note);
     return 0;
 }
@@ -458,8 +458,8 @@ quint32 SystemHandlers::handleRebootReply(carillo_message* frame, QString& error
                                      int(frame->payload[0])));
     else
         WIRE_LOG(sequenceText("#H%02X -> ACK to REBOOT RECEIVED!", frame));
-    CarilloDevice::dropEvent(c.getWhiteMachine()->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
-    CarilloDevice::dropEvent(c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
     WIRE_LOG(QStringLiteral("Disconnecting after REBOOT acknowledged!"));
     c.resetConnectionWithDelay(2000, 'e');
     return 0;
@@ -469,7 +469,7 @@ quint32 SystemHandlers::handleConnectReply(carillo_message* frame, QString& erro
 {
     if (frame->length == 1) {
         WIRE_LOG(sequenceText("#H%02X -> ACK to CONNECT received!", frame));
-        CarilloDevice::dropEvent(c.getConnectMachine()->hitWaypoint(CONNECT_ACCEPTED, nullptr));
+        CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_ACCEPTED, nullptr));
         return 0;
     }
     if (frame->length != 9)
@@ -534,21 +534,21 @@ quint32 SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& e
     c.closeConnection('G', false);
     MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.get_model()));
 
-    CarilloDevice::dropEvent(c.getConnectMachine()->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.getPullMachine()->hitWaypoint(PULL_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.getPushMachine()->hitWaypoint(PUSH_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.getReadMachine()->hitWaypoint(READ_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.getParameterMachine()->hitWaypoint(PARAMETER_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.getWriteMachine()->hitWaypoint(WRITE_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.getEraseMachine()->hitWaypoint(ERASE_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_DISCONNECTED, nullptr));
     c.session().crcReplyToggle = false;
 
     if (c.session().snapshotLockHeld) {
         c.session().snapshotLockHeld = false;
-        CarilloDevice::dropEvent(c.getStoreMachine()->hitWaypoint(STORE_DISCONNECTED, nullptr));
-        CarilloDevice::dropEvent(c.getDeleteMachine()->hitWaypoint(DELETE_DISCONNECTED, nullptr));
-        CarilloDevice::dropEvent(c.getNameMachine()->hitWaypoint(NAME_DISCONNECTED, nullptr));
+        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
+        CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
+        CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));
         c.carilloDisconnectAlertWithMessage(QStringLiteral(
             "An error occurred during the last Snapshot operation which has corrupted the local Show file.  "
             "Please reconnect and resync."));
@@ -579,7 +579,7 @@ quint32 SystemHandlers::handleIdentifyReply(carillo_message* frame, QString& err
     if (frame->length != 1)
         return badLength(error, "IDENTIFY reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to IDENTIFY received!", frame));
-    CarilloDevice::forwardEvent(c.getConnectMachine()->hitWaypoint(CONNECT_IDENTIFIED, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_IDENTIFIED, nullptr), next, note);
     return 0;
 }
 
@@ -590,8 +590,8 @@ quint32 SystemHandlers::handleSyncCurrentStateReply(carillo_message* frame, QStr
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to SYNC CURRENT STATE RECEIVED!", frame));
-    CarilloDevice::dropEvent(c.getConnectMachine()->hitWaypoint(CONNECT_SYNC_STARTED, nullptr));
-    CarilloDevice::dropEvent(c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_SYNC_STARTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_STARTED, nullptr));
     return 0;
 }
 
@@ -600,8 +600,8 @@ quint32 SystemHandlers::handleBeginUpdateReply(carillo_message* frame, QString& 
     if (frame->length != 1)
         return badLength(error, "BEGIN UPDATE reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to BEGIN UPDATE RECEIVED!", frame));
-    CarilloDevice::dropEvent(c.getWhiteMachine()->hitWaypoint(WHITE_WAYPOINT_UPDATE_BEGUN, nullptr));
-    CarilloDevice::dropEvent(c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_UPDATE_BEGUN, nullptr));
+    CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_UPDATE_BEGUN, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_UPDATE_BEGUN, nullptr));
     return 0;
 }
 
@@ -611,7 +611,7 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
     if (frame->length != 2 && frame->length != 3)
         return badLength(error, "PROCESS FILES reply of unexpected length %d", frame);
     const quint32 result = frame->payload[1];
-    const bool updating = c.getWhiteMachine()->isRunning() || c.getBlackMachine()->isRunning();
+    const bool updating = c.machines().whiteMachine->isRunning() || c.machines().blackMachine->isRunning();
     // Busy answers are asked again, spaced; a device that stays busy beyond
     // the bound is given up with a notice.
     auto askAgain = [&] {
@@ -653,18 +653,18 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
         return 0;
     case 1: {
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates SUCCESS!", frame));
-        StateEvent* event = c.getConnectMachine()->hitWaypoint(CONNECT_FILES_PROCESSED, nullptr);
+        StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_FILES_PROCESSED, nullptr);
         if (!event)
-            event = c.getPushMachine()->hitWaypoint(PUSH_PROCESSED, nullptr);
+            event = c.machines().pushMachine->hitWaypoint(PUSH_PROCESSED, nullptr);
         if (!event)
-            event = c.getWriteMachine()->hitWaypoint(WRITE_PROCESSED, nullptr);
+            event = c.machines().writeMachine->hitWaypoint(WRITE_PROCESSED, nullptr);
         if (event) {
             CarilloDevice::forwardEvent(event, next, note);
             return 0;
         }
-        event = c.getWhiteMachine()->hitWaypoint(WHITE_WAYPOINT_PROCESS_SUCCESS, nullptr);
+        event = c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_SUCCESS, nullptr);
         if (!event)
-            event = c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_PROCESS_SUCCESS, nullptr);
+            event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_SUCCESS, nullptr);
         if (event) {
             ProgressBarController::singleton()->setDescription(
                 c.get_model() == TolvanEnums::CORVANE_MODEL_JESSOP
@@ -676,10 +676,10 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
     }
     case 0:
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates FAILURE!", frame));
-        CarilloDevice::forwardEvent(c.getPushMachine()->hitWaypoint(PUSH_PROCESS_FAILED, nullptr), next, note);
-        CarilloDevice::dropEvent(c.getWriteMachine()->hitWaypoint(WRITE_PROCESS_FAILED, nullptr));
-        CarilloDevice::dropEvent(c.getWhiteMachine()->hitWaypoint(WHITE_WAYPOINT_PROCESS_FAILURE, nullptr));
-        CarilloDevice::dropEvent(c.getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_PROCESS_FAILURE, nullptr));
+        CarilloDevice::forwardEvent(c.machines().pushMachine->hitWaypoint(PUSH_PROCESS_FAILED, nullptr), next, note);
+        CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_PROCESS_FAILED, nullptr));
+        CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_FAILURE, nullptr));
+        CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_FAILURE, nullptr));
         return 0;
     default:
         error = QString::asprintf("PROCESS FILES reply with unknown result code %d", int(result));

@@ -50,11 +50,11 @@ StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
     }
     QString name = ShowEditSupport::fileNameForId(id);
     device->session().readQueue.append(new FileObject(name, notes ? CARILLO_FILE_NOTES : CARILLO_FILE_IMAGE));
-    if (!device->getPullMachine()->pulling && !device->getReadMachine()->isRunning()) {
+    if (!device->machines().pullMachine->pulling && !device->machines().readMachine->isRunning()) {
         if (mixer)
             mixer->lockVolatileShowOperations();
         remote = true;
-        CarilloDevice::dropEvent(device->getReadMachine()->hitWaypoint(READ_START, nullptr));
+        CarilloDevice::dropEvent(device->machines().readMachine->hitWaypoint(READ_START, nullptr));
     } else {
         // The running read fetches the file after its current one and ends
         // the exchange; this machine has nothing more to do.

@@ -100,6 +100,6 @@ public:
     bool isOnline() const { return !online.isEmpty() && online.last() && device->isReady(); }
     bool synchronised() const
     {
-        return isOnline() && !device->getConnectMachine()->isRunning() && !device->isChangesLocked();
+        return isOnline() && !device->machines().connectMachine->isRunning() && !device->isChangesLocked();
     }
 };

@@ -124,7 +124,7 @@ struct Fixture {
             mixer.reset(new OrvDevice(false, record.get()));
             connection->setDevice(mixer.get());
         }
-        machine = connection->getConnectMachine();
+        machine = connection->machines().connectMachine;
     }
 
     int model() const { return connection->get_model(); }
@@ -824,7 +824,7 @@ void TestConnectMachine::firmware()
     QCOMPARE(f.model(), model);
     // A stale list from an earlier update is replaced.
     QString stale = QStringLiteral("stale.bin");
-    f.connection->getBlackMachine()->files << new FileObject(stale, CARILLO_FILE_FIRMWARE);
+    f.connection->machines().blackMachine->files << new FileObject(stale, CARILLO_FILE_FIRMWARE);
     f.connection->getUpdateTimer()->start(60000);
 
     f.hit(CONNECT_START);
@@ -850,8 +850,8 @@ void TestConnectMachine::firmware()
 
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, r), outcome.answer);
     QCOMPARE(f.step(), 16);
-    UpdateFlow* black = f.connection->getBlackMachine();
-    UpdateFlow* white = f.connection->getWhiteMachine();
+    UpdateFlow* black = f.connection->machines().blackMachine;
+    UpdateFlow* white = f.connection->machines().whiteMachine;
     QCOMPARE(f.machine->isRunning(), outcome.sequenceGoesOn);
     QCOMPARE(black->isRunning(), outcome.fullFlowRuns);
     QCOMPARE(white->isRunning(), outcome.updaterFlowRuns);
@@ -950,7 +950,7 @@ void TestConnectMachine::speaker()
     BonjourRecord record(QStringLiteral("SKERRY_A\u20221A2B3C"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice connection(&record);
     QCOMPARE(connection.getKind(), DeviceKind::Speaker);
-    ConnectMachine* machine = connection.getConnectMachine();
+    ConnectMachine* machine = connection.machines().connectMachine;
     delete machine->hitWaypoint(CONNECT_START, nullptr);
     // A speaker goes from its CONNECT message straight to the software
     // information.
@@ -995,7 +995,7 @@ void TestConnectMachine::tunnel()
     f.machine->tunnelArmed = false;
     QCOMPARE(take(f.machine->testTunnel(true)), QStringLiteral("-"));
     QVERIFY(f.machine->tunnelArmed);
-    QVERIFY(!f.connection->getDisconnectMachine()->isRunning());
+    QVERIFY(!f.connection->machines().disconnectMachine->isRunning());
     QCOMPARE(take(f.machine->testTunnel(false)), QStringLiteral("6:16"));
 }
 
@@ -1108,7 +1108,7 @@ void TestConnectMachine::recorderOrder()
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, f.softInfo()), syncRequest);
     f.hit(CONNECT_SYNC_STARTED);
     QCOMPARE(f.hit(CONNECT_SYNC_OK), status(8));
-    QVERIFY(f.connection->getSubscribeMachine()->isRunning());
+    QVERIFY(f.connection->machines().subscribeMachine->isRunning());
     QVERIFY(!f.connection->isChangesLocked());
     // A music list that arrives before the transport state moves nothing.
     QCOMPARE(f.hit(CONNECT_MUSIC_STATE), QStringLiteral("-"));
@@ -1133,7 +1133,7 @@ void TestConnectMachine::syncOkWithoutLock()
     f.connection->setChangesLocked(false);
     QCOMPARE(f.hit(CONNECT_SYNC_OK), QStringLiteral("-"));
     QCOMPARE(f.step(), 18);
-    QVERIFY(!f.connection->getSubscribeMachine()->isRunning());
+    QVERIFY(!f.connection->machines().subscribeMachine->isRunning());
     // The next PING reply starts over.
     QCOMPARE(f.hit(CONNECT_PING_REPLY), QStringLiteral("-"));
     QCOMPARE(f.step(), 0);
@@ -1202,7 +1202,7 @@ void TestConnectMachine::showComparison()
         QVERIFY(!f.machine->isRunning());
         QVERIFY(operations.isEmpty());
     } else if (outcome == QLatin1String("pull")) {
-        QVERIFY(f.connection->getPullMachine()->isRunning());
+        QVERIFY(f.connection->machines().pullMachine->isRunning());
         QVERIFY(f.machine->isRunning());
         QVERIFY(!f.machine->deviceShowKnown);
         // The pull starts by asking the device to make its show ready.
@@ -1464,7 +1464,7 @@ void TestConnectMachine::rechecksGiveUp()
 void TestConnectMachine::disconnectMachine()
 {
     Fixture f;
-    DisconnectMachine* machine = f.connection->getDisconnectMachine();
+    DisconnectMachine* machine = f.connection->machines().disconnectMachine;
     QCOMPARE(machine->getStep(), -1);
     QVERIFY(!machine->isRunning());
     NetworkChange change;

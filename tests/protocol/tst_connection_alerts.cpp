@@ -280,11 +280,11 @@ void TestConnectionAlerts::updateWatchdogWhileOnline()
     ConnectionRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
-    CarilloDevice::dropEvent(rig.device->getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
+    CarilloDevice::dropEvent(rig.device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
 
     rig.device->updateTimerFired();
     QVERIFY(!dialog->isShown());
-    QVERIFY(rig.device->getBlackMachine()->isRunning());
+    QVERIFY(rig.device->machines().blackMachine->isRunning());
     QVERIFY(rig.device->isReady());
 }
 

@@ -56,7 +56,7 @@ struct Harness {
             [this](bool on) {
                 if (!on || !device->isReady())
                     return;
-                CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+                CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
                 device->setChangesLocked(false);
                 online = true;
             },
@@ -158,7 +158,7 @@ void TestHandlersSimulator::meterSubscription()
 {
     Harness h;
     QVERIFY(h.start());
-    SubscribeMachine* s = h.device->getSubscribeMachine();
+    SubscribeMachine* s = h.device->machines().subscribeMachine;
     h.device->sendEvent(s->hitWaypoint(SUBSCRIBE_START, nullptr));
     QVERIFY(h.sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SUBSCRIBE_APP_PARAMETER), TestTimeout::bound()) >= 0);
     QVERIFY(waitFor([&] { return s->getStep() == 2 && !s->isUpdating(); }, TestTimeout::bound()));

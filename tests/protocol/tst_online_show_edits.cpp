@@ -80,9 +80,9 @@ quint32 crcAfterEdit(const QString& folder, const ShowEdit& edit, quint32 timest
 bool locksFree(TransferHarness& h)
 {
     CarilloDevice* d = h.device.get();
-    return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->getStoreMachine()->isRunning()
-        && !d->getNameMachine()->isRunning() && !d->getDeleteMachine()->isRunning()
-        && !d->getParameterMachine()->isRunning() && h.orv->showLockLevel() == 0 && !h.device->isChangesLocked();
+    return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->machines().storeMachine->isRunning()
+        && !d->machines().nameMachine->isRunning() && !d->machines().deleteMachine->isRunning()
+        && !d->machines().parameterMachine->isRunning() && h.orv->showLockLevel() == 0 && !h.device->isChangesLocked();
 }
 
 } // namespace

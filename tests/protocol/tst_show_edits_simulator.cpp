@@ -111,10 +111,10 @@ QNotification rec(std::initializer_list<std::pair<const QString, QVariant>> item
 bool locksFree(TransferHarness& h)
 {
     CarilloDevice* d = h.device.get();
-    return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->getStoreMachine()->isRunning()
-        && !d->getNameMachine()->isRunning() && !d->getDeleteMachine()->isRunning()
-        && !d->getParameterMachine()->isRunning() && !d->getWriteMachine()->isRunning()
-        && !d->getEraseMachine()->isRunning() && !d->getReadMachine()->isRunning() && h.orv->showLockLevel() == 0;
+    return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->machines().storeMachine->isRunning()
+        && !d->machines().nameMachine->isRunning() && !d->machines().deleteMachine->isRunning()
+        && !d->machines().parameterMachine->isRunning() && !d->machines().writeMachine->isRunning()
+        && !d->machines().eraseMachine->isRunning() && !d->machines().readMachine->isRunning() && h.orv->showLockLevel() == 0;
 }
 
 } // namespace
@@ -314,7 +314,7 @@ void TestShowEditsSimulator::requestsWithoutConnection()
     device.requests().triggerSendTransportCommand(1, 2);
     QCOMPARE(refused.count(), 5);
     QCOMPARE(device.link().queuedCount(), 0);
-    QVERIFY(!device.getStoreMachine()->isRunning());
+    QVERIFY(!device.machines().storeMachine->isRunning());
 }
 
 // The library's push signal reaches every connection; only the one whose
@@ -349,7 +349,7 @@ void TestShowEditsSimulator::pushForOwnMixerOnly()
     }
     OrvDevice* mixer = target == QLatin1String("own") ? &own : target == QLatin1String("twin") ? &twin : &other;
     device.requests().triggerPushShow(mixer, path);
-    QCOMPARE(device.getPushMachine()->isRunning(), taken);
+    QCOMPARE(device.machines().pushMachine->isRunning(), taken);
     QCOMPARE(device.transfers().getCurrentTransfer() != nullptr, taken);
     QFile::remove(path);
 }
@@ -400,7 +400,7 @@ void TestShowEditsSimulator::otherRequestSlots()
     h->device->requests().triggerPushShow(h->orv.get(), TempFolder::filePath(QStringLiteral("missing.zip")));
     QCOMPARE(refused.count(), 2);
     QCOMPARE(h->orv->showLockLevel(), 0);
-    QVERIFY(!h->device->getPushMachine()->isRunning());
+    QVERIFY(!h->device->machines().pushMachine->isRunning());
 
     // A long snapshot name is cut to the mixer's 63 bytes at a character
     // boundary, on the wire and in the edit the show receives.

@@ -713,7 +713,7 @@ void TestTransferSimulator::pullAtConnect()
         h.mixer.setFailure(rule);
     }
     emit dialog()->didPressButtonAtIndex(1);  // the mixer's show
-    PullMachine* pull = h.device->getPullMachine();
+    PullMachine* pull = h.device->machines().pullMachine;
 
     if (variant == QLatin1String("refused")) {
         QVERIFY(waitFor([&] { return pull->refused; }, TestTimeout::bound()));
@@ -751,7 +751,7 @@ void TestTransferSimulator::pullAtConnect()
     QVERIFY(!pull->pulling);
     QCOMPARE(pull->getRetries(), 0);
     QVERIFY(!h.orv->isShowOperationsLocked());
-    QVERIFY(!h.device->getConnectMachine()->isRunning());
+    QVERIFY(!h.device->machines().connectMachine->isRunning());
     QVERIFY(ShowDatabase::singleton()->showExistsWithCrc(mixerCrc));
     const QStringList ops = ShowDatabase::singleton()->operations();
     QVERIFY(ops.contains(QStringLiteral("addPulledShowForDevice %1").arg(mixerCrc, 8, 16, QLatin1Char('0'))));
@@ -829,7 +829,7 @@ void TestTransferSimulator::verifyPushCancelled(TransferHarness& h)
     QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")); },
                     TestTimeout::bound()));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
-    QVERIFY(!h.device->getPushMachine()->isRunning());
+    QVERIFY(!h.device->machines().pushMachine->isRunning());
     QVERIFY(!h.orv->getPushedShow());
     QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
     QCOMPARE(h.mixer.showCrc(), mixerShowCrc);
@@ -853,7 +853,7 @@ void TestTransferSimulator::pushAtConnect()
         TestTimeout::bound());
     QVERIFY(at >= 0);
     QCOMPARE(h->mixer.frames().at(at).word(2), hostCrc);
-    QVERIFY(waitFor([&] { return h->mixer.showCrc() == hostCrc && !h->device->getPushMachine()->isRunning(); },
+    QVERIFY(waitFor([&] { return h->mixer.showCrc() == hostCrc && !h->device->machines().pushMachine->isRunning(); },
                     TestTimeout::bound()));
     QVERIFY(h->mixer.processedFiles().contains(QStringLiteral("Show.zip")));
     QVERIFY(!h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
@@ -861,7 +861,7 @@ void TestTransferSimulator::pushAtConnect()
     QCOMPARE(h->orv->getCurrentShow(), hostShow);
     QCOMPARE(h->orv->getCurrentShow()->getCrc(), hostCrc);
     QVERIFY(!h->orv->isShowOperationsLocked());
-    QVERIFY(!h->device->getConnectMachine()->isRunning());
+    QVERIFY(!h->device->machines().connectMachine->isRunning());
 }
 
 // Another controller refuses the push: no file is even opened.
@@ -912,7 +912,7 @@ void TestTransferSimulator::pushChecksumMismatchAtConnect()
     QCOMPARE(dialog()->getMessageText(),
              QStringLiteral("The Show file received by the %1 is corrupt or partial.  Please reconnect and resync.")
                  .arg(h->orv->modelName()));
-    QVERIFY(!h->device->getPushMachine()->isRunning());
+    QVERIFY(!h->device->machines().pushMachine->isRunning());
     QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")));
     QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
 }
@@ -955,7 +955,7 @@ void TestTransferSimulator::unaskedShowChecksum()
     const QString load = QStringLiteral("loadShowWithCrcOntoDevice %1").arg(crc, 8, 16, QLatin1Char('0'));
     if (pulled) {
         QVERIFY(waitFor([&] { return h->orv->getCurrentShow() && h->orv->getCurrentShow()->getCrc() == crc
-                                     && !h->device->getPullMachine()->isRunning(); },
+                                     && !h->device->machines().pullMachine->isRunning(); },
                         TestTimeout::bound()));
         QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPulledShowOntoDevice")));
     } else {
@@ -963,7 +963,7 @@ void TestTransferSimulator::unaskedShowChecksum()
         QTest::qWait(100);
         QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), from)
                     .isEmpty());
-        QVERIFY(!h->device->getPullMachine()->isRunning());
+        QVERIFY(!h->device->machines().pullMachine->isRunning());
     }
     QVERIFY(!h->orv->isShowOperationsLocked());
     QVERIFY(h->device->isReady());
