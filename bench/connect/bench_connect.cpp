@@ -43,7 +43,7 @@ Run connectOnce(int tickMs)
 
     BonjourRecord record(QStringLiteral("Hollins\u2022Bench"), QHostAddress(QHostAddress::LocalHost), mixer.port());
     std::unique_ptr<CarilloDevice> device(new CarilloDevice(&record));
-    device->setTickSource(nullptr);
+    device->link().setTickSource(nullptr);
     std::unique_ptr<OrvDevice> orv(
         OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Bench")));
     orv->setParent(nullptr);
@@ -62,7 +62,7 @@ Run connectOnce(int tickMs)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, device.get(), [&] {
         ++run.ticks;
-        device->commsTimerFired();
+        device->link().tick();
     });
 
     QElapsedTimer clock;
@@ -70,7 +70,7 @@ Run connectOnce(int tickMs)
     device->connectToDevice();
     ticker.start(tickMs);
     QDeadlineTimer deadline(30000);
-    while (!(loaded && !device->getConnectMachine()->isRunning() && !device->isChangesLocked())) {
+    while (!(loaded && !device->machines().connectMachine->isRunning() && !device->isChangesLocked())) {
         if (deadline.hasExpired())
             return Run();
         QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -241,7 +241,7 @@ bool runPush(int tickMs, bool timeline, SyncRun& run, qint64& archiveBytes)
     timer.start();
     if (!answerDialog(2))
         return false;
-    if (!waitFor([&] { return h.mixer.showCrc() == crc && !h.device->getPushMachine()->isRunning()
+    if (!waitFor([&] { return h.mixer.showCrc() == crc && !h.device->machines().pushMachine->isRunning()
                               && !h.orv->isShowOperationsLocked(); },
                  boundMs)) {
         std::fprintf(stderr, "push failed\n");
@@ -296,7 +296,7 @@ bool runPull(int tickMs, bool timeline, SyncRun& run)
     if (!answerDialog(1))
         return false;
     if (!waitFor([&] { return h.orv->getCurrentShow() && h.orv->getCurrentShow()->getCrc() == crc
-                              && !h.device->getPullMachine()->isRunning(); },
+                              && !h.device->machines().pullMachine->isRunning(); },
                  boundMs)) {
         std::fprintf(stderr, "pull failed\n");
         return false;

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     }
     CarilloDevice& d = *rig.device;
     // Outside the connect sequence, so show values are applied too.
-    CarilloDevice::dropEvent(d.getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+    CarilloDevice::dropEvent(d.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     std::unique_ptr<OrvDevice> mixer(OrvDeviceFactory::singleton()->standardDeviceForModel(
         TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Bench")));
     mixer->setParent(nullptr);
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         }
         ms.append(double(timer.nsecsElapsed()) / 1e6);
         // Let the answers go out so the queue does not grow across rounds.
-        while (d.queuedMessageCount() > 0 && d.isReady())
+        while (d.link().queuedCount() > 0 && d.isReady())
             rig.tick();
     }
     Q_UNUSED(frames)

@@ -65,9 +65,9 @@ int main(int argc, char** argv)
     QList<QObject*> files { new FileObject(name, CARILLO_FILE_IMAGE) };
     QElapsedTimer timer;
     timer.start();
-    if (!h.device->getNextFileFrom(&files)
-        || !waitFor([&] { return h.device->transferMachineCount() == 0; }, boundMs)
-        || h.device->getCurrentTransfer()->failed) {
+    if (!h.device->transfers().getNextFileFrom(&files)
+        || !waitFor([&] { return h.device->transfers().transferMachineCount() == 0; }, boundMs)
+        || h.device->transfers().getCurrentTransfer()->failed) {
         std::fprintf(stderr, "download failed\n");
         return 1;
     }
@@ -80,12 +80,12 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             return 1;
     }
-    FileTransferObject* transfer = h.device->selectAndOpenFile(upName, CARILLO_FILE_IMAGE);
+    FileTransferObject* transfer = h.device->transfers().selectAndOpenFile(upName, CARILLO_FILE_IMAGE);
     if (!transfer)
         return 1;
-    h.device->replaceCurrentTransfer(transfer);
+    h.device->transfers().replaceCurrentTransfer(transfer);
     timer.start();
-    h.device->startPostMachine(transfer);
+    h.device->transfers().startPostMachine(transfer);
     if (!waitFor([&] { return h.mixer.processedFiles().contains(upName); }, boundMs)) {
         std::fprintf(stderr, "upload failed\n");
         return 1;

@@ -18,10 +18,10 @@ namespace {
 template <typename Recorder>
 void wireRecorder(bool on, Recorder* recorder, CarilloDevice* connection)
 {
-    wire(on, recorder, &Recorder::sendCommand, connection, &CarilloDevice::triggerSendTransportCommand);
-    wire(on, recorder, &Recorder::sendStringCommand, connection, &CarilloDevice::triggerSendStringTransportCommand);
-    wire(on, recorder, &Recorder::getStatus, connection, &CarilloDevice::triggerTidewellStatusMessage);
-    wire(on, recorder, &Recorder::requestTransportFile, connection, &CarilloDevice::triggerFileBrowse);
+    wire(on, recorder, &Recorder::sendCommand, &connection->requests(), &DeviceRequests::triggerSendTransportCommand);
+    wire(on, recorder, &Recorder::sendStringCommand, &connection->requests(), &DeviceRequests::triggerSendStringTransportCommand);
+    wire(on, recorder, &Recorder::getStatus, &connection->requests(), &DeviceRequests::triggerTidewellStatusMessage);
+    wire(on, recorder, &Recorder::requestTransportFile, &connection->requests(), &DeviceRequests::triggerFileBrowse);
 }
 
 } // namespace
@@ -88,8 +88,8 @@ void MixerWiring::wireConnection(bool on, OrvDevice* mixer, CarilloDevice* conne
 {
     if (!mixer || !connection)
         return;
-    wire(on, ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, connection, &CarilloDevice::triggerPushShow);
-    wire(on, ShowDatabase::singleton(), &ShowDatabase::pushShowFailed, connection, &CarilloDevice::pushShowFailed,
+    wire(on, ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, &connection->requests(), &DeviceRequests::triggerPushShow);
+    wire(on, ShowDatabase::singleton(), &ShowDatabase::pushShowFailed, &connection->requests(), &DeviceRequests::pushShowFailed,
          Qt::QueuedConnection);
     wireRecorder(on, qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()), connection);
     wireRecorder(on, qobject_cast<TidewellMusicInterface*>(mixer->musicInterface()), connection);

@@ -27,7 +27,7 @@ QObject* ConnectivityManager::get_instance()
     QMutexLocker locker(&lock);
     if (!ConnectivityManagerController::controller) {
         ConnectivityManagerController::controller = new ConnectivityManagerController;
-        CarilloDevice::setDefaultTickSource(ConnectivityManagerController::connectivityManager);
+        DeviceLink::setDefaultTickSource(ConnectivityManagerController::connectivityManager);
     }
     return ConnectivityManagerController::connectivityManager;
 }
@@ -316,22 +316,22 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, c, &CarilloDevice::got_soft_info, mixer, &OrvDevice::setSoftInfo);
     c->setDevice(on ? mixer : nullptr);
     wire(on, c, &CarilloDevice::load_current_show, mixer, &OrvDevice::loadCurrentShow);
-    wire(on, mixer->ipSettings(), &IpSettings::trigger_ip_change, c, &CarilloDevice::triggerIpChange);
-    wire(on, mixer->wifiSettings(), &WifiSettings::triggerWifiSettingsChange, c, &CarilloDevice::triggerWifiChange,
+    wire(on, mixer->ipSettings(), &IpSettings::trigger_ip_change, &c->requests(), &DeviceRequests::triggerIpChange);
+    wire(on, mixer->wifiSettings(), &WifiSettings::triggerWifiSettingsChange, &c->requests(), &DeviceRequests::triggerWifiChange,
          Qt::UniqueConnection);
-    wire(on, mixer->wifiSettings(), &WifiSettings::doSiteSurvey, c, &CarilloDevice::triggerSiteSurvey,
+    wire(on, mixer->wifiSettings(), &WifiSettings::doSiteSurvey, &c->requests(), &DeviceRequests::triggerSiteSurvey,
          Qt::UniqueConnection);
-    wire(on, mixer, &OrvDevice::trigger_name_change, c, &CarilloDevice::triggerSetDeviceName);
-    wire(on, mixer, &OrvDevice::trigger_load_snapshot, c, &CarilloDevice::triggerLoadSnapshot);
-    wire(on, mixer, &OrvDevice::trigger_store_snapshot, c, &CarilloDevice::triggerStoreSnapshot);
-    wire(on, mixer, &OrvDevice::trigger_delete_snapshot, c, &CarilloDevice::triggerDeleteSnapshot);
-    wire(on, mixer, &OrvDevice::trigger_name_snapshot, c, &CarilloDevice::triggerNameSnapshot);
-    wire(on, mixer, &OrvDevice::trigger_write_show_image, c, &CarilloDevice::triggerWriteShowImage);
-    wire(on, mixer, &OrvDevice::trigger_delete_show_image, c, &CarilloDevice::triggerDeleteShowImage);
-    wire(on, mixer, &OrvDevice::trigger_write_show_notes, c, &CarilloDevice::triggerWriteShowNotes);
-    wire(on, mixer, &OrvDevice::trigger_delete_show_notes, c, &CarilloDevice::triggerDeleteShowNotes);
-    wire(on, mixer, &OrvDevice::trigger_set_show_parameter, c, &CarilloDevice::triggerSetShowParameter);
-    wire(on, mixer, &OrvDevice::trigger_name_show, c, &CarilloDevice::triggerNameShow);
+    wire(on, mixer, &OrvDevice::trigger_name_change, &c->requests(), &DeviceRequests::triggerSetDeviceName);
+    wire(on, mixer, &OrvDevice::trigger_load_snapshot, &c->requests(), &DeviceRequests::triggerLoadSnapshot);
+    wire(on, mixer, &OrvDevice::trigger_store_snapshot, &c->requests(), &DeviceRequests::triggerStoreSnapshot);
+    wire(on, mixer, &OrvDevice::trigger_delete_snapshot, &c->requests(), &DeviceRequests::triggerDeleteSnapshot);
+    wire(on, mixer, &OrvDevice::trigger_name_snapshot, &c->requests(), &DeviceRequests::triggerNameSnapshot);
+    wire(on, mixer, &OrvDevice::trigger_write_show_image, &c->requests(), &DeviceRequests::triggerWriteShowImage);
+    wire(on, mixer, &OrvDevice::trigger_delete_show_image, &c->requests(), &DeviceRequests::triggerDeleteShowImage);
+    wire(on, mixer, &OrvDevice::trigger_write_show_notes, &c->requests(), &DeviceRequests::triggerWriteShowNotes);
+    wire(on, mixer, &OrvDevice::trigger_delete_show_notes, &c->requests(), &DeviceRequests::triggerDeleteShowNotes);
+    wire(on, mixer, &OrvDevice::trigger_set_show_parameter, &c->requests(), &DeviceRequests::triggerSetShowParameter);
+    wire(on, mixer, &OrvDevice::trigger_name_show, &c->requests(), &DeviceRequests::triggerNameShow);
     wire(on, c, &CarilloDevice::request_refused, mixer, &OrvDevice::requestRefused);
     emit manager->mixerWiringChanged(on, mixer, c);
     if (OrvDeviceParameterModel* model = mixer->parameterModel()) {

@@ -39,7 +39,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         }
         return nullptr;
     }
-    ConnectMachine* connect = device->connectMachine;
+    ConnectMachine* connect = device->machines().connectMachine;
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     auto at = [this](std::initializer_list<int> steps) {
         for (int s : steps) {
@@ -79,7 +79,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
             return nullptr;
         step = BLACK_WAYPOINT_SHOW_INFO;
         progressText(QStringLiteral("Archiving mixer's current Show..."), false);
-        device->sendEvent(device->pullMachine->hitWaypoint(PULL_START, nullptr));
+        device->sendEvent(device->machines().pullMachine->hitWaypoint(PULL_START, nullptr));
         return nullptr;
 
     case BLACK_WAYPOINT_SHOW_INFO_ACK:
@@ -256,12 +256,12 @@ void BlackMachine::mixerUpdateButtonPressed(int button)
 
 void BlackMachine::performUpdate()
 {
-    ConnectMachine* connect = device->connectMachine;
+    ConnectMachine* connect = device->machines().connectMachine;
     const bool full = connect->fullUpdate;
     showUpdateProgress(full ? QStringLiteral("Beginning full firmware update...")
                             : QStringLiteral("Beginning component firmware update..."));
 
-    QString deviceVersion = device->softInfo.value(QStringLiteral("deviceVersion")).toString();
+    QString deviceVersion = device->getSoftInfo().value(QStringLiteral("deviceVersion")).toString();
     if (full) {
         fullUpdateStarted = true;
         device->sendEvent(archiveBasedOnModel(model(), deviceVersion));
@@ -287,7 +287,7 @@ StateEvent* BlackMachine::archiveBasedOnModel(TolvanEnums::CORVANE_model forMode
     const bool noArchive = ((forModel == TolvanEnums::CORVANE_MODEL_ARDWICK || forModel == TolvanEnums::CORVANE_MODEL_BEXLEY) && old)
                            || forModel == TolvanEnums::CORVANE_MODEL_JESSOP;
     if (noArchive) {
-        ConnectMachine* connect = device->connectMachine;
+        ConnectMachine* connect = device->machines().connectMachine;
         if (connect->fullUpdate) {
             connect->fullUpdate = false;
             return request(CarilloMessager::setBootCodeCarilloMessage(CARILLO_BOOT_CODE_UPDATE),
@@ -300,7 +300,7 @@ StateEvent* BlackMachine::archiveBasedOnModel(TolvanEnums::CORVANE_model forMode
 
 void BlackMachine::createArchiveState()
 {
-    const TOLVAN_xml_version version = device->connectMachine->deviceXmlVersion;
+    const TOLVAN_xml_version version = device->machines().connectMachine->deviceXmlVersion;
     const auto m = model();
     globalInitializers = QVector<current_state_initializer>(qMax(0, globalParametersForModel(m, version)) + 1);
     snapshotInitializers = QVector<current_state_initializer>(qMax(0, snapshotParametersForModel(m, version)) + 1);
@@ -318,13 +318,13 @@ bool BlackMachine::updateCurrentState()
     const auto m = model();
     StateArchiveInput input;
     input.model = m;
-    input.version = device->connectMachine->deviceXmlVersion;
-    input.device = device->device;
-    input.name = device->device ? device->device->name() : QString();
+    input.version = device->machines().connectMachine->deviceXmlVersion;
+    input.device = device->getDevice();
+    input.name = device->getDevice() ? device->getDevice()->name() : QString();
     if (isWifiModel(m)) {
-        input.networkBlock = device->networkInfo.toBytes();
+        input.networkBlock = device->session().networkInfo.toBytes();
     } else {
-        const DeviceInfo& ip = device->deviceInfo;
+        const DeviceInfo& ip = device->session().deviceInfo;
         input.networkBlock = staticIpBlock(ip.isStatic, ip.staticAddress, ip.subnetMask, ip.defaultGateway);
     }
     input.snapshots = snapshotInitializers;
@@ -346,6 +346,6 @@ bool BlackMachine::updateCurrentState()
         return false;
     }
     qCDebug(lcFirmware, "Wrote file %s to disk!", archiveName);
-    device->connectMachine->archivedStatePending = true;
+    device->machines().connectMachine->archivedStatePending = true;
     return true;
 }

@@ -110,7 +110,7 @@ void FirmwareUpdateMachine::progressText(const QString& text, bool resetValue)
 
 StateEvent* FirmwareUpdateMachine::postNextFile(bool first)
 {
-    if (device->postNextFileFrom(&files))
+    if (device->transfers().postNextFileFrom(&files))
         return nullptr;
     if (first && files.isEmpty()) {
         // Nothing to post at all.
@@ -129,16 +129,16 @@ StateEvent* FirmwareUpdateMachine::rebootInto(int appId, int deadMs, int timerMs
 {
     device->playDeadForMSeconds(uint(deadMs));
     if (!device->isWired())
-        device->updateTimer->start(timerMs);
+        device->getUpdateTimer()->start(timerMs);
     return request(CarilloMessager::rebootCarilloMessage(quint32(appId)), logText);
 }
 
 void FirmwareUpdateMachine::mixerReturned()
 {
     running = false;
-    ConnectMachine* connect = device->connectMachine;
+    ConnectMachine* connect = device->machines().connectMachine;
     if (!connect->archivedStatePending && !connect->archivedShowPending) {
-        device->updateTimer->stop();
+        device->getUpdateTimer()->stop();
         hideDialog();
         emit device->end_update();
     }
@@ -146,7 +146,7 @@ void FirmwareUpdateMachine::mixerReturned()
 
 void FirmwareUpdateMachine::endUpdate()
 {
-    device->updateTimer->stop();
+    device->getUpdateTimer()->stop();
     GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(true); });
     emit device->end_update();
 }

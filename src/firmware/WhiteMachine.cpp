@@ -46,7 +46,7 @@ StateEvent* WhiteMachine::hitWaypoint(int waypoint, const WaypointInput* input)
             return nullptr;
         step = WHITE_WAYPOINT_BOOT_CODE;
         const quint32 code = inputAs<BootCode>(input) ? inputAs<BootCode>(input)->code : 0u;
-        auto* black = qobject_cast<BlackMachine*>(device->blackMachine);
+        auto* black = qobject_cast<BlackMachine*>(device->machines().blackMachine);
         const bool fullUpdateStarted = black && black->isFullUpdateStarted();
         if (black)
             black->clearFullUpdateStarted();

@@ -34,7 +34,7 @@ quint32 badSnapshot(QString& error, quint32 index)
 
 } // namespace
 
-quint32 CarilloDevice::AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                                  QString& note, CarilloMessage** reply)
 {
     if (frame->length != 2)
@@ -46,10 +46,10 @@ quint32 CarilloDevice::AppEventHandlers::handleLoadSnapshotMessage(carillo_messa
                                  int(index)));
     // While the state is taken whole (a pull, or the connect sequence past
     // its synchronisation) the whole state is asked for again instead.
-    if (c.pullMachine->pulling || (c.connectMachine->isRunning() && !c.changesLocked))
-        forwardEvent(c.kickstartSync(), next, note);
+    if (c.machines().pullMachine->pulling || (c.machines().connectMachine->isRunning() && !c.isChangesLocked()))
+        CarilloDevice::forwardEvent(c.kickstartSync(), next, note);
     else
-        ShowLibraryLink::onLibrary([this, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(c.device, int(index)); });
+        ShowLibraryLink::onLibrary([this, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(c.getDevice(), int(index)); });
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_LOAD_SNAPSHOT, frame->sequence);
     return 0;
 }
@@ -57,7 +57,7 @@ quint32 CarilloDevice::AppEventHandlers::handleLoadSnapshotMessage(carillo_messa
 // STORE, DELETE and NAME SNAPSHOT: the edit as the mixer performed it. Only
 // inside a level-4 lock does it reach the snapshot machines; otherwise it is
 // acknowledged and logged only.
-quint32 CarilloDevice::AppEventHandlers::handleStoreSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+quint32 AppEventHandlers::handleStoreSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
     if (frame->length != 3)
         return badLength(error, "STORE SNAPSHOT message of unexpected length %d", frame);
@@ -66,16 +66,16 @@ quint32 CarilloDevice::AppEventHandlers::handleStoreSnapshotMessage(carillo_mess
         return badSnapshot(error, index);
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED STORE SNAPSHOT (%d) message!", unsigned(frame->sequence),
                                  int(index)));
-    if (c.snapshotLockHeld) {
-        c.lockTimestamp = frame->payload[2];
+    if (c.session().snapshotLockHeld) {
+        c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
-        dropEvent(c.storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &edit));
+        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &edit));
     }
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_STORE_SNAPSHOT, frame->sequence);
     return 0;
 }
 
-quint32 CarilloDevice::AppEventHandlers::handleDeleteSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+quint32 AppEventHandlers::handleDeleteSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
     if (frame->length != 3)
         return badLength(error, "DELETE SNAPSHOT message of unexpected length %d", frame);
@@ -84,16 +84,16 @@ quint32 CarilloDevice::AppEventHandlers::handleDeleteSnapshotMessage(carillo_mes
         return badSnapshot(error, index);
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED DELETE SNAPSHOT (%d) message!", unsigned(frame->sequence),
                                  int(index)));
-    if (c.snapshotLockHeld) {
-        c.lockTimestamp = frame->payload[2];
+    if (c.session().snapshotLockHeld) {
+        c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
-        dropEvent(c.deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &edit));
+        CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &edit));
     }
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_DELETE_SNAPSHOT, frame->sequence);
     return 0;
 }
 
-quint32 CarilloDevice::AppEventHandlers::handleNameSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+quint32 AppEventHandlers::handleNameSnapshotMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
     if (frame->length < 4)
         return badLength(error, "NAME SNAPSHOT message of unexpected length %d", frame);
@@ -103,16 +103,16 @@ quint32 CarilloDevice::AppEventHandlers::handleNameSnapshotMessage(carillo_messa
         return badSnapshot(error, index);
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED NAME SNAPSHOT (%d,%s) message!", unsigned(frame->sequence),
                                  int(index), qUtf8Printable(name)));
-    if (c.snapshotLockHeld) {
-        c.lockTimestamp = frame->payload[2];
+    if (c.session().snapshotLockHeld) {
+        c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), name, frame->payload[2] };
-        dropEvent(c.nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &edit));
+        CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &edit));
     }
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_NAME_SNAPSHOT, frame->sequence);
     return 0;
 }
 
-quint32 CarilloDevice::AppEventHandlers::handleShowReadyReply(carillo_message* frame, QString& error)
+quint32 AppEventHandlers::handleShowReadyReply(carillo_message* frame, QString& error)
 {
     // [6, ready]: 0 the device prepares its show (a level-1 lock follows),
     // non-zero the show is ready at once.
@@ -121,56 +121,56 @@ quint32 CarilloDevice::AppEventHandlers::handleShowReadyReply(carillo_message* f
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SHOW READY reply!", unsigned(frame->sequence)));
-    dropEvent(c.pullMachine->hitWaypoint(frame->payload[1] != 0 ? PULL_READY_NOW : PULL_READY, nullptr));
+    CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(frame->payload[1] != 0 ? PULL_READY_NOW : PULL_READY, nullptr));
     return 0;
 }
 
-quint32 CarilloDevice::AppEventHandlers::handlePushShowReply(carillo_message* frame, QString& error)
+quint32 AppEventHandlers::handlePushShowReply(carillo_message* frame, QString& error)
 {
     if (frame->length != 1) {
         error = QString::asprintf("PUSH SHOW reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED PUSH SHOW reply!", unsigned(frame->sequence)));
-    dropEvent(c.pushMachine->hitWaypoint(PUSH_ACCEPTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_ACCEPTED, nullptr));
     return 0;
 }
 
-quint32 CarilloDevice::AppEventHandlers::handleWriteShowReply(carillo_message* frame, QString& error)
+quint32 AppEventHandlers::handleWriteShowReply(carillo_message* frame, QString& error)
 {
     if (frame->length != 1)
         return badLength(error, "WRITE SHOW reply of unexpected length %d", frame);
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED WRITE SHOW reply!", unsigned(frame->sequence)));
-    dropEvent(c.writeMachine->hitWaypoint(WRITE_ACCEPTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_ACCEPTED, nullptr));
     return 0;
 }
 
-quint32 CarilloDevice::AppEventHandlers::handleSetShowReply(carillo_message* frame, QString& error)
+quint32 AppEventHandlers::handleSetShowReply(carillo_message* frame, QString& error)
 {
     if (frame->length != 1)
         return badLength(error, "SET SHOW reply of unexpected length %d", frame);
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SET SHOW reply!", unsigned(frame->sequence)));
-    dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_SET_SHOW_ACKED, nullptr));
-    dropEvent(c.eraseMachine->hitWaypoint(ERASE_ACCEPTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_SET_SHOW_ACKED, nullptr));
+    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_ACCEPTED, nullptr));
     return 0;
 }
 
-quint32 CarilloDevice::AppEventHandlers::handleShowOkReply(carillo_message* frame, QString& error)
+quint32 AppEventHandlers::handleShowOkReply(carillo_message* frame, QString& error)
 {
     if (frame->length != 1) {
         error = QString::asprintf("SHOW OK reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SHOW OK reply!", unsigned(frame->sequence)));
-    dropEvent(c.pushMachine->hitWaypoint(PUSH_CONFIRMED, nullptr));
-    dropEvent(c.readMachine->hitWaypoint(READ_CONFIRMED, nullptr));
-    dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_SHOW_OK_ACKED, nullptr));
-    dropEvent(c.writeMachine->hitWaypoint(WRITE_CONFIRMED, nullptr));
-    dropEvent(c.eraseMachine->hitWaypoint(ERASE_CONFIRMED, nullptr));
+    CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_CONFIRMED, nullptr));
+    CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_CONFIRMED, nullptr));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_SHOW_OK_ACKED, nullptr));
+    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_CONFIRMED, nullptr));
+    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_CONFIRMED, nullptr));
     return 0;
 }
 
-quint32 CarilloDevice::AppEventHandlers::handleApplicationEventReply(carillo_message* frame, QString& error)
+quint32 AppEventHandlers::handleApplicationEventReply(carillo_message* frame, QString& error)
 {
     const int event = frame->length >= 1 ? int(frame->payload[0]) : 0;
     if (frame->length != 1) {

@@ -5,9 +5,9 @@
 // The connection's handlers of application events: the device's snapshot events and the replies to the show events. Each takes the decoded frame and an error
 // text (written on failure) and returns the code it answers with, 0 for
 // success; see CarilloDevice for the rest of the contract. Reached through
-// MessageRoutes' tables; nested in the connection, whose state it reads
-// and writes. Communications thread.
-class CarilloDevice::AppEventHandlers
+// MessageRoutes' tables; reaches the connection through its public
+// members and the session it shares with the machines. Communications thread.
+class AppEventHandlers
 {
 public:
     explicit AppEventHandlers(CarilloDevice& connection) : c(connection) {}

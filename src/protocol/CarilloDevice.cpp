@@ -15,6 +15,7 @@
 #include "ConnectMachine.h"
 #include "Debugger.h"
 #include "DeleteMachine.h"
+#include "DeviceTransfers.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
 #include "EraseMachine.h"
@@ -34,15 +35,13 @@
 #include "WriteMachine.h"
 
 #include <QDeadlineTimer>
+#include <QMetaMethod>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <climits>
 
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#endif
 
 namespace {
 
@@ -66,13 +65,14 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     : QObject(parent)
 {
     registerConnectionTypes();
+    deviceLink = new DeviceLink(*this, *this, this);
+    fileTransfers.reset(new DeviceTransfers(*this));
+    deviceRequests = new DeviceRequests(*this);
     systemHandlers.reset(new SystemHandlers(*this));
     statusHandlers.reset(new StatusHandlers(*this));
     parameterHandlers.reset(new ParameterHandlers(*this));
     fileHandlers.reset(new FileHandlers(*this));
     appEventHandlers.reset(new AppEventHandlers(*this));
-    for (qint32& id : processIds)
-        id = -1;
 
     if (sourceRecord)
         record = new BonjourRecord(sourceRecord);
@@ -104,37 +104,31 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
 
 void CarilloDevice::init()
 {
-    speakerArray = array_info();
+    sessionState.speakerArray = array_info();
     connectionState = ConnectionState::New;
-    socket = nullptr;
     closing = false;
     fastConnectWanted = true;
-    fullAfterFast = polling = fastIdentifyWanted = syncCompare = false;
+    sessionState.fullAfterFast = polling = fastIdentifyWanted = sessionState.syncCompare = false;
     changesLocked = true;
     maxMessageWords = initialMaxMessageWords;
-    outstandingRequest = nullptr;
-    replyTimeout = 0;
-    resendPending = false;
     resetLocking();
-    cleanUpPending = disconnectPending = false;
-    disconnectCode = 0;
-    graceCounter = silenceCounter = tickPhase = 0;
-    elapsedWait = 0;
+    sessionState.cleanUpPending = sessionState.disconnectPending = false;
+    sessionState.disconnectCode = 0;
 
-    blackMachine = UpdateFlow::create(UpdateFlow::MainApplication, this, this);
-    connectMachine = new ConnectMachine(this, this);
-    deleteMachine = new DeleteMachine(this, this);
-    disconnectMachine = new DisconnectMachine(this, this);
-    eraseMachine = new EraseMachine(this, this);
-    nameMachine = new NameMachine(this, this);
-    parameterMachine = new ParameterMachine(this, this);
-    pullMachine = new PullMachine(this, this);
-    pushMachine = new PushMachine(this, this);
-    readMachine = new ReadMachine(this, this);
-    storeMachine = new StoreMachine(this, this);
-    whiteMachine = UpdateFlow::create(UpdateFlow::Updater, this, this);
-    writeMachine = new WriteMachine(this, this);
-    subscribeMachine = new SubscribeMachine(this, this);
+    operationMachines.blackMachine = UpdateFlow::create(UpdateFlow::MainApplication, this, this);
+    operationMachines.connectMachine = new ConnectMachine(this, this);
+    operationMachines.deleteMachine = new DeleteMachine(this, this);
+    operationMachines.disconnectMachine = new DisconnectMachine(this, this);
+    operationMachines.eraseMachine = new EraseMachine(this, this);
+    operationMachines.nameMachine = new NameMachine(this, this);
+    operationMachines.parameterMachine = new ParameterMachine(this, this);
+    operationMachines.pullMachine = new PullMachine(this, this);
+    operationMachines.pushMachine = new PushMachine(this, this);
+    operationMachines.readMachine = new ReadMachine(this, this);
+    operationMachines.storeMachine = new StoreMachine(this, this);
+    operationMachines.whiteMachine = UpdateFlow::create(UpdateFlow::Updater, this, this);
+    operationMachines.writeMachine = new WriteMachine(this, this);
+    operationMachines.subscribeMachine = new SubscribeMachine(this, this);
 
     if (kind == DeviceKind::Mixer) {
         const int meters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_model(model));
@@ -145,12 +139,11 @@ void CarilloDevice::init()
             meterIds.append(new QVariant(id));
     }
 
-    subscriptionValue = 90;
+    sessionState.subscriptionValue = 90;
     fileChunkWords = maxMessageWords - 7;
-    currentTransfer = browseTransfer = nullptr;
     processPoll = new SpacedPoll(this, &ConnectionTimings::processFilesBusyLimitMs, this);
-    lockTimestamp = 0;
-    keepAliveInterval = 0;
+    sessionState.lockTimestamp = 0;
+    sessionState.keepAliveInterval = 0;
     pendingDelay = 0;
 
     delayTimer = new QTimer(this);
@@ -168,40 +161,30 @@ CarilloDevice::~CarilloDevice()
     delayTimer->stop();
     watchdogTimer->stop();
     updateTimer->stop();
-    if (ready)
+    if (deviceLink->isLive())
         tearDownConnection();
-    CARILLO_FIFO_free(&fifo);
-    if (socket) {
-        socket->disconnect(this);
-        socket->abort();
-        delete socket;
-        socket = nullptr;
-    }
+    deviceLink->dropSocket();
     delete record;
     // The machines are children, but they are released here while the
     // connection is still whole.
-    delete blackMachine;
-    delete connectMachine;
-    delete deleteMachine;
-    delete disconnectMachine;
-    delete eraseMachine;
-    delete nameMachine;
-    delete parameterMachine;
-    delete pullMachine;
-    delete pushMachine;
-    delete readMachine;
-    delete storeMachine;
-    delete whiteMachine;
-    delete writeMachine;
-    delete subscribeMachine;
-    qDeleteAll(outgoingQueue);
-    outgoingQueue.clear();
-    delete outstandingRequest;
-    delete currentTransfer;
-    if (browseTransfer != currentTransfer)
-        delete browseTransfer;
-    qDeleteAll(readQueue);
-    qDeleteAll(transferMachines);
+    delete operationMachines.blackMachine;
+    delete operationMachines.connectMachine;
+    delete operationMachines.deleteMachine;
+    delete operationMachines.disconnectMachine;
+    delete operationMachines.eraseMachine;
+    delete operationMachines.nameMachine;
+    delete operationMachines.parameterMachine;
+    delete operationMachines.pullMachine;
+    delete operationMachines.pushMachine;
+    delete operationMachines.readMachine;
+    delete operationMachines.storeMachine;
+    delete operationMachines.whiteMachine;
+    delete operationMachines.writeMachine;
+    delete operationMachines.subscribeMachine;
+    delete deviceLink;
+    deviceLink = nullptr;
+    fileTransfers.reset();
+    qDeleteAll(sessionState.readQueue);
     qDeleteAll(meterIds);
 }
 
@@ -211,6 +194,13 @@ void CarilloDevice::update_record(BonjourRecord* newRecord)
 {
     delete record;
     record = newRecord ? new BonjourRecord(newRecord) : nullptr;
+}
+
+void CarilloDevice::keepGivenName(const QString& name)
+{
+    userName = name;
+    if (record)
+        record->name = name2modelName(record->name) + QStringLiteral("\u2022") + name;
 }
 
 void CarilloDevice::setUserName(QString name)
@@ -224,13 +214,14 @@ void CarilloDevice::setUserName(QString name)
 
 int CarilloDevice::newProcessId()
 {
-    processIdCounter = processIdCounter >= INT_MAX ? 1 : processIdCounter + 1;
-    return processIdCounter;
+    int& last = sessionState.lastProcessId;
+    last = last >= INT_MAX ? 1 : last + 1;
+    return last;
 }
 
 void CarilloDevice::resetLocking()
 {
-    for (bool& flag : lockLevelFlags)
+    for (bool& flag : sessionState.lockLevelFlags)
         flag = false;
 }
 
@@ -248,24 +239,6 @@ void CarilloDevice::playDeadForMSeconds(uint ms)
 void CarilloDevice::writeToLog(const QString& text)
 {
     WIRE_LOG(text);
-}
-
-QPointer<CommsTick> CarilloDevice::defaultTickSource;
-
-void CarilloDevice::setDefaultTickSource(CommsTick* source)
-{
-    defaultTickSource = source;
-}
-
-void CarilloDevice::setTickSource(CommsTick* source)
-{
-    const bool wasConnected = !connectedTickSource.isNull();
-    if (wasConnected)
-        disconnectTick();
-    tickSource = source;
-    tickSourceSet = true;
-    if (wasConnected && ready)
-        connectTick();
 }
 
 int CarilloDevice::getReconnectDelay() const
@@ -316,28 +289,11 @@ void CarilloDevice::disconnectFromDevice(bool fromNotify)
 void CarilloDevice::closeInOrder(QDeadlineTimer deadline)
 {
     delayTimer->stop();
-    QTcpSocket* s = socket;
-    if (ready && s && s->state() == QAbstractSocket::ConnectedState) {
+    QTcpSocket* s = deviceLink->socket();
+    if (deviceLink->isLive() && s && s->state() == QAbstractSocket::ConnectedState) {
         tearDownConnection();
         closing = true;
-        // The end is the socket's own: no slot of the connection runs in it.
-        s->disconnect(this);
-        while (s->bytesToWrite() > 0 && !deadline.hasExpired()
-               && s->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())))) {
-        }
-#ifdef Q_OS_UNIX
-        // FIN now, while the socket still reads: what the mixer sends until
-        // it closes too is read and dropped, so nothing is left unread.
-        if (::shutdown(int(s->socketDescriptor()), SHUT_WR) == 0) {
-            while (s->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-                s->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-                s->readAll();
-            }
-        }
-#endif
-        s->disconnectFromHost();
-        if (s->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
-            s->waitForDisconnected(int(qMax<qint64>(1, deadline.remainingTime())));
+        deviceLink->drainAndClose(deadline);
     }
     // Not ready, or what did not end in time: aborted.
     closeConnection('A', true);
@@ -371,22 +327,21 @@ void CarilloDevice::detectedIdentify()
 
 void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
 {
-    if (socket) {
-        if (ready)
+    if (QTcpSocket* old = deviceLink->socket()) {
+        if (deviceLink->isLive())
             tearDownConnection();
-        socket->abort();
+        old->abort();
         releaseSocket(false);
-        syncCompare = false;
+        sessionState.syncCompare = false;
     }
 
-    auto* s = new QTcpSocket(this);
-    socket = s;
+    QTcpSocket* s = deviceLink->createSocket();
     connect(s, &QAbstractSocket::errorOccurred, this, &CarilloDevice::displayError);
     if (kind == DeviceKind::Mixer || kind == DeviceKind::MixerWithoutSendLists) {
         connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
     } else if (kind == DeviceKind::Speaker) {
-        if (fullAfterFast) {
-            fullAfterFast = false;
+        if (sessionState.fullAfterFast) {
+            sessionState.fullAfterFast = false;
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
         } else if (fastConnectWanted || polling) {
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fastConnection);
@@ -401,69 +356,34 @@ void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
 
 void CarilloDevice::initializeConnection()
 {
-    ready = true;
-    graceCounter = 1;
-    silenceCounter = 0;
-    elapsedWait = 0;
-    tickPhase = 0;
-    nextSequence = 1;
-    lastReplySequence = 0;
-    replyTimeout = 0;
-    disconnectCode = 0;
-    resendPending = false;
-    resendCount = 0;
-    bytesWrittenCount = 0;
-    bytesReadCount = 0;
+    // Live from here: the receive buffer, counters and queue start afresh,
+    // the tick and receive are connected.
+    deviceLink->start();
+    sessionState.disconnectCode = 0;
     resetLocking();
-    cleanUpPending = false;
-    disconnectPending = false;
-
-    CARILLO_FIFO_free(&fifo);
-    if (!CARILLO_FIFO_alloc(&fifo, receiveBufferBytes))
-        qCWarning(lcProtocol, "Could not allocate the receive buffer of a connection");
-
-    qDeleteAll(outgoingQueue);
-    outgoingQueue.clear();
+    sessionState.cleanUpPending = false;
+    sessionState.disconnectPending = false;
     changedParameters.clear();
-    qDeleteAll(readQueue);
-    readQueue.clear();
-    endAllTransferMachines();
+    qDeleteAll(sessionState.readQueue);
+    sessionState.readQueue.clear();
+    fileTransfers->endAllTransferMachines();
     processPoll->reset();
-    cleanUpNotice.clear();
+    sessionState.cleanUpNotice.clear();
 
-    dropEvent(pullMachine->hitWaypoint(PULL_RESET, nullptr));
-    dropEvent(parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
-    dropEvent(writeMachine->hitWaypoint(WRITE_RESET, nullptr));
-    dropEvent(eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
-    dropEvent(pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+    dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_RESET, nullptr));
+    dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+    dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+    dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+    dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
     // A show edit cut off with the last connection never finishes: a run
     // left over would refuse every later edit of its kind.
-    dropEvent(readMachine->hitWaypoint(READ_STOP, nullptr));
-    dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-    dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-    dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
-    snapshotLockHeld = false;
-    crcReplyToggle = false;
-    fileCrcSetPending = false;
-
-    delete outstandingRequest;
-    outstandingRequest = nullptr;
-}
-
-void CarilloDevice::connectTick()
-{
-    CommsTick* source = tickSourceSet ? tickSource.data() : defaultTickSource.data();
-    if (!source)
-        return;
-    connect(source, &CommsTick::comms_timer_fired, this, &CarilloDevice::commsTimerFired, Qt::UniqueConnection);
-    connectedTickSource = source;
-}
-
-void CarilloDevice::disconnectTick()
-{
-    if (connectedTickSource)
-        disconnect(connectedTickSource.data(), &CommsTick::comms_timer_fired, this, &CarilloDevice::commsTimerFired);
-    connectedTickSource = nullptr;
+    dropEvent(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
+    dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+    dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+    dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+    sessionState.snapshotLockHeld = false;
+    sessionState.crcReplyToggle = false;
+    sessionState.fileCrcSetPending = false;
 }
 
 void CarilloDevice::fullConnection()
@@ -471,34 +391,24 @@ void CarilloDevice::fullConnection()
     *Debugger::singleton() << QStringLiteral("GOT HERE - FULL CONNECT!");
     watchdogTimer->stop();
     initializeConnection();
-    if (socket)
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    sendEvent(connectMachine->hitWaypoint(CONNECT_START, nullptr));
+    sendEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_START, nullptr));
     enqueueMessage(CarilloMessager::pingCarilloMessage());
-    if (socket)
-        connect(socket, &QIODevice::readyRead, this, &CarilloDevice::bytesReceived, Qt::UniqueConnection);
-    connectTick();
 }
 
 void CarilloDevice::fastConnection()
 {
     watchdogTimer->stop();
     initializeConnection();
-    if (socket)
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (fastIdentifyWanted) {
         fastIdentifyWanted = false;
-        keepAliveInterval = 2800;
+        sessionState.keepAliveInterval = 2800;
         enqueueMessage(CarilloMessager::fastConnectCarilloMessage(carillo_connect_code(2), 3800));
     } else if (polling) {
-        keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
-        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, keepAliveInterval + 1000));
+        sessionState.keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
+        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, sessionState.keepAliveInterval + 1000));
     } else {
         enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, 0));
     }
-    if (socket)
-        connect(socket, &QIODevice::readyRead, this, &CarilloDevice::bytesReceived, Qt::UniqueConnection);
-    connectTick();
 }
 
 void CarilloDevice::closeConnection(char reason, bool fromNotify)
@@ -509,17 +419,17 @@ void CarilloDevice::closeConnection(char reason, bool fromNotify)
         *Debugger::singleton() << QStringLiteral("DEVICE OFFLINE!");
         emit device_online(false);
     }
-    if (ready) {
+    if (deviceLink->isLive()) {
         tearDownConnection();
-        if (socket) {
+        if (QTcpSocket* s = deviceLink->socket()) {
             closing = true;
-            socket->disconnectFromHost();
+            s->disconnectFromHost();
         }
-    } else if (socket) {
-        socket->abort();
+    } else if (QTcpSocket* s = deviceLink->socket()) {
+        s->abort();
         releaseSocket(false);
     }
-    syncCompare = false;
+    sessionState.syncCompare = false;
     identifyOnConnect = false;
 }
 
@@ -528,25 +438,21 @@ void CarilloDevice::closeSocket()
     // Only the current socket's disconnect counts; an old one is already
     // cut loose.
     auto* from = qobject_cast<QTcpSocket*>(sender());
-    if (from && from != socket)
+    if (from && from != deviceLink->socket())
         return;
     releaseSocket(true);
 }
 
 void CarilloDevice::releaseSocket(bool peerClosed)
 {
-    if (!socket)
+    if (!deviceLink->socket())
         return;
     watchdogTimer->stop();
     // The peer went away while the connection was up and nothing announced
     // it: close the connection and report the failure as for a socket error,
     // instead of writing into a released socket until a time-out notices.
-    const bool unexpected = peerClosed && ready && !closing;
-
-    QTcpSocket* s = socket;
-    s->disconnect(this);
-    s->deleteLater();
-    socket = nullptr;
+    const bool unexpected = peerClosed && deviceLink->isLive() && !closing;
+    deviceLink->releaseSocket();
     closing = false;
 
     if (unexpected) {
@@ -558,19 +464,13 @@ void CarilloDevice::releaseSocket(bool peerClosed)
 
 void CarilloDevice::tearDownConnection()
 {
-    ready = false;
-    disconnectTick();
-    if (socket)
-        disconnect(socket, &QIODevice::readyRead, this, &CarilloDevice::bytesReceived);
-    graceCounter = 0;
-    silenceCounter = 0;
-    elapsedWait = 0;
+    deviceLink->stop();
     *Debugger::singleton() << QStringLiteral("TEARING DOWN CONNECTION!");
-    dropEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
-    dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    dropEvent(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+    dropEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     // A transfer cut off here never completes: its machine goes, and nothing
     // of it was written (a download is written only whole and checked).
-    endAllTransferMachines();
+    fileTransfers->endAllTransferMachines();
     processPoll->reset();
     if (device && device->showLockLevel() != 0)
         device->unlockShowOperations();
@@ -578,8 +478,7 @@ void CarilloDevice::tearDownConnection()
     // not syncing, and the questions of its connect sequence are withdrawn.
     if (syncingAnnounced)
         announceSyncing(false);
-    GenericDialogController::singleton()->withdraw(connectMachine);
-    CARILLO_FIFO_free(&fifo);
+    GenericDialogController::singleton()->withdraw(operationMachines.connectMachine);
 }
 
 void CarilloDevice::resetConnectionWithDelay(uint ms, char reason)
@@ -632,27 +531,27 @@ void CarilloDevice::releaseShowEditLock()
 void CarilloDevice::cleanUp()
 {
     // A show edit stopped here never reaches its own unlock.
-    if (snapshotLockHeld || readMachine->isRunning() || parameterMachine->isRunning() || writeMachine->isRunning()
-        || eraseMachine->isRunning() || storeMachine->isRunning() || deleteMachine->isRunning()
-        || nameMachine->isRunning())
+    if (sessionState.snapshotLockHeld || operationMachines.readMachine->isRunning() || operationMachines.parameterMachine->isRunning() || operationMachines.writeMachine->isRunning()
+        || operationMachines.eraseMachine->isRunning() || operationMachines.storeMachine->isRunning() || operationMachines.deleteMachine->isRunning()
+        || operationMachines.nameMachine->isRunning())
         releaseShowEditLock();
-    snapshotLockHeld = false;
-    crcReplyToggle = false;
+    sessionState.snapshotLockHeld = false;
+    sessionState.crcReplyToggle = false;
 
-    if (cleanUpPending) {
-        dropEvent(connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        dropEvent(subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
-        dropEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
-        dropEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
-        dropEvent(pullMachine->hitWaypoint(PULL_CLEANUP, nullptr));
-        dropEvent(pushMachine->hitWaypoint(PUSH_RESET, nullptr));
-        dropEvent(readMachine->hitWaypoint(READ_STOP, nullptr));
-        dropEvent(parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
-        dropEvent(writeMachine->hitWaypoint(WRITE_RESET, nullptr));
-        dropEvent(eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
-        dropEvent(storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-        dropEvent(deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-        dropEvent(nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+    if (sessionState.cleanUpPending) {
+        dropEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        dropEvent(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+        dropEvent(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
+        dropEvent(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
+        dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_CLEANUP, nullptr));
+        dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+        dropEvent(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
+        dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+        dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+        dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+        dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+        dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+        dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
         return;
     }
 
@@ -663,27 +562,27 @@ void CarilloDevice::cleanUp()
             stopped = true;
         }
     };
-    stop(connectMachine->isRunning(), [this] { return connectMachine->hitWaypoint(CONNECT_STOP, nullptr); });
-    stop(subscribeMachine->isRunning(),
-         [this] { return subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr); });
-    stop(whiteMachine->isRunning(),
-         [this] { return whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr); });
-    stop(blackMachine->isRunning(),
-         [this] { return blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr); });
-    stop(pullMachine->isRunning(), [this] { return pullMachine->hitWaypoint(PULL_CLEANUP, nullptr); });
-    stop(pushMachine->isRunning(), [this] { return pushMachine->hitWaypoint(PUSH_RESET, nullptr); });
-    stop(readMachine->isRunning(), [this] { return readMachine->hitWaypoint(READ_STOP, nullptr); });
-    stop(parameterMachine->isRunning(),
-         [this] { return parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr); });
-    stop(writeMachine->isRunning(), [this] { return writeMachine->hitWaypoint(WRITE_RESET, nullptr); });
-    stop(eraseMachine->isRunning(), [this] { return eraseMachine->hitWaypoint(ERASE_RESET, nullptr); });
-    stop(storeMachine->isRunning(), [this] { return storeMachine->hitWaypoint(STORE_CANCEL, nullptr); });
-    stop(deleteMachine->isRunning(), [this] { return deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr); });
-    stop(nameMachine->isRunning(), [this] { return nameMachine->hitWaypoint(NAME_CANCEL, nullptr); });
+    stop(operationMachines.connectMachine->isRunning(), [this] { return operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr); });
+    stop(operationMachines.subscribeMachine->isRunning(),
+         [this] { return operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr); });
+    stop(operationMachines.whiteMachine->isRunning(),
+         [this] { return operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr); });
+    stop(operationMachines.blackMachine->isRunning(),
+         [this] { return operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr); });
+    stop(operationMachines.pullMachine->isRunning(), [this] { return operationMachines.pullMachine->hitWaypoint(PULL_CLEANUP, nullptr); });
+    stop(operationMachines.pushMachine->isRunning(), [this] { return operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr); });
+    stop(operationMachines.readMachine->isRunning(), [this] { return operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr); });
+    stop(operationMachines.parameterMachine->isRunning(),
+         [this] { return operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr); });
+    stop(operationMachines.writeMachine->isRunning(), [this] { return operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr); });
+    stop(operationMachines.eraseMachine->isRunning(), [this] { return operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr); });
+    stop(operationMachines.storeMachine->isRunning(), [this] { return operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr); });
+    stop(operationMachines.deleteMachine->isRunning(), [this] { return operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr); });
+    stop(operationMachines.nameMachine->isRunning(), [this] { return operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr); });
     if (!stopped)
         return;
-    cleanUpPending = true;
-    if (!disconnectPending)
+    sessionState.cleanUpPending = true;
+    if (!sessionState.disconnectPending)
         enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_DEVICE_REQUEST));
 }
 
@@ -704,19 +603,38 @@ void CarilloDevice::forwardEvent(StateEvent* event, CarilloMessage** next, QStri
     delete event;
 }
 
-void CarilloDevice::sendEvent(StateEvent* event)
-{
-    if (!event)
-        return;
-    WIRE_LOG(event->text);
-    enqueueMessage(event->takeMessage());
-    delete event;
-}
-
 void CarilloDevice::dropEvent(StateEvent* event)
 {
     if (!event)
         return;
     delete event->takeMessage();
     delete event;
+}
+
+bool CarilloDevice::hasSingleMeterListeners() const
+{
+    static const QMetaMethod single = QMetaMethod::fromSignal(&CarilloDevice::update_meter);
+    return isSignalConnected(single);
+}
+
+// ---- Transfers ------------------------------------------------------------------
+
+StateEvent* CarilloDevice::processFiles()
+{
+    processPoll->reset();
+    return processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
+                            QStringLiteral("ENQUEUEing PROCESS FILES message..."));
+}
+
+void CarilloDevice::transferProblem(const QString& text)
+{
+    qCWarning(lcProtocol, "%s", qPrintable(text));
+    sessionState.lastTransferProblem = text;
+    sessionState.cleanUpNotice = text;
+    cleanUp();
+    if (!sessionState.cleanUpPending) {
+        // Nothing else was running: no DISCONNECT follows to carry the notice.
+        sessionState.cleanUpNotice.clear();
+        alert(QStringLiteral("File Transfer"), text);
+    }
 }

@@ -9,7 +9,11 @@
 #include "array_info.h"
 #include "carillo_codec.h"
 #include "carillo_vocabulary.h"
+#include "ConnectionSession.h"
 #include "DeviceInfo.h"
+#include "DeviceLink.h"
+#include "DeviceRequests.h"
+#include "DeviceTransfers.h"
 #include "NetworkInfo.h"
 
 #include <QAbstractSocket>
@@ -27,16 +31,19 @@
 
 class BlackMachine;
 class UpdateFlow;
+class AppEventHandlers;
 class ConnectMachine;
 class DeleteMachine;
 class DisconnectMachine;
 class EraseMachine;
+class FileHandlers;
 class FileObject;
 class FileTransferObject;
 class GetMachine;
 class NameMachine;
 class OrvDevice;
 class Parameter;
+class ParameterHandlers;
 class ParameterMachine;
 class PullMachine;
 class PushMachine;
@@ -46,8 +53,10 @@ class ReadMachine;
 class Show;
 class SpacedPoll;
 class StateEvent;
+class StatusHandlers;
 class StoreMachine;
 class SubscribeMachine;
+class SystemHandlers;
 class WhiteMachine;
 class WriteMachine;
 
@@ -69,27 +78,41 @@ enum class ConnectionState {
     Disconnected,
 };
 
+// The operation machines of one connection, one of each kind, created with
+// it and released before it; file transfers have their own (DeviceTransfers).
+struct ConnectionMachines {
+    UpdateFlow* blackMachine = nullptr;
+    ConnectMachine* connectMachine = nullptr;
+    DeleteMachine* deleteMachine = nullptr;
+    DisconnectMachine* disconnectMachine = nullptr;
+    EraseMachine* eraseMachine = nullptr;
+    NameMachine* nameMachine = nullptr;
+    ParameterMachine* parameterMachine = nullptr;
+    PullMachine* pullMachine = nullptr;
+    PushMachine* pushMachine = nullptr;
+    ReadMachine* readMachine = nullptr;
+    StoreMachine* storeMachine = nullptr;
+    UpdateFlow* whiteMachine = nullptr;
+    WriteMachine* writeMachine = nullptr;
+    SubscribeMachine* subscribeMachine = nullptr;
+};
+
 // The connection with one device (a mixer or one networked speaker) over the
 // framed binary protocol. Created once per DNS-SD service name by the
 // connectivity manager and kept for the life of the process; lives on the
 // communications thread, where every member runs.
 //
 // Life cycle: closed (no socket) -> opening (openSocket, watchdog) ->
-// ready (fullConnection or fastConnection: receive buffer allocated, tick and
-// receive connected) -> closed again through closeConnection. The protocol
-// side restarts only through resetConnectionWithDelay.
+// ready (fullConnection or fastConnection start the link) -> closed again
+// through closeConnection. The protocol side restarts only through
+// resetConnectionWithDelay.
 //
-// Sending: everything goes through enqueueMessage into one first-in,
-// first-out queue. Each tick of the connectivity manager (25 ms) runs one
-// phase (0: reply time-out or keep-alive, then a pending device disconnect;
-// 2: the parameter send phase) and then writes at most one frame. One
-// request waits for its reply at a time; PINGs and replies never wait.
-//
-// Receiving: bytesReceived moves what fits of the socket's bytes into the
-// receive buffer (256 KiB; the rest stays in the socket until the buffer has
-// room, nothing is dropped), cuts frames and hands each to carilloHandleReply,
-// carilloHandleNack or carilloHandleMessage, which route by id and sub-code to
-// the message handlers below and answer with ACK or NACK.
+// The bytes (socket, receive buffer, outgoing queue, tick, keep-alive and
+// resends) are the DeviceLink's; this class is its owner and its frame sink:
+// it decides when to open, close and reopen, runs the tick's own phases (a
+// pending device disconnect, the parameter send phase) and routes each frame
+// by id and sub-code to the message handlers below, answering with ACK or
+// NACK.
 //
 // Handler contract: a handler takes the decoded frame and an error text
 // (written on failure) and returns the error code it answers with, 0 for
@@ -100,44 +123,18 @@ enum class ConnectionState {
 //
 // Operation machines: one of each kind per connection, created at
 // construction; file transfers get a GetMachine or PostMachine each, kept in
-// transferMachines by process id. Machines reach the connection's state as
-// friends.
-class CarilloDevice : public QObject
+// transferMachines by process id. Machines reach the connection through its
+// public members; what they share with the handlers is the session().
+class CarilloDevice : public QObject, private LinkOwner, private FrameSink
 {
     Q_OBJECT
 
-    friend class BlackMachine;
-    friend class FirmwareUpdateMachine;
-    friend class ConnectMachine;
-    friend class DeleteMachine;
-    friend class DisconnectMachine;
-    friend class EraseMachine;
-    friend class GetMachine;
-    friend class NameMachine;
-    friend class ParameterMachine;
-    friend class PostMachine;
-    friend class PullMachine;
-    friend class PushMachine;
-    friend class ReadMachine;
-    friend class StoreMachine;
-    friend class SubscribeMachine;
-    friend class WhiteMachine;
-    friend class WriteMachine;
     // Lets tests set up states that take a whole exchange to reach.
-    friend struct CarilloDeviceTestAccess;
     // The connect sequence's tests set up identity and show state.
-    friend struct CarilloDeviceConnectTestAccess;
     // The message handlers' tests set up machine states.
-    friend struct CarilloDeviceHandlerTestAccess;
 
 public:
-    // Protocol constants.
-    static constexpr int tickPhases = 4;
-    static constexpr quint8 defaultReplyTimeoutSeconds = 5;
-    static constexpr quint32 receiveBufferBytes = CARILLO_FIFO_DEFAULT_SIZE;
     static constexpr quint32 initialMaxMessageWords = 128;
-    // Resends of one request before the connection gives up on it.
-    static constexpr int maxResends = 5;
 
     // Builds the connection from a discovered service; the record is copied.
     CarilloDevice(BonjourRecord* record, QObject* parent = nullptr);
@@ -151,6 +148,7 @@ public:
     DeviceKind getKind() const { return kind; }
     // The speaker's MAC from its service name; -1 for mixers, -2 for others.
     qint64 getMacAddress() const { return macAddress; }
+    void setMacAddress(qint64 mac) { macAddress = mac; }
     // Always false: this system makes no wired-accessory connections.
     bool isWired() const { return false; }
     // Releases the current record and keeps a copy of the given one (none
@@ -173,15 +171,12 @@ public:
     bool isIdentifyOnConnect() const { return identifyOnConnect; }
     void setIdentifyOnConnect(bool value) { identifyOnConnect = value; }
 
-    // The object whose comms_timer_fired() signal drives this connection
-    // while it is ready. Until one is set, the default source (the
-    // connectivity manager installs itself). Null: no tick is connected and
-    // the owner calls commsTimerFired() itself (tests drive the tick so).
-    void setTickSource(CommsTick* source);
-    static void setDefaultTickSource(CommsTick* source);
+    // The socket, queue and tick.
+    DeviceLink& link() { return *deviceLink; }
+    const DeviceLink& link() const { return *deviceLink; }
 
     // ---- State, read by the machines, the manager and tests ------------------
-    bool isReady() const { return ready; }
+    bool isReady() const { return deviceLink->isLive(); }
     bool isChangesLocked() const { return changesLocked; }
     void setChangesLocked(bool locked) { changesLocked = locked; }
     quint32 getMaxMessageWords() const { return maxMessageWords; }
@@ -189,53 +184,32 @@ public:
     // The device's largest message (its GET SYSTEM STATUS 2 answer); the
     // file chunk is 7 words smaller.
     void setMaxMessageWords(quint32 words);
-    // Bytes handed to the socket and taken from it since the connection
-    // became ready.
-    quint64 getBytesWritten() const { return bytesWrittenCount; }
-    quint64 getBytesRead() const { return bytesReadCount; }
     bool isWatchdogActive() const;
     const QList<QVariant*>& getMeterIds() const { return meterIds; }
-    int queuedMessageCount() const { return outgoingQueue.size(); }
-    // The request waiting for its reply, null when none was sent yet.
-    const CarilloMessage* getOutstandingRequest() const { return outstandingRequest; }
-    // Seconds; non-zero exactly while a reply is awaited.
-    quint8 getReplyTimeout() const { return replyTimeout; }
-    quint32 getElapsedWait() const { return elapsedWait; }
-    quint8 getNextSequence() const { return nextSequence; }
-    quint8 getGraceCounter() const { return graceCounter; }
-    quint8 getSilenceCounter() const { return silenceCounter; }
-    quint8 getTickPhase() const { return tickPhase; }
     quint32 getPendingDelay() const { return pendingDelay; }
     // The interval of a running reconnect delay, -1 when none runs.
     int getReconnectDelay() const;
     bool isUpdateTimerActive() const;
     QTimer* getUpdateTimer() const { return updateTimer; }
-    // The process id recorded for the frame last sent with that sequence.
-    qint32 processIdForSequence(quint8 sequence) const { return processIds[sequence]; }
+    // Spaces and bounds the busy answers to PROCESS FILES.
+    SpacedPoll* processFilesPoll() const { return processPoll; }
     int changedParameterCount() const { return changedParameters.size(); }
-    bool isCleanUpPending() const { return cleanUpPending; }
-    bool isDisconnectPending() const { return disconnectPending; }
-    QVariantMap getHardInfo() const { return hardInfo; }
-    QVariantMap getSoftInfo() const { return softInfo; }
+    bool isCleanUpPending() const { return sessionState.cleanUpPending; }
+    bool isDisconnectPending() const { return sessionState.disconnectPending; }
+    QVariantMap getHardInfo() const { return sessionState.hardInfo; }
+    QVariantMap getSoftInfo() const { return sessionState.softInfo; }
+    // The locks, file handshake and reports the machines and handlers share.
+    ConnectionSession& session() { return sessionState; }
+    const ConnectionSession& session() const { return sessionState; }
 
-    ConnectMachine* getConnectMachine() const { return connectMachine; }
-    SubscribeMachine* getSubscribeMachine() const { return subscribeMachine; }
-    UpdateFlow* getBlackMachine() const { return blackMachine; }
-    UpdateFlow* getWhiteMachine() const { return whiteMachine; }
-    PullMachine* getPullMachine() const { return pullMachine; }
-    PushMachine* getPushMachine() const { return pushMachine; }
-    ReadMachine* getReadMachine() const { return readMachine; }
-    ParameterMachine* getParameterMachine() const { return parameterMachine; }
-    WriteMachine* getWriteMachine() const { return writeMachine; }
-    EraseMachine* getEraseMachine() const { return eraseMachine; }
-    StoreMachine* getStoreMachine() const { return storeMachine; }
-    DeleteMachine* getDeleteMachine() const { return deleteMachine; }
-    NameMachine* getNameMachine() const { return nameMachine; }
-    DisconnectMachine* getDisconnectMachine() const { return disconnectMachine; }
+    // The operation machines, one of each kind.
+    const ConnectionMachines& machines() const { return operationMachines; }
 
     // ---- Operations used by the handlers and the machines --------------------
+    // The model's name as the user knows it, for texts.
+    QString deviceModelName() const;
     // Appends to the outgoing queue (ignores null); sent on a later tick.
-    void enqueueMessage(CarilloMessage* message);
+    void enqueueMessage(CarilloMessage* message) { deviceLink->enqueue(message); }
     // Clears the four show-lock level flags.
     void resetLocking();
     // Adds ms to the delay before the next reopen.
@@ -261,51 +235,25 @@ public:
     // and its text the note; the event is released. Null does nothing.
     static void forwardEvent(StateEvent* event, CarilloMessage** next, QString& note);
     // A machine step whose request is sent: enqueued, the event released.
-    void sendEvent(StateEvent* event);
+    void sendEvent(StateEvent* event) { deviceLink->send(event); }
     // A machine step that is only hit: the event and any request released.
     static void dropEvent(StateEvent* event);
 
-    // ---- File selection and transfers -----------------------------------------
-    // A transfer without data, for a download; null for an empty name.
-    FileTransferObject* selectFile(QString& name, carillo_file_type type);
-    // A transfer carrying the whole file at path, named after the path's last
-    // component; null when the path is empty or the file missing,
-    // unreadable or empty.
-    FileTransferObject* selectAndOpenFileFromFullPath(QString& path, carillo_file_type type);
-    // The same for a file of the private temporary folder; a name with a
-    // folder part (a separator or "..") gives none.
-    FileTransferObject* selectAndOpenFile(QString& name, carillo_file_type type);
-    // The same for a file of the firmware resource folder of a model; none
-    // for a model without one.
-    FileTransferObject* selectAndOpenFile(QString& name, carillo_file_type type, TolvanEnums::CORVANE_model forModel);
-    // Hands an upload with data to its machine and starts it; false without
-    // data.
-    bool writeFile(FileTransferObject* transfer, class PostMachine* machine);
-    // Hands a download to its machine and starts it; false for null.
-    bool readFile(FileTransferObject* transfer, GetMachine* machine);
-    // Uploads the first file of the list from the connection's model's
-    // firmware folder (the file object is taken off and released).
-    bool postNextFileFrom(QList<FileObject*>* files);
-    // Downloads the first file of the list (FileObjects).
-    bool getNextFileFrom(QList<QObject*>* files);
-    // A new machine with a new process id, kept in transferMachines and
-    // started on the transfer; it ends at once without a transfer.
-    GetMachine* startGetMachine(FileTransferObject* transfer);
-    class PostMachine* startPostMachine(FileTransferObject* transfer);
-    // Takes a machine out of transferMachines and releases it later.
-    void endTransferMachine(int processId, QObject* machine);
-    // The current and the browse transfer slots; the transfer a slot held
-    // before is released unless the other slot holds it.
-    void replaceCurrentTransfer(FileTransferObject* transfer);
-    void replaceBrowseTransfer(FileTransferObject* transfer);
-    FileTransferObject* getCurrentTransfer() const { return currentTransfer; }
-    FileTransferObject* getBrowseTransfer() const { return browseTransfer; }
-    int transferMachineCount() const { return transferMachines.size(); }
-    QObject* transferMachine(int processId) const { return transferMachines.value(processId, nullptr); }
+    // ---- Transfers ------------------------------------------------------------
+    // The transfers from files and their machines.
+    DeviceTransfers& transfers() { return *fileTransfers; }
+    const DeviceTransfers& transfers() const { return *fileTransfers; }
     // The text of the last transfer that went wrong (empty when none did).
-    QString getLastTransferProblem() const { return lastTransferProblem; }
-    // True for a name without a folder part: no separator, no "..".
-    static bool isBareFileName(const QString& name);
+    QString getLastTransferProblem() const { return sessionState.lastTransferProblem; }
+
+    // Releases the mixer object's show-operation lock after a show edit was
+    // stopped without its own unlock.
+    void releaseShowEditLock();
+    // Keeps the name the user gave the device: the service record is renamed
+    // at once; the mixer object hears it when the device reports it.
+    void keepGivenName(const QString& name);
+    // The request slots of the GUI side.
+    DeviceRequests& requests() { return *deviceRequests; }
 
     // ---- Alerts ---------------------------------------------------------------
     void carilloCollisionAlertWithMessage(QString text);
@@ -320,22 +268,16 @@ public:
     void carilloHandleReply(carillo_message* frame);
     void carilloHandleMessage(carillo_message* frame);
     // True when the outstanding request will be sent again.
-    bool carilloHandleNack(unsigned char id, carillo_error_code code);
-    void carilloHandleParserError(carillo_parse_error* error);
+    bool carilloHandleNack(unsigned char id, carillo_error_code code, quint8 sequence);
 
-    // ---- Queue and tick ---------------------------------------------------------
-    void sendMessages();
-    void keepAlive();
+    // True when anyone listens to update_meter: single readings cost a
+    // signal each.
+    bool hasSingleMeterListeners() const;
 
     // ---- Parameter send phase ---------------------------------------------------
     void updateParameters();
 
     // ---- Message handlers, by group (reached through MessageRoutes) -----------
-    class SystemHandlers;
-    class StatusHandlers;
-    class ParameterHandlers;
-    class FileHandlers;
-    class AppEventHandlers;
     SystemHandlers& system() { return *systemHandlers; }
     StatusHandlers& status() { return *statusHandlers; }
     ParameterHandlers& parameters() { return *parameterHandlers; }
@@ -389,10 +331,6 @@ public slots:
     void connectedIdentify();
     void detectedIdentify();
 
-    // One tick of the connectivity manager.
-    void commsTimerFired();
-    // The socket's readyRead.
-    void bytesReceived();
     // The sender's valueReadyToBeSent: remembers the parameter for the next
     // send phase. Senders that are no Parameter are ignored.
     void updateChangedParameters();
@@ -402,38 +340,10 @@ public slots:
     void updatePoochedButtonPressed(int button);
     void updateTimerFired();
 
-    // Request slots.
-    void triggerSetDeviceName(QNotification record);
-    void triggerLoadSnapshot(QNotification record);
-    void triggerStoreSnapshot(QNotification record);
-    void triggerDeleteSnapshot(QNotification record);
-    void triggerNameSnapshot(QNotification record);
-    void triggerWriteShowImage(QNotification record);
-    void triggerDeleteShowImage(QNotification record);
-    void triggerWriteShowNotes(QNotification record);
-    void triggerDeleteShowNotes(QNotification record);
-    void triggerSetShowParameter(QNotification record);
-    void triggerNameShow(QNotification record);
-    void triggerPushShow(OrvDevice* orvDevice, QString path);
-    // A push for this connection's own mixer that could not start (its lock
-    // refused, its archive not built or not opened): the pushed show is
-    // released and the push machine's refusal handling runs, which sends a
-    // running connect sequence back to the lock status.
-    void pushShowFailed(OrvDevice* orvDevice);
-    void triggerPullShow();
-    void triggerIpChange(QNotification record);
-    void triggerWifiChange(QNotification record);
-    void triggerSiteSurvey();
-    void triggerGetSubdeviceName();
-    void triggerSetDeviceConfig(QNotification record);
-    void triggerSendTransportCommand(uint command, uint data);
-    void triggerSendStringTransportCommand(uint command, QString data);
-    void triggerTidewellStatusMessage(bool multitrack);
     void triggerAbortUpdate();
     // The displayed meters changed: the meter list is built anew and sent
     // once the connection is up and the connect sequence has released it.
     void updateDisplayedMeters();
-    bool triggerFileBrowse(QString fileName);
 
 private slots:
     void fullConnection();
@@ -450,43 +360,15 @@ private:
     void releaseSocket(bool peerClosed);
     void initializeConnection();
     void tearDownConnection();
-    void connectTick();
-    void disconnectTick();
-    void writeFrame(const CarilloMessage* message);
-    bool replyQueued() const;
+    // The link's owner and sink.
+    void restartLink(uint delayMs, char reason) override;
+    void resendsExhausted() override;
+    void tickPhaseRun(int phase) override;
+    void replyReceived(carillo_message* frame) override;
+    void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
+    void messageReceived(carillo_message* frame) override;
     void alert(const QString& title, const QString& text);
-    QString deviceModelName() const;
-    // True when a reply is awaited and its request carries this sequence.
-    bool answersOutstanding(quint8 sequence) const;
-    // Sets the resend flag for the outstanding request (a NACK asking for it
-    // or a damaged data reply); ignored for another sequence.
-    bool requestResend(quint8 sequence);
-    // Parses every complete frame in the receive buffer; false when the
-    // connection went away while a frame was handled.
-    bool parseReceivedFrames(QTcpSocket* current);
-    void dispatchFrame(carillo_message* frame);
-    // The transfer machine of the request sent with that sequence, or null.
-    QObject* transferMachineFor(quint8 sequence) const;
-    // Writes a checked download into the private folder under its bare name
-    // (whole or not at all).
-    bool writeReceivedFile(FileTransferObject* transfer);
-    // Ends every transfer machine (the connection went away).
-    void endAllTransferMachines();
 
-    // Request slots: a refusal is logged and reported (always false); a
-    // refused show edit frees the show operations its show locked unless
-    // another show edit holds them.
-    bool refuseRequest(const QString& request, const QString& reason);
-    static bool isShowEditRequest(const QString& request);
-    // False (reported) without a ready connection to a mixer object.
-    bool acceptsRequest(const QString& request);
-    bool snapshotRequestAccepted(const QString& request, const QNotification& record, quint32 lowest, bool busy);
-    // A show file transfer or show pull or push runs on the current transfer.
-    bool showFileTransferBusy() const;
-    void startShowFileErase(const QString& request, QNotification& record);
-    // Releases the mixer object's show-operation lock after a show edit was
-    // stopped without its own unlock.
-    void releaseShowEditLock();
 
     // Identity.
     BonjourRecord* record = nullptr;
@@ -496,48 +378,21 @@ private:
     QString userName;
     qint64 macAddress = -2;
     OrvDevice* device = nullptr;
-    QVariantMap hardInfo;
-    QVariantMap softInfo;
 
     // Connection state.
     ConnectionState connectionState = ConnectionState::New;
-    QTcpSocket* socket = nullptr;
-    bool ready = false;
+    DeviceLink* deviceLink = nullptr;
     bool closing = false;
     bool fastConnectWanted = true;
-    bool fullAfterFast = false;
     bool polling = false;
     bool fastIdentifyWanted = false;
-    quint32 keepAliveInterval = 0;
     quint32 pendingDelay = 0;
-    bool syncCompare = false;
     bool syncingAnnounced = false; // the mixer object was told it is syncing
     QTimer* delayTimer = nullptr;
     QTimer* watchdogTimer = nullptr;
     QTimer* updateTimer = nullptr;
-    array_info speakerArray;
-    QPointer<CommsTick> tickSource;
-    bool tickSourceSet = false;
-    static QPointer<CommsTick> defaultTickSource;
-    QPointer<CommsTick> connectedTickSource;
 
     // Protocol state.
-    carillo_fifo fifo {};
-    QList<CarilloMessage*> outgoingQueue;
-    CarilloMessage* outstandingRequest = nullptr;
-    quint8 replyTimeout = 0;
-    quint32 elapsedWait = 0;
-    bool resendPending = false;
-    int resendCount = 0;
-    quint8 nextSequence = 1;
-    quint8 lastReplySequence = 0;
-    quint8 incomingSequence = 0;
-    quint64 bytesWrittenCount = 0;
-    quint64 bytesReadCount = 0;
-    qint32 processIds[256];
-    quint8 graceCounter = 0;
-    quint8 silenceCounter = 0;
-    quint8 tickPhase = 0;
     bool changesLocked = true;
     quint32 maxMessageWords = initialMaxMessageWords;
     quint32 fileChunkWords = initialMaxMessageWords - 7;
@@ -546,52 +401,22 @@ private:
     QHash<Parameter*, QPointer<Parameter>> changedParameters;
     QVector<QList<Parameter*>> targetLists;
     QList<QVariant*> meterIds;
-    quint16 subscriptionValue = 90;
 
     // Operation state.
-    UpdateFlow* blackMachine = nullptr;
-    ConnectMachine* connectMachine = nullptr;
-    DeleteMachine* deleteMachine = nullptr;
-    DisconnectMachine* disconnectMachine = nullptr;
-    EraseMachine* eraseMachine = nullptr;
-    NameMachine* nameMachine = nullptr;
-    ParameterMachine* parameterMachine = nullptr;
-    PullMachine* pullMachine = nullptr;
-    PushMachine* pushMachine = nullptr;
-    ReadMachine* readMachine = nullptr;
-    StoreMachine* storeMachine = nullptr;
-    UpdateFlow* whiteMachine = nullptr;
-    WriteMachine* writeMachine = nullptr;
-    SubscribeMachine* subscribeMachine = nullptr;
-    QHash<int, QObject*> transferMachines;
-    int processIdCounter = 0;
-    QList<QObject*> readQueue;
-    FileTransferObject* currentTransfer = nullptr;
-    FileTransferObject* browseTransfer = nullptr;
+    ConnectionMachines operationMachines;
     SpacedPoll* processPoll = nullptr;
-    QString cleanUpNotice;
-    QString lastTransferProblem;
-    bool lockLevelFlags[4] = { false, false, false, false };
-    bool showChanged = false;
-    quint32 lockTimestamp = 0;
-    bool snapshotLockHeld = false;
-    bool crcReplyToggle = false;
-    bool fileCrcSetPending = false;
     bool identifyOnConnect = false;
-    bool cleanUpPending = false;
-    bool disconnectPending = false;
-    quint32 disconnectCode = 0;
 
+    ConnectionSession sessionState;
+
+    std::unique_ptr<DeviceTransfers> fileTransfers;
+    DeviceRequests* deviceRequests = nullptr;
     std::unique_ptr<SystemHandlers> systemHandlers;
     std::unique_ptr<StatusHandlers> statusHandlers;
     std::unique_ptr<ParameterHandlers> parameterHandlers;
     std::unique_ptr<FileHandlers> fileHandlers;
     std::unique_ptr<AppEventHandlers> appEventHandlers;
 
-    // State the status and system handlers keep.
-    // The mixer's wired IP configuration and Wi-Fi record as last reported.
-    DeviceInfo deviceInfo;
-    NetworkInfo networkInfo;
 
     Q_DISABLE_COPY(CarilloDevice)
 };

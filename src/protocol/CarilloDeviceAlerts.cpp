@@ -81,10 +81,10 @@ void CarilloDevice::disconnectDevice(carillo_disconnect_code code)
 void CarilloDevice::updateTimerFired()
 {
     if (connectionState == ConnectionState::Online) {
-        if (blackMachine->isRunning())
-            sendEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_TIMER, nullptr));
-        else if (whiteMachine->isRunning())
-            sendEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_TIMER, nullptr));
+        if (operationMachines.blackMachine->isRunning())
+            sendEvent(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_TIMER, nullptr));
+        else if (operationMachines.whiteMachine->isRunning())
+            sendEvent(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_TIMER, nullptr));
         return;
     }
     const QString model = deviceModelName();
@@ -135,10 +135,10 @@ void CarilloDevice::updatePoochedButtonPressed(int button)
 
 void CarilloDevice::triggerAbortUpdate()
 {
-    if (whiteMachine->isRunning()) {
-        sendEvent(whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
-    } else if (blackMachine->isRunning()) {
-        sendEvent(blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
+    if (operationMachines.whiteMachine->isRunning()) {
+        sendEvent(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
+    } else if (operationMachines.blackMachine->isRunning()) {
+        sendEvent(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
     } else {
         GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(true); });
     }

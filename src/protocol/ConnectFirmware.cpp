@@ -52,12 +52,12 @@ StateEvent* ConnectMachine::firmwareStep(const WaypointInput* record)
     const quint32 app = software ? software->appId : 0;
     const quint32 version = software ? software->deviceVersion : 0;
 
-    if (device->brand == TolvanEnums::TOLVAN_BRAND_BRASK)
+    if (device->get_brand() == TolvanEnums::TOLVAN_BRAND_BRASK)
         return speakerFirmwareStep(xml, app);
-    if (device->brand != TolvanEnums::TOLVAN_BRAND_CORVANE)
+    if (device->get_brand() != TolvanEnums::TOLVAN_BRAND_CORVANE)
         return nullptr;
 
-    const auto model = TolvanEnums::CORVANE_model(device->model);
+    const auto model = TolvanEnums::CORVANE_model(device->get_model());
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     ManifestObject* manifest = manifestForModel(model);
     deviceXmlVersion = 0;
@@ -109,7 +109,7 @@ StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
                        "ENQUEUEing DISCONNECT message...");
     }
     if (int(app) == info->mainAppId() && deviceXmlVersion == 0) {
-        device->syncCompare = true;
+        device->session().syncCompare = true;
         device->announceSyncing(true);
         return request(CarilloMessager::syncCurrentStateCarilloMessage(),
                        "ENQUEUEing SYNC CURRENT STATE message...");
@@ -119,7 +119,7 @@ StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
 
 void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
 {
-    const auto model = TolvanEnums::CORVANE_model(device->model);
+    const auto model = TolvanEnums::CORVANE_model(device->get_model());
     ManifestComponent* os =
         manifest ? manifest->component(OrvDeviceInfo::singleton()->firmwareOSComponentId(model)) : nullptr;
     if (!os) {
@@ -133,9 +133,9 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
                 .arg(mixerModelName(), applicationName()));
         return;
     }
-    device->updateTimer->stop();
+    device->getUpdateTimer()->stop();
     stop();
-    UpdateFlow* white = device->whiteMachine;
+    UpdateFlow* white = device->machines().whiteMachine;
     releaseFiles(white->files);
     appendFiles(white->files, os->files);
     white->fileCount = quint8(white->files.size());
@@ -144,9 +144,9 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
 
 void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record)
 {
-    const auto model = TolvanEnums::CORVANE_model(device->model);
+    const auto model = TolvanEnums::CORVANE_model(device->get_model());
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
-    UpdateFlow* black = device->blackMachine;
+    UpdateFlow* black = device->machines().blackMachine;
     releaseFiles(black->files);
     black->fileCount = 0;
     fullUpdate = false;
@@ -282,7 +282,7 @@ StateEvent* ConnectMachine::testTunnel(bool warn)
         return request(CarilloMessager::enableTunnelCarilloMessage(), "ENQUEUEing ENABLE TUNNEL message...");
     tunnelArmed = true;
     Q_UNUSED(warn)
-    CarilloDevice::dropEvent(device->disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
+    CarilloDevice::dropEvent(device->machines().disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
     return nullptr;
 }
 
@@ -303,7 +303,7 @@ bool ConnectMachine::cookieMatchesDevice() const
         line = QTextStream(&file).readLine();
     // An empty line never matches: a missing cookie and a device that gave
     // no MAC must not pass for the same mixer.
-    const QString mac = device->hardInfo.value(QStringLiteral("mac")).toString();
+    const QString mac = device->getHardInfo().value(QStringLiteral("mac")).toString();
     return !line.isEmpty() && line == mac;
 }
 
@@ -316,15 +316,15 @@ StateEvent* ConnectMachine::archivedStateCheck()
         return device->kickstartSync();
 
     QString name = QString::fromLatin1(archivedStateName);
-    FileTransferObject* transfer = device->selectAndOpenFile(name, CARILLO_FILE_STATE);
+    FileTransferObject* transfer = device->transfers().selectAndOpenFile(name, CARILLO_FILE_STATE);
     if (!transfer)
         return device->kickstartSync();
 
     applyingArchivedState = true;
-    device->replaceCurrentTransfer(transfer);
+    device->transfers().replaceCurrentTransfer(transfer);
     ProgressBarController::singleton()->post(
         [](ProgressBarController* progress) { progress->setDescription(QStringLiteral("Applying archived state...")); });
-    device->startPostMachine(transfer);
+    device->transfers().startPostMachine(transfer);
     return nullptr;
 }
 

@@ -76,7 +76,7 @@ void ConnectMachine::start()
     lastShowAsk.invalidate();
     dropHeldRequest();
     // No changed parameter goes out until the device's state is in step.
-    device->changesLocked = true;
+    device->setChangesLocked(true);
 }
 
 void ConnectMachine::stop()
@@ -239,7 +239,7 @@ StateEvent* ConnectMachine::restart(const WaypointInput*)
 StateEvent* ConnectMachine::accepted(const WaypointInput*)
 {
     *Debugger::singleton() << QStringLiteral("NOTIFY:  CONNECT!");
-    device->connectionState = ConnectionState::Online;
+    device->setConnectionState(ConnectionState::Online);
     emit device->device_online(true);
     return nullptr;
 }
@@ -257,9 +257,9 @@ StateEvent* ConnectMachine::askHardwareInfo(const WaypointInput*)
 
 StateEvent* ConnectMachine::deviceConnected(const WaypointInput*)
 {
-    if (device->identifyOnConnect)
+    if (device->isIdentifyOnConnect())
         return request(CarilloMessager::identifyCarilloMessage(1800), "ENQUEUEing IDENTIFY message...");
-    if (device->kind == DeviceKind::Speaker)
+    if (device->getKind() == DeviceKind::Speaker)
         return askSoftwareInfo(nullptr);
     return statusRequest(CARILLO_STATUS_DEVICE_NAME, "ENQUEUEing GET DEVICE NAME message...");
 }
@@ -271,8 +271,8 @@ StateEvent* ConnectMachine::askSoftwareInfo(const WaypointInput*)
 
 StateEvent* ConnectMachine::deviceNamed(const WaypointInput*)
 {
-    if (device->model == TolvanEnums::CORVANE_MODEL_CALDER
-        && device->hardInfo.value(QStringLiteral("Option Card")).toInt() == 3)
+    if (device->get_model() == TolvanEnums::CORVANE_MODEL_CALDER
+        && device->getHardInfo().value(QStringLiteral("Option Card")).toInt() == 3)
         return statusRequest(CARILLO_STATUS_SUBDEVICE_NAME, "ENQUEUEing GET SUBDEVICE NAME message...");
     return askAddress(nullptr);
 }
@@ -296,8 +296,8 @@ StateEvent* ConnectMachine::askAddress(const WaypointInput*)
 StateEvent* ConnectMachine::askNetworkConfiguration(const WaypointInput*)
 {
     // The record is refilled only by the Wi-Fi configuration reply.
-    device->networkInfo = NetworkInfo();
-    if (device->model == TolvanEnums::CORVANE_MODEL_ELSTOW || device->model == TolvanEnums::CORVANE_MODEL_FENWICK)
+    device->session().networkInfo = NetworkInfo();
+    if (device->get_model() == TolvanEnums::CORVANE_MODEL_ELSTOW || device->get_model() == TolvanEnums::CORVANE_MODEL_FENWICK)
         return statusRequest(CARILLO_STATUS_NETWORK_CONFIG, "ENQUEUEing GET NETWORK CONFIG message...");
     return statusRequest(CARILLO_STATUS_STATIC_IP_CONFIG, "ENQUEUEing GET DEVICE IP CONFIG message...");
 }

@@ -47,15 +47,15 @@ using namespace ConnectSupport;
 
 StateEvent* ConnectMachine::syncOk(const WaypointInput*)
 {
-    if (!device->changesLocked)
+    if (!device->isChangesLocked())
         return nullptr;
-    device->changesLocked = false;
-    device->sendEvent(device->subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
-    if (device->kind == DeviceKind::Speaker) {
+    device->setChangesLocked(false);
+    device->sendEvent(device->machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
+    if (device->getKind() == DeviceKind::Speaker) {
         stop();
         return nullptr;
     }
-    if (device->model == TolvanEnums::CORVANE_MODEL_CALDER)
+    if (device->get_model() == TolvanEnums::CORVANE_MODEL_CALDER)
         return statusRequest(CARILLO_STATUS_TRANSPORT, "ENQUEUEing GET TRANSPORT STATE message...");
     return askShowInfo();
 }
@@ -70,7 +70,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
 {
     const bool sameMixer = cookieMatchesDevice();
     if (sameMixer && archivedShowPending) {
-        const bool* flags = device->lockLevelFlags;
+        const bool* flags = device->session().lockLevelFlags;
         if (flags[0] || flags[1] || flags[2] || flags[3]) {
             device->sendEvent(recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
                                       QString()));
@@ -79,7 +79,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
         archivedShowPending = false;
         ProgressBarController::singleton()->post(
             [](ProgressBarController* progress) { progress->setDescription(QStringLiteral("Posting archived show...")); });
-        ShowLibraryLink::pushCurrentShow(device->device);
+        ShowLibraryLink::pushCurrentShow(device->getDevice());
         return;
     }
     if (!sameMixer)
@@ -95,12 +95,12 @@ void ConnectMachine::compareShows(const WaypointInput* record)
     }
 
     GenericDialogController::singleton()->hide(true);
-    OrvDevice* mixer = device->device;
+    OrvDevice* mixer = device->getDevice();
     const int previous = mixer && mixer->currentShowSummary().present ? int(mixer->getPreviousModel()) : 0;
     deviceShowKnown = ShowLibraryLink::showExists(deviceCrc);
     if (deviceShowKnown)
         deviceShowCrc = deviceCrc;
-    if (previous != int(device->model) || TolvanUtils::isRunningOnPhone())
+    if (previous != int(device->get_model()) || TolvanUtils::isRunningOnPhone())
         useDeviceShow();
     else
         showInformationDialog();
@@ -131,8 +131,8 @@ void ConnectMachine::showInformationDialog()
 
 void ConnectMachine::useDeviceShow()
 {
-    const bool* flags = device->lockLevelFlags;
-    if (device->showChanged) {
+    const bool* flags = device->session().lockLevelFlags;
+    if (device->session().showChanged) {
         device->carilloCollisionAlertWithMessage(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
         device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
@@ -140,17 +140,17 @@ void ConnectMachine::useDeviceShow()
         device->sendEvent(
             recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else if (!deviceShowKnown) {
-        device->sendEvent(device->pullMachine->hitWaypoint(PULL_START, nullptr));
+        device->sendEvent(device->machines().pullMachine->hitWaypoint(PULL_START, nullptr));
     } else {
-        ShowLibraryLink::loadShowWithCrc(deviceShowCrc, device->device);
+        ShowLibraryLink::loadShowWithCrc(deviceShowCrc, device->getDevice());
         stop();
     }
 }
 
 void ConnectMachine::useHostShow()
 {
-    const bool* flags = device->lockLevelFlags;
-    if (device->showChanged) {
+    const bool* flags = device->session().lockLevelFlags;
+    if (device->session().showChanged) {
         device->carilloCollisionAlertWithMessage(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
         device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
@@ -158,16 +158,16 @@ void ConnectMachine::useHostShow()
         device->sendEvent(
             recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else {
-        ShowLibraryLink::pushCurrentShow(device->device);
+        ShowLibraryLink::pushCurrentShow(device->getDevice());
     }
 }
 
 void ConnectMachine::cancelShowAlert()
 {
     goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-    OrvDevice* mixer = device->device;
+    OrvDevice* mixer = device->getDevice();
     const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
-    if (show.present && show.model != int(device->model))
+    if (show.present && show.model != int(device->get_model()))
         ShowLibraryLink::loadCurrentShow(mixer);
 }
 
@@ -201,7 +201,7 @@ void ConnectMachine::show2ButtonPressed(int button)
 void ConnectMachine::waitForShowChange(const WaypointInput* record)
 {
     Q_UNUSED(record)
-    if (OrvDevice* mixer = device->device) {
+    if (OrvDevice* mixer = device->getDevice()) {
         if (!mixer->isAllShowOperationsLocked())
             mixer->lockAllShowOperations();
     }
@@ -218,10 +218,10 @@ StateEvent* ConnectMachine::unlocked(const WaypointInput*)
         return nullptr;
     awaitingShowChange = false;
     device->resetLocking();
-    if (OrvDevice* mixer = device->device)
+    if (OrvDevice* mixer = device->getDevice())
         mixer->unlockShowOperations();
     GenericDialogController::singleton()->hide(true);
-    device->showChanged = true;
+    device->session().showChanged = true;
     // The wait for another user's change is over: asked at once, never held,
     // so the UNLOCK handler sees the answer and skips its own level handling.
     return recheck(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),

@@ -32,7 +32,7 @@ StateEvent* DeleteMachine::hitWaypoint(delete_waypoint waypoint, const WaypointI
         if (waypoint == DELETE_START) {
             start(input);
             step = 0;
-            device->snapshotLockHeld = true;
+            device->session().snapshotLockHeld = true;
             device->sendEvent(new StateEvent(CarilloMessager::deleteSnapshotCarilloMessage(snapshot, timestamp),
                                              QStringLiteral("ENQUEUEing DELETE SNAPSHOT message...")));
         } else if (waypoint == DELETE_SNAPSHOT_DELETED) {

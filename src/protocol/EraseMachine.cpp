@@ -20,7 +20,7 @@ StateEvent* EraseMachine::showCrcQuestion() const
 StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInput* input)
 {
     OrvDevice* mixer = device->getDevice();
-    const quint32 lockTime = device->lockTimestamp;
+    const quint32 lockTime = device->session().lockTimestamp;
     auto removeFromShow = [mixer, lockTime](int fileId) {
         ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteRemoveShowFile(mixer, fileId, lockTime); });
     };
@@ -35,7 +35,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         step = 2;
         awaiting = active = false;
         fileIds.clear();
-        device->fileCrcSetPending = false;
+        device->session().fileCrcSetPending = false;
         const quint32 crc = crcOf(input);
         const int id = ShowEditSupport::fileIdForCrcId(mixer, crcPidOf(input));
         if (id < -1 || crc != 0 || crc == ShowLibraryLink::fileCrc(mixer, id)) {
@@ -53,7 +53,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         step = 3;
         awaiting = false;
         fileIds.clear();
-        device->fileCrcSetPending = false;
+        device->session().fileCrcSetPending = false;
         active = true;
         const ShowFileEdit* edit = inputAs<ShowFileEdit>(input);
         const QVariantList indices = edit ? edit->imageIndices : QVariantList();
@@ -69,7 +69,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         own = true;
         step = 0;
         awaiting = active = false;
-        device->fileCrcSetPending = false;
+        device->session().fileCrcSetPending = false;
         fileIds.clear();
         const ShowFileEdit* edit = inputAs<ShowFileEdit>(input);
         const QVariantList ids = edit ? edit->fileIds : QVariantList();
@@ -114,7 +114,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         step = 5;
         if (!active || fileIds.isEmpty())
             return nullptr;
-        device->fileCrcSetPending = true;
+        device->session().fileCrcSetPending = true;
         // A deleted file's checksum is 0 on both sides.
         QVector<CarilloParameterWord> words;
         for (int fileId : qAsConst(fileIds))
@@ -126,7 +126,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         if (step != 5)
             return nullptr;
         step = 6;
-        device->fileCrcSetPending = false;
+        device->session().fileCrcSetPending = false;
         return showCrcQuestion();
     case ERASE_SHOW_CRC:
         if (step != 2 && step != 3 && step != 6)

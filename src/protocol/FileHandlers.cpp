@@ -28,12 +28,12 @@ QString sequenceText(const char* format, carillo_message* frame)
 
 } // namespace
 
-QObject* CarilloDevice::transferMachineFor(quint8 sequence) const
+QObject* FileHandlers::transferMachineFor(quint8 sequence) const
 {
-    return transferMachines.value(processIds[sequence], nullptr);
+    return c.transfers().transferMachine(c.link().processIdForSequence(sequence));
 }
 
-quint32 CarilloDevice::FileHandlers::handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 FileHandlers::handleGetFileInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     // [2, (not read), size, progress code, CRC-32 or percent].
     const int length = int(frame->length);
@@ -51,7 +51,7 @@ quint32 CarilloDevice::FileHandlers::handleGetFileInfoReply(carillo_message* fra
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to GET FILE INFO received!", frame));
-    QObject* machine = c.transferMachineFor(frame->sequence);
+    QObject* machine = transferMachineFor(frame->sequence);
     FileInfo info;
     if (code == 1) {
         info.bytes = frame->payload[2];
@@ -62,15 +62,15 @@ quint32 CarilloDevice::FileHandlers::handleGetFileInfoReply(carillo_message* fra
     const WaypointInput input = info;
     if (auto* get = qobject_cast<GetMachine*>(machine)) {
         const get_waypoint waypoint = code == 1 ? GET_INFO_READY : code == 2 ? GET_INFO_BUSY : GET_INFO_FAILED;
-        forwardEvent(get->hitWaypoint(waypoint, &input), next, note);
+        CarilloDevice::forwardEvent(get->hitWaypoint(waypoint, &input), next, note);
     } else if (auto* post = qobject_cast<PostMachine*>(machine)) {
         const post_waypoint waypoint = code == 1 ? POST_INFO_READY : code == 2 ? POST_INFO_BUSY : POST_INFO_FAILED;
-        forwardEvent(post->hitWaypoint(waypoint, &input), next, note);
+        CarilloDevice::forwardEvent(post->hitWaypoint(waypoint, &input), next, note);
     }
     return 0;
 }
 
-quint32 CarilloDevice::FileHandlers::handleGetShowInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 FileHandlers::handleGetShowInfoReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     // [5, status] when the device has no show information; [5, 1, show
     // checksum, ...] otherwise.
@@ -81,10 +81,10 @@ quint32 CarilloDevice::FileHandlers::handleGetShowInfoReply(carillo_message* fra
             error = QString::asprintf("Invalid GET SHOW INFO reply status (%d)", int(status));
             return CARILLO_ERROR_INVALID_VALUE;
         }
-        StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr);
+        StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr);
         if (!event)
-            event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO_ACK, nullptr);
-        forwardEvent(event, next, note);
+            event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO_ACK, nullptr);
+        CarilloDevice::forwardEvent(event, next, note);
         return 0;
     }
     if (frame->length < 4) {
@@ -92,18 +92,18 @@ quint32 CarilloDevice::FileHandlers::handleGetShowInfoReply(carillo_message* fra
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to GET SHOW INFO received!", unsigned(frame->sequence)));
-    c.showChanged = false;
-    c.lockTimestamp = 0;
-    const OrvDevice::ShowSummary show = c.device ? c.device->currentShowSummary() : OrvDevice::ShowSummary();
+    c.session().showChanged = false;
+    c.session().lockTimestamp = 0;
+    const OrvDevice::ShowSummary show = c.getDevice() ? c.getDevice()->currentShowSummary() : OrvDevice::ShowSummary();
     const WaypointInput input = ShowInfo { frame->payload[2], show.crc };
-    StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_SHOW_INFO, &input);
+    StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SHOW_INFO, &input);
     if (!event)
-        event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO, &input);
-    forwardEvent(event, next, note);
+        event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO, &input);
+    CarilloDevice::forwardEvent(event, next, note);
     return 0;
 }
 
-quint32 CarilloDevice::FileHandlers::handleOpenFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 FileHandlers::handleOpenFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     // [opened, file id] or [0, error code].
     if (frame->length != 2) {
@@ -111,7 +111,7 @@ quint32 CarilloDevice::FileHandlers::handleOpenFileReply(carillo_message* frame,
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to FILE OPEN received!", frame));
-    QObject* machine = c.transferMachineFor(frame->sequence);
+    QObject* machine = transferMachineFor(frame->sequence);
     if (!machine)
         return 0;
     const bool opened = frame->payload[0] != 0;
@@ -121,9 +121,9 @@ quint32 CarilloDevice::FileHandlers::handleOpenFileReply(carillo_message* frame,
     if (opened) {
         const WaypointInput input = FileOpen { word, 0 };
         if (get)
-            forwardEvent(get->hitWaypoint(GET_OPENED, &input), next, note);
+            CarilloDevice::forwardEvent(get->hitWaypoint(GET_OPENED, &input), next, note);
         else if (post)
-            forwardEvent(post->hitWaypoint(POST_OPENED, &input), next, note);
+            CarilloDevice::forwardEvent(post->hitWaypoint(POST_OPENED, &input), next, note);
         return 0;
     }
 
@@ -132,18 +132,18 @@ quint32 CarilloDevice::FileHandlers::handleOpenFileReply(carillo_message* frame,
     const QString name = transfer ? transfer->file->name : QString();
     const bool browse = get && transfer && transfer->file->type == CARILLO_FILE_BROWSE;
     if (get)
-        forwardEvent(get->hitWaypoint(GET_OPEN_REFUSED, &input), next, note);
+        CarilloDevice::forwardEvent(get->hitWaypoint(GET_OPEN_REFUSED, &input), next, note);
     else if (post)
-        forwardEvent(post->hitWaypoint(POST_OPEN_REFUSED, &input), next, note);
+        CarilloDevice::forwardEvent(post->hitWaypoint(POST_OPEN_REFUSED, &input), next, note);
 
     if (browse) {
         // A device file asked for by name that the device does not offer
         // (no drive, no song list): the song list stays as it is and a
         // connect sequence waiting for it goes on.
         if (name == QLatin1String("Music.dat"))
-            forwardEvent(c.connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
+            CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
         else if (name == QLatin1String("Songs.dat"))
-            forwardEvent(c.connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
+            CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
     } else {
         // Whatever waited for this file would wait for ever.
         c.transferProblem(QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because "
@@ -158,7 +158,7 @@ quint32 CarilloDevice::FileHandlers::handleOpenFileReply(carillo_message* frame,
     return 0;
 }
 
-quint32 CarilloDevice::FileHandlers::handleCloseFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 FileHandlers::handleCloseFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     Q_UNUSED(error)
     WIRE_LOG(sequenceText("#H%02X -> ACK to FILE CLOSE RECEIVED!", frame));
@@ -166,15 +166,15 @@ quint32 CarilloDevice::FileHandlers::handleCloseFileReply(carillo_message* frame
         WIRE_LOG(sequenceText("#H%02X -> Non-zero FILE CLOSE reply RECEIVED!", frame));
         return 0;
     }
-    QObject* machine = c.transferMachineFor(frame->sequence);
+    QObject* machine = transferMachineFor(frame->sequence);
     if (auto* get = qobject_cast<GetMachine*>(machine))
-        forwardEvent(get->hitWaypoint(GET_CLOSED, nullptr), next, note);
+        CarilloDevice::forwardEvent(get->hitWaypoint(GET_CLOSED, nullptr), next, note);
     else if (auto* post = qobject_cast<PostMachine*>(machine))
-        forwardEvent(post->hitWaypoint(POST_CLOSED, nullptr), next, note);
+        CarilloDevice::forwardEvent(post->hitWaypoint(POST_CLOSED, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::FileHandlers::handleGetFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     // [(not read), (not read), offset, n, n data bytes...].
     const int length = int(frame->length);
@@ -184,15 +184,15 @@ quint32 CarilloDevice::FileHandlers::handleGetFileReply(carillo_message* frame, 
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to GET FILE RECEIVED!", frame));
-    auto* get = qobject_cast<GetMachine*>(c.transferMachineFor(frame->sequence));
+    auto* get = qobject_cast<GetMachine*>(transferMachineFor(frame->sequence));
     const quint32 offset = frame->payload[2];
     const quint32 count = frame->payload[3];
     if (quint64(count) > 4u * quint64(length - 4)) {
         error = QString::asprintf("GET FILE reply payload underflow - data length %d words, expected %d data bytes",
                                   length - 4, int(count));
         if (get)
-            dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
-        c.lastTransferProblem = error;
+            CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        c.session().lastTransferProblem = error;
         return CARILLO_ERROR_BAD_LENGTH;
     }
     if (!get)
@@ -200,23 +200,23 @@ quint32 CarilloDevice::FileHandlers::handleGetFileReply(carillo_message* frame, 
     if (offset != get->getReceived()) {
         error = QString::asprintf("GET FILE reply file offset mismatch - reported %d bytes, expected %d data bytes",
                                   int(offset), int(get->getReceived()));
-        dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
-        c.lastTransferProblem = error;
+        CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        c.session().lastTransferProblem = error;
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
     // Data the device places beyond the file it announced cannot belong to it.
     if (quint64(offset) + count > quint64(get->getSize())) {
         error = QString::asprintf("GET FILE reply outside the file - %u bytes at offset %u of a %u-byte file",
                                   unsigned(count), unsigned(offset), unsigned(get->getSize()));
-        dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
-        c.lastTransferProblem = error;
+        CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        c.session().lastTransferProblem = error;
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
     get->setPacketData(
         new QByteArray(CarilloMessager::unpackBytes(frame->payload + 4, length - 4).left(int(count))));
     StateEvent* event = get->hitWaypoint(GET_DATA, nullptr);
     if (event || get->getStep() != GET_DATA || get->getRemaining() > 0) {
-        forwardEvent(event, next, note);
+        CarilloDevice::forwardEvent(event, next, note);
         return 0;
     }
 
@@ -226,29 +226,29 @@ quint32 CarilloDevice::FileHandlers::handleGetFileReply(carillo_message* frame, 
         if (transfer)
             transfer->failed = true;
         error = QStringLiteral("GET FILE reply length mismatch");
-        c.lastTransferProblem = error;
-        dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        c.session().lastTransferProblem = error;
+        CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
         return CARILLO_ERROR_BAD_LENGTH;
     }
     if (CRC32_bytes(transfer->data->constData(), quint32(transfer->data->size())) == transfer->crc) {
-        if (c.writeReceivedFile(transfer)) {
-            forwardEvent(get->hitWaypoint(GET_VERIFIED, nullptr), next, note);
+        if (c.transfers().writeReceivedFile(transfer)) {
+            CarilloDevice::forwardEvent(get->hitWaypoint(GET_VERIFIED, nullptr), next, note);
         } else {
             transfer->failed = true;
-            c.lastTransferProblem = QStringLiteral("Cannot write the received file %1").arg(transfer->file->name);
-            dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+            c.session().lastTransferProblem = QStringLiteral("Cannot write the received file %1").arg(transfer->file->name);
+            CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
         }
         return 0;
     }
 
     transfer->failed = true;
-    c.lastTransferProblem = QStringLiteral("GET FILE reply CRC mismatch");
-    dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
-    if (c.pullMachine->pulling) {
+    c.session().lastTransferProblem = QStringLiteral("GET FILE reply CRC mismatch");
+    CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+    if (c.machines().pullMachine->pulling) {
         // The pull's own archive, or a file that another user's change made
         // stale: the pull learns of it from the failed flag and tries again.
-        const bool lockHeld = c.lockLevelFlags[1] || c.lockLevelFlags[2] || c.lockLevelFlags[3];
-        if (!c.pullMachine->fetching || lockHeld || transfer == c.currentTransfer)
+        const bool lockHeld = c.session().lockLevelFlags[1] || c.session().lockLevelFlags[2] || c.session().lockLevelFlags[3];
+        if (!c.machines().pullMachine->fetching || lockHeld || transfer == c.transfers().getCurrentTransfer())
             return 0;
     }
     if (transfer->file->type == CARILLO_FILE_BROWSE)
@@ -257,17 +257,17 @@ quint32 CarilloDevice::FileHandlers::handleGetFileReply(carillo_message* frame, 
     return CARILLO_ERROR_INVALID_VALUE;
 }
 
-quint32 CarilloDevice::FileHandlers::handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 FileHandlers::handlePostFileReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length != 1) {
         error = QString::asprintf("POST FILE reply of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to POST FILE RECEIVED!", frame));
-    auto* post = qobject_cast<PostMachine*>(c.transferMachineFor(frame->sequence));
+    auto* post = qobject_cast<PostMachine*>(transferMachineFor(frame->sequence));
     if (frame->payload[0] != 0) {
         if (post)
-            forwardEvent(post->hitWaypoint(POST_ACKED, nullptr), next, note);
+            CarilloDevice::forwardEvent(post->hitWaypoint(POST_ACKED, nullptr), next, note);
         return 0;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to UNPOST FILE RECEIVED!", frame));

@@ -51,7 +51,7 @@ void GetMachine::end()
 {
     running = false;
     poll->reset();
-    device->endTransferMachine(processId, this);
+    device->transfers().endTransferMachine(processId, this);
 }
 
 StateEvent* GetMachine::closeRequest(const QString& text)
@@ -177,7 +177,7 @@ StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, const WaypointInput* 
 StateEvent* GetMachine::infoReady(const WaypointInput* input)
 {
     const QString name = transfer ? transfer->file->name : QString();
-    if (StateEvent* answer = device->pullMachine->hitWaypoint(PULL_FILE_READY, input)) {
+    if (StateEvent* answer = device->machines().pullMachine->hitWaypoint(PULL_FILE_READY, input)) {
         // The pull no longer wants this archive.
         CarilloDevice::dropEvent(answer);
         step = GET_ABORT;
@@ -214,7 +214,7 @@ StateEvent* GetMachine::nextRequest(const QString& text)
 StateEvent* GetMachine::data()
 {
     const QString name = transfer ? transfer->file->name : QString();
-    if (StateEvent* answer = device->pullMachine->hitWaypoint(PULL_FILE_DATA, nullptr)) {
+    if (StateEvent* answer = device->machines().pullMachine->hitWaypoint(PULL_FILE_DATA, nullptr)) {
         CarilloDevice::dropEvent(answer);
         step = GET_ABORT;
         return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
@@ -231,7 +231,7 @@ StateEvent* GetMachine::data()
     if (remaining <= 0)
         return nullptr;
     received += quint32(length);
-    if (device->blackMachine && device->blackMachine->isRunning() && chunks > 0)
+    if (device->machines().blackMachine && device->machines().blackMachine->isRunning() && chunks > 0)
         ProgressBarController::singleton()->setProgress(double(chunks - quint32(remaining)) / double(chunks));
     return nextRequest(QString());
 }
@@ -260,11 +260,11 @@ StateEvent* GetMachine::closed()
                     sink->handleTransportFile(name);
             });
         }
-        return device->connectMachine->hitWaypoint(music ? CONNECT_MUSIC_STATE : CONNECT_TRANSPORT_STATE, nullptr);
+        return device->machines().connectMachine->hitWaypoint(music ? CONNECT_MUSIC_STATE : CONNECT_TRANSPORT_STATE, nullptr);
     }
-    if (device->pullMachine->isRunning())
-        return device->pullMachine->hitWaypoint(PULL_FILE_CLOSED, nullptr);
-    if (device->readMachine->isRunning() && device->currentTransfer && device->currentTransfer->file->name == name)
-        return device->readMachine->hitWaypoint(READ_FILE_RECEIVED, nullptr);
+    if (device->machines().pullMachine->isRunning())
+        return device->machines().pullMachine->hitWaypoint(PULL_FILE_CLOSED, nullptr);
+    if (device->machines().readMachine->isRunning() && device->transfers().getCurrentTransfer() && device->transfers().getCurrentTransfer()->file->name == name)
+        return device->machines().readMachine->hitWaypoint(READ_FILE_RECEIVED, nullptr);
     return nullptr;
 }

@@ -35,7 +35,7 @@ StateEvent* NameMachine::hitWaypoint(name_waypoint waypoint, const WaypointInput
         if (waypoint == NAME_START) {
             start(input);
             step = 0;
-            device->snapshotLockHeld = true;
+            device->session().snapshotLockHeld = true;
             device->sendEvent(new StateEvent(CarilloMessager::nameSnapshotCarilloMessage(snapshot, name, timestamp),
                                              QStringLiteral("ENQUEUEing NAME SNAPSHOT message...")));
         } else if (waypoint == NAME_SNAPSHOT_NAMED) {

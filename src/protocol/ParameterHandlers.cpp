@@ -118,15 +118,15 @@ bool runLengthMatches(const ParameterRun& run, int length)
 
 void CarilloDevice::updateDisplayedMeters()
 {
-    subscribeMachine->markListChanged();
-    if (!ready || (connectMachine->isRunning() && changesLocked))
+    operationMachines.subscribeMachine->markListChanged();
+    if (!isReady() || (operationMachines.connectMachine->isRunning() && changesLocked))
         return;
-    subscribeMachine->updateMeterList();
+    operationMachines.subscribeMachine->updateMeterList();
 }
 
 // ---- Device SET APP PARAMETER --------------------------------------------------------
 
-quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* frame, QString& error,
+quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* frame, QString& error,
                                                            CarilloMessage** next, QString& note)
 {
     const int length = int(frame->length);
@@ -150,7 +150,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterMessage(ca
             return fail(error, CARILLO_ERROR_INVALID_APP_ID,
                         QString::asprintf("Unrecognized list ID (%d) SET found", int(w[0])));
     }
-    if (c.kind != DeviceKind::Mixer && c.kind != DeviceKind::Speaker)
+    if (c.getKind() != DeviceKind::Mixer && c.getKind() != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -168,7 +168,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterMessage(ca
     };
     auto emitRun = [&] {
         for (int i = 0; i < run.count; ++i)
-            emit c.update_parameter(c.syncCompare, target, subFlags, run.idAt(w[0], i), w[2 + i]);
+            emit c.update_parameter(c.session().syncCompare, target, subFlags, run.idAt(w[0], i), w[2 + i]);
     };
 
     if (target == ORV_TARGET_METER) {
@@ -178,7 +178,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterMessage(ca
         return 0;
     }
 
-    if (c.kind == DeviceKind::Speaker) {
+    if (c.getKind() == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET RECEIVED!", frame));
             return 0;
@@ -200,15 +200,15 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterMessage(ca
         if (run.form == CarilloAddress::LIST)
             return fail(error, CARILLO_ERROR_INVALID_APP_ID, QStringLiteral("Parameter list edit SET with no active list"));
         if (run.form == CarilloAddress::MULTI) {
-            emit c.update_parameter(c.syncCompare, target, subFlags, int(w[0]), w[2]);
+            emit c.update_parameter(c.session().syncCompare, target, subFlags, int(w[0]), w[2]);
             for (int i = 1; i < run.count; ++i)
-                emit c.update_parameter(c.syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
+                emit c.update_parameter(c.session().syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
             WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
-        } else if (c.blackMachine->isRunning()) {
+        } else if (c.machines().blackMachine->isRunning()) {
             // The update flow archives the state instead of showing it.
             const WaypointInput values = StateRun { w[0], target, !run.descending, quint16(run.count),
                                                     QByteArray(reinterpret_cast<const char*>(w), length * 4), 0 };
-            forwardEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
+            CarilloDevice::forwardEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
             logRun();
         } else {
             emitRun();
@@ -225,25 +225,23 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterMessage(ca
     }
 }
 
-void CarilloDevice::ParameterHandlers::deliverMeters(const MeterReadings& readings)
+void ParameterHandlers::deliverMeters(const MeterReadings& readings)
 {
     if (readings.isEmpty())
         return;
     emit c.update_meters(readings);
-    // Single readings cost a signal each; only for listeners that want them.
-    static const QMetaMethod single = QMetaMethod::fromSignal(&CarilloDevice::update_meter);
-    if (c.isSignalConnected(single)) {
+    if (c.hasSingleMeterListeners()) {
         for (const MeterReading& reading : readings)
             emit c.update_meter(reading.meterId, QVariant(reading.level));
     }
 }
 
-quint8 CarilloDevice::ParameterHandlers::deliverMeterList(carillo_message* frame)
+quint8 ParameterHandlers::deliverMeterList(carillo_message* frame)
 {
     // Values of a list being replaced would land on the wrong meters.
-    if (c.subscribeMachine->isUpdating())
+    if (c.machines().subscribeMachine->isUpdating())
         return 0;
-    const QList<QVariant*>& list = c.subscribeMachine->getMeterList();
+    const QList<QVariant*>& list = c.machines().subscribeMachine->getMeterList();
     if (list.isEmpty()) {
         WIRE_LOG(sequenceText("#D%02X -> WARNING:  Meter list edit SET with no active list!", frame));
         return 0;
@@ -259,16 +257,16 @@ quint8 CarilloDevice::ParameterHandlers::deliverMeterList(carillo_message* frame
     return 0;
 }
 
-quint8 CarilloDevice::ParameterHandlers::handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error)
+quint8 ParameterHandlers::handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error)
 {
     // The show is compared whole after connecting or pulling.
-    if (c.connectMachine->isRunning() || c.pullMachine->pulling)
+    if (c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling)
         return 0;
     if (count != 1)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE, QString::asprintf("Invalid show SET parameter count %d", count));
     const int pid = int(frame->payload[0]);
     const quint32 value = frame->payload[2];
-    OrvDeviceParameterModel* parameters = c.device ? c.device->parameterModel() : nullptr;
+    OrvDeviceParameterModel* parameters = c.getDevice() ? c.getDevice()->parameterModel() : nullptr;
     Parameter* parameter = parameters ? parameters->showParameterFromID(pid) : nullptr;
     if (!parameter)
         return fail(error, CARILLO_ERROR_INVALID_APP_ID, QString::asprintf("Invalid show SET parameter ID %d", pid));
@@ -285,34 +283,34 @@ quint8 CarilloDevice::ParameterHandlers::handleShowParameterSet(carillo_message*
     default:
         break;
     }
-    emit c.update_parameter(c.syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
+    emit c.update_parameter(c.session().syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
     const WaypointInput input = change;
-    dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
     WIRE_LOG(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
     return 0;
 }
 
-quint8 CarilloDevice::ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool multi, int count, QString& error,
+quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool multi, int count, QString& error,
                                              CarilloMessage** next, QString& note)
 {
     const quint32* w = frame->payload;
     const int pid = int(w[0]);
     WIRE_LOG(QString::asprintf("#D%02X -> Info SET (ID%d) RECEIVED!", unsigned(frame->sequence), pid));
-    OrvDeviceParameterModel* parameters = c.device ? c.device->parameterModel() : nullptr;
+    OrvDeviceParameterModel* parameters = c.getDevice() ? c.getDevice()->parameterModel() : nullptr;
     if (!parameters)
         return fail(error, CARILLO_ERROR_INVALID_APP_ID, QString::asprintf("Invalid info SET parameter ID %d", pid));
     // A run of no values (count 0 with two words) carries no checksum.
     const quint32 value = frame->length >= 3 ? w[2] : 0u;
     const WaypointInput record = ShowChecksum { value, pid };
-    const bool busy = c.connectMachine->isRunning() || c.pullMachine->pulling;
+    const bool busy = c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling;
     auto showOk = [&] {
         delete *next;
         *next = CarilloMessager::showOkCarilloMessage();
         note = QStringLiteral("ENQUEUEing SHOW OK message...");
     };
     auto toFileMachines = [&] {
-        forwardEvent(c.writeMachine->hitWaypoint(WRITE_REMOTE, &record), next, note);
-        forwardEvent(c.eraseMachine->hitWaypoint(ERASE_REMOTE, &record), next, note);
+        CarilloDevice::forwardEvent(c.machines().writeMachine->hitWaypoint(WRITE_REMOTE, &record), next, note);
+        CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_REMOTE, &record), next, note);
     };
     const int firstImage = parameters->imageCrcId(1);
     const int lastImage = parameters->imageCrcId(64);
@@ -323,11 +321,11 @@ quint8 CarilloDevice::ParameterHandlers::handleInfoParameterSet(carillo_message*
             return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                         QString::asprintf("Invalid info SET parameter count %d", count));
         // The mixer's show changed: pull it, after a running read.
-        if (c.pullMachine->repeat || !busy) {
-            if (c.readMachine->isRunning())
-                c.pullMachine->pending = true;
+        if (c.machines().pullMachine->repeat || !busy) {
+            if (c.machines().readMachine->isRunning())
+                c.machines().pullMachine->pending = true;
             else
-                forwardEvent(c.pullMachine->hitWaypoint(PULL_DEVICE_CRC, &record), next, note);
+                CarilloDevice::forwardEvent(c.machines().pullMachine->hitWaypoint(PULL_DEVICE_CRC, &record), next, note);
         }
         return 0;
     }
@@ -360,7 +358,7 @@ quint8 CarilloDevice::ParameterHandlers::handleInfoParameterSet(carillo_message*
         deleted.imageIndices = indices;
         const WaypointInput images = deleted;
         WIRE_LOG(sequenceText("#D%02X -> Multiple delete info SET RECEIVED!", frame));
-        forwardEvent(c.eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &images), next, note);
+        CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &images), next, note);
         return 0;
     }
     if (pid == parameters->notesCrcId()) {
@@ -379,7 +377,7 @@ quint8 CarilloDevice::ParameterHandlers::handleInfoParameterSet(carillo_message*
 
 // ---- Device SET APP STRING -----------------------------------------------------------
 
-quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(carillo_message* frame, QString& error)
+quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* frame, QString& error)
 {
     const int length = int(frame->length);
     if (length < 2)
@@ -398,7 +396,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(caril
     if (a.count == 0)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QStringLiteral("Unimplemented wildcard SET STRING count (ALL) found"));
-    if (c.kind != DeviceKind::Mixer && c.kind != DeviceKind::Speaker)
+    if (c.getKind() != DeviceKind::Mixer && c.getKind() != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -433,7 +431,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(caril
             int size = 0;
             if (const quint8 result = takeString(offset, &text, &size))
                 return result;
-            emit c.update_string_parameter(c.syncCompare, target, int(labelId), text);
+            emit c.update_string_parameter(c.session().syncCompare, target, int(labelId), text);
             labelId = descending ? labelId - 1 : labelId + 1;
             offset += size;
         }
@@ -444,7 +442,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(caril
                                 frame));
     };
 
-    if (c.kind == DeviceKind::Speaker) {
+    if (c.getKind() == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET STRING RECEIVED!", frame));
             return 0;
@@ -458,18 +456,18 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(caril
     switch (target) {
     case ORV_TARGET_GLOBAL:
     case ORV_TARGET_SNAPSHOT:
-        if (c.blackMachine->isRunning()) {
+        if (c.machines().blackMachine->isRunning()) {
             const WaypointInput labels = StateRun { w[0], target, !descending, quint16(count),
                                                     QByteArray(reinterpret_cast<const char*>(w), length * 4),
                                                     quint32(length) };
-            dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_STRINGS, &labels));
+            CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_STRINGS, &labels));
         } else if (const quint8 result = walk()) {
             return result;
         }
         logStrings();
         return 0;
     case ORV_TARGET_SHOW: {
-        if (c.connectMachine->isRunning() || c.pullMachine->pulling)
+        if (c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling)
             return 0;
         if (count != 1)
             return fail(error, CARILLO_ERROR_UNHANDLED_CODE, QString::asprintf("Invalid show SET parameter count %d", count));
@@ -480,8 +478,8 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(caril
         ShowValueEdit change;
         change.name = text;
         const WaypointInput input = change;
-        emit c.update_string_parameter(c.syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
-        dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
+        emit c.update_string_parameter(c.session().syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
+        CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
         WIRE_LOG(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
         return 0;
     }
@@ -492,7 +490,7 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringMessage(caril
 
 // ---- GET APP PARAMETER reply ---------------------------------------------------------
 
-quint8 CarilloDevice::ParameterHandlers::handleGetApplicationParameterReply(carillo_message* frame, QString& error,
+quint8 ParameterHandlers::handleGetApplicationParameterReply(carillo_message* frame, QString& error,
                                                          CarilloMessage** next, QString& note)
 {
     const int length = int(frame->length);
@@ -516,7 +514,7 @@ quint8 CarilloDevice::ParameterHandlers::handleGetApplicationParameterReply(cari
         if (!runLengthMatches(run, length))
             return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Parameter GET reply length mismatch"));
     }
-    if (c.kind != DeviceKind::Mixer && c.kind != DeviceKind::Speaker)
+    if (c.getKind() != DeviceKind::Mixer && c.getKind() != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -532,13 +530,13 @@ quint8 CarilloDevice::ParameterHandlers::handleGetApplicationParameterReply(cari
         }
         return 0;
     }
-    if (c.kind != DeviceKind::Mixer || target != ORV_TARGET_INFO)
+    if (c.getKind() != DeviceKind::Mixer || target != ORV_TARGET_INFO)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QString::asprintf("Unrecognized parameter GET reply target %d", target));
 
     const int pid = int(w[0]);
     WIRE_LOG(QString::asprintf("#H%02X -> Info GET (ID%d) reply RECEIVED!", unsigned(frame->sequence), pid));
-    OrvDeviceParameterModel* parameters = c.device ? c.device->parameterModel() : nullptr;
+    OrvDeviceParameterModel* parameters = c.getDevice() ? c.getDevice()->parameterModel() : nullptr;
     if (!parameters || pid != parameters->infoCrcId())
         return 0;
     if (run.count != 1)
@@ -550,49 +548,49 @@ quint8 CarilloDevice::ParameterHandlers::handleGetApplicationParameterReply(cari
     return 0;
 }
 
-void CarilloDevice::ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note)
+void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note)
 {
     const WaypointInput record = ShowChecksum { crc, -1 };
     auto offer = [&](StateEvent* event) {
         if (!event)
             return false;
-        forwardEvent(event, next, note);
+        CarilloDevice::forwardEvent(event, next, note);
         return true;
     };
 
-    if (c.readMachine->isRunning() && c.snapshotLockHeld)
-        c.crcReplyToggle = !c.crcReplyToggle;
-    if (offer(c.pullMachine->hitWaypoint(PULL_SHOW_CRC, &record)) || offer(c.pushMachine->hitWaypoint(PUSH_SHOW_CRC, &record))
-        || offer(c.writeMachine->hitWaypoint(WRITE_SHOW_CRC, &record))
-        || offer(c.eraseMachine->hitWaypoint(ERASE_SHOW_CRC, &record))
-        || offer(c.parameterMachine->hitWaypoint(PARAMETER_CRC_RECEIVED, &record)))
+    if (c.machines().readMachine->isRunning() && c.session().snapshotLockHeld)
+        c.session().crcReplyToggle = !c.session().crcReplyToggle;
+    if (offer(c.machines().pullMachine->hitWaypoint(PULL_SHOW_CRC, &record)) || offer(c.machines().pushMachine->hitWaypoint(PUSH_SHOW_CRC, &record))
+        || offer(c.machines().writeMachine->hitWaypoint(WRITE_SHOW_CRC, &record))
+        || offer(c.machines().eraseMachine->hitWaypoint(ERASE_SHOW_CRC, &record))
+        || offer(c.machines().parameterMachine->hitWaypoint(PARAMETER_CRC_RECEIVED, &record)))
         return;
 
-    if (c.readMachine->isRunning() && !c.crcReplyToggle) {
-        if (c.pullMachine->pending) {
-            c.pullMachine->pending = false;
-            dropEvent(c.readMachine->hitWaypoint(READ_STOP, nullptr));
-            dropEvent(c.pullMachine->hitWaypoint(PULL_CHECK_CRC, &record));
-        } else if (offer(c.readMachine->hitWaypoint(READ_SHOW_CRC, &record))) {
+    if (c.machines().readMachine->isRunning() && !c.session().crcReplyToggle) {
+        if (c.machines().pullMachine->pending) {
+            c.machines().pullMachine->pending = false;
+            CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_STOP, nullptr));
+            CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_CHECK_CRC, &record));
+        } else if (offer(c.machines().readMachine->hitWaypoint(READ_SHOW_CRC, &record))) {
             return;
         }
     }
 
-    if (c.snapshotLockHeld && !c.crcReplyToggle) {
+    if (c.session().snapshotLockHeld && !c.session().crcReplyToggle) {
         // A snapshot edit ended: the mixer's show must equal ours.
-        const OrvDevice::ShowSummary show = c.device ? c.device->currentShowSummary() : OrvDevice::ShowSummary();
+        const OrvDevice::ShowSummary show = c.getDevice() ? c.getDevice()->currentShowSummary() : OrvDevice::ShowSummary();
         const bool known = show.present;
         const quint32 localCrc = show.crc;
-        if (c.device)
-            c.device->unlockShowOperations();
-        offer(c.storeMachine->hitWaypoint(STORE_CRC_RECEIVED, &record));
-        offer(c.deleteMachine->hitWaypoint(DELETE_CRC_RECEIVED, &record));
-        offer(c.nameMachine->hitWaypoint(NAME_CRC_RECEIVED, &record));
+        if (c.getDevice())
+            c.getDevice()->unlockShowOperations();
+        offer(c.machines().storeMachine->hitWaypoint(STORE_CRC_RECEIVED, &record));
+        offer(c.machines().deleteMachine->hitWaypoint(DELETE_CRC_RECEIVED, &record));
+        offer(c.machines().nameMachine->hitWaypoint(NAME_CRC_RECEIVED, &record));
         if (known && crc == localCrc) {
-            c.snapshotLockHeld = false;
-            dropEvent(c.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-            dropEvent(c.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-            dropEvent(c.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            c.session().snapshotLockHeld = false;
+            CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+            CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+            CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
         } else {
             delete *next;
             *next = CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_SHOW_LOADED);
@@ -603,7 +601,7 @@ void CarilloDevice::ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMe
 
 // ---- Replies to the application's requests -------------------------------------------
 
-quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterReply(carillo_message* frame, QString& error,
+quint8 ParameterHandlers::handleSetApplicationParameterReply(carillo_message* frame, QString& error,
                                                          CarilloMessage** next, QString& note)
 {
     if (frame->length != 0) {
@@ -611,28 +609,28 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationParameterReply(cari
         return quint8(CARILLO_ERROR_BAD_LENGTH);
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET RECEIVED!", unsigned(frame->sequence)));
-    if (c.fileCrcSetPending) {
-        StateEvent* event = c.writeMachine->hitWaypoint(WRITE_SET_DONE, nullptr);
+    if (c.session().fileCrcSetPending) {
+        StateEvent* event = c.machines().writeMachine->hitWaypoint(WRITE_SET_DONE, nullptr);
         if (!event)
-            event = c.eraseMachine->hitWaypoint(ERASE_SET_DONE, nullptr);
-        forwardEvent(event, next, note);
+            event = c.machines().eraseMachine->hitWaypoint(ERASE_SET_DONE, nullptr);
+        CarilloDevice::forwardEvent(event, next, note);
     } else {
-        forwardEvent(c.parameterMachine->hitWaypoint(PARAMETER_SET_ACKED, nullptr), next, note);
+        CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_SET_ACKED, nullptr), next, note);
     }
     return 0;
 }
 
-quint8 CarilloDevice::ParameterHandlers::handleSubscribeApplicationParameterReply(carillo_message* frame, QString& error,
+quint8 ParameterHandlers::handleSubscribeApplicationParameterReply(carillo_message* frame, QString& error,
                                                                CarilloMessage** next, QString& note)
 {
     if (frame->length != 0)
         return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Non-zero SUBSCRIBE reply"));
     WIRE_LOG(sequenceText("#H%02X -> ACK to SUBSCRIBE RECEIVED!", frame));
-    forwardEvent(c.subscribeMachine->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr), next, note);
     return 0;
 }
 
-quint8 CarilloDevice::ParameterHandlers::handleCreateParameterListReply(carillo_message* frame, QString& error, CarilloMessage** next,
+quint8 ParameterHandlers::handleCreateParameterListReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                      QString& note)
 {
     if (frame->length < 2)
@@ -641,7 +639,7 @@ quint8 CarilloDevice::ParameterHandlers::handleCreateParameterListReply(carillo_
     switch (frame->payload[0]) {
     case 1:
         WIRE_LOG(sequenceText("#H%02X -> ACK to CREATE PARAMETER LIST RECEIVED!", frame));
-        forwardEvent(c.subscribeMachine->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr), next, note);
+        CarilloDevice::forwardEvent(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr), next, note);
         return 0;
     case 0:
         WIRE_LOG(sequenceText("#H%02X -> ACK to DESTROY PARAMETER LIST RECEIVED!", frame));
@@ -652,7 +650,7 @@ quint8 CarilloDevice::ParameterHandlers::handleCreateParameterListReply(carillo_
     }
 }
 
-quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringReply(carillo_message* frame, QString& error, CarilloMessage** next,
+quint8 ParameterHandlers::handleSetApplicationStringReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                       QString& note)
 {
     if (frame->length != 0) {
@@ -660,6 +658,6 @@ quint8 CarilloDevice::ParameterHandlers::handleSetApplicationStringReply(carillo
         return quint8(CARILLO_ERROR_BAD_LENGTH);
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET STRING RECEIVED!", unsigned(frame->sequence)));
-    forwardEvent(c.parameterMachine->hitWaypoint(PARAMETER_STRING_ACKED, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_STRING_ACKED, nullptr), next, note);
     return 0;
 }

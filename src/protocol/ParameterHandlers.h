@@ -5,9 +5,9 @@
 // The connection's handlers of values and labels: the device's SET APP PARAMETER and SET APP STRING (state dump, changes, meters, show values and checksums) and the replies to the application's parameter requests. Each takes the decoded frame and an error
 // text (written on failure) and returns the code it answers with, 0 for
 // success; see CarilloDevice for the rest of the contract. Reached through
-// MessageRoutes' tables; nested in the connection, whose state it reads
-// and writes. Communications thread.
-class CarilloDevice::ParameterHandlers
+// MessageRoutes' tables; reaches the connection through its public
+// members and the session it shares with the machines. Communications thread.
+class ParameterHandlers
 {
 public:
     explicit ParameterHandlers(CarilloDevice& connection) : c(connection) {}

@@ -105,7 +105,7 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
         step = 7;
         if (!confirmed)
             return nullptr;
-        const quint32 time = device->lockTimestamp;
+        const quint32 time = device->session().lockTimestamp;
         if (pid != 0) {
             const quint32 id = quint32(pid);
             const QVariant v = QVariant(uint(value));

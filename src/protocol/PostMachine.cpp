@@ -48,7 +48,7 @@ void PostMachine::end()
 {
     running = false;
     poll->reset();
-    device->endTransferMachine(processId, this);
+    device->transfers().endTransferMachine(processId, this);
 }
 
 StateEvent* PostMachine::chunk(quint32 at, quint32 count, const QString& text)
@@ -107,7 +107,7 @@ StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, const WaypointInput
         if (!busyStep)
             return nullptr;
         step = POST_INFO_BUSY;
-        if (device->whiteMachine->isRunning() || device->blackMachine->isRunning()) {
+        if (device->machines().whiteMachine->isRunning() || device->machines().blackMachine->isRunning()) {
             const quint32 progress = inputAs<FileInfo>(input) ? inputAs<FileInfo>(input)->progress : 0u;
             ProgressBarController::singleton()->setProgress(double(progress) * 0.01);
         }
@@ -151,8 +151,8 @@ StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, const WaypointInput
 StateEvent* PostMachine::opened(const WaypointInput* input)
 {
     fileId = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->id : 0u;
-    CarilloDevice::dropEvent(device->whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_OPENED, nullptr));
-    CarilloDevice::dropEvent(device->blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_OPENED, nullptr));
+    CarilloDevice::dropEvent(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_OPENED, nullptr));
+    CarilloDevice::dropEvent(device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_OPENED, nullptr));
     const bool last = remaining < 2;
     --remaining;
     const QString text = QString::asprintf("ENQUEUEing POST message #1 of %d total with:  \n\tfile type = %d\n\tfile "
@@ -166,7 +166,7 @@ StateEvent* PostMachine::acked()
 {
     if (remaining > 0) {
         offset += chunkBytes();
-        if (device->whiteMachine->isRunning() || device->blackMachine->isRunning())
+        if (device->machines().whiteMachine->isRunning() || device->machines().blackMachine->isRunning())
             ProgressBarController::singleton()->setProgress(double(chunks - quint32(remaining)) / double(chunks));
         const bool last = remaining < 2;
         --remaining;
@@ -178,8 +178,8 @@ StateEvent* PostMachine::acked()
         return new StateEvent(CarilloMessager::postFileCarilloMessage(fileId, 0, size, size, nullptr, processId),
                               QStringLiteral("ENQUEUEing END of POST message..."));
     }
-    CarilloDevice::dropEvent(device->whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_SENT, nullptr));
-    CarilloDevice::dropEvent(device->blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_SENT, nullptr));
+    CarilloDevice::dropEvent(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_SENT, nullptr));
+    CarilloDevice::dropEvent(device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_SENT, nullptr));
     poll->reset();
     return poll->ask(CarilloMessager::getFileInfoCarilloMessage(fileId, processId),
                      QStringLiteral("ENQUEUEing GET FILE INFO message..."));
@@ -188,10 +188,10 @@ StateEvent* PostMachine::acked()
 StateEvent* PostMachine::closed()
 {
     hitWaypoint(POST_FINISH, nullptr);
-    if (device->blackMachine->isRunning())
-        return device->blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_CLOSED, nullptr);
-    if (device->whiteMachine->isRunning())
-        CarilloDevice::dropEvent(device->whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_CLOSED, nullptr));
+    if (device->machines().blackMachine->isRunning())
+        return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_CLOSED, nullptr);
+    if (device->machines().whiteMachine->isRunning())
+        CarilloDevice::dropEvent(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_CLOSED, nullptr));
     return device->processFiles();
 }
 

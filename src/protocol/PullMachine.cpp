@@ -36,9 +36,9 @@ StateEvent* PullMachine::start()
         if (!m->isAllShowOperationsLocked())
             m->lockAllShowOperations();
     }
-    for (QObject* file : device->readQueue)
+    for (QObject* file : device->session().readQueue)
         file->deleteLater();
-    device->readQueue.clear();
+    device->session().readQueue.clear();
     device->sendEvent(new StateEvent(CarilloMessager::showReadyCarilloMessage(),
                                      QStringLiteral("ENQUEUEing SHOW READY message...")));
     return nullptr;
@@ -67,7 +67,7 @@ StateEvent* PullMachine::preliminary(pull_waypoint waypoint)
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
     }
-    if (device->lockLevelFlags[0]) {
+    if (device->session().lockLevelFlags[0]) {
         if (pulling) {
             repeat = false;
             return startOver();
@@ -79,7 +79,7 @@ StateEvent* PullMachine::preliminary(pull_waypoint waypoint)
         refused = false;
         if (pulling)
             repeat = true;
-        else if (device->readMachine->isRunning())
+        else if (device->machines().readMachine->isRunning())
             pending = true;
         else
             return startOver();
@@ -160,8 +160,8 @@ StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput
         if (!fetching) {
             fetching = true;
             QString name = QStringLiteral("Show.zip");
-            device->replaceCurrentTransfer(device->selectFile(name, CARILLO_FILE_SHOW));
-            device->startGetMachine(device->currentTransfer);
+            device->transfers().replaceCurrentTransfer(device->transfers().selectFile(name, CARILLO_FILE_SHOW));
+            device->transfers().startGetMachine(device->transfers().getCurrentTransfer());
         }
         return nullptr;
     case PULL_FILE_READY:
@@ -194,7 +194,7 @@ StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput
             return nullptr;
         // The archive is whole on disk: the library unpacks it while the
         // show checksum is asked for.
-        if (FileTransferObject* transfer = device->currentTransfer; transfer && !transfer->failed)
+        if (FileTransferObject* transfer = device->transfers().getCurrentTransfer(); transfer && !transfer->failed)
             ShowLibraryLink::preparePull(TempFolder::filePath(transfer->file->name), mixer());
         return new StateEvent(CarilloMessager::singleParameterGetCarilloMessage(
                                   quint32(mixer()->parameterModel()->infoCrcId()), ORV_TARGET_INFO),
@@ -242,7 +242,7 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         return startOver();
     }
     const quint32 crc = crcOf(input);
-    FileTransferObject* transfer = device->currentTransfer;
+    FileTransferObject* transfer = device->transfers().getCurrentTransfer();
     const bool failed = !transfer || transfer->failed;
     bool ok = false;
     // A failed download leaves no archive of this pull; whatever lies under
@@ -257,8 +257,8 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
         pulling = running = false;
-        CarilloDevice::dropEvent(device->connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        return device->blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_PULLED, nullptr);
+        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_PULLED, nullptr);
     }
     if (retries++ <= 2)
         return startOver();
@@ -272,12 +272,12 @@ void PullMachine::pullWithInput(OrvDevice* m, const WaypointInput* fields)
     const OrvDevice::ShowSummary show = m ? m->currentShowSummary() : OrvDevice::ShowSummary();
     if (!show.present || crc != show.crc) {
         const bool known = ShowLibraryLink::showExists(crc);
-        device->connectMachine->deviceShowKnown = known;
+        device->machines().connectMachine->deviceShowKnown = known;
         if (known)
-            device->connectMachine->deviceShowCrc = crc;
+            device->machines().connectMachine->deviceShowCrc = crc;
         if (!known) {
-            if (device->lockLevelFlags[0]) {
-                device->lockLevelFlags[0] = false;
+            if (device->session().lockLevelFlags[0]) {
+                device->session().lockLevelFlags[0] = false;
                 startOver();
             } else if (!pulling) {
                 startOver();

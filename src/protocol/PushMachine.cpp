@@ -38,8 +38,8 @@ void PushMachine::cancel()
 StateEvent* PushMachine::pushShowFailed()
 {
     awaiting = running = false;
-    if (device->connectMachine->isRunning())
-        return device->connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr);
+    if (device->machines().connectMachine->isRunning())
+        return device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr);
     ShowLibraryLink::loadCurrentShow(mixer());
     if (OrvDevice* m = mixer())
         m->unlockShowOperations();
@@ -69,8 +69,8 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
             return nullptr;
         awaiting = running = false;
         ShowLibraryLink::cancelPush(mixer());
-        if (device->connectMachine->isRunning()) {
-            CarilloDevice::dropEvent(device->connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr));
+        if (device->machines().connectMachine->isRunning()) {
+            CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr));
             return nullptr;
         }
         ShowLibraryLink::loadCurrentShow(mixer());
@@ -92,7 +92,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
             return nullptr;
         step = PUSH_LOCKED;
         if (accepted)
-            device->startPostMachine(device->currentTransfer);
+            device->transfers().startPostMachine(device->transfers().getCurrentTransfer());
         return nullptr;
     case PUSH_PROCESSED:
         if (step != PUSH_LOCKED)
@@ -111,7 +111,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
             return nullptr;
         accepted = running = false;
         cancel();
-        StateEvent* answer = device->connectMachine->hitWaypoint(CONNECT_PUSH_FAILED, nullptr);
+        StateEvent* answer = device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_FAILED, nullptr);
         if (!answer) {
             if (OrvDevice* m = mixer())
                 m->unlockShowOperations();
@@ -145,7 +145,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
         accepted = running = false;
-        CarilloDevice::dropEvent(device->connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         device->getUpdateTimer()->stop();
         GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
         emit device->end_update();

@@ -16,7 +16,7 @@ ReadMachine::ReadMachine(CarilloDevice* device, QObject* parent)
 
 void ReadMachine::applyToShow()
 {
-    FileTransferObject* transfer = device->currentTransfer;
+    FileTransferObject* transfer = device->transfers().getCurrentTransfer();
     if (!transfer || !transfer->file)
         return;
     const QString name = transfer->file->name;
@@ -28,7 +28,7 @@ void ReadMachine::applyToShow()
         fileId = number.isEmpty() ? 0 : number.toInt();
     }
     OrvDevice* mixer = device->getDevice();
-    const quint32 lockTime = device->lockTimestamp;
+    const quint32 lockTime = device->session().lockTimestamp;
     ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteAddShowFile(mixer, fileId, path, lockTime); });
 }
 
@@ -39,7 +39,7 @@ StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, const WaypointInput
         if (waypoint == READ_START) {
             running = true;
             step = 0;
-            if (!device->getNextFileFrom(&device->readQueue))
+            if (!device->transfers().getNextFileFrom(&device->session().readQueue))
                 running = false;
         }
         return nullptr;
@@ -55,7 +55,7 @@ StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, const WaypointInput
             return nullptr;
         step = 2;
         applyToShow();
-        if (device->readQueue.isEmpty())
+        if (device->session().readQueue.isEmpty())
             return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
         // The next queued file; its own comparison follows its download.
         running = false;

@@ -89,26 +89,26 @@ static QString addressText(const QVariantMap& hardInfo, quint32 word)
     return QString::asprintf("%u.%u.%u.%u", word >> 24, (word >> 16) & 0xFFu, (word >> 8) & 0xFFu, word & 0xFFu);
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleGetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length != 2)
         return badLength(error, "GET BOOT CODE reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET BOOT CODE reply!", frame));
     const WaypointInput input = BootCode { frame->payload[1] };
-    forwardEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_BOOT_CODE, &input), next, note);
+    CarilloDevice::forwardEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_BOOT_CODE, &input), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleSetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleSetBootCodeReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length != 1)
         return badLength(error, "SET BOOT CODE reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET BOOT CODE reply!", frame));
-    forwardEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_BOOT_CODE_SET, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_BOOT_CODE_SET, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QString& error)
+quint32 StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QString& error)
 {
     if (frame->length != 2)
         return badLength(error, "GET MAX MESSAGE WORDS reply of unexpected length %d", frame);
@@ -116,10 +116,10 @@ quint32 CarilloDevice::StatusHandlers::handleGetMaxMsgWordsReply(carillo_message
     const quint32 words = frame->payload[1];
     if (words < 128 || words > 65538) {
         error = QString::asprintf("GET MAX MESSAGE WORDS reply indicates invalid length %u", words);
-        if (c.connectMachine->isRunning()) {
+        if (c.machines().connectMachine->isRunning()) {
             // Ended here, so the notice says why rather than the clean-up's
             // unexplained one.
-            dropEvent(c.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+            CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
             emit c.go_offline();
             c.enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE));
             c.carilloDisconnectAlertWithMessage(
@@ -132,121 +132,121 @@ quint32 CarilloDevice::StatusHandlers::handleGetMaxMsgWordsReply(carillo_message
         return CARILLO_ERROR_INVALID_VALUE;
     }
     c.setMaxMessageWords(words);
-    dropEvent(c.connectMachine->hitWaypoint(CONNECT_MAX_WORDS, nullptr));
+    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS, nullptr));
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleGetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length < 2)
         return badLength(error, "GET DEVICE NAME reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET DEVICE NAME reply!", frame));
     const QString name = CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1);
-    const bool addedByIp = c.device && c.device->wasAddedByIP();
+    const bool addedByIp = c.getDevice() && c.getDevice()->wasAddedByIP();
     qCDebug(lcProtocol) << "was this device added by IP? " << (addedByIp ? "true" : "false");
     // A mixer found by DNS-SD keeps the name of its service.
     if (addedByIp || c.isWired())
         c.setUserName(name);
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_DEVICE_NAME, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_NAME, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleSetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleSetSystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length != 1)
         return badLength(error, "SET DEVICE NAME reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET DEVICE NAME reply!", frame));
-    forwardEvent(c.disconnectMachine->hitWaypoint(DISCONNECT_LABEL_SET, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_LABEL_SET, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetIpAddressReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleGetIpAddressReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length != 2)
         return badLength(error, "GET IP ADDRESS reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET IP ADDRESS reply!", frame));
-    const QString text = addressText(c.hardInfo, frame->payload[1]);
-    if (c.device && c.device->ipSettings()) {
-        QPointer<IpSettings> settings = c.device->ipSettings();
+    const QString text = addressText(c.session().hardInfo, frame->payload[1]);
+    if (c.getDevice() && c.getDevice()->ipSettings()) {
+        QPointer<IpSettings> settings = c.getDevice()->ipSettings();
         GuiThreadCall::run(settings, [settings, text] {
             if (settings)
                 settings->setActualIpAddress(text);
         });
     }
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_IP_ADDRESS, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_IP_ADDRESS, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetLockStatusReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleGetLockStatusReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length != 2)
         return badLength(error, "GET LOCK STATUS reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET LOCK STATUS reply!", frame));
     const WaypointInput input = LockStatus { frame->payload[1] };
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_LOCK_STATUS, &input), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_LOCK_STATUS, &input), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleGetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length == 1) {
         // The device has no configuration to report.
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED (malformed) GET STATIC IP CONFIG reply!", frame));
-        forwardEvent(c.connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
+        CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
         return 0;
     }
     if (frame->length != 5)
         return badLength(error, "GET STATIC IP CONFIG reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET STATIC IP CONFIG reply!", frame));
-    c.deviceInfo.isStatic = frame->payload[1] != 0;
-    c.deviceInfo.staticAddress = frame->payload[2];
-    c.deviceInfo.subnetMask = frame->payload[3];
-    c.deviceInfo.defaultGateway = frame->payload[4];
-    if (c.device && c.device->ipSettings()) {
-        QPointer<IpSettings> settings = c.device->ipSettings();
-        const bool isStatic = c.deviceInfo.isStatic;
-        const QString address = addressText(c.hardInfo, c.deviceInfo.staticAddress);
-        const QString mask = addressText(c.hardInfo, c.deviceInfo.subnetMask);
-        const QString gateway = addressText(c.hardInfo, c.deviceInfo.defaultGateway);
+    c.session().deviceInfo.isStatic = frame->payload[1] != 0;
+    c.session().deviceInfo.staticAddress = frame->payload[2];
+    c.session().deviceInfo.subnetMask = frame->payload[3];
+    c.session().deviceInfo.defaultGateway = frame->payload[4];
+    if (c.getDevice() && c.getDevice()->ipSettings()) {
+        QPointer<IpSettings> settings = c.getDevice()->ipSettings();
+        const bool isStatic = c.session().deviceInfo.isStatic;
+        const QString address = addressText(c.session().hardInfo, c.session().deviceInfo.staticAddress);
+        const QString mask = addressText(c.session().hardInfo, c.session().deviceInfo.subnetMask);
+        const QString gateway = addressText(c.session().hardInfo, c.session().deviceInfo.defaultGateway);
         GuiThreadCall::run(settings, [=] {
             if (settings)
                 settings->setIpConfig(isStatic, address, mask, gateway);
         });
     }
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleSetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleSetStaticIpConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length != 1)
         return badLength(error, "SET STATIC IP CONFIG reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET STATIC IP CONFIG reply!", frame));
     // The mixer restarts to apply its new address.
-    const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(c.model));
+    const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(c.get_model()));
     delete *next;
     *next = CarilloMessager::rebootCarilloMessage(quint32(appId));
     note = QStringLiteral("ENQUEUEing REBOOT (%1) message...").arg(appId);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetSubsystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleGetSubsystemLabelReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     Q_UNUSED(error)
     if (frame->length >= 2) {
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET SUBDEVICE NAME reply!", frame));
-        c.hardInfo.insert(QStringLiteral("cardName"),
+        c.session().hardInfo.insert(QStringLiteral("cardName"),
                         CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1));
-        emit c.got_hard_info(c.hardInfo);
+        emit c.got_hard_info(c.session().hardInfo);
     } else {
         // Never refused: without a name only "cardName" stays unset.
         WIRE_LOG(QString::asprintf("GET SUBDEVICE NAME reply of unexpected length %d", int(frame->length)));
     }
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_SUBDEVICE_NAME, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_SUBDEVICE_NAME, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetTransportStatusReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleGetTransportStatusReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     const quint32 code = frame->length > 0 ? frame->payload[0] : 0u;
     // A block shorter than its size would make the receiver read past the frame.
@@ -256,9 +256,9 @@ quint32 CarilloDevice::StatusHandlers::handleGetTransportStatusReply(carillo_mes
     case CARILLO_STATUS_MUSIC:
         WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED GET TRANSPORT STATUS (MUSIC) reply of length:  %d!",
                                      unsigned(frame->sequence), int(frame->length)));
-        if (c.device)
-            deliverRecorderBlock(c.device->musicInterface(), false, frame);
-        forwardEvent(c.connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
+        if (c.getDevice())
+            deliverRecorderBlock(c.getDevice()->musicInterface(), false, frame);
+        CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
         break;
     case CARILLO_STATUS_MULTITRACK:
     case CARILLO_STATUS_TRANSPORT: {
@@ -267,9 +267,9 @@ quint32 CarilloDevice::StatusHandlers::handleGetTransportStatusReply(carillo_mes
                                          ? "#H%02X -> RECEIVED GET TRANSPORT STATUS (MULTITRACK) reply of length:  %d!"
                                          : "#H%02X -> RECEIVED GET TRANSPORT STATUS (TRANSPORT) reply of length:  %d!",
                                      unsigned(frame->sequence), int(frame->length)));
-        if (c.device)
-            deliverRecorderBlock(c.device->multitrackInterface(), !multitrack, frame);
-        forwardEvent(c.connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
+        if (c.getDevice())
+            deliverRecorderBlock(c.getDevice()->multitrackInterface(), !multitrack, frame);
+        CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
         break;
     }
     default:
@@ -278,14 +278,14 @@ quint32 CarilloDevice::StatusHandlers::handleGetTransportStatusReply(carillo_mes
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleSetTransportStateMessage(carillo_message* frame, QString& error)
+quint32 StatusHandlers::handleSetTransportStateMessage(carillo_message* frame, QString& error)
 {
     const quint32 code = frame->length > 0 ? frame->payload[0] : 0u;
     if (frame->length < 2 || int(frame->length) - 1 < recorderBlockWords(code))
         return badLength(error, "SET TRANSPORT STATE message of unexpected length %d", frame);
     // Blocks that arrive before the connect sequence asked for the same
     // state are skipped; the sequence's own request brings them.
-    const int reached = int(c.connectMachine->getCurrentWaypoint());
+    const int reached = int(c.machines().connectMachine->getCurrentWaypoint());
     const char* kind = nullptr;
     QObject* receiver = nullptr;
     bool transport = false;
@@ -293,17 +293,17 @@ quint32 CarilloDevice::StatusHandlers::handleSetTransportStateMessage(carillo_me
     switch (code) {
     case CARILLO_STATUS_MUSIC:
         kind = "MUSIC";
-        receiver = c.device ? c.device->musicInterface() : nullptr;
+        receiver = c.getDevice() ? c.getDevice()->musicInterface() : nullptr;
         needed = CONNECT_TRANSPORT_STATE;
         break;
     case CARILLO_STATUS_MULTITRACK:
         kind = "MULTITRACK";
-        receiver = c.device ? c.device->multitrackInterface() : nullptr;
+        receiver = c.getDevice() ? c.getDevice()->multitrackInterface() : nullptr;
         needed = CONNECT_MUSIC_STATE;
         break;
     case CARILLO_STATUS_TRANSPORT:
         kind = "TRANSPORT";
-        receiver = c.device ? c.device->multitrackInterface() : nullptr;
+        receiver = c.getDevice() ? c.getDevice()->multitrackInterface() : nullptr;
         transport = true;
         needed = CONNECT_SYNC_OK;
         break;
@@ -321,27 +321,27 @@ quint32 CarilloDevice::StatusHandlers::handleSetTransportStateMessage(carillo_me
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleGetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     if (frame->length != 1 + NetworkInfo::words)
         return badLength(error, "GET NETWORK CONFIG reply of unexpected length %d", frame);
     registerStatusTypes();
     // The record holds passwords: it is stored and handed on, never logged.
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET NETWORK CONFIG reply!", frame));
-    c.networkInfo = NetworkInfo::fromWords(frame->payload + 1);
-    if (c.device && c.device->wifiSettings()) {
-        QPointer<WifiSettings> settings = c.device->wifiSettings();
-        const NetworkInfo info = c.networkInfo;
+    c.session().networkInfo = NetworkInfo::fromWords(frame->payload + 1);
+    if (c.getDevice() && c.getDevice()->wifiSettings()) {
+        QPointer<WifiSettings> settings = c.getDevice()->wifiSettings();
+        const NetworkInfo info = c.session().networkInfo;
         GuiThreadCall::run(settings, [settings, info] {
             if (settings)
                 settings->setWifiConfig(info);
         });
     }
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_NETWORK_CONFIG, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_NETWORK_CONFIG, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleSetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 StatusHandlers::handleSetNetworkConfigReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     Q_UNUSED(next) Q_UNUSED(note)
     if (frame->length != 1)
@@ -350,7 +350,7 @@ quint32 CarilloDevice::StatusHandlers::handleSetNetworkConfigReply(carillo_messa
     return 0;
 }
 
-quint32 CarilloDevice::StatusHandlers::handleGetSiteSurveyReply(carillo_message* frame, QString& error)
+quint32 StatusHandlers::handleGetSiteSurveyReply(carillo_message* frame, QString& error)
 {
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET SITE SURVEY reply!", frame));
     // The count comes from the mixer: compared in 64 bits, so no count can
@@ -358,9 +358,9 @@ quint32 CarilloDevice::StatusHandlers::handleGetSiteSurveyReply(carillo_message*
     if (frame->length < 2 || quint64(frame->length) != 11u * quint64(frame->payload[1]) + 2u)
         return badLength(error, "GET SITE SURVEY reply of unexpected length %d", frame);
     registerStatusTypes();
-    if (c.device && c.device->wifiSettings()) {
+    if (c.getDevice() && c.getDevice()->wifiSettings()) {
         // A copy: the frame is gone once this handler returns.
-        QPointer<WifiSettings> settings = c.device->wifiSettings();
+        QPointer<WifiSettings> settings = c.getDevice()->wifiSettings();
         const QVector<quint32> survey(frame->payload + 1, frame->payload + frame->length);
         GuiThreadCall::run(settings, [settings, survey] {
             if (settings)

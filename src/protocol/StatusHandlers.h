@@ -5,9 +5,9 @@
 // The connection's handlers of the replies to GET SYSTEM STATUS and SET SYSTEM STATE (boot code, message size, names, addresses, lock status, network records, site survey) and the recorder's state blocks. Each takes the decoded frame and an error
 // text (written on failure) and returns the code it answers with, 0 for
 // success; see CarilloDevice for the rest of the contract. Reached through
-// MessageRoutes' tables; nested in the connection, whose state it reads
-// and writes. Communications thread.
-class CarilloDevice::StatusHandlers
+// MessageRoutes' tables; reaches the connection through its public
+// members and the session it shares with the machines. Communications thread.
+class StatusHandlers
 {
 public:
     explicit StatusHandlers(CarilloDevice& connection) : c(connection) {}

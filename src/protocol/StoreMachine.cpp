@@ -32,7 +32,7 @@ StateEvent* StoreMachine::hitWaypoint(store_waypoint waypoint, const WaypointInp
         if (waypoint == STORE_START) {
             start(input);
             step = 0;
-            device->snapshotLockHeld = true;
+            device->session().snapshotLockHeld = true;
             device->sendEvent(new StateEvent(CarilloMessager::storeSnapshotCarilloMessage(snapshot, timestamp),
                                              QStringLiteral("ENQUEUEing STORE SNAPSHOT message...")));
         } else if (waypoint == STORE_SNAPSHOT_STORED) {

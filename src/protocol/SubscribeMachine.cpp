@@ -17,7 +17,7 @@ SubscribeMachine::SubscribeMachine(CarilloDevice* device, QObject* parent)
 bool SubscribeMachine::createNewList()
 {
     listChanged = false;
-    const QList<QVariant*>& ids = device->meterIds;
+    const QList<QVariant*>& ids = device->getMeterIds();
     if (ids.isEmpty())
         return false;
     meterList.clear();
@@ -67,7 +67,7 @@ StateEvent* SubscribeMachine::hitWaypoint(subscribe_waypoint waypoint, const Way
         if (updating && !subscribed) {
             subscribed = true;
             return new StateEvent(CarilloMessager::subscribeMeterListCarilloMessage(meterListId,
-                                                                                    device->subscriptionValue),
+                                                                                    device->session().subscriptionValue),
                                   QStringLiteral("ENQUEUE:  Subscribing new meter list..."));
         }
         if (listChanged && createNewList())

@@ -95,7 +95,7 @@ void writeMacCookie(const QString& macText)
 
 // ---- Device messages -------------------------------------------------------------
 
-quint32 CarilloDevice::SystemHandlers::handlePingMessage(carillo_message* frame, QString& error)
+quint32 SystemHandlers::handlePingMessage(carillo_message* frame, QString& error)
 {
     if (frame->length != 0) {
         error = QStringLiteral("Non-zero PING message");
@@ -105,7 +105,7 @@ quint32 CarilloDevice::SystemHandlers::handlePingMessage(carillo_message* frame,
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleGetHardwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+quint32 SystemHandlers::handleGetHardwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
     if (frame->length != 0) {
         error = QString::asprintf("GET HARDWARE INFO message of unexpected length %d", int(frame->length));
@@ -122,12 +122,12 @@ quint32 CarilloDevice::SystemHandlers::handleGetHardwareInfoMessage(carillo_mess
         word0 += (b[0] << 8) + b[1];
         word1 = (b[2] << 24) + (b[3] << 16) + (b[4] << 8) + b[5];
     }
-    dropEvent(c.connectMachine->hitWaypoint(CONNECT_HARD_INFO_ASKED, nullptr));
+    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO_ASKED, nullptr));
     *reply = CarilloMessager::getHardwareInfoCarilloReply(word0, word1, frame->sequence);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleGetSoftwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+quint32 SystemHandlers::handleGetSoftwareInfoMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
     if (frame->length != 0) {
         error = QString::asprintf("GET SOFTWARE INFO message of unexpected length %d", int(frame->length));
@@ -135,12 +135,12 @@ quint32 CarilloDevice::SystemHandlers::handleGetSoftwareInfoMessage(carillo_mess
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET SOFTWARE INFO message!", frame));
     const quint32 word0 =
-        0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(c.model)));
+        0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(c.get_model())));
     *reply = CarilloMessager::getSoftwareInfoCarilloReply(word0, 1, string2version(QString()), frame->sequence);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleConnectMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleConnectMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                             QString& note, CarilloMessage** reply)
 {
     int slot = -1;
@@ -155,28 +155,28 @@ quint32 CarilloDevice::SystemHandlers::handleConnectMessage(carillo_message* fra
         error = QString::asprintf("CONNECT message of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_CONNECT, frame->sequence);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleDisconnectMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+quint32 SystemHandlers::handleDisconnectMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
     if (frame->length != 2) {
         error = QString::asprintf("DISCONNECT message of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
     // Carried out on the next tick, after the acknowledgement has gone out.
-    c.disconnectPending = true;
-    c.disconnectCode = frame->payload[1];
+    c.session().disconnectPending = true;
+    c.session().disconnectCode = frame->payload[1];
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED DISCONNECT (%d) message!", unsigned(frame->sequence),
-                                 int(c.disconnectCode)));
+                                 int(c.session().disconnectCode)));
     c.cleanUp();
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_DISCONNECT, frame->sequence);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                                 QString& note, CarilloMessage** reply)
 {
     if (frame->length != 2 && frame->length != 3)
@@ -187,40 +187,40 @@ quint32 CarilloDevice::SystemHandlers::handleLockChangesMessage(carillo_message*
                                  int(level)));
     switch (level) {
     case 1:
-        c.lockLevelFlags[0] = true;
-        dropEvent(c.pullMachine->hitWaypoint(PULL_LOCKED, nullptr));
+        c.session().lockLevelFlags[0] = true;
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_LOCKED, nullptr));
         break;
     case 2:
-        c.lockLevelFlags[1] = true;
-        c.lockTimestamp = timestamp;
-        if (c.parameterMachine->isRunning())
-            forwardEvent(c.parameterMachine->hitWaypoint(PARAMETER_LOCKED, nullptr), next, note);
-        else if (c.writeMachine->isRunning())
-            forwardEvent(c.writeMachine->hitWaypoint(WRITE_LOCKED, nullptr), next, note);
-        else if (c.eraseMachine->isRunning())
-            forwardEvent(c.eraseMachine->hitWaypoint(ERASE_LOCKED, nullptr), next, note);
-        else if (c.device)
-            c.device->lockVolatileShowOperations();
+        c.session().lockLevelFlags[1] = true;
+        c.session().lockTimestamp = timestamp;
+        if (c.machines().parameterMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_LOCKED, nullptr), next, note);
+        else if (c.machines().writeMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().writeMachine->hitWaypoint(WRITE_LOCKED, nullptr), next, note);
+        else if (c.machines().eraseMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_LOCKED, nullptr), next, note);
+        else if (c.getDevice())
+            c.getDevice()->lockVolatileShowOperations();
         break;
     case 3:
-        c.lockLevelFlags[2] = true;
-        if (c.pushMachine->isRunning())
-            dropEvent(c.pushMachine->hitWaypoint(PUSH_LOCKED, nullptr));
-        else if (c.device)
-            c.device->lockAllShowOperations();
+        c.session().lockLevelFlags[2] = true;
+        if (c.machines().pushMachine->isRunning())
+            CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_LOCKED, nullptr));
+        else if (c.getDevice())
+            c.getDevice()->lockAllShowOperations();
         break;
     case 4:
-        c.lockLevelFlags[3] = true;
+        c.session().lockLevelFlags[3] = true;
         // While connecting or pulling, the show is taken whole afterwards.
-        if (c.connectMachine->isRunning() || c.pullMachine->pulling)
+        if (c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling)
             break;
-        c.snapshotLockHeld = true;
-        dropEvent(c.storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
-        dropEvent(c.deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
-        dropEvent(c.nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
-        c.changesLocked = true;
-        if (c.device)
-            c.device->lockAllShowOperations();
+        c.session().snapshotLockHeld = true;
+        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
+        CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
+        CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
+        c.setChangesLocked(true);
+        if (c.getDevice())
+            c.getDevice()->lockAllShowOperations();
         break;
     default:
         break;
@@ -229,7 +229,7 @@ quint32 CarilloDevice::SystemHandlers::handleLockChangesMessage(carillo_message*
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                                   QString& note, CarilloMessage** reply)
 {
     if (frame->length != 2)
@@ -238,52 +238,52 @@ quint32 CarilloDevice::SystemHandlers::handleUnlockChangesMessage(carillo_messag
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED UNLOCK CHANGES (level %d) message!",
                                  unsigned(frame->sequence), int(level)));
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
-    if (StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
-        forwardEvent(event, next, note);
+    if (StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
+        CarilloDevice::forwardEvent(event, next, note);
         return 0;
     }
     switch (level) {
     case 1:
-        dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED, nullptr));
-        c.lockLevelFlags[0] = false;
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED, nullptr));
+        c.session().lockLevelFlags[0] = false;
         break;
     case 2:
-        if (c.parameterMachine->isRunning())
-            forwardEvent(c.parameterMachine->hitWaypoint(PARAMETER_UNLOCKED, nullptr), next, note);
-        else if (c.writeMachine->isRunning())
-            forwardEvent(c.writeMachine->hitWaypoint(WRITE_UNLOCKED, nullptr), next, note);
-        else if (c.eraseMachine->isRunning())
-            forwardEvent(c.eraseMachine->hitWaypoint(ERASE_UNLOCKED, nullptr), next, note);
-        dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED_2, nullptr));
-        dropEvent(c.readMachine->hitWaypoint(READ_UNLOCKED, nullptr));
-        dropEvent(c.storeMachine->hitWaypoint(STORE_ABORT, nullptr));
-        c.showChanged = true;
-        c.lockLevelFlags[0] = c.lockLevelFlags[1] = false;
+        if (c.machines().parameterMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_UNLOCKED, nullptr), next, note);
+        else if (c.machines().writeMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().writeMachine->hitWaypoint(WRITE_UNLOCKED, nullptr), next, note);
+        else if (c.machines().eraseMachine->isRunning())
+            CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_UNLOCKED, nullptr), next, note);
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_2, nullptr));
+        CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_UNLOCKED, nullptr));
+        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+        c.session().showChanged = true;
+        c.session().lockLevelFlags[0] = c.session().lockLevelFlags[1] = false;
         break;
     case 3:
-        forwardEvent(c.pushMachine->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
-        dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED_3, nullptr));
-        dropEvent(c.storeMachine->hitWaypoint(STORE_ABORT, nullptr));
-        c.showChanged = true;
-        c.lockLevelFlags[0] = c.lockLevelFlags[2] = false;
+        CarilloDevice::forwardEvent(c.machines().pushMachine->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_3, nullptr));
+        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+        c.session().showChanged = true;
+        c.session().lockLevelFlags[0] = c.session().lockLevelFlags[2] = false;
         break;
     case 4:
-        if (c.snapshotLockHeld) {
+        if (c.session().snapshotLockHeld) {
             // The lock stays until the show checksum reply has been compared.
-            c.changesLocked = false;
-            dropEvent(c.storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
-            dropEvent(c.deleteMachine->hitWaypoint(DELETE_UNLOCKED, nullptr));
-            dropEvent(c.nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
-            if (c.device && c.device->parameterModel()) {
+            c.setChangesLocked(false);
+            CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
+            CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_UNLOCKED, nullptr));
+            CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
+            if (c.getDevice() && c.getDevice()->parameterModel()) {
                 delete *next;
                 *next = CarilloMessager::singleParameterGetCarilloMessage(
-                    quint32(c.device->parameterModel()->infoCrcId()), ORV_TARGET_INFO);
+                    quint32(c.getDevice()->parameterModel()->infoCrcId()), ORV_TARGET_INFO);
                 note = QStringLiteral("ENQUEUEing GET SHOW CRC message...");
             }
         }
-        dropEvent(c.pullMachine->hitWaypoint(PULL_UNLOCKED_4, nullptr));
-        c.showChanged = true;
-        c.lockLevelFlags[0] = c.lockLevelFlags[3] = false;
+        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_4, nullptr));
+        c.session().showChanged = true;
+        c.session().lockLevelFlags[0] = c.session().lockLevelFlags[3] = false;
         break;
     default:
         break;
@@ -291,7 +291,7 @@ quint32 CarilloDevice::SystemHandlers::handleUnlockChangesMessage(carillo_messag
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleSyncCurrentStateMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleSyncCurrentStateMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                                      QString& note, CarilloMessage** reply)
 {
     if (frame->length > 1) {
@@ -299,12 +299,12 @@ quint32 CarilloDevice::SystemHandlers::handleSyncCurrentStateMessage(carillo_mes
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC CURRENT STATE message!", frame));
-    forwardEvent(c.kickstartSync(), next, note);
+    CarilloDevice::forwardEvent(c.kickstartSync(), next, note);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_CURRENT_STATE, frame->sequence);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleSyncOkMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleSyncOkMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                            QString& note, CarilloMessage** reply)
 {
     if (frame->length > 1) {
@@ -312,24 +312,24 @@ quint32 CarilloDevice::SystemHandlers::handleSyncOkMessage(carillo_message* fram
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC OK message!", frame));
-    c.syncCompare = false;
+    c.session().syncCompare = false;
     c.announceSyncing(false);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_OK, frame->sequence);
-    StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
+    StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
     if (!event)
-        event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_OK, nullptr);
-    forwardEvent(event, next, note);
+        event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_OK, nullptr);
+    CarilloDevice::forwardEvent(event, next, note);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleEnableTunnelMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
+quint32 SystemHandlers::handleEnableTunnelMessage(carillo_message* frame, QString& error, CarilloMessage** reply)
 {
     *Debugger::singleton() << QStringLiteral("GOT HERE - ENABLE TUNNEL!");
     if (frame->length == 2) {
         const int slot = int(frame->payload[1]);
         WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED ENABLE TUNNEL (slot %d) message!",
                                      unsigned(frame->sequence), slot));
-        dropEvent(c.connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, nullptr));
+        CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, nullptr));
     } else if (frame->length == 1) {
         WIRE_LOG(sequenceText("#D%02X -> RECEIVED ENABLE TUNNEL (bare) message!", frame));
     } else {
@@ -339,7 +339,7 @@ quint32 CarilloDevice::SystemHandlers::handleEnableTunnelMessage(carillo_message
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleGetMaxMsgWordsMessage(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleGetMaxMsgWordsMessage(carillo_message* frame, QString& error, CarilloMessage** next,
                                                    QString& note, CarilloMessage** reply)
 {
     if (frame->length > 1) {
@@ -347,24 +347,24 @@ quint32 CarilloDevice::SystemHandlers::handleGetMaxMsgWordsMessage(carillo_messa
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET MAX MESSAGE WORDS message!", frame));
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
     *reply = CarilloMessager::getMaxMsgWordsCarilloReply(CarilloMessager::applicationMaxMessageWords, frame->sequence);
     return 0;
 }
 
 // ---- Replies ---------------------------------------------------------------------
 
-quint32 CarilloDevice::SystemHandlers::handlePingReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
+quint32 SystemHandlers::handlePingReply(carillo_message* frame, QString& error, CarilloMessage** next, QString& note)
 {
     Q_UNUSED(error)
     WIRE_LOG(sequenceText(frame->length ? "#H%02X -> Non-zero PING reply RECEIVED!"
                                           : "#H%02X -> ACK to PING RECEIVED!",
                             frame));
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_PING_REPLY, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_PING_REPLY, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleGetHardwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleGetHardwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                   QString& note)
 {
     if (frame->length < 2)
@@ -374,7 +374,7 @@ quint32 CarilloDevice::SystemHandlers::handleGetHardwareInfoReply(carillo_messag
     const quint32 word1 = frame->payload[1];
     const quint32 hwBrand = word0 >> 28;
     const quint32 hwModel = (word0 >> 16) & 0xFFFu;
-    c.macAddress = qint64((quint64(word0 & 0xFFFFu) << 32) | quint64(word1));
+    c.setMacAddress(qint64((quint64(word0 & 0xFFFFu) << 32) | quint64(word1)));
     const QString macText = QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", (word0 >> 8) & 0xFFu, word0 & 0xFFu,
                                               word1 >> 24, (word1 >> 16) & 0xFFu, (word1 >> 8) & 0xFFu,
                                               word1 & 0xFFu);
@@ -382,23 +382,23 @@ quint32 CarilloDevice::SystemHandlers::handleGetHardwareInfoReply(carillo_messag
     // numbers and are never cast to the brand enum.
     const bool knownBrand = hwBrand <= quint32(TolvanEnums::TOLVAN_BRAND_OSMER);
     const QString unknown = QStringLiteral("Unknown");
-    c.hardInfo.insert(QStringLiteral("brand"), knownBrand ? stringForBrand(TolvanEnums::TOLVAN_brand(hwBrand)) : unknown);
-    c.hardInfo.insert(QStringLiteral("model"),
+    c.session().hardInfo.insert(QStringLiteral("brand"), knownBrand ? stringForBrand(TolvanEnums::TOLVAN_brand(hwBrand)) : unknown);
+    c.session().hardInfo.insert(QStringLiteral("model"),
                     knownBrand ? stringForModel(TolvanEnums::TOLVAN_brand(hwBrand), quint16(hwModel)) : unknown);
-    c.hardInfo.insert(QStringLiteral("mac"), macText);
+    c.session().hardInfo.insert(QStringLiteral("mac"), macText);
     writeMacCookie(macText);
 
-    const WaypointInput input = HardwareInfo { hwBrand, hwModel, c.macAddress };
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
+    const WaypointInput input = HardwareInfo { hwBrand, hwModel, c.getMacAddress() };
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
 
     const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     for (int i = 2; i + 1 < int(frame->length); i += 2)
-        c.hardInfo.insert(info->hcid2string(int(frame->payload[i])), QString::number(int(frame->payload[i + 1])));
-    emit c.got_hard_info(c.hardInfo);
+        c.session().hardInfo.insert(info->hcid2string(int(frame->payload[i])), QString::number(int(frame->payload[i + 1])));
+    emit c.got_hard_info(c.session().hardInfo);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleGetSoftwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleGetSoftwareInfoReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                   QString& note)
 {
     if (frame->length < 2)
@@ -407,14 +407,14 @@ quint32 CarilloDevice::SystemHandlers::handleGetSoftwareInfoReply(carillo_messag
     const quint32 word0 = frame->payload[0];
     const quint32 appId = frame->payload[1];
     const quint32 version = frame->length > 2 ? frame->payload[2] : 0u;
-    c.fullAfterFast = appId == 1;
+    c.session().fullAfterFast = appId == 1;
 
-    const auto m = TolvanEnums::CORVANE_model(c.model);
+    const auto m = TolvanEnums::CORVANE_model(c.get_model());
     const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
-    c.softInfo.insert(QStringLiteral("carilloVersion"), QString::asprintf("0x%04hX", quint16(word0 >> 16)));
-    c.softInfo.insert(QStringLiteral("xmlVersion"), QString::asprintf("0x%04hX", quint16(word0 & 0xFFFFu)));
-    c.softInfo.insert(QStringLiteral("appName"), info->appStringForModel(m, int(appId)));
-    c.softInfo.insert(QStringLiteral("deviceVersion"), QString::asprintf("0x%08X", version));
+    c.session().softInfo.insert(QStringLiteral("carilloVersion"), QString::asprintf("0x%04hX", quint16(word0 >> 16)));
+    c.session().softInfo.insert(QStringLiteral("xmlVersion"), QString::asprintf("0x%04hX", quint16(word0 & 0xFFFFu)));
+    c.session().softInfo.insert(QStringLiteral("appName"), info->appStringForModel(m, int(appId)));
+    c.session().softInfo.insert(QStringLiteral("deviceVersion"), QString::asprintf("0x%08X", version));
     SoftwareInfo software { word0 & 0xFFFFu, appId, version, {} };
     for (int i = 3; i + 1 < int(frame->length); i += 2) {
         const int id = int(frame->payload[i]);
@@ -428,28 +428,28 @@ quint32 CarilloDevice::SystemHandlers::handleGetSoftwareInfoReply(carillo_messag
         } else {
             text = QString::asprintf("0x%08X", v);
         }
-        c.softInfo.insert(name, text);
+        c.session().softInfo.insert(name, text);
         software.components.insert(id, v);
     }
-    emit c.got_soft_info(c.softInfo);
+    emit c.got_soft_info(c.session().softInfo);
 
     if (appId != 1 && appId != 2) {
         error = QString::asprintf("Invalid primary app ID (%d) in GET SOFTWARE INFO reply", int(appId));
         return CARILLO_ERROR_INVALID_APP_ID;
     }
-    dropEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr));
-    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr));
+    CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr));
     const WaypointInput input = software;
-    StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_SOFT_INFO, &input);
+    StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SOFT_INFO, &input);
     if (!event)
-        event = c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr);
+        event = c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr);
     if (!event)
-        event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr);
-    forwardEvent(event, next, note);
+        event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr);
+    CarilloDevice::forwardEvent(event, next, note);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleRebootReply(carillo_message* frame, QString& error)
+quint32 SystemHandlers::handleRebootReply(carillo_message* frame, QString& error)
 {
     if (frame->length > 1)
         return badLength(error, "REBOOT reply of unexpected length %d", frame);
@@ -458,18 +458,18 @@ quint32 CarilloDevice::SystemHandlers::handleRebootReply(carillo_message* frame,
                                      int(frame->payload[0])));
     else
         WIRE_LOG(sequenceText("#H%02X -> ACK to REBOOT RECEIVED!", frame));
-    dropEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
-    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
     WIRE_LOG(QStringLiteral("Disconnecting after REBOOT acknowledged!"));
     c.resetConnectionWithDelay(2000, 'e');
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleConnectReply(carillo_message* frame, QString& error)
+quint32 SystemHandlers::handleConnectReply(carillo_message* frame, QString& error)
 {
     if (frame->length == 1) {
         WIRE_LOG(sequenceText("#H%02X -> ACK to CONNECT received!", frame));
-        dropEvent(c.connectMachine->hitWaypoint(CONNECT_ACCEPTED, nullptr));
+        CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_ACCEPTED, nullptr));
         return 0;
     }
     if (frame->length != 9)
@@ -484,20 +484,20 @@ quint32 CarilloDevice::SystemHandlers::handleConnectReply(carillo_message* frame
     const quint32 above = w[7] & 0xFFFFFFu;
     const quint32 below = w[8] & 0xFFFFFFu;
     WIRE_LOG(sequenceText("#H%02X -> ACK to FAST CONNECT received!", frame));
-    c.speakerArray.changed = false;
+    c.session().speakerArray.changed = false;
 
-    if (c.fastConnectWanted) {
-        c.speakerArray.angle = angle;
-        c.speakerArray.array_size = size;
-        c.speakerArray.array_index = index;
-        c.speakerArray.array_id_above = above;
-        c.speakerArray.array_id_below = below;
-        c.fullAfterFast = appId == 1;
-        if (c.fullAfterFast) {
+    if (c.isFastConnectWanted()) {
+        c.session().speakerArray.angle = angle;
+        c.session().speakerArray.array_size = size;
+        c.session().speakerArray.array_index = index;
+        c.session().speakerArray.array_id_above = above;
+        c.session().speakerArray.array_id_below = below;
+        c.session().fullAfterFast = appId == 1;
+        if (c.session().fullAfterFast) {
             c.resetConnectionWithDelay(3300, 'f');
         } else {
-            c.fastConnectWanted = false;
-            emit c.update_speaker(c.speakerArray);
+            c.setFastConnectWanted(false);
+            emit c.update_speaker(c.session().speakerArray);
             c.closeConnection('F', false);
         }
         return 0;
@@ -505,60 +505,60 @@ quint32 CarilloDevice::SystemHandlers::handleConnectReply(carillo_message* frame
 
     // Later polls report changes of the array only; a new angle is kept
     // without counting as one.
-    c.speakerArray.angle = angle;
+    c.session().speakerArray.angle = angle;
     auto change = [this](auto& field, auto value) {
         if (field != value) {
             field = value;
-            c.speakerArray.changed = true;
+            c.session().speakerArray.changed = true;
         }
     };
-    change(c.speakerArray.array_size, size);
-    change(c.speakerArray.array_index, index);
-    change(c.speakerArray.array_id_above, above);
-    change(c.speakerArray.array_id_below, below);
-    if (c.fullAfterFast) {
+    change(c.session().speakerArray.array_size, size);
+    change(c.session().speakerArray.array_index, index);
+    change(c.session().speakerArray.array_id_above, above);
+    change(c.session().speakerArray.array_id_below, below);
+    if (c.session().fullAfterFast) {
         c.resetConnectionWithDelay(3300, 'f');
     } else {
-        if (c.speakerArray.changed)
-            emit c.update_speaker(c.speakerArray);
-        c.resetConnectionWithDelay(c.keepAliveInterval, 'g');
+        if (c.session().speakerArray.changed)
+            emit c.update_speaker(c.session().speakerArray);
+        c.resetConnectionWithDelay(c.session().keepAliveInterval, 'g');
     }
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& error)
+quint32 SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& error)
 {
     if (frame->length != 1)
         return badLength(error, "DISCONNECT reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
     c.closeConnection('G', false);
-    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.model));
+    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.get_model()));
 
-    dropEvent(c.connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
-    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));
-    dropEvent(c.pullMachine->hitWaypoint(PULL_DISCONNECTED, nullptr));
-    dropEvent(c.pushMachine->hitWaypoint(PUSH_DISCONNECTED, nullptr));
-    dropEvent(c.readMachine->hitWaypoint(READ_DISCONNECTED, nullptr));
-    dropEvent(c.parameterMachine->hitWaypoint(PARAMETER_DISCONNECTED, nullptr));
-    dropEvent(c.writeMachine->hitWaypoint(WRITE_DISCONNECTED, nullptr));
-    dropEvent(c.eraseMachine->hitWaypoint(ERASE_DISCONNECTED, nullptr));
-    c.crcReplyToggle = false;
+    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_DISCONNECTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_DISCONNECTED, nullptr));
+    c.session().crcReplyToggle = false;
 
-    if (c.snapshotLockHeld) {
-        c.snapshotLockHeld = false;
-        dropEvent(c.storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
-        dropEvent(c.deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
-        dropEvent(c.nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));
+    if (c.session().snapshotLockHeld) {
+        c.session().snapshotLockHeld = false;
+        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
+        CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
+        CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));
         c.carilloDisconnectAlertWithMessage(QStringLiteral(
             "An error occurred during the last Snapshot operation which has corrupted the local Show file.  "
             "Please reconnect and resync."));
-    } else if (c.cleanUpPending) {
-        c.cleanUpPending = false;
+    } else if (c.session().cleanUpPending) {
+        c.session().cleanUpPending = false;
         // A refused FILE OPEN is the usual reason an operation had to stop.
-        if (!c.cleanUpNotice.isEmpty()) {
-            c.carilloDisconnectAlertWithMessage(c.cleanUpNotice);
-            c.cleanUpNotice.clear();
-        } else if (c.currentTransfer && c.currentTransfer->error != -1) {
+        if (!c.session().cleanUpNotice.isEmpty()) {
+            c.carilloDisconnectAlertWithMessage(c.session().cleanUpNotice);
+            c.session().cleanUpNotice.clear();
+        } else if (c.transfers().getCurrentTransfer() && c.transfers().getCurrentTransfer()->error != -1) {
             c.carilloDisconnectAlertWithMessage(
                 QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because multiple "
                                "Apps are trying to push or pull the current Show simultaneously.  Please "
@@ -573,59 +573,59 @@ quint32 CarilloDevice::SystemHandlers::handleDisconnectReply(carillo_message* fr
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleIdentifyReply(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleIdentifyReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                            QString& note)
 {
     if (frame->length != 1)
         return badLength(error, "IDENTIFY reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to IDENTIFY received!", frame));
-    forwardEvent(c.connectMachine->hitWaypoint(CONNECT_IDENTIFIED, nullptr), next, note);
+    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_IDENTIFIED, nullptr), next, note);
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleSyncCurrentStateReply(carillo_message* frame, QString& error)
+quint32 SystemHandlers::handleSyncCurrentStateReply(carillo_message* frame, QString& error)
 {
     if (frame->length > 1) {
         error = QStringLiteral("Non-zero SYNC CURRENT STATE reply");
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to SYNC CURRENT STATE RECEIVED!", frame));
-    dropEvent(c.connectMachine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr));
-    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_STARTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_STARTED, nullptr));
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleBeginUpdateReply(carillo_message* frame, QString& error)
+quint32 SystemHandlers::handleBeginUpdateReply(carillo_message* frame, QString& error)
 {
     if (frame->length != 1)
         return badLength(error, "BEGIN UPDATE reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to BEGIN UPDATE RECEIVED!", frame));
-    dropEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_UPDATE_BEGUN, nullptr));
-    dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_UPDATE_BEGUN, nullptr));
+    CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_UPDATE_BEGUN, nullptr));
+    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_UPDATE_BEGUN, nullptr));
     return 0;
 }
 
-quint32 CarilloDevice::SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString& error, CarilloMessage** next,
+quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString& error, CarilloMessage** next,
                                                QString& note)
 {
     if (frame->length != 2 && frame->length != 3)
         return badLength(error, "PROCESS FILES reply of unexpected length %d", frame);
     const quint32 result = frame->payload[1];
-    const bool updating = c.whiteMachine->isRunning() || c.blackMachine->isRunning();
+    const bool updating = c.machines().whiteMachine->isRunning() || c.machines().blackMachine->isRunning();
     // Busy answers are asked again, spaced; a device that stays busy beyond
     // the bound is given up with a notice.
     auto askAgain = [&] {
-        if (c.processPoll->exhausted()) {
-            c.processPoll->reset();
-            if (c.currentTransfer)
-                c.currentTransfer->failed = true;
+        if (c.processFilesPoll()->exhausted()) {
+            c.processFilesPoll()->reset();
+            if (c.transfers().getCurrentTransfer())
+                c.transfers().getCurrentTransfer()->failed = true;
             c.transferProblem(QStringLiteral("The %1 did not finish processing the files within %2 seconds.  Please "
                                            "reconnect and resync.")
                                 .arg(c.deviceModelName())
-                                .arg(c.processPoll->limitMs() / 1000));
+                                .arg(c.processFilesPoll()->limitMs() / 1000));
             return;
         }
-        forwardEvent(c.processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
+        CarilloDevice::forwardEvent(c.processFilesPoll()->ask(CarilloMessager::processFilesCarilloMessage(),
                                       QStringLiteral("ENQUEUEing PROCESS FILES message...")),
                      next, note);
     };
@@ -653,33 +653,33 @@ quint32 CarilloDevice::SystemHandlers::handleProcessFilesReply(carillo_message* 
         return 0;
     case 1: {
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates SUCCESS!", frame));
-        StateEvent* event = c.connectMachine->hitWaypoint(CONNECT_FILES_PROCESSED, nullptr);
+        StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_FILES_PROCESSED, nullptr);
         if (!event)
-            event = c.pushMachine->hitWaypoint(PUSH_PROCESSED, nullptr);
+            event = c.machines().pushMachine->hitWaypoint(PUSH_PROCESSED, nullptr);
         if (!event)
-            event = c.writeMachine->hitWaypoint(WRITE_PROCESSED, nullptr);
+            event = c.machines().writeMachine->hitWaypoint(WRITE_PROCESSED, nullptr);
         if (event) {
-            forwardEvent(event, next, note);
+            CarilloDevice::forwardEvent(event, next, note);
             return 0;
         }
-        event = c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_SUCCESS, nullptr);
+        event = c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_SUCCESS, nullptr);
         if (!event)
-            event = c.blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_SUCCESS, nullptr);
+            event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_SUCCESS, nullptr);
         if (event) {
             ProgressBarController::singleton()->setDescription(
-                c.model == TolvanEnums::CORVANE_MODEL_JESSOP
+                c.get_model() == TolvanEnums::CORVANE_MODEL_JESSOP
                     ? QStringLiteral("Jessop rebooting and firmware update completing.\nThis may take a while...")
                     : QStringLiteral("Firmware update completed - rebooting.\nThis may take a while..."));
-            forwardEvent(event, next, note);
+            CarilloDevice::forwardEvent(event, next, note);
         }
         return 0;
     }
     case 0:
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates FAILURE!", frame));
-        forwardEvent(c.pushMachine->hitWaypoint(PUSH_PROCESS_FAILED, nullptr), next, note);
-        dropEvent(c.writeMachine->hitWaypoint(WRITE_PROCESS_FAILED, nullptr));
-        dropEvent(c.whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_FAILURE, nullptr));
-        dropEvent(c.blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_FAILURE, nullptr));
+        CarilloDevice::forwardEvent(c.machines().pushMachine->hitWaypoint(PUSH_PROCESS_FAILED, nullptr), next, note);
+        CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_PROCESS_FAILED, nullptr));
+        CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_FAILURE, nullptr));
+        CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_FAILURE, nullptr));
         return 0;
     default:
         error = QString::asprintf("PROCESS FILES reply with unknown result code %d", int(result));
@@ -687,7 +687,7 @@ quint32 CarilloDevice::SystemHandlers::handleProcessFilesReply(carillo_message* 
     }
 }
 
-quint32 CarilloDevice::SystemHandlers::handleEnableTunnelReply(carillo_message* frame, QString& error)
+quint32 SystemHandlers::handleEnableTunnelReply(carillo_message* frame, QString& error)
 {
     if (frame->length != 1)
         return badLength(error, "ENABLE TUNNEL reply of unexpected length %d", frame);

@@ -5,9 +5,9 @@
 // The connection's handlers of the device's system messages and the replies to the system requests: ping, hardware and software information, connect and disconnect, show locks, synchronisation, identify, update, process files, tunnel. Each takes the decoded frame and an error
 // text (written on failure) and returns the code it answers with, 0 for
 // success; see CarilloDevice for the rest of the contract. Reached through
-// MessageRoutes' tables; nested in the connection, whose state it reads
-// and writes. Communications thread.
-class CarilloDevice::SystemHandlers
+// MessageRoutes' tables; reaches the connection through its public
+// members and the session it shares with the machines. Communications thread.
+class SystemHandlers
 {
 public:
     explicit SystemHandlers(CarilloDevice& connection) : c(connection) {}

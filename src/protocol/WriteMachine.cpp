@@ -29,7 +29,7 @@ StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
     running = true;
     step = 2;
     awaiting = accepted = remote = notes = false;
-    device->fileCrcSetPending = false;
+    device->session().fileCrcSetPending = false;
     const quint32 crc = crcOf(input);
     const int id = ShowEditSupport::fileIdForCrcId(mixer, crcPidOf(input));
     if (id < -1) {
@@ -49,12 +49,12 @@ StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
         return nullptr;
     }
     QString name = ShowEditSupport::fileNameForId(id);
-    device->readQueue.append(new FileObject(name, notes ? CARILLO_FILE_NOTES : CARILLO_FILE_IMAGE));
-    if (!device->pullMachine->pulling && !device->readMachine->isRunning()) {
+    device->session().readQueue.append(new FileObject(name, notes ? CARILLO_FILE_NOTES : CARILLO_FILE_IMAGE));
+    if (!device->machines().pullMachine->pulling && !device->machines().readMachine->isRunning()) {
         if (mixer)
             mixer->lockVolatileShowOperations();
         remote = true;
-        CarilloDevice::dropEvent(device->readMachine->hitWaypoint(READ_START, nullptr));
+        CarilloDevice::dropEvent(device->machines().readMachine->hitWaypoint(READ_START, nullptr));
     } else {
         // The running read fetches the file after its current one and ends
         // the exchange; this machine has nothing more to do.
@@ -78,7 +78,7 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
         running = true;
         step = 0;
         awaiting = accepted = remote = false;
-        device->fileCrcSetPending = false;
+        device->session().fileCrcSetPending = false;
         const ShowFileEdit* edit = inputAs<ShowFileEdit>(input);
         fileId = edit ? edit->fileId : 0;
         notes = fileId == -1;
@@ -114,20 +114,20 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
             return nullptr;
         step = 4;
         if (accepted)
-            device->startPostMachine(device->currentTransfer);
+            device->transfers().startPostMachine(device->transfers().getCurrentTransfer());
         return nullptr;
     case WRITE_PROCESSED:
         if (step != 4)
             return nullptr;
         step = 5;
-        if (!accepted || crcPid < 0 || !device->currentTransfer)
+        if (!accepted || crcPid < 0 || !device->transfers().getCurrentTransfer())
             return nullptr;
-        device->fileCrcSetPending = true;
+        device->session().fileCrcSetPending = true;
         {
             const int pid = crcPid;
             crcPid = -1;
             return new StateEvent(CarilloMessager::singleParameterSetCarilloMessage(ORV_TARGET_INFO, 0, quint32(pid),
-                                                                                    device->currentTransfer->crc),
+                                                                                    device->transfers().getCurrentTransfer()->crc),
                                   QStringLiteral("ENQUEUEing SET FILE CRC message..."));
         }
     case WRITE_PROCESS_FAILED:
@@ -145,7 +145,7 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
         if (step != 5)
             return nullptr;
         step = 7;
-        device->fileCrcSetPending = false;
+        device->session().fileCrcSetPending = false;
         return ShowEditSupport::showCrcQuestion(mixer);
     case WRITE_SHOW_CRC:
         if (step != 7)

@@ -193,12 +193,12 @@ private slots:
         OrvDevice mixer(false, &record);
         ShowDatabase* library = ShowDatabase::singleton();
         MixerWiring::wireConnection(true, &mixer, &connection);
-        QVERIFY(QObject::disconnect(library, &ShowDatabase::pushShowFailed, &connection,
-                                    &CarilloDevice::pushShowFailed));
+        QVERIFY(QObject::disconnect(library, &ShowDatabase::pushShowFailed, &connection.requests(),
+                                    &DeviceRequests::pushShowFailed));
         MixerWiring::wireConnection(true, &mixer, &connection);
         MixerWiring::wireConnection(false, &mixer, &connection);
-        QVERIFY(!QObject::disconnect(library, &ShowDatabase::pushShowFailed, &connection,
-                                     &CarilloDevice::pushShowFailed));
+        QVERIFY(!QObject::disconnect(library, &ShowDatabase::pushShowFailed, &connection.requests(),
+                                     &DeviceRequests::pushShowFailed));
     }
 };
 

@@ -53,7 +53,7 @@ struct Harness {
         record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
                                        QHostAddress(QHostAddress::LocalHost), sim.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
                                                                         QStringLiteral("Simulated")));
         mixer->setParent(nullptr);
@@ -72,12 +72,12 @@ struct Harness {
             [this](bool on) {
                 if (!on || !device->isReady())
                     return;
-                CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+                CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
                 device->setChangesLocked(false);
                 online = true;
             },
             Qt::QueuedConnection);
-        QObject::connect(&ticker, &QTimer::timeout, device.get(), &CarilloDevice::commsTimerFired);
+        QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
         device->connectToDevice();
         return waitFor([&] { return online; }, TestTimeout::bound());

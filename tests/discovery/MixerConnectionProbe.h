@@ -39,8 +39,8 @@ inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
         manager,
         [manager] {
             CarilloDevice* c = manager->getMixerConnections().value(0);
-            return c && c->isReady() && !c->isChangesLocked() && c->getConnectMachine()
-                   && !c->getConnectMachine()->isRunning();
+            return c && c->isReady() && !c->isChangesLocked() && c->machines().connectMachine
+                   && !c->machines().connectMachine->isRunning();
         },
         &ready, timeoutMs);
     if (ready)

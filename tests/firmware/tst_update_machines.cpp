@@ -20,10 +20,6 @@
 
 #include <memory>
 
-struct CarilloDeviceConnectTestAccess {
-    static QList<CarilloMessage*>& queue(CarilloDevice& d) { return d.outgoingQueue; }
-};
-
 namespace {
 
 
@@ -68,8 +64,8 @@ struct Fixture {
         connection.reset(new CarilloDevice(record.get()));
         mixer.reset(new OrvDevice(false, record.get()));
         connection->setDevice(mixer.get());
-        black = qobject_cast<BlackMachine*>(connection->getBlackMachine());
-        white = qobject_cast<WhiteMachine*>(connection->getWhiteMachine());
+        black = qobject_cast<BlackMachine*>(connection->machines().blackMachine);
+        white = qobject_cast<WhiteMachine*>(connection->machines().whiteMachine);
         QObject::connect(connection.get(), &CarilloDevice::end_update, connection.get(), [this] { ++endUpdates; });
     }
 
@@ -84,11 +80,10 @@ struct Fixture {
     QStringList queued()
     {
         QStringList out;
-        QList<CarilloMessage*>& q = CarilloDeviceConnectTestAccess::queue(*connection);
+        const QList<CarilloMessage*> q = connection->link().takeQueued();
         for (const CarilloMessage* m : q)
             out << describe(m);
         qDeleteAll(q);
-        q.clear();
         return out;
     }
 };
@@ -198,7 +193,7 @@ void TestUpdateMachines::yesUpdate()
 void TestUpdateMachines::archiveCollection()
 {
     Fixture f(11);
-    f.connection->getConnectMachine()->fullUpdate = true;
+    f.connection->machines().connectMachine->fullUpdate = true;
     f.hitBlack(BLACK_WAYPOINT_START);
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
     emit dialog()->didPressButtonAtIndex(1);
@@ -206,7 +201,7 @@ void TestUpdateMachines::archiveCollection()
     f.hitBlack(BLACK_WAYPOINT_SHOW_INFO, ShowInfo { 1u, 2u });
     f.queued();
     QCOMPARE(f.hitBlack(BLACK_WAYPOINT_SHOW_PULLED), QStringLiteral("6:6"));
-    QVERIFY(f.connection->getConnectMachine()->archivedShowPending);
+    QVERIFY(f.connection->machines().connectMachine->archivedShowPending);
     f.hitBlack(BLACK_WAYPOINT_SYNC_STARTED);
 
     auto values = [](quint32 pid, quint32 value) {
@@ -220,8 +215,8 @@ void TestUpdateMachines::archiveCollection()
     QVERIFY(f.black->snapshotInitializers[4].initialized);
     QCOMPARE(f.black->snapshotInitializers[4].value, 0xABCDu);
     QCOMPARE(f.hitBlack(BLACK_WAYPOINT_SYNC_OK), QStringLiteral("15:1"));  // SET BOOT CODE 1
-    QVERIFY(!f.connection->getConnectMachine()->fullUpdate);
-    QVERIFY(f.connection->getConnectMachine()->archivedStatePending);
+    QVERIFY(!f.connection->machines().connectMachine->fullUpdate);
+    QVERIFY(f.connection->machines().connectMachine->archivedStatePending);
     QFile archive(TempFolder::filePath(QStringLiteral("current_state.bin")));
     QVERIFY(archive.open(QIODevice::ReadOnly));
     QCOMPARE(archive.size(), qint64(18288));
@@ -250,7 +245,7 @@ void TestUpdateMachines::returnOfTheMixer()
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
     emit dialog()->didPressButtonAtIndex(1);
     QVERIFY(dialog()->isShown());
-    f.connection->getConnectMachine()->archivedStatePending = archiveWritten;
+    f.connection->machines().connectMachine->archivedStatePending = archiveWritten;
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
     QVERIFY(!f.black->isRunning());
     QCOMPARE(f.endUpdates, archiveWritten ? 0 : 1);

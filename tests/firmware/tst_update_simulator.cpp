@@ -220,15 +220,15 @@ void TestUpdateSimulator::fullUpdate()
 
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update"), QStringLiteral("requires a firmware update")));
     QCOMPARE(dialog()->getButtonsText(), (QStringList { "Yes, Update", "No, Go Offline" }));
-    QVERIFY(h.device->getBlackMachine()->isRunning());
-    QVERIFY(h.device->getConnectMachine()->fullUpdate);
+    QVERIFY(h.device->machines().blackMachine->isRunning());
+    QVERIFY(h.device->machines().connectMachine->fullUpdate);
     emit dialog()->didPressButtonAtIndex(1);
     QVERIFY(waitDialog(QStringLiteral("Firmware Update In Progress")));
 
     // In the updater: what a new firmware would reset.
     QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_REBOOT, 1), TestTimeout::bound()) >= 0);
     QVERIFY(QFile::exists(TempFolder::filePath(QStringLiteral("current_state.bin"))));
-    QVERIFY(h.device->getConnectMachine()->archivedStatePending);
+    QVERIFY(h.device->machines().connectMachine->archivedStatePending);
     QVERIFY(waitFor([&] { return h.mixer.runningAppId() == 1 && h.mixer.isListening(); }));
     h.mixer.setParameter(5, snapshotPid, 0);
     h.mixer.setString(5, 2, QString());
@@ -245,14 +245,14 @@ void TestUpdateSimulator::fullUpdate()
         qInfo("progress: %s", qPrintable(progress.join('|')));
         qInfo("dialog: %s / %s", qPrintable(dialog()->getTitleText()), qPrintable(dialog()->getMessageText()));
         qInfo("synchronised %d, end %d, connect running %d waypoint %d", h.synchronised(), endUpdates,
-              h.device->getConnectMachine()->isRunning(), int(h.device->getConnectMachine()->getCurrentWaypoint()));
+              h.device->machines().connectMachine->isRunning(), int(h.device->machines().connectMachine->getCurrentWaypoint()));
     }
     QVERIFY(done);
     QCOMPARE(h.mixer.parameter(5, snapshotPid), kept);
     QCOMPARE(h.mixer.string(5, 2), QStringLiteral("Kept label"));
     QCOMPARE(h.mixer.userName(), QStringLiteral("Simulated"));
-    QVERIFY(!h.device->getBlackMachine()->isRunning());
-    QVERIFY(!h.device->getWhiteMachine()->isRunning());
+    QVERIFY(!h.device->machines().blackMachine->isRunning());
+    QVERIFY(!h.device->machines().whiteMachine->isRunning());
 
     const QStringList first = requests(h.mixer, 1);
     const QStringList order { QStringLiteral("9:5"),   // GET SHOW INFO
@@ -296,7 +296,7 @@ void TestUpdateSimulator::componentUpdate()
     QVERIFY(h.start(showCrc));
     watch(h);
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update")));
-    QCOMPARE(int(h.device->getBlackMachine()->fileCount), 3);
+    QCOMPARE(int(h.device->machines().blackMachine->fileCount), 3);
     emit dialog()->didPressButtonAtIndex(1);
 
     QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2 && h.synchronised() && endUpdates > 0; },
@@ -369,7 +369,7 @@ void TestUpdateSimulator::failures()
         QCOMPARE(dialog()->getButtonsText(), QStringList { "Continue" });
     } else {
         QVERIFY(waitFor([&] { return endUpdates > 0; }));
-        QVERIFY(!h.device->getBlackMachine()->isRunning());
+        QVERIFY(!h.device->machines().blackMachine->isRunning());
         // Nothing was rebooted after a failure.
         QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_REBOOT)).isEmpty());
     }
@@ -395,10 +395,10 @@ void TestUpdateSimulator::updaterAsks()
     QVERIFY(h.start(showCrc));
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update")));
     QCOMPARE(dialog()->getButtonsText(), (QStringList { "Yes, Update", "No, Reboot", "No, Go Offline" }));
-    QVERIFY(h.device->getWhiteMachine()->isRunning());
+    QVERIFY(h.device->machines().whiteMachine->isRunning());
     emit dialog()->didPressButtonAtIndex(button);
     QVERIFY(waitFor([&] { return requests(h.mixer, 1).contains(request); }));
-    QVERIFY(!h.device->getWhiteMachine()->isRunning());
+    QVERIFY(!h.device->machines().whiteMachine->isRunning());
     QVERIFY(!requests(h.mixer, 1).contains(QStringLiteral("6:8")));
 }
 

@@ -45,16 +45,15 @@ bool waitFor(Condition condition, int timeoutMs = 5000)
 // Reaches the connection's state for the cases that take a whole exchange
 // (or billions of calls) to reach.
 struct CarilloDeviceTestAccess {
-    static void setProcessIdCounter(CarilloDevice& d, int value) { d.processIdCounter = value; }
-    static void setSnapshotLockHeld(CarilloDevice& d, bool held) { d.snapshotLockHeld = held; }
-    static bool snapshotLockHeld(const CarilloDevice& d) { return d.snapshotLockHeld; }
-    static void setFastIdentifyWanted(CarilloDevice& d, bool wanted) { d.fastIdentifyWanted = wanted; }
-    static void setDisconnectPending(CarilloDevice& d, bool pending) { d.disconnectPending = pending; }
-    static bool isResendPending(const CarilloDevice& d) { return d.resendPending; }
-    static bool syncCompare(const CarilloDevice& d) { return d.syncCompare; }
-    static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.outgoingQueue; }
+    static void setProcessIdCounter(CarilloDevice& d, int value) { d.session().lastProcessId = value; }
+    static void setSnapshotLockHeld(CarilloDevice& d, bool held) { d.session().snapshotLockHeld = held; }
+    static bool snapshotLockHeld(const CarilloDevice& d) { return d.session().snapshotLockHeld; }
+    static void setDisconnectPending(CarilloDevice& d, bool pending) { d.session().disconnectPending = pending; }
+    static bool isResendPending(const CarilloDevice& d) { return d.link().isResendPending(); }
+    static bool syncCompare(const CarilloDevice& d) { return d.session().syncCompare; }
+    static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }
     // A file the read machine will fetch when it starts.
-    static void queueFileToRead(CarilloDevice& d, QObject* file) { d.readQueue.append(file); }
+    static void queueFileToRead(CarilloDevice& d, QObject* file) { d.session().readQueue.append(file); }
 };
 
 // Decodes one encoded frame (as the connection queues it) for inspection.
@@ -95,7 +94,7 @@ public:
             return false;
         record.reset(new BonjourRecord(name, QHostAddress(QHostAddress::LocalHost), port ? port : peer.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         return true;
     }
 
@@ -117,12 +116,12 @@ public:
 
     bool pump()
     {
-        return waitFor([&] { return peer.receivedBytes() >= device->getBytesWritten(); }, TestTimeout::bound());
+        return waitFor([&] { return peer.receivedBytes() >= device->link().bytesWritten(); }, TestTimeout::bound());
     }
 
     bool deliver()
     {
-        return waitFor([&] { return !device->isReady() || device->getBytesRead() >= peer.sentBytes(); },
+        return waitFor([&] { return !device->isReady() || device->link().bytesRead() >= peer.sentBytes(); },
                                TestTimeout::bound());
     }
 
@@ -130,7 +129,7 @@ public:
     bool tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            device->commsTimerFired();
+            device->link().tick();
             if (!pump())
                 return false;
         }
@@ -140,8 +139,8 @@ public:
     // Ticks until the next phase-0 tick has run.
     bool tickThroughPhase0()
     {
-        for (int i = 0; i < CarilloDevice::tickPhases; ++i) {
-            const bool phase0 = device->getTickPhase() == 0;
+        for (int i = 0; i < DeviceLink::tickPhases; ++i) {
+            const bool phase0 = device->link().phase() == 0;
             if (!tick())
                 return false;
             if (phase0)
@@ -170,7 +169,7 @@ public:
         peer.ack(f[0], { CARILLO_SE_CONNECT });
         if (!deliver() || device->getConnectionState() != ConnectionState::Online)
             return false;
-        CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         device->setChangesLocked(false);
         return true;
     }

@@ -22,21 +22,19 @@
 
 // Reaches the connection's state that only a whole exchange would set.
 struct CarilloDeviceHandlerTestAccess {
-    static QList<CarilloMessage*>& queue(CarilloDevice& d) { return d.outgoingQueue; }
-    static bool& snapshotLockHeld(CarilloDevice& d) { return d.snapshotLockHeld; }
-    static bool& lockLevel(CarilloDevice& d, int level) { return d.lockLevelFlags[level - 1]; }
-    static bool& showChanged(CarilloDevice& d) { return d.showChanged; }
-    static quint32& lockTimestamp(CarilloDevice& d) { return d.lockTimestamp; }
-    static bool& crcReplyToggle(CarilloDevice& d) { return d.crcReplyToggle; }
-    static bool& fileCrcSetPending(CarilloDevice& d) { return d.fileCrcSetPending; }
-    static QList<QObject*>& readQueue(CarilloDevice& d) { return d.readQueue; }
-    static bool& syncCompare(CarilloDevice& d) { return d.syncCompare; }
-    static bool& ready(CarilloDevice& d) { return d.ready; }
-    static bool& fullAfterFast(CarilloDevice& d) { return d.fullAfterFast; }
-    static qint64 macAddress(CarilloDevice& d) { return d.macAddress; }
-    static DeviceInfo& deviceInfo(CarilloDevice& d) { return d.deviceInfo; }
-    static NetworkInfo& networkInfo(CarilloDevice& d) { return d.networkInfo; }
-    static QVariantMap& hardInfo(CarilloDevice& d) { return d.hardInfo; }
+    static bool& snapshotLockHeld(CarilloDevice& d) { return d.session().snapshotLockHeld; }
+    static bool& lockLevel(CarilloDevice& d, int level) { return d.session().lockLevelFlags[level - 1]; }
+    static bool& showChanged(CarilloDevice& d) { return d.session().showChanged; }
+    static quint32& lockTimestamp(CarilloDevice& d) { return d.session().lockTimestamp; }
+    static bool& crcReplyToggle(CarilloDevice& d) { return d.session().crcReplyToggle; }
+    static bool& fileCrcSetPending(CarilloDevice& d) { return d.session().fileCrcSetPending; }
+    static QList<QObject*>& readQueue(CarilloDevice& d) { return d.session().readQueue; }
+    static bool& syncCompare(CarilloDevice& d) { return d.session().syncCompare; }
+    static bool& fullAfterFast(CarilloDevice& d) { return d.session().fullAfterFast; }
+    static qint64 macAddress(CarilloDevice& d) { return d.getMacAddress(); }
+    static DeviceInfo& deviceInfo(CarilloDevice& d) { return d.session().deviceInfo; }
+    static NetworkInfo& networkInfo(CarilloDevice& d) { return d.session().networkInfo; }
+    static QVariantMap& hardInfo(CarilloDevice& d) { return d.session().hardInfo; }
 };
 using Access = CarilloDeviceHandlerTestAccess;
 using Words = QVector<quint32>;
@@ -89,7 +87,7 @@ public:
     {
         record.reset(new BonjourRecord(name, QHostAddress(QHostAddress::LocalHost), 50001));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         if (withMixer) {
             mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(
                 TolvanEnums::CORVANE_model(device->get_model()), QStringLiteral("Test")));
@@ -110,11 +108,10 @@ public:
     QList<ConnectionTestPeer::Frame> takeQueued()
     {
         QList<ConnectionTestPeer::Frame> frames;
-        QList<CarilloMessage*>& q = Access::queue(*device);
+        const QList<CarilloMessage*> q = device->link().takeQueued();
         for (CarilloMessage* m : q)
             frames.append(decodeFrame(*m->getBytes()));
         qDeleteAll(q);
-        q.clear();
         return frames;
     }
 

@@ -77,7 +77,7 @@ public:
         const QString name = OrvDeviceInfo::singleton()->stringFromModel(model) + QStringLiteral("\u2022Simulated");
         record.reset(new BonjourRecord(name, QHostAddress(QHostAddress::LocalHost), mixer.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         orv.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(model, QStringLiteral("Simulated")));
         if (!orv)
             return false;
@@ -103,9 +103,9 @@ public:
         QObject::connect(device.get(), &CarilloDevice::device_fail, device.get(), [this](CarilloDevice*, uint) {
             QTimer::singleShot(200, device.get(), [this] { device->connectToDevice(); });
         });
-        QObject::connect(ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, device.get(),
-                         &CarilloDevice::triggerPushShow);
-        QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] { device->commsTimerFired(); });
+        QObject::connect(ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, &device.get()->requests(),
+                         &DeviceRequests::triggerPushShow);
+        QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] { device->link().tick(); });
         ticker.start(tickMs);
         device->connectToDevice();
         return true;
@@ -114,6 +114,6 @@ public:
     bool isOnline() const { return !online.isEmpty() && online.last() && device->isReady(); }
     bool synchronised() const
     {
-        return isOnline() && !device->getConnectMachine()->isRunning() && !device->isChangesLocked();
+        return isOnline() && !device->machines().connectMachine->isRunning() && !device->isChangesLocked();
     }
 };

@@ -37,17 +37,11 @@
 #include <memory>
 
 struct CarilloDeviceConnectTestAccess {
-    static QVariantMap& hardInfo(CarilloDevice& d) { return d.hardInfo; }
-    static bool* lockFlags(CarilloDevice& d) { return d.lockLevelFlags; }
-    static bool& showChanged(CarilloDevice& d) { return d.showChanged; }
-    static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.outgoingQueue; }
-    static void clearQueue(CarilloDevice& d)
-    {
-        qDeleteAll(d.outgoingQueue);
-        d.outgoingQueue.clear();
-    }
-    static const QHash<int, QObject*>& transfers(const CarilloDevice& d) { return d.transferMachines; }
-    static FileTransferObject* currentTransfer(const CarilloDevice& d) { return d.currentTransfer; }
+    static QVariantMap& hardInfo(CarilloDevice& d) { return d.session().hardInfo; }
+    static bool* lockFlags(CarilloDevice& d) { return d.session().lockLevelFlags; }
+    static bool& showChanged(CarilloDevice& d) { return d.session().showChanged; }
+    static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }
+    static void clearQueue(CarilloDevice& d) { qDeleteAll(d.link().takeQueued()); }
     static void setStep(ConnectMachine& m, connect_waypoint step) { m.currentWaypoint = step; }
 };
 using Access = CarilloDeviceConnectTestAccess;
@@ -131,7 +125,7 @@ struct Fixture {
             mixer.reset(new OrvDevice(false, record.get()));
             connection->setDevice(mixer.get());
         }
-        machine = connection->getConnectMachine();
+        machine = connection->machines().connectMachine;
     }
 
     int model() const { return connection->get_model(); }
@@ -831,7 +825,7 @@ void TestConnectMachine::firmware()
     QCOMPARE(f.model(), model);
     // A stale list from an earlier update is replaced.
     QString stale = QStringLiteral("stale.bin");
-    f.connection->getBlackMachine()->files << new FileObject(stale, CARILLO_FILE_FIRMWARE);
+    f.connection->machines().blackMachine->files << new FileObject(stale, CARILLO_FILE_FIRMWARE);
     f.connection->getUpdateTimer()->start(60000);
 
     f.hit(CONNECT_START);
@@ -857,8 +851,8 @@ void TestConnectMachine::firmware()
 
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, r), outcome.answer);
     QCOMPARE(f.step(), 16);
-    UpdateFlow* black = f.connection->getBlackMachine();
-    UpdateFlow* white = f.connection->getWhiteMachine();
+    UpdateFlow* black = f.connection->machines().blackMachine;
+    UpdateFlow* white = f.connection->machines().whiteMachine;
     QCOMPARE(f.machine->isRunning(), outcome.sequenceGoesOn);
     QCOMPARE(black->isRunning(), outcome.fullFlowRuns);
     QCOMPARE(white->isRunning(), outcome.updaterFlowRuns);
@@ -957,7 +951,7 @@ void TestConnectMachine::speaker()
     BonjourRecord record(QStringLiteral("SKERRY_A\u20221A2B3C"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice connection(&record);
     QCOMPARE(connection.getKind(), DeviceKind::Speaker);
-    ConnectMachine* machine = connection.getConnectMachine();
+    ConnectMachine* machine = connection.machines().connectMachine;
     delete machine->hitWaypoint(CONNECT_START, nullptr);
     // A speaker goes from its CONNECT message straight to the software
     // information.
@@ -1002,7 +996,7 @@ void TestConnectMachine::tunnel()
     f.machine->tunnelArmed = false;
     QCOMPARE(take(f.machine->testTunnel(true)), QStringLiteral("-"));
     QVERIFY(f.machine->tunnelArmed);
-    QVERIFY(!f.connection->getDisconnectMachine()->isRunning());
+    QVERIFY(!f.connection->machines().disconnectMachine->isRunning());
     QCOMPARE(take(f.machine->testTunnel(false)), QStringLiteral("6:16"));
 }
 
@@ -1044,16 +1038,16 @@ void TestConnectMachine::archivedState()
     QCOMPARE(f.machine->applyingArchivedState, restored);
     if (!restored) {
         QCOMPARE(answer, syncRequest);
-        QVERIFY(Access::transfers(*f.connection).isEmpty());
+        QCOMPARE(f.connection->transfers().transferMachineCount(), 0);
         return;
     }
     QCOMPARE(answer, QStringLiteral("-"));
     QCOMPARE(f.step(), 16);
-    QCOMPARE(Access::transfers(*f.connection).size(), 1);
-    auto* post = qobject_cast<PostMachine*>(Access::transfers(*f.connection).values().first());
+    QCOMPARE(f.connection->transfers().transferMachineCount(), 1);
+    auto* post = f.connection->findChild<PostMachine*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(post);
     QVERIFY(post->isRunning());
-    FileTransferObject* transfer = Access::currentTransfer(*f.connection);
+    FileTransferObject* transfer = f.connection->transfers().getCurrentTransfer();
     QVERIFY(transfer);
     QCOMPARE(post->getFileToPost(), transfer);
     QCOMPARE(transfer->file->name, QStringLiteral("current_state.bin"));
@@ -1115,7 +1109,7 @@ void TestConnectMachine::recorderOrder()
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, f.softInfo()), syncRequest);
     f.hit(CONNECT_SYNC_STARTED);
     QCOMPARE(f.hit(CONNECT_SYNC_OK), status(8));
-    QVERIFY(f.connection->getSubscribeMachine()->isRunning());
+    QVERIFY(f.connection->machines().subscribeMachine->isRunning());
     QVERIFY(!f.connection->isChangesLocked());
     // A music list that arrives before the transport state moves nothing.
     QCOMPARE(f.hit(CONNECT_MUSIC_STATE), QStringLiteral("-"));
@@ -1140,7 +1134,7 @@ void TestConnectMachine::syncOkWithoutLock()
     f.connection->setChangesLocked(false);
     QCOMPARE(f.hit(CONNECT_SYNC_OK), QStringLiteral("-"));
     QCOMPARE(f.step(), 18);
-    QVERIFY(!f.connection->getSubscribeMachine()->isRunning());
+    QVERIFY(!f.connection->machines().subscribeMachine->isRunning());
     // The next PING reply starts over.
     QCOMPARE(f.hit(CONNECT_PING_REPLY), QStringLiteral("-"));
     QCOMPARE(f.step(), 0);
@@ -1209,7 +1203,7 @@ void TestConnectMachine::showComparison()
         QVERIFY(!f.machine->isRunning());
         QVERIFY(operations.isEmpty());
     } else if (outcome == QLatin1String("pull")) {
-        QVERIFY(f.connection->getPullMachine()->isRunning());
+        QVERIFY(f.connection->machines().pullMachine->isRunning());
         QVERIFY(f.machine->isRunning());
         QVERIFY(!f.machine->deviceShowKnown);
         // The pull starts by asking the device to make its show ready.
@@ -1474,7 +1468,7 @@ void TestConnectMachine::rechecksGiveUp()
 void TestConnectMachine::disconnectMachine()
 {
     Fixture f;
-    DisconnectMachine* machine = f.connection->getDisconnectMachine();
+    DisconnectMachine* machine = f.connection->machines().disconnectMachine;
     QCOMPARE(machine->getStep(), -1);
     QVERIFY(!machine->isRunning());
     NetworkChange change;

@@ -77,7 +77,7 @@ struct Harness {
                              + QStringLiteral("\u2022Simulated");
         record.reset(new BonjourRecord(name, QHostAddress(QHostAddress::LocalHost), mixer.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         orv.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(model),
                                                                         QStringLiteral("Simulated")));
         if (!orv)
@@ -107,14 +107,14 @@ struct Harness {
         });
         QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] {
             ++ticks;
-            device->commsTimerFired();
+            device->link().tick();
         });
         ticker.start(tickMs);
         device->connectToDevice();
         return true;
     }
 
-    ConnectMachine* machine() const { return device->getConnectMachine(); }
+    ConnectMachine* machine() const { return device->machines().connectMachine; }
     bool isOnline() const { return !online.isEmpty() && online.last() && device->isReady(); }
     bool synchronised() const
     {
@@ -233,8 +233,8 @@ void TestConnectSimulator::normalPath()
 
     QCOMPARE(h.online, QList<bool> { true });
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SHOW_INFO);
-    QVERIFY(h.device->getSubscribeMachine()->isRunning() || h.mixer.meterList().size() > 0
-            || h.device->getSubscribeMachine()->getStep() >= 0);
+    QVERIFY(h.device->machines().subscribeMachine->isRunning() || h.mixer.meterList().size() > 0
+            || h.device->machines().subscribeMachine->getStep() >= 0);
     QCOMPARE(h.loadCurrent, 1);
 
     const QStringList requests = h.requests();
@@ -376,19 +376,19 @@ void TestConnectSimulator::updateHandOver()
     ManifestParser::singleton()->fileManifest(QStringLiteral("hollins"), manifest);
     Harness h(c);
     QVERIFY(h.start());
-    QVERIFY(waitFor([&] { return h.device->getBlackMachine()->isRunning() || h.device->getWhiteMachine()->isRunning(); },
+    QVERIFY(waitFor([&] { return h.device->machines().blackMachine->isRunning() || h.device->machines().whiteMachine->isRunning(); },
                     TestTimeout::bound()));
     QVERIFY(!h.machine()->isRunning());
     if (black) {
-        QVERIFY(h.device->getBlackMachine()->isRunning());
-        QCOMPARE(h.device->getBlackMachine()->files.size(), 1);
-        QCOMPARE(h.device->getBlackMachine()->files[0]->name, QStringLiteral("part%1.bin").arg(changed));
-        QCOMPARE(int(h.device->getBlackMachine()->fileCount), 1);
+        QVERIFY(h.device->machines().blackMachine->isRunning());
+        QCOMPARE(h.device->machines().blackMachine->files.size(), 1);
+        QCOMPARE(h.device->machines().blackMachine->files[0]->name, QStringLiteral("part%1.bin").arg(changed));
+        QCOMPARE(int(h.device->machines().blackMachine->fileCount), 1);
         QVERIFY(!h.machine()->fullUpdate);
     } else {
-        QVERIFY(h.device->getWhiteMachine()->isRunning());
-        QCOMPARE(h.device->getWhiteMachine()->files.size(), 1);
-        QCOMPARE(h.device->getWhiteMachine()->files[0]->name,
+        QVERIFY(h.device->machines().whiteMachine->isRunning());
+        QCOMPARE(h.device->machines().whiteMachine->files.size(), 1);
+        QCOMPARE(h.device->machines().whiteMachine->files[0]->name,
                  QStringLiteral("part%1.bin").arg(info->firmwareOSComponentId(m)));
     }
     QVERIFY(!h.requests().contains(QStringLiteral("6:6")));
@@ -502,8 +502,8 @@ void TestConnectSimulator::pushAtConnectFails()
     QVERIFY(h.start(12, simulatorShowCrc + 1));
     // The application's wiring between the show library and the connection.
     ShowDatabase* library = ShowDatabase::singleton();
-    QObject::connect(library, &ShowDatabase::triggerPushShow, h.device.get(), &CarilloDevice::triggerPushShow);
-    QObject::connect(library, &ShowDatabase::pushShowFailed, h.device.get(), &CarilloDevice::pushShowFailed,
+    QObject::connect(library, &ShowDatabase::triggerPushShow, &h.device.get()->requests(), &DeviceRequests::triggerPushShow);
+    QObject::connect(library, &ShowDatabase::pushShowFailed, &h.device.get()->requests(), &DeviceRequests::pushShowFailed,
                      Qt::QueuedConnection);
     // The computer's show is in the library but has no files: its archive
     // cannot be built.
@@ -588,7 +588,7 @@ void TestConnectSimulator::malformedReport()
     h.mixer.setParameter(2, pid, 0);
     QVERIFY(h.start());
     QVERIFY(h.waitSynchronised());
-    QVERIFY(h.device->getSubscribeMachine()->isRunning());
+    QVERIFY(h.device->machines().subscribeMachine->isRunning());
     const int from = h.mixer.frameCount();
     h.mixer.sendMessage(quint8(id), payload);
     // The application's NACK is a reply carrying the error code.
@@ -604,7 +604,7 @@ void TestConnectSimulator::malformedReport()
     QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
                 .isEmpty());
     QVERIFY(h.isOnline());
-    QVERIFY(h.device->getSubscribeMachine()->isRunning());
+    QVERIFY(h.device->machines().subscribeMachine->isRunning());
     QCOMPARE(h.goOffline, 0);
     QVERIFY(!dialog()->isShown());
 }

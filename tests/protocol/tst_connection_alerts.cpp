@@ -119,8 +119,8 @@ void TestConnectionAlerts::deviceDisconnectIsAcknowledgedFirst_data()
 {
     QTest::addColumn<int>("ticksBefore");
     // The message arrives before each of the four phases.
-    for (int i = 0; i < CarilloDevice::tickPhases; ++i)
-        QTest::newRow(qPrintable(QStringLiteral("phase %1 next").arg((2 + i) % CarilloDevice::tickPhases))) << i;
+    for (int i = 0; i < DeviceLink::tickPhases; ++i)
+        QTest::newRow(qPrintable(QStringLiteral("phase %1 next").arg((2 + i) % DeviceLink::tickPhases))) << i;
 }
 
 void TestConnectionAlerts::deviceDisconnectIsAcknowledgedFirst()
@@ -154,7 +154,7 @@ void TestConnectionAlerts::deviceDisconnectFromTheCommunicationsThread()
     QThread comms;
     comms.setObjectName(QStringLiteral("CommsThread"));
     auto* device = new CarilloDevice(&record);
-    device->setTickSource(&ticker);
+    device->link().setTickSource(&ticker);
     device->moveToThread(&comms);
     QObject::connect(&comms, &QThread::finished, device, &QObject::deleteLater);
     comms.start();
@@ -216,13 +216,13 @@ void TestConnectionAlerts::dismissOnlyHides()
     QVERIFY(dialog->isShown());
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Show Synchronization"));
     QCOMPARE(dialog->getMessageText(), QStringLiteral("Busy"));
-    const quint64 written = rig.device->getBytesWritten();
+    const quint64 written = rig.device->link().bytesWritten();
 
     emit dialog->didPressButtonAtIndex(1);
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
     QVERIFY(rig.device->isReady());
-    QCOMPARE(rig.device->queuedMessageCount(), 0);
-    QCOMPARE(rig.device->getBytesWritten(), written);
+    QCOMPARE(rig.device->link().queuedCount(), 0);
+    QCOMPARE(rig.device->link().bytesWritten(), written);
 }
 
 void TestConnectionAlerts::updateWatchdogWhileOffline()
@@ -280,11 +280,11 @@ void TestConnectionAlerts::updateWatchdogWhileOnline()
     ConnectionRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
-    CarilloDevice::dropEvent(rig.device->getBlackMachine()->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
+    CarilloDevice::dropEvent(rig.device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
 
     rig.device->updateTimerFired();
     QVERIFY(!dialog->isShown());
-    QVERIFY(rig.device->getBlackMachine()->isRunning());
+    QVERIFY(rig.device->machines().blackMachine->isRunning());
     QVERIFY(rig.device->isReady());
 }
 

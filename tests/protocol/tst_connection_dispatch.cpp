@@ -229,7 +229,7 @@ void TestConnectionDispatch::damagedReply()
     } else {
         QVERIFY(f.isEmpty());
     }
-    QCOMPARE(rig.device->getReplyTimeout(), quint8(5));
+    QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(5));
 }
 
 void TestConnectionDispatch::nackTryLaterDuringConnect()
@@ -277,28 +277,28 @@ void TestConnectionDispatch::nackCollision()
 
     CarilloDeviceTestAccess::setSnapshotLockHeld(*rig.device, snapshotLock);
     CarilloDevice& d = *rig.device;
-    CarilloDevice::dropEvent(d.getPullMachine()->hitWaypoint(PULL_START, nullptr));
-    CarilloDevice::dropEvent(d.getPushMachine()->hitWaypoint(PUSH_START, nullptr));
-    CarilloDevice::dropEvent(d.getParameterMachine()->hitWaypoint(PARAMETER_START, nullptr));
-    CarilloDevice::dropEvent(d.getWriteMachine()->hitWaypoint(WRITE_START, nullptr));
-    CarilloDevice::dropEvent(d.getEraseMachine()->hitWaypoint(ERASE_START, nullptr));
-    CarilloDevice::dropEvent(d.getStoreMachine()->hitWaypoint(STORE_START, nullptr));
+    CarilloDevice::dropEvent(d.machines().pullMachine->hitWaypoint(PULL_START, nullptr));
+    CarilloDevice::dropEvent(d.machines().pushMachine->hitWaypoint(PUSH_START, nullptr));
+    CarilloDevice::dropEvent(d.machines().parameterMachine->hitWaypoint(PARAMETER_START, nullptr));
+    CarilloDevice::dropEvent(d.machines().writeMachine->hitWaypoint(WRITE_START, nullptr));
+    CarilloDevice::dropEvent(d.machines().eraseMachine->hitWaypoint(ERASE_START, nullptr));
+    CarilloDevice::dropEvent(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
     // Starting the store takes the snapshot lock; the row decides.
     CarilloDeviceTestAccess::setSnapshotLockHeld(*rig.device, snapshotLock);
     const Frame store = rig.sendRequest(CarilloMessager::storeSnapshotCarilloMessage(3, 1000));
     rig.peer.nack(store, 3);
     QVERIFY(rig.deliver());
-    QCOMPARE(rig.device->getReplyTimeout(), quint8(0)); // refused: the wait is over
+    QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(0)); // refused: the wait is over
     // The show operations in progress are refused; the snapshot store only
     // while it holds the snapshot lock.
     // A refused pull waits, running, for the next unlock to start again.
-    QVERIFY(!d.getPullMachine()->pulling);
-    QVERIFY(d.getPullMachine()->refused);
-    QVERIFY(!d.getPushMachine()->isRunning());
-    QVERIFY(!d.getParameterMachine()->isRunning());
-    QVERIFY(!d.getWriteMachine()->isRunning());
-    QVERIFY(!d.getEraseMachine()->isRunning());
-    QCOMPARE(d.getStoreMachine()->isRunning(), !snapshotLock);
+    QVERIFY(!d.machines().pullMachine->pulling);
+    QVERIFY(d.machines().pullMachine->refused);
+    QVERIFY(!d.machines().pushMachine->isRunning());
+    QVERIFY(!d.machines().parameterMachine->isRunning());
+    QVERIFY(!d.machines().writeMachine->isRunning());
+    QVERIFY(!d.machines().eraseMachine->isRunning());
+    QCOMPARE(d.machines().storeMachine->isRunning(), !snapshotLock);
     // The refused push tells the user in both cases (outside the connect
     // sequence); the snapshot operation's own notice is the same text.
     {
@@ -328,10 +328,10 @@ void TestConnectionDispatch::burstLargerThanReceiveBuffer()
     words[0] = 11;
     for (int i = 0; i < count; ++i)
         burst += CarilloMessager::encodeFrame(CARILLO_ID_GET_SYSTEM_STATUS, 0, quint8(1 + i), words);
-    QVERIFY(burst.size() > int(CarilloDevice::receiveBufferBytes));
+    QVERIFY(burst.size() > int(DeviceLink::receiveBufferBytes));
     rig.peer.sendRaw(burst);
     QVERIFY(rig.deliver());
-    QCOMPARE(rig.device->getBytesRead(), rig.peer.sentBytes()); // nothing dropped
+    QCOMPARE(rig.device->link().bytesRead(), rig.peer.sentBytes()); // nothing dropped
     QVERIFY(rig.tick(count));
     const QList<Frame> f = rig.peer.take();
     QCOMPARE(f.size(), count);

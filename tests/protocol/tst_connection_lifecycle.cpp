@@ -77,12 +77,12 @@ struct MachineHandle {
 };
 
 template <typename M, typename W>
-MachineHandle handle(M* (CarilloDevice::*get)() const, W startWaypoint)
+MachineHandle handle(M* ConnectionMachines::*machine, W startWaypoint)
 {
-    return { [get, startWaypoint](CarilloDevice& d) {
-                 CarilloDevice::dropEvent((d.*get)()->hitWaypoint(startWaypoint, nullptr));
+    return { [machine, startWaypoint](CarilloDevice& d) {
+                 CarilloDevice::dropEvent((d.machines().*machine)->hitWaypoint(startWaypoint, nullptr));
              },
-             [get](CarilloDevice& d) { return (d.*get)()->isRunning(); } };
+             [machine](CarilloDevice& d) { return (d.machines().*machine)->isRunning(); } };
 }
 
 // A mixer's end of one connection in plain sockets on a thread of its own,
@@ -171,27 +171,27 @@ private:
 QMap<QString, MachineHandle> machines()
 {
     return {
-        { "connect", handle(&CarilloDevice::getConnectMachine, CONNECT_START) },
-        { "subscribe", handle(&CarilloDevice::getSubscribeMachine, SUBSCRIBE_START) },
-        { "white", handle(&CarilloDevice::getWhiteMachine, WHITE_WAYPOINT_START) },
-        { "black", handle(&CarilloDevice::getBlackMachine, BLACK_WAYPOINT_START) },
-        { "pull", handle(&CarilloDevice::getPullMachine, PULL_START) },
-        { "push", handle(&CarilloDevice::getPushMachine, PUSH_START) },
+        { "connect", handle(&ConnectionMachines::connectMachine, CONNECT_START) },
+        { "subscribe", handle(&ConnectionMachines::subscribeMachine, SUBSCRIBE_START) },
+        { "white", handle(&ConnectionMachines::whiteMachine, WHITE_WAYPOINT_START) },
+        { "black", handle(&ConnectionMachines::blackMachine, BLACK_WAYPOINT_START) },
+        { "pull", handle(&ConnectionMachines::pullMachine, PULL_START) },
+        { "push", handle(&ConnectionMachines::pushMachine, PUSH_START) },
         // The read machine starts only with a file to fetch.
         { "read", { [](CarilloDevice& d) {
                        QString notes = QStringLiteral("Notes.txt");
                        CarilloDeviceTestAccess::queueFileToRead(d, new FileObject(notes, CARILLO_FILE_NOTES));
-                       CarilloDevice::dropEvent(d.getReadMachine()->hitWaypoint(READ_START, nullptr));
+                       CarilloDevice::dropEvent(d.machines().readMachine->hitWaypoint(READ_START, nullptr));
                    },
-                    [](CarilloDevice& d) { return d.getReadMachine()->isRunning(); } } },
-        { "parameter", handle(&CarilloDevice::getParameterMachine, PARAMETER_START) },
-        { "write", handle(&CarilloDevice::getWriteMachine, WRITE_START) },
+                    [](CarilloDevice& d) { return d.machines().readMachine->isRunning(); } } },
+        { "parameter", handle(&ConnectionMachines::parameterMachine, PARAMETER_START) },
+        { "write", handle(&ConnectionMachines::writeMachine, WRITE_START) },
         // Our own erase starts only with a file the show has; another
         // controller's multiple delete always runs.
-        { "erase", handle(&CarilloDevice::getEraseMachine, ERASE_REMOTE_IMAGES) },
-        { "store", handle(&CarilloDevice::getStoreMachine, STORE_START) },
-        { "delete", handle(&CarilloDevice::getDeleteMachine, DELETE_START) },
-        { "name", handle(&CarilloDevice::getNameMachine, NAME_START) },
+        { "erase", handle(&ConnectionMachines::eraseMachine, ERASE_REMOTE_IMAGES) },
+        { "store", handle(&ConnectionMachines::storeMachine, STORE_START) },
+        { "delete", handle(&ConnectionMachines::deleteMachine, DELETE_START) },
+        { "name", handle(&ConnectionMachines::nameMachine, NAME_START) },
     };
 }
 
@@ -272,9 +272,9 @@ void TestConnectionLifecycle::fullConnectionOpens()
     QVERIFY(rig.device->isWatchdogActive());
     QVERIFY(rig.waitReady(1));
     QVERIFY(!rig.device->isWatchdogActive());
-    QVERIFY(rig.device->getConnectMachine()->isRunning());
+    QVERIFY(rig.device->machines().connectMachine->isRunning());
     QVERIFY(rig.device->isChangesLocked());
-    QCOMPARE(rig.device->queuedMessageCount(), 1);
+    QCOMPARE(rig.device->link().queuedCount(), 1);
     auto* socket = rig.device->findChild<QTcpSocket*>();
     QVERIFY(socket);
     QCOMPARE(socket->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
@@ -306,11 +306,12 @@ void TestConnectionLifecycle::fastConnectionOfASpeaker()
     QFETCH(quint32, maxValue);
     ConnectionRig rig;
     QVERIFY(rig.build(QStringLiteral("SKERRY_B\u2022000042")));
-    CarilloDeviceTestAccess::setFastIdentifyWanted(*rig.device, identify);
+    if (identify)
+        rig.device->detectedIdentify();
     rig.device->setPolling(polling);
     rig.device->connectToDevice();
     QVERIFY(rig.waitReady(1));
-    QVERIFY(!rig.device->getConnectMachine()->isRunning());
+    QVERIFY(!rig.device->machines().connectMachine->isRunning());
     QVERIFY(rig.tick());
     const QList<Frame> f = rig.peer.take();
     QCOMPARE(f.size(), 1);
@@ -342,7 +343,8 @@ void TestConnectionLifecycle::reconnectDelay()
     QVERIFY(rig.open());
     for (uint d : playDead)
         rig.device->playDeadForMSeconds(d);
-    CarilloDeviceTestAccess::setFastIdentifyWanted(*rig.device, fastIdentify);
+    if (fastIdentify)
+        rig.device->detectedIdentify();
 
     QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
     rig.device->resetConnectionWithDelay(ms, 'd');
@@ -428,7 +430,7 @@ void TestConnectionLifecycle::socketLoss()
     QVERIFY(waitFor([&] { return !rig.device->isReady(); }));
     QCOMPARE(online.size(), 1);
     QCOMPARE(online.first().first().toBool(), false);
-    QVERIFY(!rig.device->getConnectMachine()->isRunning());
+    QVERIFY(!rig.device->machines().connectMachine->isRunning());
     // The failure is reported when the watchdog expires, as for a refused
     // connection.
     QVERIFY(rig.device->isWatchdogActive());
@@ -436,8 +438,8 @@ void TestConnectionLifecycle::socketLoss()
     QCOMPARE(fail.size(), 1);
     // Nothing is written into a released socket.
     rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
-    rig.device->commsTimerFired();
-    QCOMPARE(rig.device->queuedMessageCount(), 1);
+    rig.device->link().tick();
+    QCOMPARE(rig.device->link().queuedCount(), 1);
 }
 
 void TestConnectionLifecycle::closeReportsOffline_data()
@@ -454,7 +456,7 @@ void TestConnectionLifecycle::closeReportsOffline()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
     CarilloDevice& d = *rig.device;
-    CarilloDevice::dropEvent(d.getSubscribeMachine()->hitWaypoint(SUBSCRIBE_START, nullptr));
+    CarilloDevice::dropEvent(d.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
     d.setPolling(polling);
     d.setIdentifyOnConnect(true);
 
@@ -462,13 +464,13 @@ void TestConnectionLifecycle::closeReportsOffline()
     d.disconnectFromDevice(false);
     QCOMPARE(online.size(), polling ? 0 : 1);
     QVERIFY(!d.isReady());
-    QVERIFY(!d.getSubscribeMachine()->isRunning());
+    QVERIFY(!d.machines().subscribeMachine->isRunning());
     QVERIFY(!d.isIdentifyOnConnect());
     QVERIFY(waitFor([&] { return !rig.peer.socket() || rig.peer.socket()->state() != QAbstractSocket::ConnectedState; }));
     // Closed: the tick does nothing.
-    const quint8 phase = d.getTickPhase();
-    d.commsTimerFired();
-    QCOMPARE(d.getTickPhase(), phase);
+    const quint8 phase = d.link().phase();
+    d.link().tick();
+    QCOMPARE(d.link().phase(), phase);
 }
 
 void TestConnectionLifecycle::cleanUpStopsRunningMachines_data()
@@ -517,7 +519,7 @@ void TestConnectionLifecycle::cleanUpWithNothingRunning()
     CarilloDevice d(&record);
     d.cleanUp();
     QVERIFY(!d.isCleanUpPending());
-    QCOMPARE(d.queuedMessageCount(), 0);
+    QCOMPARE(d.link().queuedCount(), 0);
 }
 
 void TestConnectionLifecycle::cleanUpDuringDeviceDisconnectSendsNoDisconnect()
@@ -525,9 +527,9 @@ void TestConnectionLifecycle::cleanUpDuringDeviceDisconnectSendsNoDisconnect()
     BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice d(&record);
     CarilloDeviceTestAccess::setDisconnectPending(d, true);
-    CarilloDevice::dropEvent(d.getStoreMachine()->hitWaypoint(STORE_START, nullptr));
+    CarilloDevice::dropEvent(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
     d.cleanUp();
-    QVERIFY(!d.getStoreMachine()->isRunning());
+    QVERIFY(!d.machines().storeMachine->isRunning());
     QVERIFY(d.isCleanUpPending());
     for (const Frame& f : queued(d))
         QVERIFY(!(f.id == CARILLO_ID_TRIGGER_SYSTEM_EVENT && f.word(0) == CARILLO_SE_DISCONNECT));
@@ -570,7 +572,7 @@ void TestConnectionLifecycle::closeForQuitIsOrderly()
         BonjourRecord record(QStringLiteral("Hollins\u2022Test"), QHostAddress(QHostAddress::LocalHost), peer.port);
         QThread thread;
         auto* device = new CarilloDevice(&record);
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         device->moveToThread(&thread);
         thread.start();
         QMetaObject::invokeMethod(device, [device] { device->connectToDevice(); });

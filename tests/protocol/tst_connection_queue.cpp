@@ -80,12 +80,12 @@ void TestConnectionQueue::pingIsNeverAwaited()
     QCOMPARE(f.size(), 2);
     QCOMPARE(f[0].id, quint8(CARILLO_ID_PING));
     QCOMPARE(f[1].id, quint8(CARILLO_ID_GET_HARD_INFO));
-    QCOMPARE(rig.device->getReplyTimeout(), quint8(5));
+    QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(5));
 
     // A PING is a request too: behind a waiting request it waits.
     QVERIFY(rig.tick(3));
     QVERIFY(rig.peer.take().isEmpty());
-    QCOMPARE(rig.device->queuedMessageCount(), 1);
+    QCOMPARE(rig.device->link().queuedCount(), 1);
 }
 
 void TestConnectionQueue::replyWaitsBehindBlockedRequest()
@@ -132,11 +132,11 @@ void TestConnectionQueue::onlyTheMatchingReplyEndsTheWait()
     // The late PING reply answers another request: the SET still waits.
     rig.peer.ack(f[0]);
     QVERIFY(rig.deliver());
-    QCOMPARE(rig.device->getReplyTimeout(), quint8(5));
+    QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(5));
 
     rig.peer.ack(f[1]);
     QVERIFY(rig.deliver());
-    QCOMPARE(rig.device->getReplyTimeout(), quint8(0));
+    QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(0));
 }
 
 void TestConnectionQueue::repeatedReplyIsDropped_data()
@@ -156,24 +156,24 @@ void TestConnectionQueue::repeatedReplyIsDropped()
     const Frame set = rig.sendRequest(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 12, 7));
     rig.peer.ack(set);
     QVERIFY(rig.deliver());
-    QCOMPARE(rig.device->getGraceCounter(), quint8(1));
+    QCOMPARE(rig.device->link().grace(), quint8(1));
     QVERIFY(rig.tickThroughPhase0());
     QVERIFY(rig.tickThroughPhase0());
-    QCOMPARE(rig.device->getGraceCounter(), quint8(3));
+    QCOMPARE(rig.device->link().grace(), quint8(3));
 
     rig.peer.send(set.id, CARILLO_FLAG_REPLY | (pend ? CARILLO_FLAG_PEND : 0), set.sequence);
     QVERIFY(rig.deliver());
     QVERIFY(rig.tick());
     const QList<Frame> f = rig.peer.take();
     if (pend) {
-        QCOMPARE(rig.device->getGraceCounter(), quint8(1));
+        QCOMPARE(rig.device->link().grace(), quint8(1));
         QCOMPARE(f.size(), 1);
         QVERIFY(f[0].isReply());
         QCOMPARE(f[0].id, set.id);
         QCOMPARE(f[0].sequence, set.sequence);
         QVERIFY(f[0].words.isEmpty());
     } else {
-        QVERIFY(rig.device->getGraceCounter() >= 3);
+        QVERIFY(rig.device->link().grace() >= 3);
         QVERIFY(f.isEmpty());
     }
 }
@@ -205,7 +205,7 @@ void TestConnectionQueue::replyTimeoutRestarts()
     QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
     int ticks = 0;
     while (online.isEmpty() && ticks < 1000) {
-        rig.device->commsTimerFired();
+        rig.device->link().tick();
         ++ticks;
     }
     QVERIFY2(ticks >= minTicks && ticks <= maxTicks, qPrintable(QString::number(ticks)));
@@ -224,7 +224,7 @@ void TestConnectionQueue::keepAlivePingsThenRestarts()
     QVector<int> pingAt;
     int phase0 = 0;
     while (online.isEmpty() && phase0 < 60) {
-        if (rig.device->getTickPhase() == 0)
+        if (rig.device->link().phase() == 0)
             ++phase0;
         QVERIFY(rig.tick());
         for (const Frame& f : rig.peer.take()) {
@@ -249,7 +249,7 @@ void TestConnectionQueue::keepAliveAnsweredPingKeepsConnection()
     QVector<int> pingAt;
     int phase0 = 0;
     while (phase0 < 70) {
-        if (rig.device->getTickPhase() == 0)
+        if (rig.device->link().phase() == 0)
             ++phase0;
         QVERIFY(rig.tick());
         for (const Frame& f : rig.peer.take()) {
@@ -286,7 +286,7 @@ void TestConnectionQueue::rebootOutstandingRestartsAfterDelay()
     rig.device->enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
 
     QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
-    rig.device->commsTimerFired();
+    rig.device->link().tick();
     QCOMPARE(online.size(), 1);
     QVERIFY(!rig.device->isReady());
     QCOMPARE(rig.device->getReconnectDelay(), delay);
@@ -327,7 +327,7 @@ void TestConnectionQueue::nackResend()
         ? CarilloMessager::singleParameterSetCarilloMessage(2, 0, 4, 1)
         : CarilloMessager::getHardwareInfoCarilloMessage();
     const Frame first = rig.sendRequest(m);
-    const QByteArray firstBytes = *rig.device->getOutstandingRequest()->getBytes();
+    const QByteArray firstBytes = *rig.device->link().outstanding()->getBytes();
 
     const quint8 seq = quint8(first.sequence + seqOffset);
     const QVector<quint32> words = code < 0 ? QVector<quint32>() : QVector<quint32>({ quint32(code) });
@@ -340,11 +340,11 @@ void TestConnectionQueue::nackResend()
         QCOMPARE(f[0].sequence, first.sequence);
         QCOMPARE(f[0].words, first.words);
         QCOMPARE(CarilloMessager::encodeFrame(f[0].id, f[0].flags, f[0].sequence, f[0].words), firstBytes);
-        QCOMPARE(rig.device->getReplyTimeout(), quint8(5)); // still waiting
+        QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(5)); // still waiting
     } else {
         QVERIFY(f.isEmpty());
         // A NACK for the request ends its wait; one for another does not.
-        QCOMPARE(rig.device->getReplyTimeout(), quint8(seqOffset == 0 ? 0 : 5));
+        QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(seqOffset == 0 ? 0 : 5));
     }
 }
 
@@ -358,7 +358,7 @@ void TestConnectionQueue::resendLimitRestartsWithAlert()
     dialog->setTitleText(QString());
 
     const Frame set = rig.sendRequest(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 3, 9));
-    for (int i = 0; i < CarilloDevice::maxResends; ++i) {
+    for (int i = 0; i < DeviceLink::maxResends; ++i) {
         rig.peer.nack(set, 5);
         QVERIFY(rig.deliver());
         QVERIFY(rig.tick());
@@ -367,7 +367,7 @@ void TestConnectionQueue::resendLimitRestartsWithAlert()
     QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
     rig.peer.nack(set, 5);
     QVERIFY(rig.deliver());
-    rig.device->commsTimerFired();
+    rig.device->link().tick();
     QCOMPARE(online.size(), 1);
     QCOMPARE(online.first().first().toBool(), false);
     QTRY_COMPARE(dialog->getTitleText(), QStringLiteral("Disconnection Notice"));

@@ -48,7 +48,7 @@ void watch(Parameter* p, CarilloDevice* device)
 // reached the peer, answering nothing.
 QList<Frame> cycle(ConnectionRig& rig)
 {
-    rig.tick(CarilloDevice::tickPhases);
+    rig.tick(DeviceLink::tickPhases);
     return rig.peer.take();
 }
 

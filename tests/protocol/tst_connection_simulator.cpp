@@ -61,7 +61,7 @@ struct Harness {
         record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
                                        QHostAddress(QHostAddress::LocalHost), mixer.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         fail.reset(new QSignalSpy(device.get(), &CarilloDevice::device_fail));
         QObject::connect(device.get(), &CarilloDevice::device_online, device.get(),
                          [this](bool on) { online.append(on); });
@@ -72,11 +72,11 @@ struct Harness {
             [this](bool on) {
                 if (!on || !device->isReady())
                     return;
-                CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+                CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
                 device->setChangesLocked(false);
             },
             Qt::QueuedConnection);
-        QObject::connect(&ticker, &QTimer::timeout, device.get(), &CarilloDevice::commsTimerFired);
+        QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
         device->connectToDevice();
         return true;
@@ -143,7 +143,7 @@ void TestConnectionSimulator::nackThenAccepted()
     QCOMPARE(sets.size(), 4);
     for (const SimFrame& f : sets)
         QCOMPARE(f.sequence, sets.first().sequence);
-    QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, TestTimeout::bound()));
+    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0; }, TestTimeout::bound()));
     QCOMPARE(h.mixer.connectionCount(), 1);
 }
 
@@ -156,7 +156,7 @@ void TestConnectionSimulator::nackForever()
     h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 6, -1));
     h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 99));
     QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, TestTimeout::bound()));
-    QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, 1), 1 + CarilloDevice::maxResends);
+    QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, 1), 1 + DeviceLink::maxResends);
     QCOMPARE(GenericDialogController::singleton()->getTitleText(), QStringLiteral("Disconnection Notice"));
     h.mixer.clearFailure();
     QVERIFY(h.waitOnline(2));
@@ -187,7 +187,7 @@ void TestConnectionSimulator::damagedReply()
     QVERIFY(waitFor([&] { return h.mixer.framesMatching(asked).size() == 2; }, TestTimeout::bound()));
     const QList<SimFrame> asks = h.mixer.framesMatching(asked);
     QCOMPARE(asks[0].sequence, asks[1].sequence);
-    QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, TestTimeout::bound()));
+    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0; }, TestTimeout::bound()));
     QCOMPARE(h.mixer.connectionCount(), 1);
     QVERIFY(h.isOnline());
 }
@@ -292,7 +292,7 @@ void TestConnectionSimulator::anotherController()
     const int at = h.mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_TRIGGER_APP_EVENT), TestTimeout::bound(), from);
     QVERIFY(at >= 0);
     QVERIFY(h.mixer.frames().at(at).isDeviceNack());
-    QVERIFY(waitFor([&] { return h.device->getReplyTimeout() == 0; }, TestTimeout::bound()));
+    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0; }, TestTimeout::bound()));
     QCOMPARE(h.mixer.connectionCount(), 1);
     QVERIFY(h.isOnline());
     h.mixer.clearFailure();

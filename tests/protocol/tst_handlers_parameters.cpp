@@ -193,15 +193,15 @@ void TestHandlersParameters::showSetReportsAndIgnoresWhileConnecting()
 {
     HandlerKit kit;
     QSignalSpy spy(kit.device.get(), &CarilloDevice::update_parameter);
-    kit.d().getParameterMachine()->hitWaypoint(PARAMETER_START, nullptr);
+    kit.d().machines().parameterMachine->hitWaypoint(PARAMETER_START, nullptr);
     Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { 2, addr(0, 3, 1), 9 });
     QVERIFY(!a.nack);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0], (QList<QVariant> { false, 3, 0, 2, 9u }));
 
     // While the connect sequence runs the show is compared whole later.
-    CarilloDevice::dropEvent(kit.d().getConnectMachine()->hitWaypoint(CONNECT_START, nullptr));
-    QVERIFY(kit.d().getConnectMachine()->isRunning());
+    CarilloDevice::dropEvent(kit.d().machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
+    QVERIFY(kit.d().machines().connectMachine->isRunning());
     a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { 2, addr(0, 3, 1), 9 });
     QVERIFY(!a.nack);
     QVERIFY(a.after.isEmpty());
@@ -213,7 +213,7 @@ void TestHandlersParameters::infoSetRouting()
     HandlerKit kit;
     OrvDeviceParameterModel* m = kit.model();
     // An image checksum while connecting: answered with SHOW OK.
-    CarilloDevice::dropEvent(kit.d().getConnectMachine()->hitWaypoint(CONNECT_START, nullptr));
+    CarilloDevice::dropEvent(kit.d().machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
     Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { quint32(m->imageCrcId(5)), addr(0, 4, 1), 0x1234 });
     QVERIFY(!a.nack);
     QCOMPARE(a.after.size(), 1);
@@ -224,14 +224,14 @@ void TestHandlersParameters::infoSetRouting()
     QVERIFY(!a.nack);
     QVERIFY(a.after.isEmpty());
     // Outside the sequence, with a read running, the pull waits behind it.
-    CarilloDevice::dropEvent(kit.d().getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+    CarilloDevice::dropEvent(kit.d().machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     QString queued = QStringLiteral("Image2.png");
     Access::readQueue(kit.d()).append(new FileObject(queued, CARILLO_FILE_IMAGE));
-    CarilloDevice::dropEvent(kit.d().getReadMachine()->hitWaypoint(READ_START, nullptr));
-    QVERIFY(kit.d().getReadMachine()->isRunning());
+    CarilloDevice::dropEvent(kit.d().machines().readMachine->hitWaypoint(READ_START, nullptr));
+    QVERIFY(kit.d().machines().readMachine->isRunning());
     a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { quint32(m->infoCrcId()), addr(0, 4, 1), 0x55 });
     QVERIFY(!a.nack);
-    QVERIFY(kit.d().getPullMachine()->pending);
+    QVERIFY(kit.d().machines().pullMachine->pending);
     // A multiple delete of images is accepted.
     a = kit.message(CARILLO_ID_SET_APP_PARAMETER,
                     { quint32(m->imageCrcId(1)), addr(2, 4, 2), 0, quint32(m->imageCrcId(5)), 0 });
@@ -425,7 +425,7 @@ void TestHandlersParameters::replyLengths()
 void TestHandlersParameters::meterListOfModel12()
 {
     HandlerKit kit;
-    SubscribeMachine* s = kit.d().getSubscribeMachine();
+    SubscribeMachine* s = kit.d().machines().subscribeMachine;
     QVERIFY(!s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr));  // stopped: nothing
     QCOMPARE(s->getStep(), -1);
     QVERIFY(!s->hitWaypoint(SUBSCRIBE_START, nullptr));
@@ -444,7 +444,7 @@ void TestHandlersParameters::meterListOfModel12()
 void TestHandlersParameters::subscriptionSequence()
 {
     HandlerKit kit;
-    SubscribeMachine* s = kit.d().getSubscribeMachine();
+    SubscribeMachine* s = kit.d().machines().subscribeMachine;
     s->hitWaypoint(SUBSCRIBE_START, nullptr);
     kit.takeQueued();
     QVERIFY(!s->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr));  // before the list: nothing
@@ -465,14 +465,14 @@ void TestHandlersParameters::subscriptionSequence()
     QVERIFY(!s->isUpdating());
 
     // A later change sends the list again, never a second SUBSCRIBE.
-    Access::ready(kit.d()) = true;
+    kit.d().link().start();
     kit.d().updateDisplayedMeters();
     QList<ConnectionTestPeer::Frame> q = kit.takeQueued();
     QCOMPARE(q.size(), 1);
     QCOMPARE(q[0].id, quint8(CARILLO_ID_CREATE_PARAMETER_LIST));
     QVERIFY(!s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr));
     QVERIFY(!s->isUpdating());
-    Access::ready(kit.d()) = false;
+    kit.d().link().stop();
 
     s->hitWaypoint(SUBSCRIBE_STOP, nullptr);
     QVERIFY(!s->isRunning());
@@ -482,8 +482,8 @@ void TestHandlersParameters::subscriptionSequence()
 void TestHandlersParameters::fastListChange()
 {
     HandlerKit kit;
-    SubscribeMachine* s = kit.d().getSubscribeMachine();
-    Access::ready(kit.d()) = true;
+    SubscribeMachine* s = kit.d().machines().subscribeMachine;
+    kit.d().link().start();
     kit.d().setChangesLocked(false);
     s->hitWaypoint(SUBSCRIBE_START, nullptr);
     QCOMPARE(kit.takeQueued().size(), 1);
@@ -503,13 +503,13 @@ void TestHandlersParameters::fastListChange()
     CarilloDevice::dropEvent(e);
     QVERIFY(!s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr));
     QVERIFY(!s->isUpdating());
-    Access::ready(kit.d()) = false;
+    kit.d().link().stop();
 }
 
 void TestHandlersParameters::meterListDelivery()
 {
     HandlerKit kit;
-    SubscribeMachine* s = kit.d().getSubscribeMachine();
+    SubscribeMachine* s = kit.d().machines().subscribeMachine;
     QSignalSpy spy(kit.device.get(), &CarilloDevice::update_meter);
     // No list yet: only a warning.
     Words values { 1, addr(1, 1, 0) };

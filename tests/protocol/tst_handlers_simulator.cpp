@@ -39,7 +39,7 @@ struct Harness {
         record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
                                        QHostAddress(QHostAddress::LocalHost), sim.port()));
         device.reset(new CarilloDevice(record.get()));
-        device->setTickSource(nullptr);
+        device->link().setTickSource(nullptr);
         mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
                                                                         QStringLiteral("Simulated")));
         mixer->setParent(nullptr);
@@ -56,12 +56,12 @@ struct Harness {
             [this](bool on) {
                 if (!on || !device->isReady())
                     return;
-                CarilloDevice::dropEvent(device->getConnectMachine()->hitWaypoint(CONNECT_STOP, nullptr));
+                CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
                 device->setChangesLocked(false);
                 online = true;
             },
             Qt::QueuedConnection);
-        QObject::connect(&ticker, &QTimer::timeout, device.get(), &CarilloDevice::commsTimerFired);
+        QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
         device->connectToDevice();
         return waitFor([&] { return online; }, TestTimeout::bound());
@@ -118,7 +118,7 @@ void TestHandlersSimulator::stateDumpReachesParameters()
     QVERIFY(h.start());
     QSignalSpy spy(h.device.get(), &CarilloDevice::update_parameter);
     QVERIFY(h.syncState());
-    QVERIFY(waitFor([&] { return !h.device->isReady() || h.device->queuedMessageCount() == 0; }, TestTimeout::bound()));
+    QVERIFY(waitFor([&] { return !h.device->isReady() || h.device->link().queuedCount() == 0; }, TestTimeout::bound()));
 
     OrvDeviceParameterModel* m = h.mixer->parameterModel();
     const int globals = h.sim.parameterCount(2);
@@ -169,7 +169,7 @@ void TestHandlersSimulator::meterSubscription()
 {
     Harness h;
     QVERIFY(h.start());
-    SubscribeMachine* s = h.device->getSubscribeMachine();
+    SubscribeMachine* s = h.device->machines().subscribeMachine;
     h.device->sendEvent(s->hitWaypoint(SUBSCRIBE_START, nullptr));
     QVERIFY(h.sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SUBSCRIBE_APP_PARAMETER), TestTimeout::bound()) >= 0);
     QVERIFY(waitFor([&] { return s->getStep() == 2 && !s->isUpdating(); }, TestTimeout::bound()));

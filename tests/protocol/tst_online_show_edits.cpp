@@ -52,9 +52,9 @@ QStringList snapshotNames(const Show* show)
 bool locksFree(TransferHarness& h)
 {
     CarilloDevice* d = h.device.get();
-    return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->getStoreMachine()->isRunning()
-        && !d->getNameMachine()->isRunning() && !d->getDeleteMachine()->isRunning()
-        && !d->getParameterMachine()->isRunning() && h.orv->showLockLevel() == 0 && !h.device->isChangesLocked();
+    return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->machines().storeMachine->isRunning()
+        && !d->machines().nameMachine->isRunning() && !d->machines().deleteMachine->isRunning()
+        && !d->machines().parameterMachine->isRunning() && h.orv->showLockLevel() == 0 && !h.device->isChangesLocked();
 }
 
 } // namespace
@@ -135,10 +135,10 @@ std::unique_ptr<TransferHarness> TestOnlineShowEdits::connected()
     // manager wires them.
     OrvDevice* orv = h->orv.get();
     CarilloDevice* c = h->device.get();
-    QObject::connect(orv, &OrvDevice::trigger_store_snapshot, c, &CarilloDevice::triggerStoreSnapshot);
-    QObject::connect(orv, &OrvDevice::trigger_delete_snapshot, c, &CarilloDevice::triggerDeleteSnapshot);
-    QObject::connect(orv, &OrvDevice::trigger_name_snapshot, c, &CarilloDevice::triggerNameSnapshot);
-    QObject::connect(orv, &OrvDevice::trigger_set_show_parameter, c, &CarilloDevice::triggerSetShowParameter);
+    QObject::connect(orv, &OrvDevice::trigger_store_snapshot, &c->requests(), &DeviceRequests::triggerStoreSnapshot);
+    QObject::connect(orv, &OrvDevice::trigger_delete_snapshot, &c->requests(), &DeviceRequests::triggerDeleteSnapshot);
+    QObject::connect(orv, &OrvDevice::trigger_name_snapshot, &c->requests(), &DeviceRequests::triggerNameSnapshot);
+    QObject::connect(orv, &OrvDevice::trigger_set_show_parameter, &c->requests(), &DeviceRequests::triggerSetShowParameter);
     QObject::connect(c, &CarilloDevice::request_refused, orv, &OrvDevice::requestRefused);
     ShowDatabase::singleton()->clearOperations();
     return h;

@@ -111,10 +111,10 @@ QNotification rec(std::initializer_list<std::pair<const QString, QVariant>> item
 bool locksFree(TransferHarness& h)
 {
     CarilloDevice* d = h.device.get();
-    return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->getStoreMachine()->isRunning()
-        && !d->getNameMachine()->isRunning() && !d->getDeleteMachine()->isRunning()
-        && !d->getParameterMachine()->isRunning() && !d->getWriteMachine()->isRunning()
-        && !d->getEraseMachine()->isRunning() && !d->getReadMachine()->isRunning() && h.orv->showLockLevel() == 0;
+    return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->machines().storeMachine->isRunning()
+        && !d->machines().nameMachine->isRunning() && !d->machines().deleteMachine->isRunning()
+        && !d->machines().parameterMachine->isRunning() && !d->machines().writeMachine->isRunning()
+        && !d->machines().eraseMachine->isRunning() && !d->machines().readMachine->isRunning() && h.orv->showLockLevel() == 0;
 }
 
 } // namespace
@@ -275,15 +275,15 @@ void TestShowEditsSimulator::requestSlots()
     if (id < 0 && showEdit)
         h->orv->lockVolatileShowOperations();
     const int from = h->mixer.frameCount();
-    const int queued = h->device->queuedMessageCount();
-    QVERIFY(QMetaObject::invokeMethod(h->device.get(), slot.toLatin1().constData(), Qt::DirectConnection,
+    const int queued = h->device->link().queuedCount();
+    QVERIFY(QMetaObject::invokeMethod(&h->device->requests(), slot.toLatin1().constData(), Qt::DirectConnection,
                                       Q_ARG(QNotification, record)));
     if (id < 0) {
         QCOMPARE(refused.count(), 1);
         QCOMPARE(reported.count(), 1);
         QCOMPARE(refused.at(0).at(0).toString(), slot);
         QVERIFY(!refused.at(0).at(1).toString().isEmpty());
-        QCOMPARE(h->device->queuedMessageCount(), queued);
+        QCOMPARE(h->device->link().queuedCount(), queued);
         QVERIFY(locksFree(*h));
         return;
     }
@@ -305,16 +305,16 @@ void TestShowEditsSimulator::requestsWithoutConnection()
     QVERIFY(h.mixer.start());
     BonjourRecord record(QStringLiteral("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost), h.mixer.port());
     CarilloDevice device(&record);
-    device.setTickSource(nullptr);
+    device.link().setTickSource(nullptr);
     QSignalSpy refused(&device, &CarilloDevice::request_refused);
-    device.triggerLoadSnapshot(rec({ { "snapid", 1 } }));
-    device.triggerStoreSnapshot(rec({ { "snapid", 1 } }));
-    device.triggerSetShowParameter(rec({ { "pid", 1 } }));
-    device.triggerSiteSurvey();
-    device.triggerSendTransportCommand(1, 2);
+    device.requests().triggerLoadSnapshot(rec({ { "snapid", 1 } }));
+    device.requests().triggerStoreSnapshot(rec({ { "snapid", 1 } }));
+    device.requests().triggerSetShowParameter(rec({ { "pid", 1 } }));
+    device.requests().triggerSiteSurvey();
+    device.requests().triggerSendTransportCommand(1, 2);
     QCOMPARE(refused.count(), 5);
-    QCOMPARE(device.queuedMessageCount(), 0);
-    QVERIFY(!device.getStoreMachine()->isRunning());
+    QCOMPARE(device.link().queuedCount(), 0);
+    QVERIFY(!device.machines().storeMachine->isRunning());
 }
 
 // The library's push signal reaches every connection; only the one whose
@@ -336,7 +336,7 @@ void TestShowEditsSimulator::pushForOwnMixerOnly()
     BonjourRecord record(QStringLiteral("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost), 50001);
     BonjourRecord otherRecord(QStringLiteral("Hollins\u2022Other"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice device(&record);
-    device.setTickSource(nullptr);
+    device.link().setTickSource(nullptr);
     OrvDevice own(false, &record);
     OrvDevice twin(false, &record);
     OrvDevice other(false, &otherRecord);
@@ -348,9 +348,9 @@ void TestShowEditsSimulator::pushForOwnMixerOnly()
         QVERIFY(archive.write("PK\x05\x06", 4) == 4);
     }
     OrvDevice* mixer = target == QLatin1String("own") ? &own : target == QLatin1String("twin") ? &twin : &other;
-    device.triggerPushShow(mixer, path);
-    QCOMPARE(device.getPushMachine()->isRunning(), taken);
-    QCOMPARE(device.getCurrentTransfer() != nullptr, taken);
+    device.requests().triggerPushShow(mixer, path);
+    QCOMPARE(device.machines().pushMachine->isRunning(), taken);
+    QCOMPARE(device.transfers().getCurrentTransfer() != nullptr, taken);
     QFile::remove(path);
 }
 
@@ -360,30 +360,30 @@ void TestShowEditsSimulator::otherRequestSlots()
     QVERIFY(h);
     SimulatedMixer& m = h->mixer;
     int from = m.frameCount();
-    h->device->triggerSiteSurvey();
+    h->device->requests().triggerSiteSurvey();
     // The mixer scans before it answers: 12 s for this reply.
     QVERIFY(!CarilloDeviceTestAccess::queue(*h->device).isEmpty());
     QCOMPARE(CarilloDeviceTestAccess::queue(*h->device).last()->getReplyTimeout(), quint8(12));
     QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SITE_SURVEY), TestTimeout::bound(),
                            from)
             >= 0);
-    h->device->triggerGetSubdeviceName();
+    h->device->requests().triggerGetSubdeviceName();
     QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME),
                            TestTimeout::bound(), from)
             >= 0);
     from = m.frameCount();
-    h->device->triggerTidewellStatusMessage(true);
+    h->device->requests().triggerTidewellStatusMessage(true);
     const int transport = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_TRANSPORT),
                                          TestTimeout::bound(), from);
     QVERIFY(transport >= 0);
     QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MULTITRACK), TestTimeout::bound(),
                            transport)
             >= 0);
-    h->device->triggerTidewellStatusMessage(false);
+    h->device->requests().triggerTidewellStatusMessage(false);
     QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MUSIC), TestTimeout::bound(), from)
             >= 0);
     from = m.frameCount();
-    h->device->triggerSendTransportCommand(4, 17);
+    h->device->requests().triggerSendTransportCommand(4, 17);
     const int command = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_TRANSPORT),
                                        TestTimeout::bound(), from);
     QVERIFY(command >= 0);
@@ -392,21 +392,21 @@ void TestShowEditsSimulator::otherRequestSlots()
     // A name too long for one packed string is refused, not cut: it names a
     // file on the mixer's drive.
     QSignalSpy refused(h->device.get(), &CarilloDevice::request_refused);
-    h->device->triggerSendStringTransportCommand(5, QString(300, QLatin1Char('a')));
+    h->device->requests().triggerSendStringTransportCommand(5, QString(300, QLatin1Char('a')));
     QCOMPARE(refused.count(), 1);
     // A push whose archive cannot be read is refused and frees the show
     // operations the library locked for it.
     h->orv->lockAllShowOperations();
-    h->device->triggerPushShow(h->orv.get(), TempFolder::filePath(QStringLiteral("missing.zip")));
+    h->device->requests().triggerPushShow(h->orv.get(), TempFolder::filePath(QStringLiteral("missing.zip")));
     QCOMPARE(refused.count(), 2);
     QCOMPARE(h->orv->showLockLevel(), 0);
-    QVERIFY(!h->device->getPushMachine()->isRunning());
+    QVERIFY(!h->device->machines().pushMachine->isRunning());
 
     // A long snapshot name is cut to the mixer's 63 bytes at a character
     // boundary, on the wire and in the edit the show receives.
     from = m.frameCount();
     const QString longName = QString(62, QLatin1Char('x')) + QStringLiteral("\u00e9\u00e9");
-    h->device->triggerNameSnapshot(rec({ { "snapid", 4 }, { "name", longName }, { "timestamp", stamp } }));
+    h->device->requests().triggerNameSnapshot(rec({ { "snapid", 4 }, { "name", longName }, { "timestamp", stamp } }));
     const int named = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT),
                                      TestTimeout::bound(), from);
     QVERIFY(named >= 0);
@@ -541,11 +541,11 @@ void TestShowEditsSimulator::snapshotEdits()
     const QNotification request = rec({ { "snapid", 5 }, { "name", "Chorus" }, { "timestamp", stamp } });
     if (own) {
         if (event == 2)
-            h->device->triggerStoreSnapshot(request);
+            h->device->requests().triggerStoreSnapshot(request);
         else if (event == 3)
-            h->device->triggerDeleteSnapshot(request);
+            h->device->requests().triggerDeleteSnapshot(request);
         else
-            h->device->triggerNameSnapshot(request);
+            h->device->requests().triggerNameSnapshot(request);
     } else if (event == 2) {
         m.consoleStoreSnapshot(5, stamp);
     } else if (event == 3) {
@@ -603,10 +603,10 @@ void TestShowEditsSimulator::showParameterEdits()
     const int from = m.frameCount();
     if (own && name) {
         h->orv->lockVolatileShowOperations();  // as the show's own rename does
-        h->device->triggerNameShow(rec({ { "name", "Gig" }, { "timestamp", stamp } }));
+        h->device->requests().triggerNameShow(rec({ { "name", "Gig" }, { "timestamp", stamp } }));
     } else if (own) {
         h->orv->lockVolatileShowOperations();
-        h->device->triggerSetShowParameter(rec({ { "pid", 1 }, { "pvalue", 7 }, { "timestamp", stamp } }));
+        h->device->requests().triggerSetShowParameter(rec({ { "pid", 1 }, { "pvalue", 7 }, { "timestamp", stamp } }));
     } else if (name) {
         m.consoleSetString(3, m.showNameId(), QStringLiteral("Gig"));
     } else {
@@ -672,7 +672,7 @@ void TestShowEditsSimulator::collision()
     h->mixer.setFailure(failure);
     h->orv->lockAllShowOperations();  // as the show's local form does before asking
     const int from = h->mixer.frameCount();
-    QVERIFY(QMetaObject::invokeMethod(h->device.get(), slot.toLatin1().constData(), Qt::DirectConnection,
+    QVERIFY(QMetaObject::invokeMethod(&h->device->requests(), slot.toLatin1().constData(), Qt::DirectConnection,
                                       Q_ARG(QNotification, record)));
     QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), TestTimeout::bound(), from) >= 0);
     QVERIFY(waitDialogText(QStringLiteral("Another user is trying to modify the show right now")));
@@ -721,7 +721,7 @@ void TestShowEditsSimulator::timeOutMidEdit()
     h->mixer.setFailure(failure);
     h->orv->lockAllShowOperations();
     const int from = h->mixer.frameCount();
-    QVERIFY(QMetaObject::invokeMethod(h->device.get(), slot.toLatin1().constData(), Qt::DirectConnection,
+    QVERIFY(QMetaObject::invokeMethod(&h->device->requests(), slot.toLatin1().constData(), Qt::DirectConnection,
                                       Q_ARG(QNotification, record)));
     QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(silentId, silentSub), TestTimeout::bound(), from) >= 0);
     // The connection gives up on the request and starts again; the edit is
@@ -765,10 +765,10 @@ void TestShowEditsSimulator::writeImage()
     h->orv->lockVolatileShowOperations();
     const int from = m.frameCount();
     if (fileId < 0)
-        h->device->triggerWriteShowNotes(
+        h->device->requests().triggerWriteShowNotes(
             rec({ { "notespath", TempFolder::filePath(name) }, { "timestamp", stamp } }));
     else
-        h->device->triggerWriteShowImage(rec({ { "fileid", fileId }, { "timestamp", stamp } }));
+        h->device->requests().triggerWriteShowImage(rec({ { "fileid", fileId }, { "timestamp", stamp } }));
 
     const int set = m.waitForFrame(
         [&](const SimFrame& f) {
@@ -836,7 +836,7 @@ void TestShowEditsSimulator::eraseOwnFiles()
     SimulatedMixer& m = h->mixer;
     h->orv->lockVolatileShowOperations();
     const int from = m.frameCount();
-    h->device->triggerDeleteShowImage(rec({ { "fileids", QVariantList { 0, -1, 70 } }, { "timestamp", stamp } }));
+    h->device->requests().triggerDeleteShowImage(rec({ { "fileids", QVariantList { 0, -1, 70 } }, { "timestamp", stamp } }));
     const int set = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from);
     QVERIFY(set >= 0);
     // One multi-form SET: the show picture's and the notes' checksums, 0 each.

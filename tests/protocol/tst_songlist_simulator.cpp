@@ -68,10 +68,10 @@ private slots:
         auto* player = qobject_cast<TidewellMusicInterface*>(calder->musicInterface());
         QVERIFY(recorder && player);
         h.device->setDevice(calder.get());
-        QObject::connect(recorder, &TidewellMultitrackInterface::requestTransportFile, h.device.get(),
-                         &CarilloDevice::triggerFileBrowse);
-        QObject::connect(player, &TidewellMusicInterface::requestTransportFile, h.device.get(),
-                         &CarilloDevice::triggerFileBrowse);
+        QObject::connect(recorder, &TidewellMultitrackInterface::requestTransportFile, &h.device->requests(),
+                         &DeviceRequests::triggerFileBrowse);
+        QObject::connect(player, &TidewellMusicInterface::requestTransportFile, &h.device->requests(),
+                         &DeviceRequests::triggerFileBrowse);
 
         h.mixer.setFile(QStringLiteral("Songs.dat"), songList(3, { "Intro", "._skip", "Finale" }));
         h.mixer.setFile(QStringLiteral("Music.dat"), songList(9, { "Walk-in" }));

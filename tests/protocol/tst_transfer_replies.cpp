@@ -77,7 +77,7 @@ bool TestTransferReplies::toFirstGet(ConnectionRig& rig, int size, Frame* get)
 {
     if (!rig.open() || !rig.goOnline())
         return false;
-    rig.device->triggerFileBrowse(fileName);
+    rig.device->requests().triggerFileBrowse(fileName);
     if (!rig.tick())
         return false;
     QList<Frame> f = rig.peer.take();
@@ -146,7 +146,7 @@ void TestTransferReplies::fileGetReply()
         QVERIFY(!f.isEmpty());
         QCOMPARE(int(f[0].id), next);
     }
-    FileTransferObject* transfer = rig.device->getBrowseTransfer();
+    FileTransferObject* transfer = rig.device->transfers().getBrowseTransfer();
     QVERIFY(transfer);
     QCOMPARE(transfer->failed, failed);
     // A file is written only whole and checked.
@@ -181,7 +181,7 @@ void TestTransferReplies::fileInfoReply()
 
     ConnectionRig rig;
     QVERIFY(rig.open() && rig.goOnline());
-    rig.device->triggerFileBrowse(fileName);
+    rig.device->requests().triggerFileBrowse(fileName);
     QVERIFY(rig.tick());
     QList<Frame> f = rig.peer.take();
     QCOMPARE(f.size(), 1);
@@ -232,19 +232,19 @@ void TestTransferReplies::openAndCloseReplies()
 
     ConnectionRig rig;
     QVERIFY(rig.open() && rig.goOnline());
-    rig.device->triggerFileBrowse(fileName);
+    rig.device->requests().triggerFileBrowse(fileName);
     QVERIFY(rig.tick());
     QList<Frame> f = rig.peer.take();
     QCOMPARE(f.size(), 1);
     QCOMPARE(f[0].words.value(0), 0x80000000u | CARILLO_FILE_BROWSE);
     rig.peer.ack(f[0], openReply);
     QVERIFY(rig.deliver());
-    QCOMPARE(rig.device->transferMachineCount(), machines);
-    QCOMPARE(rig.device->getBrowseTransfer()->error, error);
+    QCOMPARE(rig.device->transfers().transferMachineCount(), machines);
+    QCOMPARE(rig.device->transfers().getBrowseTransfer()->error, error);
     QVERIFY(rig.device->isReady());
     if (machines == 0) {
         // The name can be asked for again at once.
-        QVERIFY(rig.device->triggerFileBrowse(fileName));
+        QVERIFY(rig.device->requests().triggerFileBrowse(fileName));
     }
 }
 

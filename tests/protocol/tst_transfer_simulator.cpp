@@ -208,23 +208,23 @@ std::unique_ptr<TransferHarness> TestTransferSimulator::connected(const Simulate
 bool TestTransferSimulator::startDownload(TransferHarness& h, const QString& name)
 {
     QList<QObject*> files { new FileObject(const_cast<QString&>(name), CARILLO_FILE_IMAGE) };
-    return h.device->getNextFileFrom(&files);
+    return h.device->transfers().getNextFileFrom(&files);
 }
 
 bool TestTransferSimulator::startUpload(TransferHarness& h, const QString& name)
 {
     QString n = name;
-    FileTransferObject* transfer = h.device->selectAndOpenFile(n, CARILLO_FILE_IMAGE);
+    FileTransferObject* transfer = h.device->transfers().selectAndOpenFile(n, CARILLO_FILE_IMAGE);
     if (!transfer)
         return false;
-    h.device->replaceCurrentTransfer(transfer);
-    h.device->startPostMachine(transfer);
+    h.device->transfers().replaceCurrentTransfer(transfer);
+    h.device->transfers().startPostMachine(transfer);
     return true;
 }
 
 bool TestTransferSimulator::waitTransfersEnded(TransferHarness& h)
 {
-    return waitFor([&] { return h.device->transferMachineCount() == 0; }, TestTimeout::bound());
+    return waitFor([&] { return h.device->transfers().transferMachineCount() == 0; }, TestTimeout::bound());
 }
 
 // ---- Building transfers ------------------------------------------------------------
@@ -265,8 +265,8 @@ void TestTransferSimulator::fileSelection()
     BonjourRecord record(QStringLiteral("Hollins\u2022Test"), QHostAddress(QHostAddress::LocalHost), 1);
     CarilloDevice device(&record);
     std::unique_ptr<FileTransferObject> transfer(
-        model < 0 ? device.selectAndOpenFile(name, CARILLO_FILE_NOTES)
-                  : device.selectAndOpenFile(name, CARILLO_FILE_FIRMWARE, TolvanEnums::CORVANE_model(model)));
+        model < 0 ? device.transfers().selectAndOpenFile(name, CARILLO_FILE_NOTES)
+                  : device.transfers().selectAndOpenFile(name, CARILLO_FILE_FIRMWARE, TolvanEnums::CORVANE_model(model)));
     QCOMPARE(transfer != nullptr, opened);
     if (opened) {
         QCOMPARE(transfer->file->name, name);
@@ -278,7 +278,7 @@ void TestTransferSimulator::fileSelection()
     // The full-path form names the transfer after the path's last part.
     if (opened) {
         QString path = tempPath(name);
-        std::unique_ptr<FileTransferObject> full(device.selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
+        std::unique_ptr<FileTransferObject> full(device.transfers().selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
         QVERIFY(full);
         QCOMPARE(full->file->name, name);
     }
@@ -290,21 +290,21 @@ void TestTransferSimulator::browseOnce()
 {
     BonjourRecord record(QStringLiteral("Hollins\u2022Test"), QHostAddress(QHostAddress::LocalHost), 1);
     CarilloDevice device(&record);
-    QVERIFY(device.triggerFileBrowse(QStringLiteral("Songs.dat")));
-    QVERIFY(!device.triggerFileBrowse(QStringLiteral("Songs.dat")));
-    QCOMPARE(device.transferMachineCount(), 1);
-    QVERIFY(!device.triggerFileBrowse(QString()));
-    auto* get = qobject_cast<GetMachine*>(device.transferMachine(1));
+    QVERIFY(device.requests().triggerFileBrowse(QStringLiteral("Songs.dat")));
+    QVERIFY(!device.requests().triggerFileBrowse(QStringLiteral("Songs.dat")));
+    QCOMPARE(device.transfers().transferMachineCount(), 1);
+    QVERIFY(!device.requests().triggerFileBrowse(QString()));
+    auto* get = qobject_cast<GetMachine*>(device.transfers().transferMachine(1));
     QVERIFY(get);
     get->end();
-    QVERIFY(device.triggerFileBrowse(QStringLiteral("Songs.dat")));
-    QCOMPARE(device.transferMachineCount(), 1);
+    QVERIFY(device.requests().triggerFileBrowse(QStringLiteral("Songs.dat")));
+    QCOMPARE(device.transfers().transferMachineCount(), 1);
 
     // An empty list starts nothing and leaves the current transfer alone.
     QList<FileObject*> none;
-    QVERIFY(!device.postNextFileFrom(&none));
+    QVERIFY(!device.transfers().postNextFileFrom(&none));
     QList<QObject*> noneToGet;
-    QVERIFY(!device.getNextFileFrom(&noneToGet));
+    QVERIFY(!device.transfers().getNextFileFrom(&noneToGet));
 }
 
 // ---- Sizes ---------------------------------------------------------------------------
@@ -350,7 +350,7 @@ void TestTransferSimulator::download()
     QVERIFY(startDownload(*h, name));
     QVERIFY(waitTransfersEnded(*h));
 
-    FileTransferObject* transfer = h->device->getCurrentTransfer();
+    FileTransferObject* transfer = h->device->transfers().getCurrentTransfer();
     QVERIFY(transfer);
     QVERIFY2(!transfer->failed, qPrintable(h->device->getLastTransferProblem()));
     QFile f(tempPath(name));
@@ -397,7 +397,7 @@ void TestTransferSimulator::upload()
     if (size == 0) {
         // An empty file gives no transfer: nothing is sent.
         QVERIFY(!startUpload(*h, name));
-        QCOMPARE(h->device->transferMachineCount(), 0);
+        QCOMPARE(h->device->transfers().transferMachineCount(), 0);
         QVERIFY(h->drained());
         QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from).isEmpty());
         return;
@@ -441,7 +441,7 @@ void TestTransferSimulator::upload()
                                   QStringLiteral("6") }));
     const QList<SimFrame> opens = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from);
     QCOMPARE(opens[0].word(0), quint32(CARILLO_FILE_IMAGE));
-    QCOMPARE(h->device->getCurrentTransfer()->crc, CRC32_bytes(bytes.constData(), quint32(bytes.size())));
+    QCOMPARE(h->device->transfers().getCurrentTransfer()->crc, CRC32_bytes(bytes.constData(), quint32(bytes.size())));
 }
 
 // A device that takes a while to have a file ready is asked again, spaced
@@ -460,7 +460,7 @@ void TestTransferSimulator::busyPollsAreSpaced()
     const int from = h->mixer.frameCount();
     QVERIFY(startDownload(*h, name));
     QVERIFY(waitTransfersEnded(*h));
-    QVERIFY(!h->device->getCurrentTransfer()->failed);
+    QVERIFY(!h->device->transfers().getCurrentTransfer()->failed);
     const QList<SimFrame> infos = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_GET_INFO, 2), from);
     QCOMPARE(infos.size(), 4);
     for (int i = 1; i < infos.size(); ++i)
@@ -551,7 +551,7 @@ void TestTransferSimulator::faults()
             qInfo("%s", qPrintable(f.toString()));
         QFAIL("transfer did not end");
     }
-    FileTransferObject* transfer = h->device->getCurrentTransfer();
+    FileTransferObject* transfer = h->device->transfers().getCurrentTransfer();
     QVERIFY(transfer);
     if (problem.isEmpty()) {
         QVERIFY2(!transfer->failed, qPrintable(h->device->getLastTransferProblem()));
@@ -590,7 +590,7 @@ void TestTransferSimulator::faults()
         h->device->connectToDevice();
         QVERIFY(waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, TestTimeout::bound()));
     }
-    QCOMPARE(h->device->transferMachineCount(), 0);
+    QCOMPARE(h->device->transfers().transferMachineCount(), 0);
     ConnectionTimings::current() = ConnectionTimings();
     if (busy || processBusy)
         return;  // the busy answers are the mixer's configuration
@@ -598,7 +598,7 @@ void TestTransferSimulator::faults()
     h->mixer.setFile(next, bytes);
     QVERIFY(startDownload(*h, next));
     QVERIFY(waitTransfersEnded(*h));
-    QVERIFY(!h->device->getCurrentTransfer()->failed);
+    QVERIFY(!h->device->transfers().getCurrentTransfer()->failed);
     QFile f(tempPath(next));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), bytes);
@@ -648,10 +648,10 @@ void TestTransferSimulator::mixerDisappears()
     } else {
         h->mixer.powerCycle(300);
     }
-    QVERIFY(waitFor([&] { return h->device->transferMachineCount() == 0 && !h->device->isReady(); }, TestTimeout::bound())
+    QVERIFY(waitFor([&] { return h->device->transfers().transferMachineCount() == 0 && !h->device->isReady(); }, TestTimeout::bound())
             || h->mixer.connectionCount() >= 2);
     QVERIFY(waitTransfersEnded(*h));
-    QVERIFY(h->device->getCurrentTransfer()->failed || direction == Direction::Upload);
+    QVERIFY(h->device->transfers().getCurrentTransfer()->failed || direction == Direction::Upload);
     if (direction == Direction::Download)
         QCOMPARE(strayFiles(), QStringList());
     else
@@ -713,7 +713,7 @@ void TestTransferSimulator::pullAtConnect()
         h.mixer.setFailure(rule);
     }
     emit dialog()->didPressButtonAtIndex(1);  // the mixer's show
-    PullMachine* pull = h.device->getPullMachine();
+    PullMachine* pull = h.device->machines().pullMachine;
 
     if (variant == QLatin1String("refused")) {
         QVERIFY(waitFor([&] { return pull->refused; }, TestTimeout::bound()));
@@ -751,7 +751,7 @@ void TestTransferSimulator::pullAtConnect()
     QVERIFY(!pull->pulling);
     QCOMPARE(pull->getRetries(), 0);
     QVERIFY(!h.orv->isShowOperationsLocked());
-    QVERIFY(!h.device->getConnectMachine()->isRunning());
+    QVERIFY(!h.device->machines().connectMachine->isRunning());
     QVERIFY(ShowDatabase::singleton()->showExistsWithCrc(mixerCrc));
     const QStringList ops = ShowDatabase::singleton()->operations();
     QVERIFY(ops.contains(QStringLiteral("addPulledShowForDevice %1").arg(mixerCrc, 8, 16, QLatin1Char('0'))));
@@ -829,7 +829,7 @@ void TestTransferSimulator::verifyPushCancelled(TransferHarness& h)
     QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")); },
                     TestTimeout::bound()));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
-    QVERIFY(!h.device->getPushMachine()->isRunning());
+    QVERIFY(!h.device->machines().pushMachine->isRunning());
     QVERIFY(!h.orv->getPushedShow());
     QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
     QCOMPARE(h.mixer.showCrc(), mixerShowCrc);
@@ -853,7 +853,7 @@ void TestTransferSimulator::pushAtConnect()
         TestTimeout::bound());
     QVERIFY(at >= 0);
     QCOMPARE(h->mixer.frames().at(at).word(2), hostCrc);
-    QVERIFY(waitFor([&] { return h->mixer.showCrc() == hostCrc && !h->device->getPushMachine()->isRunning(); },
+    QVERIFY(waitFor([&] { return h->mixer.showCrc() == hostCrc && !h->device->machines().pushMachine->isRunning(); },
                     TestTimeout::bound()));
     QVERIFY(h->mixer.processedFiles().contains(QStringLiteral("Show.zip")));
     QVERIFY(!h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
@@ -861,7 +861,7 @@ void TestTransferSimulator::pushAtConnect()
     QCOMPARE(h->orv->getCurrentShow(), hostShow);
     QCOMPARE(h->orv->getCurrentShow()->getCrc(), hostCrc);
     QVERIFY(!h->orv->isShowOperationsLocked());
-    QVERIFY(!h->device->getConnectMachine()->isRunning());
+    QVERIFY(!h->device->machines().connectMachine->isRunning());
 }
 
 // Another controller refuses the push: no file is even opened.
@@ -912,7 +912,7 @@ void TestTransferSimulator::pushChecksumMismatchAtConnect()
     QCOMPARE(dialog()->getMessageText(),
              QStringLiteral("The Show file received by the %1 is corrupt or partial.  Please reconnect and resync.")
                  .arg(h->orv->modelName()));
-    QVERIFY(!h->device->getPushMachine()->isRunning());
+    QVERIFY(!h->device->machines().pushMachine->isRunning());
     QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("cancelShowPushForDevice")));
     QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK)).isEmpty());
 }
@@ -955,7 +955,7 @@ void TestTransferSimulator::unaskedShowChecksum()
     const QString load = QStringLiteral("loadShowWithCrcOntoDevice %1").arg(crc, 8, 16, QLatin1Char('0'));
     if (pulled) {
         QVERIFY(waitFor([&] { return h->orv->getCurrentShow() && h->orv->getCurrentShow()->getCrc() == crc
-                                     && !h->device->getPullMachine()->isRunning(); },
+                                     && !h->device->machines().pullMachine->isRunning(); },
                         TestTimeout::bound()));
         QVERIFY(ShowDatabase::singleton()->operations().contains(QStringLiteral("loadPulledShowOntoDevice")));
     } else {
@@ -963,7 +963,7 @@ void TestTransferSimulator::unaskedShowChecksum()
         QVERIFY(h->drained());
         QVERIFY(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), from)
                     .isEmpty());
-        QVERIFY(!h->device->getPullMachine()->isRunning());
+        QVERIFY(!h->device->machines().pullMachine->isRunning());
     }
     QVERIFY(!h->orv->isShowOperationsLocked());
     QVERIFY(h->device->isReady());

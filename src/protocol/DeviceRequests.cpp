@@ -1,13 +1,4 @@
-// The request slots (names beginning with trigger) through which the GUI side
-// asks a connected device for something. triggerAbortUpdate lives with the
-// firmware-update dialogs (CarilloDeviceAlerts.cpp), triggerFileBrowse with
-// the file selection (CarilloDeviceFileSelection.cpp).
-//
-// A request a slot cannot carry out (no connection, a value out of range, an
-// empty name, a file that does not open, the same kind of edit already under
-// way) sends nothing and is reported through request_refused, so the caller
-// can tell the user and undo what it prepared.
-
+#include "DeviceRequests.h"
 #include "CarilloDevice.h"
 #include "LogCategories.h"
 
@@ -71,21 +62,27 @@ WaypointInput showFileEditOf(const QNotification& record)
 
 } // namespace
 
-bool CarilloDevice::refuseRequest(const QString& request, const QString& reason)
+DeviceRequests::DeviceRequests(CarilloDevice& connection)
+    : QObject(&connection)
+    , c(connection)
+{
+}
+
+bool DeviceRequests::refuseRequest(const QString& request, const QString& reason)
 {
     WIRE_LOG(QStringLiteral("%1 refused: %2").arg(request, reason));
     // The show locked its operations before it asked; with no other show
     // edit under way nothing else would free them.
-    const bool showEditRunning = snapshotLockHeld || storeMachine->isRunning() || nameMachine->isRunning()
-        || deleteMachine->isRunning() || parameterMachine->isRunning() || writeMachine->isRunning()
-        || eraseMachine->isRunning() || readMachine->isRunning() || pushMachine->isRunning() || pullMachine->pulling;
+    const bool showEditRunning = c.session().snapshotLockHeld || c.machines().storeMachine->isRunning() || c.machines().nameMachine->isRunning()
+        || c.machines().deleteMachine->isRunning() || c.machines().parameterMachine->isRunning() || c.machines().writeMachine->isRunning()
+        || c.machines().eraseMachine->isRunning() || c.machines().readMachine->isRunning() || c.machines().pushMachine->isRunning() || c.machines().pullMachine->pulling;
     if (!showEditRunning && isShowEditRequest(request))
-        releaseShowEditLock();
-    emit request_refused(request, reason);
+        c.releaseShowEditLock();
+    emit c.request_refused(request, reason);
     return false;
 }
 
-bool CarilloDevice::isShowEditRequest(const QString& request)
+bool DeviceRequests::isShowEditRequest(const QString& request)
 {
     static const QStringList edits {
         QStringLiteral("triggerStoreSnapshot"),   QStringLiteral("triggerDeleteSnapshot"),
@@ -97,15 +94,15 @@ bool CarilloDevice::isShowEditRequest(const QString& request)
     return edits.contains(request);
 }
 
-bool CarilloDevice::acceptsRequest(const QString& request)
+bool DeviceRequests::acceptsRequest(const QString& request)
 {
-    if (!ready || !device)
+    if (!c.isReady() || !c.getDevice())
         return refuseRequest(request, QStringLiteral("The mixer is not connected."));
     return true;
 }
 
-bool CarilloDevice::snapshotRequestAccepted(const QString& request, const QNotification& record, quint32 lowest,
-                                            bool busy)
+bool DeviceRequests::snapshotRequestAccepted(const QString& request, const QNotification& record, quint32 lowest,
+                                             bool busy)
 {
     if (!acceptsRequest(request))
         return false;
@@ -118,12 +115,12 @@ bool CarilloDevice::snapshotRequestAccepted(const QString& request, const QNotif
     return true;
 }
 
-bool CarilloDevice::showFileTransferBusy() const
+bool DeviceRequests::showFileTransferBusy() const
 {
-    return writeMachine->isRunning() || readMachine->isRunning() || pushMachine->isRunning() || pullMachine->pulling;
+    return c.machines().writeMachine->isRunning() || c.machines().readMachine->isRunning() || c.machines().pushMachine->isRunning() || c.machines().pullMachine->pulling;
 }
 
-void CarilloDevice::triggerSetDeviceName(QNotification record)
+void DeviceRequests::triggerSetDeviceName(QNotification record)
 {
     const QString request = QStringLiteral("triggerSetDeviceName");
     if (!acceptsRequest(request))
@@ -137,46 +134,44 @@ void CarilloDevice::triggerSetDeviceName(QNotification record)
     if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
         record.insert(QStringLiteral("staticAddress"), 0u);
         const WaypointInput change = networkChangeOf(record);
-        sendEvent(disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
+        c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
-    userName = name;
-    if (this->record)
-        this->record->name = name2modelName(this->record->name) + QStringLiteral("\u2022") + name;
-    sendEvent(new StateEvent(CarilloMessager::setSystemLabelCarilloMessage(name),
+    c.keepGivenName(name);
+    c.sendEvent(new StateEvent(CarilloMessager::setSystemLabelCarilloMessage(name),
                              QStringLiteral("ENQUEUEing SET DEVICE NAME message...")));
 }
 
-void CarilloDevice::triggerLoadSnapshot(QNotification record)
+void DeviceRequests::triggerLoadSnapshot(QNotification record)
 {
     if (!snapshotRequestAccepted(QStringLiteral("triggerLoadSnapshot"), record, 0, false))
         return;
-    sendEvent(new StateEvent(CarilloMessager::loadSnapshotCarilloMessage(quint32(record.value(snapIdKey).toInt())),
+    c.sendEvent(new StateEvent(CarilloMessager::loadSnapshotCarilloMessage(quint32(record.value(snapIdKey).toInt())),
                              QStringLiteral("ENQUEUEing LOAD SNAPSHOT message...")));
 }
 
-void CarilloDevice::triggerStoreSnapshot(QNotification record)
+void DeviceRequests::triggerStoreSnapshot(QNotification record)
 {
     if (!snapshotRequestAccepted(QStringLiteral("triggerStoreSnapshot"), record, 1,
-                                 storeMachine->isRunning() || snapshotLockHeld))
+                                 c.machines().storeMachine->isRunning() || c.session().snapshotLockHeld))
         return;
     const WaypointInput edit = snapshotEditOf(record);
-    dropEvent(storeMachine->hitWaypoint(STORE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_START, &edit));
 }
 
-void CarilloDevice::triggerDeleteSnapshot(QNotification record)
+void DeviceRequests::triggerDeleteSnapshot(QNotification record)
 {
     if (!snapshotRequestAccepted(QStringLiteral("triggerDeleteSnapshot"), record, 1,
-                                 deleteMachine->isRunning() || snapshotLockHeld))
+                                 c.machines().deleteMachine->isRunning() || c.session().snapshotLockHeld))
         return;
     const WaypointInput edit = snapshotEditOf(record);
-    dropEvent(deleteMachine->hitWaypoint(DELETE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_START, &edit));
 }
 
-void CarilloDevice::triggerNameSnapshot(QNotification record)
+void DeviceRequests::triggerNameSnapshot(QNotification record)
 {
     const QString request = QStringLiteral("triggerNameSnapshot");
-    if (!snapshotRequestAccepted(request, record, 1, nameMachine->isRunning() || snapshotLockHeld))
+    if (!snapshotRequestAccepted(request, record, 1, c.machines().nameMachine->isRunning() || c.session().snapshotLockHeld))
         return;
     const QString name = cutName(record.value(nameKey).toString());
     if (name.isEmpty()) {
@@ -185,10 +180,10 @@ void CarilloDevice::triggerNameSnapshot(QNotification record)
     }
     record.insert(nameKey, name);
     const WaypointInput edit = snapshotEditOf(record);
-    dropEvent(nameMachine->hitWaypoint(NAME_START, &edit));
+    CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_START, &edit));
 }
 
-void CarilloDevice::triggerWriteShowImage(QNotification record)
+void DeviceRequests::triggerWriteShowImage(QNotification record)
 {
     const QString request = QStringLiteral("triggerWriteShowImage");
     if (!acceptsRequest(request))
@@ -205,24 +200,24 @@ void CarilloDevice::triggerWriteShowImage(QNotification record)
     QString path = record.value(QStringLiteral("imagepath")).toString();
     if (path.isEmpty()) {
         QString name = fileId == 0 ? QStringLiteral("Show.png") : QStringLiteral("Image%1.png").arg(fileId);
-        replaceCurrentTransfer(selectAndOpenFile(name, CARILLO_FILE_IMAGE));
+        c.transfers().replaceCurrentTransfer(c.transfers().selectAndOpenFile(name, CARILLO_FILE_IMAGE));
     } else {
-        replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_IMAGE));
+        c.transfers().replaceCurrentTransfer(c.transfers().selectAndOpenFileFromFullPath(path, CARILLO_FILE_IMAGE));
     }
-    if (!currentTransfer) {
+    if (!c.transfers().getCurrentTransfer()) {
         refuseRequest(request, QStringLiteral("The image file could not be read."));
         return;
     }
     const WaypointInput edit = showFileEditOf(record);
-    dropEvent(writeMachine->hitWaypoint(WRITE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
-void CarilloDevice::triggerDeleteShowImage(QNotification record)
+void DeviceRequests::triggerDeleteShowImage(QNotification record)
 {
     startShowFileErase(QStringLiteral("triggerDeleteShowImage"), record);
 }
 
-void CarilloDevice::triggerWriteShowNotes(QNotification record)
+void DeviceRequests::triggerWriteShowNotes(QNotification record)
 {
     const QString request = QStringLiteral("triggerWriteShowNotes");
     if (!acceptsRequest(request))
@@ -236,23 +231,23 @@ void CarilloDevice::triggerWriteShowNotes(QNotification record)
         refuseRequest(request, QStringLiteral("Another show transfer is under way."));
         return;
     }
-    replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_NOTES));
-    if (!currentTransfer) {
+    c.transfers().replaceCurrentTransfer(c.transfers().selectAndOpenFileFromFullPath(path, CARILLO_FILE_NOTES));
+    if (!c.transfers().getCurrentTransfer()) {
         refuseRequest(request, QStringLiteral("The notes file could not be read."));
         return;
     }
     // The notes are file id -1 to the write machine.
     record.insert(QStringLiteral("fileid"), -1);
     const WaypointInput edit = showFileEditOf(record);
-    dropEvent(writeMachine->hitWaypoint(WRITE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
-void CarilloDevice::triggerDeleteShowNotes(QNotification record)
+void DeviceRequests::triggerDeleteShowNotes(QNotification record)
 {
     startShowFileErase(QStringLiteral("triggerDeleteShowNotes"), record);
 }
 
-void CarilloDevice::startShowFileErase(const QString& request, QNotification& record)
+void DeviceRequests::startShowFileErase(const QString& request, QNotification& record)
 {
     if (!acceptsRequest(request))
         return;
@@ -264,27 +259,27 @@ void CarilloDevice::startShowFileErase(const QString& request, QNotification& re
         refuseRequest(request, QStringLiteral("No file to delete was given."));
         return;
     }
-    if (eraseMachine->isRunning()) {
+    if (c.machines().eraseMachine->isRunning()) {
         refuseRequest(request, QStringLiteral("Another deletion is under way."));
         return;
     }
     const WaypointInput edit = showFileEditOf(record);
-    dropEvent(eraseMachine->hitWaypoint(ERASE_START, &edit));
+    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_START, &edit));
 }
 
-void CarilloDevice::triggerSetShowParameter(QNotification record)
+void DeviceRequests::triggerSetShowParameter(QNotification record)
 {
     const QString request = QStringLiteral("triggerSetShowParameter");
     if (!acceptsRequest(request))
         return;
     const int pid = record.value(QStringLiteral("pid")).toInt();
-    OrvDeviceParameterModel* parameters = device->parameterModel();
+    OrvDeviceParameterModel* parameters = c.getDevice()->parameterModel();
     // Id 0 is the show name's, which travels through triggerNameShow.
     if (!parameters || pid <= 0 || pid >= parameters->numberOfShowParameters()) {
         refuseRequest(request, QStringLiteral("Show parameter %1 is out of range.").arg(pid));
         return;
     }
-    if (parameterMachine->isRunning()) {
+    if (c.machines().parameterMachine->isRunning()) {
         refuseRequest(request, QStringLiteral("Another show change is under way."));
         return;
     }
@@ -293,15 +288,15 @@ void CarilloDevice::triggerSetShowParameter(QNotification record)
     edit.value = record.value(QStringLiteral("pvalue")).toUInt();
     edit.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
     const WaypointInput input = edit;
-    dropEvent(parameterMachine->hitWaypoint(PARAMETER_START, &input));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
 
-void CarilloDevice::triggerNameShow(QNotification record)
+void DeviceRequests::triggerNameShow(QNotification record)
 {
     const QString request = QStringLiteral("triggerNameShow");
     if (!acceptsRequest(request))
         return;
-    if (parameterMachine->isRunning()) {
+    if (c.machines().parameterMachine->isRunning()) {
         refuseRequest(request, QStringLiteral("Another show change is under way."));
         return;
     }
@@ -309,48 +304,48 @@ void CarilloDevice::triggerNameShow(QNotification record)
     change.name = cutName(record.value(nameKey).toString());
     change.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
     const WaypointInput input = change;
-    dropEvent(parameterMachine->hitWaypoint(PARAMETER_START, &input));
+    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
 
-void CarilloDevice::triggerPushShow(OrvDevice* orvDevice, QString path)
+void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
 {
     // Only a push meant for this connection's own mixer object: compared by
     // identity, as its name may be renamed on the GUI thread meanwhile.
-    if (!orvDevice || orvDevice != device)
+    if (!orvDevice || orvDevice != c.getDevice())
         return;
-    replaceCurrentTransfer(selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
+    c.transfers().replaceCurrentTransfer(c.transfers().selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
     QFile::remove(path); // read whole: the packed archive is not needed again
-    if (!currentTransfer) {
+    if (!c.transfers().getCurrentTransfer()) {
         refuseRequest(QStringLiteral("triggerPushShow"), QStringLiteral("The show archive could not be read."));
         pushShowFailed(orvDevice);
         return;
     }
-    if (!device->isAllShowOperationsLocked())
-        device->lockAllShowOperations();
-    sendEvent(pushMachine->hitWaypoint(PUSH_START, nullptr));
+    if (!c.getDevice()->isAllShowOperationsLocked())
+        c.getDevice()->lockAllShowOperations();
+    c.sendEvent(c.machines().pushMachine->hitWaypoint(PUSH_START, nullptr));
 }
 
-void CarilloDevice::pushShowFailed(OrvDevice* orvDevice)
+void DeviceRequests::pushShowFailed(OrvDevice* orvDevice)
 {
-    if (!orvDevice || orvDevice != device)
+    if (!orvDevice || orvDevice != c.getDevice())
         return;
     // A pushed show left set would make the library take every later push
     // of this mixer for one under way.
-    ShowLibraryLink::cancelPush(device);
-    sendEvent(pushMachine->pushShowFailed());
+    ShowLibraryLink::cancelPush(c.getDevice());
+    c.sendEvent(c.machines().pushMachine->pushShowFailed());
 }
 
-void CarilloDevice::triggerPullShow()
+void DeviceRequests::triggerPullShow()
 {
-    if (pullMachine->pulling)
-        pullMachine->repeat = true;
-    else if (readMachine->isRunning())
-        pullMachine->pending = true;
+    if (c.machines().pullMachine->pulling)
+        c.machines().pullMachine->repeat = true;
+    else if (c.machines().readMachine->isRunning())
+        c.machines().pullMachine->pending = true;
     else
-        sendEvent(pullMachine->hitWaypoint(PULL_START, nullptr));
+        c.sendEvent(c.machines().pullMachine->hitWaypoint(PULL_START, nullptr));
 }
 
-void CarilloDevice::triggerIpChange(QNotification record)
+void DeviceRequests::triggerIpChange(QNotification record)
 {
     const QString request = QStringLiteral("triggerIpChange");
     if (!acceptsRequest(request))
@@ -361,7 +356,7 @@ void CarilloDevice::triggerIpChange(QNotification record)
     }
     if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
         const WaypointInput change = networkChangeOf(record);
-        sendEvent(disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
+        c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
     DeviceInfo info;
@@ -369,18 +364,18 @@ void CarilloDevice::triggerIpChange(QNotification record)
     info.staticAddress = record.value(QStringLiteral("staticAddress")).toUInt();
     info.subnetMask = record.value(QStringLiteral("subnetMask")).toUInt();
     info.defaultGateway = record.value(QStringLiteral("defaultGateway")).toUInt();
-    sendEvent(new StateEvent(CarilloMessager::setStaticIpConfigCarilloMessage(info),
+    c.sendEvent(new StateEvent(CarilloMessager::setStaticIpConfigCarilloMessage(info),
                              QStringLiteral("ENQUEUEing SET STATIC IP CONFIG message...")));
 }
 
-void CarilloDevice::triggerWifiChange(QNotification record)
+void DeviceRequests::triggerWifiChange(QNotification record)
 {
     const QString request = QStringLiteral("triggerWifiChange");
     if (!acceptsRequest(request))
         return;
     if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
         const WaypointInput change = networkChangeOf(record);
-        sendEvent(disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
+        c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
     // An empty record would wipe the mixer's Wi-Fi configuration.
@@ -390,45 +385,45 @@ void CarilloDevice::triggerWifiChange(QNotification record)
         return;
     }
     // The record holds the password: the log names the message only.
-    sendEvent(new StateEvent(CarilloMessager::setNetworkConfigCarilloMessage(info.value<NetworkInfo>()),
+    c.sendEvent(new StateEvent(CarilloMessager::setNetworkConfigCarilloMessage(info.value<NetworkInfo>()),
                              QStringLiteral("ENQUEUEing SET NETWORK CONFIG message...")));
 }
 
-void CarilloDevice::triggerSiteSurvey()
+void DeviceRequests::triggerSiteSurvey()
 {
     if (!acceptsRequest(QStringLiteral("triggerSiteSurvey")))
         return;
     // The mixer scans the air before it answers.
     CarilloMessage* message = CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SITE_SURVEY);
     message->setReplyTimeout(12);
-    sendEvent(new StateEvent(message, QStringLiteral("ENQUEUEing GET SITE SURVEY message...")));
+    c.sendEvent(new StateEvent(message, QStringLiteral("ENQUEUEing GET SITE SURVEY message...")));
 }
 
-void CarilloDevice::triggerGetSubdeviceName()
+void DeviceRequests::triggerGetSubdeviceName()
 {
     if (!acceptsRequest(QStringLiteral("triggerGetSubdeviceName")))
         return;
-    sendEvent(new StateEvent(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SUBDEVICE_NAME),
+    c.sendEvent(new StateEvent(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SUBDEVICE_NAME),
                              QStringLiteral("ENQUEUEing GET SUBDEVICE NAME message...")));
 }
 
-void CarilloDevice::triggerSetDeviceConfig(QNotification record)
+void DeviceRequests::triggerSetDeviceConfig(QNotification record)
 {
     // No sender is wired and the mixer takes its configuration through the
     // name and address requests: nothing is sent.
     Q_UNUSED(record)
 }
 
-void CarilloDevice::triggerSendTransportCommand(uint command, uint data)
+void DeviceRequests::triggerSendTransportCommand(uint command, uint data)
 {
     if (!acceptsRequest(QStringLiteral("triggerSendTransportCommand")))
         return;
     const quint32 value = data;
-    sendEvent(new StateEvent(CarilloMessager::transportCommandCarilloMessage(command, &value),
+    c.sendEvent(new StateEvent(CarilloMessager::transportCommandCarilloMessage(command, &value),
                              QStringLiteral("ENQUEUEing TRANSPORT COMMAND message...")));
 }
 
-void CarilloDevice::triggerSendStringTransportCommand(uint command, QString data)
+void DeviceRequests::triggerSendStringTransportCommand(uint command, QString data)
 {
     const QString request = QStringLiteral("triggerSendStringTransportCommand");
     if (!acceptsRequest(request))
@@ -438,17 +433,22 @@ void CarilloDevice::triggerSendStringTransportCommand(uint command, QString data
         refuseRequest(request, QStringLiteral("The name is too long for the mixer."));
         return;
     }
-    sendEvent(new StateEvent(message, QStringLiteral("ENQUEUEing TRANSPORT COMMAND message...")));
+    c.sendEvent(new StateEvent(message, QStringLiteral("ENQUEUEing TRANSPORT COMMAND message...")));
 }
 
-void CarilloDevice::triggerTidewellStatusMessage(bool multitrack)
+void DeviceRequests::triggerTidewellStatusMessage(bool multitrack)
 {
     if (!acceptsRequest(QStringLiteral("triggerTidewellStatusMessage")))
         return;
     if (multitrack) {
-        enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_TRANSPORT));
-        enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_MULTITRACK));
+        c.enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_TRANSPORT));
+        c.enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_MULTITRACK));
     } else {
-        enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_MUSIC));
+        c.enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_MUSIC));
     }
+}
+
+bool DeviceRequests::triggerFileBrowse(QString fileName)
+{
+    return c.transfers().browse(fileName);
 }

@@ -1,7 +1,4 @@
-// Building transfers from files on disk (a full path, the private temporary
-// folder, a model's firmware resource folder) or without data for a
-// download, starting their machines, and taking the next file off a list.
-
+#include "DeviceTransfers.h"
 #include "CarilloDevice.h"
 #include "LogCategories.h"
 
@@ -44,27 +41,40 @@ QString firmwareFolder(int model)
 
 } // namespace
 
-bool CarilloDevice::isBareFileName(const QString& name)
+DeviceTransfers::DeviceTransfers(CarilloDevice& connection)
+    : c(connection)
+{
+}
+
+DeviceTransfers::~DeviceTransfers()
+{
+    delete currentTransfer;
+    if (browseTransfer != currentTransfer)
+        delete browseTransfer;
+    qDeleteAll(machines);
+}
+
+bool DeviceTransfers::isBareFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
         && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
 }
 
-FileTransferObject* CarilloDevice::selectFile(QString& name, carillo_file_type type)
+FileTransferObject* DeviceTransfers::selectFile(QString& name, carillo_file_type type)
 {
     if (name.isEmpty())
         return nullptr;
     return new FileTransferObject(name, type);
 }
 
-FileTransferObject* CarilloDevice::selectAndOpenFileFromFullPath(QString& path, carillo_file_type type)
+FileTransferObject* DeviceTransfers::selectAndOpenFileFromFullPath(QString& path, carillo_file_type type)
 {
     if (path.isEmpty())
         return nullptr;
     return readWhole(path, QFileInfo(path).fileName(), type);
 }
 
-FileTransferObject* CarilloDevice::selectAndOpenFile(QString& name, carillo_file_type type)
+FileTransferObject* DeviceTransfers::selectAndOpenFile(QString& name, carillo_file_type type)
 {
     // Only a file of the private folder itself: a name with a folder part
     // would reach outside it.
@@ -73,8 +83,8 @@ FileTransferObject* CarilloDevice::selectAndOpenFile(QString& name, carillo_file
     return readWhole(TempFolder::filePath(name), name, type);
 }
 
-FileTransferObject* CarilloDevice::selectAndOpenFile(QString& name, carillo_file_type type,
-                                                     TolvanEnums::CORVANE_model forModel)
+FileTransferObject* DeviceTransfers::selectAndOpenFile(QString& name, carillo_file_type type,
+                                                       TolvanEnums::CORVANE_model forModel)
 {
     const QString folder = firmwareFolder(int(forModel));
     if (folder.isEmpty() || !isBareFileName(name))
@@ -82,58 +92,58 @@ FileTransferObject* CarilloDevice::selectAndOpenFile(QString& name, carillo_file
     return readWhole(QStringLiteral("%1/%2").arg(folder, name), name, type);
 }
 
-bool CarilloDevice::writeFile(FileTransferObject* transfer, PostMachine* machine)
+bool DeviceTransfers::writeFile(FileTransferObject* transfer, PostMachine* machine)
 {
     if (!transfer || !transfer->data || !machine)
         return false;
     machine->setFileToPost(transfer);
-    sendEvent(machine->hitWaypoint(POST_START, nullptr));
+    c.sendEvent(machine->hitWaypoint(POST_START, nullptr));
     return true;
 }
 
-bool CarilloDevice::readFile(FileTransferObject* transfer, GetMachine* machine)
+bool DeviceTransfers::readFile(FileTransferObject* transfer, GetMachine* machine)
 {
     if (!transfer || !machine)
         return false;
     machine->setFileToGet(transfer);
-    sendEvent(machine->hitWaypoint(GET_START, nullptr));
+    c.sendEvent(machine->hitWaypoint(GET_START, nullptr));
     return true;
 }
 
-GetMachine* CarilloDevice::startGetMachine(FileTransferObject* transfer)
+GetMachine* DeviceTransfers::startGetMachine(FileTransferObject* transfer)
 {
-    const int id = newProcessId();
-    auto* machine = new GetMachine(this, id, this);
-    transferMachines.insert(id, machine);
+    const int id = c.newProcessId();
+    auto* machine = new GetMachine(&c, id, &c);
+    machines.insert(id, machine);
     if (!readFile(transfer, machine))
         endTransferMachine(id, machine);
     return machine;
 }
 
-PostMachine* CarilloDevice::startPostMachine(FileTransferObject* transfer)
+PostMachine* DeviceTransfers::startPostMachine(FileTransferObject* transfer)
 {
-    const int id = newProcessId();
-    auto* machine = new PostMachine(this, id, this);
-    transferMachines.insert(id, machine);
+    const int id = c.newProcessId();
+    auto* machine = new PostMachine(&c, id, &c);
+    machines.insert(id, machine);
     if (!writeFile(transfer, machine))
         endTransferMachine(id, machine);
     return machine;
 }
 
-void CarilloDevice::endTransferMachine(int processId, QObject* machine)
+void DeviceTransfers::endTransferMachine(int processId, QObject* machine)
 {
-    auto it = transferMachines.find(processId);
-    if (it != transferMachines.end() && it.value() == machine)
-        transferMachines.erase(it);
+    auto it = machines.find(processId);
+    if (it != machines.end() && it.value() == machine)
+        machines.erase(it);
     if (machine)
         machine->deleteLater();
 }
 
-void CarilloDevice::endAllTransferMachines()
+void DeviceTransfers::endAllTransferMachines()
 {
-    const QList<QObject*> machines = transferMachines.values();
-    transferMachines.clear();
-    for (QObject* machine : machines) {
+    const QList<QObject*> running = machines.values();
+    machines.clear();
+    for (QObject* machine : running) {
         if (auto* get = qobject_cast<GetMachine*>(machine)) {
             if (FileTransferObject* transfer = get->getFileToGet()) {
                 if (get->getStep() != GET_CLOSED)
@@ -144,7 +154,7 @@ void CarilloDevice::endAllTransferMachines()
     }
 }
 
-void CarilloDevice::replaceCurrentTransfer(FileTransferObject* transfer)
+void DeviceTransfers::replaceCurrentTransfer(FileTransferObject* transfer)
 {
     FileTransferObject* old = currentTransfer;
     currentTransfer = transfer;
@@ -152,7 +162,7 @@ void CarilloDevice::replaceCurrentTransfer(FileTransferObject* transfer)
         old->deleteLater();
 }
 
-void CarilloDevice::replaceBrowseTransfer(FileTransferObject* transfer)
+void DeviceTransfers::replaceBrowseTransfer(FileTransferObject* transfer)
 {
     FileTransferObject* old = browseTransfer;
     browseTransfer = transfer;
@@ -160,7 +170,7 @@ void CarilloDevice::replaceBrowseTransfer(FileTransferObject* transfer)
         return;
     // A download still running keeps its transfer until it ends, so two song
     // lists asked for back to back both arrive.
-    for (QObject* machine : qAsConst(transferMachines)) {
+    for (QObject* machine : qAsConst(machines)) {
         auto* get = qobject_cast<GetMachine*>(machine);
         if (get && get->isRunning() && get->getFileToGet() == old) {
             old->setParent(get);
@@ -170,12 +180,12 @@ void CarilloDevice::replaceBrowseTransfer(FileTransferObject* transfer)
     old->deleteLater();
 }
 
-bool CarilloDevice::postNextFileFrom(QList<FileObject*>* files)
+bool DeviceTransfers::postNextFileFrom(QList<FileObject*>* files)
 {
     if (!files || files->isEmpty())
         return false;
     FileObject* file = files->takeFirst();
-    FileTransferObject* transfer = selectAndOpenFile(file->name, file->type, TolvanEnums::CORVANE_model(model));
+    FileTransferObject* transfer = selectAndOpenFile(file->name, file->type, TolvanEnums::CORVANE_model(c.get_model()));
     file->deleteLater();
     if (!transfer)
         return false;
@@ -184,7 +194,7 @@ bool CarilloDevice::postNextFileFrom(QList<FileObject*>* files)
     return true;
 }
 
-bool CarilloDevice::getNextFileFrom(QList<QObject*>* files)
+bool DeviceTransfers::getNextFileFrom(QList<QObject*>* files)
 {
     if (!files || files->isEmpty())
         return false;
@@ -201,11 +211,11 @@ bool CarilloDevice::getNextFileFrom(QList<QObject*>* files)
     return true;
 }
 
-bool CarilloDevice::triggerFileBrowse(QString fileName)
+bool DeviceTransfers::browse(QString fileName)
 {
     if (fileName.isEmpty())
         return false;
-    for (QObject* machine : qAsConst(transferMachines)) {
+    for (QObject* machine : qAsConst(machines)) {
         auto* get = qobject_cast<GetMachine*>(machine);
         if (get && get->isRunning() && get->getFileToGet() && get->getFileToGet()->file->name == fileName)
             return false;
@@ -215,7 +225,7 @@ bool CarilloDevice::triggerFileBrowse(QString fileName)
     return true;
 }
 
-bool CarilloDevice::writeReceivedFile(FileTransferObject* transfer)
+bool DeviceTransfers::writeReceivedFile(FileTransferObject* transfer)
 {
     if (!transfer || !transfer->data)
         return false;
@@ -242,22 +252,3 @@ bool CarilloDevice::writeReceivedFile(FileTransferObject* transfer)
     return true;
 }
 
-StateEvent* CarilloDevice::processFiles()
-{
-    processPoll->reset();
-    return processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
-                            QStringLiteral("ENQUEUEing PROCESS FILES message..."));
-}
-
-void CarilloDevice::transferProblem(const QString& text)
-{
-    qCWarning(lcProtocol, "%s", qPrintable(text));
-    lastTransferProblem = text;
-    cleanUpNotice = text;
-    cleanUp();
-    if (!cleanUpPending) {
-        // Nothing else was running: no DISCONNECT follows to carry the notice.
-        cleanUpNotice.clear();
-        alert(QStringLiteral("File Transfer"), text);
-    }
-}

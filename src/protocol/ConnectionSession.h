@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DeviceInfo.h"
+#include "array_info.h"
+#include "NetworkInfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+// What the machines and message handlers of one connection share about the
+// running exchange with the device: the show locks held, the file CRC
+// handshake, the files still to fetch and what the device last reported of
+// its network. Plain data, owned by the connection; the connection clears it
+// when it goes away.
+struct ConnectionSession {
+    // The four show-lock levels the device granted (level 1 first).
+    bool lockLevelFlags[4] = { false, false, false, false };
+    bool showChanged = false;
+    quint32 lockTimestamp = 0;
+    bool snapshotLockHeld = false;
+    bool crcReplyToggle = false;
+    bool fileCrcSetPending = false;
+    // Files (FileObjects) the read machine fetches next; owned here.
+    QList<QObject*> readQueue;
+    // The running state dump only compares with what the mixer object holds.
+    bool syncCompare = false;
+    quint16 subscriptionValue = 90;
+    // The mixer's wired IP configuration and Wi-Fi record as last reported.
+    DeviceInfo deviceInfo;
+    NetworkInfo networkInfo;
+    // The device's hardware and software information records.
+    QVariantMap hardInfo;
+    QVariantMap softInfo;
+    // The speaker array the device last described.
+    array_info speakerArray;
+    // Milliseconds between the device's keep-alives, as it asked.
+    quint32 keepAliveInterval = 0;
+    // A fast connection turns into a full one once the device allows it.
+    bool fullAfterFast = false;
+    // A device DISCONNECT acknowledged and carried out on the next tick.
+    bool disconnectPending = false;
+    quint32 disconnectCode = 0;
+    // A reset after a failed exchange waits for the device's DISCONNECT
+    // reply, then shows the notice.
+    bool cleanUpPending = false;
+    QString cleanUpNotice;
+    // The transfer process id handed out last (see newProcessId).
+    int lastProcessId = 0;
+    // The text of the last transfer that went wrong (empty when none did).
+    QString lastTransferProblem;
+};
