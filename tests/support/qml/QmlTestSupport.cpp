@@ -1,6 +1,8 @@
 #include "QmlTestSupport.h"
 
 #include <QMutexLocker>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -43,7 +45,9 @@ void QmlTestSupport::prepareEngine(QQmlEngine* engine)
 
 namespace {
 
-// Swallows a window's focus-out: its focused item keeps the active focus.
+// Swallows a window's focus-out, so its focused item keeps the active focus,
+// and gives a Qt Quick window the focus-in its activation would give once it
+// is on screen, should another window hold the activation by then.
 class FocusKeeper : public QObject
 {
 public:
@@ -52,7 +56,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return event->type() == QEvent::FocusOut && watched->isWindowType();
+        if (!watched->isWindowType())
+            return false;
+        if (event->type() == QEvent::FocusOut)
+            return true;
+        if (event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QQuickWindow*>(watched);
+            if (window && window->isExposed() && !window->contentItem()->hasFocus()) {
+                QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+                QCoreApplication::sendEvent(window, &focusIn);
+            }
+        }
+        return false;
     }
 };
 
