@@ -12,6 +12,7 @@
 #include "ArchiveTestSupport.h"
 #include "GenericDialogController.h"
 #include "GuiDriver.h"
+#include "TestTimeout.h"
 #include "ImportExportPresenter.h"
 #include "OrvDeviceFactory.h"
 #include "PresetDatabase.h"
@@ -75,7 +76,7 @@ private:
                 }
                 return found != nullptr;
             },
-            10000);
+            TestTimeout::bound());
         return shown ? found : nullptr;
     }
     // Picks the file or folder at path in the open dialog and accepts it.
@@ -103,7 +104,7 @@ private:
         }
         // As its own button does (QFileDialog keeps accept() protected).
         static_cast<QDialog*>(dialog)->accept();
-        return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
+        return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, TestTimeout::bound());
     }
     static bool cancelDialog()
     {
@@ -111,12 +112,12 @@ private:
         if (!dialog)
             return false;
         dialog->reject();
-        return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
+        return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, TestTimeout::bound());
     }
 
     bool idle() const
     {
-        return QTest::qWaitFor([this] { return m_support->idle(); }, 60000);
+        return QTest::qWaitFor([this] { return m_support->idle(); }, 2 * TestTimeout::bound());
     }
     bool popoverOpen()
     {
@@ -126,13 +127,13 @@ private:
                 QQuickItem* popover = gui().find(QStringLiteral("importExportPopover"));
                 return popover && popover->opacity() == 1.0 && !gui().find(QStringLiteral("genericDialog"));
             },
-            10000);
+            TestTimeout::bound());
     }
     // The popover's proceed button, then the folder dialog with the folder.
     bool exportTo(const QString& folder)
     {
         return popoverOpen() && gui().click(QStringLiteral("importExportProceed")) && pickInDialog(folder)
-            && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, 30000);
+            && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, TestTimeout::bound());
     }
     // The result alert, faded in.
     bool alertShown()
@@ -142,15 +143,15 @@ private:
                 QQuickItem* alert = gui().find(QStringLiteral("importExportSuccessAlert"));
                 return alert && alert->opacity() == 1.0;
             },
-            10000);
+            TestTimeout::bound());
     }
     // The alert's "OK".
     bool acknowledge()
     {
-        if (!QTest::qWaitFor([this] { return gui().find(QStringLiteral("importExportResultOk")); }, 10000))
+        if (!QTest::qWaitFor([this] { return gui().find(QStringLiteral("importExportResultOk")); }, TestTimeout::bound()))
             return false;
         return gui().click(QStringLiteral("importExportResultOk"))
-            && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("importExportSuccessAlert")); }, 5000);
+            && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("importExportSuccessAlert")); }, TestTimeout::bound());
     }
 
     QQuickWindow* window() const { return m_harness->window(); }
@@ -222,7 +223,7 @@ private:
         if (!shot.isEmpty())
             gui().screenshot(shot);
         return gui().click(QStringLiteral("importExportProceed")) && idle()
-            && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, 30000);
+            && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, TestTimeout::bound());
     }
     bool importSystem(const QString& archive, bool clearAll = false, const QString& shot = QString())
     {
@@ -235,7 +236,7 @@ private:
     {
         if (!openSystemBackupMenu() || !gui().click(QStringLiteral("systemBackupReset")))
             return false;
-        if (!QTest::qWaitFor([] { return GenericDialogController::singleton()->isShown(); }, 5000)
+        if (!QTest::qWaitFor([] { return GenericDialogController::singleton()->isShown(); }, TestTimeout::bound())
             || GenericDialogController::singleton()->getTitleText() != QLatin1String("Delete all shows & presets?"))
             return false;
         QQuickItem* button = gui().waitFor(QStringLiteral("genericDialogButton1"));
@@ -248,7 +249,7 @@ private:
             gui().screenshot(shot);
         }
         return gui().click(button) && idle() && m_support->showNames() == m_keptShows
-            && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("genericDialog")); }, 5000);
+            && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("genericDialog")); }, TestTimeout::bound());
     }
 
 private slots:
