@@ -109,7 +109,8 @@ Window {
         if (!showPhoneUI)
             return
         _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
-        var layout = _mixers.currentDevice.presenter.channelLayout
+        var device = _mixers.currentDevice
+        var layout = device ? device.presenter.channelLayout : null
         if (layout)
             layout.isMastersMode = false
     }

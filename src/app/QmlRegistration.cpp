@@ -176,9 +176,6 @@ void registerTypes()
 
 void setContextProperties(QQmlApplicationEngine& engine, QGuiApplication& application)
 {
-    // From here on every document can bind to _mixers.currentDevice.
-    MixerManager::singleton()->connectedDevicesEmpty(nullptr);
-
     QQmlContext* context = engine.rootContext();
     const auto publish = [context](const char* name, QObject* object) {
         context->setContextProperty(QString::fromLatin1(name), object);

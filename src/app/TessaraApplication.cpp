@@ -170,13 +170,18 @@ void TessaraApplication::start()
     // The interface always starts in the tablet style.
     GlobalSettings::singleton()->setTabletModeActive(1);
 
-    loadApplicationFont();
-
     // A document that fails to load leaves the loop running without a window.
     m_engine->load(QUrl(QString::fromLatin1(mainDocument)));
     buildContentAfterFirstFrame();
+}
 
-    if (auto* device = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice())) {
+void TessaraApplication::buildOfflineMixer()
+{
+    // A mixer connected meanwhile stays the current one.
+    MixerManager* mixers = MixerManager::singleton();
+    if (!mixers->getCurrentDevice())
+        mixers->connectedDevicesEmpty(nullptr);
+    if (auto* device = qobject_cast<OrvDevice*>(mixers->getCurrentDevice())) {
         if (device->readoutViewModel() && device->presenter())
             device->readoutViewModel()->setCurrentChannel(device->presenter()->getMasterChannel());
     }
@@ -186,16 +191,23 @@ void TessaraApplication::buildContentAfterFirstFrame()
 {
     const QList<QObject*> roots = m_engine->rootObjects();
     auto* window = qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first());
-    if (!window)
+    if (!window) {
+        buildOfflineMixer();
+        loadApplicationFont();
         return;
-    // The first frame shows only the splash; the window builds everything
-    // under it once that frame is on screen. The frame is swapped on the
-    // render thread: the flag is set on the window's own thread.
+    }
+    // The first frame shows only the splash, which needs neither a mixer nor
+    // the text font; the offline mixer (the one current device every view
+    // binds to), the font and everything under the splash come once that
+    // frame is on screen, before any view is built. The frame is swapped on
+    // the render thread: the rest runs on the window's own thread.
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [window, connection] {
             QObject::disconnect(*connection);
+            buildOfflineMixer();
+            loadApplicationFont();
             window->setProperty(firstFrameProperty, true);
         },
         Qt::QueuedConnection);

@@ -97,6 +97,7 @@ public:
 private:
     void beginQuitting();
     void buildContentAfterFirstFrame();
+    static void buildOfflineMixer();
 
     // Declared in creation order; destroyObjects() releases them in reverse.
     std::unique_ptr<QApplication> m_application;

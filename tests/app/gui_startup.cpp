@@ -47,6 +47,14 @@ private:
     QQmlApplicationEngine* engine() const { return m_harness->engine(); }
     QQuickWindow* window() const { return m_harness->window(); }
     OrvDevice* currentDevice() const { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
+    // The offline mixer and the text font come once the first frame is on
+    // screen.
+    bool afterFirstFrame() const
+    {
+        QQuickWindow* w = window();
+        return w && QTest::qWaitForWindowExposed(w)
+               && QTest::qWaitFor([w] { return w->property("firstFrameShown").toBool(); });
+    }
 
     // Evaluates a QML expression in a document of its own, so the name is
     // resolved the way every document of the interface resolves it.
@@ -248,6 +256,7 @@ private slots:
     }
     void flagValuesInConditions()
     {
+        QVERIFY(afterFirstFrame());
         QFETCH(QString, expression);
         QString error;
         QCOMPARE(probe(expression, &error).toBool(), true);
@@ -325,6 +334,7 @@ private slots:
 
     void placeholderIsTheOneCurrentDevice()
     {
+        QVERIFY(afterFirstFrame());
         OrvDevice* device = currentDevice();
         QVERIFY(device);
         QVERIFY(device->isDummy());
@@ -337,6 +347,7 @@ private slots:
 
     void readoutShowsTheMasterChannel()
     {
+        QVERIFY(afterFirstFrame());
         OrvDevice* device = currentDevice();
         QVERIFY(device && device->presenter() && device->readoutViewModel());
         Channel* master = device->presenter()->getMasterChannel();
@@ -386,6 +397,7 @@ private slots:
 
     void applicationFontFromResources()
     {
+        QVERIFY(afterFirstFrame());
         QCOMPARE(QApplication::font().family(), QStringLiteral("Open Sans"));
         QCOMPARE(QApplication::font().pointSize(), 14);
     }

@@ -103,6 +103,9 @@ private slots:
     {
         QQuickWindow* w = window();
         QVERIFY(w);
+        // The offline mixer is built once the first frame is on screen.
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY(w->property("firstFrameShown").toBool());
         QTemporaryDir outside;
         ShowDatabase* shows = ShowDatabase::singleton();
         QString error;
