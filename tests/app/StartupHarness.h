@@ -184,6 +184,9 @@ private:
                 QmlWarningGate::instance().installMessageHook();                                      \
         });                                                                                           \
         int result = QTest::qExec(&test, argc, argv);                                                 \
+        /* QtTest leaves its handler in place with its loggers deleted: from here on messages */     \
+        /* (the communications thread's too) go to Qt's own output. */                               \
+        qInstallMessageHandler(nullptr);                                                              \
         {                                                                                             \
             StartupHarness::Recording shutdownMessages;                                               \
             /* Marks the phase in the output; a message here must be passed on once, not loop. */  \
