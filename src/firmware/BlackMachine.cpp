@@ -1,7 +1,7 @@
 #include "BlackMachine.h"
 #include "LogCategories.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
@@ -22,7 +22,7 @@ const char* const archiveName = "current_state.bin";
 
 } // namespace
 
-BlackMachine::BlackMachine(CarilloDevice* device, QObject* parent)
+BlackMachine::BlackMachine(MachineContext* device, QObject* parent)
     : FirmwareUpdateMachine(UpdateFlow::MainApplication, device, parent)
 {
 }

@@ -231,6 +231,31 @@ void CarilloDevice::announceSyncing(bool syncing)
     emit syncing_changed(syncing);
 }
 
+void CarilloDevice::report(MachineReport what)
+{
+    switch (what) {
+    case MachineReport::Online:
+        connectionState = ConnectionState::Online;
+        emit device_online(true);
+        break;
+    case MachineReport::GoOffline:
+        emit go_offline();
+        break;
+    case MachineReport::LoadCurrentShow:
+        emit load_current_show();
+        break;
+    case MachineReport::TunnelToMixer:
+        emit tunnel_to_mixer(this);
+        break;
+    case MachineReport::BeginUpdate:
+        emit begin_update();
+        break;
+    case MachineReport::EndUpdate:
+        emit end_update();
+        break;
+    }
+}
+
 void CarilloDevice::playDeadForMSeconds(uint ms)
 {
     pendingDelay += ms;
@@ -370,17 +395,17 @@ void CarilloDevice::initializeConnection()
     processPoll->reset();
     sessionState.cleanUpNotice.clear();
 
-    dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_RESET, nullptr));
-    dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
-    dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
-    dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
-    dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+    StateEvent::drop(operationMachines.pullMachine->hitWaypoint(PULL_RESET, nullptr));
+    StateEvent::drop(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+    StateEvent::drop(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+    StateEvent::drop(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+    StateEvent::drop(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
     // A show edit cut off with the last connection never finishes: a run
     // left over would refuse every later edit of its kind.
-    dropEvent(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
-    dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-    dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-    dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+    StateEvent::drop(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
+    StateEvent::drop(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+    StateEvent::drop(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+    StateEvent::drop(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
     sessionState.snapshotLockHeld = false;
     sessionState.crcReplyToggle = false;
     sessionState.fileCrcSetPending = false;
@@ -466,8 +491,8 @@ void CarilloDevice::tearDownConnection()
 {
     deviceLink->stop();
     *Debugger::singleton() << QStringLiteral("TEARING DOWN CONNECTION!");
-    dropEvent(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
-    dropEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    StateEvent::drop(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+    StateEvent::drop(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     // A transfer cut off here never completes: its machine goes, and nothing
     // of it was written (a download is written only whole and checked).
     fileTransfers->endAllTransferMachines();
@@ -539,26 +564,26 @@ void CarilloDevice::cleanUp()
     sessionState.crcReplyToggle = false;
 
     if (sessionState.cleanUpPending) {
-        dropEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        dropEvent(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
-        dropEvent(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
-        dropEvent(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
-        dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_CLEANUP, nullptr));
-        dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
-        dropEvent(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
-        dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
-        dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
-        dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
-        dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-        dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-        dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        StateEvent::drop(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+        StateEvent::drop(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
+        StateEvent::drop(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
+        StateEvent::drop(operationMachines.pullMachine->hitWaypoint(PULL_CLEANUP, nullptr));
+        StateEvent::drop(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+        StateEvent::drop(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
+        StateEvent::drop(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+        StateEvent::drop(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+        StateEvent::drop(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
         return;
     }
 
     bool stopped = false;
     auto stop = [&stopped](bool running, auto hit) {
         if (running) {
-            dropEvent(hit());
+            StateEvent::drop(hit());
             stopped = true;
         }
     };
@@ -587,29 +612,6 @@ void CarilloDevice::cleanUp()
 }
 
 // ---- Machine steps ------------------------------------------------------------------
-
-void CarilloDevice::forwardEvent(StateEvent* event, CarilloMessage** next, QString& note)
-{
-    if (!event)
-        return;
-    CarilloMessage* message = event->takeMessage();
-    if (next) {
-        delete *next;
-        *next = message;
-    } else {
-        delete message;
-    }
-    note = event->text;
-    delete event;
-}
-
-void CarilloDevice::dropEvent(StateEvent* event)
-{
-    if (!event)
-        return;
-    delete event->takeMessage();
-    delete event;
-}
 
 bool CarilloDevice::hasSingleMeterListeners() const
 {

@@ -6,7 +6,8 @@
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
@@ -104,7 +105,7 @@ StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
         deviceXmlVersion = quint8(xml & 0xFFu);
     if (int(app) == info->bootAppId()) {
         stop();
-        emit device->go_offline();
+        device->report(MachineReport::GoOffline);
         return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST),
                        "ENQUEUEing DISCONNECT message...");
     }
@@ -139,7 +140,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
     releaseFiles(white->files);
     appendFiles(white->files, os->files);
     white->fileCount = quint8(white->files.size());
-    CarilloDevice::dropEvent(white->hitWaypoint(WHITE_WAYPOINT_START, nullptr));
+    StateEvent::drop(white->hitWaypoint(WHITE_WAYPOINT_START, nullptr));
 }
 
 void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record)
@@ -202,7 +203,7 @@ void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const Waypoin
         return;
     }
     stop();
-    CarilloDevice::dropEvent(black->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
+    StateEvent::drop(black->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
 }
 
 void ConnectMachine::showVersionMismatchDialog()
@@ -271,7 +272,7 @@ bool ConnectMachine::appUpdate()
     if (urlOpener())
         urlOpener()(url);
     stop();
-    emit device->go_offline();
+    device->report(MachineReport::GoOffline);
     device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_VERSION_MISMATCH));
     return TolvanUtils::isRunningOnMobile();
 }
@@ -282,14 +283,14 @@ StateEvent* ConnectMachine::testTunnel(bool warn)
         return request(CarilloMessager::enableTunnelCarilloMessage(), "ENQUEUEing ENABLE TUNNEL message...");
     tunnelArmed = true;
     Q_UNUSED(warn)
-    CarilloDevice::dropEvent(device->machines().disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
+    StateEvent::drop(device->machines().disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
     return nullptr;
 }
 
 void ConnectMachine::goOffline(carillo_disconnect_code code)
 {
     stop();
-    emit device->go_offline();
+    device->report(MachineReport::GoOffline);
     device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(code));
 }
 

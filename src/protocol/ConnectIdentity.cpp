@@ -6,7 +6,7 @@
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "Debugger.h"
 #include "DeviceNames.h"

@@ -4,7 +4,7 @@
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
@@ -41,7 +41,7 @@
 
 using namespace ConnectSupport;
 
-ConnectMachine::ConnectMachine(CarilloDevice* device, QObject* parent)
+ConnectMachine::ConnectMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -239,8 +239,7 @@ StateEvent* ConnectMachine::restart(const WaypointInput*)
 StateEvent* ConnectMachine::accepted(const WaypointInput*)
 {
     *Debugger::singleton() << QStringLiteral("NOTIFY:  CONNECT!");
-    device->setConnectionState(ConnectionState::Online);
-    emit device->device_online(true);
+    device->report(MachineReport::Online);
     return nullptr;
 }
 
@@ -343,7 +342,7 @@ StateEvent* ConnectMachine::pushFailed(const WaypointInput*)
 StateEvent* ConnectMachine::tunnelEnabled(const WaypointInput*)
 {
     stop();
-    emit device->tunnel_to_mixer(device);
+    device->report(MachineReport::TunnelToMixer);
     return nullptr;
 }
 

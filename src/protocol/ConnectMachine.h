@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-class CarilloDevice;
+class MachineContext;
 class CarilloMessage;
 class ManifestObject;
 class QTimer;
@@ -78,7 +78,7 @@ class ConnectMachine : public QObject
 public:
     static constexpr int maxRechecks = 20;
 
-    ConnectMachine(CarilloDevice* device, QObject* parent = nullptr);
+    ConnectMachine(MachineContext* device, QObject* parent = nullptr);
     ~ConnectMachine() override;
 
     // Advances the sequence; record carries the reply's fields for the
@@ -206,7 +206,7 @@ private:
 
     bool running = false;
     connect_waypoint currentWaypoint = connect_waypoint(-1);
-    CarilloDevice* device;
+    MachineContext* device;
     // DISCONNECT went out for hardware this program cannot serve. Its reply
     // closes the connection, which stops the sequence before the reply
     // reaches it; the notice is still owed then.

@@ -6,7 +6,7 @@
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
@@ -89,7 +89,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
     const quint32 deviceCrc = info ? info->deviceCrc : 0;
     const quint32 hostCrc = info ? info->hostCrc : 0;
     if (deviceCrc == hostCrc) {
-        emit device->load_current_show();
+        device->report(MachineReport::LoadCurrentShow);
         stop();
         return;
     }

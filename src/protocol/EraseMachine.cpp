@@ -1,12 +1,12 @@
 #include "EraseMachine.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
-EraseMachine::EraseMachine(CarilloDevice* device, QObject* parent)
+EraseMachine::EraseMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -40,7 +40,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         const int id = ShowEditSupport::fileIdForCrcId(mixer, crcPidOf(input));
         if (id < -1 || crc != 0 || crc == ShowLibraryLink::fileCrc(mixer, id)) {
             // A changed file (the write machine's) or one the show lacks already.
-            CarilloDevice::dropEvent(hitWaypoint(ERASE_RESET, nullptr));
+            StateEvent::drop(hitWaypoint(ERASE_RESET, nullptr));
             return nullptr;
         }
         active = true;

@@ -1,6 +1,6 @@
 #include "ParameterMachine.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
@@ -8,7 +8,7 @@
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
-ParameterMachine::ParameterMachine(CarilloDevice* device, QObject* parent)
+ParameterMachine::ParameterMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -126,7 +126,7 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
             return nullptr;
         step = 9;
         if (confirmed) {
-            CarilloDevice::dropEvent(hitWaypoint(PARAMETER_CANCEL, nullptr));
+            StateEvent::drop(hitWaypoint(PARAMETER_CANCEL, nullptr));
             if (mixer)
                 mixer->unlockShowOperations();
         }
@@ -136,7 +136,7 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
             return nullptr;
         step = 10;
         if (confirmed) {
-            CarilloDevice::dropEvent(hitWaypoint(PARAMETER_CANCEL, nullptr));
+            StateEvent::drop(hitWaypoint(PARAMETER_CANCEL, nullptr));
             device->carilloDisconnectAlertWithMessage(QStringLiteral(
                 "An error occurred during the last Show parameter change which has corrupted the local Show file.  "
                 "Please reconnect and resync."));

@@ -1,7 +1,8 @@
 #include "PullMachine.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
@@ -15,7 +16,7 @@
 #include "StateEvent.h"
 #include "TempFolder.h"
 
-PullMachine::PullMachine(CarilloDevice* device, QObject* parent)
+PullMachine::PullMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -257,7 +258,7 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
         pulling = running = false;
-        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_PULLED, nullptr);
     }
     if (retries++ <= 2)

@@ -1,6 +1,7 @@
 #include "PushMachine.h"
 
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "GenericDialogController.h"
@@ -18,7 +19,7 @@ const char* const collisionText = "Another user is trying to modify the show rig
 
 } // namespace
 
-PushMachine::PushMachine(CarilloDevice* device, QObject* parent)
+PushMachine::PushMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -70,7 +71,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         awaiting = running = false;
         ShowLibraryLink::cancelPush(mixer());
         if (device->machines().connectMachine->isRunning()) {
-            CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr));
+            StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr));
             return nullptr;
         }
         ShowLibraryLink::loadCurrentShow(mixer());
@@ -145,10 +146,10 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
         accepted = running = false;
-        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         device->getUpdateTimer()->stop();
         GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
-        emit device->end_update();
+        device->report(MachineReport::EndUpdate);
         OrvDevice* m = mixer();
         if (!m || !m->parameterModel())
             return nullptr;

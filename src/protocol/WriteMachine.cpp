@@ -1,6 +1,7 @@
 #include "WriteMachine.h"
 
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
@@ -10,7 +11,7 @@
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
-WriteMachine::WriteMachine(CarilloDevice* device, QObject* parent)
+WriteMachine::WriteMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -45,7 +46,7 @@ StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
     }
     if (crc == 0) {
         // A deletion: the erase machine takes it.
-        CarilloDevice::dropEvent(hitWaypoint(WRITE_RESET, nullptr));
+        StateEvent::drop(hitWaypoint(WRITE_RESET, nullptr));
         return nullptr;
     }
     QString name = ShowEditSupport::fileNameForId(id);
@@ -54,7 +55,7 @@ StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
         if (mixer)
             mixer->lockVolatileShowOperations();
         remote = true;
-        CarilloDevice::dropEvent(device->machines().readMachine->hitWaypoint(READ_START, nullptr));
+        StateEvent::drop(device->machines().readMachine->hitWaypoint(READ_START, nullptr));
     } else {
         // The running read fetches the file after its current one and ends
         // the exchange; this machine has nothing more to do.

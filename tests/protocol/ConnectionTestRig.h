@@ -169,7 +169,7 @@ public:
         peer.ack(f[0], { CARILLO_SE_CONNECT });
         if (!deliver() || device->getConnectionState() != ConnectionState::Online)
             return false;
-        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         device->setChangesLocked(false);
         return true;
     }

@@ -280,7 +280,7 @@ void TestConnectionAlerts::updateWatchdogWhileOnline()
     ConnectionRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
-    CarilloDevice::dropEvent(rig.device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
+    StateEvent::drop(rig.device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
 
     rig.device->updateTimerFired();
     QVERIFY(!dialog->isShown());

@@ -80,7 +80,7 @@ template <typename M, typename W>
 MachineHandle handle(M* ConnectionMachines::*machine, W startWaypoint)
 {
     return { [machine, startWaypoint](CarilloDevice& d) {
-                 CarilloDevice::dropEvent((d.machines().*machine)->hitWaypoint(startWaypoint, nullptr));
+                 StateEvent::drop((d.machines().*machine)->hitWaypoint(startWaypoint, nullptr));
              },
              [machine](CarilloDevice& d) { return (d.machines().*machine)->isRunning(); } };
 }
@@ -181,7 +181,7 @@ QMap<QString, MachineHandle> machines()
         { "read", { [](CarilloDevice& d) {
                        QString notes = QStringLiteral("Notes.txt");
                        CarilloDeviceTestAccess::queueFileToRead(d, new FileObject(notes, CARILLO_FILE_NOTES));
-                       CarilloDevice::dropEvent(d.machines().readMachine->hitWaypoint(READ_START, nullptr));
+                       StateEvent::drop(d.machines().readMachine->hitWaypoint(READ_START, nullptr));
                    },
                     [](CarilloDevice& d) { return d.machines().readMachine->isRunning(); } } },
         { "parameter", handle(&ConnectionMachines::parameterMachine, PARAMETER_START) },
@@ -456,7 +456,7 @@ void TestConnectionLifecycle::closeReportsOffline()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
     CarilloDevice& d = *rig.device;
-    CarilloDevice::dropEvent(d.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
+    StateEvent::drop(d.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
     d.setPolling(polling);
     d.setIdentifyOnConnect(true);
 
@@ -527,7 +527,7 @@ void TestConnectionLifecycle::cleanUpDuringDeviceDisconnectSendsNoDisconnect()
     BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice d(&record);
     CarilloDeviceTestAccess::setDisconnectPending(d, true);
-    CarilloDevice::dropEvent(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
+    StateEvent::drop(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
     d.cleanUp();
     QVERIFY(!d.machines().storeMachine->isRunning());
     QVERIFY(d.isCleanUpPending());
