@@ -1,4 +1,5 @@
 #include "BlackMachine.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
 
 #include "MachineContext.h"
@@ -208,7 +209,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         running = false;
         if (fullUpdateStarted) {
             fullUpdateStarted = false;
-            device->carilloDisconnectAlertWithMessage(
+            device->alerts().disconnectAlert(
                 QStringLiteral("Another user appears to be connected to the %1!  Please disconnect all other Apps "
                                "before updating.")
                     .arg(device->deviceModelName()));

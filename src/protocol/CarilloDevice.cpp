@@ -15,6 +15,7 @@
 #include "ConnectMachine.h"
 #include "Debugger.h"
 #include "DeleteMachine.h"
+#include "DeviceAlerts.h"
 #include "DeviceTransfers.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
@@ -68,6 +69,7 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     deviceLink = new DeviceLink(*this, *this, this);
     fileTransfers.reset(new DeviceTransfers(*this));
     deviceRequests = new DeviceRequests(*this);
+    deviceAlerts = new DeviceAlerts(*this, this);
     systemHandlers.reset(new SystemHandlers(*this));
     statusHandlers.reset(new StatusHandlers(*this));
     parameterHandlers.reset(new ParameterHandlers(*this));
@@ -153,7 +155,7 @@ void CarilloDevice::init()
         t->setSingleShot(true);
     connect(delayTimer, &QTimer::timeout, this, &CarilloDevice::delayTimerFired);
     connect(watchdogTimer, &QTimer::timeout, this, &CarilloDevice::watchdogTimerFired);
-    connect(updateTimer, &QTimer::timeout, this, &CarilloDevice::updateTimerFired);
+    connect(updateTimer, &QTimer::timeout, deviceAlerts, &DeviceAlerts::updateTimerFired);
 }
 
 CarilloDevice::~CarilloDevice()
@@ -637,6 +639,6 @@ void CarilloDevice::transferProblem(const QString& text)
     if (!sessionState.cleanUpPending) {
         // Nothing else was running: no DISCONNECT follows to carry the notice.
         sessionState.cleanUpNotice.clear();
-        alert(QStringLiteral("File Transfer"), text);
+        deviceAlerts->alert(QStringLiteral("File Transfer"), text);
     }
 }

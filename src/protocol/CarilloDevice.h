@@ -32,6 +32,7 @@
 
 class BlackMachine;
 class UpdateFlow;
+class DeviceAlerts;
 class AppEventHandlers;
 class ConnectMachine;
 class DeleteMachine;
@@ -217,13 +218,11 @@ public:
     DeviceRequests& requests() { return *deviceRequests; }
 
     // ---- Alerts ---------------------------------------------------------------
-    void carilloCollisionAlertWithMessage(QString text) override;
-    void carilloDisconnectAlertWithMessage(QString text) override;
+    // The alerts and dialogs shown to the user.
+    DeviceAlerts& alerts() override { return *deviceAlerts; }
     // Carries out the device's request to disconnect (on the tick after its
     // DISCONNECT message was acknowledged).
     void disconnectDevice(carillo_disconnect_code code);
-    // The text shown for a device's disconnect code.
-    static QString disconnectTextForCode(quint32 code, const QString& modelName);
 
     // ---- Dispatch -------------------------------------------------------------
     void carilloHandleReply(carillo_message* frame);
@@ -296,12 +295,6 @@ public slots:
     // send phase. Senders that are no Parameter are ignored.
     void updateChangedParameters();
 
-    // Dialog buttons (numbered from 1).
-    void dismissButtonPressed(int button);
-    void updatePoochedButtonPressed(int button);
-    void updateTimerFired();
-
-    void triggerAbortUpdate();
     // The displayed meters changed: the meter list is built anew and sent
     // once the connection is up and the connect sequence has released it.
     void updateDisplayedMeters();
@@ -328,7 +321,6 @@ private:
     void replyReceived(carillo_message* frame) override;
     void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
     void messageReceived(carillo_message* frame) override;
-    void alert(const QString& title, const QString& text);
 
 
     // Identity.
@@ -372,6 +364,7 @@ private:
 
     std::unique_ptr<DeviceTransfers> fileTransfers;
     DeviceRequests* deviceRequests = nullptr;
+    DeviceAlerts* deviceAlerts = nullptr;
     std::unique_ptr<SystemHandlers> systemHandlers;
     std::unique_ptr<StatusHandlers> statusHandlers;
     std::unique_ptr<ParameterHandlers> parameterHandlers;

@@ -2,6 +2,7 @@
 // (MessageRoutes) return and the NACK rules.
 
 #include "CarilloDevice.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
 
 #include "CarilloMessager.h"
@@ -119,7 +120,7 @@ bool CarilloDevice::carilloHandleNack(unsigned char id, carillo_error_code code,
                 sessionState.snapshotLockHeld = false;
                 releaseShowEditLock();
             }
-            carilloCollisionAlertWithMessage(QStringLiteral(
+            deviceAlerts->collisionAlert(QStringLiteral(
                 "Another user is trying to modify the show right now - please try again later!"));
         }
         return false;

@@ -1,6 +1,7 @@
 // The connect sequence: the firmware decision, the update flows it starts, and the state archived before an update.
 
 #include "ConnectMachine.h"
+#include "DeviceAlerts.h"
 #include "ConnectSupport.h"
 #include "ConnectionTimings.h"
 #include "LogCategories.h"
@@ -84,7 +85,7 @@ StateEvent* ConnectMachine::firmwareStep(const WaypointInput* record)
         // No update is offered and this program has no tables for another
         // data format: nothing can move the sequence on, so end it plainly.
         goOffline(CARILLO_DISCONNECT_VERSION_MISMATCH);
-        device->carilloDisconnectAlertWithMessage(
+        device->alerts().disconnectAlert(
             QStringLiteral("The %1 uses data format version %2, but this %3 app uses version %4.  Please update "
                            "the firmware of the %1 or %3, then reconnect.")
                 .arg(mixerModelName())
@@ -128,7 +129,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
         // an updater serves no mixer state: end the connection plainly.
         qCWarning(lcProtocol, "No firmware manifest for model %d: cannot update a device in its updater", int(model));
         goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-        device->carilloDisconnectAlertWithMessage(
+        device->alerts().disconnectAlert(
             QStringLiteral("The %1 is running its firmware updater, and this %2 app has no firmware to install on "
                            "it.  Please update the firmware of the %1, then reconnect.")
                 .arg(mixerModelName(), applicationName()));

@@ -1,6 +1,7 @@
 // The connect sequence: the identity of the device it reached.
 
 #include "ConnectMachine.h"
+#include "DeviceAlerts.h"
 #include "ConnectSupport.h"
 #include "ConnectionTimings.h"
 #include "LogCategories.h"
@@ -49,7 +50,7 @@ void ConnectMachine::unrecognizedHardwareNotice()
 {
     wrongDeviceDisconnecting = false;
     currentWaypoint = CONNECT_DISCONNECTED;
-    device->carilloDisconnectAlertWithMessage(
+    device->alerts().disconnectAlert(
         QStringLiteral("Unrecognized device hardware!  %1 cannot communicate with this device - going offline!")
             .arg(applicationName()));
 }

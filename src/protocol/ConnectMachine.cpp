@@ -1,4 +1,5 @@
 #include "ConnectMachine.h"
+#include "DeviceAlerts.h"
 #include "ConnectSupport.h"
 #include "ConnectionTimings.h"
 #include "LogCategories.h"
@@ -413,7 +414,7 @@ void ConnectMachine::giveUpRechecks()
 {
     qCWarning(lcProtocol, "The device's show did not settle after %d checks; going offline", maxRechecks);
     goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-    device->carilloDisconnectAlertWithMessage(
+    device->alerts().disconnectAlert(
         QStringLiteral("The %1 did not settle its Show after %2 checks.  Please reconnect and resync.")
             .arg(mixerModelName())
             .arg(maxRechecks));

@@ -1,6 +1,7 @@
 // The connect sequence: the state synchronisation and the comparison of the device's show with this computer's.
 
 #include "ConnectMachine.h"
+#include "DeviceAlerts.h"
 #include "ConnectSupport.h"
 #include "ConnectionTimings.h"
 #include "LogCategories.h"
@@ -133,7 +134,7 @@ void ConnectMachine::useDeviceShow()
 {
     const bool* flags = device->session().lockLevelFlags;
     if (device->session().showChanged) {
-        device->carilloCollisionAlertWithMessage(
+        device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
         device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
     } else if (flags[1] || flags[2] || flags[3]) {
@@ -151,7 +152,7 @@ void ConnectMachine::useHostShow()
 {
     const bool* flags = device->session().lockLevelFlags;
     if (device->session().showChanged) {
-        device->carilloCollisionAlertWithMessage(
+        device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
         device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
     } else if (flags[0] || flags[1] || flags[2] || flags[3]) {
@@ -206,7 +207,7 @@ void ConnectMachine::waitForShowChange(const WaypointInput* record)
             mixer->lockAllShowOperations();
     }
     awaitingShowChange = true;
-    device->carilloCollisionAlertWithMessage(
+    device->alerts().collisionAlert(
         QStringLiteral("Another user is already changing the mixer's Show.  %1 will recheck the Show when the "
                        "change in progress is finished.")
             .arg(applicationName()));

@@ -1,4 +1,5 @@
 #include "EraseMachine.h"
+#include "DeviceAlerts.h"
 
 #include "MachineContext.h"
 #include "CarilloMessager.h"
@@ -97,7 +98,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         awaiting = running = false;
         if (mixer)
             mixer->unlockShowOperations();
-        device->carilloCollisionAlertWithMessage(QString::fromLatin1(ShowEditSupport::collisionText()));
+        device->alerts().collisionAlert(QString::fromLatin1(ShowEditSupport::collisionText()));
         return nullptr;
     case ERASE_ACCEPTED:
         if (step != 0)
@@ -148,7 +149,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         step = 9;
         if (active) {
             active = running = false;
-            device->carilloDisconnectAlertWithMessage(
+            device->alerts().disconnectAlert(
                 QStringLiteral("The attempt to delete a file on the %1 failed.  Please reconnect and resync.")
                     .arg(mixer ? mixer->modelName() : QString()));
         }

@@ -11,6 +11,7 @@ class BonjourRecord;
 class CarilloMessage;
 class ConnectMachine;
 class DeleteMachine;
+class DeviceAlerts;
 class DeviceTransfers;
 class DisconnectMachine;
 class EraseMachine;
@@ -127,8 +128,7 @@ public:
     virtual void report(MachineReport what) = 0;
 
     // ---- Notices ----------------------------------------------------------------------
-    virtual void carilloCollisionAlertWithMessage(QString text) = 0;
-    virtual void carilloDisconnectAlertWithMessage(QString text) = 0;
+    virtual DeviceAlerts& alerts() = 0;
     // A transfer cannot go on: the running operations are reset, or the text
     // is shown at once when none was running.
     virtual void transferProblem(const QString& text) = 0;

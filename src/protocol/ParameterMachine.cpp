@@ -1,4 +1,5 @@
 #include "ParameterMachine.h"
+#include "DeviceAlerts.h"
 
 #include "MachineContext.h"
 #include "CarilloMessager.h"
@@ -65,7 +66,7 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
         running = false;
         if (mixer)
             mixer->unlockShowOperations();
-        device->carilloCollisionAlertWithMessage(QString::fromLatin1(ShowEditSupport::collisionText()));
+        device->alerts().collisionAlert(QString::fromLatin1(ShowEditSupport::collisionText()));
         return nullptr;
     case PARAMETER_SET_SHOW_ACKED:
         if (step != 0)
@@ -137,7 +138,7 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
         step = 10;
         if (confirmed) {
             StateEvent::drop(hitWaypoint(PARAMETER_CANCEL, nullptr));
-            device->carilloDisconnectAlertWithMessage(QStringLiteral(
+            device->alerts().disconnectAlert(QStringLiteral(
                 "An error occurred during the last Show parameter change which has corrupted the local Show file.  "
                 "Please reconnect and resync."));
         }

@@ -1,4 +1,5 @@
 #include "PullMachine.h"
+#include "DeviceAlerts.h"
 
 #include "UpdateFlow.h"
 #include "DeviceTransfers.h"
@@ -214,7 +215,7 @@ StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput
         if (pulling) {
             pulling = running = false;
             ShowLibraryLink::loadCurrentShow(mixer());
-            device->carilloDisconnectAlertWithMessage(
+            device->alerts().disconnectAlert(
                 QStringLiteral("The Show file received from the %1 is corrupt or partial.  Please reconnect and resync.")
                     .arg(device->deviceModelName()));
         }

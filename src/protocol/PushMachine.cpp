@@ -1,4 +1,5 @@
 #include "PushMachine.h"
+#include "DeviceAlerts.h"
 
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
@@ -44,7 +45,7 @@ StateEvent* PushMachine::pushShowFailed()
     ShowLibraryLink::loadCurrentShow(mixer());
     if (OrvDevice* m = mixer())
         m->unlockShowOperations();
-    device->carilloCollisionAlertWithMessage(QString::fromLatin1(collisionText));
+    device->alerts().collisionAlert(QString::fromLatin1(collisionText));
     return nullptr;
 }
 
@@ -77,7 +78,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         ShowLibraryLink::loadCurrentShow(mixer());
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
-        device->carilloCollisionAlertWithMessage(QString::fromLatin1(collisionText));
+        device->alerts().collisionAlert(QString::fromLatin1(collisionText));
         return nullptr;
     case PUSH_ACCEPTED:
         if (step != PUSH_START)
@@ -166,7 +167,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
             return nullptr;
         accepted = running = false;
         cancel();
-        device->carilloDisconnectAlertWithMessage(
+        device->alerts().disconnectAlert(
             QStringLiteral("The Show file received by the %1 is corrupt or partial.  Please reconnect and resync.")
                 .arg(device->deviceModelName()));
         return nullptr;

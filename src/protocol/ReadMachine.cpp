@@ -1,4 +1,5 @@
 #include "ReadMachine.h"
+#include "DeviceAlerts.h"
 
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
@@ -71,7 +72,7 @@ StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, const WaypointInput
             return nullptr;
         step = 4;
         running = false;
-        device->carilloDisconnectAlertWithMessage(
+        device->alerts().disconnectAlert(
             QStringLiteral("The file received from the %1 is corrupt or partial.  Please reconnect and resync.")
                 .arg(mixer ? mixer->modelName() : QString()));
         return nullptr;

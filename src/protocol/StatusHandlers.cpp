@@ -5,6 +5,7 @@
 // as copies.
 
 #include "StatusHandlers.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -122,7 +123,7 @@ quint32 StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QStrin
             StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
             emit c.go_offline();
             c.enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE));
-            c.carilloDisconnectAlertWithMessage(
+            c.alerts().disconnectAlert(
                 QStringLiteral("The %1 reports a largest message of %2 words; %3 works only with 128 to 65538 "
                                "words.  Going offline.")
                     .arg(c.deviceModelName())

@@ -5,6 +5,7 @@
 // requests. Every frame is length-checked before a payload word is read.
 
 #include "SystemHandlers.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -549,23 +550,23 @@ quint32 SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& e
         StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
         StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
         StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));
-        c.carilloDisconnectAlertWithMessage(QStringLiteral(
+        c.alerts().disconnectAlert(QStringLiteral(
             "An error occurred during the last Snapshot operation which has corrupted the local Show file.  "
             "Please reconnect and resync."));
     } else if (c.session().cleanUpPending) {
         c.session().cleanUpPending = false;
         // A refused FILE OPEN is the usual reason an operation had to stop.
         if (!c.session().cleanUpNotice.isEmpty()) {
-            c.carilloDisconnectAlertWithMessage(c.session().cleanUpNotice);
+            c.alerts().disconnectAlert(c.session().cleanUpNotice);
             c.session().cleanUpNotice.clear();
         } else if (c.transfers().getCurrentTransfer() && c.transfers().getCurrentTransfer()->error != -1) {
-            c.carilloDisconnectAlertWithMessage(
+            c.alerts().disconnectAlert(
                 QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because multiple "
                                "Apps are trying to push or pull the current Show simultaneously.  Please "
                                "reconnect and resync.")
                     .arg(c.deviceModelName()));
         } else {
-            c.carilloDisconnectAlertWithMessage(QStringLiteral(
+            c.alerts().disconnectAlert(QStringLiteral(
                 "An unexpected and unrecoverable error occurred during execution of an app state machine.  Please "
                 "reconnect and resync."));
         }

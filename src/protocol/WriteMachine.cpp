@@ -1,4 +1,5 @@
 #include "WriteMachine.h"
+#include "DeviceAlerts.h"
 
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
@@ -99,7 +100,7 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
         cancelOnShow();
         if (mixer)
             mixer->unlockShowOperations();
-        device->carilloCollisionAlertWithMessage(QString::fromLatin1(ShowEditSupport::collisionText()));
+        device->alerts().collisionAlert(QString::fromLatin1(ShowEditSupport::collisionText()));
         return nullptr;
     case WRITE_ACCEPTED:
         if (step != 0)
@@ -170,7 +171,7 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
         if (accepted) {
             accepted = running = false;
             cancelOnShow();
-            device->carilloDisconnectAlertWithMessage(
+            device->alerts().disconnectAlert(
                 QStringLiteral("The file received by the %1 is corrupt or partial.  Please reconnect and resync.")
                     .arg(mixer ? mixer->modelName() : QString()));
         }
