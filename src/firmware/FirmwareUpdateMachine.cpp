@@ -33,7 +33,7 @@ bool FirmwareUpdateMachine::isWifiModel(int model)
 
 TolvanEnums::CORVANE_model FirmwareUpdateMachine::model() const
 {
-    return TolvanEnums::CORVANE_model(device->get_model());
+    return TolvanEnums::CORVANE_model(device->identity().model);
 }
 
 QString FirmwareUpdateMachine::confirmationText() const

@@ -156,7 +156,7 @@ void WhiteMachine::mixerUpdateButtonPressed(int button)
         if (wifiWarningShown) {
             wifiWarningShown = false;
             performUpdate();
-        } else if (isWifiModel(device->get_model())) {
+        } else if (isWifiModel(device->identity().model)) {
             wifiWarningShown = true;
             showConfirmation(true);
         } else {

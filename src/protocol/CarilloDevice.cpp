@@ -77,29 +77,29 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     appEventHandlers.reset(new AppEventHandlers(*this));
 
     if (sourceRecord)
-        record = new BonjourRecord(sourceRecord);
-    const QString name = record ? record->name : QString();
-    brand = name2brand(name);
-    if (brand == TolvanEnums::TOLVAN_BRAND_CORVANE) {
-        model = quint8(Corvane_name2model(name2modelName(name)));
-        userName = Corvane_name2username(name);
-        macAddress = -1;
-        if (model == TolvanEnums::CORVANE_MODEL_JESSOP) {
-            kind = DeviceKind::MixerWithoutSendLists;
+        deviceIdentity.record = new BonjourRecord(sourceRecord);
+    const QString name = deviceIdentity.record ? deviceIdentity.record->name : QString();
+    deviceIdentity.brand = name2brand(name);
+    if (deviceIdentity.brand == TolvanEnums::TOLVAN_BRAND_CORVANE) {
+        deviceIdentity.model = quint8(Corvane_name2model(name2modelName(name)));
+        deviceIdentity.userName = Corvane_name2username(name);
+        deviceIdentity.macAddress = -1;
+        if (deviceIdentity.model == TolvanEnums::CORVANE_MODEL_JESSOP) {
+            deviceIdentity.kind = DeviceKind::MixerWithoutSendLists;
         } else {
-            kind = DeviceKind::Mixer;
+            deviceIdentity.kind = DeviceKind::Mixer;
             targetLists.resize(4);
         }
-    } else if (brand == TolvanEnums::TOLVAN_BRAND_BRASK) {
-        kind = DeviceKind::Speaker;
-        model = quint8(BRASK_name2model(name2modelName(name)));
-        userName = QStringLiteral("BRASK");
-        macAddress = qint64(BRASK_name2mac(name));
+    } else if (deviceIdentity.brand == TolvanEnums::TOLVAN_BRAND_BRASK) {
+        deviceIdentity.kind = DeviceKind::Speaker;
+        deviceIdentity.model = quint8(BRASK_name2model(name2modelName(name)));
+        deviceIdentity.userName = QStringLiteral("BRASK");
+        deviceIdentity.macAddress = qint64(BRASK_name2mac(name));
         targetLists.resize(10);
     } else {
-        kind = DeviceKind::Other;
-        model = 0;
-        userName = QStringLiteral("Unknown");
+        deviceIdentity.kind = DeviceKind::Other;
+        deviceIdentity.model = 0;
+        deviceIdentity.userName = QStringLiteral("Unknown");
     }
     init();
 }
@@ -107,10 +107,10 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
 void CarilloDevice::init()
 {
     sessionState.speakerArray = array_info();
-    connectionState = ConnectionState::New;
+    wiringState.state = ConnectionState::New;
     closing = false;
-    fastConnectWanted = true;
-    sessionState.fullAfterFast = polling = fastIdentifyWanted = sessionState.syncCompare = false;
+    wiringState.fastConnectWanted = true;
+    sessionState.fullAfterFast = wiringState.polling = fastIdentifyWanted = sessionState.syncCompare = false;
     changesLocked = true;
     maxMessageWords = initialMaxMessageWords;
     resetLocking();
@@ -132,11 +132,11 @@ void CarilloDevice::init()
     operationMachines.writeMachine = new WriteMachine(this, this);
     operationMachines.subscribeMachine = new SubscribeMachine(this, this);
 
-    if (kind == DeviceKind::Mixer) {
-        const int meters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_model(model));
+    if (deviceIdentity.kind == DeviceKind::Mixer) {
+        const int meters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_model(deviceIdentity.model));
         for (int id = 1; id < meters; ++id)
             meterIds.append(new QVariant(id));
-    } else if (kind == DeviceKind::Speaker) {
+    } else if (deviceIdentity.kind == DeviceKind::Speaker) {
         for (uint id = 1; id <= 35; ++id)
             meterIds.append(new QVariant(id));
     }
@@ -166,7 +166,7 @@ CarilloDevice::~CarilloDevice()
     if (deviceLink->isLive())
         tearDownConnection();
     deviceLink->dropSocket();
-    delete record;
+    delete deviceIdentity.record;
     // The machines are children, but they are released here while the
     // connection is still whole.
     delete operationMachines.blackMachine;
@@ -194,20 +194,20 @@ CarilloDevice::~CarilloDevice()
 
 void CarilloDevice::update_record(BonjourRecord* newRecord)
 {
-    delete record;
-    record = newRecord ? new BonjourRecord(newRecord) : nullptr;
+    delete deviceIdentity.record;
+    deviceIdentity.record = newRecord ? new BonjourRecord(newRecord) : nullptr;
 }
 
 void CarilloDevice::keepGivenName(const QString& name)
 {
-    userName = name;
-    if (record)
-        record->name = name2modelName(record->name) + QStringLiteral("\u2022") + name;
+    deviceIdentity.userName = name;
+    if (deviceIdentity.record)
+        deviceIdentity.record->name = name2modelName(deviceIdentity.record->name) + QStringLiteral("\u2022") + name;
 }
 
 void CarilloDevice::setUserName(QString name)
 {
-    userName = name;
+    deviceIdentity.userName = name;
     // The mixer object renames its own record when the name arrives on its
     // thread.
     emit got_device_name(name);
@@ -237,7 +237,7 @@ void CarilloDevice::report(MachineReport what)
 {
     switch (what) {
     case MachineReport::Online:
-        connectionState = ConnectionState::Online;
+        wiringState.state = ConnectionState::Online;
         emit device_online(true);
         break;
     case MachineReport::GoOffline:
@@ -293,7 +293,7 @@ QString CarilloDevice::deviceModelName() const
 {
     if (device)
         return device->modelName();
-    return OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(model));
+    return OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(deviceIdentity.model));
 }
 
 // ---- Slots of the connectivity manager ---------------------------------------------
@@ -301,8 +301,8 @@ QString CarilloDevice::deviceModelName() const
 void CarilloDevice::connectToDevice()
 {
     delayTimer->stop();
-    if (record)
-        openSocket(record->address, record->port);
+    if (deviceIdentity.record)
+        openSocket(deviceIdentity.record->address, deviceIdentity.record->port);
     else
         openSocket(QHostAddress(), 0);
 }
@@ -330,7 +330,7 @@ void CarilloDevice::killPolling()
 {
     delayTimer->stop();
     closeConnection('A', false);
-    polling = false;
+    wiringState.polling = false;
     fastIdentifyWanted = false;
 }
 
@@ -364,13 +364,13 @@ void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
 
     QTcpSocket* s = deviceLink->createSocket();
     connect(s, &QAbstractSocket::errorOccurred, this, &CarilloDevice::displayError);
-    if (kind == DeviceKind::Mixer || kind == DeviceKind::MixerWithoutSendLists) {
+    if (deviceIdentity.kind == DeviceKind::Mixer || deviceIdentity.kind == DeviceKind::MixerWithoutSendLists) {
         connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
-    } else if (kind == DeviceKind::Speaker) {
+    } else if (deviceIdentity.kind == DeviceKind::Speaker) {
         if (sessionState.fullAfterFast) {
             sessionState.fullAfterFast = false;
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
-        } else if (fastConnectWanted || polling) {
+        } else if (wiringState.fastConnectWanted || wiringState.polling) {
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fastConnection);
         } else {
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
@@ -430,7 +430,7 @@ void CarilloDevice::fastConnection()
         fastIdentifyWanted = false;
         sessionState.keepAliveInterval = 2800;
         enqueueMessage(CarilloMessager::fastConnectCarilloMessage(carillo_connect_code(2), 3800));
-    } else if (polling) {
+    } else if (wiringState.polling) {
         sessionState.keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
         enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, sessionState.keepAliveInterval + 1000));
     } else {
@@ -442,7 +442,7 @@ void CarilloDevice::closeConnection(char reason, bool fromNotify)
 {
     Q_UNUSED(fromNotify)
     *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (%1)!").arg(QLatin1Char(reason));
-    if (!polling) {
+    if (!wiringState.polling) {
         *Debugger::singleton() << QStringLiteral("DEVICE OFFLINE!");
         emit device_online(false);
     }
@@ -457,7 +457,7 @@ void CarilloDevice::closeConnection(char reason, bool fromNotify)
         releaseSocket(false);
     }
     sessionState.syncCompare = false;
-    identifyOnConnect = false;
+    wiringState.identifyOnConnect = false;
 }
 
 void CarilloDevice::closeSocket()
@@ -483,7 +483,7 @@ void CarilloDevice::releaseSocket(bool peerClosed)
     closing = false;
 
     if (unexpected) {
-        qCWarning(lcProtocol, "Connection to %s lost", qPrintable(record ? record->name : QString()));
+        qCWarning(lcProtocol, "Connection to %s lost", qPrintable(deviceIdentity.record ? deviceIdentity.record->name : QString()));
         closeConnection('B', false);
         watchdogTimer->start(ConnectionTimings::current().watchdogMs);
     }
@@ -523,8 +523,8 @@ void CarilloDevice::resetConnectionWithDelay(uint ms, char reason)
 void CarilloDevice::delayTimerFired()
 {
     delayTimer->stop();
-    if (record)
-        openSocket(record->address, record->port);
+    if (deviceIdentity.record)
+        openSocket(deviceIdentity.record->address, deviceIdentity.record->port);
     else
         openSocket(QHostAddress(), 0);
 }

@@ -106,14 +106,9 @@ public:
     ~CarilloDevice() override;
 
     // ---- Identity -----------------------------------------------------------
-    BonjourRecord* get_record() override { return record; }
-    quint8 get_brand() const override { return quint8(brand); }
-    quint8 get_model() const override { return model; }
-    QString get_username() const { return userName; }
-    DeviceKind getKind() const override { return kind; }
-    // The speaker's MAC from its service name; -1 for mixers, -2 for others.
-    qint64 getMacAddress() const { return macAddress; }
-    void setMacAddress(qint64 mac) { macAddress = mac; }
+    // Who the connection talks to.
+    const DeviceIdentity& identity() const override { return deviceIdentity; }
+    void setMacAddress(qint64 mac) { deviceIdentity.macAddress = mac; }
     // Always false: this system makes no wired-accessory connections.
     bool isWired() const override { return false; }
     // Releases the current record and keeps a copy of the given one (none
@@ -127,14 +122,9 @@ public:
     // ---- Wiring by the connectivity manager ---------------------------------
     OrvDevice* getDevice() const override { return device; }
     void setDevice(OrvDevice* orvDevice) { device = orvDevice; }
-    ConnectionState getConnectionState() const { return connectionState; }
-    void setConnectionState(ConnectionState state) { connectionState = state; }
-    bool isFastConnectWanted() const { return fastConnectWanted; }
-    void setFastConnectWanted(bool wanted) { fastConnectWanted = wanted; }
-    bool isPolling() const { return polling; }
-    void setPolling(bool value) { polling = value; }
-    bool isIdentifyOnConnect() const override { return identifyOnConnect; }
-    void setIdentifyOnConnect(bool value) { identifyOnConnect = value; }
+    // Where the connection stands and how it is to connect next.
+    ConnectionWiring& wiring() { return wiringState; }
+    const ConnectionWiring& wiring() const override { return wiringState; }
 
     // The socket, queue and tick.
     DeviceLink& link() { return *deviceLink; }
@@ -323,21 +313,13 @@ private:
     void messageReceived(carillo_message* frame) override;
 
 
-    // Identity.
-    BonjourRecord* record = nullptr;
-    TolvanEnums::TOLVAN_brand brand = TolvanEnums::TOLVAN_BRAND_GENERIC;
-    DeviceKind kind = DeviceKind::Other;
-    quint8 model = 0;
-    QString userName;
-    qint64 macAddress = -2;
+    DeviceIdentity deviceIdentity;
     OrvDevice* device = nullptr;
 
     // Connection state.
-    ConnectionState connectionState = ConnectionState::New;
+    ConnectionWiring wiringState;
     DeviceLink* deviceLink = nullptr;
     bool closing = false;
-    bool fastConnectWanted = true;
-    bool polling = false;
     bool fastIdentifyWanted = false;
     quint32 pendingDelay = 0;
     bool syncingAnnounced = false; // the mixer object was told it is syncing
@@ -358,7 +340,6 @@ private:
     // Operation state.
     ConnectionMachines operationMachines;
     SpacedPoll* processPoll = nullptr;
-    bool identifyOnConnect = false;
 
     ConnectionSession sessionState;
 

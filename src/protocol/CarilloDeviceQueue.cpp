@@ -39,7 +39,7 @@ void CarilloDevice::tickPhaseRun(int phase)
 
 StateEvent* CarilloDevice::kickstartSync()
 {
-    sessionState.syncCompare = (kind == DeviceKind::Speaker);
+    sessionState.syncCompare = (deviceIdentity.kind == DeviceKind::Speaker);
     announceSyncing(true);
     return new StateEvent(CarilloMessager::syncCurrentStateCarilloMessage(),
                           QStringLiteral("ENQUEUEing SYNC CURRENT STATE message..."));
@@ -48,6 +48,6 @@ StateEvent* CarilloDevice::kickstartSync()
 void CarilloDevice::disconnectDevice(carillo_disconnect_code code)
 {
     closeConnection('E', false);
-    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(model));
+    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(deviceIdentity.model));
     deviceAlerts->disconnectAlert(DeviceAlerts::disconnectTextForCode(quint32(code), deviceModelName()));
 }

@@ -54,12 +54,12 @@ StateEvent* ConnectMachine::firmwareStep(const WaypointInput* record)
     const quint32 app = software ? software->appId : 0;
     const quint32 version = software ? software->deviceVersion : 0;
 
-    if (device->get_brand() == TolvanEnums::TOLVAN_BRAND_BRASK)
+    if (device->identity().brand == TolvanEnums::TOLVAN_BRAND_BRASK)
         return speakerFirmwareStep(xml, app);
-    if (device->get_brand() != TolvanEnums::TOLVAN_BRAND_CORVANE)
+    if (device->identity().brand != TolvanEnums::TOLVAN_BRAND_CORVANE)
         return nullptr;
 
-    const auto model = TolvanEnums::CORVANE_model(device->get_model());
+    const auto model = TolvanEnums::CORVANE_model(device->identity().model);
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     ManifestObject* manifest = manifestForModel(model);
     deviceXmlVersion = 0;
@@ -121,7 +121,7 @@ StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
 
 void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
 {
-    const auto model = TolvanEnums::CORVANE_model(device->get_model());
+    const auto model = TolvanEnums::CORVANE_model(device->identity().model);
     ManifestComponent* os =
         manifest ? manifest->component(OrvDeviceInfo::singleton()->firmwareOSComponentId(model)) : nullptr;
     if (!os) {
@@ -146,7 +146,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
 
 void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record)
 {
-    const auto model = TolvanEnums::CORVANE_model(device->get_model());
+    const auto model = TolvanEnums::CORVANE_model(device->identity().model);
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     UpdateFlow* black = device->machines().blackMachine;
     releaseFiles(black->files);

@@ -72,12 +72,12 @@ StateEvent* ConnectMachine::identityCheck(const WaypointInput* record)
                        "ENQUEUEing DISCONNECT message...");
     }
 
-    const quint32 own = device->get_model();
+    const quint32 own = device->identity().model;
     auto isPair = [](quint32 a, quint32 b) {
         return a == TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY
                && (b == TolvanEnums::CORVANE_MODEL_ARDWICK || b == TolvanEnums::CORVANE_MODEL_BEXLEY);
     };
-    const bool match = (reported == own && brand == quint32(device->get_brand())) || isPair(reported, own)
+    const bool match = (reported == own && brand == quint32(device->identity().brand)) || isPair(reported, own)
                        || isPair(own, reported);
     if (match)
         return statusRequest(CARILLO_STATUS_MAX_MESSAGE_WORDS, "ENQUEUEing GET MAX MESSAGE WORDS message...");
@@ -94,7 +94,7 @@ StateEvent* ConnectMachine::identityCheck(const WaypointInput* record)
 
 void ConnectMachine::showDeviceMismatchDialog(quint32 reportedModel)
 {
-    const QString address = device->get_record() ? device->get_record()->address.toString() : QStringLiteral("x.x.x.x");
+    const QString address = device->identity().record ? device->identity().record->address.toString() : QStringLiteral("x.x.x.x");
     const QString text = QStringLiteral("The device at ") + address + QStringLiteral(" is a ")
                          + OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(reportedModel))
                          + QStringLiteral(" and does not match the selected device type, ") + mixerModelName()

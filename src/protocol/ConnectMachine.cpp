@@ -257,9 +257,9 @@ StateEvent* ConnectMachine::askHardwareInfo(const WaypointInput*)
 
 StateEvent* ConnectMachine::deviceConnected(const WaypointInput*)
 {
-    if (device->isIdentifyOnConnect())
+    if (device->wiring().identifyOnConnect)
         return request(CarilloMessager::identifyCarilloMessage(1800), "ENQUEUEing IDENTIFY message...");
-    if (device->getKind() == DeviceKind::Speaker)
+    if (device->identity().kind == DeviceKind::Speaker)
         return askSoftwareInfo(nullptr);
     return statusRequest(CARILLO_STATUS_DEVICE_NAME, "ENQUEUEing GET DEVICE NAME message...");
 }
@@ -271,7 +271,7 @@ StateEvent* ConnectMachine::askSoftwareInfo(const WaypointInput*)
 
 StateEvent* ConnectMachine::deviceNamed(const WaypointInput*)
 {
-    if (device->get_model() == TolvanEnums::CORVANE_MODEL_CALDER
+    if (device->identity().model == TolvanEnums::CORVANE_MODEL_CALDER
         && device->getHardInfo().value(QStringLiteral("Option Card")).toInt() == 3)
         return statusRequest(CARILLO_STATUS_SUBDEVICE_NAME, "ENQUEUEing GET SUBDEVICE NAME message...");
     return askAddress(nullptr);
@@ -297,7 +297,7 @@ StateEvent* ConnectMachine::askNetworkConfiguration(const WaypointInput*)
 {
     // The record is refilled only by the Wi-Fi configuration reply.
     device->session().networkInfo = NetworkInfo();
-    if (device->get_model() == TolvanEnums::CORVANE_MODEL_ELSTOW || device->get_model() == TolvanEnums::CORVANE_MODEL_FENWICK)
+    if (device->identity().model == TolvanEnums::CORVANE_MODEL_ELSTOW || device->identity().model == TolvanEnums::CORVANE_MODEL_FENWICK)
         return statusRequest(CARILLO_STATUS_NETWORK_CONFIG, "ENQUEUEing GET NETWORK CONFIG message...");
     return statusRequest(CARILLO_STATUS_STATIC_IP_CONFIG, "ENQUEUEing GET DEVICE IP CONFIG message...");
 }

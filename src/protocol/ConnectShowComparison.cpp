@@ -52,11 +52,11 @@ StateEvent* ConnectMachine::syncOk(const WaypointInput*)
         return nullptr;
     device->setChangesLocked(false);
     device->sendEvent(device->machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
-    if (device->getKind() == DeviceKind::Speaker) {
+    if (device->identity().kind == DeviceKind::Speaker) {
         stop();
         return nullptr;
     }
-    if (device->get_model() == TolvanEnums::CORVANE_MODEL_CALDER)
+    if (device->identity().model == TolvanEnums::CORVANE_MODEL_CALDER)
         return statusRequest(CARILLO_STATUS_TRANSPORT, "ENQUEUEing GET TRANSPORT STATE message...");
     return askShowInfo();
 }
@@ -101,7 +101,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
     deviceShowKnown = ShowLibraryLink::showExists(deviceCrc);
     if (deviceShowKnown)
         deviceShowCrc = deviceCrc;
-    if (previous != int(device->get_model()) || TolvanUtils::isRunningOnPhone())
+    if (previous != int(device->identity().model) || TolvanUtils::isRunningOnPhone())
         useDeviceShow();
     else
         showInformationDialog();
@@ -168,7 +168,7 @@ void ConnectMachine::cancelShowAlert()
     goOffline(CARILLO_DISCONNECT_USER_REQUEST);
     OrvDevice* mixer = device->getDevice();
     const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
-    if (show.present && show.model != int(device->get_model()))
+    if (show.present && show.model != int(device->identity().model))
         ShowLibraryLink::loadCurrentShow(mixer);
 }
 

@@ -75,7 +75,7 @@ QString DeviceAlerts::disconnectTextForCode(quint32 code, const QString& modelNa
 
 void DeviceAlerts::updateTimerFired()
 {
-    if (c.getConnectionState() == ConnectionState::Online) {
+    if (c.wiring().state == ConnectionState::Online) {
         if (c.machines().blackMachine->isRunning())
             c.sendEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_TIMER, nullptr));
         else if (c.machines().whiteMachine->isRunning())

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ConnectionSession.h"
+#include "DeviceIdentity.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
-class BonjourRecord;
 class CarilloMessage;
 class ConnectMachine;
 class DeleteMachine;
@@ -28,14 +28,6 @@ class SubscribeMachine;
 class UpdateFlow;
 class WriteMachine;
 
-// What a connection talks to, from its service name.
-enum class DeviceKind {
-    Other,
-    Mixer,
-    Speaker,
-    MixerWithoutSendLists,  // model 8: no lists for the send phase
-};
-
 // Where a connection stands, as the connectivity manager keeps it.
 enum class ConnectionState {
     New,
@@ -44,6 +36,18 @@ enum class ConnectionState {
     Online,
     Failed,
     Disconnected,
+};
+
+// What the connectivity manager keeps on a connection: where it stands and
+// how it is to connect next. Plain data, written on the connection's thread.
+struct ConnectionWiring {
+    ConnectionState state = ConnectionState::New;
+    // A speaker is reached with a fast connection first.
+    bool fastConnectWanted = true;
+    // A speaker in the discovery poll: its connection identifies and closes.
+    bool polling = false;
+    // The device shows itself (flashes) once the connection is up.
+    bool identifyOnConnect = false;
 };
 
 // The operation machines of one connection, one of each kind, created with
@@ -101,12 +105,9 @@ public:
     // ---- The device ---------------------------------------------------------------
     // The mixer object the connection feeds (null until wired).
     virtual OrvDevice* getDevice() const = 0;
-    virtual BonjourRecord* get_record() = 0;
-    virtual quint8 get_brand() const = 0;
-    virtual quint8 get_model() const = 0;
-    virtual DeviceKind getKind() const = 0;
+    virtual const DeviceIdentity& identity() const = 0;
     virtual bool isWired() const = 0;
-    virtual bool isIdentifyOnConnect() const = 0;
+    virtual const ConnectionWiring& wiring() const = 0;
     virtual QVariantMap getHardInfo() const = 0;
     virtual QVariantMap getSoftInfo() const = 0;
     // The model's name as the user knows it, for texts.

@@ -150,7 +150,7 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
             return fail(error, CARILLO_ERROR_INVALID_APP_ID,
                         QString::asprintf("Unrecognized list ID (%d) SET found", int(w[0])));
     }
-    if (c.getKind() != DeviceKind::Mixer && c.getKind() != DeviceKind::Speaker)
+    if (c.identity().kind != DeviceKind::Mixer && c.identity().kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -178,7 +178,7 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
         return 0;
     }
 
-    if (c.getKind() == DeviceKind::Speaker) {
+    if (c.identity().kind == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET RECEIVED!", frame));
             return 0;
@@ -396,7 +396,7 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
     if (a.count == 0)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QStringLiteral("Unimplemented wildcard SET STRING count (ALL) found"));
-    if (c.getKind() != DeviceKind::Mixer && c.getKind() != DeviceKind::Speaker)
+    if (c.identity().kind != DeviceKind::Mixer && c.identity().kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -442,7 +442,7 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
                                 frame));
     };
 
-    if (c.getKind() == DeviceKind::Speaker) {
+    if (c.identity().kind == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET STRING RECEIVED!", frame));
             return 0;
@@ -514,7 +514,7 @@ quint8 ParameterHandlers::handleGetApplicationParameterReply(carillo_message* fr
         if (!runLengthMatches(run, length))
             return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Parameter GET reply length mismatch"));
     }
-    if (c.getKind() != DeviceKind::Mixer && c.getKind() != DeviceKind::Speaker)
+    if (c.identity().kind != DeviceKind::Mixer && c.identity().kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -530,7 +530,7 @@ quint8 ParameterHandlers::handleGetApplicationParameterReply(carillo_message* fr
         }
         return 0;
     }
-    if (c.getKind() != DeviceKind::Mixer || target != ORV_TARGET_INFO)
+    if (c.identity().kind != DeviceKind::Mixer || target != ORV_TARGET_INFO)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QString::asprintf("Unrecognized parameter GET reply target %d", target));
 

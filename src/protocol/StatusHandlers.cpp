@@ -224,7 +224,7 @@ quint32 StatusHandlers::handleSetStaticIpConfigReply(carillo_message* frame, QSt
         return badLength(error, "SET STATIC IP CONFIG reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET STATIC IP CONFIG reply!", frame));
     // The mixer restarts to apply its new address.
-    const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(c.get_model()));
+    const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(c.identity().model));
     delete *next;
     *next = CarilloMessager::rebootCarilloMessage(quint32(appId));
     note = QStringLiteral("ENQUEUEing REBOOT (%1) message...").arg(appId);

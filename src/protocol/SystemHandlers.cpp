@@ -136,7 +136,7 @@ quint32 SystemHandlers::handleGetSoftwareInfoMessage(carillo_message* frame, QSt
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET SOFTWARE INFO message!", frame));
     const quint32 word0 =
-        0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(c.get_model())));
+        0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(c.identity().model)));
     *reply = CarilloMessager::getSoftwareInfoCarilloReply(word0, 1, string2version(QString()), frame->sequence);
     return 0;
 }
@@ -389,7 +389,7 @@ quint32 SystemHandlers::handleGetHardwareInfoReply(carillo_message* frame, QStri
     c.session().hardInfo.insert(QStringLiteral("mac"), macText);
     writeMacCookie(macText);
 
-    const WaypointInput input = HardwareInfo { hwBrand, hwModel, c.getMacAddress() };
+    const WaypointInput input = HardwareInfo { hwBrand, hwModel, c.identity().macAddress };
     StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
 
     const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
@@ -410,7 +410,7 @@ quint32 SystemHandlers::handleGetSoftwareInfoReply(carillo_message* frame, QStri
     const quint32 version = frame->length > 2 ? frame->payload[2] : 0u;
     c.session().fullAfterFast = appId == 1;
 
-    const auto m = TolvanEnums::CORVANE_model(c.get_model());
+    const auto m = TolvanEnums::CORVANE_model(c.identity().model);
     const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     c.session().softInfo.insert(QStringLiteral("carilloVersion"), QString::asprintf("0x%04hX", quint16(word0 >> 16)));
     c.session().softInfo.insert(QStringLiteral("xmlVersion"), QString::asprintf("0x%04hX", quint16(word0 & 0xFFFFu)));
@@ -487,7 +487,7 @@ quint32 SystemHandlers::handleConnectReply(carillo_message* frame, QString& erro
     WIRE_LOG(sequenceText("#H%02X -> ACK to FAST CONNECT received!", frame));
     c.session().speakerArray.changed = false;
 
-    if (c.isFastConnectWanted()) {
+    if (c.wiring().fastConnectWanted) {
         c.session().speakerArray.angle = angle;
         c.session().speakerArray.array_size = size;
         c.session().speakerArray.array_index = index;
@@ -497,7 +497,7 @@ quint32 SystemHandlers::handleConnectReply(carillo_message* frame, QString& erro
         if (c.session().fullAfterFast) {
             c.resetConnectionWithDelay(3300, 'f');
         } else {
-            c.setFastConnectWanted(false);
+            c.wiring().fastConnectWanted = false;
             emit c.update_speaker(c.session().speakerArray);
             c.closeConnection('F', false);
         }
@@ -533,7 +533,7 @@ quint32 SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& e
         return badLength(error, "DISCONNECT reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
     c.closeConnection('G', false);
-    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.get_model()));
+    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.identity().model));
 
     StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
     StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));
@@ -668,7 +668,7 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
             event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_SUCCESS, nullptr);
         if (event) {
             ProgressBarController::singleton()->setDescription(
-                c.get_model() == TolvanEnums::CORVANE_MODEL_JESSOP
+                c.identity().model == TolvanEnums::CORVANE_MODEL_JESSOP
                     ? QStringLiteral("Jessop rebooting and firmware update completing.\nThis may take a while...")
                     : QStringLiteral("Firmware update completed - rebooting.\nThis may take a while..."));
             StateEvent::forward(event, next, note);

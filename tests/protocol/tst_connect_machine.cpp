@@ -128,7 +128,7 @@ struct Fixture {
         machine = connection->machines().connectMachine;
     }
 
-    int model() const { return connection->get_model(); }
+    int model() const { return connection->identity().model; }
     int step() const { return machine->getCurrentWaypoint(); }
     QString hit(connect_waypoint waypoint, const WaypointInput& input = WaypointInput())
     {
@@ -386,7 +386,7 @@ void TestConnectMachine::opening()
 
     Fixture f(model);
     QCOMPARE(f.model(), model);
-    f.connection->setIdentifyOnConnect(identify);
+    f.connection->wiring().identifyOnConnect = identify;
     Access::hardInfo(*f.connection).insert(QStringLiteral("Option Card"), QString::number(optionCard));
     QSignalSpy online(f.connection.get(), &CarilloDevice::device_online);
 
@@ -398,7 +398,7 @@ void TestConnectMachine::opening()
     QCOMPARE(f.hit(CONNECT_ACCEPTED), QStringLiteral("-"));
     QCOMPARE(online.count(), 1);
     QCOMPARE(online.at(0).at(0).toBool(), true);
-    QCOMPARE(f.connection->getConnectionState(), ConnectionState::Online);
+    QCOMPARE(f.connection->wiring().state, ConnectionState::Online);
     QCOMPARE(f.hit(CONNECT_HARD_INFO_ASKED), QStringLiteral("-"));
     QCOMPARE(f.hit(CONNECT_MAX_WORDS_ASKED), hardInfoRequest);
     QCOMPARE(f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model), 0 }), status(2));
@@ -834,7 +834,7 @@ void TestConnectMachine::firmware()
         f.hit(w);
     f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model), 0 });
     f.hit(CONNECT_MAX_WORDS);
-    f.connection->setIdentifyOnConnect(true);
+    f.connection->wiring().identifyOnConnect = true;
     f.hit(CONNECT_DEVICE_CONNECT);
     f.hit(CONNECT_IDENTIFIED);
 
@@ -950,7 +950,7 @@ void TestConnectMachine::speaker()
 
     BonjourRecord record(QStringLiteral("SKERRY_A\u20221A2B3C"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice connection(&record);
-    QCOMPARE(connection.getKind(), DeviceKind::Speaker);
+    QCOMPARE(connection.identity().kind, DeviceKind::Speaker);
     ConnectMachine* machine = connection.machines().connectMachine;
     delete machine->hitWaypoint(CONNECT_START, nullptr);
     // A speaker goes from its CONNECT message straight to the software
@@ -981,7 +981,7 @@ void TestConnectMachine::speaker()
 void TestConnectMachine::tunnel()
 {
     Fixture f(8);
-    QCOMPARE(f.connection->getKind(), DeviceKind::MixerWithoutSendLists);
+    QCOMPARE(f.connection->identity().kind, DeviceKind::MixerWithoutSendLists);
     QVERIFY(f.open());
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, f.softInfo()), QStringLiteral("6:16"));
     QCOMPARE(f.hit(CONNECT_PING_REPLY), QStringLiteral("-"));
@@ -1479,7 +1479,7 @@ void TestConnectMachine::disconnectMachine()
     QCOMPARE(take(machine->hitWaypoint(DISCONNECT_START, &r)), QStringLiteral("-"));
     QVERIFY(!machine->isRunning());
     QCOMPARE(machine->getStep(), 0);
-    QCOMPARE(f.connection->get_username(), QStringLiteral("Test"));
+    QCOMPARE(f.connection->identity().userName, QStringLiteral("Test"));
     for (disconnect_waypoint w : { DISCONNECT_TUNNEL_TESTED, DISCONNECT_LABEL_SET, DISCONNECT_CANCEL }) {
         QCOMPARE(take(machine->hitWaypoint(w, &r)), QStringLiteral("-"));
         QVERIFY(!machine->isRunning());

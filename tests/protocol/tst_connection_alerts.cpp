@@ -230,7 +230,7 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
 {
     ConnectionRig rig;
     QVERIFY(rig.open());
-    rig.device->setConnectionState(ConnectionState::Connecting);
+    rig.device->wiring().state = ConnectionState::Connecting;
     rig.device->playDeadForMSeconds(12000);
 
     rig.device->alerts().updateTimerFired();

@@ -238,15 +238,15 @@ void TestConnectionLifecycle::identityFromServiceName()
 
     BonjourRecord record(name, QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice device(&record);
-    QCOMPARE(int(device.get_brand()), brand);
-    QCOMPARE(device.getKind(), kind);
-    QCOMPARE(int(device.get_model()), model);
-    QCOMPARE(device.get_username(), user);
-    QCOMPARE(device.getMacAddress(), mac);
+    QCOMPARE(int(device.identity().brand), brand);
+    QCOMPARE(device.identity().kind, kind);
+    QCOMPARE(int(device.identity().model), model);
+    QCOMPARE(device.identity().userName, user);
+    QCOMPARE(device.identity().macAddress, mac);
     QCOMPARE(device.getMeterIds().size(), meters);
-    QCOMPARE(device.get_record()->name, name);
-    QVERIFY(device.get_record() != &record); // its own copy
-    QCOMPARE(device.getConnectionState(), ConnectionState::New);
+    QCOMPARE(device.identity().record->name, name);
+    QVERIFY(device.identity().record != &record); // its own copy
+    QCOMPARE(device.wiring().state, ConnectionState::New);
     QVERIFY(device.isChangesLocked());
     QCOMPARE(device.getMaxMessageWords(), 128u);
     QCOMPARE(device.getFileChunkWords(), 121u);
@@ -308,7 +308,7 @@ void TestConnectionLifecycle::fastConnectionOfASpeaker()
     QVERIFY(rig.build(QStringLiteral("SKERRY_B\u2022000042")));
     if (identify)
         rig.device->detectedIdentify();
-    rig.device->setPolling(polling);
+    rig.device->wiring().polling = polling;
     rig.device->connectToDevice();
     QVERIFY(rig.waitReady(1));
     QVERIFY(!rig.device->machines().connectMachine->isRunning());
@@ -457,15 +457,15 @@ void TestConnectionLifecycle::closeReportsOffline()
     QVERIFY(rig.goOnline());
     CarilloDevice& d = *rig.device;
     StateEvent::drop(d.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
-    d.setPolling(polling);
-    d.setIdentifyOnConnect(true);
+    d.wiring().polling = polling;
+    d.wiring().identifyOnConnect = true;
 
     QSignalSpy online(&d, &CarilloDevice::device_online);
     d.disconnectFromDevice(false);
     QCOMPARE(online.size(), polling ? 0 : 1);
     QVERIFY(!d.isReady());
     QVERIFY(!d.machines().subscribeMachine->isRunning());
-    QVERIFY(!d.isIdentifyOnConnect());
+    QVERIFY(!d.wiring().identifyOnConnect);
     QVERIFY(waitFor([&] { return !rig.peer.socket() || rig.peer.socket()->state() != QAbstractSocket::ConnectedState; }));
     // Closed: the tick does nothing.
     const quint8 phase = d.link().phase();
