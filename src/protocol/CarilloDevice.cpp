@@ -270,7 +270,7 @@ void CarilloDevice::writeToLog(const QString& text)
 
 int CarilloDevice::getReconnectDelay() const
 {
-    return delayTimer->isActive() ? delayTimer->interval() : -1;
+    return delayTimer->isActive() ? askedReconnectDelay : -1;
 }
 
 bool CarilloDevice::isWatchdogActive() const
@@ -515,7 +515,9 @@ void CarilloDevice::resetConnectionWithDelay(uint ms, char reason)
     if (pendingDelay == 0 || fastIdentifyWanted) {
         delayTimerFired();
     } else {
-        delayTimer->start(int(pendingDelay));
+        askedReconnectDelay = int(pendingDelay);
+        const qint64 percent = ConnectionTimings::current().reconnectDelayPercent;
+        delayTimer->start(int(qint64(pendingDelay) * percent / 100));
         pendingDelay = 0;
     }
 }

@@ -142,7 +142,7 @@ public:
     bool isWatchdogActive() const;
     const QList<QVariant*>& getMeterIds() const override { return meterIds; }
     quint32 getPendingDelay() const { return pendingDelay; }
-    // The interval of a running reconnect delay, -1 when none runs.
+    // The delay asked for by a running reconnect delay, -1 when none runs.
     int getReconnectDelay() const;
     bool isUpdateTimerActive() const;
     QTimer* getUpdateTimer() const override { return updateTimer; }
@@ -324,6 +324,7 @@ private:
     quint32 pendingDelay = 0;
     bool syncingAnnounced = false; // the mixer object was told it is syncing
     QTimer* delayTimer = nullptr;
+    int askedReconnectDelay = -1; // what the running delay timer was asked to wait
     QTimer* watchdogTimer = nullptr;
     QTimer* updateTimer = nullptr;
 

@@ -6,6 +6,7 @@
 #include "UpdateFlow.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
+#include "ConnectionTimings.h"
 #include "DeleteMachine.h"
 #include "EraseMachine.h"
 #include "NameMachine.h"
@@ -21,6 +22,7 @@
 
 #include "CodecTestUtil.h"
 
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -346,6 +348,11 @@ void TestConnectionLifecycle::reconnectDelay()
     if (fastIdentify)
         rig.device->detectedIdentify();
 
+    // The delay is waited a hundredth of: the reopen comes from the timer.
+    const ConnectionTimings saved = ConnectionTimings::current();
+    const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
+    ConnectionTimings::current().reconnectDelayPercent = 1;
+
     QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
     rig.device->resetConnectionWithDelay(ms, 'd');
     QCOMPARE(online.size(), 1);
@@ -357,7 +364,6 @@ void TestConnectionLifecycle::reconnectDelay()
         QCOMPARE(rig.device->getPendingDelay(), 0u);
         QVERIFY(!rig.device->isReady());
         // The delay timer reopens the same connection.
-        QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "delayTimerFired"));
         QVERIFY(rig.waitReady(2));
     }
 }
