@@ -262,7 +262,7 @@ void BlackMachine::performUpdate()
     showUpdateProgress(full ? QStringLiteral("Beginning full firmware update...")
                             : QStringLiteral("Beginning component firmware update..."));
 
-    QString deviceVersion = device->getSoftInfo().value(QStringLiteral("deviceVersion")).toString();
+    QString deviceVersion = device->session().softInfo.value(QStringLiteral("deviceVersion")).toString();
     if (full) {
         fullUpdateStarted = true;
         device->sendEvent(archiveBasedOnModel(model(), deviceVersion));

@@ -149,10 +149,6 @@ public:
     // Spaces and bounds the busy answers to PROCESS FILES.
     SpacedPoll* processFilesPoll() const { return processPoll; }
     int changedParameterCount() const { return changedParameters.size(); }
-    bool isCleanUpPending() const { return sessionState.cleanUpPending; }
-    bool isDisconnectPending() const { return sessionState.disconnectPending; }
-    QVariantMap getHardInfo() const override { return sessionState.hardInfo; }
-    QVariantMap getSoftInfo() const override { return sessionState.softInfo; }
     // The locks, file handshake and reports the machines and handlers share.
     ConnectionSession& session() override { return sessionState; }
     const ConnectionSession& session() const { return sessionState; }
@@ -195,8 +191,6 @@ public:
     // The transfers from files and their machines.
     DeviceTransfers& transfers() override { return *fileTransfers; }
     const DeviceTransfers& transfers() const { return *fileTransfers; }
-    // The text of the last transfer that went wrong (empty when none did).
-    QString getLastTransferProblem() const { return sessionState.lastTransferProblem; }
 
     // Releases the mixer object's show-operation lock after a show edit was
     // stopped without its own unlock.

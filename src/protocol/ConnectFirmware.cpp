@@ -305,7 +305,7 @@ bool ConnectMachine::cookieMatchesDevice() const
         line = QTextStream(&file).readLine();
     // An empty line never matches: a missing cookie and a device that gave
     // no MAC must not pass for the same mixer.
-    const QString mac = device->getHardInfo().value(QStringLiteral("mac")).toString();
+    const QString mac = device->session().hardInfo.value(QStringLiteral("mac")).toString();
     return !line.isEmpty() && line == mac;
 }
 

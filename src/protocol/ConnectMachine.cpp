@@ -272,7 +272,7 @@ StateEvent* ConnectMachine::askSoftwareInfo(const WaypointInput*)
 StateEvent* ConnectMachine::deviceNamed(const WaypointInput*)
 {
     if (device->identity().model == TolvanEnums::CORVANE_MODEL_CALDER
-        && device->getHardInfo().value(QStringLiteral("Option Card")).toInt() == 3)
+        && device->session().hardInfo.value(QStringLiteral("Option Card")).toInt() == 3)
         return statusRequest(CARILLO_STATUS_SUBDEVICE_NAME, "ENQUEUEing GET SUBDEVICE NAME message...");
     return askAddress(nullptr);
 }

@@ -108,8 +108,6 @@ public:
     virtual const DeviceIdentity& identity() const = 0;
     virtual bool isWired() const = 0;
     virtual const ConnectionWiring& wiring() const = 0;
-    virtual QVariantMap getHardInfo() const = 0;
-    virtual QVariantMap getSoftInfo() const = 0;
     // The model's name as the user knows it, for texts.
     virtual QString deviceModelName() const = 0;
     virtual quint32 getFileChunkWords() const = 0;

@@ -99,7 +99,7 @@ void TestConnectionAlerts::deviceDisconnectText()
 
     rig.peer.sendMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_DISCONNECT, code });
     QVERIFY(rig.deliver());
-    QVERIFY(rig.device->isDisconnectPending());
+    QVERIFY(rig.device->session().disconnectPending);
     for (int i = 0; i < 8 && online.isEmpty(); ++i)
         QVERIFY(rig.tick());
     QCOMPARE(online.size(), 1);

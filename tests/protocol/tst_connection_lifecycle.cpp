@@ -498,7 +498,7 @@ void TestConnectionLifecycle::cleanUpStopsRunningMachines()
     d.cleanUp();
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         QVERIFY2(!it->running(d), qPrintable(it.key()));
-    QVERIFY(d.isCleanUpPending());
+    QVERIFY(d.session().cleanUpPending);
     // A machine's start may have queued its own first request (the meter
     // subscription sends its list at once); the DISCONNECT comes last.
     QList<Frame> q = queued(d);
@@ -524,7 +524,7 @@ void TestConnectionLifecycle::cleanUpWithNothingRunning()
     BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice d(&record);
     d.cleanUp();
-    QVERIFY(!d.isCleanUpPending());
+    QVERIFY(!d.session().cleanUpPending);
     QCOMPARE(d.link().queuedCount(), 0);
 }
 
@@ -536,7 +536,7 @@ void TestConnectionLifecycle::cleanUpDuringDeviceDisconnectSendsNoDisconnect()
     StateEvent::drop(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
     d.cleanUp();
     QVERIFY(!d.machines().storeMachine->isRunning());
-    QVERIFY(d.isCleanUpPending());
+    QVERIFY(d.session().cleanUpPending);
     for (const Frame& f : queued(d))
         QVERIFY(!(f.id == CARILLO_ID_TRIGGER_SYSTEM_EVENT && f.word(0) == CARILLO_SE_DISCONNECT));
 }

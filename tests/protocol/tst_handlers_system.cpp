@@ -130,7 +130,7 @@ void TestHandlersSystem::lockLevels()
     // The device's DISCONNECT is recorded and carried out on a later tick.
     a = kit.message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { 1, 3 });
     QCOMPARE(a.reply, Words { 1 });
-    QVERIFY(d.isDisconnectPending());
+    QVERIFY(d.session().disconnectPending);
 }
 
 // ---- Replies ---------------------------------------------------------------------------
