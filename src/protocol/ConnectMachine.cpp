@@ -24,6 +24,7 @@
 #include "ProgressBarController.h"
 #include "PullMachine.h"
 #include "ShowLibraryLink.h"
+#include "ShowRecheck.h"
 #include "SkerryDeviceInfo.h"
 #include "StateEvent.h"
 #include "SubscribeMachine.h"
@@ -45,15 +46,9 @@ using namespace ConnectSupport;
 ConnectMachine::ConnectMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
+    , showRechecks(new ShowRecheck(
+          device, maxRechecks, [this] { return running; }, [this] { giveUpRechecks(); }, this))
 {
-    recheckTimer = new QTimer(this);
-    recheckTimer->setSingleShot(true);
-    connect(recheckTimer, &QTimer::timeout, this, &ConnectMachine::recheckTimerFired);
-}
-
-ConnectMachine::~ConnectMachine()
-{
-    delete heldRequest;
 }
 
 void ConnectMachine::setUrlOpener(std::function<void(const QUrl&)> opener)
@@ -73,9 +68,7 @@ void ConnectMachine::start()
     deviceShowCrc = 0;
     awaitingShowChange = false;
     wrongDeviceDisconnecting = false;
-    recheckCount = 0;
-    lastShowAsk.invalidate();
-    dropHeldRequest();
+    showRechecks->reset();
     // No changed parameter goes out until the device's state is in step.
     device->setChangesLocked(true);
 }
@@ -83,14 +76,7 @@ void ConnectMachine::start()
 void ConnectMachine::stop()
 {
     running = false;
-    dropHeldRequest();
-}
-
-void ConnectMachine::dropHeldRequest()
-{
-    recheckTimer->stop();
-    delete heldRequest;
-    heldRequest = nullptr;
+    showRechecks->dropHeld();
 }
 
 // ---- The waypoint graph -----------------------------------------------------------
@@ -319,14 +305,14 @@ StateEvent* ConnectMachine::askMultitrackState(const WaypointInput*)
 
 StateEvent* ConnectMachine::askLockStatus(const WaypointInput*)
 {
-    return recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
+    return showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
                    QStringLiteral("ENQUEUEing GET LOCK STATUS message..."));
 }
 
 StateEvent* ConnectMachine::pushRefused(const WaypointInput*)
 {
     device->sendEvent(
-        recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+        showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     return nullptr;
 }
 
@@ -370,45 +356,12 @@ StateEvent* ConnectMachine::lockStatus(const WaypointInput* input)
 {
     const LockStatus* status = inputAs<LockStatus>(input);
     if (!status || status->level == 0)
-        return recheck(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
+        return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
     waitForShowChange(input);
     return nullptr;
 }
 
 // ---- Spaced and bounded rechecks ---------------------------------------------------------
-
-StateEvent* ConnectMachine::recheck(CarilloMessage* message, const QString& text, bool mayHold)
-{
-    if (++recheckCount > maxRechecks) {
-        delete message;
-        giveUpRechecks();
-        return nullptr;
-    }
-    const int recheckIntervalMs = ConnectionTimings::current().busyRecheckMs;
-    const qint64 since = lastShowAsk.isValid() ? lastShowAsk.elapsed() : qint64(recheckIntervalMs);
-    if (!mayHold || since >= recheckIntervalMs) {
-        lastShowAsk.start();
-        return new StateEvent(message, text);
-    }
-    dropHeldRequest();
-    heldRequest = message;
-    recheckTimer->start(int(recheckIntervalMs - since));
-    return nullptr;
-}
-
-void ConnectMachine::recheckTimerFired()
-{
-    CarilloMessage* message = heldRequest;
-    heldRequest = nullptr;
-    if (!message)
-        return;
-    if (!running) {
-        delete message;
-        return;
-    }
-    lastShowAsk.start();
-    device->enqueueMessage(message);
-}
 
 void ConnectMachine::giveUpRechecks()
 {
@@ -420,7 +373,3 @@ void ConnectMachine::giveUpRechecks()
             .arg(maxRechecks));
 }
 
-bool ConnectMachine::isRecheckDue() const
-{
-    return !lastShowAsk.isValid() || lastShowAsk.elapsed() >= ConnectionTimings::current().busyRecheckMs;
-}

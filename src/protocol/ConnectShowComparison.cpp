@@ -1,6 +1,7 @@
 // The connect sequence: the state synchronisation and the comparison of the device's show with this computer's.
 
 #include "ConnectMachine.h"
+#include "ShowRecheck.h"
 #include "DeviceAlerts.h"
 #include "ConnectSupport.h"
 #include "ConnectionTimings.h"
@@ -63,7 +64,7 @@ StateEvent* ConnectMachine::syncOk(const WaypointInput*)
 
 StateEvent* ConnectMachine::askShowInfo()
 {
-    lastShowAsk.start();
+    showRechecks->firstAsked();
     return request(CarilloMessager::getShowInfoCarilloMessage(), "ENQUEUEing GET SHOW INFO message...");
 }
 
@@ -73,7 +74,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
     if (sameMixer && archivedShowPending) {
         const bool* flags = device->session().lockLevelFlags;
         if (flags[0] || flags[1] || flags[2] || flags[3]) {
-            device->sendEvent(recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
+            device->sendEvent(showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
                                       QString()));
             return;
         }
@@ -136,10 +137,10 @@ void ConnectMachine::useDeviceShow()
     if (device->session().showChanged) {
         device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
+        device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
     } else if (flags[1] || flags[2] || flags[3]) {
         device->sendEvent(
-            recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+            showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else if (!deviceShowKnown) {
         device->sendEvent(device->machines().pullMachine->hitWaypoint(PULL_START, nullptr));
     } else {
@@ -154,10 +155,10 @@ void ConnectMachine::useHostShow()
     if (device->session().showChanged) {
         device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
+        device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
     } else if (flags[0] || flags[1] || flags[2] || flags[3]) {
         device->sendEvent(
-            recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+            showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else {
         ShowLibraryLink::pushCurrentShow(device->getDevice());
     }
@@ -225,7 +226,7 @@ StateEvent* ConnectMachine::unlocked(const WaypointInput*)
     device->session().showChanged = true;
     // The wait for another user's change is over: asked at once, never held,
     // so the UNLOCK handler sees the answer and skips its own level handling.
-    return recheck(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),
+    return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),
                    false);
 }
 

@@ -6,6 +6,7 @@
 // tst_connect_simulator.
 
 #include "ConnectionTimings.h"
+#include "ShowRecheck.h"
 #include "UpdateFlow.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
@@ -1192,7 +1193,7 @@ void TestConnectMachine::showComparison()
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
     Access::showChanged(*f.connection) = showChanged;
     QSignalSpy loadCurrent(f.connection.get(), &CarilloDevice::load_current_show);
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
 
     QCOMPARE(f.showInfo(deviceCrc, hostCrc), QStringLiteral("-"));
     QCOMPARE(f.step(), 21);
@@ -1286,7 +1287,7 @@ void TestConnectMachine::showDialogAnswers()
     if (lockLevel)
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
     QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
 
     emit d->didPressButtonAtIndex(button);
     QCoreApplication::processEvents();
@@ -1302,7 +1303,7 @@ void TestConnectMachine::lockWaitAndRecheck()
     Fixture f;
     f.mixer->setOnline(true);
     QVERIFY(f.synchronise());
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_NO_SHOW_INFO), status(5));
     QCOMPARE(f.step(), 22);
     Access::lockFlags(*f.connection)[1] = true;
@@ -1334,9 +1335,9 @@ void TestConnectMachine::unlockWithoutWait()
 {
     Fixture f;
     QVERIFY(f.synchronise());
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     f.hit(CONNECT_NO_SHOW_INFO);
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 }), showInfoRequest);
     QCOMPARE(f.step(), 23);
     QCOMPARE(f.hit(CONNECT_UNLOCKED), QStringLiteral("-"));
@@ -1375,7 +1376,7 @@ void TestConnectMachine::archivedShow()
     QVERIFY(f.synchronise());
     if (locked)
         Access::lockFlags(*f.connection)[0] = true;
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QSignalSpy loadCurrent(f.connection.get(), &CarilloDevice::load_current_show);
 
     f.showInfo(3, 3);
@@ -1395,11 +1396,11 @@ void TestConnectMachine::pushReports()
 {
     Fixture f;
     QVERIFY(f.synchronise());
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_PUSH_REFUSED), QStringLiteral("-"));
     QCOMPARE(queued(*f.connection), QStringList { status(5) });
     QCOMPARE(f.step(), 18);
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_PUSH_FAILED), status(5));
     QCOMPARE(f.step(), 18);
     f.hit(CONNECT_STOP);
@@ -1415,17 +1416,17 @@ void TestConnectMachine::rechecksAreSpaced()
     QVERIFY(f.synchronise());
     // The show information was asked just now.
     QCOMPARE(f.hit(CONNECT_NO_SHOW_INFO), QStringLiteral("-"));
-    QVERIFY(f.machine->isRecheckHeld());
+    QVERIFY(f.machine->rechecks().isHeld());
     QVERIFY(queued(*f.connection).isEmpty());
     QVERIFY(waitFor([&] { return !Access::queue(*f.connection).isEmpty(); }, 2000));
     QCOMPARE(queued(*f.connection), QStringList { status(5) });
-    QVERIFY(!f.machine->isRecheckHeld());
+    QVERIFY(!f.machine->rechecks().isHeld());
 
     // A held recheck is dropped when the sequence stops.
     f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 });
-    QVERIFY(f.machine->isRecheckHeld());
+    QVERIFY(f.machine->rechecks().isHeld());
     f.hit(CONNECT_STOP);
-    QVERIFY(!f.machine->isRecheckHeld());
+    QVERIFY(!f.machine->rechecks().isHeld());
     // A timer of the recheck's spacing started now fires after the machine's.
     bool spaced = false;
     QTimer::singleShot(ConnectionTimings::current().busyRecheckMs, Qt::PreciseTimer, [&spaced] { spaced = true; });
@@ -1450,14 +1451,14 @@ void TestConnectMachine::rechecksGiveUp()
         }
         if (e) {
             take(e);
-        } else if (f.machine->isRecheckHeld()) {
+        } else if (f.machine->rechecks().isHeld()) {
             QVERIFY(waitFor([&] { return !Access::queue(*f.connection).isEmpty(); }, 2000));
             queued(*f.connection);
         }
         ++asks;
     }
     QVERIFY(!f.machine->isRunning());
-    QCOMPARE(f.machine->getRecheckCount(), ConnectMachine::maxRechecks + 1);
+    QCOMPARE(f.machine->rechecks().count(), ConnectMachine::maxRechecks + 1);
     QCOMPARE(goOffline.count(), 1);
     QCOMPARE(queuedDisconnects(*f.connection), QStringList { disconnectRequest(1) });
     GenericDialogController* d = dialog();
