@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     QObject::connect(device, &CarilloDevice::device_online, device, [device](bool on) {
         if (!on)
             return;
-        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         device->setChangesLocked(false);
     }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(device, "connectToDevice", Qt::QueuedConnection);

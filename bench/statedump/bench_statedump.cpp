@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     }
     CarilloDevice& d = *rig.device;
     // Outside the connect sequence, so show values are applied too.
-    CarilloDevice::dropEvent(d.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    StateEvent::drop(d.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     std::unique_ptr<OrvDevice> mixer(OrvDeviceFactory::singleton()->standardDeviceForModel(
         TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Bench")));
     mixer->setParent(nullptr);

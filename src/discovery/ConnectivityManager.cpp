@@ -352,7 +352,7 @@ CarilloDevice* connectionNamed(const QList<CarilloDevice*>& connections, const B
     if (!record)
         return nullptr;
     for (CarilloDevice* connection : connections) {
-        if (connection->get_record() && connection->get_record()->name == record->name)
+        if (connection->identity().record && connection->identity().record->name == record->name)
             return connection;
     }
     return nullptr;
@@ -395,7 +395,7 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
     BonjourRecord* record = device->record();
     CarilloDevice* connection = mixerFromRecord(record);
     if (connection) {
-        if (connection->get_record() && connection->get_record()->address != record->address) {
+        if (connection->identity().record && connection->identity().record->address != record->address) {
             qCDebug(lcDiscovery, "MIXER:  IP ADDRESS UPDATED!");
             connection->update_record(record);
         }
@@ -410,11 +410,11 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
                 addressRetryDelayMs.remove(connection);
         });
     }
-    const ConnectionState state = connection->getConnectionState();
+    const ConnectionState state = connection->wiring().state;
     if (state == ConnectionState::New || state == ConnectionState::Disconnected)
         connectMixer(device, connection);
     if (state == ConnectionState::New || state == ConnectionState::Failed || state == ConnectionState::Disconnected) {
-        connection->setConnectionState(ConnectionState::Connecting);
+        connection->wiring().state = ConnectionState::Connecting;
         connection->connectToDevice();
     } else {
         qCDebug(lcDiscovery, "MIXER:  RECONNECT ALREADY IN PROCESS, SKIPPING...");
@@ -442,7 +442,7 @@ void ConnectivityManager::disconnectFromMixer(Device* device, bool wired, bool f
     addressRetryDelayMs.remove(connection);
     connection->disconnectFromDevice(false);
     disconnectMixer(device, connection);
-    connection->setConnectionState(ConnectionState::Disconnected);
+    connection->wiring().state = ConnectionState::Disconnected;
 }
 
 void ConnectivityManager::deviceReleased(Device* device)
@@ -460,15 +460,15 @@ void ConnectivityManager::connectionFail(CarilloDevice* connection, uint delayMs
 {
     if (!connection)
         return;
-    BonjourRecord record(connection->get_record());
+    BonjourRecord record(connection->identity().record);
     if (shutDownDone) {
-        connection->setConnectionState(ConnectionState::Failed);
+        connection->wiring().state = ConnectionState::Failed;
         return;
     }
     scheduleAddressRetry(connection);
     if (browser && browsing) {
         stopBrowser();
-        connection->setConnectionState(ConnectionState::Failed);
+        connection->wiring().state = ConnectionState::Failed;
         removeService(&record);
         if (delayMs == 0) {
             startBrowser();
@@ -478,7 +478,7 @@ void ConnectivityManager::connectionFail(CarilloDevice* connection, uint delayMs
         browsing = true;
         restartTimer->start(int(delayMs));
     } else {
-        connection->setConnectionState(ConnectionState::Failed);
+        connection->wiring().state = ConnectionState::Failed;
         removeService(&record);
         const int restartMs = ConnectionTimings::current().browserRestartMs;
         qCDebug(lcDiscovery, "Delaying automatic Bonjour browser restart (%dms)...", restartMs);
@@ -504,7 +504,7 @@ void ConnectivityManager::scheduleAddressRetry(CarilloDevice* connection)
     int& delay = addressRetryDelayMs[connection];
     const ConnectionTimings& timings = ConnectionTimings::current();
     delay = delay <= 0 ? timings.addressRetryFirstMs : qMin(delay * 2, timings.addressRetryMaxMs);
-    qCDebug(lcDiscovery, "MIXER:  RETRYING %s IN %dms...", serviceName(connection->get_record()).constData(), delay);
+    qCDebug(lcDiscovery, "MIXER:  RETRYING %s IN %dms...", serviceName(connection->identity().record).constData(), delay);
     timer->start(delay);
 }
 
@@ -512,9 +512,9 @@ void ConnectivityManager::retryAddress(CarilloDevice* connection)
 {
     auto* mixer = qobject_cast<OrvDevice*>(connection->getDevice());
     // Released meanwhile, or already on its way back by other means.
-    if (shutDownDone || !mixer || !mixer->wasAddedByIP() || connection->getConnectionState() != ConnectionState::Failed)
+    if (shutDownDone || !mixer || !mixer->wasAddedByIP() || connection->wiring().state != ConnectionState::Failed)
         return;
-    connection->setConnectionState(ConnectionState::Connecting);
+    connection->wiring().state = ConnectionState::Connecting;
     connection->connectToDevice();
 }
 
@@ -584,8 +584,8 @@ void ConnectivityManager::fastConnectToDetectedSpeaker(Device* device)
             Qt::UniqueConnection);
     connect(speaker, &SkerryDevice::detectedIdentify, connection, &CarilloDevice::detectedIdentify,
             Qt::UniqueConnection);
-    connection->setConnectionState(ConnectionState::FastConnecting);
-    connection->setFastConnectWanted(true);
+    connection->wiring().state = ConnectionState::FastConnecting;
+    connection->wiring().fastConnectWanted = true;
     connection->connectToDevice();
 }
 
@@ -598,8 +598,8 @@ void ConnectivityManager::pollDetectedSpeaker(Device* device, bool poll)
         return;
     if (!poll) {
         connection->killPolling();
-    } else if (!connection->isPolling() && !shutDownDone) {
-        connection->setPolling(true);
+    } else if (!connection->wiring().polling && !shutDownDone) {
+        connection->wiring().polling = true;
         connection->connectToDevice();
     }
 }
@@ -615,8 +615,8 @@ void ConnectivityManager::connectToDetectedSpeaker(Device* device, bool identify
     qCDebug(lcDiscovery, "SPEAKER:  CONNECTING (FULL) %s...", serviceName(speaker->record()).constData());
     wireSpeakerFull(true, speaker, connection);
     connection->killPolling();
-    connection->setConnectionState(ConnectionState::Connecting);
-    connection->setIdentifyOnConnect(identify);
+    connection->wiring().state = ConnectionState::Connecting;
+    connection->wiring().identifyOnConnect = identify;
     connection->connectToDevice();
 }
 
@@ -634,12 +634,12 @@ void ConnectivityManager::disconnectFromSpeaker(Device* device)
 
 void ConnectivityManager::disconnectSpeaker(Device* speaker, CarilloDevice* connection)
 {
-    const ConnectionState state = connection->getConnectionState();
+    const ConnectionState state = connection->wiring().state;
     if (state == ConnectionState::Connecting || state == ConnectionState::Online) {
         if (auto* skerry = qobject_cast<SkerryDevice*>(speaker))
             wireSpeakerFull(false, skerry, connection);
     }
-    connection->setConnectionState(ConnectionState::Disconnected);
+    connection->wiring().state = ConnectionState::Disconnected;
 }
 
 // ---- Application -------------------------------------------------------------------------
@@ -662,7 +662,7 @@ void ConnectivityManager::shutDown()
         timer->stop();
     const QDeadlineTimer deadline(quitCloseBoundMs);
     for (CarilloDevice* connection : mixerConnections + speakerConnections) {
-        if (connection->getConnectionState() != ConnectionState::Disconnected)
+        if (connection->wiring().state != ConnectionState::Disconnected)
             connection->closeInOrder(deadline);
     }
 }

@@ -1,7 +1,8 @@
 #include "BlackMachine.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
@@ -22,7 +23,7 @@ const char* const archiveName = "current_state.bin";
 
 } // namespace
 
-BlackMachine::BlackMachine(CarilloDevice* device, QObject* parent)
+BlackMachine::BlackMachine(MachineContext* device, QObject* parent)
     : FirmwareUpdateMachine(UpdateFlow::MainApplication, device, parent)
 {
 }
@@ -208,7 +209,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         running = false;
         if (fullUpdateStarted) {
             fullUpdateStarted = false;
-            device->carilloDisconnectAlertWithMessage(
+            device->alerts().disconnectAlert(
                 QStringLiteral("Another user appears to be connected to the %1!  Please disconnect all other Apps "
                                "before updating.")
                     .arg(device->deviceModelName()));
@@ -261,7 +262,7 @@ void BlackMachine::performUpdate()
     showUpdateProgress(full ? QStringLiteral("Beginning full firmware update...")
                             : QStringLiteral("Beginning component firmware update..."));
 
-    QString deviceVersion = device->getSoftInfo().value(QStringLiteral("deviceVersion")).toString();
+    QString deviceVersion = device->session().softInfo.value(QStringLiteral("deviceVersion")).toString();
     if (full) {
         fullUpdateStarted = true;
         device->sendEvent(archiveBasedOnModel(model(), deviceVersion));

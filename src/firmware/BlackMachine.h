@@ -25,7 +25,7 @@ class BlackMachine : public FirmwareUpdateMachine
     Q_OBJECT
 
 public:
-    BlackMachine(CarilloDevice* device, QObject* parent = nullptr);
+    BlackMachine(MachineContext* device, QObject* parent = nullptr);
     ~BlackMachine() override;
 
     StateEvent* hitWaypoint(int waypoint, const WaypointInput* input) override;

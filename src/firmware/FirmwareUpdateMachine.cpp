@@ -1,7 +1,8 @@
 #include "FirmwareUpdateMachine.h"
 #include "LogCategories.h"
 
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "DeviceNames.h"
@@ -13,7 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
-FirmwareUpdateMachine::FirmwareUpdateMachine(Kind kind, CarilloDevice* device, QObject* parent)
+FirmwareUpdateMachine::FirmwareUpdateMachine(Kind kind, MachineContext* device, QObject* parent)
     : UpdateFlow(kind, device, parent)
 {
 }
@@ -32,7 +33,7 @@ bool FirmwareUpdateMachine::isWifiModel(int model)
 
 TolvanEnums::CORVANE_model FirmwareUpdateMachine::model() const
 {
-    return TolvanEnums::CORVANE_model(device->get_model());
+    return TolvanEnums::CORVANE_model(device->identity().model);
 }
 
 QString FirmwareUpdateMachine::confirmationText() const
@@ -96,7 +97,7 @@ void FirmwareUpdateMachine::showUpdateProgress(const QString& firstStep)
                              &FirmwareUpdateMachine::abortUpdate);
         d->show();
     });
-    emit device->begin_update();
+    device->report(MachineReport::BeginUpdate);
 }
 
 void FirmwareUpdateMachine::progressText(const QString& text, bool resetValue)
@@ -140,7 +141,7 @@ void FirmwareUpdateMachine::mixerReturned()
     if (!connect->archivedStatePending && !connect->archivedShowPending) {
         device->getUpdateTimer()->stop();
         hideDialog();
-        emit device->end_update();
+        device->report(MachineReport::EndUpdate);
     }
 }
 
@@ -148,7 +149,7 @@ void FirmwareUpdateMachine::endUpdate()
 {
     device->getUpdateTimer()->stop();
     GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(true); });
-    emit device->end_update();
+    device->report(MachineReport::EndUpdate);
 }
 
 void FirmwareUpdateMachine::failUpdate(const QString& text)
@@ -176,7 +177,7 @@ void FirmwareUpdateMachine::failInstall()
 
 void FirmwareUpdateMachine::goOffline()
 {
-    emit device->go_offline();
+    device->report(MachineReport::GoOffline);
     device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
 }
 

@@ -18,7 +18,7 @@ class FirmwareUpdateMachine : public UpdateFlow
     Q_OBJECT
 
 public:
-    FirmwareUpdateMachine(Kind kind, CarilloDevice* device, QObject* parent = nullptr);
+    FirmwareUpdateMachine(Kind kind, MachineContext* device, QObject* parent = nullptr);
     ~FirmwareUpdateMachine() override;
 
 public slots:

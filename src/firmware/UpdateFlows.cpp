@@ -5,7 +5,7 @@
 
 namespace {
 
-UpdateFlow* createUpdateFlow(UpdateFlow::Kind kind, CarilloDevice* device, QObject* parent)
+UpdateFlow* createUpdateFlow(UpdateFlow::Kind kind, MachineContext* device, QObject* parent)
 {
     if (kind == UpdateFlow::MainApplication)
         return new BlackMachine(device, parent);

@@ -2,7 +2,7 @@
 #include "LogCategories.h"
 
 #include "BlackMachine.h"
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "OrvDeviceInfo.h"
 #include "StateEvent.h"
@@ -11,7 +11,7 @@
 
 #include <QCoreApplication>
 
-WhiteMachine::WhiteMachine(CarilloDevice* device, QObject* parent)
+WhiteMachine::WhiteMachine(MachineContext* device, QObject* parent)
     : FirmwareUpdateMachine(UpdateFlow::Updater, device, parent)
 {
 }
@@ -156,7 +156,7 @@ void WhiteMachine::mixerUpdateButtonPressed(int button)
         if (wifiWarningShown) {
             wifiWarningShown = false;
             performUpdate();
-        } else if (isWifiModel(device->get_model())) {
+        } else if (isWifiModel(device->identity().model)) {
             wifiWarningShown = true;
             showConfirmation(true);
         } else {

@@ -17,7 +17,7 @@ class WhiteMachine : public FirmwareUpdateMachine
     Q_OBJECT
 
 public:
-    WhiteMachine(CarilloDevice* device, QObject* parent = nullptr);
+    WhiteMachine(MachineContext* device, QObject* parent = nullptr);
     ~WhiteMachine() override;
 
     StateEvent* hitWaypoint(int waypoint, const WaypointInput* input) override;

@@ -47,7 +47,7 @@ quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QStr
     // While the state is taken whole (a pull, or the connect sequence past
     // its synchronisation) the whole state is asked for again instead.
     if (c.machines().pullMachine->pulling || (c.machines().connectMachine->isRunning() && !c.isChangesLocked()))
-        CarilloDevice::forwardEvent(c.kickstartSync(), next, note);
+        StateEvent::forward(c.kickstartSync(), next, note);
     else
         ShowLibraryLink::onLibrary([this, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(c.getDevice(), int(index)); });
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_LOAD_SNAPSHOT, frame->sequence);
@@ -69,7 +69,7 @@ quint32 AppEventHandlers::handleStoreSnapshotMessage(carillo_message* frame, QSt
     if (c.session().snapshotLockHeld) {
         c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
-        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &edit));
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &edit));
     }
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_STORE_SNAPSHOT, frame->sequence);
     return 0;
@@ -87,7 +87,7 @@ quint32 AppEventHandlers::handleDeleteSnapshotMessage(carillo_message* frame, QS
     if (c.session().snapshotLockHeld) {
         c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
-        CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &edit));
+        StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &edit));
     }
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_DELETE_SNAPSHOT, frame->sequence);
     return 0;
@@ -106,7 +106,7 @@ quint32 AppEventHandlers::handleNameSnapshotMessage(carillo_message* frame, QStr
     if (c.session().snapshotLockHeld) {
         c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), name, frame->payload[2] };
-        CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &edit));
+        StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &edit));
     }
     *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_NAME_SNAPSHOT, frame->sequence);
     return 0;
@@ -121,7 +121,7 @@ quint32 AppEventHandlers::handleShowReadyReply(carillo_message* frame, QString& 
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SHOW READY reply!", unsigned(frame->sequence)));
-    CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(frame->payload[1] != 0 ? PULL_READY_NOW : PULL_READY, nullptr));
+    StateEvent::drop(c.machines().pullMachine->hitWaypoint(frame->payload[1] != 0 ? PULL_READY_NOW : PULL_READY, nullptr));
     return 0;
 }
 
@@ -132,7 +132,7 @@ quint32 AppEventHandlers::handlePushShowReply(carillo_message* frame, QString& e
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED PUSH SHOW reply!", unsigned(frame->sequence)));
-    CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_ACCEPTED, nullptr));
+    StateEvent::drop(c.machines().pushMachine->hitWaypoint(PUSH_ACCEPTED, nullptr));
     return 0;
 }
 
@@ -141,7 +141,7 @@ quint32 AppEventHandlers::handleWriteShowReply(carillo_message* frame, QString& 
     if (frame->length != 1)
         return badLength(error, "WRITE SHOW reply of unexpected length %d", frame);
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED WRITE SHOW reply!", unsigned(frame->sequence)));
-    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_ACCEPTED, nullptr));
+    StateEvent::drop(c.machines().writeMachine->hitWaypoint(WRITE_ACCEPTED, nullptr));
     return 0;
 }
 
@@ -150,8 +150,8 @@ quint32 AppEventHandlers::handleSetShowReply(carillo_message* frame, QString& er
     if (frame->length != 1)
         return badLength(error, "SET SHOW reply of unexpected length %d", frame);
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SET SHOW reply!", unsigned(frame->sequence)));
-    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_SET_SHOW_ACKED, nullptr));
-    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_ACCEPTED, nullptr));
+    StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_SET_SHOW_ACKED, nullptr));
+    StateEvent::drop(c.machines().eraseMachine->hitWaypoint(ERASE_ACCEPTED, nullptr));
     return 0;
 }
 
@@ -162,11 +162,11 @@ quint32 AppEventHandlers::handleShowOkReply(carillo_message* frame, QString& err
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(QString::asprintf("#H%02X -> RECEIVED SHOW OK reply!", unsigned(frame->sequence)));
-    CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_CONFIRMED, nullptr));
-    CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_CONFIRMED, nullptr));
-    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_SHOW_OK_ACKED, nullptr));
-    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_CONFIRMED, nullptr));
-    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_CONFIRMED, nullptr));
+    StateEvent::drop(c.machines().pushMachine->hitWaypoint(PUSH_CONFIRMED, nullptr));
+    StateEvent::drop(c.machines().readMachine->hitWaypoint(READ_CONFIRMED, nullptr));
+    StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_SHOW_OK_ACKED, nullptr));
+    StateEvent::drop(c.machines().writeMachine->hitWaypoint(WRITE_CONFIRMED, nullptr));
+    StateEvent::drop(c.machines().eraseMachine->hitWaypoint(ERASE_CONFIRMED, nullptr));
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "ConnectMachine.h"
 #include "Debugger.h"
 #include "DeleteMachine.h"
+#include "DeviceAlerts.h"
 #include "DeviceTransfers.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
@@ -68,6 +69,7 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     deviceLink = new DeviceLink(*this, *this, this);
     fileTransfers.reset(new DeviceTransfers(*this));
     deviceRequests = new DeviceRequests(*this);
+    deviceAlerts = new DeviceAlerts(*this, this);
     systemHandlers.reset(new SystemHandlers(*this));
     statusHandlers.reset(new StatusHandlers(*this));
     parameterHandlers.reset(new ParameterHandlers(*this));
@@ -75,29 +77,29 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     appEventHandlers.reset(new AppEventHandlers(*this));
 
     if (sourceRecord)
-        record = new BonjourRecord(sourceRecord);
-    const QString name = record ? record->name : QString();
-    brand = name2brand(name);
-    if (brand == TolvanEnums::TOLVAN_BRAND_CORVANE) {
-        model = quint8(Corvane_name2model(name2modelName(name)));
-        userName = Corvane_name2username(name);
-        macAddress = -1;
-        if (model == TolvanEnums::CORVANE_MODEL_JESSOP) {
-            kind = DeviceKind::MixerWithoutSendLists;
+        deviceIdentity.record = new BonjourRecord(sourceRecord);
+    const QString name = deviceIdentity.record ? deviceIdentity.record->name : QString();
+    deviceIdentity.brand = name2brand(name);
+    if (deviceIdentity.brand == TolvanEnums::TOLVAN_BRAND_CORVANE) {
+        deviceIdentity.model = quint8(Corvane_name2model(name2modelName(name)));
+        deviceIdentity.userName = Corvane_name2username(name);
+        deviceIdentity.macAddress = -1;
+        if (deviceIdentity.model == TolvanEnums::CORVANE_MODEL_JESSOP) {
+            deviceIdentity.kind = DeviceKind::MixerWithoutSendLists;
         } else {
-            kind = DeviceKind::Mixer;
+            deviceIdentity.kind = DeviceKind::Mixer;
             targetLists.resize(4);
         }
-    } else if (brand == TolvanEnums::TOLVAN_BRAND_BRASK) {
-        kind = DeviceKind::Speaker;
-        model = quint8(BRASK_name2model(name2modelName(name)));
-        userName = QStringLiteral("BRASK");
-        macAddress = qint64(BRASK_name2mac(name));
+    } else if (deviceIdentity.brand == TolvanEnums::TOLVAN_BRAND_BRASK) {
+        deviceIdentity.kind = DeviceKind::Speaker;
+        deviceIdentity.model = quint8(BRASK_name2model(name2modelName(name)));
+        deviceIdentity.userName = QStringLiteral("BRASK");
+        deviceIdentity.macAddress = qint64(BRASK_name2mac(name));
         targetLists.resize(10);
     } else {
-        kind = DeviceKind::Other;
-        model = 0;
-        userName = QStringLiteral("Unknown");
+        deviceIdentity.kind = DeviceKind::Other;
+        deviceIdentity.model = 0;
+        deviceIdentity.userName = QStringLiteral("Unknown");
     }
     init();
 }
@@ -105,10 +107,10 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
 void CarilloDevice::init()
 {
     sessionState.speakerArray = array_info();
-    connectionState = ConnectionState::New;
+    wiringState.state = ConnectionState::New;
     closing = false;
-    fastConnectWanted = true;
-    sessionState.fullAfterFast = polling = fastIdentifyWanted = sessionState.syncCompare = false;
+    wiringState.fastConnectWanted = true;
+    sessionState.fullAfterFast = wiringState.polling = fastIdentifyWanted = sessionState.syncCompare = false;
     changesLocked = true;
     maxMessageWords = initialMaxMessageWords;
     resetLocking();
@@ -130,11 +132,11 @@ void CarilloDevice::init()
     operationMachines.writeMachine = new WriteMachine(this, this);
     operationMachines.subscribeMachine = new SubscribeMachine(this, this);
 
-    if (kind == DeviceKind::Mixer) {
-        const int meters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_model(model));
+    if (deviceIdentity.kind == DeviceKind::Mixer) {
+        const int meters = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_model(deviceIdentity.model));
         for (int id = 1; id < meters; ++id)
             meterIds.append(new QVariant(id));
-    } else if (kind == DeviceKind::Speaker) {
+    } else if (deviceIdentity.kind == DeviceKind::Speaker) {
         for (uint id = 1; id <= 35; ++id)
             meterIds.append(new QVariant(id));
     }
@@ -153,7 +155,7 @@ void CarilloDevice::init()
         t->setSingleShot(true);
     connect(delayTimer, &QTimer::timeout, this, &CarilloDevice::delayTimerFired);
     connect(watchdogTimer, &QTimer::timeout, this, &CarilloDevice::watchdogTimerFired);
-    connect(updateTimer, &QTimer::timeout, this, &CarilloDevice::updateTimerFired);
+    connect(updateTimer, &QTimer::timeout, deviceAlerts, &DeviceAlerts::updateTimerFired);
 }
 
 CarilloDevice::~CarilloDevice()
@@ -164,7 +166,7 @@ CarilloDevice::~CarilloDevice()
     if (deviceLink->isLive())
         tearDownConnection();
     deviceLink->dropSocket();
-    delete record;
+    delete deviceIdentity.record;
     // The machines are children, but they are released here while the
     // connection is still whole.
     delete operationMachines.blackMachine;
@@ -192,20 +194,20 @@ CarilloDevice::~CarilloDevice()
 
 void CarilloDevice::update_record(BonjourRecord* newRecord)
 {
-    delete record;
-    record = newRecord ? new BonjourRecord(newRecord) : nullptr;
+    delete deviceIdentity.record;
+    deviceIdentity.record = newRecord ? new BonjourRecord(newRecord) : nullptr;
 }
 
 void CarilloDevice::keepGivenName(const QString& name)
 {
-    userName = name;
-    if (record)
-        record->name = name2modelName(record->name) + QStringLiteral("\u2022") + name;
+    deviceIdentity.userName = name;
+    if (deviceIdentity.record)
+        deviceIdentity.record->name = name2modelName(deviceIdentity.record->name) + QStringLiteral("\u2022") + name;
 }
 
 void CarilloDevice::setUserName(QString name)
 {
-    userName = name;
+    deviceIdentity.userName = name;
     // The mixer object renames its own record when the name arrives on its
     // thread.
     emit got_device_name(name);
@@ -231,6 +233,31 @@ void CarilloDevice::announceSyncing(bool syncing)
     emit syncing_changed(syncing);
 }
 
+void CarilloDevice::report(MachineReport what)
+{
+    switch (what) {
+    case MachineReport::Online:
+        wiringState.state = ConnectionState::Online;
+        emit device_online(true);
+        break;
+    case MachineReport::GoOffline:
+        emit go_offline();
+        break;
+    case MachineReport::LoadCurrentShow:
+        emit load_current_show();
+        break;
+    case MachineReport::TunnelToMixer:
+        emit tunnel_to_mixer(this);
+        break;
+    case MachineReport::BeginUpdate:
+        emit begin_update();
+        break;
+    case MachineReport::EndUpdate:
+        emit end_update();
+        break;
+    }
+}
+
 void CarilloDevice::playDeadForMSeconds(uint ms)
 {
     pendingDelay += ms;
@@ -243,7 +270,7 @@ void CarilloDevice::writeToLog(const QString& text)
 
 int CarilloDevice::getReconnectDelay() const
 {
-    return delayTimer->isActive() ? delayTimer->interval() : -1;
+    return delayTimer->isActive() ? askedReconnectDelay : -1;
 }
 
 bool CarilloDevice::isWatchdogActive() const
@@ -266,7 +293,7 @@ QString CarilloDevice::deviceModelName() const
 {
     if (device)
         return device->modelName();
-    return OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(model));
+    return OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(deviceIdentity.model));
 }
 
 // ---- Slots of the connectivity manager ---------------------------------------------
@@ -274,8 +301,8 @@ QString CarilloDevice::deviceModelName() const
 void CarilloDevice::connectToDevice()
 {
     delayTimer->stop();
-    if (record)
-        openSocket(record->address, record->port);
+    if (deviceIdentity.record)
+        openSocket(deviceIdentity.record->address, deviceIdentity.record->port);
     else
         openSocket(QHostAddress(), 0);
 }
@@ -303,7 +330,7 @@ void CarilloDevice::killPolling()
 {
     delayTimer->stop();
     closeConnection('A', false);
-    polling = false;
+    wiringState.polling = false;
     fastIdentifyWanted = false;
 }
 
@@ -337,13 +364,13 @@ void CarilloDevice::openSocket(const QHostAddress& address, quint16 port)
 
     QTcpSocket* s = deviceLink->createSocket();
     connect(s, &QAbstractSocket::errorOccurred, this, &CarilloDevice::displayError);
-    if (kind == DeviceKind::Mixer || kind == DeviceKind::MixerWithoutSendLists) {
+    if (deviceIdentity.kind == DeviceKind::Mixer || deviceIdentity.kind == DeviceKind::MixerWithoutSendLists) {
         connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
-    } else if (kind == DeviceKind::Speaker) {
+    } else if (deviceIdentity.kind == DeviceKind::Speaker) {
         if (sessionState.fullAfterFast) {
             sessionState.fullAfterFast = false;
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
-        } else if (fastConnectWanted || polling) {
+        } else if (wiringState.fastConnectWanted || wiringState.polling) {
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fastConnection);
         } else {
             connect(s, &QAbstractSocket::connected, this, &CarilloDevice::fullConnection);
@@ -370,17 +397,17 @@ void CarilloDevice::initializeConnection()
     processPoll->reset();
     sessionState.cleanUpNotice.clear();
 
-    dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_RESET, nullptr));
-    dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
-    dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
-    dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
-    dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+    StateEvent::drop(operationMachines.pullMachine->hitWaypoint(PULL_RESET, nullptr));
+    StateEvent::drop(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+    StateEvent::drop(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+    StateEvent::drop(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+    StateEvent::drop(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
     // A show edit cut off with the last connection never finishes: a run
     // left over would refuse every later edit of its kind.
-    dropEvent(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
-    dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-    dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-    dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+    StateEvent::drop(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
+    StateEvent::drop(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+    StateEvent::drop(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+    StateEvent::drop(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
     sessionState.snapshotLockHeld = false;
     sessionState.crcReplyToggle = false;
     sessionState.fileCrcSetPending = false;
@@ -403,7 +430,7 @@ void CarilloDevice::fastConnection()
         fastIdentifyWanted = false;
         sessionState.keepAliveInterval = 2800;
         enqueueMessage(CarilloMessager::fastConnectCarilloMessage(carillo_connect_code(2), 3800));
-    } else if (polling) {
+    } else if (wiringState.polling) {
         sessionState.keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
         enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, sessionState.keepAliveInterval + 1000));
     } else {
@@ -415,7 +442,7 @@ void CarilloDevice::closeConnection(char reason, bool fromNotify)
 {
     Q_UNUSED(fromNotify)
     *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (%1)!").arg(QLatin1Char(reason));
-    if (!polling) {
+    if (!wiringState.polling) {
         *Debugger::singleton() << QStringLiteral("DEVICE OFFLINE!");
         emit device_online(false);
     }
@@ -430,7 +457,7 @@ void CarilloDevice::closeConnection(char reason, bool fromNotify)
         releaseSocket(false);
     }
     sessionState.syncCompare = false;
-    identifyOnConnect = false;
+    wiringState.identifyOnConnect = false;
 }
 
 void CarilloDevice::closeSocket()
@@ -456,7 +483,7 @@ void CarilloDevice::releaseSocket(bool peerClosed)
     closing = false;
 
     if (unexpected) {
-        qCWarning(lcProtocol, "Connection to %s lost", qPrintable(record ? record->name : QString()));
+        qCWarning(lcProtocol, "Connection to %s lost", qPrintable(deviceIdentity.record ? deviceIdentity.record->name : QString()));
         closeConnection('B', false);
         watchdogTimer->start(ConnectionTimings::current().watchdogMs);
     }
@@ -466,8 +493,8 @@ void CarilloDevice::tearDownConnection()
 {
     deviceLink->stop();
     *Debugger::singleton() << QStringLiteral("TEARING DOWN CONNECTION!");
-    dropEvent(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
-    dropEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    StateEvent::drop(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+    StateEvent::drop(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     // A transfer cut off here never completes: its machine goes, and nothing
     // of it was written (a download is written only whole and checked).
     fileTransfers->endAllTransferMachines();
@@ -488,7 +515,9 @@ void CarilloDevice::resetConnectionWithDelay(uint ms, char reason)
     if (pendingDelay == 0 || fastIdentifyWanted) {
         delayTimerFired();
     } else {
-        delayTimer->start(int(pendingDelay));
+        askedReconnectDelay = int(pendingDelay);
+        const qint64 percent = ConnectionTimings::current().reconnectDelayPercent;
+        delayTimer->start(int(qint64(pendingDelay) * percent / 100));
         pendingDelay = 0;
     }
 }
@@ -496,8 +525,8 @@ void CarilloDevice::resetConnectionWithDelay(uint ms, char reason)
 void CarilloDevice::delayTimerFired()
 {
     delayTimer->stop();
-    if (record)
-        openSocket(record->address, record->port);
+    if (deviceIdentity.record)
+        openSocket(deviceIdentity.record->address, deviceIdentity.record->port);
     else
         openSocket(QHostAddress(), 0);
 }
@@ -539,26 +568,26 @@ void CarilloDevice::cleanUp()
     sessionState.crcReplyToggle = false;
 
     if (sessionState.cleanUpPending) {
-        dropEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        dropEvent(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
-        dropEvent(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
-        dropEvent(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
-        dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_CLEANUP, nullptr));
-        dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
-        dropEvent(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
-        dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
-        dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
-        dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
-        dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-        dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-        dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        StateEvent::drop(operationMachines.subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+        StateEvent::drop(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
+        StateEvent::drop(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
+        StateEvent::drop(operationMachines.pullMachine->hitWaypoint(PULL_CLEANUP, nullptr));
+        StateEvent::drop(operationMachines.pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+        StateEvent::drop(operationMachines.readMachine->hitWaypoint(READ_STOP, nullptr));
+        StateEvent::drop(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+        StateEvent::drop(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+        StateEvent::drop(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
         return;
     }
 
     bool stopped = false;
     auto stop = [&stopped](bool running, auto hit) {
         if (running) {
-            dropEvent(hit());
+            StateEvent::drop(hit());
             stopped = true;
         }
     };
@@ -588,29 +617,6 @@ void CarilloDevice::cleanUp()
 
 // ---- Machine steps ------------------------------------------------------------------
 
-void CarilloDevice::forwardEvent(StateEvent* event, CarilloMessage** next, QString& note)
-{
-    if (!event)
-        return;
-    CarilloMessage* message = event->takeMessage();
-    if (next) {
-        delete *next;
-        *next = message;
-    } else {
-        delete message;
-    }
-    note = event->text;
-    delete event;
-}
-
-void CarilloDevice::dropEvent(StateEvent* event)
-{
-    if (!event)
-        return;
-    delete event->takeMessage();
-    delete event;
-}
-
 bool CarilloDevice::hasSingleMeterListeners() const
 {
     static const QMetaMethod single = QMetaMethod::fromSignal(&CarilloDevice::update_meter);
@@ -635,6 +641,6 @@ void CarilloDevice::transferProblem(const QString& text)
     if (!sessionState.cleanUpPending) {
         // Nothing else was running: no DISCONNECT follows to carry the notice.
         sessionState.cleanUpNotice.clear();
-        alert(QStringLiteral("File Transfer"), text);
+        deviceAlerts->alert(QStringLiteral("File Transfer"), text);
     }
 }

@@ -14,6 +14,7 @@
 #include "DeviceLink.h"
 #include "DeviceRequests.h"
 #include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "NetworkInfo.h"
 
 #include <QAbstractSocket>
@@ -31,6 +32,7 @@
 
 class BlackMachine;
 class UpdateFlow;
+class DeviceAlerts;
 class AppEventHandlers;
 class ConnectMachine;
 class DeleteMachine;
@@ -60,43 +62,6 @@ class SystemHandlers;
 class WhiteMachine;
 class WriteMachine;
 
-// What a connection talks to, from its service name.
-enum class DeviceKind {
-    Other,
-    Mixer,
-    Speaker,
-    MixerWithoutSendLists,  // model 8: no lists for the send phase
-};
-
-// Where a connection stands, as the connectivity manager keeps it.
-enum class ConnectionState {
-    New,
-    FastConnecting,
-    Connecting,
-    Online,
-    Failed,
-    Disconnected,
-};
-
-// The operation machines of one connection, one of each kind, created with
-// it and released before it; file transfers have their own (DeviceTransfers).
-struct ConnectionMachines {
-    UpdateFlow* blackMachine = nullptr;
-    ConnectMachine* connectMachine = nullptr;
-    DeleteMachine* deleteMachine = nullptr;
-    DisconnectMachine* disconnectMachine = nullptr;
-    EraseMachine* eraseMachine = nullptr;
-    NameMachine* nameMachine = nullptr;
-    ParameterMachine* parameterMachine = nullptr;
-    PullMachine* pullMachine = nullptr;
-    PushMachine* pushMachine = nullptr;
-    ReadMachine* readMachine = nullptr;
-    StoreMachine* storeMachine = nullptr;
-    UpdateFlow* whiteMachine = nullptr;
-    WriteMachine* writeMachine = nullptr;
-    SubscribeMachine* subscribeMachine = nullptr;
-};
-
 // The connection with one device (a mixer or one networked speaker) over the
 // framed binary protocol. Created once per DNS-SD service name by the
 // connectivity manager and kept for the life of the process; lives on the
@@ -119,13 +84,13 @@ struct ConnectionMachines {
 // success. Depending on the frame it also takes a follow-up request slot
 // (CarilloMessage**) with its note, enqueued after the answer, and, for device
 // messages, a reply slot for a data reply it built itself (a plain ACK is sent
-// otherwise). A machine step (StateEvent) is passed on with forwardEvent.
+// otherwise). A machine step (StateEvent) is passed on with StateEvent::forward.
 //
 // Operation machines: one of each kind per connection, created at
 // construction; file transfers get a GetMachine or PostMachine each, kept in
 // transferMachines by process id. Machines reach the connection through its
-// public members; what they share with the handlers is the session().
-class CarilloDevice : public QObject, private LinkOwner, private FrameSink
+// MachineContext; what they share with the handlers is the session().
+class CarilloDevice : public QObject, public MachineContext, private LinkOwner, private FrameSink
 {
     Q_OBJECT
 
@@ -141,16 +106,11 @@ public:
     ~CarilloDevice() override;
 
     // ---- Identity -----------------------------------------------------------
-    BonjourRecord* get_record() { return record; }
-    quint8 get_brand() const { return quint8(brand); }
-    quint8 get_model() const { return model; }
-    QString get_username() const { return userName; }
-    DeviceKind getKind() const { return kind; }
-    // The speaker's MAC from its service name; -1 for mixers, -2 for others.
-    qint64 getMacAddress() const { return macAddress; }
-    void setMacAddress(qint64 mac) { macAddress = mac; }
+    // Who the connection talks to.
+    const DeviceIdentity& identity() const override { return deviceIdentity; }
+    void setMacAddress(qint64 mac) { deviceIdentity.macAddress = mac; }
     // Always false: this system makes no wired-accessory connections.
-    bool isWired() const { return false; }
+    bool isWired() const override { return false; }
     // Releases the current record and keeps a copy of the given one (none
     // for null).
     void update_record(BonjourRecord* newRecord);
@@ -160,69 +120,60 @@ public:
     int newProcessId();
 
     // ---- Wiring by the connectivity manager ---------------------------------
-    OrvDevice* getDevice() const { return device; }
+    OrvDevice* getDevice() const override { return device; }
     void setDevice(OrvDevice* orvDevice) { device = orvDevice; }
-    ConnectionState getConnectionState() const { return connectionState; }
-    void setConnectionState(ConnectionState state) { connectionState = state; }
-    bool isFastConnectWanted() const { return fastConnectWanted; }
-    void setFastConnectWanted(bool wanted) { fastConnectWanted = wanted; }
-    bool isPolling() const { return polling; }
-    void setPolling(bool value) { polling = value; }
-    bool isIdentifyOnConnect() const { return identifyOnConnect; }
-    void setIdentifyOnConnect(bool value) { identifyOnConnect = value; }
+    // Where the connection stands and how it is to connect next.
+    ConnectionWiring& wiring() { return wiringState; }
+    const ConnectionWiring& wiring() const override { return wiringState; }
 
     // The socket, queue and tick.
     DeviceLink& link() { return *deviceLink; }
     const DeviceLink& link() const { return *deviceLink; }
 
     // ---- State, read by the machines, the manager and tests ------------------
-    bool isReady() const { return deviceLink->isLive(); }
-    bool isChangesLocked() const { return changesLocked; }
-    void setChangesLocked(bool locked) { changesLocked = locked; }
+    bool isReady() const override { return deviceLink->isLive(); }
+    bool isChangesLocked() const override { return changesLocked; }
+    void setChangesLocked(bool locked) override { changesLocked = locked; }
     quint32 getMaxMessageWords() const { return maxMessageWords; }
-    quint32 getFileChunkWords() const { return fileChunkWords; }
+    quint32 getFileChunkWords() const override { return fileChunkWords; }
     // The device's largest message (its GET SYSTEM STATUS 2 answer); the
     // file chunk is 7 words smaller.
     void setMaxMessageWords(quint32 words);
     bool isWatchdogActive() const;
-    const QList<QVariant*>& getMeterIds() const { return meterIds; }
+    const QList<QVariant*>& getMeterIds() const override { return meterIds; }
     quint32 getPendingDelay() const { return pendingDelay; }
-    // The interval of a running reconnect delay, -1 when none runs.
+    // The delay asked for by a running reconnect delay, -1 when none runs.
     int getReconnectDelay() const;
     bool isUpdateTimerActive() const;
-    QTimer* getUpdateTimer() const { return updateTimer; }
+    QTimer* getUpdateTimer() const override { return updateTimer; }
     // Spaces and bounds the busy answers to PROCESS FILES.
     SpacedPoll* processFilesPoll() const { return processPoll; }
     int changedParameterCount() const { return changedParameters.size(); }
-    bool isCleanUpPending() const { return sessionState.cleanUpPending; }
-    bool isDisconnectPending() const { return sessionState.disconnectPending; }
-    QVariantMap getHardInfo() const { return sessionState.hardInfo; }
-    QVariantMap getSoftInfo() const { return sessionState.softInfo; }
     // The locks, file handshake and reports the machines and handlers share.
-    ConnectionSession& session() { return sessionState; }
+    ConnectionSession& session() override { return sessionState; }
     const ConnectionSession& session() const { return sessionState; }
 
     // The operation machines, one of each kind.
-    const ConnectionMachines& machines() const { return operationMachines; }
+    const ConnectionMachines& machines() const override { return operationMachines; }
 
     // ---- Operations used by the handlers and the machines --------------------
     // The model's name as the user knows it, for texts.
-    QString deviceModelName() const;
+    QString deviceModelName() const override;
     // Appends to the outgoing queue (ignores null); sent on a later tick.
-    void enqueueMessage(CarilloMessage* message) { deviceLink->enqueue(message); }
+    void enqueueMessage(CarilloMessage* message) override { deviceLink->enqueue(message); }
     // Clears the four show-lock level flags.
-    void resetLocking();
+    void resetLocking() override;
     // Adds ms to the delay before the next reopen.
-    void playDeadForMSeconds(uint ms);
+    void playDeadForMSeconds(uint ms) override;
     // Logs one line of the per-frame trace (category "tessara.protocol.wire",
     // off for debug by default).
     void writeToLog(const QString& text);
     // Starts a synchronisation of the device's whole state: SYNC CURRENT
     // STATE to send, syncing_changed(true).
-    StateEvent* kickstartSync();
+    StateEvent* kickstartSync() override;
     // Tells the mixer object whether a state dump runs; remembered so a
     // lost connection can clear it.
-    void announceSyncing(bool syncing);
+    void announceSyncing(bool syncing) override;
     // Resets every running operation after a failed exchange; asks the
     // device to DISCONNECT when one was running.
     void cleanUp();
@@ -231,20 +182,15 @@ public:
     void resetConnectionWithDelay(uint ms, char reason);
     void closeConnection(char reason, bool fromNotify = false);
 
-    // A machine step passed on: its request becomes the follow-up request
-    // and its text the note; the event is released. Null does nothing.
-    static void forwardEvent(StateEvent* event, CarilloMessage** next, QString& note);
     // A machine step whose request is sent: enqueued, the event released.
-    void sendEvent(StateEvent* event) { deviceLink->send(event); }
-    // A machine step that is only hit: the event and any request released.
-    static void dropEvent(StateEvent* event);
+    void sendEvent(StateEvent* event) override { deviceLink->send(event); }
+    // Tells the listeners what a machine reached.
+    void report(MachineReport what) override;
 
     // ---- Transfers ------------------------------------------------------------
     // The transfers from files and their machines.
-    DeviceTransfers& transfers() { return *fileTransfers; }
+    DeviceTransfers& transfers() override { return *fileTransfers; }
     const DeviceTransfers& transfers() const { return *fileTransfers; }
-    // The text of the last transfer that went wrong (empty when none did).
-    QString getLastTransferProblem() const { return sessionState.lastTransferProblem; }
 
     // Releases the mixer object's show-operation lock after a show edit was
     // stopped without its own unlock.
@@ -256,13 +202,11 @@ public:
     DeviceRequests& requests() { return *deviceRequests; }
 
     // ---- Alerts ---------------------------------------------------------------
-    void carilloCollisionAlertWithMessage(QString text);
-    void carilloDisconnectAlertWithMessage(QString text);
+    // The alerts and dialogs shown to the user.
+    DeviceAlerts& alerts() override { return *deviceAlerts; }
     // Carries out the device's request to disconnect (on the tick after its
     // DISCONNECT message was acknowledged).
     void disconnectDevice(carillo_disconnect_code code);
-    // The text shown for a device's disconnect code.
-    static QString disconnectTextForCode(quint32 code, const QString& modelName);
 
     // ---- Dispatch -------------------------------------------------------------
     void carilloHandleReply(carillo_message* frame);
@@ -287,11 +231,11 @@ public:
     // ---- Transfers, used by the transfer and show machines ---------------------
     // PROCESS FILES as a machine step; its busy answers are asked again,
     // spaced and bounded.
-    StateEvent* processFiles();
+    StateEvent* processFiles() override;
     // A transfer cannot go on: the running operations are reset (the device
     // is asked to DISCONNECT when one was running, and text is the notice
     // shown on its reply), or the text is shown at once when none was.
-    void transferProblem(const QString& text);
+    void transferProblem(const QString& text) override;
 
 signals:
     void device_fail(CarilloDevice* connection, uint delayMs);
@@ -320,7 +264,7 @@ signals:
 public slots:
     // Called by the connectivity manager.
     void connectToDevice();
-    void disconnectFromDevice(bool fromNotify = false);
+    void disconnectFromDevice(bool fromNotify = false) override;
     // The close at quit, when the thread ends right after: the connection
     // ends in order within the deadline (what is written goes out, the mixer
     // is told with FIN and read from until it closes too), and only what is
@@ -335,12 +279,6 @@ public slots:
     // send phase. Senders that are no Parameter are ignored.
     void updateChangedParameters();
 
-    // Dialog buttons (numbered from 1).
-    void dismissButtonPressed(int button);
-    void updatePoochedButtonPressed(int button);
-    void updateTimerFired();
-
-    void triggerAbortUpdate();
     // The displayed meters changed: the meter list is built anew and sent
     // once the connection is up and the connect sequence has released it.
     void updateDisplayedMeters();
@@ -367,28 +305,20 @@ private:
     void replyReceived(carillo_message* frame) override;
     void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
     void messageReceived(carillo_message* frame) override;
-    void alert(const QString& title, const QString& text);
 
 
-    // Identity.
-    BonjourRecord* record = nullptr;
-    TolvanEnums::TOLVAN_brand brand = TolvanEnums::TOLVAN_BRAND_GENERIC;
-    DeviceKind kind = DeviceKind::Other;
-    quint8 model = 0;
-    QString userName;
-    qint64 macAddress = -2;
+    DeviceIdentity deviceIdentity;
     OrvDevice* device = nullptr;
 
     // Connection state.
-    ConnectionState connectionState = ConnectionState::New;
+    ConnectionWiring wiringState;
     DeviceLink* deviceLink = nullptr;
     bool closing = false;
-    bool fastConnectWanted = true;
-    bool polling = false;
     bool fastIdentifyWanted = false;
     quint32 pendingDelay = 0;
     bool syncingAnnounced = false; // the mixer object was told it is syncing
     QTimer* delayTimer = nullptr;
+    int askedReconnectDelay = -1; // what the running delay timer was asked to wait
     QTimer* watchdogTimer = nullptr;
     QTimer* updateTimer = nullptr;
 
@@ -405,12 +335,12 @@ private:
     // Operation state.
     ConnectionMachines operationMachines;
     SpacedPoll* processPoll = nullptr;
-    bool identifyOnConnect = false;
 
     ConnectionSession sessionState;
 
     std::unique_ptr<DeviceTransfers> fileTransfers;
     DeviceRequests* deviceRequests = nullptr;
+    DeviceAlerts* deviceAlerts = nullptr;
     std::unique_ptr<SystemHandlers> systemHandlers;
     std::unique_ptr<StatusHandlers> statusHandlers;
     std::unique_ptr<ParameterHandlers> parameterHandlers;

@@ -2,6 +2,7 @@
 // (MessageRoutes) return and the NACK rules.
 
 #include "CarilloDevice.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
 
 #include "CarilloMessager.h"
@@ -101,25 +102,25 @@ bool CarilloDevice::carilloHandleNack(unsigned char id, carillo_error_code code,
     case CARILLO_ERROR_BAD_CHECKSUM:
         return deviceLink->requestResend(sequence);
     case 3: {
-        dropEvent(operationMachines.pullMachine->hitWaypoint(PULL_REFUSED, nullptr));
-        dropEvent(operationMachines.pushMachine->hitWaypoint(PUSH_REFUSED, nullptr));
-        dropEvent(operationMachines.parameterMachine->hitWaypoint(PARAMETER_NACK, nullptr));
-        dropEvent(operationMachines.writeMachine->hitWaypoint(WRITE_REFUSED, nullptr));
-        dropEvent(operationMachines.eraseMachine->hitWaypoint(ERASE_REFUSED, nullptr));
+        StateEvent::drop(operationMachines.pullMachine->hitWaypoint(PULL_REFUSED, nullptr));
+        StateEvent::drop(operationMachines.pushMachine->hitWaypoint(PUSH_REFUSED, nullptr));
+        StateEvent::drop(operationMachines.parameterMachine->hitWaypoint(PARAMETER_NACK, nullptr));
+        StateEvent::drop(operationMachines.writeMachine->hitWaypoint(WRITE_REFUSED, nullptr));
+        StateEvent::drop(operationMachines.eraseMachine->hitWaypoint(ERASE_REFUSED, nullptr));
         if (sessionState.snapshotLockHeld) {
             // Refused before the mixer locked anything: this application's
             // own snapshot edit holds the lock, and nothing follows to free it.
             const bool ownRefused = (operationMachines.storeMachine->isRunning() && operationMachines.storeMachine->getStep() == 0)
                 || (operationMachines.deleteMachine->isRunning() && operationMachines.deleteMachine->getStep() == 0)
                 || (operationMachines.nameMachine->isRunning() && operationMachines.nameMachine->getStep() == 0);
-            dropEvent(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-            dropEvent(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-            dropEvent(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            StateEvent::drop(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+            StateEvent::drop(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+            StateEvent::drop(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
             if (ownRefused) {
                 sessionState.snapshotLockHeld = false;
                 releaseShowEditLock();
             }
-            carilloCollisionAlertWithMessage(QStringLiteral(
+            deviceAlerts->collisionAlert(QStringLiteral(
                 "Another user is trying to modify the show right now - please try again later!"));
         }
         return false;
@@ -128,7 +129,7 @@ bool CarilloDevice::carilloHandleNack(unsigned char id, carillo_error_code code,
         if (operationMachines.connectMachine->isRunning()) {
             if (StateEvent* event = operationMachines.connectMachine->hitWaypoint(CONNECT_REFUSED, nullptr)) {
                 // The answer only says the refusal concerned this CONNECT.
-                dropEvent(event);
+                StateEvent::drop(event);
                 resetConnectionWithDelay(uint(ConnectionTimings::current().tryLaterReconnectMs), 'b');
                 return false;
             }

@@ -4,6 +4,8 @@
 #include "CarilloDevice.h"
 
 #include "CarilloMessager.h"
+#include "DeviceAlerts.h"
+#include "MixerListLink.h"
 #include "StateEvent.h"
 
 void CarilloDevice::restartLink(uint delayMs, char reason)
@@ -18,7 +20,7 @@ void CarilloDevice::resendsExhausted()
                              .arg(deviceModelName())
                              .arg(DeviceLink::maxResends + 1);
     resetConnectionWithDelay(0, 'r');
-    carilloDisconnectAlertWithMessage(text);
+    deviceAlerts->disconnectAlert(text);
 }
 
 void CarilloDevice::tickPhaseRun(int phase)
@@ -37,8 +39,15 @@ void CarilloDevice::tickPhaseRun(int phase)
 
 StateEvent* CarilloDevice::kickstartSync()
 {
-    sessionState.syncCompare = (kind == DeviceKind::Speaker);
+    sessionState.syncCompare = (deviceIdentity.kind == DeviceKind::Speaker);
     announceSyncing(true);
     return new StateEvent(CarilloMessager::syncCurrentStateCarilloMessage(),
                           QStringLiteral("ENQUEUEing SYNC CURRENT STATE message..."));
+}
+
+void CarilloDevice::disconnectDevice(carillo_disconnect_code code)
+{
+    closeConnection('E', false);
+    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(deviceIdentity.model));
+    deviceAlerts->disconnectAlert(DeviceAlerts::disconnectTextForCode(quint32(code), deviceModelName()));
 }

@@ -17,7 +17,7 @@ void CarilloDevice::updateChangedParameters()
 
 void CarilloDevice::updateParameters()
 {
-    if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
+    if (deviceIdentity.kind != DeviceKind::Mixer && deviceIdentity.kind != DeviceKind::Speaker)
         return;
 
     // Ordered by target and id so that the device sees a stable order.

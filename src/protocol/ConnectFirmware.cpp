@@ -1,12 +1,14 @@
 // The connect sequence: the firmware decision, the update flows it starts, and the state archived before an update.
 
 #include "ConnectMachine.h"
+#include "DeviceAlerts.h"
 #include "ConnectSupport.h"
 #include "ConnectionTimings.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
@@ -52,12 +54,12 @@ StateEvent* ConnectMachine::firmwareStep(const WaypointInput* record)
     const quint32 app = software ? software->appId : 0;
     const quint32 version = software ? software->deviceVersion : 0;
 
-    if (device->get_brand() == TolvanEnums::TOLVAN_BRAND_BRASK)
+    if (device->identity().brand == TolvanEnums::TOLVAN_BRAND_BRASK)
         return speakerFirmwareStep(xml, app);
-    if (device->get_brand() != TolvanEnums::TOLVAN_BRAND_CORVANE)
+    if (device->identity().brand != TolvanEnums::TOLVAN_BRAND_CORVANE)
         return nullptr;
 
-    const auto model = TolvanEnums::CORVANE_model(device->get_model());
+    const auto model = TolvanEnums::CORVANE_model(device->identity().model);
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     ManifestObject* manifest = manifestForModel(model);
     deviceXmlVersion = 0;
@@ -83,7 +85,7 @@ StateEvent* ConnectMachine::firmwareStep(const WaypointInput* record)
         // No update is offered and this program has no tables for another
         // data format: nothing can move the sequence on, so end it plainly.
         goOffline(CARILLO_DISCONNECT_VERSION_MISMATCH);
-        device->carilloDisconnectAlertWithMessage(
+        device->alerts().disconnectAlert(
             QStringLiteral("The %1 uses data format version %2, but this %3 app uses version %4.  Please update "
                            "the firmware of the %1 or %3, then reconnect.")
                 .arg(mixerModelName())
@@ -104,7 +106,7 @@ StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
         deviceXmlVersion = quint8(xml & 0xFFu);
     if (int(app) == info->bootAppId()) {
         stop();
-        emit device->go_offline();
+        device->report(MachineReport::GoOffline);
         return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST),
                        "ENQUEUEing DISCONNECT message...");
     }
@@ -119,7 +121,7 @@ StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
 
 void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
 {
-    const auto model = TolvanEnums::CORVANE_model(device->get_model());
+    const auto model = TolvanEnums::CORVANE_model(device->identity().model);
     ManifestComponent* os =
         manifest ? manifest->component(OrvDeviceInfo::singleton()->firmwareOSComponentId(model)) : nullptr;
     if (!os) {
@@ -127,7 +129,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
         // an updater serves no mixer state: end the connection plainly.
         qCWarning(lcProtocol, "No firmware manifest for model %d: cannot update a device in its updater", int(model));
         goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-        device->carilloDisconnectAlertWithMessage(
+        device->alerts().disconnectAlert(
             QStringLiteral("The %1 is running its firmware updater, and this %2 app has no firmware to install on "
                            "it.  Please update the firmware of the %1, then reconnect.")
                 .arg(mixerModelName(), applicationName()));
@@ -139,12 +141,12 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
     releaseFiles(white->files);
     appendFiles(white->files, os->files);
     white->fileCount = quint8(white->files.size());
-    CarilloDevice::dropEvent(white->hitWaypoint(WHITE_WAYPOINT_START, nullptr));
+    StateEvent::drop(white->hitWaypoint(WHITE_WAYPOINT_START, nullptr));
 }
 
 void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record)
 {
-    const auto model = TolvanEnums::CORVANE_model(device->get_model());
+    const auto model = TolvanEnums::CORVANE_model(device->identity().model);
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     UpdateFlow* black = device->machines().blackMachine;
     releaseFiles(black->files);
@@ -202,7 +204,7 @@ void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const Waypoin
         return;
     }
     stop();
-    CarilloDevice::dropEvent(black->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
+    StateEvent::drop(black->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
 }
 
 void ConnectMachine::showVersionMismatchDialog()
@@ -271,7 +273,7 @@ bool ConnectMachine::appUpdate()
     if (urlOpener())
         urlOpener()(url);
     stop();
-    emit device->go_offline();
+    device->report(MachineReport::GoOffline);
     device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_VERSION_MISMATCH));
     return TolvanUtils::isRunningOnMobile();
 }
@@ -282,14 +284,14 @@ StateEvent* ConnectMachine::testTunnel(bool warn)
         return request(CarilloMessager::enableTunnelCarilloMessage(), "ENQUEUEing ENABLE TUNNEL message...");
     tunnelArmed = true;
     Q_UNUSED(warn)
-    CarilloDevice::dropEvent(device->machines().disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
+    StateEvent::drop(device->machines().disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
     return nullptr;
 }
 
 void ConnectMachine::goOffline(carillo_disconnect_code code)
 {
     stop();
-    emit device->go_offline();
+    device->report(MachineReport::GoOffline);
     device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(code));
 }
 
@@ -303,7 +305,7 @@ bool ConnectMachine::cookieMatchesDevice() const
         line = QTextStream(&file).readLine();
     // An empty line never matches: a missing cookie and a device that gave
     // no MAC must not pass for the same mixer.
-    const QString mac = device->getHardInfo().value(QStringLiteral("mac")).toString();
+    const QString mac = device->session().hardInfo.value(QStringLiteral("mac")).toString();
     return !line.isEmpty() && line == mac;
 }
 

@@ -1,12 +1,13 @@
 // The connect sequence: the identity of the device it reached.
 
 #include "ConnectMachine.h"
+#include "DeviceAlerts.h"
 #include "ConnectSupport.h"
 #include "ConnectionTimings.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
@@ -49,7 +50,7 @@ void ConnectMachine::unrecognizedHardwareNotice()
 {
     wrongDeviceDisconnecting = false;
     currentWaypoint = CONNECT_DISCONNECTED;
-    device->carilloDisconnectAlertWithMessage(
+    device->alerts().disconnectAlert(
         QStringLiteral("Unrecognized device hardware!  %1 cannot communicate with this device - going offline!")
             .arg(applicationName()));
 }
@@ -71,12 +72,12 @@ StateEvent* ConnectMachine::identityCheck(const WaypointInput* record)
                        "ENQUEUEing DISCONNECT message...");
     }
 
-    const quint32 own = device->get_model();
+    const quint32 own = device->identity().model;
     auto isPair = [](quint32 a, quint32 b) {
         return a == TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY
                && (b == TolvanEnums::CORVANE_MODEL_ARDWICK || b == TolvanEnums::CORVANE_MODEL_BEXLEY);
     };
-    const bool match = (reported == own && brand == quint32(device->get_brand())) || isPair(reported, own)
+    const bool match = (reported == own && brand == quint32(device->identity().brand)) || isPair(reported, own)
                        || isPair(own, reported);
     if (match)
         return statusRequest(CARILLO_STATUS_MAX_MESSAGE_WORDS, "ENQUEUEing GET MAX MESSAGE WORDS message...");
@@ -93,7 +94,7 @@ StateEvent* ConnectMachine::identityCheck(const WaypointInput* record)
 
 void ConnectMachine::showDeviceMismatchDialog(quint32 reportedModel)
 {
-    const QString address = device->get_record() ? device->get_record()->address.toString() : QStringLiteral("x.x.x.x");
+    const QString address = device->identity().record ? device->identity().record->address.toString() : QStringLiteral("x.x.x.x");
     const QString text = QStringLiteral("The device at ") + address + QStringLiteral(" is a ")
                          + OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(reportedModel))
                          + QStringLiteral(" and does not match the selected device type, ") + mixerModelName()

@@ -1,10 +1,11 @@
 #include "ConnectMachine.h"
+#include "DeviceAlerts.h"
 #include "ConnectSupport.h"
 #include "ConnectionTimings.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
@@ -23,6 +24,7 @@
 #include "ProgressBarController.h"
 #include "PullMachine.h"
 #include "ShowLibraryLink.h"
+#include "ShowRecheck.h"
 #include "SkerryDeviceInfo.h"
 #include "StateEvent.h"
 #include "SubscribeMachine.h"
@@ -41,18 +43,12 @@
 
 using namespace ConnectSupport;
 
-ConnectMachine::ConnectMachine(CarilloDevice* device, QObject* parent)
+ConnectMachine::ConnectMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
+    , showRechecks(new ShowRecheck(
+          device, maxRechecks, [this] { return running; }, [this] { giveUpRechecks(); }, this))
 {
-    recheckTimer = new QTimer(this);
-    recheckTimer->setSingleShot(true);
-    connect(recheckTimer, &QTimer::timeout, this, &ConnectMachine::recheckTimerFired);
-}
-
-ConnectMachine::~ConnectMachine()
-{
-    delete heldRequest;
 }
 
 void ConnectMachine::setUrlOpener(std::function<void(const QUrl&)> opener)
@@ -72,9 +68,7 @@ void ConnectMachine::start()
     deviceShowCrc = 0;
     awaitingShowChange = false;
     wrongDeviceDisconnecting = false;
-    recheckCount = 0;
-    lastShowAsk.invalidate();
-    dropHeldRequest();
+    showRechecks->reset();
     // No changed parameter goes out until the device's state is in step.
     device->setChangesLocked(true);
 }
@@ -82,14 +76,7 @@ void ConnectMachine::start()
 void ConnectMachine::stop()
 {
     running = false;
-    dropHeldRequest();
-}
-
-void ConnectMachine::dropHeldRequest()
-{
-    recheckTimer->stop();
-    delete heldRequest;
-    heldRequest = nullptr;
+    showRechecks->dropHeld();
 }
 
 // ---- The waypoint graph -----------------------------------------------------------
@@ -239,8 +226,7 @@ StateEvent* ConnectMachine::restart(const WaypointInput*)
 StateEvent* ConnectMachine::accepted(const WaypointInput*)
 {
     *Debugger::singleton() << QStringLiteral("NOTIFY:  CONNECT!");
-    device->setConnectionState(ConnectionState::Online);
-    emit device->device_online(true);
+    device->report(MachineReport::Online);
     return nullptr;
 }
 
@@ -257,9 +243,9 @@ StateEvent* ConnectMachine::askHardwareInfo(const WaypointInput*)
 
 StateEvent* ConnectMachine::deviceConnected(const WaypointInput*)
 {
-    if (device->isIdentifyOnConnect())
+    if (device->wiring().identifyOnConnect)
         return request(CarilloMessager::identifyCarilloMessage(1800), "ENQUEUEing IDENTIFY message...");
-    if (device->getKind() == DeviceKind::Speaker)
+    if (device->identity().kind == DeviceKind::Speaker)
         return askSoftwareInfo(nullptr);
     return statusRequest(CARILLO_STATUS_DEVICE_NAME, "ENQUEUEing GET DEVICE NAME message...");
 }
@@ -271,8 +257,8 @@ StateEvent* ConnectMachine::askSoftwareInfo(const WaypointInput*)
 
 StateEvent* ConnectMachine::deviceNamed(const WaypointInput*)
 {
-    if (device->get_model() == TolvanEnums::CORVANE_MODEL_CALDER
-        && device->getHardInfo().value(QStringLiteral("Option Card")).toInt() == 3)
+    if (device->identity().model == TolvanEnums::CORVANE_MODEL_CALDER
+        && device->session().hardInfo.value(QStringLiteral("Option Card")).toInt() == 3)
         return statusRequest(CARILLO_STATUS_SUBDEVICE_NAME, "ENQUEUEing GET SUBDEVICE NAME message...");
     return askAddress(nullptr);
 }
@@ -297,7 +283,7 @@ StateEvent* ConnectMachine::askNetworkConfiguration(const WaypointInput*)
 {
     // The record is refilled only by the Wi-Fi configuration reply.
     device->session().networkInfo = NetworkInfo();
-    if (device->get_model() == TolvanEnums::CORVANE_MODEL_ELSTOW || device->get_model() == TolvanEnums::CORVANE_MODEL_FENWICK)
+    if (device->identity().model == TolvanEnums::CORVANE_MODEL_ELSTOW || device->identity().model == TolvanEnums::CORVANE_MODEL_FENWICK)
         return statusRequest(CARILLO_STATUS_NETWORK_CONFIG, "ENQUEUEing GET NETWORK CONFIG message...");
     return statusRequest(CARILLO_STATUS_STATIC_IP_CONFIG, "ENQUEUEing GET DEVICE IP CONFIG message...");
 }
@@ -319,14 +305,14 @@ StateEvent* ConnectMachine::askMultitrackState(const WaypointInput*)
 
 StateEvent* ConnectMachine::askLockStatus(const WaypointInput*)
 {
-    return recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
+    return showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
                    QStringLiteral("ENQUEUEing GET LOCK STATUS message..."));
 }
 
 StateEvent* ConnectMachine::pushRefused(const WaypointInput*)
 {
     device->sendEvent(
-        recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+        showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     return nullptr;
 }
 
@@ -343,7 +329,7 @@ StateEvent* ConnectMachine::pushFailed(const WaypointInput*)
 StateEvent* ConnectMachine::tunnelEnabled(const WaypointInput*)
 {
     stop();
-    emit device->tunnel_to_mixer(device);
+    device->report(MachineReport::TunnelToMixer);
     return nullptr;
 }
 
@@ -370,57 +356,20 @@ StateEvent* ConnectMachine::lockStatus(const WaypointInput* input)
 {
     const LockStatus* status = inputAs<LockStatus>(input);
     if (!status || status->level == 0)
-        return recheck(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
+        return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
     waitForShowChange(input);
     return nullptr;
 }
 
 // ---- Spaced and bounded rechecks ---------------------------------------------------------
 
-StateEvent* ConnectMachine::recheck(CarilloMessage* message, const QString& text, bool mayHold)
-{
-    if (++recheckCount > maxRechecks) {
-        delete message;
-        giveUpRechecks();
-        return nullptr;
-    }
-    const int recheckIntervalMs = ConnectionTimings::current().busyRecheckMs;
-    const qint64 since = lastShowAsk.isValid() ? lastShowAsk.elapsed() : qint64(recheckIntervalMs);
-    if (!mayHold || since >= recheckIntervalMs) {
-        lastShowAsk.start();
-        return new StateEvent(message, text);
-    }
-    dropHeldRequest();
-    heldRequest = message;
-    recheckTimer->start(int(recheckIntervalMs - since));
-    return nullptr;
-}
-
-void ConnectMachine::recheckTimerFired()
-{
-    CarilloMessage* message = heldRequest;
-    heldRequest = nullptr;
-    if (!message)
-        return;
-    if (!running) {
-        delete message;
-        return;
-    }
-    lastShowAsk.start();
-    device->enqueueMessage(message);
-}
-
 void ConnectMachine::giveUpRechecks()
 {
     qCWarning(lcProtocol, "The device's show did not settle after %d checks; going offline", maxRechecks);
     goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-    device->carilloDisconnectAlertWithMessage(
+    device->alerts().disconnectAlert(
         QStringLiteral("The %1 did not settle its Show after %2 checks.  Please reconnect and resync.")
             .arg(mixerModelName())
             .arg(maxRechecks));
 }
 
-bool ConnectMachine::isRecheckDue() const
-{
-    return !lastShowAsk.isValid() || lastShowAsk.elapsed() >= ConnectionTimings::current().busyRecheckMs;
-}

@@ -13,10 +13,11 @@
 #include <functional>
 #include <vector>
 
-class CarilloDevice;
+class MachineContext;
 class CarilloMessage;
 class ManifestObject;
 class QTimer;
+class ShowRecheck;
 class StateEvent;
 
 // The steps of the connect sequence; the value hit is also the value stored
@@ -67,10 +68,8 @@ enum connect_waypoint : int {
 // posted to the GUI thread; the show library is called blocking queued.
 //
 // The rechecks of the device's show (show information and lock status asked
-// again) are spaced at least the busy recheck time apart (ConnectionTimings)
-// and end after
-// maxRechecks with a notice: the sequence then goes offline as if the user
-// had chosen to.
+// again) are spaced and bounded by a ShowRecheck and end after maxRechecks
+// with a notice: the sequence then goes offline as if the user had chosen to.
 class ConnectMachine : public QObject
 {
     Q_OBJECT
@@ -78,8 +77,7 @@ class ConnectMachine : public QObject
 public:
     static constexpr int maxRechecks = 20;
 
-    ConnectMachine(CarilloDevice* device, QObject* parent = nullptr);
-    ~ConnectMachine() override;
+    ConnectMachine(MachineContext* device, QObject* parent = nullptr);
 
     // Advances the sequence; record carries the reply's fields for the
     // waypoints that have them (null otherwise). Returns the next request or
@@ -103,12 +101,8 @@ public:
     void useHostShow();
     void cancelShowAlert();
 
-    // Show rechecks asked since the start, and whether one waits for its
-    // spacing to pass.
-    int getRecheckCount() const { return recheckCount; }
-    bool isRecheckHeld() const { return heldRequest != nullptr; }
-    // True when a recheck asked now goes out at once (its spacing has passed).
-    bool isRecheckDue() const;
+    // The show rechecks of the running sequence.
+    const ShowRecheck& rechecks() const { return *showRechecks; }
 
     // Opens a web page; by default the desktop's URL opener on the GUI
     // thread. Tests replace it.
@@ -135,9 +129,6 @@ public slots:
     void appUpdateButtonPressed(int button);
     // The firmware notice on a phone.
     void kickButtonPressed(int button);
-
-private slots:
-    void recheckTimerFired();
 
 private:
     // Tests place the sequence at a step that takes a whole exchange to reach.
@@ -194,25 +185,17 @@ private:
     bool cookieMatchesDevice() const;
     void deleteArchivedState();
     void goOffline(carillo_disconnect_code code);
-    // A show recheck: counted, spaced and bounded. Returns the request now,
-    // or null when it is held for its spacing (then enqueued by the timer) or
-    // the bound is reached (the sequence gives up).
-    StateEvent* recheck(CarilloMessage* request, const QString& text, bool mayHold = true);
     // The first show-information request of a sequence (not a recheck).
     StateEvent* askShowInfo();
     void giveUpRechecks();
-    void dropHeldRequest();
     QString mixerModelName() const;
 
     bool running = false;
     connect_waypoint currentWaypoint = connect_waypoint(-1);
-    CarilloDevice* device;
+    MachineContext* device;
     // DISCONNECT went out for hardware this program cannot serve. Its reply
     // closes the connection, which stops the sequence before the reply
     // reaches it; the notice is still owed then.
     bool wrongDeviceDisconnecting = false;
-    int recheckCount = 0;
-    CarilloMessage* heldRequest = nullptr;
-    QElapsedTimer lastShowAsk;
-    QTimer* recheckTimer = nullptr;
+    ShowRecheck* showRechecks;
 };

@@ -1,12 +1,14 @@
 // The connect sequence: the state synchronisation and the comparison of the device's show with this computer's.
 
 #include "ConnectMachine.h"
+#include "ShowRecheck.h"
+#include "DeviceAlerts.h"
 #include "ConnectSupport.h"
 #include "ConnectionTimings.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
@@ -51,18 +53,18 @@ StateEvent* ConnectMachine::syncOk(const WaypointInput*)
         return nullptr;
     device->setChangesLocked(false);
     device->sendEvent(device->machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
-    if (device->getKind() == DeviceKind::Speaker) {
+    if (device->identity().kind == DeviceKind::Speaker) {
         stop();
         return nullptr;
     }
-    if (device->get_model() == TolvanEnums::CORVANE_MODEL_CALDER)
+    if (device->identity().model == TolvanEnums::CORVANE_MODEL_CALDER)
         return statusRequest(CARILLO_STATUS_TRANSPORT, "ENQUEUEing GET TRANSPORT STATE message...");
     return askShowInfo();
 }
 
 StateEvent* ConnectMachine::askShowInfo()
 {
-    lastShowAsk.start();
+    showRechecks->firstAsked();
     return request(CarilloMessager::getShowInfoCarilloMessage(), "ENQUEUEing GET SHOW INFO message...");
 }
 
@@ -72,7 +74,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
     if (sameMixer && archivedShowPending) {
         const bool* flags = device->session().lockLevelFlags;
         if (flags[0] || flags[1] || flags[2] || flags[3]) {
-            device->sendEvent(recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
+            device->sendEvent(showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
                                       QString()));
             return;
         }
@@ -89,7 +91,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
     const quint32 deviceCrc = info ? info->deviceCrc : 0;
     const quint32 hostCrc = info ? info->hostCrc : 0;
     if (deviceCrc == hostCrc) {
-        emit device->load_current_show();
+        device->report(MachineReport::LoadCurrentShow);
         stop();
         return;
     }
@@ -100,7 +102,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
     deviceShowKnown = ShowLibraryLink::showExists(deviceCrc);
     if (deviceShowKnown)
         deviceShowCrc = deviceCrc;
-    if (previous != int(device->get_model()) || TolvanUtils::isRunningOnPhone())
+    if (previous != int(device->identity().model) || TolvanUtils::isRunningOnPhone())
         useDeviceShow();
     else
         showInformationDialog();
@@ -133,12 +135,12 @@ void ConnectMachine::useDeviceShow()
 {
     const bool* flags = device->session().lockLevelFlags;
     if (device->session().showChanged) {
-        device->carilloCollisionAlertWithMessage(
+        device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
+        device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
     } else if (flags[1] || flags[2] || flags[3]) {
         device->sendEvent(
-            recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+            showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else if (!deviceShowKnown) {
         device->sendEvent(device->machines().pullMachine->hitWaypoint(PULL_START, nullptr));
     } else {
@@ -151,12 +153,12 @@ void ConnectMachine::useHostShow()
 {
     const bool* flags = device->session().lockLevelFlags;
     if (device->session().showChanged) {
-        device->carilloCollisionAlertWithMessage(
+        device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(recheck(CarilloMessager::getShowInfoCarilloMessage(), QString()));
+        device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
     } else if (flags[0] || flags[1] || flags[2] || flags[3]) {
         device->sendEvent(
-            recheck(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+            showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else {
         ShowLibraryLink::pushCurrentShow(device->getDevice());
     }
@@ -167,7 +169,7 @@ void ConnectMachine::cancelShowAlert()
     goOffline(CARILLO_DISCONNECT_USER_REQUEST);
     OrvDevice* mixer = device->getDevice();
     const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
-    if (show.present && show.model != int(device->get_model()))
+    if (show.present && show.model != int(device->identity().model))
         ShowLibraryLink::loadCurrentShow(mixer);
 }
 
@@ -206,7 +208,7 @@ void ConnectMachine::waitForShowChange(const WaypointInput* record)
             mixer->lockAllShowOperations();
     }
     awaitingShowChange = true;
-    device->carilloCollisionAlertWithMessage(
+    device->alerts().collisionAlert(
         QStringLiteral("Another user is already changing the mixer's Show.  %1 will recheck the Show when the "
                        "change in progress is finished.")
             .arg(applicationName()));
@@ -224,7 +226,7 @@ StateEvent* ConnectMachine::unlocked(const WaypointInput*)
     device->session().showChanged = true;
     // The wait for another user's change is over: asked at once, never held,
     // so the UNLOCK handler sees the answer and skips its own level handling.
-    return recheck(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),
+    return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),
                    false);
 }
 

@@ -11,6 +11,7 @@ struct ConnectionTimings {
     int processFilesBusyLimitMs = 600000; // PROCESS FILES busy: given up after
     int watchdogMs = 4000;               // opening a socket or hearing from the device again
     int tryLaterReconnectMs = 5000;      // the device refused a CONNECT for now
+    int reconnectDelayPercent = 100;     // the wait before a reopen, of the delay asked for
     int addressRetryFirstMs = 1000;      // a mixer added by address: first retry, doubling
     int addressRetryMaxMs = 30000;       // ... up to this
     int browserRestartMs = 1000;         // DNS-SD browsing again after a lost mixer

@@ -1,12 +1,12 @@
 #include "DeleteMachine.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
-DeleteMachine::DeleteMachine(CarilloDevice* device, QObject* parent)
+DeleteMachine::DeleteMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {

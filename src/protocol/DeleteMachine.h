@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class StateEvent;
 
 enum delete_waypoint {
@@ -36,7 +36,7 @@ class DeleteMachine : public QObject
     Q_OBJECT
 
 public:
-    DeleteMachine(CarilloDevice* device, QObject* parent = nullptr);
+    DeleteMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(delete_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -51,7 +51,7 @@ private:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     quint32 snapshot = 0;
     quint32 timestamp = 0;
 };

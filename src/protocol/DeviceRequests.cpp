@@ -156,7 +156,7 @@ void DeviceRequests::triggerStoreSnapshot(QNotification record)
                                  c.machines().storeMachine->isRunning() || c.session().snapshotLockHeld))
         return;
     const WaypointInput edit = snapshotEditOf(record);
-    CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_START, &edit));
+    StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_START, &edit));
 }
 
 void DeviceRequests::triggerDeleteSnapshot(QNotification record)
@@ -165,7 +165,7 @@ void DeviceRequests::triggerDeleteSnapshot(QNotification record)
                                  c.machines().deleteMachine->isRunning() || c.session().snapshotLockHeld))
         return;
     const WaypointInput edit = snapshotEditOf(record);
-    CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_START, &edit));
+    StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_START, &edit));
 }
 
 void DeviceRequests::triggerNameSnapshot(QNotification record)
@@ -180,7 +180,7 @@ void DeviceRequests::triggerNameSnapshot(QNotification record)
     }
     record.insert(nameKey, name);
     const WaypointInput edit = snapshotEditOf(record);
-    CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_START, &edit));
+    StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_START, &edit));
 }
 
 void DeviceRequests::triggerWriteShowImage(QNotification record)
@@ -209,7 +209,7 @@ void DeviceRequests::triggerWriteShowImage(QNotification record)
         return;
     }
     const WaypointInput edit = showFileEditOf(record);
-    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
+    StateEvent::drop(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
 void DeviceRequests::triggerDeleteShowImage(QNotification record)
@@ -239,7 +239,7 @@ void DeviceRequests::triggerWriteShowNotes(QNotification record)
     // The notes are file id -1 to the write machine.
     record.insert(QStringLiteral("fileid"), -1);
     const WaypointInput edit = showFileEditOf(record);
-    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
+    StateEvent::drop(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
 void DeviceRequests::triggerDeleteShowNotes(QNotification record)
@@ -264,7 +264,7 @@ void DeviceRequests::startShowFileErase(const QString& request, QNotification& r
         return;
     }
     const WaypointInput edit = showFileEditOf(record);
-    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_START, &edit));
+    StateEvent::drop(c.machines().eraseMachine->hitWaypoint(ERASE_START, &edit));
 }
 
 void DeviceRequests::triggerSetShowParameter(QNotification record)
@@ -288,7 +288,7 @@ void DeviceRequests::triggerSetShowParameter(QNotification record)
     edit.value = record.value(QStringLiteral("pvalue")).toUInt();
     edit.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
     const WaypointInput input = edit;
-    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
+    StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
 
 void DeviceRequests::triggerNameShow(QNotification record)
@@ -304,7 +304,7 @@ void DeviceRequests::triggerNameShow(QNotification record)
     change.name = cutName(record.value(nameKey).toString());
     change.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
     const WaypointInput input = change;
-    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
+    StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
 
 void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)

@@ -185,7 +185,7 @@ bool DeviceTransfers::postNextFileFrom(QList<FileObject*>* files)
     if (!files || files->isEmpty())
         return false;
     FileObject* file = files->takeFirst();
-    FileTransferObject* transfer = selectAndOpenFile(file->name, file->type, TolvanEnums::CORVANE_model(c.get_model()));
+    FileTransferObject* transfer = selectAndOpenFile(file->name, file->type, TolvanEnums::CORVANE_model(c.identity().model));
     file->deleteLater();
     if (!transfer)
         return false;

@@ -2,7 +2,7 @@
 
 #include "StateEvent.h"
 
-DisconnectMachine::DisconnectMachine(CarilloDevice* device, QObject* parent)
+DisconnectMachine::DisconnectMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class StateEvent;
 
 enum disconnect_waypoint {
@@ -24,7 +24,7 @@ class DisconnectMachine : public QObject
     Q_OBJECT
 
 public:
-    DisconnectMachine(CarilloDevice* device, QObject* parent = nullptr);
+    DisconnectMachine(MachineContext* device, QObject* parent = nullptr);
 
     // Returns no step in every case.
     StateEvent* hitWaypoint(disconnect_waypoint waypoint, const WaypointInput* record);
@@ -34,7 +34,7 @@ public:
 private:
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     QString name;
     bool isStatic = false;
     quint32 staticAddress = 0;

@@ -1,12 +1,13 @@
 #include "EraseMachine.h"
+#include "DeviceAlerts.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
-EraseMachine::EraseMachine(CarilloDevice* device, QObject* parent)
+EraseMachine::EraseMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -40,7 +41,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         const int id = ShowEditSupport::fileIdForCrcId(mixer, crcPidOf(input));
         if (id < -1 || crc != 0 || crc == ShowLibraryLink::fileCrc(mixer, id)) {
             // A changed file (the write machine's) or one the show lacks already.
-            CarilloDevice::dropEvent(hitWaypoint(ERASE_RESET, nullptr));
+            StateEvent::drop(hitWaypoint(ERASE_RESET, nullptr));
             return nullptr;
         }
         active = true;
@@ -97,7 +98,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         awaiting = running = false;
         if (mixer)
             mixer->unlockShowOperations();
-        device->carilloCollisionAlertWithMessage(QString::fromLatin1(ShowEditSupport::collisionText()));
+        device->alerts().collisionAlert(QString::fromLatin1(ShowEditSupport::collisionText()));
         return nullptr;
     case ERASE_ACCEPTED:
         if (step != 0)
@@ -148,7 +149,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         step = 9;
         if (active) {
             active = running = false;
-            device->carilloDisconnectAlertWithMessage(
+            device->alerts().disconnectAlert(
                 QStringLiteral("The attempt to delete a file on the %1 failed.  Please reconnect and resync.")
                     .arg(mixer ? mixer->modelName() : QString()));
         }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class StateEvent;
 
 enum erase_waypoint {
@@ -33,7 +33,7 @@ class EraseMachine : public QObject
     Q_OBJECT
 
 public:
-    EraseMachine(CarilloDevice* device, QObject* parent = nullptr);
+    EraseMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(erase_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -44,7 +44,7 @@ private:
     StateEvent* showCrcQuestion() const;
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     bool awaiting = false;
     bool active = false;
     // This application's own deletion (not one reported by the mixer).

@@ -62,10 +62,10 @@ quint32 FileHandlers::handleGetFileInfoReply(carillo_message* frame, QString& er
     const WaypointInput input = info;
     if (auto* get = qobject_cast<GetMachine*>(machine)) {
         const get_waypoint waypoint = code == 1 ? GET_INFO_READY : code == 2 ? GET_INFO_BUSY : GET_INFO_FAILED;
-        CarilloDevice::forwardEvent(get->hitWaypoint(waypoint, &input), next, note);
+        StateEvent::forward(get->hitWaypoint(waypoint, &input), next, note);
     } else if (auto* post = qobject_cast<PostMachine*>(machine)) {
         const post_waypoint waypoint = code == 1 ? POST_INFO_READY : code == 2 ? POST_INFO_BUSY : POST_INFO_FAILED;
-        CarilloDevice::forwardEvent(post->hitWaypoint(waypoint, &input), next, note);
+        StateEvent::forward(post->hitWaypoint(waypoint, &input), next, note);
     }
     return 0;
 }
@@ -84,7 +84,7 @@ quint32 FileHandlers::handleGetShowInfoReply(carillo_message* frame, QString& er
         StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr);
         if (!event)
             event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO_ACK, nullptr);
-        CarilloDevice::forwardEvent(event, next, note);
+        StateEvent::forward(event, next, note);
         return 0;
     }
     if (frame->length < 4) {
@@ -99,7 +99,7 @@ quint32 FileHandlers::handleGetShowInfoReply(carillo_message* frame, QString& er
     StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SHOW_INFO, &input);
     if (!event)
         event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_INFO, &input);
-    CarilloDevice::forwardEvent(event, next, note);
+    StateEvent::forward(event, next, note);
     return 0;
 }
 
@@ -121,9 +121,9 @@ quint32 FileHandlers::handleOpenFileReply(carillo_message* frame, QString& error
     if (opened) {
         const WaypointInput input = FileOpen { word, 0 };
         if (get)
-            CarilloDevice::forwardEvent(get->hitWaypoint(GET_OPENED, &input), next, note);
+            StateEvent::forward(get->hitWaypoint(GET_OPENED, &input), next, note);
         else if (post)
-            CarilloDevice::forwardEvent(post->hitWaypoint(POST_OPENED, &input), next, note);
+            StateEvent::forward(post->hitWaypoint(POST_OPENED, &input), next, note);
         return 0;
     }
 
@@ -132,18 +132,18 @@ quint32 FileHandlers::handleOpenFileReply(carillo_message* frame, QString& error
     const QString name = transfer ? transfer->file->name : QString();
     const bool browse = get && transfer && transfer->file->type == CARILLO_FILE_BROWSE;
     if (get)
-        CarilloDevice::forwardEvent(get->hitWaypoint(GET_OPEN_REFUSED, &input), next, note);
+        StateEvent::forward(get->hitWaypoint(GET_OPEN_REFUSED, &input), next, note);
     else if (post)
-        CarilloDevice::forwardEvent(post->hitWaypoint(POST_OPEN_REFUSED, &input), next, note);
+        StateEvent::forward(post->hitWaypoint(POST_OPEN_REFUSED, &input), next, note);
 
     if (browse) {
         // A device file asked for by name that the device does not offer
         // (no drive, no song list): the song list stays as it is and a
         // connect sequence waiting for it goes on.
         if (name == QLatin1String("Music.dat"))
-            CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
+            StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
         else if (name == QLatin1String("Songs.dat"))
-            CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
+            StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
     } else {
         // Whatever waited for this file would wait for ever.
         c.transferProblem(QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because "
@@ -168,9 +168,9 @@ quint32 FileHandlers::handleCloseFileReply(carillo_message* frame, QString& erro
     }
     QObject* machine = transferMachineFor(frame->sequence);
     if (auto* get = qobject_cast<GetMachine*>(machine))
-        CarilloDevice::forwardEvent(get->hitWaypoint(GET_CLOSED, nullptr), next, note);
+        StateEvent::forward(get->hitWaypoint(GET_CLOSED, nullptr), next, note);
     else if (auto* post = qobject_cast<PostMachine*>(machine))
-        CarilloDevice::forwardEvent(post->hitWaypoint(POST_CLOSED, nullptr), next, note);
+        StateEvent::forward(post->hitWaypoint(POST_CLOSED, nullptr), next, note);
     return 0;
 }
 
@@ -191,7 +191,7 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
         error = QString::asprintf("GET FILE reply payload underflow - data length %d words, expected %d data bytes",
                                   length - 4, int(count));
         if (get)
-            CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+            StateEvent::drop(get->hitWaypoint(GET_ABORT, nullptr));
         c.session().lastTransferProblem = error;
         return CARILLO_ERROR_BAD_LENGTH;
     }
@@ -200,7 +200,7 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
     if (offset != get->getReceived()) {
         error = QString::asprintf("GET FILE reply file offset mismatch - reported %d bytes, expected %d data bytes",
                                   int(offset), int(get->getReceived()));
-        CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        StateEvent::drop(get->hitWaypoint(GET_ABORT, nullptr));
         c.session().lastTransferProblem = error;
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
@@ -208,7 +208,7 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
     if (quint64(offset) + count > quint64(get->getSize())) {
         error = QString::asprintf("GET FILE reply outside the file - %u bytes at offset %u of a %u-byte file",
                                   unsigned(count), unsigned(offset), unsigned(get->getSize()));
-        CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        StateEvent::drop(get->hitWaypoint(GET_ABORT, nullptr));
         c.session().lastTransferProblem = error;
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
@@ -216,7 +216,7 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
         new QByteArray(CarilloMessager::unpackBytes(frame->payload + 4, length - 4).left(int(count))));
     StateEvent* event = get->hitWaypoint(GET_DATA, nullptr);
     if (event || get->getStep() != GET_DATA || get->getRemaining() > 0) {
-        CarilloDevice::forwardEvent(event, next, note);
+        StateEvent::forward(event, next, note);
         return 0;
     }
 
@@ -227,23 +227,23 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
             transfer->failed = true;
         error = QStringLiteral("GET FILE reply length mismatch");
         c.session().lastTransferProblem = error;
-        CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+        StateEvent::drop(get->hitWaypoint(GET_ABORT, nullptr));
         return CARILLO_ERROR_BAD_LENGTH;
     }
     if (CRC32_bytes(transfer->data->constData(), quint32(transfer->data->size())) == transfer->crc) {
         if (c.transfers().writeReceivedFile(transfer)) {
-            CarilloDevice::forwardEvent(get->hitWaypoint(GET_VERIFIED, nullptr), next, note);
+            StateEvent::forward(get->hitWaypoint(GET_VERIFIED, nullptr), next, note);
         } else {
             transfer->failed = true;
             c.session().lastTransferProblem = QStringLiteral("Cannot write the received file %1").arg(transfer->file->name);
-            CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+            StateEvent::drop(get->hitWaypoint(GET_ABORT, nullptr));
         }
         return 0;
     }
 
     transfer->failed = true;
     c.session().lastTransferProblem = QStringLiteral("GET FILE reply CRC mismatch");
-    CarilloDevice::dropEvent(get->hitWaypoint(GET_ABORT, nullptr));
+    StateEvent::drop(get->hitWaypoint(GET_ABORT, nullptr));
     if (c.machines().pullMachine->pulling) {
         // The pull's own archive, or a file that another user's change made
         // stale: the pull learns of it from the failed flag and tries again.
@@ -267,7 +267,7 @@ quint32 FileHandlers::handlePostFileReply(carillo_message* frame, QString& error
     auto* post = qobject_cast<PostMachine*>(transferMachineFor(frame->sequence));
     if (frame->payload[0] != 0) {
         if (post)
-            CarilloDevice::forwardEvent(post->hitWaypoint(POST_ACKED, nullptr), next, note);
+            StateEvent::forward(post->hitWaypoint(POST_ACKED, nullptr), next, note);
         return 0;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to UNPOST FILE RECEIVED!", frame));

@@ -1,7 +1,8 @@
 #include "GetMachine.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
@@ -18,7 +19,7 @@
 #include <QPointer>
 
 
-GetMachine::GetMachine(CarilloDevice* device, int processId, QObject* parent)
+GetMachine::GetMachine(MachineContext* device, int processId, QObject* parent)
     : QObject(parent)
     , device(device)
     , processId(processId)
@@ -179,7 +180,7 @@ StateEvent* GetMachine::infoReady(const WaypointInput* input)
     const QString name = transfer ? transfer->file->name : QString();
     if (StateEvent* answer = device->machines().pullMachine->hitWaypoint(PULL_FILE_READY, input)) {
         // The pull no longer wants this archive.
-        CarilloDevice::dropEvent(answer);
+        StateEvent::drop(answer);
         step = GET_ABORT;
         return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
     }
@@ -215,7 +216,7 @@ StateEvent* GetMachine::data()
 {
     const QString name = transfer ? transfer->file->name : QString();
     if (StateEvent* answer = device->machines().pullMachine->hitWaypoint(PULL_FILE_DATA, nullptr)) {
-        CarilloDevice::dropEvent(answer);
+        StateEvent::drop(answer);
         step = GET_ABORT;
         return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
     }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 #include "FileTransferObject.h"
 class SpacedPoll;
 class StateEvent;
@@ -45,7 +45,7 @@ class GetMachine : public QObject
 
 public:
 
-    GetMachine(CarilloDevice* device, int processId, QObject* parent = nullptr);
+    GetMachine(MachineContext* device, int processId, QObject* parent = nullptr);
     ~GetMachine() override;
 
     StateEvent* hitWaypoint(get_waypoint waypoint, const WaypointInput* input);
@@ -83,7 +83,7 @@ private:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     int processId;
     quint32 fileId = 0;
     quint32 size = 0;

@@ -1,12 +1,12 @@
 #include "NameMachine.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
-NameMachine::NameMachine(CarilloDevice* device, QObject* parent)
+NameMachine::NameMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class StateEvent;
 
 enum name_waypoint {
@@ -36,7 +36,7 @@ class NameMachine : public QObject
     Q_OBJECT
 
 public:
-    NameMachine(CarilloDevice* device, QObject* parent = nullptr);
+    NameMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(name_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -52,7 +52,7 @@ private:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     quint32 snapshot = 0;
     QString name;
     quint32 timestamp = 0;

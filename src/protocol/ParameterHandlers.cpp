@@ -150,7 +150,7 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
             return fail(error, CARILLO_ERROR_INVALID_APP_ID,
                         QString::asprintf("Unrecognized list ID (%d) SET found", int(w[0])));
     }
-    if (c.getKind() != DeviceKind::Mixer && c.getKind() != DeviceKind::Speaker)
+    if (c.identity().kind != DeviceKind::Mixer && c.identity().kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -178,7 +178,7 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
         return 0;
     }
 
-    if (c.getKind() == DeviceKind::Speaker) {
+    if (c.identity().kind == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET RECEIVED!", frame));
             return 0;
@@ -208,7 +208,7 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
             // The update flow archives the state instead of showing it.
             const WaypointInput values = StateRun { w[0], target, !run.descending, quint16(run.count),
                                                     QByteArray(reinterpret_cast<const char*>(w), length * 4), 0 };
-            CarilloDevice::forwardEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
+            StateEvent::forward(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
             logRun();
         } else {
             emitRun();
@@ -285,7 +285,7 @@ quint8 ParameterHandlers::handleShowParameterSet(carillo_message* frame, int cou
     }
     emit c.update_parameter(c.session().syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
     const WaypointInput input = change;
-    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
+    StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
     WIRE_LOG(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
     return 0;
 }
@@ -309,8 +309,8 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
         note = QStringLiteral("ENQUEUEing SHOW OK message...");
     };
     auto toFileMachines = [&] {
-        CarilloDevice::forwardEvent(c.machines().writeMachine->hitWaypoint(WRITE_REMOTE, &record), next, note);
-        CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_REMOTE, &record), next, note);
+        StateEvent::forward(c.machines().writeMachine->hitWaypoint(WRITE_REMOTE, &record), next, note);
+        StateEvent::forward(c.machines().eraseMachine->hitWaypoint(ERASE_REMOTE, &record), next, note);
     };
     const int firstImage = parameters->imageCrcId(1);
     const int lastImage = parameters->imageCrcId(64);
@@ -325,7 +325,7 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
             if (c.machines().readMachine->isRunning())
                 c.machines().pullMachine->pending = true;
             else
-                CarilloDevice::forwardEvent(c.machines().pullMachine->hitWaypoint(PULL_DEVICE_CRC, &record), next, note);
+                StateEvent::forward(c.machines().pullMachine->hitWaypoint(PULL_DEVICE_CRC, &record), next, note);
         }
         return 0;
     }
@@ -358,7 +358,7 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
         deleted.imageIndices = indices;
         const WaypointInput images = deleted;
         WIRE_LOG(sequenceText("#D%02X -> Multiple delete info SET RECEIVED!", frame));
-        CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &images), next, note);
+        StateEvent::forward(c.machines().eraseMachine->hitWaypoint(ERASE_REMOTE_IMAGES, &images), next, note);
         return 0;
     }
     if (pid == parameters->notesCrcId()) {
@@ -396,7 +396,7 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
     if (a.count == 0)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QStringLiteral("Unimplemented wildcard SET STRING count (ALL) found"));
-    if (c.getKind() != DeviceKind::Mixer && c.getKind() != DeviceKind::Speaker)
+    if (c.identity().kind != DeviceKind::Mixer && c.identity().kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -442,7 +442,7 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
                                 frame));
     };
 
-    if (c.getKind() == DeviceKind::Speaker) {
+    if (c.identity().kind == DeviceKind::Speaker) {
         if (target != ORV_TARGET_SHOW && target != ORV_TARGET_INFO) {
             WIRE_LOG(sequenceText("#D%02X -> Unhandled SET STRING RECEIVED!", frame));
             return 0;
@@ -460,7 +460,7 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
             const WaypointInput labels = StateRun { w[0], target, !descending, quint16(count),
                                                     QByteArray(reinterpret_cast<const char*>(w), length * 4),
                                                     quint32(length) };
-            CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_STRINGS, &labels));
+            StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_STRINGS, &labels));
         } else if (const quint8 result = walk()) {
             return result;
         }
@@ -479,7 +479,7 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
         change.name = text;
         const WaypointInput input = change;
         emit c.update_string_parameter(c.session().syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
-        CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
+        StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
         WIRE_LOG(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
         return 0;
     }
@@ -514,7 +514,7 @@ quint8 ParameterHandlers::handleGetApplicationParameterReply(carillo_message* fr
         if (!runLengthMatches(run, length))
             return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Parameter GET reply length mismatch"));
     }
-    if (c.getKind() != DeviceKind::Mixer && c.getKind() != DeviceKind::Speaker)
+    if (c.identity().kind != DeviceKind::Mixer && c.identity().kind != DeviceKind::Speaker)
         return fail(error, 1, QStringLiteral("Unrecognized device type"));
 
     const int target = a.target;
@@ -530,7 +530,7 @@ quint8 ParameterHandlers::handleGetApplicationParameterReply(carillo_message* fr
         }
         return 0;
     }
-    if (c.getKind() != DeviceKind::Mixer || target != ORV_TARGET_INFO)
+    if (c.identity().kind != DeviceKind::Mixer || target != ORV_TARGET_INFO)
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QString::asprintf("Unrecognized parameter GET reply target %d", target));
 
@@ -554,7 +554,7 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
     auto offer = [&](StateEvent* event) {
         if (!event)
             return false;
-        CarilloDevice::forwardEvent(event, next, note);
+        StateEvent::forward(event, next, note);
         return true;
     };
 
@@ -569,8 +569,8 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
     if (c.machines().readMachine->isRunning() && !c.session().crcReplyToggle) {
         if (c.machines().pullMachine->pending) {
             c.machines().pullMachine->pending = false;
-            CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_STOP, nullptr));
-            CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_CHECK_CRC, &record));
+            StateEvent::drop(c.machines().readMachine->hitWaypoint(READ_STOP, nullptr));
+            StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_CHECK_CRC, &record));
         } else if (offer(c.machines().readMachine->hitWaypoint(READ_SHOW_CRC, &record))) {
             return;
         }
@@ -588,9 +588,9 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
         offer(c.machines().nameMachine->hitWaypoint(NAME_CRC_RECEIVED, &record));
         if (known && crc == localCrc) {
             c.session().snapshotLockHeld = false;
-            CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-            CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-            CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+            StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+            StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
         } else {
             delete *next;
             *next = CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_SHOW_LOADED);
@@ -613,9 +613,9 @@ quint8 ParameterHandlers::handleSetApplicationParameterReply(carillo_message* fr
         StateEvent* event = c.machines().writeMachine->hitWaypoint(WRITE_SET_DONE, nullptr);
         if (!event)
             event = c.machines().eraseMachine->hitWaypoint(ERASE_SET_DONE, nullptr);
-        CarilloDevice::forwardEvent(event, next, note);
+        StateEvent::forward(event, next, note);
     } else {
-        CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_SET_ACKED, nullptr), next, note);
+        StateEvent::forward(c.machines().parameterMachine->hitWaypoint(PARAMETER_SET_ACKED, nullptr), next, note);
     }
     return 0;
 }
@@ -626,7 +626,7 @@ quint8 ParameterHandlers::handleSubscribeApplicationParameterReply(carillo_messa
     if (frame->length != 0)
         return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Non-zero SUBSCRIBE reply"));
     WIRE_LOG(sequenceText("#H%02X -> ACK to SUBSCRIBE RECEIVED!", frame));
-    CarilloDevice::forwardEvent(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr), next, note);
+    StateEvent::forward(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr), next, note);
     return 0;
 }
 
@@ -639,7 +639,7 @@ quint8 ParameterHandlers::handleCreateParameterListReply(carillo_message* frame,
     switch (frame->payload[0]) {
     case 1:
         WIRE_LOG(sequenceText("#H%02X -> ACK to CREATE PARAMETER LIST RECEIVED!", frame));
-        CarilloDevice::forwardEvent(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr), next, note);
+        StateEvent::forward(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr), next, note);
         return 0;
     case 0:
         WIRE_LOG(sequenceText("#H%02X -> ACK to DESTROY PARAMETER LIST RECEIVED!", frame));
@@ -658,6 +658,6 @@ quint8 ParameterHandlers::handleSetApplicationStringReply(carillo_message* frame
         return quint8(CARILLO_ERROR_BAD_LENGTH);
     }
     WIRE_LOG(QString::asprintf("#H%02X -> ACK to SET STRING RECEIVED!", unsigned(frame->sequence)));
-    CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_STRING_ACKED, nullptr), next, note);
+    StateEvent::forward(c.machines().parameterMachine->hitWaypoint(PARAMETER_STRING_ACKED, nullptr), next, note);
     return 0;
 }

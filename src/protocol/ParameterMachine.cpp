@@ -1,6 +1,7 @@
 #include "ParameterMachine.h"
+#include "DeviceAlerts.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
@@ -8,7 +9,7 @@
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
-ParameterMachine::ParameterMachine(CarilloDevice* device, QObject* parent)
+ParameterMachine::ParameterMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -65,7 +66,7 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
         running = false;
         if (mixer)
             mixer->unlockShowOperations();
-        device->carilloCollisionAlertWithMessage(QString::fromLatin1(ShowEditSupport::collisionText()));
+        device->alerts().collisionAlert(QString::fromLatin1(ShowEditSupport::collisionText()));
         return nullptr;
     case PARAMETER_SET_SHOW_ACKED:
         if (step != 0)
@@ -126,7 +127,7 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
             return nullptr;
         step = 9;
         if (confirmed) {
-            CarilloDevice::dropEvent(hitWaypoint(PARAMETER_CANCEL, nullptr));
+            StateEvent::drop(hitWaypoint(PARAMETER_CANCEL, nullptr));
             if (mixer)
                 mixer->unlockShowOperations();
         }
@@ -136,8 +137,8 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
             return nullptr;
         step = 10;
         if (confirmed) {
-            CarilloDevice::dropEvent(hitWaypoint(PARAMETER_CANCEL, nullptr));
-            device->carilloDisconnectAlertWithMessage(QStringLiteral(
+            StateEvent::drop(hitWaypoint(PARAMETER_CANCEL, nullptr));
+            device->alerts().disconnectAlert(QStringLiteral(
                 "An error occurred during the last Show parameter change which has corrupted the local Show file.  "
                 "Please reconnect and resync."));
         }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class StateEvent;
 
 enum parameter_waypoint {
@@ -41,7 +41,7 @@ class ParameterMachine : public QObject
     Q_OBJECT
 
 public:
-    ParameterMachine(CarilloDevice* device, QObject* parent = nullptr);
+    ParameterMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(parameter_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -57,7 +57,7 @@ private:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     bool ownRequest = false;
     bool confirmed = false;
     int pid = -1;

@@ -2,7 +2,8 @@
 
 #include "UpdateFlow.h"
 #include "CRC32.h"
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
@@ -11,7 +12,7 @@
 #include "StateEvent.h"
 
 
-PostMachine::PostMachine(CarilloDevice* device, int processId, QObject* parent)
+PostMachine::PostMachine(MachineContext* device, int processId, QObject* parent)
     : QObject(parent)
     , device(device)
     , processId(processId)
@@ -151,8 +152,8 @@ StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, const WaypointInput
 StateEvent* PostMachine::opened(const WaypointInput* input)
 {
     fileId = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->id : 0u;
-    CarilloDevice::dropEvent(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_OPENED, nullptr));
-    CarilloDevice::dropEvent(device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_OPENED, nullptr));
+    StateEvent::drop(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_OPENED, nullptr));
+    StateEvent::drop(device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_OPENED, nullptr));
     const bool last = remaining < 2;
     --remaining;
     const QString text = QString::asprintf("ENQUEUEing POST message #1 of %d total with:  \n\tfile type = %d\n\tfile "
@@ -178,8 +179,8 @@ StateEvent* PostMachine::acked()
         return new StateEvent(CarilloMessager::postFileCarilloMessage(fileId, 0, size, size, nullptr, processId),
                               QStringLiteral("ENQUEUEing END of POST message..."));
     }
-    CarilloDevice::dropEvent(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_SENT, nullptr));
-    CarilloDevice::dropEvent(device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_SENT, nullptr));
+    StateEvent::drop(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_SENT, nullptr));
+    StateEvent::drop(device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_SENT, nullptr));
     poll->reset();
     return poll->ask(CarilloMessager::getFileInfoCarilloMessage(fileId, processId),
                      QStringLiteral("ENQUEUEing GET FILE INFO message..."));
@@ -191,7 +192,7 @@ StateEvent* PostMachine::closed()
     if (device->machines().blackMachine->isRunning())
         return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_CLOSED, nullptr);
     if (device->machines().whiteMachine->isRunning())
-        CarilloDevice::dropEvent(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_CLOSED, nullptr));
+        StateEvent::drop(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_CLOSED, nullptr));
     return device->processFiles();
 }
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 #include "FileTransferObject.h"
 class SpacedPoll;
 class StateEvent;
@@ -43,7 +43,7 @@ class PostMachine : public QObject
 
 public:
 
-    PostMachine(CarilloDevice* device, int processId, QObject* parent = nullptr);
+    PostMachine(MachineContext* device, int processId, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(post_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -82,7 +82,7 @@ private:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     int processId;
     quint32 fileId = 0xFFFFFFFFu;
     quint32 size = 0;

@@ -1,7 +1,9 @@
 #include "PullMachine.h"
+#include "DeviceAlerts.h"
 
 #include "UpdateFlow.h"
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
@@ -15,7 +17,7 @@
 #include "StateEvent.h"
 #include "TempFolder.h"
 
-PullMachine::PullMachine(CarilloDevice* device, QObject* parent)
+PullMachine::PullMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -213,7 +215,7 @@ StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput
         if (pulling) {
             pulling = running = false;
             ShowLibraryLink::loadCurrentShow(mixer());
-            device->carilloDisconnectAlertWithMessage(
+            device->alerts().disconnectAlert(
                 QStringLiteral("The Show file received from the %1 is corrupt or partial.  Please reconnect and resync.")
                     .arg(device->deviceModelName()));
         }
@@ -257,7 +259,7 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
         pulling = running = false;
-        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_PULLED, nullptr);
     }
     if (retries++ <= 2)

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class OrvDevice;
 class StateEvent;
 
@@ -47,7 +47,7 @@ class PullMachine : public QObject
     Q_OBJECT
 
 public:
-    PullMachine(CarilloDevice* device, QObject* parent = nullptr);
+    PullMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(pull_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -79,6 +79,6 @@ private:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     int retries = 0;
 };

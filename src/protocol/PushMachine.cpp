@@ -1,6 +1,8 @@
 #include "PushMachine.h"
+#include "DeviceAlerts.h"
 
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "GenericDialogController.h"
@@ -18,7 +20,7 @@ const char* const collisionText = "Another user is trying to modify the show rig
 
 } // namespace
 
-PushMachine::PushMachine(CarilloDevice* device, QObject* parent)
+PushMachine::PushMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -43,7 +45,7 @@ StateEvent* PushMachine::pushShowFailed()
     ShowLibraryLink::loadCurrentShow(mixer());
     if (OrvDevice* m = mixer())
         m->unlockShowOperations();
-    device->carilloCollisionAlertWithMessage(QString::fromLatin1(collisionText));
+    device->alerts().collisionAlert(QString::fromLatin1(collisionText));
     return nullptr;
 }
 
@@ -70,13 +72,13 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         awaiting = running = false;
         ShowLibraryLink::cancelPush(mixer());
         if (device->machines().connectMachine->isRunning()) {
-            CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr));
+            StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr));
             return nullptr;
         }
         ShowLibraryLink::loadCurrentShow(mixer());
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
-        device->carilloCollisionAlertWithMessage(QString::fromLatin1(collisionText));
+        device->alerts().collisionAlert(QString::fromLatin1(collisionText));
         return nullptr;
     case PUSH_ACCEPTED:
         if (step != PUSH_START)
@@ -145,10 +147,10 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
         accepted = running = false;
-        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         device->getUpdateTimer()->stop();
         GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
-        emit device->end_update();
+        device->report(MachineReport::EndUpdate);
         OrvDevice* m = mixer();
         if (!m || !m->parameterModel())
             return nullptr;
@@ -165,7 +167,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
             return nullptr;
         accepted = running = false;
         cancel();
-        device->carilloDisconnectAlertWithMessage(
+        device->alerts().disconnectAlert(
             QStringLiteral("The Show file received by the %1 is corrupt or partial.  Please reconnect and resync.")
                 .arg(device->deviceModelName()));
         return nullptr;

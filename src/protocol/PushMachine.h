@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class OrvDevice;
 class StateEvent;
 
@@ -40,7 +40,7 @@ class PushMachine : public QObject
     Q_OBJECT
 
 public:
-    PushMachine(CarilloDevice* device, QObject* parent = nullptr);
+    PushMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(push_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -61,7 +61,7 @@ private:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     bool awaiting = false;
     bool accepted = false;
 };

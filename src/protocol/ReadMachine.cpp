@@ -1,6 +1,8 @@
 #include "ReadMachine.h"
+#include "DeviceAlerts.h"
 
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "ShowEditSupport.h"
@@ -8,7 +10,7 @@
 #include "StateEvent.h"
 #include "TempFolder.h"
 
-ReadMachine::ReadMachine(CarilloDevice* device, QObject* parent)
+ReadMachine::ReadMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -59,7 +61,7 @@ StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, const WaypointInput
             return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
         // The next queued file; its own comparison follows its download.
         running = false;
-        CarilloDevice::dropEvent(hitWaypoint(READ_START, nullptr));
+        StateEvent::drop(hitWaypoint(READ_START, nullptr));
         return StateEvent::nullEvent();
     case READ_CONFIRMED:
         if (step == 2)
@@ -70,7 +72,7 @@ StateEvent* ReadMachine::hitWaypoint(read_waypoint waypoint, const WaypointInput
             return nullptr;
         step = 4;
         running = false;
-        device->carilloDisconnectAlertWithMessage(
+        device->alerts().disconnectAlert(
             QStringLiteral("The file received from the %1 is corrupt or partial.  Please reconnect and resync.")
                 .arg(mixer ? mixer->modelName() : QString()));
         return nullptr;

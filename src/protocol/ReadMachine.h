@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class StateEvent;
 
 enum read_waypoint {
@@ -27,7 +27,7 @@ class ReadMachine : public QObject
     Q_OBJECT
 
 public:
-    ReadMachine(CarilloDevice* device, QObject* parent = nullptr);
+    ReadMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(read_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -38,5 +38,5 @@ private:
     void applyToShow();
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
 };

@@ -1,13 +1,13 @@
 #include "SpacedPoll.h"
 #include "LogCategories.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessage.h"
 #include "StateEvent.h"
 
 #include <QTimer>
 
-SpacedPoll::SpacedPoll(CarilloDevice* device, Limit limit, QObject* parent)
+SpacedPoll::SpacedPoll(MachineContext* device, Limit limit, QObject* parent)
     : QObject(parent)
     , device(device)
     , limit(limit)

@@ -6,7 +6,7 @@
 
 #include "ConnectionTimings.h"
 
-class CarilloDevice;
+class MachineContext;
 class CarilloMessage;
 class QTimer;
 class StateEvent;
@@ -24,7 +24,7 @@ class SpacedPoll : public QObject
 public:
     using Limit = int ConnectionTimings::*;
 
-    SpacedPoll(CarilloDevice* device, Limit limit, QObject* parent = nullptr);
+    SpacedPoll(MachineContext* device, Limit limit, QObject* parent = nullptr);
     ~SpacedPoll() override;
 
     // The request now (as an event), or null when it is held for its
@@ -43,7 +43,7 @@ public:
 private:
     void fire();
 
-    CarilloDevice* device;
+    MachineContext* device;
     Limit limit;
     int askCount = 0;
     QElapsedTimer first;

@@ -27,3 +27,26 @@ CarilloMessage* StateEvent::takeMessage()
     message = nullptr;
     return m;
 }
+
+void StateEvent::forward(StateEvent* event, CarilloMessage** next, QString& note)
+{
+    if (!event)
+        return;
+    CarilloMessage* message = event->takeMessage();
+    if (next) {
+        delete *next;
+        *next = message;
+    } else {
+        delete message;
+    }
+    note = event->text;
+    delete event;
+}
+
+void StateEvent::drop(StateEvent* event)
+{
+    if (!event)
+        return;
+    delete event->takeMessage();
+    delete event;
+}

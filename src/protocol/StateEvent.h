@@ -10,8 +10,8 @@ class CarilloMessage;
 //
 // Ownership: the event never owns its message. Whoever receives an event
 // takes the message (enqueues it, or deletes it when it is not to be sent)
-// and then deletes the event; CarilloDevice::forwardEvent, sendEvent and
-// dropEvent do exactly that.
+// and then deletes the event; forward, drop and the connection's sendEvent
+// do exactly that.
 class StateEvent : public QObject
 {
     Q_OBJECT
@@ -25,6 +25,12 @@ public:
 
     // Hands the request over; the event holds none afterwards.
     CarilloMessage* takeMessage();
+
+    // A machine step passed on: its request becomes the follow-up request
+    // and its text the note; the event is released. Null does nothing.
+    static void forward(StateEvent* event, CarilloMessage** next, QString& note);
+    // A machine step that is only hit: the event and any request released.
+    static void drop(StateEvent* event);
 
     CarilloMessage* message = nullptr;
     QString text;

@@ -5,6 +5,7 @@
 // as copies.
 
 #include "StatusHandlers.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -95,7 +96,7 @@ quint32 StatusHandlers::handleGetBootCodeReply(carillo_message* frame, QString& 
         return badLength(error, "GET BOOT CODE reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET BOOT CODE reply!", frame));
     const WaypointInput input = BootCode { frame->payload[1] };
-    CarilloDevice::forwardEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_BOOT_CODE, &input), next, note);
+    StateEvent::forward(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_BOOT_CODE, &input), next, note);
     return 0;
 }
 
@@ -104,7 +105,7 @@ quint32 StatusHandlers::handleSetBootCodeReply(carillo_message* frame, QString& 
     if (frame->length != 1)
         return badLength(error, "SET BOOT CODE reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET BOOT CODE reply!", frame));
-    CarilloDevice::forwardEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_BOOT_CODE_SET, nullptr), next, note);
+    StateEvent::forward(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_BOOT_CODE_SET, nullptr), next, note);
     return 0;
 }
 
@@ -119,10 +120,10 @@ quint32 StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QStrin
         if (c.machines().connectMachine->isRunning()) {
             // Ended here, so the notice says why rather than the clean-up's
             // unexplained one.
-            CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+            StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
             emit c.go_offline();
             c.enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE));
-            c.carilloDisconnectAlertWithMessage(
+            c.alerts().disconnectAlert(
                 QStringLiteral("The %1 reports a largest message of %2 words; %3 works only with 128 to 65538 "
                                "words.  Going offline.")
                     .arg(c.deviceModelName())
@@ -132,7 +133,7 @@ quint32 StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QStrin
         return CARILLO_ERROR_INVALID_VALUE;
     }
     c.setMaxMessageWords(words);
-    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS, nullptr));
+    StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS, nullptr));
     return 0;
 }
 
@@ -147,7 +148,7 @@ quint32 StatusHandlers::handleGetSystemLabelReply(carillo_message* frame, QStrin
     // A mixer found by DNS-SD keeps the name of its service.
     if (addedByIp || c.isWired())
         c.setUserName(name);
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_NAME, nullptr), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_NAME, nullptr), next, note);
     return 0;
 }
 
@@ -156,7 +157,7 @@ quint32 StatusHandlers::handleSetSystemLabelReply(carillo_message* frame, QStrin
     if (frame->length != 1)
         return badLength(error, "SET DEVICE NAME reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET DEVICE NAME reply!", frame));
-    CarilloDevice::forwardEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_LABEL_SET, nullptr), next, note);
+    StateEvent::forward(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_LABEL_SET, nullptr), next, note);
     return 0;
 }
 
@@ -173,7 +174,7 @@ quint32 StatusHandlers::handleGetIpAddressReply(carillo_message* frame, QString&
                 settings->setActualIpAddress(text);
         });
     }
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_IP_ADDRESS, nullptr), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_IP_ADDRESS, nullptr), next, note);
     return 0;
 }
 
@@ -183,7 +184,7 @@ quint32 StatusHandlers::handleGetLockStatusReply(carillo_message* frame, QString
         return badLength(error, "GET LOCK STATUS reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET LOCK STATUS reply!", frame));
     const WaypointInput input = LockStatus { frame->payload[1] };
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_LOCK_STATUS, &input), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_LOCK_STATUS, &input), next, note);
     return 0;
 }
 
@@ -192,7 +193,7 @@ quint32 StatusHandlers::handleGetStaticIpConfigReply(carillo_message* frame, QSt
     if (frame->length == 1) {
         // The device has no configuration to report.
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED (malformed) GET STATIC IP CONFIG reply!", frame));
-        CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
+        StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
         return 0;
     }
     if (frame->length != 5)
@@ -213,7 +214,7 @@ quint32 StatusHandlers::handleGetStaticIpConfigReply(carillo_message* frame, QSt
                 settings->setIpConfig(isStatic, address, mask, gateway);
         });
     }
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_IP_CONFIG, nullptr), next, note);
     return 0;
 }
 
@@ -223,7 +224,7 @@ quint32 StatusHandlers::handleSetStaticIpConfigReply(carillo_message* frame, QSt
         return badLength(error, "SET STATIC IP CONFIG reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED SET STATIC IP CONFIG reply!", frame));
     // The mixer restarts to apply its new address.
-    const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(c.get_model()));
+    const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(c.identity().model));
     delete *next;
     *next = CarilloMessager::rebootCarilloMessage(quint32(appId));
     note = QStringLiteral("ENQUEUEing REBOOT (%1) message...").arg(appId);
@@ -242,7 +243,7 @@ quint32 StatusHandlers::handleGetSubsystemLabelReply(carillo_message* frame, QSt
         // Never refused: without a name only "cardName" stays unset.
         WIRE_LOG(QString::asprintf("GET SUBDEVICE NAME reply of unexpected length %d", int(frame->length)));
     }
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_SUBDEVICE_NAME, nullptr), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_SUBDEVICE_NAME, nullptr), next, note);
     return 0;
 }
 
@@ -258,7 +259,7 @@ quint32 StatusHandlers::handleGetTransportStatusReply(carillo_message* frame, QS
                                      unsigned(frame->sequence), int(frame->length)));
         if (c.getDevice())
             deliverRecorderBlock(c.getDevice()->musicInterface(), false, frame);
-        CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
+        StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_MUSIC_STATE, nullptr), next, note);
         break;
     case CARILLO_STATUS_MULTITRACK:
     case CARILLO_STATUS_TRANSPORT: {
@@ -269,7 +270,7 @@ quint32 StatusHandlers::handleGetTransportStatusReply(carillo_message* frame, QS
                                      unsigned(frame->sequence), int(frame->length)));
         if (c.getDevice())
             deliverRecorderBlock(c.getDevice()->multitrackInterface(), !multitrack, frame);
-        CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
+        StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_TRANSPORT_STATE, nullptr), next, note);
         break;
     }
     default:
@@ -337,7 +338,7 @@ quint32 StatusHandlers::handleGetNetworkConfigReply(carillo_message* frame, QStr
                 settings->setWifiConfig(info);
         });
     }
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_NETWORK_CONFIG, nullptr), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_NETWORK_CONFIG, nullptr), next, note);
     return 0;
 }
 

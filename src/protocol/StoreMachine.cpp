@@ -1,12 +1,12 @@
 #include "StoreMachine.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
-StoreMachine::StoreMachine(CarilloDevice* device, QObject* parent)
+StoreMachine::StoreMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {

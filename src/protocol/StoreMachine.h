@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class StateEvent;
 
 enum store_waypoint {
@@ -37,7 +37,7 @@ class StoreMachine : public QObject
     Q_OBJECT
 
 public:
-    StoreMachine(CarilloDevice* device, QObject* parent = nullptr);
+    StoreMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(store_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -52,7 +52,7 @@ private:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     quint32 snapshot = 0;
     quint32 timestamp = 0;
 };

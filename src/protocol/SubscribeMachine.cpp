@@ -1,6 +1,6 @@
 #include "SubscribeMachine.h"
 
-#include "CarilloDevice.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "StateEvent.h"
 
@@ -8,7 +8,7 @@ namespace {
 const quint32 meterListId = 1;
 }
 
-SubscribeMachine::SubscribeMachine(CarilloDevice* device, QObject* parent)
+SubscribeMachine::SubscribeMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class StateEvent;
 
 enum subscribe_waypoint {
@@ -36,7 +36,7 @@ class SubscribeMachine : public QObject
     Q_OBJECT
 
 public:
-    SubscribeMachine(CarilloDevice* device, QObject* parent = nullptr);
+    SubscribeMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(subscribe_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -67,7 +67,7 @@ private:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     bool listChanged = false;
     QList<QVariant*> meterList;
     bool updating = false;

@@ -5,6 +5,7 @@
 // requests. Every frame is length-checked before a payload word is read.
 
 #include "SystemHandlers.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -122,7 +123,7 @@ quint32 SystemHandlers::handleGetHardwareInfoMessage(carillo_message* frame, QSt
         word0 += (b[0] << 8) + b[1];
         word1 = (b[2] << 24) + (b[3] << 16) + (b[4] << 8) + b[5];
     }
-    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO_ASKED, nullptr));
+    StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO_ASKED, nullptr));
     *reply = CarilloMessager::getHardwareInfoCarilloReply(word0, word1, frame->sequence);
     return 0;
 }
@@ -135,7 +136,7 @@ quint32 SystemHandlers::handleGetSoftwareInfoMessage(carillo_message* frame, QSt
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET SOFTWARE INFO message!", frame));
     const quint32 word0 =
-        0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(c.get_model())));
+        0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(c.identity().model)));
     *reply = CarilloMessager::getSoftwareInfoCarilloReply(word0, 1, string2version(QString()), frame->sequence);
     return 0;
 }
@@ -155,7 +156,7 @@ quint32 SystemHandlers::handleConnectMessage(carillo_message* frame, QString& er
         error = QString::asprintf("CONNECT message of unexpected length %d", int(frame->length));
         return CARILLO_ERROR_BAD_LENGTH;
     }
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_CONNECT, frame->sequence);
     return 0;
 }
@@ -188,24 +189,24 @@ quint32 SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString
     switch (level) {
     case 1:
         c.session().lockLevelFlags[0] = true;
-        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_LOCKED, nullptr));
+        StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_LOCKED, nullptr));
         break;
     case 2:
         c.session().lockLevelFlags[1] = true;
         c.session().lockTimestamp = timestamp;
         if (c.machines().parameterMachine->isRunning())
-            CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_LOCKED, nullptr), next, note);
+            StateEvent::forward(c.machines().parameterMachine->hitWaypoint(PARAMETER_LOCKED, nullptr), next, note);
         else if (c.machines().writeMachine->isRunning())
-            CarilloDevice::forwardEvent(c.machines().writeMachine->hitWaypoint(WRITE_LOCKED, nullptr), next, note);
+            StateEvent::forward(c.machines().writeMachine->hitWaypoint(WRITE_LOCKED, nullptr), next, note);
         else if (c.machines().eraseMachine->isRunning())
-            CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_LOCKED, nullptr), next, note);
+            StateEvent::forward(c.machines().eraseMachine->hitWaypoint(ERASE_LOCKED, nullptr), next, note);
         else if (c.getDevice())
             c.getDevice()->lockVolatileShowOperations();
         break;
     case 3:
         c.session().lockLevelFlags[2] = true;
         if (c.machines().pushMachine->isRunning())
-            CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_LOCKED, nullptr));
+            StateEvent::drop(c.machines().pushMachine->hitWaypoint(PUSH_LOCKED, nullptr));
         else if (c.getDevice())
             c.getDevice()->lockAllShowOperations();
         break;
@@ -215,9 +216,9 @@ quint32 SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString
         if (c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling)
             break;
         c.session().snapshotLockHeld = true;
-        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
-        CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
-        CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
+        StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
+        StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
         c.setChangesLocked(true);
         if (c.getDevice())
             c.getDevice()->lockAllShowOperations();
@@ -239,31 +240,31 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
                                  unsigned(frame->sequence), int(level)));
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
     if (StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
-        CarilloDevice::forwardEvent(event, next, note);
+        StateEvent::forward(event, next, note);
         return 0;
     }
     switch (level) {
     case 1:
-        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED, nullptr));
+        StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED, nullptr));
         c.session().lockLevelFlags[0] = false;
         break;
     case 2:
         if (c.machines().parameterMachine->isRunning())
-            CarilloDevice::forwardEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_UNLOCKED, nullptr), next, note);
+            StateEvent::forward(c.machines().parameterMachine->hitWaypoint(PARAMETER_UNLOCKED, nullptr), next, note);
         else if (c.machines().writeMachine->isRunning())
-            CarilloDevice::forwardEvent(c.machines().writeMachine->hitWaypoint(WRITE_UNLOCKED, nullptr), next, note);
+            StateEvent::forward(c.machines().writeMachine->hitWaypoint(WRITE_UNLOCKED, nullptr), next, note);
         else if (c.machines().eraseMachine->isRunning())
-            CarilloDevice::forwardEvent(c.machines().eraseMachine->hitWaypoint(ERASE_UNLOCKED, nullptr), next, note);
-        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_2, nullptr));
-        CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_UNLOCKED, nullptr));
-        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+            StateEvent::forward(c.machines().eraseMachine->hitWaypoint(ERASE_UNLOCKED, nullptr), next, note);
+        StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_2, nullptr));
+        StateEvent::drop(c.machines().readMachine->hitWaypoint(READ_UNLOCKED, nullptr));
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
         c.session().showChanged = true;
         c.session().lockLevelFlags[0] = c.session().lockLevelFlags[1] = false;
         break;
     case 3:
-        CarilloDevice::forwardEvent(c.machines().pushMachine->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
-        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_3, nullptr));
-        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+        StateEvent::forward(c.machines().pushMachine->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
+        StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_3, nullptr));
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
         c.session().showChanged = true;
         c.session().lockLevelFlags[0] = c.session().lockLevelFlags[2] = false;
         break;
@@ -271,9 +272,9 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
         if (c.session().snapshotLockHeld) {
             // The lock stays until the show checksum reply has been compared.
             c.setChangesLocked(false);
-            CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
-            CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_UNLOCKED, nullptr));
-            CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
+            StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
+            StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_UNLOCKED, nullptr));
+            StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
             if (c.getDevice() && c.getDevice()->parameterModel()) {
                 delete *next;
                 *next = CarilloMessager::singleParameterGetCarilloMessage(
@@ -281,7 +282,7 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
                 note = QStringLiteral("ENQUEUEing GET SHOW CRC message...");
             }
         }
-        CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_4, nullptr));
+        StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_4, nullptr));
         c.session().showChanged = true;
         c.session().lockLevelFlags[0] = c.session().lockLevelFlags[3] = false;
         break;
@@ -299,7 +300,7 @@ quint32 SystemHandlers::handleSyncCurrentStateMessage(carillo_message* frame, QS
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC CURRENT STATE message!", frame));
-    CarilloDevice::forwardEvent(c.kickstartSync(), next, note);
+    StateEvent::forward(c.kickstartSync(), next, note);
     *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_CURRENT_STATE, frame->sequence);
     return 0;
 }
@@ -318,7 +319,7 @@ quint32 SystemHandlers::handleSyncOkMessage(carillo_message* frame, QString& err
     StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
     if (!event)
         event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_OK, nullptr);
-    CarilloDevice::forwardEvent(event, next, note);
+    StateEvent::forward(event, next, note);
     return 0;
 }
 
@@ -329,7 +330,7 @@ quint32 SystemHandlers::handleEnableTunnelMessage(carillo_message* frame, QStrin
         const int slot = int(frame->payload[1]);
         WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED ENABLE TUNNEL (slot %d) message!",
                                      unsigned(frame->sequence), slot));
-        CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, nullptr));
+        StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_TUNNEL_ENABLED, nullptr));
     } else if (frame->length == 1) {
         WIRE_LOG(sequenceText("#D%02X -> RECEIVED ENABLE TUNNEL (bare) message!", frame));
     } else {
@@ -347,7 +348,7 @@ quint32 SystemHandlers::handleGetMaxMsgWordsMessage(carillo_message* frame, QStr
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET MAX MESSAGE WORDS message!", frame));
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
     *reply = CarilloMessager::getMaxMsgWordsCarilloReply(CarilloMessager::applicationMaxMessageWords, frame->sequence);
     return 0;
 }
@@ -360,7 +361,7 @@ quint32 SystemHandlers::handlePingReply(carillo_message* frame, QString& error, 
     WIRE_LOG(sequenceText(frame->length ? "#H%02X -> Non-zero PING reply RECEIVED!"
                                           : "#H%02X -> ACK to PING RECEIVED!",
                             frame));
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_PING_REPLY, nullptr), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_PING_REPLY, nullptr), next, note);
     return 0;
 }
 
@@ -388,8 +389,8 @@ quint32 SystemHandlers::handleGetHardwareInfoReply(carillo_message* frame, QStri
     c.session().hardInfo.insert(QStringLiteral("mac"), macText);
     writeMacCookie(macText);
 
-    const WaypointInput input = HardwareInfo { hwBrand, hwModel, c.getMacAddress() };
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
+    const WaypointInput input = HardwareInfo { hwBrand, hwModel, c.identity().macAddress };
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO, &input), next, note);
 
     const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     for (int i = 2; i + 1 < int(frame->length); i += 2)
@@ -409,7 +410,7 @@ quint32 SystemHandlers::handleGetSoftwareInfoReply(carillo_message* frame, QStri
     const quint32 version = frame->length > 2 ? frame->payload[2] : 0u;
     c.session().fullAfterFast = appId == 1;
 
-    const auto m = TolvanEnums::CORVANE_model(c.get_model());
+    const auto m = TolvanEnums::CORVANE_model(c.identity().model);
     const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     c.session().softInfo.insert(QStringLiteral("carilloVersion"), QString::asprintf("0x%04hX", quint16(word0 >> 16)));
     c.session().softInfo.insert(QStringLiteral("xmlVersion"), QString::asprintf("0x%04hX", quint16(word0 & 0xFFFFu)));
@@ -437,15 +438,15 @@ quint32 SystemHandlers::handleGetSoftwareInfoReply(carillo_message* frame, QStri
         error = QString::asprintf("Invalid primary app ID (%d) in GET SOFTWARE INFO reply", int(appId));
         return CARILLO_ERROR_INVALID_APP_ID;
     }
-    CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr));
-    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr));
+    StateEvent::drop(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr));
+    StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr));
     const WaypointInput input = software;
     StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SOFT_INFO, &input);
     if (!event)
         event = c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_SOFT_INFO, nullptr);
     if (!event)
         event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SOFT_INFO, nullptr);
-    CarilloDevice::forwardEvent(event, next, note);
+    StateEvent::forward(event, next, note);
     return 0;
 }
 
@@ -458,8 +459,8 @@ quint32 SystemHandlers::handleRebootReply(carillo_message* frame, QString& error
                                      int(frame->payload[0])));
     else
         WIRE_LOG(sequenceText("#H%02X -> ACK to REBOOT RECEIVED!", frame));
-    CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
-    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
+    StateEvent::drop(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
+    StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
     WIRE_LOG(QStringLiteral("Disconnecting after REBOOT acknowledged!"));
     c.resetConnectionWithDelay(2000, 'e');
     return 0;
@@ -469,7 +470,7 @@ quint32 SystemHandlers::handleConnectReply(carillo_message* frame, QString& erro
 {
     if (frame->length == 1) {
         WIRE_LOG(sequenceText("#H%02X -> ACK to CONNECT received!", frame));
-        CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_ACCEPTED, nullptr));
+        StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_ACCEPTED, nullptr));
         return 0;
     }
     if (frame->length != 9)
@@ -486,7 +487,7 @@ quint32 SystemHandlers::handleConnectReply(carillo_message* frame, QString& erro
     WIRE_LOG(sequenceText("#H%02X -> ACK to FAST CONNECT received!", frame));
     c.session().speakerArray.changed = false;
 
-    if (c.isFastConnectWanted()) {
+    if (c.wiring().fastConnectWanted) {
         c.session().speakerArray.angle = angle;
         c.session().speakerArray.array_size = size;
         c.session().speakerArray.array_index = index;
@@ -496,7 +497,7 @@ quint32 SystemHandlers::handleConnectReply(carillo_message* frame, QString& erro
         if (c.session().fullAfterFast) {
             c.resetConnectionWithDelay(3300, 'f');
         } else {
-            c.setFastConnectWanted(false);
+            c.wiring().fastConnectWanted = false;
             emit c.update_speaker(c.session().speakerArray);
             c.closeConnection('F', false);
         }
@@ -532,40 +533,40 @@ quint32 SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& e
         return badLength(error, "DISCONNECT reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
     c.closeConnection('G', false);
-    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.get_model()));
+    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.identity().model));
 
-    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.machines().pullMachine->hitWaypoint(PULL_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.machines().pushMachine->hitWaypoint(PUSH_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.machines().readMachine->hitWaypoint(READ_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.machines().parameterMachine->hitWaypoint(PARAMETER_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_DISCONNECTED, nullptr));
-    CarilloDevice::dropEvent(c.machines().eraseMachine->hitWaypoint(ERASE_DISCONNECTED, nullptr));
+    StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
+    StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));
+    StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_DISCONNECTED, nullptr));
+    StateEvent::drop(c.machines().pushMachine->hitWaypoint(PUSH_DISCONNECTED, nullptr));
+    StateEvent::drop(c.machines().readMachine->hitWaypoint(READ_DISCONNECTED, nullptr));
+    StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_DISCONNECTED, nullptr));
+    StateEvent::drop(c.machines().writeMachine->hitWaypoint(WRITE_DISCONNECTED, nullptr));
+    StateEvent::drop(c.machines().eraseMachine->hitWaypoint(ERASE_DISCONNECTED, nullptr));
     c.session().crcReplyToggle = false;
 
     if (c.session().snapshotLockHeld) {
         c.session().snapshotLockHeld = false;
-        CarilloDevice::dropEvent(c.machines().storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
-        CarilloDevice::dropEvent(c.machines().deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
-        CarilloDevice::dropEvent(c.machines().nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));
-        c.carilloDisconnectAlertWithMessage(QStringLiteral(
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
+        StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
+        StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));
+        c.alerts().disconnectAlert(QStringLiteral(
             "An error occurred during the last Snapshot operation which has corrupted the local Show file.  "
             "Please reconnect and resync."));
     } else if (c.session().cleanUpPending) {
         c.session().cleanUpPending = false;
         // A refused FILE OPEN is the usual reason an operation had to stop.
         if (!c.session().cleanUpNotice.isEmpty()) {
-            c.carilloDisconnectAlertWithMessage(c.session().cleanUpNotice);
+            c.alerts().disconnectAlert(c.session().cleanUpNotice);
             c.session().cleanUpNotice.clear();
         } else if (c.transfers().getCurrentTransfer() && c.transfers().getCurrentTransfer()->error != -1) {
-            c.carilloDisconnectAlertWithMessage(
+            c.alerts().disconnectAlert(
                 QStringLiteral("Unable to open a required file on the %1 for transfer, possibly because multiple "
                                "Apps are trying to push or pull the current Show simultaneously.  Please "
                                "reconnect and resync.")
                     .arg(c.deviceModelName()));
         } else {
-            c.carilloDisconnectAlertWithMessage(QStringLiteral(
+            c.alerts().disconnectAlert(QStringLiteral(
                 "An unexpected and unrecoverable error occurred during execution of an app state machine.  Please "
                 "reconnect and resync."));
         }
@@ -579,7 +580,7 @@ quint32 SystemHandlers::handleIdentifyReply(carillo_message* frame, QString& err
     if (frame->length != 1)
         return badLength(error, "IDENTIFY reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to IDENTIFY received!", frame));
-    CarilloDevice::forwardEvent(c.machines().connectMachine->hitWaypoint(CONNECT_IDENTIFIED, nullptr), next, note);
+    StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_IDENTIFIED, nullptr), next, note);
     return 0;
 }
 
@@ -590,8 +591,8 @@ quint32 SystemHandlers::handleSyncCurrentStateReply(carillo_message* frame, QStr
         return CARILLO_ERROR_BAD_LENGTH;
     }
     WIRE_LOG(sequenceText("#H%02X -> ACK to SYNC CURRENT STATE RECEIVED!", frame));
-    CarilloDevice::dropEvent(c.machines().connectMachine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr));
-    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_STARTED, nullptr));
+    StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr));
+    StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_STARTED, nullptr));
     return 0;
 }
 
@@ -600,8 +601,8 @@ quint32 SystemHandlers::handleBeginUpdateReply(carillo_message* frame, QString& 
     if (frame->length != 1)
         return badLength(error, "BEGIN UPDATE reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to BEGIN UPDATE RECEIVED!", frame));
-    CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_UPDATE_BEGUN, nullptr));
-    CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_UPDATE_BEGUN, nullptr));
+    StateEvent::drop(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_UPDATE_BEGUN, nullptr));
+    StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_UPDATE_BEGUN, nullptr));
     return 0;
 }
 
@@ -625,7 +626,7 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
                                 .arg(c.processFilesPoll()->limitMs() / 1000));
             return;
         }
-        CarilloDevice::forwardEvent(c.processFilesPoll()->ask(CarilloMessager::processFilesCarilloMessage(),
+        StateEvent::forward(c.processFilesPoll()->ask(CarilloMessager::processFilesCarilloMessage(),
                                       QStringLiteral("ENQUEUEing PROCESS FILES message...")),
                      next, note);
     };
@@ -659,7 +660,7 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
         if (!event)
             event = c.machines().writeMachine->hitWaypoint(WRITE_PROCESSED, nullptr);
         if (event) {
-            CarilloDevice::forwardEvent(event, next, note);
+            StateEvent::forward(event, next, note);
             return 0;
         }
         event = c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_SUCCESS, nullptr);
@@ -667,19 +668,19 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
             event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_SUCCESS, nullptr);
         if (event) {
             ProgressBarController::singleton()->setDescription(
-                c.get_model() == TolvanEnums::CORVANE_MODEL_JESSOP
+                c.identity().model == TolvanEnums::CORVANE_MODEL_JESSOP
                     ? QStringLiteral("Jessop rebooting and firmware update completing.\nThis may take a while...")
                     : QStringLiteral("Firmware update completed - rebooting.\nThis may take a while..."));
-            CarilloDevice::forwardEvent(event, next, note);
+            StateEvent::forward(event, next, note);
         }
         return 0;
     }
     case 0:
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED PROCESS FILES reply; device indicates FAILURE!", frame));
-        CarilloDevice::forwardEvent(c.machines().pushMachine->hitWaypoint(PUSH_PROCESS_FAILED, nullptr), next, note);
-        CarilloDevice::dropEvent(c.machines().writeMachine->hitWaypoint(WRITE_PROCESS_FAILED, nullptr));
-        CarilloDevice::dropEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_FAILURE, nullptr));
-        CarilloDevice::dropEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_FAILURE, nullptr));
+        StateEvent::forward(c.machines().pushMachine->hitWaypoint(PUSH_PROCESS_FAILED, nullptr), next, note);
+        StateEvent::drop(c.machines().writeMachine->hitWaypoint(WRITE_PROCESS_FAILED, nullptr));
+        StateEvent::drop(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_PROCESS_FAILURE, nullptr));
+        StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PROCESS_FAILURE, nullptr));
         return 0;
     default:
         error = QString::asprintf("PROCESS FILES reply with unknown result code %d", int(result));

@@ -14,7 +14,7 @@ void UpdateFlow::installFactory(Factory factory)
     installedFactory.store(factory);
 }
 
-UpdateFlow* UpdateFlow::create(Kind kind, CarilloDevice* device, QObject* parent)
+UpdateFlow* UpdateFlow::create(Kind kind, MachineContext* device, QObject* parent)
 {
     if (Factory factory = installedFactory.load()) {
         if (UpdateFlow* flow = factory(kind, device, parent))
@@ -23,7 +23,7 @@ UpdateFlow* UpdateFlow::create(Kind kind, CarilloDevice* device, QObject* parent
     return new UpdateFlow(kind, device, parent);
 }
 
-UpdateFlow::UpdateFlow(Kind kind, CarilloDevice* device, QObject* parent)
+UpdateFlow::UpdateFlow(Kind kind, MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
     , flowKind(kind)

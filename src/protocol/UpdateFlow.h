@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class FileObject;
 class StateEvent;
 
@@ -70,13 +70,13 @@ public:
         MainApplication, // waypoints black_waypoint
         Updater,         // waypoints white_waypoint
     };
-    using Factory = UpdateFlow* (*)(Kind kind, CarilloDevice* device, QObject* parent);
+    using Factory = UpdateFlow* (*)(Kind kind, MachineContext* device, QObject* parent);
 
     // Called once at start-up by the layer that builds the flows.
     static void installFactory(Factory factory);
-    static UpdateFlow* create(Kind kind, CarilloDevice* device, QObject* parent);
+    static UpdateFlow* create(Kind kind, MachineContext* device, QObject* parent);
 
-    UpdateFlow(Kind kind, CarilloDevice* device, QObject* parent = nullptr);
+    UpdateFlow(Kind kind, MachineContext* device, QObject* parent = nullptr);
     ~UpdateFlow() override;
 
     virtual StateEvent* hitWaypoint(int waypoint, const WaypointInput* input);
@@ -96,7 +96,7 @@ protected:
 
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
 
 private:
     Kind flowKind;

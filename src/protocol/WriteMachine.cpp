@@ -1,6 +1,8 @@
 #include "WriteMachine.h"
+#include "DeviceAlerts.h"
 
-#include "CarilloDevice.h"
+#include "DeviceTransfers.h"
+#include "MachineContext.h"
 #include "CarilloMessager.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
@@ -10,7 +12,7 @@
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 
-WriteMachine::WriteMachine(CarilloDevice* device, QObject* parent)
+WriteMachine::WriteMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
 {
@@ -45,7 +47,7 @@ StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
     }
     if (crc == 0) {
         // A deletion: the erase machine takes it.
-        CarilloDevice::dropEvent(hitWaypoint(WRITE_RESET, nullptr));
+        StateEvent::drop(hitWaypoint(WRITE_RESET, nullptr));
         return nullptr;
     }
     QString name = ShowEditSupport::fileNameForId(id);
@@ -54,7 +56,7 @@ StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
         if (mixer)
             mixer->lockVolatileShowOperations();
         remote = true;
-        CarilloDevice::dropEvent(device->machines().readMachine->hitWaypoint(READ_START, nullptr));
+        StateEvent::drop(device->machines().readMachine->hitWaypoint(READ_START, nullptr));
     } else {
         // The running read fetches the file after its current one and ends
         // the exchange; this machine has nothing more to do.
@@ -98,7 +100,7 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
         cancelOnShow();
         if (mixer)
             mixer->unlockShowOperations();
-        device->carilloCollisionAlertWithMessage(QString::fromLatin1(ShowEditSupport::collisionText()));
+        device->alerts().collisionAlert(QString::fromLatin1(ShowEditSupport::collisionText()));
         return nullptr;
     case WRITE_ACCEPTED:
         if (step != 0)
@@ -169,7 +171,7 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
         if (accepted) {
             accepted = running = false;
             cancelOnShow();
-            device->carilloDisconnectAlertWithMessage(
+            device->alerts().disconnectAlert(
                 QStringLiteral("The file received by the %1 is corrupt or partial.  Please reconnect and resync.")
                     .arg(mixer ? mixer->modelName() : QString()));
         }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CarilloDevice;
+class MachineContext;
 class StateEvent;
 
 enum write_waypoint {
@@ -40,7 +40,7 @@ class WriteMachine : public QObject
     Q_OBJECT
 
 public:
-    WriteMachine(CarilloDevice* device, QObject* parent = nullptr);
+    WriteMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(write_waypoint waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
@@ -52,7 +52,7 @@ private:
     void cancelOnShow();
     bool running = false;
     int step = -1;
-    CarilloDevice* device;
+    MachineContext* device;
     bool awaiting = false;
     bool accepted = false;
     bool remote = false;

@@ -20,7 +20,7 @@ inline QList<ConnectionState> mixerConnectionStates(ConnectivityManager* manager
         [manager] {
             QList<ConnectionState> found;
             for (CarilloDevice* c : manager->getMixerConnections())
-                found.append(c->getConnectionState());
+                found.append(c->wiring().state);
             return found;
         },
         &states, timeoutMs);

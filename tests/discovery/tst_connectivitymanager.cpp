@@ -280,7 +280,7 @@ private slots:
             QTest::ignoreMessage(QtDebugMsg, qPrintable(log));
 
         manager.connectionFail(&connection, delayMs);
-        QCOMPARE(connection.getConnectionState(), ConnectionState::Failed);
+        QCOMPARE(connection.wiring().state, ConnectionState::Failed);
         QCOMPARE(removed.count(), 1);
         QVERIFY(manager.isBrowsing());
         QVERIFY(browser());

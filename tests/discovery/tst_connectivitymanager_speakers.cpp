@@ -156,9 +156,9 @@ private slots:
 
         CarilloDevice* connection = rig.connection();
         QVERIFY(connection);
-        QCOMPARE(connection->get_record()->name, name);
-        QCOMPARE(connection->getConnectionState(), ConnectionState::FastConnecting);
-        QVERIFY(connection->isFastConnectWanted());
+        QCOMPARE(connection->identity().record->name, name);
+        QCOMPARE(connection->wiring().state, ConnectionState::FastConnecting);
+        QVERIFY(connection->wiring().fastConnectWanted);
 
         const QStringList lines = log.messages(QtDebugMsg);
         QCOMPARE(lines.count(logLine("SPEAKER:  ADDING %s...", name)), 1);
@@ -170,7 +170,7 @@ private slots:
 
         log.clear();
         emit connection->device_fail(connection, 0);
-        QCOMPARE(connection->getConnectionState(), ConnectionState::Failed);
+        QCOMPARE(connection->wiring().state, ConnectionState::Failed);
         QCOMPARE(log.messages(QtDebugMsg).count(
                      QStringLiteral("Delaying automatic Bonjour browser restart (1000ms)...")),
                  1);
@@ -202,7 +202,7 @@ private slots:
         rig.manager.fastConnectToDetectedSpeaker(other);
         const QList<CarilloDevice*> connections = rig.manager.getSpeakerConnections();
         QCOMPARE(connections.size(), 2);
-        QCOMPARE(connections.at(1)->get_record()->name, other->record()->name);
+        QCOMPARE(connections.at(1)->identity().record->name, other->record()->name);
 
         // A new speaker object for a known service is linked to the same
         // connection as well.
@@ -218,15 +218,15 @@ private slots:
         CountingSpeaker* speaker = rig.speaker();
         rig.manager.fastConnectToDetectedSpeaker(speaker);
         CarilloDevice* connection = rig.connection();
-        QVERIFY(!connection->isPolling());
+        QVERIFY(!connection->wiring().polling);
 
         rig.manager.pollDetectedSpeaker(speaker, true);
-        QVERIFY(connection->isPolling());
+        QVERIFY(connection->wiring().polling);
         rig.manager.pollDetectedSpeaker(speaker, true);
-        QVERIFY(connection->isPolling());
+        QVERIFY(connection->wiring().polling);
         rig.manager.pollDetectedSpeaker(speaker, false);
-        QVERIFY(!connection->isPolling());
-        QCOMPARE(connection->getConnectionState(), ConnectionState::FastConnecting);
+        QVERIFY(!connection->wiring().polling);
+        QCOMPARE(connection->wiring().state, ConnectionState::FastConnecting);
     }
 
     void slotsIgnoreSpeakerWithoutConnection_data()
@@ -254,8 +254,8 @@ private slots:
         default: rig.manager.disconnectFromSpeaker(unknown); break;
         }
         QCOMPARE(rig.manager.getSpeakerConnections().size(), 1);
-        QCOMPARE(connection->getConnectionState(), ConnectionState::FastConnecting);
-        QVERIFY(!connection->isPolling());
+        QCOMPARE(connection->wiring().state, ConnectionState::FastConnecting);
+        QVERIFY(!connection->wiring().polling);
         QVERIFY(log.messages(QtDebugMsg).isEmpty());
         emitFullReports(connection, unknown);
         QCOMPARE(unknown->meters, 0);
@@ -286,9 +286,9 @@ private slots:
         MessageCapture log;
         for (int i = 0; i < connects; ++i)
             rig.manager.connectToDetectedSpeaker(speaker, identify);
-        QCOMPARE(connection->getConnectionState(), ConnectionState::Connecting);
-        QCOMPARE(connection->isIdentifyOnConnect(), identify);
-        QVERIFY(!connection->isPolling());
+        QCOMPARE(connection->wiring().state, ConnectionState::Connecting);
+        QCOMPARE(connection->wiring().identifyOnConnect, identify);
+        QVERIFY(!connection->wiring().polling);
         QCOMPARE(log.messages(QtDebugMsg).count(logLine("SPEAKER:  CONNECTING (FULL) %s...", name)), connects);
 
         emitFullReports(connection, speaker);
@@ -319,11 +319,11 @@ private slots:
         rig.manager.fastConnectToDetectedSpeaker(speaker);
         rig.manager.connectToDetectedSpeaker(speaker, false);
         CarilloDevice* connection = rig.connection();
-        connection->setConnectionState(stateBefore);
+        connection->wiring().state = stateBefore;
 
         MessageCapture log;
         rig.manager.disconnectFromSpeaker(speaker);
-        QCOMPARE(connection->getConnectionState(), ConnectionState::Disconnected);
+        QCOMPARE(connection->wiring().state, ConnectionState::Disconnected);
         QCOMPARE(log.messages(QtDebugMsg).count(logLine("SPEAKER:  DISCONNECTING %s...", name)), 1);
 
         emitFullReports(connection, speaker);

@@ -148,7 +148,7 @@ private:
         QObject::connect(h.device.get(), &CarilloDevice::end_update, h.device.get(), [this] { ++endUpdates; });
         // As the connectivity manager marks a connection that failed.
         QObject::connect(h.device.get(), &CarilloDevice::device_fail, h.device.get(),
-                         [](CarilloDevice* connection, uint) { connection->setConnectionState(ConnectionState::Failed); });
+                         [](CarilloDevice* connection, uint) { connection->wiring().state = ConnectionState::Failed; });
     }
 };
 

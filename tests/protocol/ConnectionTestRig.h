@@ -167,9 +167,9 @@ public:
         if (f.size() != 1 || f[0].id != CARILLO_ID_TRIGGER_SYSTEM_EVENT || f[0].word(0) != CARILLO_SE_CONNECT)
             return false;
         peer.ack(f[0], { CARILLO_SE_CONNECT });
-        if (!deliver() || device->getConnectionState() != ConnectionState::Online)
+        if (!deliver() || device->wiring().state != ConnectionState::Online)
             return false;
-        CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         device->setChangesLocked(false);
         return true;
     }

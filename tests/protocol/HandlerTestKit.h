@@ -31,7 +31,7 @@ struct CarilloDeviceHandlerTestAccess {
     static QList<QObject*>& readQueue(CarilloDevice& d) { return d.session().readQueue; }
     static bool& syncCompare(CarilloDevice& d) { return d.session().syncCompare; }
     static bool& fullAfterFast(CarilloDevice& d) { return d.session().fullAfterFast; }
-    static qint64 macAddress(CarilloDevice& d) { return d.getMacAddress(); }
+    static qint64 macAddress(CarilloDevice& d) { return d.identity().macAddress; }
     static DeviceInfo& deviceInfo(CarilloDevice& d) { return d.session().deviceInfo; }
     static NetworkInfo& networkInfo(CarilloDevice& d) { return d.session().networkInfo; }
     static QVariantMap& hardInfo(CarilloDevice& d) { return d.session().hardInfo; }
@@ -90,7 +90,7 @@ public:
         device->link().setTickSource(nullptr);
         if (withMixer) {
             mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(
-                TolvanEnums::CORVANE_model(device->get_model()), QStringLiteral("Test")));
+                TolvanEnums::CORVANE_model(device->identity().model), QStringLiteral("Test")));
             mixer->setParent(nullptr);
             device->setDevice(mixer.get());
         }

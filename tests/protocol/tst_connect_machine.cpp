@@ -6,6 +6,7 @@
 // tst_connect_simulator.
 
 #include "ConnectionTimings.h"
+#include "ShowRecheck.h"
 #include "UpdateFlow.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
@@ -128,7 +129,7 @@ struct Fixture {
         machine = connection->machines().connectMachine;
     }
 
-    int model() const { return connection->get_model(); }
+    int model() const { return connection->identity().model; }
     int step() const { return machine->getCurrentWaypoint(); }
     QString hit(connect_waypoint waypoint, const WaypointInput& input = WaypointInput())
     {
@@ -386,7 +387,7 @@ void TestConnectMachine::opening()
 
     Fixture f(model);
     QCOMPARE(f.model(), model);
-    f.connection->setIdentifyOnConnect(identify);
+    f.connection->wiring().identifyOnConnect = identify;
     Access::hardInfo(*f.connection).insert(QStringLiteral("Option Card"), QString::number(optionCard));
     QSignalSpy online(f.connection.get(), &CarilloDevice::device_online);
 
@@ -398,7 +399,7 @@ void TestConnectMachine::opening()
     QCOMPARE(f.hit(CONNECT_ACCEPTED), QStringLiteral("-"));
     QCOMPARE(online.count(), 1);
     QCOMPARE(online.at(0).at(0).toBool(), true);
-    QCOMPARE(f.connection->getConnectionState(), ConnectionState::Online);
+    QCOMPARE(f.connection->wiring().state, ConnectionState::Online);
     QCOMPARE(f.hit(CONNECT_HARD_INFO_ASKED), QStringLiteral("-"));
     QCOMPARE(f.hit(CONNECT_MAX_WORDS_ASKED), hardInfoRequest);
     QCOMPARE(f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model), 0 }), status(2));
@@ -834,7 +835,7 @@ void TestConnectMachine::firmware()
         f.hit(w);
     f.hit(CONNECT_HARD_INFO, HardwareInfo { quint32(1), quint32(model), 0 });
     f.hit(CONNECT_MAX_WORDS);
-    f.connection->setIdentifyOnConnect(true);
+    f.connection->wiring().identifyOnConnect = true;
     f.hit(CONNECT_DEVICE_CONNECT);
     f.hit(CONNECT_IDENTIFIED);
 
@@ -950,7 +951,7 @@ void TestConnectMachine::speaker()
 
     BonjourRecord record(QStringLiteral("SKERRY_A\u20221A2B3C"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice connection(&record);
-    QCOMPARE(connection.getKind(), DeviceKind::Speaker);
+    QCOMPARE(connection.identity().kind, DeviceKind::Speaker);
     ConnectMachine* machine = connection.machines().connectMachine;
     delete machine->hitWaypoint(CONNECT_START, nullptr);
     // A speaker goes from its CONNECT message straight to the software
@@ -981,7 +982,7 @@ void TestConnectMachine::speaker()
 void TestConnectMachine::tunnel()
 {
     Fixture f(8);
-    QCOMPARE(f.connection->getKind(), DeviceKind::MixerWithoutSendLists);
+    QCOMPARE(f.connection->identity().kind, DeviceKind::MixerWithoutSendLists);
     QVERIFY(f.open());
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, f.softInfo()), QStringLiteral("6:16"));
     QCOMPARE(f.hit(CONNECT_PING_REPLY), QStringLiteral("-"));
@@ -1192,7 +1193,7 @@ void TestConnectMachine::showComparison()
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
     Access::showChanged(*f.connection) = showChanged;
     QSignalSpy loadCurrent(f.connection.get(), &CarilloDevice::load_current_show);
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
 
     QCOMPARE(f.showInfo(deviceCrc, hostCrc), QStringLiteral("-"));
     QCOMPARE(f.step(), 21);
@@ -1286,7 +1287,7 @@ void TestConnectMachine::showDialogAnswers()
     if (lockLevel)
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
     QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
 
     emit d->didPressButtonAtIndex(button);
     QCoreApplication::processEvents();
@@ -1302,7 +1303,7 @@ void TestConnectMachine::lockWaitAndRecheck()
     Fixture f;
     f.mixer->setOnline(true);
     QVERIFY(f.synchronise());
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_NO_SHOW_INFO), status(5));
     QCOMPARE(f.step(), 22);
     Access::lockFlags(*f.connection)[1] = true;
@@ -1334,9 +1335,9 @@ void TestConnectMachine::unlockWithoutWait()
 {
     Fixture f;
     QVERIFY(f.synchronise());
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     f.hit(CONNECT_NO_SHOW_INFO);
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 }), showInfoRequest);
     QCOMPARE(f.step(), 23);
     QCOMPARE(f.hit(CONNECT_UNLOCKED), QStringLiteral("-"));
@@ -1375,7 +1376,7 @@ void TestConnectMachine::archivedShow()
     QVERIFY(f.synchronise());
     if (locked)
         Access::lockFlags(*f.connection)[0] = true;
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QSignalSpy loadCurrent(f.connection.get(), &CarilloDevice::load_current_show);
 
     f.showInfo(3, 3);
@@ -1395,11 +1396,11 @@ void TestConnectMachine::pushReports()
 {
     Fixture f;
     QVERIFY(f.synchronise());
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_PUSH_REFUSED), QStringLiteral("-"));
     QCOMPARE(queued(*f.connection), QStringList { status(5) });
     QCOMPARE(f.step(), 18);
-    QTRY_VERIFY(f.machine->isRecheckDue());
+    QTRY_VERIFY(f.machine->rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_PUSH_FAILED), status(5));
     QCOMPARE(f.step(), 18);
     f.hit(CONNECT_STOP);
@@ -1415,17 +1416,17 @@ void TestConnectMachine::rechecksAreSpaced()
     QVERIFY(f.synchronise());
     // The show information was asked just now.
     QCOMPARE(f.hit(CONNECT_NO_SHOW_INFO), QStringLiteral("-"));
-    QVERIFY(f.machine->isRecheckHeld());
+    QVERIFY(f.machine->rechecks().isHeld());
     QVERIFY(queued(*f.connection).isEmpty());
     QVERIFY(waitFor([&] { return !Access::queue(*f.connection).isEmpty(); }, 2000));
     QCOMPARE(queued(*f.connection), QStringList { status(5) });
-    QVERIFY(!f.machine->isRecheckHeld());
+    QVERIFY(!f.machine->rechecks().isHeld());
 
     // A held recheck is dropped when the sequence stops.
     f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 });
-    QVERIFY(f.machine->isRecheckHeld());
+    QVERIFY(f.machine->rechecks().isHeld());
     f.hit(CONNECT_STOP);
-    QVERIFY(!f.machine->isRecheckHeld());
+    QVERIFY(!f.machine->rechecks().isHeld());
     // A timer of the recheck's spacing started now fires after the machine's.
     bool spaced = false;
     QTimer::singleShot(ConnectionTimings::current().busyRecheckMs, Qt::PreciseTimer, [&spaced] { spaced = true; });
@@ -1450,14 +1451,14 @@ void TestConnectMachine::rechecksGiveUp()
         }
         if (e) {
             take(e);
-        } else if (f.machine->isRecheckHeld()) {
+        } else if (f.machine->rechecks().isHeld()) {
             QVERIFY(waitFor([&] { return !Access::queue(*f.connection).isEmpty(); }, 2000));
             queued(*f.connection);
         }
         ++asks;
     }
     QVERIFY(!f.machine->isRunning());
-    QCOMPARE(f.machine->getRecheckCount(), ConnectMachine::maxRechecks + 1);
+    QCOMPARE(f.machine->rechecks().count(), ConnectMachine::maxRechecks + 1);
     QCOMPARE(goOffline.count(), 1);
     QCOMPARE(queuedDisconnects(*f.connection), QStringList { disconnectRequest(1) });
     GenericDialogController* d = dialog();
@@ -1479,7 +1480,7 @@ void TestConnectMachine::disconnectMachine()
     QCOMPARE(take(machine->hitWaypoint(DISCONNECT_START, &r)), QStringLiteral("-"));
     QVERIFY(!machine->isRunning());
     QCOMPARE(machine->getStep(), 0);
-    QCOMPARE(f.connection->get_username(), QStringLiteral("Test"));
+    QCOMPARE(f.connection->identity().userName, QStringLiteral("Test"));
     for (disconnect_waypoint w : { DISCONNECT_TUNNEL_TESTED, DISCONNECT_LABEL_SET, DISCONNECT_CANCEL }) {
         QCOMPARE(take(machine->hitWaypoint(w, &r)), QStringLiteral("-"));
         QVERIFY(!machine->isRunning());

@@ -11,6 +11,7 @@
 #include "FileObject.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
+#include "ShowRecheck.h"
 #include "ConnectionTestRig.h"
 #include "GenericDialogController.h"
 #include "ManifestComponent.h"
@@ -525,7 +526,7 @@ void TestConnectSimulator::pushAtConnectFails()
             SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), TestTimeout::bound(), from);
         QVERIFY2(asked >= 0, qPrintable(cause));
         // Lock status 0: the show is compared again and the dialog returns.
-        QVERIFY(waitFor([&] { return h.machine()->getRecheckCount() == 2 * round
+        QVERIFY(waitFor([&] { return h.machine()->rechecks().count() == 2 * round
                                      && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO
                                      && dialog()->isShown(); },
                         TestTimeout::bound()));

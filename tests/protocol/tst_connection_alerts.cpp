@@ -5,6 +5,7 @@
 // reached only by posting to the GUI thread.
 
 #include "UpdateFlow.h"
+#include "DeviceAlerts.h"
 #include "ConnectionTestRig.h"
 #include "DeviceNames.h"
 #include "GenericDialogController.h"
@@ -98,7 +99,7 @@ void TestConnectionAlerts::deviceDisconnectText()
 
     rig.peer.sendMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_DISCONNECT, code });
     QVERIFY(rig.deliver());
-    QVERIFY(rig.device->isDisconnectPending());
+    QVERIFY(rig.device->session().disconnectPending);
     for (int i = 0; i < 8 && online.isEmpty(); ++i)
         QVERIFY(rig.tick());
     QCOMPARE(online.size(), 1);
@@ -212,7 +213,7 @@ void TestConnectionAlerts::dismissOnlyHides()
     ConnectionRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
-    rig.device->carilloCollisionAlertWithMessage(QStringLiteral("Busy"));
+    rig.device->alerts().collisionAlert(QStringLiteral("Busy"));
     QVERIFY(dialog->isShown());
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Show Synchronization"));
     QCOMPARE(dialog->getMessageText(), QStringLiteral("Busy"));
@@ -229,10 +230,10 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
 {
     ConnectionRig rig;
     QVERIFY(rig.open());
-    rig.device->setConnectionState(ConnectionState::Connecting);
+    rig.device->wiring().state = ConnectionState::Connecting;
     rig.device->playDeadForMSeconds(12000);
 
-    rig.device->updateTimerFired();
+    rig.device->alerts().updateTimerFired();
     QVERIFY(dialog->isShown());
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Device Firmware Update"));
     const QString host = appHostDeviceName();
@@ -267,9 +268,9 @@ void TestConnectionAlerts::updateWatchdogOtherButtonHides()
 {
     ConnectionRig rig;
     QVERIFY(rig.open());
-    rig.device->updateTimerFired();
+    rig.device->alerts().updateTimerFired();
     QVERIFY(dialog->isShown());
-    rig.device->updatePoochedButtonPressed(2);
+    rig.device->alerts().updatePoochedButtonPressed(2);
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Device Firmware Update"));
     QVERIFY(rig.device->isReady());
@@ -280,9 +281,9 @@ void TestConnectionAlerts::updateWatchdogWhileOnline()
     ConnectionRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
-    CarilloDevice::dropEvent(rig.device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
+    StateEvent::drop(rig.device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
 
-    rig.device->updateTimerFired();
+    rig.device->alerts().updateTimerFired();
     QVERIFY(!dialog->isShown());
     QVERIFY(rig.device->machines().blackMachine->isRunning());
     QVERIFY(rig.device->isReady());

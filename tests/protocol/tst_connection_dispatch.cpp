@@ -277,12 +277,12 @@ void TestConnectionDispatch::nackCollision()
 
     CarilloDeviceTestAccess::setSnapshotLockHeld(*rig.device, snapshotLock);
     CarilloDevice& d = *rig.device;
-    CarilloDevice::dropEvent(d.machines().pullMachine->hitWaypoint(PULL_START, nullptr));
-    CarilloDevice::dropEvent(d.machines().pushMachine->hitWaypoint(PUSH_START, nullptr));
-    CarilloDevice::dropEvent(d.machines().parameterMachine->hitWaypoint(PARAMETER_START, nullptr));
-    CarilloDevice::dropEvent(d.machines().writeMachine->hitWaypoint(WRITE_START, nullptr));
-    CarilloDevice::dropEvent(d.machines().eraseMachine->hitWaypoint(ERASE_START, nullptr));
-    CarilloDevice::dropEvent(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
+    StateEvent::drop(d.machines().pullMachine->hitWaypoint(PULL_START, nullptr));
+    StateEvent::drop(d.machines().pushMachine->hitWaypoint(PUSH_START, nullptr));
+    StateEvent::drop(d.machines().parameterMachine->hitWaypoint(PARAMETER_START, nullptr));
+    StateEvent::drop(d.machines().writeMachine->hitWaypoint(WRITE_START, nullptr));
+    StateEvent::drop(d.machines().eraseMachine->hitWaypoint(ERASE_START, nullptr));
+    StateEvent::drop(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
     // Starting the store takes the snapshot lock; the row decides.
     CarilloDeviceTestAccess::setSnapshotLockHeld(*rig.device, snapshotLock);
     const Frame store = rig.sendRequest(CarilloMessager::storeSnapshotCarilloMessage(3, 1000));

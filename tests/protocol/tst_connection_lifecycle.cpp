@@ -6,6 +6,7 @@
 #include "UpdateFlow.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
+#include "ConnectionTimings.h"
 #include "DeleteMachine.h"
 #include "EraseMachine.h"
 #include "NameMachine.h"
@@ -21,6 +22,7 @@
 
 #include "CodecTestUtil.h"
 
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -80,7 +82,7 @@ template <typename M, typename W>
 MachineHandle handle(M* ConnectionMachines::*machine, W startWaypoint)
 {
     return { [machine, startWaypoint](CarilloDevice& d) {
-                 CarilloDevice::dropEvent((d.machines().*machine)->hitWaypoint(startWaypoint, nullptr));
+                 StateEvent::drop((d.machines().*machine)->hitWaypoint(startWaypoint, nullptr));
              },
              [machine](CarilloDevice& d) { return (d.machines().*machine)->isRunning(); } };
 }
@@ -181,7 +183,7 @@ QMap<QString, MachineHandle> machines()
         { "read", { [](CarilloDevice& d) {
                        QString notes = QStringLiteral("Notes.txt");
                        CarilloDeviceTestAccess::queueFileToRead(d, new FileObject(notes, CARILLO_FILE_NOTES));
-                       CarilloDevice::dropEvent(d.machines().readMachine->hitWaypoint(READ_START, nullptr));
+                       StateEvent::drop(d.machines().readMachine->hitWaypoint(READ_START, nullptr));
                    },
                     [](CarilloDevice& d) { return d.machines().readMachine->isRunning(); } } },
         { "parameter", handle(&ConnectionMachines::parameterMachine, PARAMETER_START) },
@@ -238,15 +240,15 @@ void TestConnectionLifecycle::identityFromServiceName()
 
     BonjourRecord record(name, QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice device(&record);
-    QCOMPARE(int(device.get_brand()), brand);
-    QCOMPARE(device.getKind(), kind);
-    QCOMPARE(int(device.get_model()), model);
-    QCOMPARE(device.get_username(), user);
-    QCOMPARE(device.getMacAddress(), mac);
+    QCOMPARE(int(device.identity().brand), brand);
+    QCOMPARE(device.identity().kind, kind);
+    QCOMPARE(int(device.identity().model), model);
+    QCOMPARE(device.identity().userName, user);
+    QCOMPARE(device.identity().macAddress, mac);
     QCOMPARE(device.getMeterIds().size(), meters);
-    QCOMPARE(device.get_record()->name, name);
-    QVERIFY(device.get_record() != &record); // its own copy
-    QCOMPARE(device.getConnectionState(), ConnectionState::New);
+    QCOMPARE(device.identity().record->name, name);
+    QVERIFY(device.identity().record != &record); // its own copy
+    QCOMPARE(device.wiring().state, ConnectionState::New);
     QVERIFY(device.isChangesLocked());
     QCOMPARE(device.getMaxMessageWords(), 128u);
     QCOMPARE(device.getFileChunkWords(), 121u);
@@ -308,7 +310,7 @@ void TestConnectionLifecycle::fastConnectionOfASpeaker()
     QVERIFY(rig.build(QStringLiteral("SKERRY_B\u2022000042")));
     if (identify)
         rig.device->detectedIdentify();
-    rig.device->setPolling(polling);
+    rig.device->wiring().polling = polling;
     rig.device->connectToDevice();
     QVERIFY(rig.waitReady(1));
     QVERIFY(!rig.device->machines().connectMachine->isRunning());
@@ -346,6 +348,11 @@ void TestConnectionLifecycle::reconnectDelay()
     if (fastIdentify)
         rig.device->detectedIdentify();
 
+    // The delay is waited a hundredth of: the reopen comes from the timer.
+    const ConnectionTimings saved = ConnectionTimings::current();
+    const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
+    ConnectionTimings::current().reconnectDelayPercent = 1;
+
     QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
     rig.device->resetConnectionWithDelay(ms, 'd');
     QCOMPARE(online.size(), 1);
@@ -357,7 +364,6 @@ void TestConnectionLifecycle::reconnectDelay()
         QCOMPARE(rig.device->getPendingDelay(), 0u);
         QVERIFY(!rig.device->isReady());
         // The delay timer reopens the same connection.
-        QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "delayTimerFired"));
         QVERIFY(rig.waitReady(2));
     }
 }
@@ -456,16 +462,16 @@ void TestConnectionLifecycle::closeReportsOffline()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
     CarilloDevice& d = *rig.device;
-    CarilloDevice::dropEvent(d.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
-    d.setPolling(polling);
-    d.setIdentifyOnConnect(true);
+    StateEvent::drop(d.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
+    d.wiring().polling = polling;
+    d.wiring().identifyOnConnect = true;
 
     QSignalSpy online(&d, &CarilloDevice::device_online);
     d.disconnectFromDevice(false);
     QCOMPARE(online.size(), polling ? 0 : 1);
     QVERIFY(!d.isReady());
     QVERIFY(!d.machines().subscribeMachine->isRunning());
-    QVERIFY(!d.isIdentifyOnConnect());
+    QVERIFY(!d.wiring().identifyOnConnect);
     QVERIFY(waitFor([&] { return !rig.peer.socket() || rig.peer.socket()->state() != QAbstractSocket::ConnectedState; }));
     // Closed: the tick does nothing.
     const quint8 phase = d.link().phase();
@@ -492,7 +498,7 @@ void TestConnectionLifecycle::cleanUpStopsRunningMachines()
     d.cleanUp();
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         QVERIFY2(!it->running(d), qPrintable(it.key()));
-    QVERIFY(d.isCleanUpPending());
+    QVERIFY(d.session().cleanUpPending);
     // A machine's start may have queued its own first request (the meter
     // subscription sends its list at once); the DISCONNECT comes last.
     QList<Frame> q = queued(d);
@@ -518,7 +524,7 @@ void TestConnectionLifecycle::cleanUpWithNothingRunning()
     BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice d(&record);
     d.cleanUp();
-    QVERIFY(!d.isCleanUpPending());
+    QVERIFY(!d.session().cleanUpPending);
     QCOMPARE(d.link().queuedCount(), 0);
 }
 
@@ -527,10 +533,10 @@ void TestConnectionLifecycle::cleanUpDuringDeviceDisconnectSendsNoDisconnect()
     BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice d(&record);
     CarilloDeviceTestAccess::setDisconnectPending(d, true);
-    CarilloDevice::dropEvent(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
+    StateEvent::drop(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
     d.cleanUp();
     QVERIFY(!d.machines().storeMachine->isRunning());
-    QVERIFY(d.isCleanUpPending());
+    QVERIFY(d.session().cleanUpPending);
     for (const Frame& f : queued(d))
         QVERIFY(!(f.id == CARILLO_ID_TRIGGER_SYSTEM_EVENT && f.word(0) == CARILLO_SE_DISCONNECT));
 }

@@ -234,7 +234,7 @@ void TestConnectionSendPhase::targetsWithoutList()
     QFETCH(bool, sent);
     ConnectionRig rig;
     QVERIFY(rig.build(name));
-    rig.device->setFastConnectWanted(false); // a speaker's full connection
+    rig.device->wiring().fastConnectWanted = false; // a speaker's full connection
     rig.device->connectToDevice();
     QVERIFY(rig.waitReady(1));
     QVERIFY(rig.goOnline());

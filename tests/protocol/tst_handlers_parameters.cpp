@@ -200,7 +200,7 @@ void TestHandlersParameters::showSetReportsAndIgnoresWhileConnecting()
     QCOMPARE(spy[0], (QList<QVariant> { false, 3, 0, 2, 9u }));
 
     // While the connect sequence runs the show is compared whole later.
-    CarilloDevice::dropEvent(kit.d().machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
+    StateEvent::drop(kit.d().machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
     QVERIFY(kit.d().machines().connectMachine->isRunning());
     a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { 2, addr(0, 3, 1), 9 });
     QVERIFY(!a.nack);
@@ -213,7 +213,7 @@ void TestHandlersParameters::infoSetRouting()
     HandlerKit kit;
     OrvDeviceParameterModel* m = kit.model();
     // An image checksum while connecting: answered with SHOW OK.
-    CarilloDevice::dropEvent(kit.d().machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
+    StateEvent::drop(kit.d().machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
     Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { quint32(m->imageCrcId(5)), addr(0, 4, 1), 0x1234 });
     QVERIFY(!a.nack);
     QCOMPARE(a.after.size(), 1);
@@ -224,10 +224,10 @@ void TestHandlersParameters::infoSetRouting()
     QVERIFY(!a.nack);
     QVERIFY(a.after.isEmpty());
     // Outside the sequence, with a read running, the pull waits behind it.
-    CarilloDevice::dropEvent(kit.d().machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    StateEvent::drop(kit.d().machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     QString queued = QStringLiteral("Image2.png");
     Access::readQueue(kit.d()).append(new FileObject(queued, CARILLO_FILE_IMAGE));
-    CarilloDevice::dropEvent(kit.d().machines().readMachine->hitWaypoint(READ_START, nullptr));
+    StateEvent::drop(kit.d().machines().readMachine->hitWaypoint(READ_START, nullptr));
     QVERIFY(kit.d().machines().readMachine->isRunning());
     a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { quint32(m->infoCrcId()), addr(0, 4, 1), 0x55 });
     QVERIFY(!a.nack);
@@ -495,12 +495,12 @@ void TestHandlersParameters::fastListChange()
     StateEvent* e = s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr);
     QVERIFY(e);
     QCOMPARE(decodeFrame(*e->message->getBytes()).id, quint8(CARILLO_ID_SUBSCRIBE_APP_PARAMETER));
-    CarilloDevice::dropEvent(e);
+    StateEvent::drop(e);
     e = s->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr);
     QVERIFY(e);
     QCOMPARE(e->text, QStringLiteral("ENQUEUE:  Fast list change!  Setting new meter list..."));
     QCOMPARE(decodeFrame(*e->message->getBytes()).id, quint8(CARILLO_ID_CREATE_PARAMETER_LIST));
-    CarilloDevice::dropEvent(e);
+    StateEvent::drop(e);
     QVERIFY(!s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr));
     QVERIFY(!s->isUpdating());
     kit.d().link().stop();
@@ -522,7 +522,7 @@ void TestHandlersParameters::meterListDelivery()
     // While the list is being created, reports are dropped.
     QVERIFY(!kit.message(CARILLO_ID_SET_APP_PARAMETER, values).nack);
     QCOMPARE(spy.size(), 0);
-    CarilloDevice::dropEvent(s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr));
+    StateEvent::drop(s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr));
     s->hitWaypoint(SUBSCRIBE_SUBSCRIBED, nullptr);
 
     Words shortOne = values;

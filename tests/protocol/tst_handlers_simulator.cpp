@@ -56,7 +56,7 @@ struct Harness {
             [this](bool on) {
                 if (!on || !device->isReady())
                     return;
-                CarilloDevice::dropEvent(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+                StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
                 device->setChangesLocked(false);
                 online = true;
             },

@@ -111,12 +111,12 @@ void TestHandlersSystem::lockLevels()
     QVERIFY(a.after.isEmpty());
 
     // Level 4 while connecting only sets its flag.
-    CarilloDevice::dropEvent(d.machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
+    StateEvent::drop(d.machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
     a = kit.message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { 2, 4 });
     QCOMPARE(a.reply, Words { 2 });
     QVERIFY(Access::lockLevel(d, 4));
     QVERIFY(!Access::snapshotLockHeld(d));
-    CarilloDevice::dropEvent(d.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    StateEvent::drop(d.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
 
     // UNLOCK 4 without the snapshot lock asks nothing.
     Access::showChanged(d) = false;
@@ -130,7 +130,7 @@ void TestHandlersSystem::lockLevels()
     // The device's DISCONNECT is recorded and carried out on a later tick.
     a = kit.message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { 1, 3 });
     QCOMPARE(a.reply, Words { 1 });
-    QVERIFY(d.isDisconnectPending());
+    QVERIFY(d.session().disconnectPending);
 }
 
 // ---- Replies ---------------------------------------------------------------------------

@@ -352,7 +352,7 @@ void TestTransferSimulator::download()
 
     FileTransferObject* transfer = h->device->transfers().getCurrentTransfer();
     QVERIFY(transfer);
-    QVERIFY2(!transfer->failed, qPrintable(h->device->getLastTransferProblem()));
+    QVERIFY2(!transfer->failed, qPrintable(h->device->session().lastTransferProblem));
     QFile f(tempPath(name));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), bytes);
@@ -554,7 +554,7 @@ void TestTransferSimulator::faults()
     FileTransferObject* transfer = h->device->transfers().getCurrentTransfer();
     QVERIFY(transfer);
     if (problem.isEmpty()) {
-        QVERIFY2(!transfer->failed, qPrintable(h->device->getLastTransferProblem()));
+        QVERIFY2(!transfer->failed, qPrintable(h->device->session().lastTransferProblem));
         if (direction == Direction::Download) {
             QFile f(tempPath(name));
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -565,8 +565,8 @@ void TestTransferSimulator::faults()
         }
         return;
     }
-    QVERIFY2(waitFor([&] { return h->device->getLastTransferProblem().contains(problem); }, TestTimeout::bound()),
-             qPrintable(h->device->getLastTransferProblem()));
+    QVERIFY2(waitFor([&] { return h->device->session().lastTransferProblem.contains(problem); }, TestTimeout::bound()),
+             qPrintable(h->device->session().lastTransferProblem));
     QVERIFY(transfer->failed);
     if (direction == Direction::Download)
         QVERIFY(!QFile::exists(tempPath(name)));

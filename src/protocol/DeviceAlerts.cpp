@@ -1,7 +1,4 @@
-// What the connection tells the user: the show-collision and disconnect
-// alerts, the device's request to go offline and the firmware-update
-// watchdog. Every dialog goes through the one generic dialog, posted to its
-// (GUI) thread as one sequence.
+#include "DeviceAlerts.h"
 
 #include "CarilloDevice.h"
 
@@ -9,14 +6,19 @@
 #include "DeviceNames.h"
 #include "GenericDialogController.h"
 #include "GuiThreadCall.h"
-#include "MixerListLink.h"
 #include "ProgressBarController.h"
 
 #include <QPointer>
 
-void CarilloDevice::alert(const QString& title, const QString& text)
+DeviceAlerts::DeviceAlerts(CarilloDevice& connection, QObject* parent)
+    : QObject(parent)
+    , c(connection)
 {
-    QPointer<CarilloDevice> self(this);
+}
+
+void DeviceAlerts::alert(const QString& title, const QString& text)
+{
+    QPointer<DeviceAlerts> self(this);
     GenericDialogController::singleton()->post([self, title, text](GenericDialogController* dialog) {
         dialog->reset(false);
         dialog->setTitleText(title);
@@ -24,28 +26,28 @@ void CarilloDevice::alert(const QString& title, const QString& text)
         dialog->setButtonsText({ QStringLiteral("Dismiss") });
         if (self)
             QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &CarilloDevice::dismissButtonPressed);
+                             &DeviceAlerts::dismissButtonPressed);
         dialog->show();
     });
 }
 
-void CarilloDevice::carilloCollisionAlertWithMessage(QString text)
+void DeviceAlerts::collisionAlert(const QString& text)
 {
     alert(QStringLiteral("Show Synchronization"), text);
 }
 
-void CarilloDevice::carilloDisconnectAlertWithMessage(QString text)
+void DeviceAlerts::disconnectAlert(const QString& text)
 {
     alert(QStringLiteral("Disconnection Notice"), text);
 }
 
-void CarilloDevice::dismissButtonPressed(int button)
+void DeviceAlerts::dismissButtonPressed(int button)
 {
     Q_UNUSED(button)
     GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
 }
 
-QString CarilloDevice::disconnectTextForCode(quint32 code, const QString& modelName)
+QString DeviceAlerts::disconnectTextForCode(quint32 code, const QString& modelName)
 {
     switch (code) {
     case CARILLO_DISCONNECT_USER_REQUEST:
@@ -69,31 +71,24 @@ QString CarilloDevice::disconnectTextForCode(quint32 code, const QString& modelN
     }
 }
 
-void CarilloDevice::disconnectDevice(carillo_disconnect_code code)
-{
-    closeConnection('E', false);
-    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(model));
-    carilloDisconnectAlertWithMessage(disconnectTextForCode(quint32(code), deviceModelName()));
-}
-
 // ---- Firmware-update watchdog ------------------------------------------------------
 
-void CarilloDevice::updateTimerFired()
+void DeviceAlerts::updateTimerFired()
 {
-    if (connectionState == ConnectionState::Online) {
-        if (operationMachines.blackMachine->isRunning())
-            sendEvent(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_TIMER, nullptr));
-        else if (operationMachines.whiteMachine->isRunning())
-            sendEvent(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_TIMER, nullptr));
+    if (c.wiring().state == ConnectionState::Online) {
+        if (c.machines().blackMachine->isRunning())
+            c.sendEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_TIMER, nullptr));
+        else if (c.machines().whiteMachine->isRunning())
+            c.sendEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_TIMER, nullptr));
         return;
     }
-    const QString model = deviceModelName();
+    const QString model = c.deviceModelName();
     const QString host = appHostDeviceName();
     const QString text = QStringLiteral("Your %1 doesn't appear to be connected to your %2.\n\nPlease reconnect to "
                                         "the correct WiFi network using your %3's WiFi settings tab, and then "
                                         "return to Tessara and press 'Continue'.")
                              .arg(model, host, host);
-    QPointer<CarilloDevice> self(this);
+    QPointer<DeviceAlerts> self(this);
     GenericDialogController::singleton()->post([self, text](GenericDialogController* dialog) {
         dialog->reset(false);
         dialog->setTitleText(QStringLiteral("Device Firmware Update"));
@@ -101,12 +96,12 @@ void CarilloDevice::updateTimerFired()
         dialog->setButtonsText({ QStringLiteral("Continue") });
         if (self)
             QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &CarilloDevice::updatePoochedButtonPressed);
+                             &DeviceAlerts::updatePoochedButtonPressed);
         dialog->show();
     });
 }
 
-void CarilloDevice::updatePoochedButtonPressed(int button)
+void DeviceAlerts::updatePoochedButtonPressed(int button)
 {
     if (button != 1) {
         GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
@@ -115,8 +110,8 @@ void CarilloDevice::updatePoochedButtonPressed(int button)
     const QString text = QStringLiteral("Tessara is updating the firmware on your %1 mixer console.\n\nThis process "
                                         "may take up to 15 minutes to complete.\n\nPlease do not exit the app, "
                                         "power cycle the mixer, or otherwise interrupt the upgrade.")
-                             .arg(deviceModelName());
-    QPointer<CarilloDevice> self(this);
+                             .arg(c.deviceModelName());
+    QPointer<DeviceAlerts> self(this);
     GenericDialogController::singleton()->post([self, text](GenericDialogController* dialog) {
         dialog->reset(false);
         dialog->setTitleText(QStringLiteral("Firmware Update In Progress"));
@@ -127,18 +122,18 @@ void CarilloDevice::updatePoochedButtonPressed(int button)
         ProgressBarController::singleton()->setDescription(QStringLiteral("Retrying WiFi..."));
         if (self)
             QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &CarilloDevice::triggerAbortUpdate);
+                             &DeviceAlerts::triggerAbortUpdate);
         dialog->show();
     });
-    resetConnectionWithDelay(15000, 'k');
+    c.resetConnectionWithDelay(15000, 'k');
 }
 
-void CarilloDevice::triggerAbortUpdate()
+void DeviceAlerts::triggerAbortUpdate()
 {
-    if (operationMachines.whiteMachine->isRunning()) {
-        sendEvent(operationMachines.whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
-    } else if (operationMachines.blackMachine->isRunning()) {
-        sendEvent(operationMachines.blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
+    if (c.machines().whiteMachine->isRunning()) {
+        c.sendEvent(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_ABORT, nullptr));
+    } else if (c.machines().blackMachine->isRunning()) {
+        c.sendEvent(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_ABORT, nullptr));
     } else {
         GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(true); });
     }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class CarilloDevice;
+
+// What one connection tells the user: the show-collision and disconnect
+// alerts and the firmware-update watchdog's dialogs with their buttons. Owned
+// by the connection (a child of it, on its thread); every dialog goes through
+// the one generic dialog, posted to its (GUI) thread as one sequence.
+class DeviceAlerts : public QObject
+{
+    Q_OBJECT
+
+public:
+    DeviceAlerts(CarilloDevice& connection, QObject* parent = nullptr);
+
+    // A dialog with the title, the text and a Dismiss button.
+    void alert(const QString& title, const QString& text);
+    void collisionAlert(const QString& text);
+    void disconnectAlert(const QString& text);
+    // The text shown for a device's disconnect code.
+    static QString disconnectTextForCode(quint32 code, const QString& modelName);
+
+public slots:
+    // Dialog buttons (numbered from 1).
+    void dismissButtonPressed(int button);
+    void updatePoochedButtonPressed(int button);
+    // The firmware update's time-out: the running update is told, or the
+    // user is asked to reconnect when the connection is down.
+    void updateTimerFired();
+    void triggerAbortUpdate();
+
+private:
+    CarilloDevice& c;
+};
