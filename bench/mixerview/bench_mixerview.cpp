@@ -212,7 +212,8 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-    QTest::qWait(500);
+    // Shut down once the released connection is closed, as the GUI tests do.
+    simulator.waitForNoClient(30000);
     application.shutdown();
     return 0;
 }
