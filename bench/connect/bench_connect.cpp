@@ -6,6 +6,7 @@
 // wall time a user waits, and the ticks the sequence needs).
 
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
 #include "ConnectMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
@@ -52,12 +53,12 @@ Run connectOnce(int tickMs)
     orv->setCurrentShow(show);
     orv->setPreviousModel(TolvanEnums::CORVANE_MODEL_HOLLINS);
     device->setDevice(orv.get());
-    QObject::connect(device.get(), &CarilloDevice::update_parameter, orv.get(), &OrvDevice::update_parameter);
-    QObject::connect(device.get(), &CarilloDevice::update_string_parameter, orv.get(),
+    QObject::connect(&device->events(), &ConnectionEvents::update_parameter, orv.get(), &OrvDevice::update_parameter);
+    QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, orv.get(),
                      &OrvDevice::update_string_parameter);
     bool loaded = false;
-    QObject::connect(device.get(), &CarilloDevice::load_current_show, device.get(), [&] { loaded = true; });
-    QObject::connect(device.get(), &CarilloDevice::update_parameter, device.get(), [&] { ++run.parameters; });
+    QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [&] { loaded = true; });
+    QObject::connect(&device->events(), &ConnectionEvents::update_parameter, device.get(), [&] { ++run.parameters; });
 
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, device.get(), [&] {
@@ -67,10 +68,10 @@ Run connectOnce(int tickMs)
 
     QElapsedTimer clock;
     clock.start();
-    device->connectToDevice();
+    device->lifecycle().connectToDevice();
     ticker.start(tickMs);
     QDeadlineTimer deadline(30000);
-    while (!(loaded && !device->machines().connectMachine->isRunning() && !device->isChangesLocked())) {
+    while (!(loaded && !device->machines().connectMachine->isRunning() && !device->session().changesLocked)) {
         if (deadline.hasExpired())
             return Run();
         QCoreApplication::processEvents(QEventLoop::AllEvents);

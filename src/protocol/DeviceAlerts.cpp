@@ -1,6 +1,7 @@
 #include "DeviceAlerts.h"
 
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
 
 #include "UpdateFlow.h"
 #include "DeviceNames.h"
@@ -125,7 +126,7 @@ void DeviceAlerts::updatePoochedButtonPressed(int button)
                              &DeviceAlerts::triggerAbortUpdate);
         dialog->show();
     });
-    c.resetConnectionWithDelay(15000, 'k');
+    c.lifecycle().resetConnectionWithDelay(15000, 'k');
 }
 
 void DeviceAlerts::triggerAbortUpdate()

@@ -94,8 +94,6 @@ public:
     virtual void sendEvent(StateEvent* event) = 0;
     // SYNC CURRENT STATE as a machine step; syncing_changed(true).
     virtual StateEvent* kickstartSync() = 0;
-    // PROCESS FILES as a machine step, its busy answers asked again.
-    virtual StateEvent* processFiles() = 0;
 
     // ---- What the machines share ------------------------------------------------
     virtual ConnectionSession& session() = 0;
@@ -110,14 +108,9 @@ public:
     virtual const ConnectionWiring& wiring() const = 0;
     // The model's name as the user knows it, for texts.
     virtual QString deviceModelName() const = 0;
-    virtual quint32 getFileChunkWords() const = 0;
     virtual const QList<QVariant*>& getMeterIds() const = 0;
 
     // ---- Connection state -----------------------------------------------------------
-    virtual bool isChangesLocked() const = 0;
-    virtual void setChangesLocked(bool locked) = 0;
-    // Clears the four show-lock level flags.
-    virtual void resetLocking() = 0;
     virtual void announceSyncing(bool syncing) = 0;
     // Adds ms to the delay before the next reopen.
     virtual void playDeadForMSeconds(uint ms) = 0;
