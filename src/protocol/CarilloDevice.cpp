@@ -98,10 +98,6 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     wiringState.state = ConnectionState::New;
     wiringState.fastConnectWanted = true;
     createMachines();
-
-    updateTimer = new QTimer(this);
-    updateTimer->setSingleShot(true);
-    connect(updateTimer, &QTimer::timeout, deviceAlerts, &DeviceAlerts::updateTimerFired);
 }
 
 void CarilloDevice::createMachines()
@@ -124,7 +120,7 @@ void CarilloDevice::createMachines()
 
 CarilloDevice::~CarilloDevice()
 {
-    updateTimer->stop();
+    deviceAlerts->stopUpdateDeadline();
     connectionLifecycle->shutDown();
     // The machines are children, but they are released here while the
     // connection is still whole.

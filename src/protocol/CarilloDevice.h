@@ -30,7 +30,6 @@ class MessageDispatcher;
 class OrvDevice;
 class ParameterHandlers;
 class ParameterSendPhase;
-class QTimer;
 class StateEvent;
 class StatusHandlers;
 class SystemHandlers;
@@ -107,7 +106,6 @@ public:
     // ---- What the machines and handlers ask ----------------------------------------------
     bool isReady() const override { return deviceLink->isLive(); }
     const QList<QVariant*>& getMeterIds() const override;
-    QTimer* getUpdateTimer() const override { return updateTimer; }
     // Appends to the outgoing queue (ignores null); sent on a later tick.
     void enqueueMessage(CarilloMessage* message) override { deviceLink->enqueue(message); }
     // A machine step whose request is sent: enqueued, the event released.
@@ -140,7 +138,6 @@ private:
     ConnectionSession sessionState;
     ConnectionMachines operationMachines;
     MessageHandlers messageHandlers;
-    QTimer* updateTimer = nullptr;
 
     ConnectionEvents* connectionEvents = nullptr;
     ConnectionLifecycle* connectionLifecycle = nullptr;

@@ -1,5 +1,7 @@
 #include "DeviceAlerts.h"
 
+#include <QTimer>
+
 #include "CarilloDevice.h"
 #include "ConnectionLifecycle.h"
 
@@ -14,7 +16,25 @@
 DeviceAlerts::DeviceAlerts(CarilloDevice& connection, QObject* parent)
     : QObject(parent)
     , c(connection)
+    , updateTimer(new QTimer(this))
 {
+    updateTimer->setSingleShot(true);
+    connect(updateTimer, &QTimer::timeout, this, &DeviceAlerts::updateTimerFired);
+}
+
+void DeviceAlerts::startUpdateDeadline(int ms)
+{
+    updateTimer->start(ms);
+}
+
+void DeviceAlerts::stopUpdateDeadline()
+{
+    updateTimer->stop();
+}
+
+int DeviceAlerts::updateDeadlineMs() const
+{
+    return updateTimer->isActive() ? updateTimer->interval() : -1;
 }
 
 void DeviceAlerts::alert(const QString& title, const QString& text)

@@ -20,7 +20,6 @@ class OrvDevice;
 class ParameterMachine;
 class PullMachine;
 class PushMachine;
-class QTimer;
 class ReadMachine;
 class StateEvent;
 class StoreMachine;
@@ -115,8 +114,6 @@ public:
     // Adds ms to the delay before the next reopen.
     virtual void playDeadForMSeconds(uint ms) = 0;
     virtual void disconnectFromDevice(bool fromNotify = false) = 0;
-    // Bounds a firmware update; its time-out is the connection's.
-    virtual QTimer* getUpdateTimer() const = 0;
     virtual void report(MachineReport what) = 0;
 
     // ---- Notices ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // set before a reboot, and what is left for the connect sequence.
 
 #include "BlackMachine.h"
+#include "DeviceAlerts.h"
 #include "CarilloDevice.h"
 #include "ConnectionLifecycle.h"
 #include "ConnectMachine.h"
@@ -271,8 +272,7 @@ void TestUpdateMachines::rebootWaits()
     const QString reboot = f.hitBlack(BLACK_WAYPOINT_BOOT_CODE_SET);
     QCOMPARE(reboot, QStringLiteral("5:%1").arg(OrvDeviceInfo::singleton()->bootAppId(TolvanEnums::CORVANE_model(model))));
     QCOMPARE(int(f.connection->lifecycle().pendingDelay()), delay);
-    QVERIFY(f.connection->getUpdateTimer()->isActive());
-    QCOMPARE(f.connection->getUpdateTimer()->interval(), delay + 15000);
+    QCOMPARE(f.connection->alerts().updateDeadlineMs(), delay + 15000);
     QVERIFY(!f.black->isRunning());  // the updater takes over
 }
 
@@ -305,7 +305,7 @@ void TestUpdateMachines::finalReboot()
         QCOMPARE(f.hitWhite(w), QStringLiteral("-"));
     QCOMPARE(f.hitWhite(WHITE_WAYPOINT_PROCESS_SUCCESS), QStringLiteral("5:2"));
     QCOMPARE(int(f.connection->lifecycle().pendingDelay()), 120000);
-    QCOMPARE(f.connection->getUpdateTimer()->interval(), 135000);
+    QCOMPARE(f.connection->alerts().updateDeadlineMs(), 135000);
     QVERIFY(f.white->isRunning());
     f.hitWhite(WHITE_WAYPOINT_REBOOTED);
     QCOMPARE(f.white->getStep(), int(WHITE_WAYPOINT_REBOOTED));

@@ -6,6 +6,7 @@
 // tst_connect_simulator.
 
 #include "ConnectionTimings.h"
+#include "DeviceAlerts.h"
 #include "ShowRecheck.h"
 #include "UpdateFlow.h"
 #include "CarilloDevice.h"
@@ -827,7 +828,7 @@ void TestConnectMachine::firmware()
     // A stale list from an earlier update is replaced.
     QString stale = QStringLiteral("stale.bin");
     f.connection->machines().blackMachine->files << new FileObject(stale, CARILLO_FILE_FIRMWARE);
-    f.connection->getUpdateTimer()->start(60000);
+    f.connection->alerts().startUpdateDeadline(60000);
 
     f.hit(CONNECT_START);
     f.hit(CONNECT_PING_REPLY);
@@ -867,7 +868,7 @@ void TestConnectMachine::firmware()
     if (outcome.fullFlowRuns)
         QCOMPARE(f.machine->fullUpdate, outcome.fullUpdate);
     if (outcome.updaterFlowRuns)
-        QVERIFY(!f.connection->getUpdateTimer()->isActive());
+        QCOMPARE(f.connection->alerts().updateDeadlineMs(), -1);
     if (outcome.syncingReports >= 0)
         QCOMPARE(syncing.count(), outcome.syncingReports);
     if (outcome.deviceXmlVersion >= 0)
@@ -886,7 +887,7 @@ void TestConnectMachine::firmware()
             QCOMPARE(queuedDisconnects(*f.connection), outcome.disconnects);
     }
     QCOMPARE(goOffline.count(), outcome.wentOffline);
-    f.connection->getUpdateTimer()->stop();
+    f.connection->alerts().stopUpdateDeadline();
 }
 
 void TestConnectMachine::versionMismatchAnswers_data()
