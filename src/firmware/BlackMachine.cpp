@@ -40,7 +40,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         }
         return nullptr;
     }
-    ConnectMachine* connect = device->machines().connectMachine;
+    ConnectFirmware& connect = device->machines().connectMachine->firmware();
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     auto at = [this](std::initializer_list<int> steps) {
         for (int s : steps) {
@@ -94,7 +94,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         if (step != BLACK_WAYPOINT_SHOW_INFO)
             return nullptr;
         step = BLACK_WAYPOINT_SHOW_PULLED;
-        connect->archivedShowPending = true;
+        device->machines().connectMachine->showComparison().archivedShowPending = true;
         return request(CarilloMessager::syncCurrentStateCarilloMessage(), "ENQUEUEing SYNC CURRENT STATE message...");
 
     case BLACK_WAYPOINT_SYNC_STARTED:
@@ -116,7 +116,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         const auto target = Orv_target(run->target);
         const bool increment = run->increment;
         const quint16 count = run->count;
-        const TOLVAN_xml_version version = connect->deviceXmlVersion;
+        const TOLVAN_xml_version version = connect.deviceXmlVersion;
         if (waypoint == BLACK_WAYPOINT_PARAMETERS) {
             const QByteArray& bytes = run->words;
             saveCurrentStatePID(pid, model(), version, target, globalInitializers.data(), snapshotInitializers.data(),
@@ -145,8 +145,8 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
                            .arg(device->deviceModelName()));
             return nullptr;
         }
-        if (connect->fullUpdate) {
-            connect->fullUpdate = false;
+        if (connect.fullUpdate) {
+            connect.fullUpdate = false;
             return request(CarilloMessager::setBootCodeCarilloMessage(CARILLO_BOOT_CODE_UPDATE),
                            "ENQUEUEing SET BOOT CODE message...");
         }
@@ -257,8 +257,8 @@ void BlackMachine::mixerUpdateButtonPressed(int button)
 
 void BlackMachine::performUpdate()
 {
-    ConnectMachine* connect = device->machines().connectMachine;
-    const bool full = connect->fullUpdate;
+    ConnectFirmware& connect = device->machines().connectMachine->firmware();
+    const bool full = connect.fullUpdate;
     showUpdateProgress(full ? QStringLiteral("Beginning full firmware update...")
                             : QStringLiteral("Beginning component firmware update..."));
 
@@ -271,7 +271,7 @@ void BlackMachine::performUpdate()
     QString manifestName = QStringLiteral("manifest.xml");
     files.append(new FileObject(manifestName, CARILLO_FILE_FIRMWARE));
     fileCount = quint8(fileCount + 1);
-    if (connect->deviceXmlVersion != 0)
+    if (connect.deviceXmlVersion != 0)
         device->sendEvent(archiveBasedOnModel(model(), deviceVersion));
     else
         device->sendEvent(request(CarilloMessager::beginUpdateCarilloMessage(), "ENQUEUEing BEGIN UPDATE message..."));
@@ -288,9 +288,9 @@ StateEvent* BlackMachine::archiveBasedOnModel(TolvanEnums::CORVANE_model forMode
     const bool noArchive = ((forModel == TolvanEnums::CORVANE_MODEL_ARDWICK || forModel == TolvanEnums::CORVANE_MODEL_BEXLEY) && old)
                            || forModel == TolvanEnums::CORVANE_MODEL_JESSOP;
     if (noArchive) {
-        ConnectMachine* connect = device->machines().connectMachine;
-        if (connect->fullUpdate) {
-            connect->fullUpdate = false;
+        ConnectFirmware& connect = device->machines().connectMachine->firmware();
+        if (connect.fullUpdate) {
+            connect.fullUpdate = false;
             return request(CarilloMessager::setBootCodeCarilloMessage(CARILLO_BOOT_CODE_UPDATE),
                            "ENQUEUEing SET BOOT CODE message...");
         }
@@ -301,7 +301,7 @@ StateEvent* BlackMachine::archiveBasedOnModel(TolvanEnums::CORVANE_model forMode
 
 void BlackMachine::createArchiveState()
 {
-    const TOLVAN_xml_version version = device->machines().connectMachine->deviceXmlVersion;
+    const TOLVAN_xml_version version = device->machines().connectMachine->firmware().deviceXmlVersion;
     const auto m = model();
     globalInitializers = QVector<current_state_initializer>(qMax(0, globalParametersForModel(m, version)) + 1);
     snapshotInitializers = QVector<current_state_initializer>(qMax(0, snapshotParametersForModel(m, version)) + 1);
@@ -319,7 +319,7 @@ bool BlackMachine::updateCurrentState()
     const auto m = model();
     StateArchiveInput input;
     input.model = m;
-    input.version = device->machines().connectMachine->deviceXmlVersion;
+    input.version = device->machines().connectMachine->firmware().deviceXmlVersion;
     input.device = device->getDevice();
     input.name = device->getDevice() ? device->getDevice()->name() : QString();
     if (isWifiModel(m)) {
@@ -347,6 +347,6 @@ bool BlackMachine::updateCurrentState()
         return false;
     }
     qCDebug(lcFirmware, "Wrote file %s to disk!", archiveName);
-    device->machines().connectMachine->archivedStatePending = true;
+    device->machines().connectMachine->firmware().archivedStatePending = true;
     return true;
 }

@@ -139,7 +139,7 @@ void FirmwareUpdateMachine::mixerReturned()
 {
     running = false;
     ConnectMachine* connect = device->machines().connectMachine;
-    if (!connect->archivedStatePending && !connect->archivedShowPending) {
+    if (!connect->firmware().archivedStatePending && !connect->showComparison().archivedShowPending) {
         device->alerts().stopUpdateDeadline();
         hideDialog();
         device->report(MachineReport::EndUpdate);

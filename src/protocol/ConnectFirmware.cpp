@@ -1,53 +1,50 @@
 // The connect sequence: the firmware decision, the update flows it starts, and the state archived before an update.
 
-#include "ConnectMachine.h"
-#include "DeviceAlerts.h"
+#include "ConnectFirmware.h"
+#include "ConnectSequence.h"
 #include "ConnectSupport.h"
-#include "ConnectionTimings.h"
-#include "LogCategories.h"
-
-#include "UpdateFlow.h"
+#include "DeviceAlerts.h"
 #include "DeviceTransfers.h"
-#include "MachineContext.h"
-#include "CarilloMessager.h"
-#include "Debugger.h"
-#include "DeviceNames.h"
 #include "DisconnectMachine.h"
+#include "LogCategories.h"
+#include "MachineContext.h"
+#include "UpdateFlow.h"
+
+#include "CarilloMessager.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "GenericDialogController.h"
-#include "GuiThreadCall.h"
 #include "ManifestComponent.h"
 #include "ManifestObject.h"
-#include "ManifestParser.h"
-#include "NetworkInfo.h"
-#include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
-#include "PostMachine.h"
 #include "ProgressBarController.h"
-#include "PullMachine.h"
-#include "ShowLibraryLink.h"
 #include "SkerryDeviceInfo.h"
 #include "StateEvent.h"
-#include "SubscribeMachine.h"
 #include "TempFolder.h"
 #include "TolvanUtils.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QPointer>
-#include <QTextStream>
 #include <QTimer>
-
-#include <algorithm>
-
 
 using namespace ConnectSupport;
 
+ConnectFirmware::ConnectFirmware(MachineContext* device, ConnectSequence& sequence, QObject* parent)
+    : QObject(parent)
+    , device(device)
+    , sequence(sequence)
+{
+}
+
+void ConnectFirmware::reset()
+{
+    deviceXmlVersion = 0;
+    fullUpdate = false;
+}
+
 // ---- Firmware -----------------------------------------------------------------------------
 
-StateEvent* ConnectMachine::firmwareStep(const WaypointInput* record)
+StateEvent* ConnectFirmware::decide(const WaypointInput* record)
 {
     const SoftwareInfo* software = inputAs<SoftwareInfo>(record);
     const quint32 xml = software ? (software->xmlVersion & 0xFFFFu) : 0;
@@ -84,11 +81,11 @@ StateEvent* ConnectMachine::firmwareStep(const WaypointInput* record)
     if (deviceXmlVersion != 0) {
         // No update is offered and this program has no tables for another
         // data format: nothing can move the sequence on, so end it plainly.
-        goOffline(CARILLO_DISCONNECT_VERSION_MISMATCH);
+        sequence.goOffline(CARILLO_DISCONNECT_VERSION_MISMATCH);
         device->alerts().disconnectAlert(
             QStringLiteral("The %1 uses data format version %2, but this %3 app uses version %4.  Please update "
                            "the firmware of the %1 or %3, then reconnect.")
-                .arg(mixerModelName())
+                .arg(device->deviceModelName())
                 .arg(xml)
                 .arg(applicationName())
                 .arg(info->majorXmlVersionForModel(model)));
@@ -99,13 +96,13 @@ StateEvent* ConnectMachine::firmwareStep(const WaypointInput* record)
     return archivedStateCheck();
 }
 
-StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
+StateEvent* ConnectFirmware::speakerFirmwareStep(quint32 xml, quint32 app)
 {
     SkerryDeviceInfo* info = SkerryDeviceInfo::singleton();
     if (int(xml) != int(info->xmlVersion()))
         deviceXmlVersion = quint8(xml & 0xFFu);
     if (int(app) == info->bootAppId()) {
-        stop();
+        sequence.stop();
         device->report(MachineReport::GoOffline);
         return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST),
                        "ENQUEUEing DISCONNECT message...");
@@ -119,7 +116,7 @@ StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
     return nullptr;
 }
 
-void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
+void ConnectFirmware::startUpdaterFlow(ManifestObject* manifest)
 {
     const auto model = TolvanEnums::CORVANE_model(device->identity().model);
     ManifestComponent* os =
@@ -128,15 +125,15 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
         // Without the manifest's OS component there is nothing to send, and
         // an updater serves no mixer state: end the connection plainly.
         qCWarning(lcProtocol, "No firmware manifest for model %d: cannot update a device in its updater", int(model));
-        goOffline(CARILLO_DISCONNECT_USER_REQUEST);
+        sequence.goOffline(CARILLO_DISCONNECT_USER_REQUEST);
         device->alerts().disconnectAlert(
             QStringLiteral("The %1 is running its firmware updater, and this %2 app has no firmware to install on "
                            "it.  Please update the firmware of the %1, then reconnect.")
-                .arg(mixerModelName(), applicationName()));
+                .arg(device->deviceModelName(), applicationName()));
         return;
     }
     device->alerts().stopUpdateDeadline();
-    stop();
+    sequence.stop();
     UpdateFlow* white = device->machines().whiteMachine;
     releaseFiles(white->files);
     appendFiles(white->files, os->files);
@@ -144,7 +141,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
     StateEvent::drop(white->hitWaypoint(WHITE_WAYPOINT_START, nullptr));
 }
 
-void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record)
+void ConnectFirmware::startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record)
 {
     const auto model = TolvanEnums::CORVANE_model(device->identity().model);
     OrvDeviceInfo* info = OrvDeviceInfo::singleton();
@@ -203,82 +200,82 @@ void ConnectMachine::startMainUpdateFlow(ManifestObject* manifest, const Waypoin
         showFirmwareNotice();
         return;
     }
-    stop();
+    sequence.stop();
     StateEvent::drop(black->hitWaypoint(BLACK_WAYPOINT_START, nullptr));
 }
 
-void ConnectMachine::showVersionMismatchDialog()
+void ConnectFirmware::showVersionMismatchDialog()
 {
     const QString app = applicationName();
     const QString text = QStringLiteral("The firmware on the %1 is newer than this %2 app.  Please download the "
                                         "latest version of %3.")
-                             .arg(mixerModelName(), app, app);
-    QPointer<ConnectMachine> self(this);
-    GenericDialogController::singleton()->post([self, text, app](GenericDialogController* dialog) {
+                             .arg(device->deviceModelName(), app, app);
+    QPointer<ConnectFirmware> self(this);
+    QPointer<QObject> owner(sequence.dialogOwner());
+    GenericDialogController::singleton()->post([self, owner, text, app](GenericDialogController* dialog) {
         dialog->reset(false);
-        dialog->setOwner(self.data());
+        dialog->setOwner(owner.data());
         dialog->setTitleText(QStringLiteral("Version Mismatch"));
         dialog->setMessageText(text);
         dialog->setButtonCount(2);
         dialog->setButtonsText({ QStringLiteral("Download %1").arg(app), QStringLiteral("Work Offline") });
         if (self)
             QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &ConnectMachine::appUpdateButtonPressed);
+                             &ConnectFirmware::appUpdateButtonPressed);
         dialog->show();
     });
 }
 
-void ConnectMachine::showFirmwareNotice()
+void ConnectFirmware::showFirmwareNotice()
 {
     const QString text = QStringLiteral("The %1 requires a firmware update to work with this version of %2.  Please "
                                         "use a tablet or desktop computer to perform a firmware update.")
-                             .arg(mixerModelName(), applicationName());
-    QPointer<ConnectMachine> self(this);
-    GenericDialogController::singleton()->post([self, text](GenericDialogController* dialog) {
+                             .arg(device->deviceModelName(), applicationName());
+    QPointer<ConnectFirmware> self(this);
+    QPointer<QObject> owner(sequence.dialogOwner());
+    GenericDialogController::singleton()->post([self, owner, text](GenericDialogController* dialog) {
         dialog->reset(false);
-        dialog->setOwner(self.data());
+        dialog->setOwner(owner.data());
         dialog->setTitleText(QStringLiteral("Device Firmware Update"));
         dialog->setMessageText(text);
         dialog->setButtonCount(1);
         dialog->setButtonsText({ QStringLiteral("OK") });
         if (self)
             QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &ConnectMachine::kickButtonPressed);
+                             &ConnectFirmware::kickButtonPressed);
         dialog->show();
     });
 }
 
-void ConnectMachine::appUpdateButtonPressed(int button)
+void ConnectFirmware::appUpdateButtonPressed(int button)
 {
     bool hideNow = false;
     if (button == 2) {
-        goOffline(CARILLO_DISCONNECT_USER_REQUEST);
+        sequence.goOffline(CARILLO_DISCONNECT_USER_REQUEST);
     } else if (button == 1) {
         hideNow = appUpdate();
     }
     GenericDialogController::singleton()->hide(hideNow);
 }
 
-void ConnectMachine::kickButtonPressed(int button)
+void ConnectFirmware::kickButtonPressed(int button)
 {
     if (button == 1)
-        goOffline(CARILLO_DISCONNECT_USER_REQUEST);
+        sequence.goOffline(CARILLO_DISCONNECT_USER_REQUEST);
     GenericDialogController::singleton()->hide(false);
 }
 
-bool ConnectMachine::appUpdate()
+bool ConnectFirmware::appUpdate()
 {
     qCDebug(lcProtocol, "Sending user to the Corvane web site...");
     const QUrl url(QStringLiteral("https://www.corvane.com/tessara"));
     if (urlOpener())
         urlOpener()(url);
-    stop();
-    device->report(MachineReport::GoOffline);
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_VERSION_MISMATCH));
+    sequence.goOffline(CARILLO_DISCONNECT_VERSION_MISMATCH);
     return TolvanUtils::isRunningOnMobile();
 }
 
-StateEvent* ConnectMachine::testTunnel(bool warn)
+StateEvent* ConnectFirmware::testTunnel(bool warn)
 {
     if (tunnelArmed)
         return request(CarilloMessager::enableTunnelCarilloMessage(), "ENQUEUEing ENABLE TUNNEL message...");
@@ -288,33 +285,14 @@ StateEvent* ConnectMachine::testTunnel(bool warn)
     return nullptr;
 }
 
-void ConnectMachine::goOffline(carillo_disconnect_code code)
-{
-    stop();
-    device->report(MachineReport::GoOffline);
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(code));
-}
-
 // ---- Archived state ---------------------------------------------------------------------
 
-bool ConnectMachine::cookieMatchesDevice() const
-{
-    QFile file(TempFolder::filePath(QString::fromLatin1(cookieName)));
-    QString line;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        line = QTextStream(&file).readLine();
-    // An empty line never matches: a missing cookie and a device that gave
-    // no MAC must not pass for the same mixer.
-    const QString mac = device->session().hardInfo.value(QStringLiteral("mac")).toString();
-    return !line.isEmpty() && line == mac;
-}
-
-StateEvent* ConnectMachine::archivedStateCheck()
+StateEvent* ConnectFirmware::archivedStateCheck()
 {
     if (!archivedStatePending)
         return device->kickstartSync();
     archivedStatePending = false;
-    if (!cookieMatchesDevice())
+    if (!cookieMatchesDevice(*device))
         return device->kickstartSync();
 
     QString name = QString::fromLatin1(archivedStateName);
@@ -330,7 +308,7 @@ StateEvent* ConnectMachine::archivedStateCheck()
     return nullptr;
 }
 
-StateEvent* ConnectMachine::filesProcessed(const WaypointInput*)
+StateEvent* ConnectFirmware::archivedStateProcessed()
 {
     if (!applyingArchivedState)
         return nullptr;
@@ -338,7 +316,22 @@ StateEvent* ConnectMachine::filesProcessed(const WaypointInput*)
     return statusRequest(CARILLO_STATUS_DEVICE_NAME, "ENQUEUEing GET DEVICE NAME message...");
 }
 
-void ConnectMachine::deleteArchivedState()
+// The archive carried the device name; its reply closes the restore and the
+// state is read afresh.
+StateEvent* ConnectFirmware::archivedStateApplied()
+{
+    applyingArchivedState = false;
+    return device->kickstartSync();
+}
+
+StateEvent* ConnectFirmware::archivedStateFailed()
+{
+    applyingArchivedState = false;
+    deleteArchivedState();
+    return device->kickstartSync();
+}
+
+void ConnectFirmware::deleteArchivedState()
 {
     const QString path = TempFolder::filePath(QString::fromLatin1(archivedStateName));
     if (!path.isEmpty() && QFile::exists(path)) {

@@ -1,61 +1,36 @@
 // The connect sequence: the identity of the device it reached.
 
-#include "ConnectMachine.h"
-#include "DeviceAlerts.h"
+#include "ConnectIdentity.h"
+#include "ConnectSequence.h"
 #include "ConnectSupport.h"
-#include "ConnectionTimings.h"
-#include "LogCategories.h"
-
-#include "UpdateFlow.h"
+#include "DeviceAlerts.h"
 #include "MachineContext.h"
+
 #include "CarilloMessager.h"
-#include "Debugger.h"
-#include "DeviceNames.h"
-#include "DisconnectMachine.h"
-#include "FileObject.h"
-#include "FileTransferObject.h"
 #include "GenericDialogController.h"
-#include "GuiThreadCall.h"
-#include "ManifestComponent.h"
-#include "ManifestObject.h"
-#include "ManifestParser.h"
-#include "NetworkInfo.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
-#include "PostMachine.h"
-#include "ProgressBarController.h"
-#include "PullMachine.h"
-#include "ShowLibraryLink.h"
-#include "SkerryDeviceInfo.h"
-#include "StateEvent.h"
-#include "SubscribeMachine.h"
-#include "TempFolder.h"
-#include "TolvanUtils.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFile>
 #include <QPointer>
-#include <QTextStream>
-#include <QTimer>
-
-#include <algorithm>
-
 
 using namespace ConnectSupport;
 
-// ---- Identification -------------------------------------------------------------------
+ConnectIdentity::ConnectIdentity(MachineContext* device, ConnectSequence& sequence, QObject* parent)
+    : QObject(parent)
+    , device(device)
+    , sequence(sequence)
+{
+}
 
-void ConnectMachine::unrecognizedHardwareNotice()
+void ConnectIdentity::unrecognizedHardwareNotice()
 {
     wrongDeviceDisconnecting = false;
-    currentWaypoint = CONNECT_DISCONNECTED;
     device->alerts().disconnectAlert(
         QStringLiteral("Unrecognized device hardware!  %1 cannot communicate with this device - going offline!")
             .arg(applicationName()));
 }
 
-StateEvent* ConnectMachine::identityCheck(const WaypointInput* record)
+StateEvent* ConnectIdentity::check(const WaypointInput* record)
 {
     const HardwareInfo* hardware = inputAs<HardwareInfo>(record);
     const quint32 brand = hardware ? (hardware->brand & 0xFFu) : 0;
@@ -83,21 +58,21 @@ StateEvent* ConnectMachine::identityCheck(const WaypointInput* record)
         return statusRequest(CARILLO_STATUS_MAX_MESSAGE_WORDS, "ENQUEUEing GET MAX MESSAGE WORDS message...");
 
     // Built before the connection closes: the close tears the sequence down.
-    QPointer<ConnectMachine> self(this);
+    QPointer<ConnectIdentity> self(this);
     device->disconnectFromDevice(false);
     if (self) {
-        stop();
+        sequence.stop();
         showDeviceMismatchDialog(reported);
     }
     return nullptr;
 }
 
-void ConnectMachine::showDeviceMismatchDialog(quint32 reportedModel)
+void ConnectIdentity::showDeviceMismatchDialog(quint32 reportedModel)
 {
     const QString address = device->identity().record ? device->identity().record->address.toString() : QStringLiteral("x.x.x.x");
     const QString text = QStringLiteral("The device at ") + address + QStringLiteral(" is a ")
                          + OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(reportedModel))
-                         + QStringLiteral(" and does not match the selected device type, ") + mixerModelName()
+                         + QStringLiteral(" and does not match the selected device type, ") + device->deviceModelName()
                          + QStringLiteral(".\nPlease select the correct device type and try again.");
     GenericDialogController::singleton()->post([text](GenericDialogController* dialog) {
         dialog->reset(false);
@@ -110,9 +85,3 @@ void ConnectMachine::showDeviceMismatchDialog(quint32 reportedModel)
         dialog->show();
     });
 }
-
-QString ConnectMachine::mixerModelName() const
-{
-    return device->deviceModelName();
-}
-

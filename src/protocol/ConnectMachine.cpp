@@ -1,53 +1,23 @@
 #include "ConnectMachine.h"
-#include "DeviceAlerts.h"
 #include "ConnectSupport.h"
-#include "ConnectionTimings.h"
-#include "LogCategories.h"
-
-#include "UpdateFlow.h"
 #include "MachineContext.h"
+#include "SubscribeMachine.h"
+
 #include "CarilloMessager.h"
 #include "Debugger.h"
-#include "DeviceNames.h"
-#include "DisconnectMachine.h"
-#include "FileObject.h"
-#include "FileTransferObject.h"
-#include "GenericDialogController.h"
-#include "GuiThreadCall.h"
-#include "ManifestComponent.h"
-#include "ManifestObject.h"
-#include "ManifestParser.h"
 #include "NetworkInfo.h"
-#include "OrvDevice.h"
-#include "OrvDeviceInfo.h"
-#include "PostMachine.h"
-#include "ProgressBarController.h"
-#include "PullMachine.h"
-#include "ShowLibraryLink.h"
-#include "ShowRecheck.h"
-#include "SkerryDeviceInfo.h"
 #include "StateEvent.h"
-#include "SubscribeMachine.h"
-#include "TempFolder.h"
-#include "TolvanUtils.h"
-
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFile>
-#include <QPointer>
-#include <QTextStream>
-#include <QTimer>
 
 #include <algorithm>
-
 
 using namespace ConnectSupport;
 
 ConnectMachine::ConnectMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
     , device(device)
-    , showRechecks(new ShowRecheck(
-          device, maxRechecks, [this] { return running; }, [this] { giveUpRechecks(); }, this))
+    , identityPhase(new ConnectIdentity(device, *this, this))
+    , firmwarePhase(new ConnectFirmware(device, *this, this))
+    , showPhase(new ConnectShowComparison(device, *this, this))
 {
 }
 
@@ -62,13 +32,9 @@ void ConnectMachine::start()
 {
     running = true;
     currentWaypoint = CONNECT_START;
-    deviceXmlVersion = 0;
-    fullUpdate = false;
-    deviceShowKnown = false;
-    deviceShowCrc = 0;
-    awaitingShowChange = false;
-    wrongDeviceDisconnecting = false;
-    showRechecks->reset();
+    firmwarePhase->reset();
+    identityPhase->reset();
+    showPhase->reset();
     // No changed parameter goes out until the device's state is in step.
     device->session().changesLocked = true;
 }
@@ -76,18 +42,36 @@ void ConnectMachine::start()
 void ConnectMachine::stop()
 {
     running = false;
-    showRechecks->dropHeld();
+    showPhase->stopped();
+}
+
+void ConnectMachine::goOffline(carillo_disconnect_code code)
+{
+    stop();
+    device->report(MachineReport::GoOffline);
+    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(code));
 }
 
 // ---- The waypoint graph -----------------------------------------------------------
 
 // Each row: the event, the steps it is taken from (none listed: any step,
 // the action decides), the step it leads to (kStay: the action sets it, or
-// nothing changes) and the action. The first row whose event and step match
-// is taken; an event from any other step is ignored.
+// nothing changes) and the action (none: nothing is done). The first row
+// whose event and step match is taken; an event from any other step is
+// ignored. The sequence's own actions are its member functions; the phases'
+// are called through the lambdas.
 namespace {
 
 constexpr int kStay = -1;
+
+using ConnectAction = StateEvent* (*)(ConnectMachine& machine, const WaypointInput* input);
+
+// A member action of the sequence as a row's action.
+template <StateEvent* (ConnectMachine::*F)(const WaypointInput*)>
+StateEvent* own(ConnectMachine& machine, const WaypointInput* input)
+{
+    return (machine.*F)(input);
+}
 
 } // namespace
 
@@ -95,74 +79,90 @@ struct ConnectMachine::Transition {
     connect_waypoint event;
     std::vector<connect_waypoint> from;
     int to;
-    StateEvent* (ConnectMachine::*action)(const WaypointInput* input);
+    ConnectAction action;
     const char* does;
 };
 
 const std::vector<ConnectMachine::Transition>& ConnectMachine::transitions()
 {
     using M = ConnectMachine;
+    using In = const WaypointInput*;
     static const std::vector<Transition> table {
-        { CONNECT_START, {}, kStay, &M::nothing, "nothing (already running)" },
-        { CONNECT_PING_REPLY, { CONNECT_START }, CONNECT_PING_REPLY, &M::sendConnect, "CONNECT" },
+        { CONNECT_START, {}, kStay, nullptr, "nothing (already running)" },
+        { CONNECT_PING_REPLY, { CONNECT_START }, CONNECT_PING_REPLY, own<&M::sendConnect>, "CONNECT" },
         // Waiting for the CONNECT acknowledgement, a dialog's answer, the
         // archived state or another user's show change: the line is quiet
         // on purpose.
         { CONNECT_PING_REPLY, { CONNECT_PING_REPLY, CONNECT_SOFT_INFO, CONNECT_SHOW_INFO, CONNECT_LOCK_STATUS }, kStay,
-          &M::nothing, "nothing (quiet on purpose)" },
+          nullptr, "nothing (quiet on purpose)" },
         // A reply the sequence waited for did not come: start over.
-        { CONNECT_PING_REPLY, {}, kStay, &M::restart, "start over" },
-        { CONNECT_ACCEPTED, { CONNECT_PING_REPLY }, CONNECT_ACCEPTED, &M::accepted, "online" },
-        { CONNECT_REFUSED, { CONNECT_PING_REPLY }, CONNECT_REFUSED, &M::refused, "stop, CONNECT again" },
-        { CONNECT_HARD_INFO_ASKED, { CONNECT_ACCEPTED }, CONNECT_HARD_INFO_ASKED, &M::nothing, "nothing" },
-        { CONNECT_MAX_WORDS_ASKED, { CONNECT_HARD_INFO_ASKED }, CONNECT_MAX_WORDS_ASKED, &M::askHardwareInfo,
+        { CONNECT_PING_REPLY, {}, kStay, own<&M::restart>, "start over" },
+        { CONNECT_ACCEPTED, { CONNECT_PING_REPLY }, CONNECT_ACCEPTED, own<&M::accepted>, "online" },
+        { CONNECT_REFUSED, { CONNECT_PING_REPLY }, CONNECT_REFUSED, own<&M::refused>, "stop, CONNECT again" },
+        { CONNECT_HARD_INFO_ASKED, { CONNECT_ACCEPTED }, CONNECT_HARD_INFO_ASKED, nullptr, "nothing" },
+        { CONNECT_MAX_WORDS_ASKED, { CONNECT_HARD_INFO_ASKED }, CONNECT_MAX_WORDS_ASKED, own<&M::askHardwareInfo>,
           "GET HARDWARE INFO" },
-        { CONNECT_HARD_INFO, { CONNECT_MAX_WORDS_ASKED }, CONNECT_HARD_INFO, &M::identityCheck, "identity check" },
-        { CONNECT_MAX_WORDS, { CONNECT_HARD_INFO }, CONNECT_MAX_WORDS, &M::nothing, "nothing" },
-        { CONNECT_DEVICE_CONNECT, { CONNECT_MAX_WORDS }, CONNECT_DEVICE_CONNECT, &M::deviceConnected,
+        { CONNECT_HARD_INFO, { CONNECT_MAX_WORDS_ASKED }, CONNECT_HARD_INFO,
+          [](M& m, In in) { return m.identityPhase->check(in); }, "identity check" },
+        { CONNECT_MAX_WORDS, { CONNECT_HARD_INFO }, CONNECT_MAX_WORDS, nullptr, "nothing" },
+        { CONNECT_DEVICE_CONNECT, { CONNECT_MAX_WORDS }, CONNECT_DEVICE_CONNECT, own<&M::deviceConnected>,
           "IDENTIFY, GET SOFTWARE INFO (speaker) or GET DEVICE NAME" },
-        { CONNECT_IDENTIFIED, { CONNECT_DEVICE_CONNECT }, CONNECT_IDENTIFIED, &M::askSoftwareInfo,
+        { CONNECT_IDENTIFIED, { CONNECT_DEVICE_CONNECT }, CONNECT_IDENTIFIED, own<&M::askSoftwareInfo>,
           "GET SOFTWARE INFO" },
-        { CONNECT_DEVICE_NAME, { CONNECT_DEVICE_CONNECT }, CONNECT_DEVICE_NAME, &M::deviceNamed,
+        { CONNECT_DEVICE_NAME, { CONNECT_DEVICE_CONNECT }, CONNECT_DEVICE_NAME, own<&M::deviceNamed>,
           "GET SUBDEVICE NAME (model 5 with card 3) or GET DEVICE IP ADDRESS" },
-        { CONNECT_DEVICE_NAME, { CONNECT_SOFT_INFO }, kStay, &M::archivedStateNamed,
+        { CONNECT_DEVICE_NAME, { CONNECT_SOFT_INFO }, kStay, own<&M::archivedStateNamed>,
           "the archived state's name closes its restore: synchronise" },
-        { CONNECT_SUBDEVICE_NAME, { CONNECT_DEVICE_NAME }, CONNECT_SUBDEVICE_NAME, &M::askAddress,
+        { CONNECT_SUBDEVICE_NAME, { CONNECT_DEVICE_NAME }, CONNECT_SUBDEVICE_NAME, own<&M::askAddress>,
           "GET DEVICE IP ADDRESS" },
         { CONNECT_IP_ADDRESS, { CONNECT_DEVICE_NAME, CONNECT_SUBDEVICE_NAME }, CONNECT_IP_ADDRESS,
-          &M::askNetworkConfiguration, "GET NETWORK CONFIG (models 9 and 10) or GET DEVICE IP CONFIG" },
-        { CONNECT_IP_CONFIG, { CONNECT_IP_ADDRESS }, CONNECT_IP_CONFIG, &M::askSoftwareInfo, "GET SOFTWARE INFO" },
-        { CONNECT_NETWORK_CONFIG, { CONNECT_IP_ADDRESS }, CONNECT_NETWORK_CONFIG, &M::askSoftwareInfo,
+          own<&M::askNetworkConfiguration>, "GET NETWORK CONFIG (models 9 and 10) or GET DEVICE IP CONFIG" },
+        { CONNECT_IP_CONFIG, { CONNECT_IP_ADDRESS }, CONNECT_IP_CONFIG, own<&M::askSoftwareInfo>,
+          "GET SOFTWARE INFO" },
+        { CONNECT_NETWORK_CONFIG, { CONNECT_IP_ADDRESS }, CONNECT_NETWORK_CONFIG, own<&M::askSoftwareInfo>,
           "GET SOFTWARE INFO" },
         { CONNECT_SOFT_INFO, { CONNECT_DEVICE_CONNECT, CONNECT_IDENTIFIED, CONNECT_IP_CONFIG, CONNECT_NETWORK_CONFIG },
-          CONNECT_SOFT_INFO, &M::firmwareStep, "firmware decision" },
-        { CONNECT_SYNC_STARTED, { CONNECT_DEVICE_NAME, CONNECT_SOFT_INFO }, CONNECT_SYNC_STARTED, &M::nothing,
+          CONNECT_SOFT_INFO, [](M& m, In in) { return m.firmwarePhase->decide(in); }, "firmware decision" },
+        { CONNECT_SYNC_STARTED, { CONNECT_DEVICE_NAME, CONNECT_SOFT_INFO }, CONNECT_SYNC_STARTED, nullptr,
           "nothing" },
-        { CONNECT_SYNC_OK, { CONNECT_SYNC_STARTED }, CONNECT_SYNC_OK, &M::syncOk, "meters, recorder or show" },
-        { CONNECT_TRANSPORT_STATE, { CONNECT_SYNC_OK }, CONNECT_TRANSPORT_STATE, &M::askMusicState,
+        { CONNECT_SYNC_OK, { CONNECT_SYNC_STARTED }, CONNECT_SYNC_OK, own<&M::syncOk>, "meters, recorder or show" },
+        { CONNECT_TRANSPORT_STATE, { CONNECT_SYNC_OK }, CONNECT_TRANSPORT_STATE, own<&M::askMusicState>,
           "GET MUSIC STATE" },
-        { CONNECT_TRANSPORT_STATE, { CONNECT_MUSIC_STATE }, CONNECT_TRANSPORT_STATE, &M::firstShowInfo,
-          "GET SHOW INFO" },
-        { CONNECT_MUSIC_STATE, { CONNECT_TRANSPORT_STATE }, CONNECT_MUSIC_STATE, &M::askMultitrackState,
+        { CONNECT_TRANSPORT_STATE, { CONNECT_MUSIC_STATE }, CONNECT_TRANSPORT_STATE,
+          [](M& m, In) { return m.showPhase->askShowInfo(); }, "GET SHOW INFO" },
+        { CONNECT_MUSIC_STATE, { CONNECT_TRANSPORT_STATE }, CONNECT_MUSIC_STATE, own<&M::askMultitrackState>,
           "GET MULTITRACK STATE" },
         { CONNECT_SHOW_INFO,
           { CONNECT_SYNC_OK, CONNECT_TRANSPORT_STATE, CONNECT_SHOW_INFO, CONNECT_LOCK_STATUS, CONNECT_UNLOCKED },
-          CONNECT_SHOW_INFO, &M::showInfo, "show comparison" },
+          CONNECT_SHOW_INFO,
+          [](M& m, In in) -> StateEvent* {
+              m.showPhase->compare(in);
+              return nullptr;
+          },
+          "show comparison" },
         { CONNECT_NO_SHOW_INFO, { CONNECT_SYNC_OK, CONNECT_SHOW_INFO, CONNECT_LOCK_STATUS, CONNECT_UNLOCKED },
-          CONNECT_NO_SHOW_INFO, &M::askLockStatus, "GET LOCK STATUS (recheck)" },
-        { CONNECT_LOCK_STATUS, { CONNECT_SHOW_INFO, CONNECT_NO_SHOW_INFO }, CONNECT_LOCK_STATUS, &M::lockStatus,
+          CONNECT_NO_SHOW_INFO, [](M& m, In) { return m.showPhase->askLockStatus(); }, "GET LOCK STATUS (recheck)" },
+        { CONNECT_LOCK_STATUS, { CONNECT_SHOW_INFO, CONNECT_NO_SHOW_INFO }, CONNECT_LOCK_STATUS,
+          [](M& m, In in) { return m.showPhase->lockStatus(in); },
           "GET SHOW INFO (recheck) when unlocked, else wait for the change" },
-        { CONNECT_UNLOCKED, { CONNECT_LOCK_STATUS }, CONNECT_UNLOCKED, &M::unlocked, "GET SHOW INFO" },
-        { CONNECT_PUSH_REFUSED, {}, kStay, &M::pushRefused, "GET LOCK STATUS (recheck)" },
-        { CONNECT_PUSH_FAILED, {}, kStay, &M::pushFailed,
+        { CONNECT_UNLOCKED, { CONNECT_LOCK_STATUS }, CONNECT_UNLOCKED, [](M& m, In) { return m.showPhase->unlocked(); },
+          "GET SHOW INFO" },
+        { CONNECT_PUSH_REFUSED, {}, kStay,
+          [](M& m, In) -> StateEvent* {
+              m.showPhase->recheckLockStatus();
+              return nullptr;
+          },
+          "GET LOCK STATUS (recheck)" },
+        { CONNECT_PUSH_FAILED, {}, kStay, own<&M::pushFailed>,
           "synchronise after an archived state, else GET LOCK STATUS (recheck)" },
-        { CONNECT_FILES_PROCESSED, {}, kStay, &M::filesProcessed, "the archived state's next part" },
-        { CONNECT_TUNNEL_ENABLED, { CONNECT_SOFT_INFO }, CONNECT_TUNNEL_ENABLED, &M::tunnelEnabled,
+        { CONNECT_FILES_PROCESSED, {}, kStay, [](M& m, In) { return m.firmwarePhase->archivedStateProcessed(); },
+          "the archived state's next part" },
+        { CONNECT_TUNNEL_ENABLED, { CONNECT_SOFT_INFO }, CONNECT_TUNNEL_ENABLED, own<&M::tunnelEnabled>,
           "stop, tunnel to the mixer" },
-        { CONNECT_DISCONNECTED, { CONNECT_HARD_INFO }, kStay, &M::unrecognizedHardware,
+        { CONNECT_DISCONNECTED, { CONNECT_HARD_INFO }, kStay, own<&M::unrecognizedHardware>,
           "stop, unrecognized hardware notice" },
-        { CONNECT_DISCONNECTED, { CONNECT_SOFT_INFO }, CONNECT_DISCONNECTED, &M::stopped, "stop" },
-        { CONNECT_STOP, {}, kStay, &M::stopped, "stop" },
+        { CONNECT_DISCONNECTED, { CONNECT_SOFT_INFO }, CONNECT_DISCONNECTED, own<&M::stopped>, "stop" },
+        { CONNECT_STOP, {}, kStay, own<&M::stopped>, "stop" },
     };
     return table;
 }
@@ -186,10 +186,12 @@ QString ConnectMachine::transitionTable()
 StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, const WaypointInput* record)
 {
     if (!running) {
-        if (waypoint == CONNECT_START)
+        if (waypoint == CONNECT_START) {
             start();
-        else if (waypoint == CONNECT_DISCONNECTED && wrongDeviceDisconnecting)
-            unrecognizedHardwareNotice();
+        } else if (waypoint == CONNECT_DISCONNECTED && identityPhase->isNoticeOwed()) {
+            currentWaypoint = CONNECT_DISCONNECTED;
+            identityPhase->unrecognizedHardwareNotice();
+        }
         return nullptr;
     }
     const connect_waypoint step = currentWaypoint;
@@ -200,17 +202,12 @@ StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, const Waypoin
             continue;
         if (t.to != kStay)
             currentWaypoint = connect_waypoint(t.to);
-        return (this->*t.action)(record);
+        return t.action ? t.action(*this, record) : nullptr;
     }
     return nullptr;
 }
 
-// ---- The actions of the transitions ---------------------------------------------
-
-StateEvent* ConnectMachine::nothing(const WaypointInput*)
-{
-    return nullptr;
-}
+// ---- The sequence's own actions ---------------------------------------------------------
 
 StateEvent* ConnectMachine::sendConnect(const WaypointInput*)
 {
@@ -267,11 +264,10 @@ StateEvent* ConnectMachine::deviceNamed(const WaypointInput*)
 // state is read afresh.
 StateEvent* ConnectMachine::archivedStateNamed(const WaypointInput*)
 {
-    if (!applyingArchivedState)
+    if (!firmwarePhase->applyingArchivedState)
         return nullptr;
     currentWaypoint = CONNECT_DEVICE_NAME;
-    applyingArchivedState = false;
-    return device->kickstartSync();
+    return firmwarePhase->archivedStateApplied();
 }
 
 StateEvent* ConnectMachine::askAddress(const WaypointInput*)
@@ -288,14 +284,26 @@ StateEvent* ConnectMachine::askNetworkConfiguration(const WaypointInput*)
     return statusRequest(CARILLO_STATUS_STATIC_IP_CONFIG, "ENQUEUEing GET DEVICE IP CONFIG message...");
 }
 
+// The state is in step: changes may go out, the meters are subscribed; a
+// speaker is done, model 5 asks its recorder's state, the rest compare shows.
+StateEvent* ConnectMachine::syncOk(const WaypointInput*)
+{
+    if (!device->session().changesLocked)
+        return nullptr;
+    device->session().changesLocked = false;
+    device->sendEvent(device->machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
+    if (device->identity().kind == DeviceKind::Speaker) {
+        stop();
+        return nullptr;
+    }
+    if (device->identity().model == TolvanEnums::CORVANE_MODEL_CALDER)
+        return statusRequest(CARILLO_STATUS_TRANSPORT, "ENQUEUEing GET TRANSPORT STATE message...");
+    return showPhase->askShowInfo();
+}
+
 StateEvent* ConnectMachine::askMusicState(const WaypointInput*)
 {
     return statusRequest(CARILLO_STATUS_MUSIC, "ENQUEUEing GET MUSIC STATE message...");
-}
-
-StateEvent* ConnectMachine::firstShowInfo(const WaypointInput*)
-{
-    return askShowInfo();
 }
 
 StateEvent* ConnectMachine::askMultitrackState(const WaypointInput*)
@@ -303,27 +311,11 @@ StateEvent* ConnectMachine::askMultitrackState(const WaypointInput*)
     return statusRequest(CARILLO_STATUS_MULTITRACK, "ENQUEUEing GET MULTITRACK STATE message...");
 }
 
-StateEvent* ConnectMachine::askLockStatus(const WaypointInput*)
-{
-    return showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
-                   QStringLiteral("ENQUEUEing GET LOCK STATUS message..."));
-}
-
-StateEvent* ConnectMachine::pushRefused(const WaypointInput*)
-{
-    device->sendEvent(
-        showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
-    return nullptr;
-}
-
 StateEvent* ConnectMachine::pushFailed(const WaypointInput*)
 {
-    if (applyingArchivedState) {
-        applyingArchivedState = false;
-        deleteArchivedState();
-        return device->kickstartSync();
-    }
-    return askLockStatus(nullptr);
+    if (firmwarePhase->applyingArchivedState)
+        return firmwarePhase->archivedStateFailed();
+    return showPhase->askLockStatus();
 }
 
 StateEvent* ConnectMachine::tunnelEnabled(const WaypointInput*)
@@ -336,7 +328,8 @@ StateEvent* ConnectMachine::tunnelEnabled(const WaypointInput*)
 StateEvent* ConnectMachine::unrecognizedHardware(const WaypointInput*)
 {
     stop();
-    unrecognizedHardwareNotice();
+    currentWaypoint = CONNECT_DISCONNECTED;
+    identityPhase->unrecognizedHardwareNotice();
     return nullptr;
 }
 
@@ -345,31 +338,3 @@ StateEvent* ConnectMachine::stopped(const WaypointInput*)
     stop();
     return nullptr;
 }
-
-StateEvent* ConnectMachine::showInfo(const WaypointInput* input)
-{
-    compareShows(input);
-    return nullptr;
-}
-
-StateEvent* ConnectMachine::lockStatus(const WaypointInput* input)
-{
-    const LockStatus* status = inputAs<LockStatus>(input);
-    if (!status || status->level == 0)
-        return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
-    waitForShowChange(input);
-    return nullptr;
-}
-
-// ---- Spaced and bounded rechecks ---------------------------------------------------------
-
-void ConnectMachine::giveUpRechecks()
-{
-    qCWarning(lcProtocol, "The device's show did not settle after %d checks; going offline", maxRechecks);
-    goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-    device->alerts().disconnectAlert(
-        QStringLiteral("The %1 did not settle its Show after %2 checks.  Please reconnect and resync.")
-            .arg(mixerModelName())
-            .arg(maxRechecks));
-}
-

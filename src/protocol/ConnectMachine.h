@@ -1,23 +1,20 @@
 #pragma once
 
+#include "ConnectFirmware.h"
+#include "ConnectIdentity.h"
+#include "ConnectSequence.h"
+#include "ConnectShowComparison.h"
 #include "WaypointInputs.h"
 #include "carillo_vocabulary.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QVariant>
 
 #include <functional>
 #include <vector>
 
 class MachineContext;
-class CarilloMessage;
-class ManifestObject;
-class QTimer;
-class ShowRecheck;
 class StateEvent;
 
 // The steps of the connect sequence; the value hit is also the value stored
@@ -64,19 +61,20 @@ enum connect_waypoint : int {
 // by the handlers of the device's replies and messages (and a few other
 // machines), which pass its step results on to the outgoing queue.
 //
+// The sequence keeps the waypoint graph (one table of transitions), the
+// current step and its start and stop; the opening and the state
+// synchronisation are its own, the rest is delegated to one object per
+// phase, each with its state: the identity check (ConnectIdentity), the
+// firmware decision and the archived state (ConnectFirmware), and the show
+// comparison with its rechecks (ConnectShowComparison).
+//
 // Runs on the communications thread. Dialogs and the progress text are
 // posted to the GUI thread; the show library is called blocking queued.
-//
-// The rechecks of the device's show (show information and lock status asked
-// again) are spaced and bounded by a ShowRecheck and end after maxRechecks
-// with a notice: the sequence then goes offline as if the user had chosen to.
-class ConnectMachine : public QObject
+class ConnectMachine : public QObject, private ConnectSequence
 {
     Q_OBJECT
 
 public:
-    static constexpr int maxRechecks = 20;
-
     ConnectMachine(MachineContext* device, QObject* parent = nullptr);
 
     // Advances the sequence; record carries the reply's fields for the
@@ -86,116 +84,58 @@ public:
     // The waypoint graph as text, one transition a line: event, the steps it
     // is taken from, the step it leads to and what it does.
     static QString transitionTable();
-    bool isRunning() const { return running; }
+    bool isRunning() const override { return running; }
     connect_waypoint getCurrentWaypoint() const { return currentWaypoint; }
+    // For tests: places the sequence at a step without the exchange that
+    // leads there, where that exchange cannot be played (a speaker's
+    // hardware passes no identity check). Nothing else changes.
+    void placeAt(connect_waypoint step) { currentWaypoint = step; }
 
-    // ENABLE TUNNEL while the tunnel is armed; otherwise re-arms it and tells
-    // the disconnect machine.
-    StateEvent* testTunnel(bool warn);
-    // Sends the user to a newer application and goes offline; true on a
-    // mobile platform.
-    bool appUpdate();
-
-    // The answers of the show comparison.
-    void useDeviceShow();
-    void useHostShow();
-    void cancelShowAlert();
-
-    // The show rechecks of the running sequence.
-    const ShowRecheck& rechecks() const { return *showRechecks; }
+    // The phases, with the state the update flows, the show pull and tests
+    // read and write.
+    ConnectIdentity& identityCheck() { return *identityPhase; }
+    ConnectFirmware& firmware() { return *firmwarePhase; }
+    ConnectShowComparison& showComparison() { return *showPhase; }
 
     // Opens a web page; by default the desktop's URL opener on the GUI
     // thread. Tests replace it.
     static void setUrlOpener(std::function<void(const QUrl&)> opener);
 
-    // Shared with the firmware update flows and the show pull.
-    quint8 deviceXmlVersion = 0;
-    bool fullUpdate = false;
-    bool deviceShowKnown = false;
-    quint32 deviceShowCrc = 0;
-    bool archivedStatePending = false;
-    bool applyingArchivedState = false;
-    bool archivedShowPending = false;
-    bool awaitingShowChange = false;
-    bool tunnelArmed = true;
-
-public slots:
-    // "Show Synchronization": 1 the device's show, 2 the application's, 3
-    // go offline.
-    void show3ButtonPressed(int button);
-    // A two-button show dialog: 1 the device's show, 2 go offline.
-    void show2ButtonPressed(int button);
-    // "Version Mismatch": 1 download, 2 work offline.
-    void appUpdateButtonPressed(int button);
-    // The firmware notice on a phone.
-    void kickButtonPressed(int button);
-
 private:
-    // Tests place the sequence at a step that takes a whole exchange to reach.
-    friend struct CarilloDeviceConnectTestAccess;
-
     struct Transition;
     static const std::vector<Transition>& transitions();
 
-    // The transitions' actions; each takes the waypoint's input.
-    StateEvent* nothing(const WaypointInput*);
+    void start();
+    // ConnectSequence, for the phases.
+    void stop() override;
+    void goOffline(carillo_disconnect_code code) override;
+    QObject* dialogOwner() override { return this; }
+
+    // The sequence's own transitions' actions; each takes the waypoint's
+    // input. The phases' are called from the table.
     StateEvent* sendConnect(const WaypointInput*);
     StateEvent* restart(const WaypointInput*);
     StateEvent* accepted(const WaypointInput*);
     StateEvent* refused(const WaypointInput*);
     StateEvent* askHardwareInfo(const WaypointInput*);
-    StateEvent* identityCheck(const WaypointInput* record);
     StateEvent* deviceConnected(const WaypointInput*);
     StateEvent* askSoftwareInfo(const WaypointInput*);
     StateEvent* deviceNamed(const WaypointInput*);
     StateEvent* archivedStateNamed(const WaypointInput*);
     StateEvent* askAddress(const WaypointInput*);
     StateEvent* askNetworkConfiguration(const WaypointInput*);
-    StateEvent* firmwareStep(const WaypointInput* record);
     StateEvent* syncOk(const WaypointInput*);
     StateEvent* askMusicState(const WaypointInput*);
-    StateEvent* firstShowInfo(const WaypointInput*);
     StateEvent* askMultitrackState(const WaypointInput*);
-    StateEvent* showInfo(const WaypointInput* input);
-    StateEvent* askLockStatus(const WaypointInput*);
-    StateEvent* lockStatus(const WaypointInput* input);
-    StateEvent* unlocked(const WaypointInput*);
-    StateEvent* pushRefused(const WaypointInput*);
     StateEvent* pushFailed(const WaypointInput*);
-    StateEvent* filesProcessed(const WaypointInput*);
     StateEvent* tunnelEnabled(const WaypointInput*);
     StateEvent* unrecognizedHardware(const WaypointInput*);
     StateEvent* stopped(const WaypointInput*);
 
-    void start();
-    void stop();
-    void unrecognizedHardwareNotice();
-    StateEvent* speakerFirmwareStep(quint32 xml, quint32 app);
-    void startUpdaterFlow(ManifestObject* manifest);
-    void startMainUpdateFlow(ManifestObject* manifest, const WaypointInput* record);
-    StateEvent* archivedStateCheck();
-    void compareShows(const WaypointInput* record);
-    void showInformationDialog();
-    void showVersionMismatchDialog();
-    void showFirmwareNotice();
-    void showDeviceMismatchDialog(quint32 reportedModel);
-    void waitForShowChange(const WaypointInput* record);
-    // The MAC of the cookie's first line equals the device's (never for an
-    // empty one).
-    bool cookieMatchesDevice() const;
-    void deleteArchivedState();
-    void goOffline(carillo_disconnect_code code);
-    // The first show-information request of a sequence (not a recheck).
-    StateEvent* askShowInfo();
-    void giveUpRechecks();
-    QString mixerModelName() const;
-
     bool running = false;
     connect_waypoint currentWaypoint = connect_waypoint(-1);
     MachineContext* device;
-    // DISCONNECT went out for hardware this program cannot serve. Its reply
-    // closes the connection, which stops the sequence before the reply
-    // reaches it; the notice is still owed then.
-    bool wrongDeviceDisconnecting = false;
-    ShowRecheck* showRechecks;
+    ConnectIdentity* identityPhase;
+    ConnectFirmware* firmwarePhase;
+    ConnectShowComparison* showPhase;
 };

@@ -1,81 +1,62 @@
-// The connect sequence: the state synchronisation and the comparison of the device's show with this computer's.
+// The connect sequence: the comparison of the device's show with this computer's.
 
-#include "ConnectMachine.h"
-#include "ShowRecheck.h"
-#include "DeviceAlerts.h"
+#include "ConnectShowComparison.h"
+#include "ConnectSequence.h"
 #include "ConnectSupport.h"
-#include "ConnectionTimings.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
-
-#include "UpdateFlow.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
-#include "Debugger.h"
-#include "DeviceNames.h"
-#include "DisconnectMachine.h"
-#include "FileObject.h"
-#include "FileTransferObject.h"
-#include "GenericDialogController.h"
-#include "GuiThreadCall.h"
-#include "ManifestComponent.h"
-#include "ManifestObject.h"
-#include "ManifestParser.h"
-#include "NetworkInfo.h"
-#include "OrvDevice.h"
-#include "OrvDeviceInfo.h"
-#include "PostMachine.h"
-#include "ProgressBarController.h"
 #include "PullMachine.h"
+#include "ShowRecheck.h"
+
+#include "CarilloMessager.h"
+#include "DeviceNames.h"
+#include "GenericDialogController.h"
+#include "OrvDevice.h"
+#include "ProgressBarController.h"
 #include "ShowLibraryLink.h"
-#include "SkerryDeviceInfo.h"
 #include "StateEvent.h"
-#include "SubscribeMachine.h"
-#include "TempFolder.h"
 #include "TolvanUtils.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFile>
 #include <QPointer>
-#include <QTextStream>
-#include <QTimer>
-
-#include <algorithm>
-
 
 using namespace ConnectSupport;
 
-// ---- State and show synchronisation ---------------------------------------------------------
-
-StateEvent* ConnectMachine::syncOk(const WaypointInput*)
+ConnectShowComparison::ConnectShowComparison(MachineContext* device, ConnectSequence& sequence, QObject* parent)
+    : QObject(parent)
+    , device(device)
+    , sequence(sequence)
+    , showRechecks(new ShowRecheck(
+          device, maxRechecks, [this] { return this->sequence.isRunning(); }, [this] { giveUpRechecks(); }, this))
 {
-    if (!device->session().changesLocked)
-        return nullptr;
-    device->session().changesLocked = false;
-    device->sendEvent(device->machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
-    if (device->identity().kind == DeviceKind::Speaker) {
-        stop();
-        return nullptr;
-    }
-    if (device->identity().model == TolvanEnums::CORVANE_MODEL_CALDER)
-        return statusRequest(CARILLO_STATUS_TRANSPORT, "ENQUEUEing GET TRANSPORT STATE message...");
-    return askShowInfo();
 }
 
-StateEvent* ConnectMachine::askShowInfo()
+void ConnectShowComparison::reset()
+{
+    deviceShowKnown = false;
+    deviceShowCrc = 0;
+    awaitingShowChange = false;
+    showRechecks->reset();
+}
+
+void ConnectShowComparison::stopped()
+{
+    showRechecks->dropHeld();
+}
+
+StateEvent* ConnectShowComparison::askShowInfo()
 {
     showRechecks->firstAsked();
     return request(CarilloMessager::getShowInfoCarilloMessage(), "ENQUEUEing GET SHOW INFO message...");
 }
 
-void ConnectMachine::compareShows(const WaypointInput* record)
+void ConnectShowComparison::compare(const WaypointInput* record)
 {
-    const bool sameMixer = cookieMatchesDevice();
+    const bool sameMixer = cookieMatchesDevice(*device);
     if (sameMixer && archivedShowPending) {
         const bool* flags = device->session().lockLevelFlags;
         if (flags[0] || flags[1] || flags[2] || flags[3]) {
-            device->sendEvent(showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
-                                      QString()));
+            recheckLockStatus();
             return;
         }
         archivedShowPending = false;
@@ -92,7 +73,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
     const quint32 hostCrc = info ? info->hostCrc : 0;
     if (deviceCrc == hostCrc) {
         device->report(MachineReport::LoadCurrentShow);
-        stop();
+        sequence.stop();
         return;
     }
 
@@ -108,30 +89,31 @@ void ConnectMachine::compareShows(const WaypointInput* record)
         showInformationDialog();
 }
 
-void ConnectMachine::showInformationDialog()
+void ConnectShowComparison::showInformationDialog()
 {
-    const QString model = mixerModelName();
+    const QString model = device->deviceModelName();
     const QString host = appHostDeviceName();
     const QString text = QStringLiteral("The %1 is running a different Show than this %2.  The two must be "
                                         "synchronized, which can take up to 2 seconds per Snapshot and 30 seconds "
                                         "per Image.  Which Show would you like to use?")
                              .arg(model, host);
-    QPointer<ConnectMachine> self(this);
-    GenericDialogController::singleton()->post([self, text, model, host](GenericDialogController* dialog) {
+    QPointer<ConnectShowComparison> self(this);
+    QPointer<QObject> owner(sequence.dialogOwner());
+    GenericDialogController::singleton()->post([self, owner, text, model, host](GenericDialogController* dialog) {
         dialog->reset(false);
-        dialog->setOwner(self.data());
+        dialog->setOwner(owner.data());
         dialog->setTitleText(QStringLiteral("Show Synchronization"));
         dialog->setMessageText(text);
         dialog->setButtonCount(3);
         dialog->setButtonsText({ model, host, QStringLiteral("Go Offline") });
         if (self)
             QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &ConnectMachine::show3ButtonPressed);
+                             &ConnectShowComparison::show3ButtonPressed);
         dialog->show();
     });
 }
 
-void ConnectMachine::useDeviceShow()
+void ConnectShowComparison::useDeviceShow()
 {
     const bool* flags = device->session().lockLevelFlags;
     if (device->session().showChanged) {
@@ -139,17 +121,16 @@ void ConnectMachine::useDeviceShow()
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
         device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
     } else if (flags[1] || flags[2] || flags[3]) {
-        device->sendEvent(
-            showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+        recheckLockStatus();
     } else if (!deviceShowKnown) {
         device->sendEvent(device->machines().pullMachine->hitWaypoint(PULL_START, nullptr));
     } else {
         ShowLibraryLink::loadShowWithCrc(deviceShowCrc, device->getDevice());
-        stop();
+        sequence.stop();
     }
 }
 
-void ConnectMachine::useHostShow()
+void ConnectShowComparison::useHostShow()
 {
     const bool* flags = device->session().lockLevelFlags;
     if (device->session().showChanged) {
@@ -157,23 +138,22 @@ void ConnectMachine::useHostShow()
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
         device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
     } else if (flags[0] || flags[1] || flags[2] || flags[3]) {
-        device->sendEvent(
-            showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+        recheckLockStatus();
     } else {
         ShowLibraryLink::pushCurrentShow(device->getDevice());
     }
 }
 
-void ConnectMachine::cancelShowAlert()
+void ConnectShowComparison::cancelShowAlert()
 {
-    goOffline(CARILLO_DISCONNECT_USER_REQUEST);
+    sequence.goOffline(CARILLO_DISCONNECT_USER_REQUEST);
     OrvDevice* mixer = device->getDevice();
     const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
     if (show.present && show.model != int(device->identity().model))
         ShowLibraryLink::loadCurrentShow(mixer);
 }
 
-void ConnectMachine::show3ButtonPressed(int button)
+void ConnectShowComparison::show3ButtonPressed(int button)
 {
     switch (button) {
     case 1:
@@ -191,7 +171,7 @@ void ConnectMachine::show3ButtonPressed(int button)
     GenericDialogController::singleton()->hide(false);
 }
 
-void ConnectMachine::show2ButtonPressed(int button)
+void ConnectShowComparison::show2ButtonPressed(int button)
 {
     if (button == 1)
         useDeviceShow();
@@ -200,9 +180,8 @@ void ConnectMachine::show2ButtonPressed(int button)
     GenericDialogController::singleton()->hide(false);
 }
 
-void ConnectMachine::waitForShowChange(const WaypointInput* record)
+void ConnectShowComparison::waitForShowChange()
 {
-    Q_UNUSED(record)
     if (OrvDevice* mixer = device->getDevice()) {
         if (!mixer->isAllShowOperationsLocked())
             mixer->lockAllShowOperations();
@@ -214,7 +193,7 @@ void ConnectMachine::waitForShowChange(const WaypointInput* record)
             .arg(applicationName()));
 }
 
-StateEvent* ConnectMachine::unlocked(const WaypointInput*)
+StateEvent* ConnectShowComparison::unlocked()
 {
     if (!awaitingShowChange)
         return nullptr;
@@ -230,3 +209,35 @@ StateEvent* ConnectMachine::unlocked(const WaypointInput*)
                    false);
 }
 
+// ---- Spaced and bounded rechecks ---------------------------------------------------------
+
+StateEvent* ConnectShowComparison::askLockStatus()
+{
+    return showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
+                   QStringLiteral("ENQUEUEing GET LOCK STATUS message..."));
+}
+
+void ConnectShowComparison::recheckLockStatus()
+{
+    device->sendEvent(
+        showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+}
+
+StateEvent* ConnectShowComparison::lockStatus(const WaypointInput* input)
+{
+    const LockStatus* status = inputAs<LockStatus>(input);
+    if (!status || status->level == 0)
+        return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
+    waitForShowChange();
+    return nullptr;
+}
+
+void ConnectShowComparison::giveUpRechecks()
+{
+    qCWarning(lcProtocol, "The device's show did not settle after %d checks; going offline", maxRechecks);
+    sequence.goOffline(CARILLO_DISCONNECT_USER_REQUEST);
+    device->alerts().disconnectAlert(
+        QStringLiteral("The %1 did not settle its Show after %2 checks.  Please reconnect and resync.")
+            .arg(device->deviceModelName())
+            .arg(maxRechecks));
+}

@@ -1,17 +1,21 @@
 #pragma once
 
-// What the connect sequence's phases (ConnectMachine.cpp: the waypoint
-// graph and rechecks; ConnectIdentity.cpp, ConnectFirmware.cpp,
-// ConnectShowComparison.cpp) share. Internal to the protocol library.
+// What the connect sequence (ConnectMachine: the waypoint graph) and its
+// phases (ConnectIdentity, ConnectFirmware, ConnectShowComparison) share.
+// Internal to the protocol library.
 
 #include "CarilloMessager.h"
 #include "FileObject.h"
+#include "MachineContext.h"
 #include "ManifestParser.h"
 #include "StateEvent.h"
+#include "TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QStringList>
+#include <QTextStream>
 #include <QUrl>
 
 #include <functional>
@@ -28,6 +32,20 @@ inline std::function<void(const QUrl&)>& urlOpener()
             QMetaObject::invokeMethod(app, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
     };
     return opener;
+}
+
+// The MAC of the cookie's first line equals the device's (never for an
+// empty one): the archived state and show are of this mixer.
+inline bool cookieMatchesDevice(MachineContext& device)
+{
+    QFile file(TempFolder::filePath(QString::fromLatin1(cookieName)));
+    QString line;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        line = QTextStream(&file).readLine();
+    // An empty line never matches: a missing cookie and a device that gave
+    // no MAC must not pass for the same mixer.
+    const QString mac = device.session().hardInfo.value(QStringLiteral("mac")).toString();
+    return !line.isEmpty() && line == mac;
 }
 
 inline StateEvent* request(CarilloMessage* message, const char* text)

@@ -274,9 +274,10 @@ void PullMachine::pullWithInput(OrvDevice* m, const WaypointInput* fields)
     const OrvDevice::ShowSummary show = m ? m->currentShowSummary() : OrvDevice::ShowSummary();
     if (!show.present || crc != show.crc) {
         const bool known = ShowLibraryLink::showExists(crc);
-        device->machines().connectMachine->deviceShowKnown = known;
+        ConnectShowComparison& shows = device->machines().connectMachine->showComparison();
+        shows.deviceShowKnown = known;
         if (known)
-            device->machines().connectMachine->deviceShowCrc = crc;
+            shows.deviceShowCrc = crc;
         if (!known) {
             if (device->session().lockLevelFlags[0]) {
                 device->session().lockLevelFlags[0] = false;

@@ -195,7 +195,7 @@ void TestUpdateMachines::yesUpdate()
 void TestUpdateMachines::archiveCollection()
 {
     Fixture f(11);
-    f.connection->machines().connectMachine->fullUpdate = true;
+    f.connection->machines().connectMachine->firmware().fullUpdate = true;
     f.hitBlack(BLACK_WAYPOINT_START);
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
     emit dialog()->didPressButtonAtIndex(1);
@@ -203,7 +203,7 @@ void TestUpdateMachines::archiveCollection()
     f.hitBlack(BLACK_WAYPOINT_SHOW_INFO, ShowInfo { 1u, 2u });
     f.queued();
     QCOMPARE(f.hitBlack(BLACK_WAYPOINT_SHOW_PULLED), QStringLiteral("6:6"));
-    QVERIFY(f.connection->machines().connectMachine->archivedShowPending);
+    QVERIFY(f.connection->machines().connectMachine->showComparison().archivedShowPending);
     f.hitBlack(BLACK_WAYPOINT_SYNC_STARTED);
 
     auto values = [](quint32 pid, quint32 value) {
@@ -217,8 +217,8 @@ void TestUpdateMachines::archiveCollection()
     QVERIFY(f.black->snapshotInitializers[4].initialized);
     QCOMPARE(f.black->snapshotInitializers[4].value, 0xABCDu);
     QCOMPARE(f.hitBlack(BLACK_WAYPOINT_SYNC_OK), QStringLiteral("15:1"));  // SET BOOT CODE 1
-    QVERIFY(!f.connection->machines().connectMachine->fullUpdate);
-    QVERIFY(f.connection->machines().connectMachine->archivedStatePending);
+    QVERIFY(!f.connection->machines().connectMachine->firmware().fullUpdate);
+    QVERIFY(f.connection->machines().connectMachine->firmware().archivedStatePending);
     QFile archive(TempFolder::filePath(QStringLiteral("current_state.bin")));
     QVERIFY(archive.open(QIODevice::ReadOnly));
     QCOMPARE(archive.size(), qint64(18288));
@@ -247,7 +247,7 @@ void TestUpdateMachines::returnOfTheMixer()
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
     emit dialog()->didPressButtonAtIndex(1);
     QVERIFY(dialog()->isShown());
-    f.connection->machines().connectMachine->archivedStatePending = archiveWritten;
+    f.connection->machines().connectMachine->firmware().archivedStatePending = archiveWritten;
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
     QVERIFY(!f.black->isRunning());
     QCOMPARE(f.endUpdates, archiveWritten ? 0 : 1);

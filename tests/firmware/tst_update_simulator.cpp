@@ -221,14 +221,14 @@ void TestUpdateSimulator::fullUpdate()
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update"), QStringLiteral("requires a firmware update")));
     QCOMPARE(dialog()->getButtonsText(), (QStringList { "Yes, Update", "No, Go Offline" }));
     QVERIFY(h.device->machines().blackMachine->isRunning());
-    QVERIFY(h.device->machines().connectMachine->fullUpdate);
+    QVERIFY(h.device->machines().connectMachine->firmware().fullUpdate);
     emit dialog()->didPressButtonAtIndex(1);
     QVERIFY(waitDialog(QStringLiteral("Firmware Update In Progress")));
 
     // In the updater: what a new firmware would reset.
     QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_REBOOT, 1), TestTimeout::bound()) >= 0);
     QVERIFY(QFile::exists(TempFolder::filePath(QStringLiteral("current_state.bin"))));
-    QVERIFY(h.device->machines().connectMachine->archivedStatePending);
+    QVERIFY(h.device->machines().connectMachine->firmware().archivedStatePending);
     QVERIFY(waitFor([&] { return h.mixer.runningAppId() == 1 && h.mixer.isListening(); }));
     h.mixer.setParameter(5, snapshotPid, 0);
     h.mixer.setString(5, 2, QString());

@@ -38,15 +38,16 @@
 
 #include <memory>
 
-struct CarilloDeviceConnectTestAccess {
+// What the cases reach of the connection besides the sequence: its session
+// and its outgoing queue.
+struct ConnectionAccess {
     static QVariantMap& hardInfo(CarilloDevice& d) { return d.session().hardInfo; }
     static bool* lockFlags(CarilloDevice& d) { return d.session().lockLevelFlags; }
     static bool& showChanged(CarilloDevice& d) { return d.session().showChanged; }
     static const QList<CarilloMessage*>& queue(const CarilloDevice& d) { return d.link().queued(); }
     static void clearQueue(CarilloDevice& d) { qDeleteAll(d.link().takeQueued()); }
-    static void setStep(ConnectMachine& m, connect_waypoint step) { m.currentWaypoint = step; }
 };
-using Access = CarilloDeviceConnectTestAccess;
+using Access = ConnectionAccess;
 
 namespace {
 
@@ -866,13 +867,13 @@ void TestConnectMachine::firmware()
             QCOMPARE(file->type, CARILLO_FILE_FIRMWARE);
     }
     if (outcome.fullFlowRuns)
-        QCOMPARE(f.machine->fullUpdate, outcome.fullUpdate);
+        QCOMPARE(f.machine->firmware().fullUpdate, outcome.fullUpdate);
     if (outcome.updaterFlowRuns)
         QCOMPARE(f.connection->alerts().updateDeadlineMs(), -1);
     if (outcome.syncingReports >= 0)
         QCOMPARE(syncing.count(), outcome.syncingReports);
     if (outcome.deviceXmlVersion >= 0)
-        QCOMPARE(int(f.machine->deviceXmlVersion), outcome.deviceXmlVersion);
+        QCOMPARE(int(f.machine->firmware().deviceXmlVersion), outcome.deviceXmlVersion);
     if (!outcome.title.isEmpty()) {
         GenericDialogController* d = dialog();
         QVERIFY(d->isShown());
@@ -957,7 +958,7 @@ void TestConnectMachine::speaker()
     delete machine->hitWaypoint(CONNECT_START, nullptr);
     // A speaker goes from its CONNECT message straight to the software
     // information.
-    Access::setStep(*machine, CONNECT_MAX_WORDS);
+    machine->placeAt(CONNECT_MAX_WORDS);
     QCOMPARE(take(machine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr)), softInfoRequest);
     QSignalSpy goOffline(&connection.events(), &ConnectionEvents::go_offline);
     QSignalSpy syncing(&connection.events(), &ConnectionEvents::syncing_changed);
@@ -970,7 +971,7 @@ void TestConnectMachine::speaker()
     QCOMPARE(machine->isRunning(), running);
     QCOMPARE(goOffline.count(), app == 1 ? 1 : 0);
     QCOMPARE(syncing.count(), answer == syncRequest ? 1 : 0);
-    QCOMPARE(int(machine->deviceXmlVersion), xml == 18 ? 0 : xml);
+    QCOMPARE(int(machine->firmware().deviceXmlVersion), xml == 18 ? 0 : xml);
     if (answer == syncRequest) {
         // The speaker's sequence ends with its state.
         delete machine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr);
@@ -995,11 +996,11 @@ void TestConnectMachine::tunnel()
 
     // A disarmed tunnel is re-armed and reported to the disconnect machine,
     // which stays stopped.
-    f.machine->tunnelArmed = false;
-    QCOMPARE(take(f.machine->testTunnel(true)), QStringLiteral("-"));
-    QVERIFY(f.machine->tunnelArmed);
+    f.machine->firmware().tunnelArmed = false;
+    QCOMPARE(take(f.machine->firmware().testTunnel(true)), QStringLiteral("-"));
+    QVERIFY(f.machine->firmware().tunnelArmed);
     QVERIFY(!f.connection->machines().disconnectMachine->isRunning());
-    QCOMPARE(take(f.machine->testTunnel(false)), QStringLiteral("6:16"));
+    QCOMPARE(take(f.machine->firmware().testTunnel(false)), QStringLiteral("6:16"));
 }
 
 // After an update the archived state is posted back only to the mixer it
@@ -1032,12 +1033,12 @@ void TestConnectMachine::archivedState()
         QVERIFY(writeTempFile(QStringLiteral("current_state.bin"), QByteArray(400, '\x5a')));
     Fixture f;
     Access::hardInfo(*f.connection).insert(QStringLiteral("mac"), mac);
-    f.machine->archivedStatePending = true;
+    f.machine->firmware().archivedStatePending = true;
     QVERIFY(f.open());
 
     const QString answer = f.hit(CONNECT_SOFT_INFO, f.softInfo());
-    QVERIFY(!f.machine->archivedStatePending);
-    QCOMPARE(f.machine->applyingArchivedState, restored);
+    QVERIFY(!f.machine->firmware().archivedStatePending);
+    QCOMPARE(f.machine->firmware().applyingArchivedState, restored);
     if (!restored) {
         QCOMPARE(answer, syncRequest);
         QCOMPARE(f.connection->transfers().transferMachineCount(), 0);
@@ -1069,21 +1070,21 @@ void TestConnectMachine::archivedStateRestore()
     // Processing reported without a restore running changes nothing.
     QVERIFY(f.open());
     QCOMPARE(f.hit(CONNECT_FILES_PROCESSED), QStringLiteral("-"));
-    f.machine->archivedStatePending = true;
+    f.machine->firmware().archivedStatePending = true;
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, f.softInfo()), QStringLiteral("-"));
-    QVERIFY(f.machine->applyingArchivedState);
+    QVERIFY(f.machine->firmware().applyingArchivedState);
     QCOMPARE(f.hit(CONNECT_PING_REPLY), QStringLiteral("-"));
     QCOMPARE(f.step(), 16);
 
     QCOMPARE(f.hit(CONNECT_FILES_PROCESSED), status(3));
     QVERIFY(!QFile::exists(TempFolder::filePath(QStringLiteral("current_state.bin"))));
-    QVERIFY(f.machine->applyingArchivedState);
+    QVERIFY(f.machine->firmware().applyingArchivedState);
     QCOMPARE(f.step(), 16);
     QSignalSpy syncing(&f.connection->events(), &ConnectionEvents::syncing_changed);
     QCOMPARE(f.hit(CONNECT_DEVICE_NAME), syncRequest);
     QCOMPARE(syncing.count(), 1);
     QCOMPARE(f.step(), 11);
-    QVERIFY(!f.machine->applyingArchivedState);
+    QVERIFY(!f.machine->firmware().applyingArchivedState);
     QCOMPARE(f.hit(CONNECT_SYNC_STARTED), QStringLiteral("-"));
     QCOMPARE(f.step(), 17);
 }
@@ -1095,12 +1096,12 @@ void TestConnectMachine::archivedStateFailedPush()
     QVERIFY(writeTempFile(QStringLiteral("current_state.bin"), QByteArray(64, '\1')));
     Fixture f;
     Access::hardInfo(*f.connection).insert(QStringLiteral("mac"), mac);
-    f.machine->archivedStatePending = true;
+    f.machine->firmware().archivedStatePending = true;
     QVERIFY(f.open());
     f.hit(CONNECT_SOFT_INFO, f.softInfo());
-    QVERIFY(f.machine->applyingArchivedState);
+    QVERIFY(f.machine->firmware().applyingArchivedState);
     QCOMPARE(f.hit(CONNECT_PUSH_FAILED), syncRequest);
-    QVERIFY(!f.machine->applyingArchivedState);
+    QVERIFY(!f.machine->firmware().applyingArchivedState);
     QVERIFY(!QFile::exists(TempFolder::filePath(QStringLiteral("current_state.bin"))));
 }
 
@@ -1194,7 +1195,7 @@ void TestConnectMachine::showComparison()
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
     Access::showChanged(*f.connection) = showChanged;
     QSignalSpy loadCurrent(&f.connection->events(), &ConnectionEvents::load_current_show);
-    QTRY_VERIFY(f.machine->rechecks().isDue());
+    QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
 
     QCOMPARE(f.showInfo(deviceCrc, hostCrc), QStringLiteral("-"));
     QCOMPARE(f.step(), 21);
@@ -1207,13 +1208,13 @@ void TestConnectMachine::showComparison()
     } else if (outcome == QLatin1String("pull")) {
         QVERIFY(f.connection->machines().pullMachine->isRunning());
         QVERIFY(f.machine->isRunning());
-        QVERIFY(!f.machine->deviceShowKnown);
+        QVERIFY(!f.machine->showComparison().deviceShowKnown);
         // The pull starts by asking the device to make its show ready.
         QCOMPARE(sent, QStringList { QStringLiteral("7:6") });
     } else if (outcome == QLatin1String("load library")) {
         QCOMPARE(operations, QStringList { QStringLiteral("loadShowWithCrcOntoDevice %1").arg(deviceCrc, 8, 16, QLatin1Char('0')) });
         QVERIFY(!f.machine->isRunning());
-        QCOMPARE(f.machine->deviceShowCrc, deviceCrc);
+        QCOMPARE(f.machine->showComparison().deviceShowCrc, deviceCrc);
         QCOMPARE(f.mixer->getCurrentShow(), shows.last().data());
     } else if (outcome == QLatin1String("dialog")) {
         GenericDialogController* d = dialog();
@@ -1228,7 +1229,7 @@ void TestConnectMachine::showComparison()
                  (QStringList { f.mixer->modelName(), QStringLiteral("computer"), QStringLiteral("Go Offline") }));
         QVERIFY(f.machine->isRunning());
         QVERIFY(operations.isEmpty());
-        QVERIFY(f.machine->deviceShowKnown);
+        QVERIFY(f.machine->showComparison().deviceShowKnown);
     } else if (outcome == QLatin1String("lock status")) {
         QCOMPARE(sent, QStringList { status(5) });
         QVERIFY(f.machine->isRunning());
@@ -1288,7 +1289,7 @@ void TestConnectMachine::showDialogAnswers()
     if (lockLevel)
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
     QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
-    QTRY_VERIFY(f.machine->rechecks().isDue());
+    QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
 
     emit d->didPressButtonAtIndex(button);
     QCoreApplication::processEvents();
@@ -1304,13 +1305,13 @@ void TestConnectMachine::lockWaitAndRecheck()
     Fixture f;
     f.mixer->setOnline(true);
     QVERIFY(f.synchronise());
-    QTRY_VERIFY(f.machine->rechecks().isDue());
+    QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_NO_SHOW_INFO), status(5));
     QCOMPARE(f.step(), 22);
     Access::lockFlags(*f.connection)[1] = true;
     QCOMPARE(f.hit(CONNECT_LOCK_STATUS, LockStatus { 2 }), QStringLiteral("-"));
     QCOMPARE(f.step(), 23);
-    QVERIFY(f.machine->awaitingShowChange);
+    QVERIFY(f.machine->showComparison().awaitingShowChange);
     QVERIFY(f.mixer->isAllShowOperationsLocked());
     QCOMPARE(dialog()->getMessageText(),
              QStringLiteral("Another user is already changing the mixer's Show.  Tessara will recheck the Show when the "
@@ -1321,7 +1322,7 @@ void TestConnectMachine::lockWaitAndRecheck()
 
     QCOMPARE(f.hit(CONNECT_UNLOCKED), showInfoRequest);
     QCOMPARE(f.step(), 24);
-    QVERIFY(!f.machine->awaitingShowChange);
+    QVERIFY(!f.machine->showComparison().awaitingShowChange);
     QVERIFY(!Access::lockFlags(*f.connection)[1]);
     QVERIFY(Access::showChanged(*f.connection));
     QVERIFY(!f.mixer->isShowOperationsLocked());
@@ -1336,9 +1337,9 @@ void TestConnectMachine::unlockWithoutWait()
 {
     Fixture f;
     QVERIFY(f.synchronise());
-    QTRY_VERIFY(f.machine->rechecks().isDue());
+    QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
     f.hit(CONNECT_NO_SHOW_INFO);
-    QTRY_VERIFY(f.machine->rechecks().isDue());
+    QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 }), showInfoRequest);
     QCOMPARE(f.step(), 23);
     QCOMPARE(f.hit(CONNECT_UNLOCKED), QStringLiteral("-"));
@@ -1373,17 +1374,17 @@ void TestConnectMachine::archivedShow()
     Fixture f;
     Access::hardInfo(*f.connection).insert(QStringLiteral("mac"),
                                            sameMixer ? QStringLiteral("02:00:00:5E:10:01") : QStringLiteral("02:00:00:5E:10:09"));
-    f.machine->archivedShowPending = true;
+    f.machine->showComparison().archivedShowPending = true;
     QVERIFY(f.synchronise());
     if (locked)
         Access::lockFlags(*f.connection)[0] = true;
-    QTRY_VERIFY(f.machine->rechecks().isDue());
+    QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
     QSignalSpy loadCurrent(&f.connection->events(), &ConnectionEvents::load_current_show);
 
     f.showInfo(3, 3);
     QCOMPARE(ShowDatabase::singleton()->operations(), operations);
     QCOMPARE(queued(*f.connection), sent);
-    QCOMPARE(f.machine->archivedShowPending, stillPending);
+    QCOMPARE(f.machine->showComparison().archivedShowPending, stillPending);
     // Without the push the shows compare as usual.
     QCOMPARE(loadCurrent.count(), sameMixer ? 0 : 1);
     QCOMPARE(f.machine->isRunning(), sameMixer);
@@ -1397,11 +1398,11 @@ void TestConnectMachine::pushReports()
 {
     Fixture f;
     QVERIFY(f.synchronise());
-    QTRY_VERIFY(f.machine->rechecks().isDue());
+    QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_PUSH_REFUSED), QStringLiteral("-"));
     QCOMPARE(queued(*f.connection), QStringList { status(5) });
     QCOMPARE(f.step(), 18);
-    QTRY_VERIFY(f.machine->rechecks().isDue());
+    QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
     QCOMPARE(f.hit(CONNECT_PUSH_FAILED), status(5));
     QCOMPARE(f.step(), 18);
     f.hit(CONNECT_STOP);
@@ -1417,17 +1418,17 @@ void TestConnectMachine::rechecksAreSpaced()
     QVERIFY(f.synchronise());
     // The show information was asked just now.
     QCOMPARE(f.hit(CONNECT_NO_SHOW_INFO), QStringLiteral("-"));
-    QVERIFY(f.machine->rechecks().isHeld());
+    QVERIFY(f.machine->showComparison().rechecks().isHeld());
     QVERIFY(queued(*f.connection).isEmpty());
     QVERIFY(waitFor([&] { return !Access::queue(*f.connection).isEmpty(); }, 2000));
     QCOMPARE(queued(*f.connection), QStringList { status(5) });
-    QVERIFY(!f.machine->rechecks().isHeld());
+    QVERIFY(!f.machine->showComparison().rechecks().isHeld());
 
     // A held recheck is dropped when the sequence stops.
     f.hit(CONNECT_LOCK_STATUS, LockStatus { 0 });
-    QVERIFY(f.machine->rechecks().isHeld());
+    QVERIFY(f.machine->showComparison().rechecks().isHeld());
     f.hit(CONNECT_STOP);
-    QVERIFY(!f.machine->rechecks().isHeld());
+    QVERIFY(!f.machine->showComparison().rechecks().isHeld());
     // A timer of the recheck's spacing started now fires after the machine's.
     bool spaced = false;
     QTimer::singleShot(ConnectionTimings::current().busyRecheckMs, Qt::PreciseTimer, [&spaced] { spaced = true; });
@@ -1443,7 +1444,7 @@ void TestConnectMachine::rechecksGiveUp()
     QVERIFY(f.synchronise());
     QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
     int asks = 0;
-    while (f.machine->isRunning() && asks < 3 * ConnectMachine::maxRechecks) {
+    while (f.machine->isRunning() && asks < 3 * ConnectShowComparison::maxRechecks) {
         const bool noInfo = f.step() == CONNECT_SYNC_OK || f.step() == CONNECT_LOCK_STATUS;
         StateEvent* e = noInfo ? f.machine->hitWaypoint(CONNECT_NO_SHOW_INFO, nullptr) : nullptr;
         if (!noInfo) {
@@ -1452,14 +1453,14 @@ void TestConnectMachine::rechecksGiveUp()
         }
         if (e) {
             take(e);
-        } else if (f.machine->rechecks().isHeld()) {
+        } else if (f.machine->showComparison().rechecks().isHeld()) {
             QVERIFY(waitFor([&] { return !Access::queue(*f.connection).isEmpty(); }, 2000));
             queued(*f.connection);
         }
         ++asks;
     }
     QVERIFY(!f.machine->isRunning());
-    QCOMPARE(f.machine->rechecks().count(), ConnectMachine::maxRechecks + 1);
+    QCOMPARE(f.machine->showComparison().rechecks().count(), ConnectShowComparison::maxRechecks + 1);
     QCOMPARE(goOffline.count(), 1);
     QCOMPARE(queuedDisconnects(*f.connection), QStringList { disconnectRequest(1) });
     GenericDialogController* d = dialog();

@@ -386,7 +386,7 @@ void TestConnectSimulator::updateHandOver()
         QCOMPARE(h.device->machines().blackMachine->files.size(), 1);
         QCOMPARE(h.device->machines().blackMachine->files[0]->name, QStringLiteral("part%1.bin").arg(changed));
         QCOMPARE(int(h.device->machines().blackMachine->fileCount), 1);
-        QVERIFY(!h.machine()->fullUpdate);
+        QVERIFY(!h.machine()->firmware().fullUpdate);
     } else {
         QVERIFY(h.device->machines().whiteMachine->isRunning());
         QCOMPARE(h.device->machines().whiteMachine->files.size(), 1);
@@ -423,7 +423,7 @@ void TestConnectSimulator::archivedState()
         f.write(QByteArray(256, '\7'));
     }
     QVERIFY(h.start());
-    h.machine()->archivedStatePending = true;
+    h.machine()->firmware().archivedStatePending = true;
     const QString expectedMac = QStringLiteral("02:00:00:5E:10:01");
     QVERIFY(waitFor([&] { return h.machine()->getCurrentWaypoint() >= CONNECT_HARD_INFO; }, TestTimeout::bound()));
     {
@@ -434,15 +434,15 @@ void TestConnectSimulator::archivedState()
         f.write(expectedMac.toUtf8());
     }
     if (restored) {
-        QVERIFY(waitFor([&] { return h.machine()->applyingArchivedState; }, TestTimeout::bound()));
+        QVERIFY(waitFor([&] { return h.machine()->firmware().applyingArchivedState; }, TestTimeout::bound()));
         QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SOFT_INFO);
         QVERIFY(!h.requests().contains(QStringLiteral("6:6")));
     } else {
         QVERIFY(h.waitSynchronised());
-        QVERIFY(!h.machine()->applyingArchivedState);
+        QVERIFY(!h.machine()->firmware().applyingArchivedState);
         QVERIFY(QFile::exists(TempFolder::filePath(QStringLiteral("current_state.bin"))));
     }
-    QVERIFY(!h.machine()->archivedStatePending);
+    QVERIFY(!h.machine()->firmware().archivedStatePending);
 }
 
 void TestConnectSimulator::showSynchronisation_data()
@@ -527,7 +527,7 @@ void TestConnectSimulator::pushAtConnectFails()
             SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), TestTimeout::bound(), from);
         QVERIFY2(asked >= 0, qPrintable(cause));
         // Lock status 0: the show is compared again and the dialog returns.
-        QVERIFY(waitFor([&] { return h.machine()->rechecks().count() == 2 * round
+        QVERIFY(waitFor([&] { return h.machine()->showComparison().rechecks().count() == 2 * round
                                      && h.machine()->getCurrentWaypoint() == CONNECT_SHOW_INFO
                                      && dialog()->isShown(); },
                         TestTimeout::bound()));
@@ -550,7 +550,7 @@ void TestConnectSimulator::lockStatusWait()
     h.mixer.setShowInfoAvailable(false);
     h.mixer.setLockStatus(2);
     QVERIFY(h.start());
-    QVERIFY(waitFor([&] { return h.machine()->awaitingShowChange; }, TestTimeout::bound()));
+    QVERIFY(waitFor([&] { return h.machine()->showComparison().awaitingShowChange; }, TestTimeout::bound()));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_LOCK_STATUS);
     QVERIFY(h.orv->isAllShowOperationsLocked());
     // The other controller finishes; the show is checked again.
