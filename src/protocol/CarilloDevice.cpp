@@ -11,7 +11,7 @@
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "Debugger.h"
 #include "DeleteMachine.h"
@@ -337,7 +337,7 @@ void CarilloDevice::killPolling()
 void CarilloDevice::connectedIdentify()
 {
     WIRE_LOG(QStringLiteral("ENQUEUEing IDENTIFY..."));
-    enqueueMessage(CarilloMessager::identifyCarilloMessage(3800));
+    enqueueMessage(CarilloSystemRequests::identify(3800));
 }
 
 void CarilloDevice::detectedIdentify()
@@ -419,7 +419,7 @@ void CarilloDevice::fullConnection()
     watchdogTimer->stop();
     initializeConnection();
     sendEvent(operationMachines.connectMachine->hitWaypoint(CONNECT_START, nullptr));
-    enqueueMessage(CarilloMessager::pingCarilloMessage());
+    enqueueMessage(CarilloSystemRequests::ping());
 }
 
 void CarilloDevice::fastConnection()
@@ -429,12 +429,12 @@ void CarilloDevice::fastConnection()
     if (fastIdentifyWanted) {
         fastIdentifyWanted = false;
         sessionState.keepAliveInterval = 2800;
-        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(carillo_connect_code(2), 3800));
+        enqueueMessage(CarilloSystemRequests::fastConnect(carillo_connect_code(2), 3800));
     } else if (wiringState.polling) {
         sessionState.keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
-        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, sessionState.keepAliveInterval + 1000));
+        enqueueMessage(CarilloSystemRequests::fastConnect(CARILLO_CONNECT_FAST, sessionState.keepAliveInterval + 1000));
     } else {
-        enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, 0));
+        enqueueMessage(CarilloSystemRequests::fastConnect(CARILLO_CONNECT_FAST, 0));
     }
 }
 
@@ -612,7 +612,7 @@ void CarilloDevice::cleanUp()
         return;
     sessionState.cleanUpPending = true;
     if (!sessionState.disconnectPending)
-        enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_DEVICE_REQUEST));
+        enqueueMessage(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_DEVICE_REQUEST));
 }
 
 // ---- Machine steps ------------------------------------------------------------------
@@ -628,7 +628,7 @@ bool CarilloDevice::hasSingleMeterListeners() const
 StateEvent* CarilloDevice::processFiles()
 {
     processPoll->reset();
-    return processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
+    return processPoll->ask(CarilloSystemRequests::processFiles(),
                             QStringLiteral("ENQUEUEing PROCESS FILES message..."));
 }
 

@@ -5,7 +5,8 @@
 #include "DeviceAlerts.h"
 #include "LogCategories.h"
 
-#include "CarilloMessager.h"
+#include "CarilloFrame.h"
+#include "CarilloReplies.h"
 #include "ConnectMachine.h"
 #include "ConnectionTimings.h"
 #include "MessageRoutes.h"
@@ -47,15 +48,15 @@ void CarilloDevice::carilloHandleReply(carillo_message* frame)
     const quint32 code = MessageRoutes::routeReply(*this, x);
     if (code != 0) {
         WIRE_LOG(x.error);
-        if (CarilloMessager::nonTrivialReply(frame->id))
+        if (CarilloFrame::nonTrivialReply(frame->id))
             cleanUp();
     } else {
         deviceLink->restartGrace();
     }
     if (frame->flags & CARILLO_FLAG_PEND) {
         const auto id = carillo_message_id(frame->id);
-        enqueueMessage(code == 0 ? CarilloMessager::ackCarilloReply(id, frame->sequence)
-                                 : CarilloMessager::nackCarilloReply(id, code, frame->sequence));
+        enqueueMessage(code == 0 ? CarilloReplies::ack(id, frame->sequence)
+                                 : CarilloReplies::nack(id, code, frame->sequence));
     }
     if (x.next) {
         WIRE_LOG(x.note);
@@ -75,7 +76,7 @@ void CarilloDevice::carilloHandleMessage(carillo_message* frame)
     if (code != 0) {
         WIRE_LOG(x.error);
         delete reply;
-        reply = CarilloMessager::nackCarilloReply(id, code, frame->sequence);
+        reply = CarilloReplies::nack(id, code, frame->sequence);
         // A refused value report changes nothing: its NACK answers it, and
         // the session with the operations under way goes on.
         if (id != CARILLO_ID_SET_APP_PARAMETER && id != CARILLO_ID_SET_APP_STRING)
@@ -85,7 +86,7 @@ void CarilloDevice::carilloHandleMessage(carillo_message* frame)
         delete reply;
     } else {
         deviceLink->restartGrace();
-        enqueueMessage(reply ? reply : CarilloMessager::ackCarilloReply(id, frame->sequence));
+        enqueueMessage(reply ? reply : CarilloReplies::ack(id, frame->sequence));
     }
     if (x.next) {
         WIRE_LOG(x.note);

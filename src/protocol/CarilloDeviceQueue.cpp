@@ -3,7 +3,7 @@
 
 #include "CarilloDevice.h"
 
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "DeviceAlerts.h"
 #include "MixerListLink.h"
 #include "StateEvent.h"
@@ -41,7 +41,7 @@ StateEvent* CarilloDevice::kickstartSync()
 {
     sessionState.syncCompare = (deviceIdentity.kind == DeviceKind::Speaker);
     announceSyncing(true);
-    return new StateEvent(CarilloMessager::syncCurrentStateCarilloMessage(),
+    return new StateEvent(CarilloSystemRequests::syncCurrentState(),
                           QStringLiteral("ENQUEUEing SYNC CURRENT STATE message..."));
 }
 

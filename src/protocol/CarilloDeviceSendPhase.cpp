@@ -3,7 +3,7 @@
 
 #include "CarilloDevice.h"
 
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
 #include "Parameter.h"
 
 #include <algorithm>
@@ -36,8 +36,8 @@ void CarilloDevice::updateParameters()
     for (Parameter* p : changed) {
         const int target = p->getTarget();
         if (p->getFormat() == TOLVAN_FORMAT_STRING) {
-            enqueueMessage(CarilloMessager::singleStringSetCarilloMessage(quint8(target), quint32(p->getPid()),
-                                                                          p->syncedText()));
+            enqueueMessage(CarilloParameterRequests::singleStringSet(quint8(target), quint32(p->getPid()),
+                                                                     p->syncedText()));
             continue;
         }
         const int index = target - 2;
@@ -52,11 +52,11 @@ void CarilloDevice::updateParameters()
         const quint8 target = quint8(index + 2);
         if (list.size() == 1) {
             Parameter* p = list.first();
-            enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(target, 0, quint32(p->getPid()),
-                                                                             p->syncedBytes()));
+            enqueueMessage(CarilloParameterRequests::singleSet(target, 0, quint32(p->getPid()),
+                                                               p->syncedBytes()));
         } else if (list.size() > 1) {
             const QList<CarilloMessage*> messages =
-                CarilloMessager::multiParameterSetCarilloMessages(target, list, maxMessageWords);
+                CarilloParameterRequests::multiSetsWithin(target, list, maxMessageWords);
             for (CarilloMessage* m : messages)
                 enqueueMessage(m);
         }

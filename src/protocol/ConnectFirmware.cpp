@@ -9,7 +9,7 @@
 #include "UpdateFlow.h"
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
@@ -107,13 +107,13 @@ StateEvent* ConnectMachine::speakerFirmwareStep(quint32 xml, quint32 app)
     if (int(app) == info->bootAppId()) {
         stop();
         device->report(MachineReport::GoOffline);
-        return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST),
+        return request(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_USER_REQUEST),
                        "ENQUEUEing DISCONNECT message...");
     }
     if (int(app) == info->mainAppId() && deviceXmlVersion == 0) {
         device->session().syncCompare = true;
         device->announceSyncing(true);
-        return request(CarilloMessager::syncCurrentStateCarilloMessage(),
+        return request(CarilloSystemRequests::syncCurrentState(),
                        "ENQUEUEing SYNC CURRENT STATE message...");
     }
     return nullptr;
@@ -274,14 +274,14 @@ bool ConnectMachine::appUpdate()
         urlOpener()(url);
     stop();
     device->report(MachineReport::GoOffline);
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_VERSION_MISMATCH));
+    device->enqueueMessage(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_VERSION_MISMATCH));
     return TolvanUtils::isRunningOnMobile();
 }
 
 StateEvent* ConnectMachine::testTunnel(bool warn)
 {
     if (tunnelArmed)
-        return request(CarilloMessager::enableTunnelCarilloMessage(), "ENQUEUEing ENABLE TUNNEL message...");
+        return request(CarilloSystemRequests::enableTunnel(), "ENQUEUEing ENABLE TUNNEL message...");
     tunnelArmed = true;
     Q_UNUSED(warn)
     StateEvent::drop(device->machines().disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));
@@ -292,7 +292,7 @@ void ConnectMachine::goOffline(carillo_disconnect_code code)
 {
     stop();
     device->report(MachineReport::GoOffline);
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(code));
+    device->enqueueMessage(CarilloSystemRequests::disconnect(code));
 }
 
 // ---- Archived state ---------------------------------------------------------------------

@@ -8,7 +8,7 @@
 
 #include "UpdateFlow.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
@@ -68,7 +68,7 @@ StateEvent* ConnectMachine::identityCheck(const WaypointInput* record)
     if (!known
         || !OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_BRAND_CORVANE, TolvanEnums::CORVANE_model(reported))) {
         wrongDeviceDisconnecting = true;
-        return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE),
+        return request(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_WRONG_DEVICE),
                        "ENQUEUEing DISCONNECT message...");
     }
 

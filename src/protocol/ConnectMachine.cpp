@@ -6,7 +6,8 @@
 
 #include "UpdateFlow.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
@@ -214,7 +215,7 @@ StateEvent* ConnectMachine::nothing(const WaypointInput*)
 
 StateEvent* ConnectMachine::sendConnect(const WaypointInput*)
 {
-    return request(CarilloMessager::connectCarilloMessage(CARILLO_CONNECT_NORMAL), "ENQUEUEing CONNECT message...");
+    return request(CarilloSystemRequests::connect(CARILLO_CONNECT_NORMAL), "ENQUEUEing CONNECT message...");
 }
 
 StateEvent* ConnectMachine::restart(const WaypointInput*)
@@ -238,13 +239,13 @@ StateEvent* ConnectMachine::refused(const WaypointInput*)
 
 StateEvent* ConnectMachine::askHardwareInfo(const WaypointInput*)
 {
-    return request(CarilloMessager::getHardwareInfoCarilloMessage(), "ENQUEUEing GET HARDWARE INFO message...");
+    return request(CarilloSystemRequests::getHardwareInfo(), "ENQUEUEing GET HARDWARE INFO message...");
 }
 
 StateEvent* ConnectMachine::deviceConnected(const WaypointInput*)
 {
     if (device->wiring().identifyOnConnect)
-        return request(CarilloMessager::identifyCarilloMessage(1800), "ENQUEUEing IDENTIFY message...");
+        return request(CarilloSystemRequests::identify(1800), "ENQUEUEing IDENTIFY message...");
     if (device->identity().kind == DeviceKind::Speaker)
         return askSoftwareInfo(nullptr);
     return statusRequest(CARILLO_STATUS_DEVICE_NAME, "ENQUEUEing GET DEVICE NAME message...");
@@ -252,7 +253,7 @@ StateEvent* ConnectMachine::deviceConnected(const WaypointInput*)
 
 StateEvent* ConnectMachine::askSoftwareInfo(const WaypointInput*)
 {
-    return request(CarilloMessager::getSoftwareInfoCarilloMessage(), "ENQUEUEing GET SOFTWARE INFO message...");
+    return request(CarilloSystemRequests::getSoftwareInfo(), "ENQUEUEing GET SOFTWARE INFO message...");
 }
 
 StateEvent* ConnectMachine::deviceNamed(const WaypointInput*)
@@ -305,14 +306,14 @@ StateEvent* ConnectMachine::askMultitrackState(const WaypointInput*)
 
 StateEvent* ConnectMachine::askLockStatus(const WaypointInput*)
 {
-    return showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
+    return showRechecks->ask(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS),
                    QStringLiteral("ENQUEUEing GET LOCK STATUS message..."));
 }
 
 StateEvent* ConnectMachine::pushRefused(const WaypointInput*)
 {
     device->sendEvent(
-        showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+        showRechecks->ask(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS), QString()));
     return nullptr;
 }
 
@@ -356,7 +357,7 @@ StateEvent* ConnectMachine::lockStatus(const WaypointInput* input)
 {
     const LockStatus* status = inputAs<LockStatus>(input);
     if (!status || status->level == 0)
-        return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
+        return showRechecks->ask(CarilloShowRequests::getShowInfo(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
     waitForShowChange(input);
     return nullptr;
 }

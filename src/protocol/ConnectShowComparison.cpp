@@ -9,7 +9,8 @@
 
 #include "UpdateFlow.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "Debugger.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
@@ -65,7 +66,7 @@ StateEvent* ConnectMachine::syncOk(const WaypointInput*)
 StateEvent* ConnectMachine::askShowInfo()
 {
     showRechecks->firstAsked();
-    return request(CarilloMessager::getShowInfoCarilloMessage(), "ENQUEUEing GET SHOW INFO message...");
+    return request(CarilloShowRequests::getShowInfo(), "ENQUEUEing GET SHOW INFO message...");
 }
 
 void ConnectMachine::compareShows(const WaypointInput* record)
@@ -74,7 +75,7 @@ void ConnectMachine::compareShows(const WaypointInput* record)
     if (sameMixer && archivedShowPending) {
         const bool* flags = device->session().lockLevelFlags;
         if (flags[0] || flags[1] || flags[2] || flags[3]) {
-            device->sendEvent(showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
+            device->sendEvent(showRechecks->ask(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS),
                                       QString()));
             return;
         }
@@ -137,10 +138,10 @@ void ConnectMachine::useDeviceShow()
     if (device->session().showChanged) {
         device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
+        device->sendEvent(showRechecks->ask(CarilloShowRequests::getShowInfo(), QString()));
     } else if (flags[1] || flags[2] || flags[3]) {
         device->sendEvent(
-            showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+            showRechecks->ask(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else if (!deviceShowKnown) {
         device->sendEvent(device->machines().pullMachine->hitWaypoint(PULL_START, nullptr));
     } else {
@@ -155,10 +156,10 @@ void ConnectMachine::useHostShow()
     if (device->session().showChanged) {
         device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
+        device->sendEvent(showRechecks->ask(CarilloShowRequests::getShowInfo(), QString()));
     } else if (flags[0] || flags[1] || flags[2] || flags[3]) {
         device->sendEvent(
-            showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+            showRechecks->ask(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS), QString()));
     } else {
         ShowLibraryLink::pushCurrentShow(device->getDevice());
     }
@@ -226,7 +227,7 @@ StateEvent* ConnectMachine::unlocked(const WaypointInput*)
     device->session().showChanged = true;
     // The wait for another user's change is over: asked at once, never held,
     // so the UNLOCK handler sees the answer and skips its own level handling.
-    return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),
+    return showRechecks->ask(CarilloShowRequests::getShowInfo(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),
                    false);
 }
 

@@ -4,7 +4,7 @@
 // graph and rechecks; ConnectIdentity.cpp, ConnectFirmware.cpp,
 // ConnectShowComparison.cpp) share. Internal to the protocol library.
 
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "FileObject.h"
 #include "ManifestParser.h"
 #include "StateEvent.h"
@@ -37,7 +37,7 @@ inline StateEvent* request(CarilloMessage* message, const char* text)
 
 inline StateEvent* statusRequest(carillo_status_code code, const char* text)
 {
-    return request(CarilloMessager::getSystemStatusCarilloMessage(code), text);
+    return request(CarilloSystemRequests::getSystemStatus(code), text);
 }
 
 inline QString applicationName()

@@ -2,7 +2,6 @@
 #include "CarilloDevice.h"
 #include "LogCategories.h"
 
-#include "CarilloMessager.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "GetMachine.h"

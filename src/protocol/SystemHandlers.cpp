@@ -9,7 +9,9 @@
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloReplies.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "Debugger.h"
 #include "DeleteMachine.h"
@@ -124,7 +126,7 @@ quint32 SystemHandlers::handleGetHardwareInfoMessage(carillo_message* frame, QSt
         word1 = (b[2] << 24) + (b[3] << 16) + (b[4] << 8) + b[5];
     }
     StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO_ASKED, nullptr));
-    *reply = CarilloMessager::getHardwareInfoCarilloReply(word0, word1, frame->sequence);
+    *reply = CarilloReplies::getHardwareInfo(word0, word1, frame->sequence);
     return 0;
 }
 
@@ -137,7 +139,7 @@ quint32 SystemHandlers::handleGetSoftwareInfoMessage(carillo_message* frame, QSt
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET SOFTWARE INFO message!", frame));
     const quint32 word0 =
         0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(c.identity().model)));
-    *reply = CarilloMessager::getSoftwareInfoCarilloReply(word0, 1, string2version(QString()), frame->sequence);
+    *reply = CarilloReplies::getSoftwareInfo(word0, 1, string2version(QString()), frame->sequence);
     return 0;
 }
 
@@ -157,7 +159,7 @@ quint32 SystemHandlers::handleConnectMessage(carillo_message* frame, QString& er
         return CARILLO_ERROR_BAD_LENGTH;
     }
     StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_CONNECT, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_CONNECT, frame->sequence);
     return 0;
 }
 
@@ -173,7 +175,7 @@ quint32 SystemHandlers::handleDisconnectMessage(carillo_message* frame, QString&
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED DISCONNECT (%d) message!", unsigned(frame->sequence),
                                  int(c.session().disconnectCode)));
     c.cleanUp();
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_DISCONNECT, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_DISCONNECT, frame->sequence);
     return 0;
 }
 
@@ -226,7 +228,7 @@ quint32 SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString
     default:
         break;
     }
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_LOCK_CHANGES, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_LOCK_CHANGES, frame->sequence);
     return 0;
 }
 
@@ -238,7 +240,7 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
     const quint32 level = frame->payload[1];
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED UNLOCK CHANGES (level %d) message!",
                                  unsigned(frame->sequence), int(level)));
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
     if (StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
         StateEvent::forward(event, next, note);
         return 0;
@@ -277,7 +279,7 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
             if (c.getDevice() && c.getDevice()->parameterModel()) {
                 delete *next;
-                *next = CarilloMessager::singleParameterGetCarilloMessage(
+                *next = CarilloParameterRequests::singleGet(
                     quint32(c.getDevice()->parameterModel()->infoCrcId()), ORV_TARGET_INFO);
                 note = QStringLiteral("ENQUEUEing GET SHOW CRC message...");
             }
@@ -301,7 +303,7 @@ quint32 SystemHandlers::handleSyncCurrentStateMessage(carillo_message* frame, QS
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC CURRENT STATE message!", frame));
     StateEvent::forward(c.kickstartSync(), next, note);
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_CURRENT_STATE, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_SYNC_CURRENT_STATE, frame->sequence);
     return 0;
 }
 
@@ -315,7 +317,7 @@ quint32 SystemHandlers::handleSyncOkMessage(carillo_message* frame, QString& err
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC OK message!", frame));
     c.session().syncCompare = false;
     c.announceSyncing(false);
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_OK, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_SYNC_OK, frame->sequence);
     StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
     if (!event)
         event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_OK, nullptr);
@@ -336,7 +338,7 @@ quint32 SystemHandlers::handleEnableTunnelMessage(carillo_message* frame, QStrin
     } else {
         return badLength(error, "ENABLE TUNNEL message of unexpected length %d", frame);
     }
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_ENABLE_TUNNEL, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_ENABLE_TUNNEL, frame->sequence);
     return 0;
 }
 
@@ -349,7 +351,7 @@ quint32 SystemHandlers::handleGetMaxMsgWordsMessage(carillo_message* frame, QStr
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET MAX MESSAGE WORDS message!", frame));
     StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
-    *reply = CarilloMessager::getMaxMsgWordsCarilloReply(CarilloMessager::applicationMaxMessageWords, frame->sequence);
+    *reply = CarilloReplies::getMaxMsgWords(CarilloReplies::applicationMaxMessageWords, frame->sequence);
     return 0;
 }
 
@@ -626,7 +628,7 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
                                 .arg(c.processFilesPoll()->limitMs() / 1000));
             return;
         }
-        StateEvent::forward(c.processFilesPoll()->ask(CarilloMessager::processFilesCarilloMessage(),
+        StateEvent::forward(c.processFilesPoll()->ask(CarilloSystemRequests::processFiles(),
                                       QStringLiteral("ENQUEUEing PROCESS FILES message...")),
                      next, note);
     };

@@ -7,7 +7,6 @@
 // connection has taken every byte the peer sent. Both waits are bounded.
 
 #include "CarilloDevice.h"
-#include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestPeer.h"
 #include "StateEvent.h"

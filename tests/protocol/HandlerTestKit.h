@@ -7,7 +7,6 @@
 
 #include "AppEventHandlers.h"
 #include "CarilloDevice.h"
-#include "CarilloMessager.h"
 #include "ConnectionTestRig.h"
 #include "FileHandlers.h"
 #include "OrvDevice.h"

@@ -7,7 +7,7 @@
 // they pass quickly in wall time.
 
 #include "CarilloDevice.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
 #include "FileTransferObject.h"
@@ -51,7 +51,7 @@ public:
         const int from = mixer.frameCount();
         CarilloDevice* connection = device.get();
         QMetaObject::invokeMethod(
-            connection, [connection] { connection->enqueueMessage(CarilloMessager::pingCarilloMessage()); },
+            connection, [connection] { connection->enqueueMessage(CarilloSystemRequests::ping()); },
             Qt::QueuedConnection);
         return mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) >= 0;
     }

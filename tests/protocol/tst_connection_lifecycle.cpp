@@ -4,6 +4,7 @@
 
 #include "FileObject.h"
 #include "UpdateFlow.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
 #include "ConnectionTimings.h"
@@ -443,7 +444,7 @@ void TestConnectionLifecycle::socketLoss()
     QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "watchdogTimerFired"));
     QCOMPARE(fail.size(), 1);
     // Nothing is written into a released socket.
-    rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+    rig.device->enqueueMessage(CarilloSystemRequests::ping());
     rig.device->link().tick();
     QCOMPARE(rig.device->link().queuedCount(), 1);
 }
@@ -549,7 +550,7 @@ void TestConnectionLifecycle::newConnectionResetsMachines()
     const QMap<QString, MachineHandle> all = machines();
     for (const MachineHandle& m : all)
         m.start(d);
-    d.enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
+    d.enqueueMessage(CarilloSystemRequests::getHardwareInfo());
 
     d.connectToDevice();
     QVERIFY(rig.waitReady(1));
