@@ -8,8 +8,8 @@
 
 // Builders of the file requests of a transfer: file information, open, read
 // (GET), write (POST) and close. Each request carries the process id of the
-// transfer it belongs to. Stateless; communications thread. What every
-// builder returns: CarilloFrame.
+// transfer it belongs to. Stateless; communications thread. Each returns a
+// new message or null, as CarilloFrame describes.
 class CarilloFileRequests
 {
 public:

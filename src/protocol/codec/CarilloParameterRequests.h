@@ -17,8 +17,8 @@ struct CarilloParameterWord {
 Q_DECLARE_TYPEINFO(CarilloParameterWord, Q_PRIMITIVE_TYPE);
 
 // Builders of the parameter requests: single and multi-form GET and SET, the
-// label SET, and the meter lists. Stateless; communications thread. What
-// every builder returns: CarilloFrame.
+// label SET, and the meter lists. Stateless; communications thread. Each
+// returns a new message or null, as CarilloFrame describes.
 class CarilloParameterRequests
 {
 public:

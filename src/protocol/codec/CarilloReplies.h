@@ -6,7 +6,8 @@
 // Builders of the application's replies to a device's requests (ACK, NACK)
 // and of the data replies the simulated mixer and the tests send as the
 // device. Each takes the sequence of the frame answered. Stateless;
-// communications thread. What every builder returns: CarilloFrame.
+// communications thread. Each returns a new message or null, as CarilloFrame
+// describes.
 class CarilloReplies
 {
 public:

@@ -6,7 +6,8 @@
 
 // Builders of the application events about the show and its snapshots, the
 // show information and the transport (recorder and player) commands.
-// Stateless; communications thread. What every builder returns: CarilloFrame.
+// Stateless; communications thread. Each returns a new message or null, as
+// CarilloFrame describes.
 class CarilloShowRequests
 {
 public:

@@ -11,8 +11,8 @@ class NetworkInfo;
 
 // Builders of the requests about the mixer as a system and the session with
 // it: information, system events (connect, disconnect, identify, update) and
-// the system status and state. Stateless; communications thread. What every
-// builder returns: CarilloFrame.
+// the system status and state. Stateless; communications thread. Each
+// returns a new message or null, as CarilloFrame describes.
 class CarilloSystemRequests
 {
 public:
