@@ -4,7 +4,7 @@
 //
 //   bench_protocol [megabytes of stream, default 64] [rounds, default 5]
 
-#include "CarilloMessager.h"
+#include "CarilloFrame.h"
 #include "carillo_codec.h"
 
 #include <QCoreApplication>
@@ -42,8 +42,8 @@ QByteArray makeStream(qint64 bytes)
         for (quint32& w : payload)
             w = rng.generate();
         const quint8 flags = rng.bounded(8) == 0 ? 0x81 : 0x01;
-        QByteArray f = CarilloMessager::encodeFrame(quint8(1 + rng.bounded(25)), flags & 0x7F, quint8(rng.bounded(256)),
-                                                    payload);
+        QByteArray f = CarilloFrame::encode(quint8(1 + rng.bounded(25)), flags & 0x7F, quint8(rng.bounded(256)),
+                                            payload);
         if (flags & 0x80) {
             // Rewrite as little-endian: flag, header checksum, every word reversed.
             f[4] = char(quint8(f[4]) | 0x80);

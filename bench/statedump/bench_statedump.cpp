@@ -9,11 +9,12 @@
 // Info values are not part of it: the mixer reports only the info
 // checksums, which go to the show machines, not to Parameters.
 
-#include "CarilloMessager.h"
+#include "CarilloFrame.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
+#include "PackedText.h"
 #include "TestHome.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ void appendRuns(QByteArray& out, quint8& seq, quint32 target, const QList<Parame
         QVector<quint32> words { quint32(first), address(target, quint32(n)) };
         for (int i = 0; i < n; ++i)
             words.append(list[first + i]->getBytes(true) ^ flip);
-        out += CarilloMessager::encodeFrame(CARILLO_ID_SET_APP_PARAMETER, 0, seq++, words);
+        out += CarilloFrame::encode(CARILLO_ID_SET_APP_PARAMETER, 0, seq++, words);
     }
 }
 
@@ -52,8 +53,8 @@ void appendLabels(QByteArray& out, quint8& seq, quint32 target, int count, int p
         for (int i = 0; i < n; ++i)
             bytes += (stem + QString::number(first + i)).toUtf8() + '\0';
         QVector<quint32> words { quint32(first), address(target, quint32(n)) };
-        words += CarilloMessager::packData(bytes.constData(), bytes.size());
-        out += CarilloMessager::encodeFrame(CARILLO_ID_SET_APP_STRING, 0, seq++, words);
+        words += PackedText::packData(bytes.constData(), bytes.size());
+        out += CarilloFrame::encode(CARILLO_ID_SET_APP_STRING, 0, seq++, words);
     }
 }
 
@@ -93,9 +94,9 @@ int main(int argc, char** argv)
         appendRuns(dump, seq, ORV_TARGET_SNAPSHOT, m->snapshotParameterList(), flip);
         const QList<Parameter*> show = m->showParameterList();
         for (int pid = 0; pid < show.size(); ++pid) {
-            dump += CarilloMessager::encodeFrame(CARILLO_ID_SET_APP_PARAMETER, 0, seq++,
-                                                 { quint32(pid), address(ORV_TARGET_SHOW, 1),
-                                                   show[pid]->getBytes(true) ^ flip });
+            dump += CarilloFrame::encode(CARILLO_ID_SET_APP_PARAMETER, 0, seq++,
+                                         { quint32(pid), address(ORV_TARGET_SHOW, 1),
+                                           show[pid]->getBytes(true) ^ flip });
         }
         const QString stem = round & 1 ? QStringLiteral("Ch ") : QStringLiteral("Input ");
         appendLabels(dump, seq, ORV_TARGET_GLOBAL, m->globalStringParameterList().size(), labelsPerMessage, stem);

@@ -3,7 +3,8 @@
 #include "LogCategories.h"
 
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
 #include "NetworkInfo.h"
@@ -87,7 +88,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         // The step stays: the DISCONNECT's reply is taken at step 1.
         if (step != BLACK_WAYPOINT_SOFT_INFO)
             return nullptr;
-        return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_UPDATING),
+        return request(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_UPDATING),
                        "ENQUEUEing DISCONNECT message...");
 
     case BLACK_WAYPOINT_SHOW_PULLED:
@@ -95,7 +96,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
             return nullptr;
         step = BLACK_WAYPOINT_SHOW_PULLED;
         device->machines().connectMachine->showComparison().archivedShowPending = true;
-        return request(CarilloMessager::syncCurrentStateCarilloMessage(), "ENQUEUEing SYNC CURRENT STATE message...");
+        return request(CarilloSystemRequests::syncCurrentState(), "ENQUEUEing SYNC CURRENT STATE message...");
 
     case BLACK_WAYPOINT_SYNC_STARTED:
         if (step != BLACK_WAYPOINT_SHOW_PULLED)
@@ -147,10 +148,10 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         }
         if (connect.fullUpdate) {
             connect.fullUpdate = false;
-            return request(CarilloMessager::setBootCodeCarilloMessage(CARILLO_BOOT_CODE_UPDATE),
+            return request(CarilloSystemRequests::setBootCode(CARILLO_BOOT_CODE_UPDATE),
                            "ENQUEUEing SET BOOT CODE message...");
         }
-        return request(CarilloMessager::beginUpdateCarilloMessage(), "ENQUEUEing BEGIN UPDATE message...");
+        return request(CarilloSystemRequests::beginUpdate(), "ENQUEUEing BEGIN UPDATE message...");
 
     case BLACK_WAYPOINT_UPDATE_BEGUN:
         if (!at({ BLACK_WAYPOINT_SOFT_INFO, BLACK_WAYPOINT_SYNC_OK }))
@@ -179,7 +180,7 @@ StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         if (!files.isEmpty())
             return postNextFile(false);
         progressText(QStringLiteral("Processing update files..."));
-        return request(CarilloMessager::processFilesCarilloMessage(), "ENQUEUEing PROCESS FILES message...");
+        return request(CarilloSystemRequests::processFiles(), "ENQUEUEing PROCESS FILES message...");
 
     case BLACK_WAYPOINT_PROCESS_SUCCESS: {
         if (step != BLACK_WAYPOINT_FILE_CLOSED)
@@ -274,7 +275,7 @@ void BlackMachine::performUpdate()
     if (connect.deviceXmlVersion != 0)
         device->sendEvent(archiveBasedOnModel(model(), deviceVersion));
     else
-        device->sendEvent(request(CarilloMessager::beginUpdateCarilloMessage(), "ENQUEUEing BEGIN UPDATE message..."));
+        device->sendEvent(request(CarilloSystemRequests::beginUpdate(), "ENQUEUEing BEGIN UPDATE message..."));
 }
 
 StateEvent* BlackMachine::archiveBasedOnModel(TolvanEnums::CORVANE_model forModel, QString& deviceVersion)
@@ -291,12 +292,12 @@ StateEvent* BlackMachine::archiveBasedOnModel(TolvanEnums::CORVANE_model forMode
         ConnectFirmware& connect = device->machines().connectMachine->firmware();
         if (connect.fullUpdate) {
             connect.fullUpdate = false;
-            return request(CarilloMessager::setBootCodeCarilloMessage(CARILLO_BOOT_CODE_UPDATE),
+            return request(CarilloSystemRequests::setBootCode(CARILLO_BOOT_CODE_UPDATE),
                            "ENQUEUEing SET BOOT CODE message...");
         }
-        return request(CarilloMessager::beginUpdateCarilloMessage(), "ENQUEUEing BEGIN UPDATE message...");
+        return request(CarilloSystemRequests::beginUpdate(), "ENQUEUEing BEGIN UPDATE message...");
     }
-    return request(CarilloMessager::getShowInfoCarilloMessage(), "ENQUEUEing GET SHOW INFO message...");
+    return request(CarilloShowRequests::getShowInfo(), "ENQUEUEing GET SHOW INFO message...");
 }
 
 void BlackMachine::createArchiveState()

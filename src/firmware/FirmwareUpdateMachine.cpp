@@ -4,7 +4,7 @@
 
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "DeviceNames.h"
 #include "GenericDialogController.h"
@@ -132,7 +132,7 @@ StateEvent* FirmwareUpdateMachine::rebootInto(int appId, int deadMs, int timerMs
     device->playDeadForMSeconds(uint(deadMs));
     if (!device->isWired())
         device->alerts().startUpdateDeadline(timerMs);
-    return request(CarilloMessager::rebootCarilloMessage(quint32(appId)), logText);
+    return request(CarilloSystemRequests::reboot(quint32(appId)), logText);
 }
 
 void FirmwareUpdateMachine::mixerReturned()
@@ -179,7 +179,7 @@ void FirmwareUpdateMachine::failInstall()
 void FirmwareUpdateMachine::goOffline()
 {
     device->report(MachineReport::GoOffline);
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
+    device->enqueueMessage(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_USER_REQUEST));
 }
 
 void FirmwareUpdateMachine::abortUpdate()

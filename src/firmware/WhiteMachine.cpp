@@ -3,7 +3,7 @@
 
 #include "BlackMachine.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "OrvDeviceInfo.h"
 #include "StateEvent.h"
 #include "TolvanUtils.h"
@@ -35,7 +35,7 @@ StateEvent* WhiteMachine::hitWaypoint(int waypoint, const WaypointInput* input)
     case WHITE_WAYPOINT_SOFT_INFO:
         if (step == WHITE_WAYPOINT_START) {
             step = WHITE_WAYPOINT_SOFT_INFO;
-            return request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_BOOT_CODE),
+            return request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_BOOT_CODE),
                            "ENQUEUEing GET BOOT CODE message...");
         }
         mixerReturned();
@@ -51,7 +51,7 @@ StateEvent* WhiteMachine::hitWaypoint(int waypoint, const WaypointInput* input)
         if (black)
             black->clearFullUpdateStarted();
         if (code == CARILLO_BOOT_CODE_UPDATE && fullUpdateStarted)
-            return request(CarilloMessager::beginUpdateCarilloMessage(), "ENQUEUEing BEGIN UPDATE message...");
+            return request(CarilloSystemRequests::beginUpdate(), "ENQUEUEing BEGIN UPDATE message...");
         showConfirmation(false);
         return nullptr;
     }
@@ -146,7 +146,7 @@ void WhiteMachine::showConfirmation(bool wifiWarning)
 void WhiteMachine::reboot()
 {
     device->enqueueMessage(
-        CarilloMessager::rebootCarilloMessage(quint32(OrvDeviceInfo::singleton()->mainAppId(model()))));
+        CarilloSystemRequests::reboot(quint32(OrvDeviceInfo::singleton()->mainAppId(model()))));
 }
 
 void WhiteMachine::mixerUpdateButtonPressed(int button)
@@ -195,5 +195,5 @@ void WhiteMachine::kickButtonPressed(int button)
 void WhiteMachine::performUpdate()
 {
     showUpdateProgress(QStringLiteral("Beginning full firmware update..."));
-    device->enqueueMessage(CarilloMessager::beginUpdateCarilloMessage());
+    device->enqueueMessage(CarilloSystemRequests::beginUpdate());
 }

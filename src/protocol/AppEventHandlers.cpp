@@ -4,11 +4,12 @@
 #include "AppEventHandlers.h"
 #include "LogCategories.h"
 
-#include "CarilloMessager.h"
+#include "CarilloReplies.h"
 #include "ConnectMachine.h"
 #include "DeleteMachine.h"
 #include "EraseMachine.h"
 #include "NameMachine.h"
+#include "PackedText.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
@@ -50,7 +51,7 @@ quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QStr
         StateEvent::forward(c.kickstartSync(), next, note);
     else
         ShowLibraryLink::onLibrary([this, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(c.getDevice(), int(index)); });
-    *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_LOAD_SNAPSHOT, frame->sequence);
+    *reply = CarilloReplies::applicationEvent(CARILLO_AE_LOAD_SNAPSHOT, frame->sequence);
     return 0;
 }
 
@@ -71,7 +72,7 @@ quint32 AppEventHandlers::handleStoreSnapshotMessage(carillo_message* frame, QSt
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
         StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &edit));
     }
-    *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_STORE_SNAPSHOT, frame->sequence);
+    *reply = CarilloReplies::applicationEvent(CARILLO_AE_STORE_SNAPSHOT, frame->sequence);
     return 0;
 }
 
@@ -89,7 +90,7 @@ quint32 AppEventHandlers::handleDeleteSnapshotMessage(carillo_message* frame, QS
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
         StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &edit));
     }
-    *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_DELETE_SNAPSHOT, frame->sequence);
+    *reply = CarilloReplies::applicationEvent(CARILLO_AE_DELETE_SNAPSHOT, frame->sequence);
     return 0;
 }
 
@@ -98,7 +99,7 @@ quint32 AppEventHandlers::handleNameSnapshotMessage(carillo_message* frame, QStr
     if (frame->length < 4)
         return badLength(error, "NAME SNAPSHOT message of unexpected length %d", frame);
     const quint32 index = frame->payload[1];
-    const QString name = CarilloMessager::unpackString(frame->payload + 3, int(frame->length) - 3);
+    const QString name = PackedText::unpackString(frame->payload + 3, int(frame->length) - 3);
     if (index < 1 || index > 99)
         return badSnapshot(error, index);
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED NAME SNAPSHOT (%d,%s) message!", unsigned(frame->sequence),
@@ -108,7 +109,7 @@ quint32 AppEventHandlers::handleNameSnapshotMessage(carillo_message* frame, QStr
         const WaypointInput edit = SnapshotEdit { quint32(index), name, frame->payload[2] };
         StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &edit));
     }
-    *reply = CarilloMessager::applicationEventCarilloReply(CARILLO_AE_NAME_SNAPSHOT, frame->sequence);
+    *reply = CarilloReplies::applicationEvent(CARILLO_AE_NAME_SNAPSHOT, frame->sequence);
     return 0;
 }
 

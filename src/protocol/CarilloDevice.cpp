@@ -4,7 +4,7 @@
 #include "CarilloDevice.h"
 
 #include "AppEventHandlers.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionLifecycle.h"
 #include "DeleteMachine.h"
@@ -161,7 +161,7 @@ StateEvent* CarilloDevice::kickstartSync()
 {
     sessionState.syncCompare = (deviceIdentity.kind == DeviceKind::Speaker);
     announceSyncing(true);
-    return new StateEvent(CarilloMessager::syncCurrentStateCarilloMessage(),
+    return new StateEvent(CarilloSystemRequests::syncCurrentState(),
                           QStringLiteral("ENQUEUEing SYNC CURRENT STATE message..."));
 }
 
@@ -268,7 +268,7 @@ void CarilloDevice::cleanUp()
         return;
     sessionState.cleanUpPending = true;
     if (!sessionState.disconnectPending)
-        enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_DEVICE_REQUEST));
+        enqueueMessage(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_DEVICE_REQUEST));
 }
 
 // ---- Transfers ------------------------------------------------------------------

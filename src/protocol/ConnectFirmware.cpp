@@ -10,7 +10,7 @@
 #include "MachineContext.h"
 #include "UpdateFlow.h"
 
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "GenericDialogController.h"
@@ -104,13 +104,13 @@ StateEvent* ConnectFirmware::speakerFirmwareStep(quint32 xml, quint32 app)
     if (int(app) == info->bootAppId()) {
         sequence.stop();
         device->report(MachineReport::GoOffline);
-        return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST),
+        return request(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_USER_REQUEST),
                        "ENQUEUEing DISCONNECT message...");
     }
     if (int(app) == info->mainAppId() && deviceXmlVersion == 0) {
         device->session().syncCompare = true;
         device->announceSyncing(true);
-        return request(CarilloMessager::syncCurrentStateCarilloMessage(),
+        return request(CarilloSystemRequests::syncCurrentState(),
                        "ENQUEUEing SYNC CURRENT STATE message...");
     }
     return nullptr;
@@ -278,7 +278,7 @@ bool ConnectFirmware::appUpdate()
 StateEvent* ConnectFirmware::testTunnel(bool warn)
 {
     if (tunnelArmed)
-        return request(CarilloMessager::enableTunnelCarilloMessage(), "ENQUEUEing ENABLE TUNNEL message...");
+        return request(CarilloSystemRequests::enableTunnel(), "ENQUEUEing ENABLE TUNNEL message...");
     tunnelArmed = true;
     Q_UNUSED(warn)
     StateEvent::drop(device->machines().disconnectMachine->hitWaypoint(DISCONNECT_TUNNEL_TESTED, nullptr));

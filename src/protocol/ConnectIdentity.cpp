@@ -6,7 +6,7 @@
 #include "DeviceAlerts.h"
 #include "MachineContext.h"
 
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "GenericDialogController.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
@@ -43,7 +43,7 @@ StateEvent* ConnectIdentity::check(const WaypointInput* record)
     if (!known
         || !OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_BRAND_CORVANE, TolvanEnums::CORVANE_model(reported))) {
         wrongDeviceDisconnecting = true;
-        return request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE),
+        return request(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_WRONG_DEVICE),
                        "ENQUEUEing DISCONNECT message...");
     }
 

@@ -3,7 +3,7 @@
 #include "MachineContext.h"
 #include "SubscribeMachine.h"
 
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "Debugger.h"
 #include "NetworkInfo.h"
 #include "StateEvent.h"
@@ -49,7 +49,7 @@ void ConnectMachine::goOffline(carillo_disconnect_code code)
 {
     stop();
     device->report(MachineReport::GoOffline);
-    device->enqueueMessage(CarilloMessager::disconnectCarilloMessage(code));
+    device->enqueueMessage(CarilloSystemRequests::disconnect(code));
 }
 
 // ---- The waypoint graph -----------------------------------------------------------
@@ -211,7 +211,7 @@ StateEvent* ConnectMachine::hitWaypoint(connect_waypoint waypoint, const Waypoin
 
 StateEvent* ConnectMachine::sendConnect(const WaypointInput*)
 {
-    return request(CarilloMessager::connectCarilloMessage(CARILLO_CONNECT_NORMAL), "ENQUEUEing CONNECT message...");
+    return request(CarilloSystemRequests::connect(CARILLO_CONNECT_NORMAL), "ENQUEUEing CONNECT message...");
 }
 
 StateEvent* ConnectMachine::restart(const WaypointInput*)
@@ -235,13 +235,13 @@ StateEvent* ConnectMachine::refused(const WaypointInput*)
 
 StateEvent* ConnectMachine::askHardwareInfo(const WaypointInput*)
 {
-    return request(CarilloMessager::getHardwareInfoCarilloMessage(), "ENQUEUEing GET HARDWARE INFO message...");
+    return request(CarilloSystemRequests::getHardwareInfo(), "ENQUEUEing GET HARDWARE INFO message...");
 }
 
 StateEvent* ConnectMachine::deviceConnected(const WaypointInput*)
 {
     if (device->wiring().identifyOnConnect)
-        return request(CarilloMessager::identifyCarilloMessage(1800), "ENQUEUEing IDENTIFY message...");
+        return request(CarilloSystemRequests::identify(1800), "ENQUEUEing IDENTIFY message...");
     if (device->identity().kind == DeviceKind::Speaker)
         return askSoftwareInfo(nullptr);
     return statusRequest(CARILLO_STATUS_DEVICE_NAME, "ENQUEUEing GET DEVICE NAME message...");
@@ -249,7 +249,7 @@ StateEvent* ConnectMachine::deviceConnected(const WaypointInput*)
 
 StateEvent* ConnectMachine::askSoftwareInfo(const WaypointInput*)
 {
-    return request(CarilloMessager::getSoftwareInfoCarilloMessage(), "ENQUEUEing GET SOFTWARE INFO message...");
+    return request(CarilloSystemRequests::getSoftwareInfo(), "ENQUEUEing GET SOFTWARE INFO message...");
 }
 
 StateEvent* ConnectMachine::deviceNamed(const WaypointInput*)

@@ -9,7 +9,8 @@
 #include "PullMachine.h"
 #include "ShowRecheck.h"
 
-#include "CarilloMessager.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "DeviceNames.h"
 #include "GenericDialogController.h"
 #include "OrvDevice.h"
@@ -47,7 +48,7 @@ void ConnectShowComparison::stopped()
 StateEvent* ConnectShowComparison::askShowInfo()
 {
     showRechecks->firstAsked();
-    return request(CarilloMessager::getShowInfoCarilloMessage(), "ENQUEUEing GET SHOW INFO message...");
+    return request(CarilloShowRequests::getShowInfo(), "ENQUEUEing GET SHOW INFO message...");
 }
 
 void ConnectShowComparison::compare(const WaypointInput* record)
@@ -119,7 +120,7 @@ void ConnectShowComparison::useDeviceShow()
     if (device->session().showChanged) {
         device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
+        device->sendEvent(showRechecks->ask(CarilloShowRequests::getShowInfo(), QString()));
     } else if (flags[1] || flags[2] || flags[3]) {
         recheckLockStatus();
     } else if (!deviceShowKnown) {
@@ -136,7 +137,7 @@ void ConnectShowComparison::useHostShow()
     if (device->session().showChanged) {
         device->alerts().collisionAlert(
             QStringLiteral("Another user has changed the mixer's Show.  Rechecking..."));
-        device->sendEvent(showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QString()));
+        device->sendEvent(showRechecks->ask(CarilloShowRequests::getShowInfo(), QString()));
     } else if (flags[0] || flags[1] || flags[2] || flags[3]) {
         recheckLockStatus();
     } else {
@@ -205,7 +206,7 @@ StateEvent* ConnectShowComparison::unlocked()
     device->session().showChanged = true;
     // The wait for another user's change is over: asked at once, never held,
     // so the UNLOCK handler sees the answer and skips its own level handling.
-    return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),
+    return showRechecks->ask(CarilloShowRequests::getShowInfo(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."),
                    false);
 }
 
@@ -213,21 +214,21 @@ StateEvent* ConnectShowComparison::unlocked()
 
 StateEvent* ConnectShowComparison::askLockStatus()
 {
-    return showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS),
+    return showRechecks->ask(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS),
                    QStringLiteral("ENQUEUEing GET LOCK STATUS message..."));
 }
 
 void ConnectShowComparison::recheckLockStatus()
 {
     device->sendEvent(
-        showRechecks->ask(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS), QString()));
+        showRechecks->ask(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS), QString()));
 }
 
 StateEvent* ConnectShowComparison::lockStatus(const WaypointInput* input)
 {
     const LockStatus* status = inputAs<LockStatus>(input);
     if (!status || status->level == 0)
-        return showRechecks->ask(CarilloMessager::getShowInfoCarilloMessage(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
+        return showRechecks->ask(CarilloShowRequests::getShowInfo(), QStringLiteral("ENQUEUEing GET SHOW INFO message..."));
     waitForShowChange();
     return nullptr;
 }

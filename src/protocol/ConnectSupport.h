@@ -4,7 +4,7 @@
 // phases (ConnectIdentity, ConnectFirmware, ConnectShowComparison) share.
 // Internal to the protocol library.
 
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "FileObject.h"
 #include "MachineContext.h"
 #include "ManifestParser.h"
@@ -55,7 +55,7 @@ inline StateEvent* request(CarilloMessage* message, const char* text)
 
 inline StateEvent* statusRequest(carillo_status_code code, const char* text)
 {
-    return request(CarilloMessager::getSystemStatusCarilloMessage(code), text);
+    return request(CarilloSystemRequests::getSystemStatus(code), text);
 }
 
 inline QString applicationName()

@@ -1,7 +1,7 @@
 #include "ConnectionLifecycle.h"
 
 #include "CarilloDevice.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionTimings.h"
 #include "Debugger.h"
@@ -107,7 +107,7 @@ void ConnectionLifecycle::killPolling()
 void ConnectionLifecycle::connectedIdentify()
 {
     WIRE_LOG(QStringLiteral("ENQUEUEing IDENTIFY..."));
-    c.enqueueMessage(CarilloMessager::identifyCarilloMessage(3800));
+    c.enqueueMessage(CarilloSystemRequests::identify(3800));
 }
 
 void ConnectionLifecycle::detectedIdentify()
@@ -187,7 +187,7 @@ void ConnectionLifecycle::fullConnection()
     watchdogTimer->stop();
     initializeConnection();
     c.sendEvent(c.machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
-    c.enqueueMessage(CarilloMessager::pingCarilloMessage());
+    c.enqueueMessage(CarilloSystemRequests::ping());
 }
 
 void ConnectionLifecycle::fastConnection()
@@ -197,12 +197,12 @@ void ConnectionLifecycle::fastConnection()
     if (fastIdentifyWanted) {
         fastIdentifyWanted = false;
         c.session().keepAliveInterval = 2800;
-        c.enqueueMessage(CarilloMessager::fastConnectCarilloMessage(carillo_connect_code(2), 3800));
+        c.enqueueMessage(CarilloSystemRequests::fastConnect(carillo_connect_code(2), 3800));
     } else if (c.wiring().polling) {
         c.session().keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
-        c.enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, c.session().keepAliveInterval + 1000));
+        c.enqueueMessage(CarilloSystemRequests::fastConnect(CARILLO_CONNECT_FAST, c.session().keepAliveInterval + 1000));
     } else {
-        c.enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, 0));
+        c.enqueueMessage(CarilloSystemRequests::fastConnect(CARILLO_CONNECT_FAST, 0));
     }
 }
 

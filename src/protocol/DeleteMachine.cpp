@@ -1,7 +1,7 @@
 #include "DeleteMachine.h"
 
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloShowRequests.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
@@ -33,7 +33,7 @@ StateEvent* DeleteMachine::hitWaypoint(delete_waypoint waypoint, const WaypointI
             start(input);
             step = 0;
             device->session().snapshotLockHeld = true;
-            device->sendEvent(new StateEvent(CarilloMessager::deleteSnapshotCarilloMessage(snapshot, timestamp),
+            device->sendEvent(new StateEvent(CarilloShowRequests::deleteSnapshot(snapshot, timestamp),
                                              QStringLiteral("ENQUEUEing DELETE SNAPSHOT message...")));
         } else if (waypoint == DELETE_SNAPSHOT_DELETED) {
             // Another controller's delete.

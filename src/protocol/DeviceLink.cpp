@@ -1,8 +1,10 @@
 #include "DeviceLink.h"
 #include "LogCategories.h"
 
+#include "CarilloFrame.h"
 #include "CarilloMessage.h"
-#include "CarilloMessager.h"
+#include "CarilloReplies.h"
+#include "CarilloSystemRequests.h"
 #include "CommsTick.h"
 #include "StateEvent.h"
 
@@ -320,7 +322,7 @@ void DeviceLink::keepAlive()
     case 20:
     case 30:
         ++silenceCounter;
-        enqueue(CarilloMessager::pingCarilloMessage());
+        enqueue(CarilloSystemRequests::ping());
         return;
     case 40:
         silenceCounter = 0;
@@ -427,12 +429,11 @@ void DeviceLink::parserError(const carillo_parse_error& error)
     if (error.flags & CARILLO_FLAG_REPLY) {
         // A damaged reply that carries data is asked for again; one without
         // data changes nothing.
-        if (CarilloMessager::nonTrivialReply(error.id))
+        if (CarilloFrame::nonTrivialReply(error.id))
             requestResend(error.sequence);
         return;
     }
     if (!(error.flags & CARILLO_FLAG_NO_ACK)) {
-        enqueue(CarilloMessager::nackCarilloReply(carillo_message_id(error.id), CARILLO_ERROR_BAD_CHECKSUM,
-                                                  error.sequence));
+        enqueue(CarilloReplies::nack(carillo_message_id(error.id), CARILLO_ERROR_BAD_CHECKSUM, error.sequence));
     }
 }

@@ -2,7 +2,9 @@
 #include "CarilloDevice.h"
 #include "LogCategories.h"
 
-#include "CarilloMessager.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
+#include "PackedText.h"
 #include "DeleteMachine.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
@@ -30,7 +32,7 @@ const QString nameKey = QStringLiteral("name");
 // A name as the mixer will hold it: its label slot keeps 63 UTF-8 bytes.
 QString cutName(const QString& name)
 {
-    return QString::fromUtf8(CarilloMessager::labelBytes(name));
+    return QString::fromUtf8(PackedText::labelBytes(name));
 }
 
 // The typed inputs the machines take from a request's record.
@@ -138,7 +140,7 @@ void DeviceRequests::triggerSetDeviceName(QNotification record)
         return;
     }
     c.identity().keepGivenName(name);
-    c.sendEvent(new StateEvent(CarilloMessager::setSystemLabelCarilloMessage(name),
+    c.sendEvent(new StateEvent(CarilloSystemRequests::setSystemLabel(name),
                              QStringLiteral("ENQUEUEing SET DEVICE NAME message...")));
 }
 
@@ -146,7 +148,7 @@ void DeviceRequests::triggerLoadSnapshot(QNotification record)
 {
     if (!snapshotRequestAccepted(QStringLiteral("triggerLoadSnapshot"), record, 0, false))
         return;
-    c.sendEvent(new StateEvent(CarilloMessager::loadSnapshotCarilloMessage(quint32(record.value(snapIdKey).toInt())),
+    c.sendEvent(new StateEvent(CarilloShowRequests::loadSnapshot(quint32(record.value(snapIdKey).toInt())),
                              QStringLiteral("ENQUEUEing LOAD SNAPSHOT message...")));
 }
 
@@ -364,7 +366,7 @@ void DeviceRequests::triggerIpChange(QNotification record)
     info.staticAddress = record.value(QStringLiteral("staticAddress")).toUInt();
     info.subnetMask = record.value(QStringLiteral("subnetMask")).toUInt();
     info.defaultGateway = record.value(QStringLiteral("defaultGateway")).toUInt();
-    c.sendEvent(new StateEvent(CarilloMessager::setStaticIpConfigCarilloMessage(info),
+    c.sendEvent(new StateEvent(CarilloSystemRequests::setStaticIpConfig(info),
                              QStringLiteral("ENQUEUEing SET STATIC IP CONFIG message...")));
 }
 
@@ -385,7 +387,7 @@ void DeviceRequests::triggerWifiChange(QNotification record)
         return;
     }
     // The record holds the password: the log names the message only.
-    c.sendEvent(new StateEvent(CarilloMessager::setNetworkConfigCarilloMessage(info.value<NetworkInfo>()),
+    c.sendEvent(new StateEvent(CarilloSystemRequests::setNetworkConfig(info.value<NetworkInfo>()),
                              QStringLiteral("ENQUEUEing SET NETWORK CONFIG message...")));
 }
 
@@ -394,7 +396,7 @@ void DeviceRequests::triggerSiteSurvey()
     if (!acceptsRequest(QStringLiteral("triggerSiteSurvey")))
         return;
     // The mixer scans the air before it answers.
-    CarilloMessage* message = CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SITE_SURVEY);
+    CarilloMessage* message = CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_SITE_SURVEY);
     message->setReplyTimeout(12);
     c.sendEvent(new StateEvent(message, QStringLiteral("ENQUEUEing GET SITE SURVEY message...")));
 }
@@ -403,7 +405,7 @@ void DeviceRequests::triggerGetSubdeviceName()
 {
     if (!acceptsRequest(QStringLiteral("triggerGetSubdeviceName")))
         return;
-    c.sendEvent(new StateEvent(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SUBDEVICE_NAME),
+    c.sendEvent(new StateEvent(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_SUBDEVICE_NAME),
                              QStringLiteral("ENQUEUEing GET SUBDEVICE NAME message...")));
 }
 
@@ -419,7 +421,7 @@ void DeviceRequests::triggerSendTransportCommand(uint command, uint data)
     if (!acceptsRequest(QStringLiteral("triggerSendTransportCommand")))
         return;
     const quint32 value = data;
-    c.sendEvent(new StateEvent(CarilloMessager::transportCommandCarilloMessage(command, &value),
+    c.sendEvent(new StateEvent(CarilloShowRequests::transportCommand(command, &value),
                              QStringLiteral("ENQUEUEing TRANSPORT COMMAND message...")));
 }
 
@@ -428,7 +430,7 @@ void DeviceRequests::triggerSendStringTransportCommand(uint command, QString dat
     const QString request = QStringLiteral("triggerSendStringTransportCommand");
     if (!acceptsRequest(request))
         return;
-    CarilloMessage* message = CarilloMessager::transportCommandCarilloMessage(command, data);
+    CarilloMessage* message = CarilloShowRequests::transportCommand(command, data);
     if (!message) {
         refuseRequest(request, QStringLiteral("The name is too long for the mixer."));
         return;
@@ -441,10 +443,10 @@ void DeviceRequests::triggerTidewellStatusMessage(bool multitrack)
     if (!acceptsRequest(QStringLiteral("triggerTidewellStatusMessage")))
         return;
     if (multitrack) {
-        c.enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_TRANSPORT));
-        c.enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_MULTITRACK));
+        c.enqueueMessage(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_TRANSPORT));
+        c.enqueueMessage(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_MULTITRACK));
     } else {
-        c.enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_MUSIC));
+        c.enqueueMessage(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_MUSIC));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "DeviceTransfers.h"
+#include "CarilloSystemRequests.h"
 #include "CarilloDevice.h"
 #include "LogCategories.h"
 
-#include "CarilloMessager.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "GetMachine.h"
@@ -50,7 +50,7 @@ DeviceTransfers::DeviceTransfers(CarilloDevice& connection)
 StateEvent* DeviceTransfers::processFiles()
 {
     processPoll->reset();
-    return processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
+    return processPoll->ask(CarilloSystemRequests::processFiles(),
                             QStringLiteral("ENQUEUEing PROCESS FILES message..."));
 }
 

@@ -2,7 +2,8 @@
 #include "DeviceAlerts.h"
 
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloShowRequests.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
@@ -86,7 +87,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         }
         awaiting = true;
         const quint32 time = edit ? edit->timestamp : 0u;
-        device->sendEvent(new StateEvent(CarilloMessager::setShowCarilloMessageAtTime(time),
+        device->sendEvent(new StateEvent(CarilloShowRequests::setShowAtTime(time),
                                          QStringLiteral("ENQUEUEing SET SHOW message...")));
         return nullptr;
     }
@@ -120,7 +121,7 @@ StateEvent* EraseMachine::hitWaypoint(erase_waypoint waypoint, const WaypointInp
         QVector<CarilloParameterWord> words;
         for (int fileId : qAsConst(fileIds))
             words.append({ quint32(ShowEditSupport::fileCrcId(mixer, fileId)), 0u });
-        return new StateEvent(CarilloMessager::multiParameterSetCarilloMessage(ORV_TARGET_INFO, words),
+        return new StateEvent(CarilloParameterRequests::multiSet(ORV_TARGET_INFO, words),
                               QStringLiteral("ENQUEUEing SET INFO PARAMETER message..."));
     }
     case ERASE_SET_DONE:

@@ -8,12 +8,12 @@
 #include "LogCategories.h"
 
 #include "CRC32.h"
-#include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "GetMachine.h"
 #include "OrvDevice.h"
+#include "PackedText.h"
 #include "PostMachine.h"
 #include "PullMachine.h"
 #include "UpdateFlow.h"
@@ -213,7 +213,7 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
         return CARILLO_ERROR_UNHANDLED_CODE;
     }
     get->setPacketData(
-        new QByteArray(CarilloMessager::unpackBytes(frame->payload + 4, length - 4).left(int(count))));
+        new QByteArray(PackedText::unpackBytes(frame->payload + 4, length - 4).left(int(count))));
     StateEvent* event = get->hitWaypoint(GET_DATA, nullptr);
     if (event || get->getStep() != GET_DATA || get->getRemaining() > 0) {
         StateEvent::forward(event, next, note);

@@ -3,7 +3,7 @@
 #include "UpdateFlow.h"
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloFileRequests.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
@@ -57,7 +57,7 @@ void GetMachine::end()
 
 StateEvent* GetMachine::closeRequest(const QString& text)
 {
-    return new StateEvent(CarilloMessager::closeFileCarilloMessage(fileId, processId), text);
+    return new StateEvent(CarilloFileRequests::closeFile(fileId, processId), text);
 }
 
 StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, const WaypointInput* input)
@@ -72,7 +72,7 @@ StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, const WaypointInput* 
         }
         step = GET_START;
         const QString name = transfer->file->name;
-        CarilloMessage* open = CarilloMessager::openFileCarilloMessage(name, transfer->file->type, true, processId);
+        CarilloMessage* open = CarilloFileRequests::openFile(name, transfer->file->type, true, processId);
         if (!open) {
             // A name the wire cannot carry names no file on the device.
             transfer->failed = true;
@@ -115,7 +115,7 @@ StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, const WaypointInput* 
         step = GET_OPENED;
         fileId = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->id : 0u;
         poll->reset();
-        return poll->ask(CarilloMessager::getFileInfoCarilloMessage(fileId, processId),
+        return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
                          QString::asprintf("ENQUEUEing GET FILE INFO message with:  \n\tfile type = %d\n\tfile name = "
                                            "%s\n\tfile ID = %d...",
                                            transfer ? int(transfer->file->type) : 0, qPrintable(name), int(fileId)));
@@ -133,7 +133,7 @@ StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, const WaypointInput* 
                                         .arg(poll->limitMs() / 1000));
             return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
         }
-        return poll->ask(CarilloMessager::getFileInfoCarilloMessage(fileId, processId),
+        return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
                          QStringLiteral("ENQUEUEing new GET FILE INFO to poll for file info completion..."));
     case GET_INFO_FAILED:
         if (!in({ GET_OPENED, GET_INFO_BUSY }))
@@ -209,7 +209,7 @@ StateEvent* GetMachine::nextRequest(const QString& text)
     const bool last = remaining < 2;
     --remaining;
     const quint32 count = last ? size - received : chunkBytes();
-    return new StateEvent(CarilloMessager::getFileCarilloMessage(fileId, count, size, received, processId), text);
+    return new StateEvent(CarilloFileRequests::getFile(fileId, count, size, received, processId), text);
 }
 
 StateEvent* GetMachine::data()

@@ -4,7 +4,8 @@
 #include "MessageDispatcher.h"
 
 #include "CarilloDevice.h"
-#include "CarilloMessager.h"
+#include "CarilloFrame.h"
+#include "CarilloReplies.h"
 #include "ConnectMachine.h"
 #include "ConnectionLifecycle.h"
 #include "ConnectionTimings.h"
@@ -35,15 +36,15 @@ void MessageDispatcher::replyReceived(carillo_message* frame)
     const quint32 code = MessageRoutes::routeReply(c, x);
     if (code != 0) {
         WIRE_LOG(x.error);
-        if (CarilloMessager::nonTrivialReply(frame->id))
+        if (CarilloFrame::nonTrivialReply(frame->id))
             c.cleanUp();
     } else {
         c.link().restartGrace();
     }
     if (frame->flags & CARILLO_FLAG_PEND) {
         const auto id = carillo_message_id(frame->id);
-        c.enqueueMessage(code == 0 ? CarilloMessager::ackCarilloReply(id, frame->sequence)
-                                 : CarilloMessager::nackCarilloReply(id, code, frame->sequence));
+        c.enqueueMessage(code == 0 ? CarilloReplies::ack(id, frame->sequence)
+                                 : CarilloReplies::nack(id, code, frame->sequence));
     }
     if (x.next) {
         WIRE_LOG(x.note);
@@ -63,7 +64,7 @@ void MessageDispatcher::messageReceived(carillo_message* frame)
     if (code != 0) {
         WIRE_LOG(x.error);
         delete reply;
-        reply = CarilloMessager::nackCarilloReply(id, code, frame->sequence);
+        reply = CarilloReplies::nack(id, code, frame->sequence);
         // A refused value report changes nothing: its NACK answers it, and
         // the session with the operations under way goes on.
         if (id != CARILLO_ID_SET_APP_PARAMETER && id != CARILLO_ID_SET_APP_STRING)
@@ -73,7 +74,7 @@ void MessageDispatcher::messageReceived(carillo_message* frame)
         delete reply;
     } else {
         c.link().restartGrace();
-        c.enqueueMessage(reply ? reply : CarilloMessager::ackCarilloReply(id, frame->sequence));
+        c.enqueueMessage(reply ? reply : CarilloReplies::ack(id, frame->sequence));
     }
     if (x.next) {
         WIRE_LOG(x.note);

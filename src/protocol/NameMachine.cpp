@@ -1,7 +1,7 @@
 #include "NameMachine.h"
 
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloShowRequests.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
@@ -36,7 +36,7 @@ StateEvent* NameMachine::hitWaypoint(name_waypoint waypoint, const WaypointInput
             start(input);
             step = 0;
             device->session().snapshotLockHeld = true;
-            device->sendEvent(new StateEvent(CarilloMessager::nameSnapshotCarilloMessage(snapshot, name, timestamp),
+            device->sendEvent(new StateEvent(CarilloShowRequests::nameSnapshot(snapshot, name, timestamp),
                                              QStringLiteral("ENQUEUEing NAME SNAPSHOT message...")));
         } else if (waypoint == NAME_SNAPSHOT_NAMED) {
             // Another controller's rename.

@@ -15,12 +15,14 @@
 
 #include "UpdateFlow.h"
 #include "CarilloAddress.h"
-#include "CarilloMessager.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "DeleteMachine.h"
 #include "EraseMachine.h"
 #include "NameMachine.h"
 #include "OrvDevice.h"
+#include "PackedText.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
@@ -295,7 +297,7 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
     const bool busy = c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling;
     auto showOk = [&] {
         delete *next;
-        *next = CarilloMessager::showOkCarilloMessage();
+        *next = CarilloShowRequests::showOk();
         note = QStringLiteral("ENQUEUEing SHOW OK message...");
     };
     auto toFileMachines = [&] {
@@ -392,21 +394,21 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
     const int target = a.target;
     const int count = a.count;
     const bool descending = a.descending && count != 1;
-    const QByteArray bytes = CarilloMessager::payloadBytes(frame);
+    const QByteArray bytes = PackedText::payloadBytes(frame);
 
     // Measures the string at offset without reading past the payload.
     auto takeString = [&](int offset, QString* text, int* size) -> quint8 {
         const int end = bytes.indexOf('\0', offset);
         const int available = bytes.size() - offset;
         if (end < 0) {
-            *text = CarilloMessager::textFromBytes(bytes.mid(offset));
+            *text = PackedText::textFromBytes(bytes.mid(offset));
             if (available > maxLabelSlotBytes)
                 return fail(error, CARILLO_ERROR_INVALID_VALUE,
                             QStringLiteral("String \"%1\" exceeds max label length").arg(*text));
             return fail(error, CARILLO_ERROR_BAD_LENGTH, QStringLiteral("Payload overrun in SET STRING"));
         }
         *size = end - offset + 1;
-        *text = CarilloMessager::textFromBytes(bytes.mid(offset, end - offset));
+        *text = PackedText::textFromBytes(bytes.mid(offset, end - offset));
         if (*size > maxLabelSlotBytes)
             return fail(error, CARILLO_ERROR_INVALID_VALUE,
                         QStringLiteral("String \"%1\" exceeds max label length").arg(*text));
@@ -583,7 +585,7 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
         } else {
             delete *next;
-            *next = CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_SHOW_LOADED);
+            *next = CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED);
             note = QStringLiteral("ENQUEUEing DISCONNECT message...");
         }
     }

@@ -2,7 +2,8 @@
 #include "DeviceAlerts.h"
 
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloShowRequests.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "ShowEditSupport.h"
@@ -46,7 +47,7 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
             reset(input);
             ownRequest = true;
             const quint32 time = inputAs<ShowValueEdit>(input) ? inputAs<ShowValueEdit>(input)->timestamp : 0u;
-            device->sendEvent(new StateEvent(CarilloMessager::setShowCarilloMessageAtTime(time),
+            device->sendEvent(new StateEvent(CarilloShowRequests::setShowAtTime(time),
                                              QStringLiteral("ENQUEUEing SET SHOW message...")));
         } else if (waypoint == PARAMETER_DEVICE_CHANGE) {
             // Another controller's change, already reported to the mixer object.
@@ -84,13 +85,12 @@ StateEvent* ParameterMachine::hitWaypoint(parameter_waypoint waypoint, const Way
         if (!confirmed)
             return nullptr;
         if (pid != 0)
-            return new StateEvent(CarilloMessager::singleParameterSetCarilloMessage(ORV_TARGET_SHOW, 0, quint32(pid),
-                                                                                    value),
+            return new StateEvent(CarilloParameterRequests::singleSet(ORV_TARGET_SHOW, 0, quint32(pid), value),
                                   QStringLiteral("ENQUEUEing SET SHOW PARAMETER message..."));
         OrvDeviceParameterModel* parameters = mixer ? mixer->parameterModel() : nullptr;
         if (!parameters)
             return nullptr;
-        return new StateEvent(CarilloMessager::singleStringSetCarilloMessage(
+        return new StateEvent(CarilloParameterRequests::singleStringSet(
                                   ORV_TARGET_SHOW, quint32(parameters->showNameId()), name),
                               QStringLiteral("ENQUEUEing SET SHOW NAME:  '%1' message...").arg(name));
     }

@@ -1,7 +1,7 @@
 #include "ParameterSendPhase.h"
 
 #include "CarilloDevice.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
 #include "ConnectMachine.h"
 #include "OrvDeviceInfo.h"
 #include "Parameter.h"
@@ -69,7 +69,7 @@ void ParameterSendPhase::run()
     for (Parameter* p : changed) {
         const int target = p->getTarget();
         if (p->getFormat() == TOLVAN_FORMAT_STRING) {
-            c.enqueueMessage(CarilloMessager::singleStringSetCarilloMessage(quint8(target), quint32(p->getPid()),
+            c.enqueueMessage(CarilloParameterRequests::singleStringSet(quint8(target), quint32(p->getPid()),
                                                                             p->syncedText()));
             continue;
         }
@@ -85,11 +85,11 @@ void ParameterSendPhase::run()
         const quint8 target = quint8(index + 2);
         if (list.size() == 1) {
             Parameter* p = list.first();
-            c.enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(target, 0, quint32(p->getPid()),
+            c.enqueueMessage(CarilloParameterRequests::singleSet(target, 0, quint32(p->getPid()),
                                                                                p->syncedBytes()));
         } else if (list.size() > 1) {
             const QList<CarilloMessage*> messages =
-                CarilloMessager::multiParameterSetCarilloMessages(target, list, c.session().maxMessageWords);
+                CarilloParameterRequests::multiSetsWithin(target, list, c.session().maxMessageWords);
             for (CarilloMessage* m : messages)
                 c.enqueueMessage(m);
         }

@@ -4,7 +4,7 @@
 #include "CRC32.h"
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloFileRequests.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "ProgressBarController.h"
@@ -55,7 +55,7 @@ void PostMachine::end()
 StateEvent* PostMachine::chunk(quint32 at, quint32 count, const QString& text)
 {
     return new StateEvent(
-        CarilloMessager::postFileCarilloMessage(fileId, count, size, at, fileToPost ? fileToPost->data : nullptr, processId),
+        CarilloFileRequests::postFile(fileId, count, size, at, fileToPost ? fileToPost->data : nullptr, processId),
         text);
 }
 
@@ -69,7 +69,7 @@ StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, const WaypointInput
             return hitWaypoint(POST_FINISH, nullptr);
         reset();
         const QString name = fileToPost->file->name;
-        CarilloMessage* open = CarilloMessager::openFileCarilloMessage(name, fileToPost->file->type, false, processId);
+        CarilloMessage* open = CarilloFileRequests::openFile(name, fileToPost->file->type, false, processId);
         if (!open) {
             fileToPost->failed = true;
             return hitWaypoint(POST_FINISH, nullptr);
@@ -116,7 +116,7 @@ StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, const WaypointInput
             if (fileToPost)
                 fileToPost->failed = true;
             running = false;
-            device->sendEvent(new StateEvent(CarilloMessager::closeFileCarilloMessage(fileId, processId),
+            device->sendEvent(new StateEvent(CarilloFileRequests::closeFile(fileId, processId),
                                              QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name)));
             end();
             device->transferProblem(QStringLiteral("The %1 did not take the file %2 within %3 seconds.  Please "
@@ -125,19 +125,19 @@ StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, const WaypointInput
                                         .arg(poll->limitMs() / 1000));
             return nullptr;
         }
-        return poll->ask(CarilloMessager::getFileInfoCarilloMessage(fileId, processId),
+        return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
                          QStringLiteral("ENQUEUEing new GET FILE INFO to poll for file info completion..."));
     case POST_INFO_READY:
         if (!busyStep)
             return nullptr;
         step = POST_INFO_READY;
-        return new StateEvent(CarilloMessager::closeFileCarilloMessage(fileId, processId),
+        return new StateEvent(CarilloFileRequests::closeFile(fileId, processId),
                               QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
     case POST_INFO_FAILED:
         if (!busyStep)
             return nullptr;
         step = POST_INFO_FAILED;
-        return new StateEvent(CarilloMessager::closeFileCarilloMessage(fileId, processId),
+        return new StateEvent(CarilloFileRequests::closeFile(fileId, processId),
                               QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
     case POST_CLOSED:
         step = POST_CLOSED;
@@ -176,13 +176,13 @@ StateEvent* PostMachine::acked()
     }
     if (remaining == 0) {
         remaining = -1;
-        return new StateEvent(CarilloMessager::postFileCarilloMessage(fileId, 0, size, size, nullptr, processId),
+        return new StateEvent(CarilloFileRequests::postFile(fileId, 0, size, size, nullptr, processId),
                               QStringLiteral("ENQUEUEing END of POST message..."));
     }
     StateEvent::drop(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_SENT, nullptr));
     StateEvent::drop(device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_SENT, nullptr));
     poll->reset();
-    return poll->ask(CarilloMessager::getFileInfoCarilloMessage(fileId, processId),
+    return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
                      QStringLiteral("ENQUEUEing GET FILE INFO message..."));
 }
 
@@ -203,7 +203,7 @@ void PostMachine::chunkRefused()
     const QString name = fileToPost ? fileToPost->file->name : QString();
     if (fileToPost)
         fileToPost->failed = true;
-    device->sendEvent(new StateEvent(CarilloMessager::closeFileCarilloMessage(fileId, processId),
+    device->sendEvent(new StateEvent(CarilloFileRequests::closeFile(fileId, processId),
                                      QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name)));
     end();
     device->transferProblem(QStringLiteral("The %1 did not accept the file %2.  Please reconnect and resync.")

@@ -4,7 +4,9 @@
 #include "UpdateFlow.h"
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
@@ -41,7 +43,7 @@ StateEvent* PullMachine::start()
     for (QObject* file : device->session().readQueue)
         file->deleteLater();
     device->session().readQueue.clear();
-    device->sendEvent(new StateEvent(CarilloMessager::showReadyCarilloMessage(),
+    device->sendEvent(new StateEvent(CarilloShowRequests::showReady(),
                                      QStringLiteral("ENQUEUEing SHOW READY message...")));
     return nullptr;
 }
@@ -198,7 +200,7 @@ StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput
         // show checksum is asked for.
         if (FileTransferObject* transfer = device->transfers().getCurrentTransfer(); transfer && !transfer->failed)
             ShowLibraryLink::preparePull(TempFolder::filePath(transfer->file->name), mixer());
-        return new StateEvent(CarilloMessager::singleParameterGetCarilloMessage(
+        return new StateEvent(CarilloParameterRequests::singleGet(
                                   quint32(mixer()->parameterModel()->infoCrcId()), ORV_TARGET_INFO),
                               QStringLiteral("ENQUEUEing GET SHOW CRC message..."));
     case PULL_SHOW_CRC:
@@ -264,7 +266,7 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
     }
     if (retries++ <= 2)
         return startOver();
-    return new StateEvent(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_SHOW_LOADED),
+    return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),
                           QStringLiteral("ENQUEUEing DISCONNECT message..."));
 }
 

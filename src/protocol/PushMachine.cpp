@@ -3,7 +3,9 @@
 
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "GenericDialogController.h"
 #include "GuiThreadCall.h"
@@ -58,7 +60,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         step = PUSH_START;
         awaiting = true;
         accepted = false;
-        device->sendEvent(new StateEvent(CarilloMessager::pushShowCarilloMessage(),
+        device->sendEvent(new StateEvent(CarilloShowRequests::pushShow(),
                                          QStringLiteral("ENQUEUEing PUSH SHOW message...")));
         return nullptr;
     }
@@ -102,7 +104,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         step = PUSH_PROCESSED;
         if (!accepted || !mixer() || !mixer()->parameterModel())
             return nullptr;
-        return new StateEvent(CarilloMessager::singleParameterGetCarilloMessage(
+        return new StateEvent(CarilloParameterRequests::singleGet(
                                   quint32(mixer()->parameterModel()->infoCrcId()), ORV_TARGET_INFO),
                               QStringLiteral("ENQUEUEing GET SHOW CRC message..."));
     case PUSH_PROCESS_FAILED: {
@@ -129,8 +131,8 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         const quint32 crc = crcOf(input);
         const OrvDevice::ShowSummary pushed = mixer() ? mixer()->pushedShowSummary() : OrvDevice::ShowSummary();
         if (pushed.present && crc == pushed.crc)
-            return new StateEvent(CarilloMessager::showOkCarilloMessage(), QStringLiteral("ENQUEUEing SHOW OK message..."));
-        return new StateEvent(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_SHOW_LOADED),
+            return new StateEvent(CarilloShowRequests::showOk(), QStringLiteral("ENQUEUEing SHOW OK message..."));
+        return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),
                               QStringLiteral("ENQUEUEing DISCONNECT message..."));
     }
     case PUSH_CONFIRMED:
@@ -155,7 +157,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
         if (!m || !m->parameterModel())
             return nullptr;
         const OrvDevice::ShowSummary show = m->currentShowSummary();
-        return new StateEvent(CarilloMessager::singleParameterSetCarilloMessage(
+        return new StateEvent(CarilloParameterRequests::singleSet(
                                   ORV_TARGET_INFO, 0, quint32(m->parameterModel()->infoCrcId()), show.crc),
                               QStringLiteral("ENQUEUEing SET SHOW CRC message..."));
     }

@@ -2,7 +2,9 @@
 
 // Small helpers the show-edit machines share.
 
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "StateEvent.h"
@@ -32,7 +34,7 @@ inline StateEvent* showCrcQuestion(OrvDevice* mixer)
     if (!parameters)
         return nullptr;
     return new StateEvent(
-        CarilloMessager::singleParameterGetCarilloMessage(quint32(parameters->infoCrcId()), ORV_TARGET_INFO),
+        CarilloParameterRequests::singleGet(quint32(parameters->infoCrcId()), ORV_TARGET_INFO),
         QStringLiteral("ENQUEUEing GET SHOW CRC message..."));
 }
 
@@ -42,8 +44,8 @@ inline StateEvent* compareShowCrc(OrvDevice* mixer, quint32 deviceCrc)
 {
     const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
     if (show.present && show.crc == deviceCrc)
-        return new StateEvent(CarilloMessager::showOkCarilloMessage(), QStringLiteral("ENQUEUEing SHOW OK message..."));
-    return new StateEvent(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_SHOW_LOADED),
+        return new StateEvent(CarilloShowRequests::showOk(), QStringLiteral("ENQUEUEing SHOW OK message..."));
+    return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),
                           QStringLiteral("ENQUEUEing DISCONNECT message..."));
 }
 

@@ -9,7 +9,8 @@
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
+#include "PackedText.h"
 #include "ConnectMachine.h"
 #include "DisconnectMachine.h"
 #include "GuiThreadCall.h"
@@ -122,7 +123,7 @@ quint32 StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QStrin
             // unexplained one.
             StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
             emit c.events().go_offline();
-            c.enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE));
+            c.enqueueMessage(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_WRONG_DEVICE));
             c.alerts().disconnectAlert(
                 QStringLiteral("The %1 reports a largest message of %2 words; %3 works only with 128 to 65538 "
                                "words.  Going offline.")
@@ -142,7 +143,7 @@ quint32 StatusHandlers::handleGetSystemLabelReply(carillo_message* frame, QStrin
     if (frame->length < 2)
         return badLength(error, "GET DEVICE NAME reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET DEVICE NAME reply!", frame));
-    const QString name = CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1);
+    const QString name = PackedText::unpackString(frame->payload + 1, int(frame->length) - 1);
     const bool addedByIp = c.getDevice() && c.getDevice()->wasAddedByIP();
     qCDebug(lcProtocol) << "was this device added by IP? " << (addedByIp ? "true" : "false");
     // A mixer found by DNS-SD keeps the name of its service.
@@ -230,7 +231,7 @@ quint32 StatusHandlers::handleSetStaticIpConfigReply(carillo_message* frame, QSt
     // The mixer restarts to apply its new address.
     const int appId = OrvDeviceInfo::singleton()->mainAppId(TolvanEnums::CORVANE_model(c.identity().model));
     delete *next;
-    *next = CarilloMessager::rebootCarilloMessage(quint32(appId));
+    *next = CarilloSystemRequests::reboot(quint32(appId));
     note = QStringLiteral("ENQUEUEing REBOOT (%1) message...").arg(appId);
     return 0;
 }
@@ -241,7 +242,7 @@ quint32 StatusHandlers::handleGetSubsystemLabelReply(carillo_message* frame, QSt
     if (frame->length >= 2) {
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET SUBDEVICE NAME reply!", frame));
         c.session().hardInfo.insert(QStringLiteral("cardName"),
-                        CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1));
+                        PackedText::unpackString(frame->payload + 1, int(frame->length) - 1));
         emit c.events().got_hard_info(c.session().hardInfo);
     } else {
         // Never refused: without a name only "cardName" stays unset.

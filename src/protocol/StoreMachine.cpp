@@ -1,7 +1,7 @@
 #include "StoreMachine.h"
 
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloShowRequests.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
@@ -33,7 +33,7 @@ StateEvent* StoreMachine::hitWaypoint(store_waypoint waypoint, const WaypointInp
             start(input);
             step = 0;
             device->session().snapshotLockHeld = true;
-            device->sendEvent(new StateEvent(CarilloMessager::storeSnapshotCarilloMessage(snapshot, timestamp),
+            device->sendEvent(new StateEvent(CarilloShowRequests::storeSnapshot(snapshot, timestamp),
                                              QStringLiteral("ENQUEUEing STORE SNAPSHOT message...")));
         } else if (waypoint == STORE_SNAPSHOT_STORED) {
             // Another controller's store.

@@ -1,7 +1,7 @@
 #include "SubscribeMachine.h"
 
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
 #include "StateEvent.h"
 
 namespace {
@@ -37,12 +37,12 @@ void SubscribeMachine::updateMeterList()
         updating = false;
         return;
     }
-    device->enqueueMessage(CarilloMessager::createListCarilloMessage(meterList, meterListId));
+    device->enqueueMessage(CarilloParameterRequests::createList(meterList, meterListId));
 }
 
 StateEvent* SubscribeMachine::listRequest(const char* text) const
 {
-    return new StateEvent(CarilloMessager::createListCarilloMessage(meterList, meterListId),
+    return new StateEvent(CarilloParameterRequests::createList(meterList, meterListId),
                           QString::fromLatin1(text));
 }
 
@@ -66,8 +66,8 @@ StateEvent* SubscribeMachine::hitWaypoint(subscribe_waypoint waypoint, const Way
         step = 1;
         if (updating && !subscribed) {
             subscribed = true;
-            return new StateEvent(CarilloMessager::subscribeMeterListCarilloMessage(meterListId,
-                                                                                    device->session().subscriptionValue),
+            return new StateEvent(CarilloParameterRequests::subscribeMeterList(meterListId,
+                                                                               device->session().subscriptionValue),
                                   QStringLiteral("ENQUEUE:  Subscribing new meter list..."));
         }
         if (listChanged && createNewList())

@@ -10,7 +10,9 @@
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloReplies.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "Debugger.h"
 #include "DeleteMachine.h"
@@ -125,7 +127,7 @@ quint32 SystemHandlers::handleGetHardwareInfoMessage(carillo_message* frame, QSt
         word1 = (b[2] << 24) + (b[3] << 16) + (b[4] << 8) + b[5];
     }
     StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_HARD_INFO_ASKED, nullptr));
-    *reply = CarilloMessager::getHardwareInfoCarilloReply(word0, word1, frame->sequence);
+    *reply = CarilloReplies::getHardwareInfo(word0, word1, frame->sequence);
     return 0;
 }
 
@@ -138,7 +140,7 @@ quint32 SystemHandlers::handleGetSoftwareInfoMessage(carillo_message* frame, QSt
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET SOFTWARE INFO message!", frame));
     const quint32 word0 =
         0x1060000u + quint32(OrvDeviceInfo::singleton()->majorXmlVersionForModel(TolvanEnums::CORVANE_model(c.identity().model)));
-    *reply = CarilloMessager::getSoftwareInfoCarilloReply(word0, 1, string2version(QString()), frame->sequence);
+    *reply = CarilloReplies::getSoftwareInfo(word0, 1, string2version(QString()), frame->sequence);
     return 0;
 }
 
@@ -158,7 +160,7 @@ quint32 SystemHandlers::handleConnectMessage(carillo_message* frame, QString& er
         return CARILLO_ERROR_BAD_LENGTH;
     }
     StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr), next, note);
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_CONNECT, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_CONNECT, frame->sequence);
     return 0;
 }
 
@@ -174,7 +176,7 @@ quint32 SystemHandlers::handleDisconnectMessage(carillo_message* frame, QString&
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED DISCONNECT (%d) message!", unsigned(frame->sequence),
                                  int(c.session().disconnectCode)));
     c.cleanUp();
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_DISCONNECT, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_DISCONNECT, frame->sequence);
     return 0;
 }
 
@@ -227,7 +229,7 @@ quint32 SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString
     default:
         break;
     }
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_LOCK_CHANGES, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_LOCK_CHANGES, frame->sequence);
     return 0;
 }
 
@@ -239,7 +241,7 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
     const quint32 level = frame->payload[1];
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED UNLOCK CHANGES (level %d) message!",
                                  unsigned(frame->sequence), int(level)));
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_UNLOCK_CHANGES, frame->sequence);
     if (StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_UNLOCKED, nullptr)) {
         StateEvent::forward(event, next, note);
         return 0;
@@ -278,7 +280,7 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
             if (c.getDevice() && c.getDevice()->parameterModel()) {
                 delete *next;
-                *next = CarilloMessager::singleParameterGetCarilloMessage(
+                *next = CarilloParameterRequests::singleGet(
                     quint32(c.getDevice()->parameterModel()->infoCrcId()), ORV_TARGET_INFO);
                 note = QStringLiteral("ENQUEUEing GET SHOW CRC message...");
             }
@@ -302,7 +304,7 @@ quint32 SystemHandlers::handleSyncCurrentStateMessage(carillo_message* frame, QS
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC CURRENT STATE message!", frame));
     StateEvent::forward(c.kickstartSync(), next, note);
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_CURRENT_STATE, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_SYNC_CURRENT_STATE, frame->sequence);
     return 0;
 }
 
@@ -316,7 +318,7 @@ quint32 SystemHandlers::handleSyncOkMessage(carillo_message* frame, QString& err
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED SYNC OK message!", frame));
     c.session().syncCompare = false;
     c.announceSyncing(false);
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_SYNC_OK, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_SYNC_OK, frame->sequence);
     StateEvent* event = c.machines().connectMachine->hitWaypoint(CONNECT_SYNC_OK, nullptr);
     if (!event)
         event = c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SYNC_OK, nullptr);
@@ -337,7 +339,7 @@ quint32 SystemHandlers::handleEnableTunnelMessage(carillo_message* frame, QStrin
     } else {
         return badLength(error, "ENABLE TUNNEL message of unexpected length %d", frame);
     }
-    *reply = CarilloMessager::systemEventCarilloReply(CARILLO_SE_ENABLE_TUNNEL, frame->sequence);
+    *reply = CarilloReplies::systemEvent(CARILLO_SE_ENABLE_TUNNEL, frame->sequence);
     return 0;
 }
 
@@ -350,7 +352,7 @@ quint32 SystemHandlers::handleGetMaxMsgWordsMessage(carillo_message* frame, QStr
     }
     WIRE_LOG(sequenceText("#D%02X -> RECEIVED GET MAX MESSAGE WORDS message!", frame));
     StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS_ASKED, nullptr), next, note);
-    *reply = CarilloMessager::getMaxMsgWordsCarilloReply(CarilloMessager::applicationMaxMessageWords, frame->sequence);
+    *reply = CarilloReplies::getMaxMsgWords(CarilloReplies::applicationMaxMessageWords, frame->sequence);
     return 0;
 }
 
@@ -627,7 +629,7 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
                                 .arg(c.transfers().processFilesPoll()->limitMs() / 1000));
             return;
         }
-        StateEvent::forward(c.transfers().processFilesPoll()->ask(CarilloMessager::processFilesCarilloMessage(),
+        StateEvent::forward(c.transfers().processFilesPoll()->ask(CarilloSystemRequests::processFiles(),
                                       QStringLiteral("ENQUEUEing PROCESS FILES message...")),
                      next, note);
     };

@@ -3,7 +3,8 @@
 
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloShowRequests.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
 #include "PullMachine.h"
@@ -43,7 +44,7 @@ StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
     if (crc == ShowLibraryLink::fileCrc(mixer, id)) {
         // The show holds this file already.
         remote = true;
-        return new StateEvent(CarilloMessager::showOkCarilloMessage(), QStringLiteral("ENQUEUEing SHOW OK message..."));
+        return new StateEvent(CarilloShowRequests::showOk(), QStringLiteral("ENQUEUEing SHOW OK message..."));
     }
     if (crc == 0) {
         // A deletion: the erase machine takes it.
@@ -87,7 +88,7 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
         crcPid = ShowEditSupport::fileCrcId(mixer, fileId);
         awaiting = true;
         const quint32 time = edit ? edit->timestamp : 0u;
-        device->sendEvent(new StateEvent(CarilloMessager::writeShowCarilloMessageAtTime(time),
+        device->sendEvent(new StateEvent(CarilloShowRequests::writeShowAtTime(time),
                                          QStringLiteral("ENQUEUEing WRITE SHOW message...")));
         return nullptr;
     }
@@ -128,8 +129,8 @@ StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInp
         {
             const int pid = crcPid;
             crcPid = -1;
-            return new StateEvent(CarilloMessager::singleParameterSetCarilloMessage(ORV_TARGET_INFO, 0, quint32(pid),
-                                                                                    device->transfers().getCurrentTransfer()->crc),
+            return new StateEvent(CarilloParameterRequests::singleSet(ORV_TARGET_INFO, 0, quint32(pid),
+                                                                      device->transfers().getCurrentTransfer()->crc),
                                   QStringLiteral("ENQUEUEing SET FILE CRC message..."));
         }
     case WRITE_PROCESS_FAILED:

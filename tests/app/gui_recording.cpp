@@ -12,13 +12,13 @@
 #include "DevicesDriver.h"
 #include "SimulatedMixerSession.h"
 
-#include "CarilloMessager.h"
 #include "ConnectivityManager.h"
 #include "GlobalSettings.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
+#include "PackedText.h"
 #include "Parameter.h"
 #include "RecorderBlockFixture.h"
 #include "RootPresenter.h"
@@ -75,7 +75,7 @@ QString describe(const SimFrame& frame)
     const quint32 command = frame.word(1);
     if (command >= 1000)
         return QStringLiteral("%1 %2").arg(command).arg(
-            CarilloMessager::unpackString(frame.payload.constData() + 2, frame.size() - 2));
+            PackedText::unpackString(frame.payload.constData() + 2, frame.size() - 2));
     return QStringLiteral("%1 %2").arg(command).arg(frame.word(2));
 }
 

@@ -7,7 +7,7 @@
 #include "CarilloDevice.h"
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "Channel.h"
 #include "ChannelLinker.h"
 #include "ChannelServices.h"
@@ -102,7 +102,7 @@ struct Harness {
     {
         for (int i = 0; i < 4; ++i) {
             const int from = sim.frameCount();
-            device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+            device->enqueueMessage(CarilloSystemRequests::ping());
             if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
                 return false;
         }

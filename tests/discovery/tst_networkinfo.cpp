@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "CarilloMessage.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "NetworkInfo.h"
 #include "NetworkRecordFixture.h"
 #include "SiteInfo.h"
@@ -345,8 +345,8 @@ void TestNetworkInfo::codecTakesTheRecord()
 {
     NetworkInfo info;
     QVERIFY(NetworkInfo::fromBytes(pattern(NetworkInfo::size), &info));
-    std::unique_ptr<CarilloMessage> fromRecord(CarilloMessager::setNetworkConfigCarilloMessage(info));
-    std::unique_ptr<CarilloMessage> fromBytes(CarilloMessager::setNetworkConfigCarilloMessage(info.toBytes()));
+    std::unique_ptr<CarilloMessage> fromRecord(CarilloSystemRequests::setNetworkConfig(info));
+    std::unique_ptr<CarilloMessage> fromBytes(CarilloSystemRequests::setNetworkConfig(info.toBytes()));
     QVERIFY(fromRecord && fromBytes);
     QCOMPARE(*fromRecord->getBytes(), *fromBytes->getBytes());
 }

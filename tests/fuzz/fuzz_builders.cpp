@@ -2,7 +2,12 @@
 // compared with the words its layout promises; then the sequence number is
 // stamped as the connection does and the frame must still decode unchanged.
 
-#include "CarilloMessager.h"
+#include "CarilloFileRequests.h"
+#include "CarilloFrame.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloReplies.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "FuzzSupport.h"
 
 #include <QVariant>
@@ -14,55 +19,59 @@ struct Built {
     carillo_message_id id;
     bool reply;
     QVector<uint32_t> words;
-    bool peer = false;  // written by encodeFrame with arbitrary header fields
+    bool peer = false;  // written by CarilloFrame::encode with arbitrary header fields
     uint8_t flags = 0;
 };
 
 Built pick(fuzz::Reader& in)
 {
-    using M = CarilloMessager;
     const uint8_t which = in.u8();
     const uint32_t a = in.u32(), b = in.u32(), c = in.u32();
     const uint8_t s = uint8_t(a >> 3);
     switch (which % 40) {
-    case 0: return { M::pingCarilloMessage(), CARILLO_ID_PING, false, {} };
-    case 1: return { M::getHardwareInfoCarilloMessage(), CARILLO_ID_GET_HARD_INFO, false, {} };
-    case 2: return { M::getSoftwareInfoCarilloMessage(), CARILLO_ID_GET_SOFT_INFO, false, {} };
-    case 3: return { M::rebootCarilloMessage(a), CARILLO_ID_REBOOT, false, { a } };
-    case 4: return { M::connectCarilloMessage(carillo_connect_code(a)), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 0, a } };
+    case 0: return { CarilloSystemRequests::ping(), CARILLO_ID_PING, false, {} };
+    case 1: return { CarilloSystemRequests::getHardwareInfo(), CARILLO_ID_GET_HARD_INFO, false, {} };
+    case 2: return { CarilloSystemRequests::getSoftwareInfo(), CARILLO_ID_GET_SOFT_INFO, false, {} };
+    case 3: return { CarilloSystemRequests::reboot(a), CARILLO_ID_REBOOT, false, { a } };
+    case 4:
+        return { CarilloSystemRequests::connect(carillo_connect_code(a)), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false,
+                 { 0, a } };
     case 5:
-        return { M::fastConnectCarilloMessage(carillo_connect_code(a), b), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false,
+        return { CarilloSystemRequests::fastConnect(carillo_connect_code(a), b), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false,
                  { 0, a, b } };
     case 6:
-        return { M::disconnectCarilloMessage(carillo_disconnect_code(a)), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false,
+        return { CarilloSystemRequests::disconnect(carillo_disconnect_code(a)), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false,
                  { 1, a } };
-    case 7: return { M::identifyCarilloMessage(a), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 4, a } };
-    case 8: return { M::syncCurrentStateCarilloMessage(), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 6 } };
-    case 9: return { M::beginUpdateCarilloMessage(), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 8 } };
-    case 10: return { M::processFilesCarilloMessage(), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 10 } };
-    case 11: return { M::enableTunnelCarilloMessage(), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 16 } };
-    case 12: return { M::loadSnapshotCarilloMessage(a), CARILLO_ID_TRIGGER_APP_EVENT, false, { 1, a } };
-    case 13: return { M::storeSnapshotCarilloMessage(a, b), CARILLO_ID_TRIGGER_APP_EVENT, false, { 2, a, b } };
-    case 14: return { M::deleteSnapshotCarilloMessage(a, b), CARILLO_ID_TRIGGER_APP_EVENT, false, { 3, a, b } };
-    case 15: return { M::showReadyCarilloMessage(), CARILLO_ID_TRIGGER_APP_EVENT, false, { 6 } };
-    case 16: return { M::pushShowCarilloMessage(), CARILLO_ID_TRIGGER_APP_EVENT, false, { 7 } };
-    case 17: return { M::writeShowCarilloMessageAtTime(a), CARILLO_ID_TRIGGER_APP_EVENT, false, { 8, a } };
-    case 18: return { M::setShowCarilloMessageAtTime(a), CARILLO_ID_TRIGGER_APP_EVENT, false, { 9, a } };
-    case 19: return { M::showOkCarilloMessage(), CARILLO_ID_TRIGGER_APP_EVENT, false, { 10 } };
-    case 20: return { M::transportCommandCarilloMessage(a, &b), CARILLO_ID_TRIGGER_APP_EVENT, false, { 11, a, b } };
-    case 21: return { M::transportCommandCarilloMessage(a, nullptr), CARILLO_ID_TRIGGER_APP_EVENT, false, { 11, a } };
-    case 22: return { M::getShowInfoCarilloMessage(), CARILLO_ID_GET_INFO, false, { 5 } };
-    case 23: return { M::getFileInfoCarilloMessage(a, int32_t(b)), CARILLO_ID_GET_INFO, false, { 2, a } };
-    case 24: return { M::closeFileCarilloMessage(a, int32_t(b)), CARILLO_ID_FILE_CLOSE, false, { a } };
-    case 25: return { M::getSystemStatusCarilloMessage(a), CARILLO_ID_GET_SYSTEM_STATUS, false, { a } };
-    case 26: return { M::setBootCodeCarilloMessage(carillo_boot_code(a)), CARILLO_ID_SET_SYSTEM_STATE, false, { 1, a } };
+    case 7: return { CarilloSystemRequests::identify(a), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 4, a } };
+    case 8: return { CarilloSystemRequests::syncCurrentState(), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 6 } };
+    case 9: return { CarilloSystemRequests::beginUpdate(), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 8 } };
+    case 10: return { CarilloSystemRequests::processFiles(), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 10 } };
+    case 11: return { CarilloSystemRequests::enableTunnel(), CARILLO_ID_TRIGGER_SYSTEM_EVENT, false, { 16 } };
+    case 12: return { CarilloShowRequests::loadSnapshot(a), CARILLO_ID_TRIGGER_APP_EVENT, false, { 1, a } };
+    case 13: return { CarilloShowRequests::storeSnapshot(a, b), CARILLO_ID_TRIGGER_APP_EVENT, false, { 2, a, b } };
+    case 14: return { CarilloShowRequests::deleteSnapshot(a, b), CARILLO_ID_TRIGGER_APP_EVENT, false, { 3, a, b } };
+    case 15: return { CarilloShowRequests::showReady(), CARILLO_ID_TRIGGER_APP_EVENT, false, { 6 } };
+    case 16: return { CarilloShowRequests::pushShow(), CARILLO_ID_TRIGGER_APP_EVENT, false, { 7 } };
+    case 17: return { CarilloShowRequests::writeShowAtTime(a), CARILLO_ID_TRIGGER_APP_EVENT, false, { 8, a } };
+    case 18: return { CarilloShowRequests::setShowAtTime(a), CARILLO_ID_TRIGGER_APP_EVENT, false, { 9, a } };
+    case 19: return { CarilloShowRequests::showOk(), CARILLO_ID_TRIGGER_APP_EVENT, false, { 10 } };
+    case 20: return { CarilloShowRequests::transportCommand(a, &b), CARILLO_ID_TRIGGER_APP_EVENT, false, { 11, a, b } };
+    case 21:
+        return { CarilloShowRequests::transportCommand(a, nullptr), CARILLO_ID_TRIGGER_APP_EVENT, false, { 11, a } };
+    case 22: return { CarilloShowRequests::getShowInfo(), CARILLO_ID_GET_INFO, false, { 5 } };
+    case 23: return { CarilloFileRequests::getFileInfo(a, int32_t(b)), CARILLO_ID_GET_INFO, false, { 2, a } };
+    case 24: return { CarilloFileRequests::closeFile(a, int32_t(b)), CARILLO_ID_FILE_CLOSE, false, { a } };
+    case 25: return { CarilloSystemRequests::getSystemStatus(a), CARILLO_ID_GET_SYSTEM_STATUS, false, { a } };
+    case 26:
+        return { CarilloSystemRequests::setBootCode(carillo_boot_code(a)), CARILLO_ID_SET_SYSTEM_STATE, false,
+                 { 1, a } };
     case 27: {
         DeviceInfo info;
         info.isStatic = a & 1;
         info.staticAddress = b;
         info.subnetMask = c;
         info.defaultGateway = a ^ b;
-        return { M::setStaticIpConfigCarilloMessage(info), CARILLO_ID_SET_SYSTEM_STATE, false,
+        return { CarilloSystemRequests::setStaticIpConfig(info), CARILLO_ID_SET_SYSTEM_STATE, false,
                  { 6, a & 1, b, c, a ^ b } };
     }
     case 28: {
@@ -78,18 +87,18 @@ Built pick(fuzz::Reader& in)
                 w = r[4 * k];
             words.append(w);
         }
-        return { M::setNetworkConfigCarilloMessage(record), CARILLO_ID_SET_SYSTEM_STATE, false, words };
+        return { CarilloSystemRequests::setNetworkConfig(record), CARILLO_ID_SET_SYSTEM_STATE, false, words };
     }
     case 29:
-        return { M::subscribeMeterListCarilloMessage(a, uint16_t(b)), CARILLO_ID_SUBSCRIBE_APP_PARAMETER, false,
-                 { a, 0x10000100u, ((b & 0xFFFFu) << 16) + 1u } };
+        return { CarilloParameterRequests::subscribeMeterList(a, uint16_t(b)), CARILLO_ID_SUBSCRIBE_APP_PARAMETER,
+                 false, { a, 0x10000100u, ((b & 0xFFFFu) << 16) + 1u } };
     case 30: {
         QVector<uint32_t> ids;
         for (uint32_t i = 0; i < (c % 200) + 1; ++i)
             ids.append(in.u32());
         QVector<uint32_t> words { a };
         words += ids;
-        return { M::createListCarilloMessage(ids, a), CARILLO_ID_CREATE_PARAMETER_LIST, false, words };
+        return { CarilloParameterRequests::createList(ids, a), CARILLO_ID_CREATE_PARAMETER_LIST, false, words };
     }
     case 31: {
         // Meter ids as the connection keeps them: variants of int or uint.
@@ -102,20 +111,20 @@ Built pick(fuzz::Reader& in)
             ids.append(&held[i]);
             words.append(v);
         }
-        return { M::createListCarilloMessage(ids, a), CARILLO_ID_CREATE_PARAMETER_LIST, false, words };
+        return { CarilloParameterRequests::createList(ids, a), CARILLO_ID_CREATE_PARAMETER_LIST, false, words };
     }
-    case 32: return { M::ackCarilloReply(carillo_message_id(a), s), carillo_message_id(a), true, {} };
-    case 33: return { M::nackCarilloReply(carillo_message_id(a), b, s), carillo_message_id(a), true, { b } };
-    case 34: return { M::getHardwareInfoCarilloReply(a, b, s), CARILLO_ID_GET_HARD_INFO, true, { a, b } };
-    case 35: return { M::getSoftwareInfoCarilloReply(a, b, c, s), CARILLO_ID_GET_SOFT_INFO, true, { a, b, c } };
-    case 36: return { M::systemEventCarilloReply(a, s), CARILLO_ID_TRIGGER_SYSTEM_EVENT, true, { a } };
-    case 37: return { M::applicationEventCarilloReply(a, s), CARILLO_ID_TRIGGER_APP_EVENT, true, { a } };
-    case 38: return { M::getMaxMsgWordsCarilloReply(a, s), CARILLO_ID_GET_SYSTEM_STATUS, true, { 2, a } };
+    case 32: return { CarilloReplies::ack(carillo_message_id(a), s), carillo_message_id(a), true, {} };
+    case 33: return { CarilloReplies::nack(carillo_message_id(a), b, s), carillo_message_id(a), true, { b } };
+    case 34: return { CarilloReplies::getHardwareInfo(a, b, s), CARILLO_ID_GET_HARD_INFO, true, { a, b } };
+    case 35: return { CarilloReplies::getSoftwareInfo(a, b, c, s), CARILLO_ID_GET_SOFT_INFO, true, { a, b, c } };
+    case 36: return { CarilloReplies::systemEvent(a, s), CARILLO_ID_TRIGGER_SYSTEM_EVENT, true, { a } };
+    case 37: return { CarilloReplies::applicationEvent(a, s), CARILLO_ID_TRIGGER_APP_EVENT, true, { a } };
+    case 38: return { CarilloReplies::getMaxMsgWords(a, s), CARILLO_ID_GET_SYSTEM_STATUS, true, { 2, a } };
     default: {
-        // Any flags but little-endian, which encodeFrame does not write.
+        // Any flags but little-endian, which CarilloFrame::encode does not write.
         const uint8_t flags = uint8_t(b) & 0x7F;
         const QVector<quint32> words = QVector<quint32> { a, b, c }.mid(0, int(c % 4));
-        const QByteArray f = M::encodeFrame(uint8_t(a), flags, s, words);
+        const QByteArray f = CarilloFrame::encode(uint8_t(a), flags, s, words);
         return { new CarilloMessage(new QByteArray(f), false, false, carillo_message_id(uint8_t(a)), s),
                  carillo_message_id(uint8_t(a)), false, words, true, flags };
     }

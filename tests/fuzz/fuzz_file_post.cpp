@@ -2,8 +2,9 @@
 // byte (first byte least significant in its word), and a slice outside the
 // data is refused rather than read.
 
-#include "CarilloMessager.h"
+#include "CarilloFileRequests.h"
 #include "FuzzSupport.h"
+#include "PackedText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray payload = in.rest();
     const bool withData = !(shape & 4);
 
-    fuzz::MessagePtr m(CarilloMessager::postFileCarilloMessage(fileId, count, fileSize, offset,
-                                                               withData ? &payload : nullptr, processId));
+    fuzz::MessagePtr m(CarilloFileRequests::postFile(fileId, count, fileSize, offset,
+                                                     withData ? &payload : nullptr, processId));
     const bool inside = count == 0 || (withData && uint64_t(offset) + count <= uint64_t(payload.size()));
     FUZZ_CHECK(bool(m) == inside);
     if (m) {
@@ -27,15 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const fuzz::Frame f = fuzz::decodeMessage(m.get(), CARILLO_ID_FILE_POST, false);
         FUZZ_CHECK(f.words.size() == 4 + int((uint64_t(count) + 3) / 4));
         FUZZ_CHECK(f.words[0] == fileId && f.words[1] == fileSize && f.words[2] == offset && f.words[3] == count);
-        const QByteArray back = CarilloMessager::unpackBytes(f.words.constData() + 4, f.words.size() - 4);
+        const QByteArray back = PackedText::unpackBytes(f.words.constData() + 4, f.words.size() - 4);
         FUZZ_CHECK(back.left(int(count)) == payload.mid(int(offset), int(count)));
         FUZZ_CHECK(back.mid(int(count)) == QByteArray(back.size() - int(count), '\0'));
         // The packed-data words agree with the builder's own packing rule.
-        const QVector<quint32> packed = CarilloMessager::packData(payload.constData() + offset, int(count));
+        const QVector<quint32> packed = PackedText::packData(payload.constData() + offset, int(count));
         FUZZ_CHECK(packed == f.words.mid(4));
     }
 
-    fuzz::MessagePtr get(CarilloMessager::getFileCarilloMessage(fileId, count, fileSize, offset, processId));
+    fuzz::MessagePtr get(CarilloFileRequests::getFile(fileId, count, fileSize, offset, processId));
     const fuzz::Frame g = fuzz::decodeMessage(get.get(), CARILLO_ID_FILE_GET, false);
     FUZZ_CHECK(g.words == QVector<uint32_t>({ fileId, fileSize, offset, count }));
     FUZZ_CHECK(get->getProcessId() == processId);

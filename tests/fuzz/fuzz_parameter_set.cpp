@@ -2,7 +2,8 @@
 // message words and carries every (id, value) pair once, in order; the single
 // GET and SET carry their address word.
 
-#include "CarilloMessager.h"
+#include "CarilloAddress.h"
+#include "CarilloParameterRequests.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -19,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pairs.append({ pid, value });
     }
 
-    const QList<CarilloMessage*> messages = CarilloMessager::multiParameterSetCarilloMessages(target, pairs, maxWords);
+    const QList<CarilloMessage*> messages = CarilloParameterRequests::multiSetsWithin(target, pairs, maxWords);
     FUZZ_CHECK(messages.isEmpty() == pairs.isEmpty());
-    const uint32_t per = CarilloMessager::parametersPerSet(maxWords);
+    const uint32_t per = CarilloParameterRequests::parametersPerSet(maxWords);
     FUZZ_CHECK(per >= 1);
     QVector<uint32_t> all;
     for (CarilloMessage* m : messages) {
@@ -47,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (!pairs.isEmpty()) {
         const CarilloParameterWord p = pairs.first();
-        fuzz::MessagePtr set(CarilloMessager::singleParameterSetCarilloMessage(target, shape, p.pid, p.value));
+        fuzz::MessagePtr set(CarilloParameterRequests::singleSet(target, shape, p.pid, p.value));
         const fuzz::Frame s = fuzz::decodeMessage(set.get(), CARILLO_ID_SET_APP_PARAMETER, false);
         FUZZ_CHECK(s.words == QVector<uint32_t>({ p.pid, 0x10000u + (uint32_t(target) << 8), p.value }));
-        fuzz::MessagePtr get(CarilloMessager::singleParameterGetCarilloMessage(p.pid, target));
+        fuzz::MessagePtr get(CarilloParameterRequests::singleGet(p.pid, target));
         const fuzz::Frame g = fuzz::decodeMessage(get.get(), CARILLO_ID_GET_APP_PARAMETER, false);
         FUZZ_CHECK(g.words == QVector<uint32_t>({ p.pid, 0x10000u + (uint32_t(target) << 8) }));
     }

@@ -16,13 +16,13 @@
 
 #include "BonjourRecord.h"
 #include "Channel.h"
-#include "CarilloMessager.h"
 #include "ConnectivityManager.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
+#include "PackedText.h"
 #include "Parameter.h"
 #include "Preset.h"
 #include "PresetDatabase.h"
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(at >= 0);
         const SimFrame request = simulator->frames().at(at);
         QCOMPARE(request.word(1), 1u);
-        QCOMPARE(CarilloMessager::unpackString(request.payload.constData() + 3, request.size() - 3),
+        QCOMPARE(PackedText::unpackString(request.payload.constData() + 3, request.size() - 3),
                  QStringLiteral("Walk-in"));
         expectAgreed();
         QCOMPARE(snapshotNames().value(0), QStringLiteral("Walk-in"));

@@ -9,7 +9,7 @@
 // thread of its own in the benchmark); the recorded frames and counters are
 // guarded and may be read from any thread.
 
-#include "CarilloMessager.h"
+#include "CarilloFrame.h"
 #include "carillo_codec.h"
 #include "carillo_vocabulary.h"
 
@@ -94,7 +94,7 @@ public:
 
     void send(quint8 id, quint8 flags, quint8 sequence, const QVector<quint32>& words = {})
     {
-        sendRaw(CarilloMessager::encodeFrame(id, flags, sequence, words));
+        sendRaw(CarilloFrame::encode(id, flags, sequence, words));
     }
     // A device message (flags as given, the peer's own sequence).
     void sendMessage(quint8 id, const QVector<quint32>& words = {}, quint8 flags = 0)
@@ -129,7 +129,7 @@ public:
     // A frame with a damaged payload checksum (the header stays valid).
     static QByteArray damaged(quint8 id, quint8 flags, quint8 sequence, const QVector<quint32>& words)
     {
-        QByteArray bytes = CarilloMessager::encodeFrame(id, flags, sequence, words);
+        QByteArray bytes = CarilloFrame::encode(id, flags, sequence, words);
         bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 0x5A);
         return bytes;
     }

@@ -8,7 +8,6 @@
 
 #include "CarilloDevice.h"
 #include "ConnectionLifecycle.h"
-#include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestPeer.h"
 #include "StateEvent.h"

@@ -8,7 +8,6 @@
 #include "AppEventHandlers.h"
 #include "CarilloDevice.h"
 #include "MessageDispatcher.h"
-#include "CarilloMessager.h"
 #include "ConnectionTestRig.h"
 #include "FileHandlers.h"
 #include "OrvDevice.h"

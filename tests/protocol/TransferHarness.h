@@ -8,7 +8,7 @@
 
 #include "CarilloDevice.h"
 #include "ConnectionLifecycle.h"
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
 #include "FileTransferObject.h"
@@ -52,7 +52,7 @@ public:
         const int from = mixer.frameCount();
         CarilloDevice* connection = device.get();
         QMetaObject::invokeMethod(
-            connection, [connection] { connection->enqueueMessage(CarilloMessager::pingCarilloMessage()); },
+            connection, [connection] { connection->enqueueMessage(CarilloSystemRequests::ping()); },
             Qt::QueuedConnection);
         return mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) >= 0;
     }

@@ -2,6 +2,9 @@
 // PEND and no-acknowledgement flags, damaged frames, NACK codes 2 and 3, and
 // a receive burst larger than the receive buffer.
 
+#include "CarilloFrame.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectionTestRig.h"
 #include "ConnectionLifecycle.h"
 #include "EraseMachine.h"
@@ -154,8 +157,8 @@ void TestConnectionDispatch::twoFramesInOneChunk()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
 
-    rig.peer.sendRaw(CarilloMessager::encodeFrame(CARILLO_ID_PING, 0, 10, {})
-                     + CarilloMessager::encodeFrame(CARILLO_ID_PING, 0, 11, { 1 }));
+    rig.peer.sendRaw(CarilloFrame::encode(CARILLO_ID_PING, 0, 10, {})
+                     + CarilloFrame::encode(CARILLO_ID_PING, 0, 11, { 1 }));
     QVERIFY(rig.deliver());
     QVERIFY(rig.tick(2));
     const QList<Frame> f = rig.peer.take();
@@ -214,8 +217,8 @@ void TestConnectionDispatch::damagedReply()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
 
-    CarilloMessage* request = id == CARILLO_ID_PING ? CarilloMessager::getSoftwareInfoCarilloMessage()
-                                                    : CarilloMessager::getHardwareInfoCarilloMessage();
+    CarilloMessage* request = id == CARILLO_ID_PING ? CarilloSystemRequests::getSoftwareInfo()
+                                                    : CarilloSystemRequests::getHardwareInfo();
     const Frame sent = rig.sendRequest(request);
     rig.peer.sendRaw(ConnectionTestPeer::damaged(quint8(id), CARILLO_FLAG_REPLY,
                                                  id == CARILLO_ID_PING ? quint8(sent.sequence - 1) : sent.sequence,
@@ -286,7 +289,7 @@ void TestConnectionDispatch::nackCollision()
     StateEvent::drop(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
     // Starting the store takes the snapshot lock; the row decides.
     CarilloDeviceTestAccess::setSnapshotLockHeld(*rig.device, snapshotLock);
-    const Frame store = rig.sendRequest(CarilloMessager::storeSnapshotCarilloMessage(3, 1000));
+    const Frame store = rig.sendRequest(CarilloShowRequests::storeSnapshot(3, 1000));
     rig.peer.nack(store, 3);
     QVERIFY(rig.deliver());
     QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(0)); // refused: the wait is over
@@ -328,7 +331,7 @@ void TestConnectionDispatch::burstLargerThanReceiveBuffer()
     Words words(1000, 0xA5A5A5A5u);
     words[0] = 11;
     for (int i = 0; i < count; ++i)
-        burst += CarilloMessager::encodeFrame(CARILLO_ID_GET_SYSTEM_STATUS, 0, quint8(1 + i), words);
+        burst += CarilloFrame::encode(CARILLO_ID_GET_SYSTEM_STATUS, 0, quint8(1 + i), words);
     QVERIFY(burst.size() > int(DeviceLink::receiveBufferBytes));
     rig.peer.sendRaw(burst);
     QVERIFY(rig.deliver());
@@ -351,7 +354,7 @@ void TestConnectionDispatch::oversizedHeaderIsSkipped()
     // A header announcing 65535 words (more than the buffer can ever hold)
     // followed by zeros and a good PING: the header is skipped like a bad
     // one and the PING is answered.
-    QByteArray header = CarilloMessager::encodeFrame(CARILLO_ID_PING, 0, 5, {}).left(8);
+    QByteArray header = CarilloFrame::encode(CARILLO_ID_PING, 0, 5, {}).left(8);
     header[2] = char(0xFF);
     header[3] = char(0xFF);
     quint32 sum = 0;
@@ -360,7 +363,7 @@ void TestConnectionDispatch::oversizedHeaderIsSkipped()
     const quint16 check = quint16(~sum);
     header[6] = char(check >> 8);
     header[7] = char(check & 0xFF);
-    rig.peer.sendRaw(header + QByteArray(64, '\0') + CarilloMessager::encodeFrame(CARILLO_ID_PING, 0, 6, {}));
+    rig.peer.sendRaw(header + QByteArray(64, '\0') + CarilloFrame::encode(CARILLO_ID_PING, 0, 6, {}));
     QVERIFY(rig.deliver());
     QVERIFY(rig.tick());
     const QList<Frame> f = rig.peer.take();

@@ -5,6 +5,7 @@
 #include "FileObject.h"
 #include "ConnectionLifecycle.h"
 #include "UpdateFlow.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
 #include "ConnectionTimings.h"
@@ -458,7 +459,7 @@ void TestConnectionLifecycle::socketLoss()
     QVERIFY(waitFor([&] { return !fail.isEmpty(); }));
     QCOMPARE(fail.size(), 1);
     // Nothing is written into a released socket.
-    rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+    rig.device->enqueueMessage(CarilloSystemRequests::ping());
     rig.device->link().tick();
     QCOMPARE(rig.device->link().queuedCount(), 1);
 }
@@ -564,7 +565,7 @@ void TestConnectionLifecycle::newConnectionResetsMachines()
     const QMap<QString, MachineHandle> all = machines();
     for (const MachineHandle& m : all)
         m.start(d);
-    d.enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
+    d.enqueueMessage(CarilloSystemRequests::getHardwareInfo());
 
     d.lifecycle().connectToDevice();
     QVERIFY(rig.waitReady(1));

@@ -2,6 +2,9 @@
 // replies behind a waiting request, the reply time-out, resends, the
 // keep-alive and the restarts they lead to.
 
+#include "CarilloFrame.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectionTestRig.h"
 #include "ConnectionLifecycle.h"
 #include "GenericDialogController.h"
@@ -42,7 +45,7 @@ void TestConnectionQueue::sequenceNumbersWrapAndRestartPerConnection()
 
     QVector<int> seen;
     for (int i = 0; i < 256; ++i) {
-        rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+        rig.device->enqueueMessage(CarilloSystemRequests::ping());
         QVERIFY(rig.tick());
         const QList<Frame> f = rig.peer.take();
         QCOMPARE(f.size(), 1);
@@ -72,9 +75,9 @@ void TestConnectionQueue::pingIsNeverAwaited()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
 
-    rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
-    rig.device->enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
-    rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+    rig.device->enqueueMessage(CarilloSystemRequests::ping());
+    rig.device->enqueueMessage(CarilloSystemRequests::getHardwareInfo());
+    rig.device->enqueueMessage(CarilloSystemRequests::ping());
     QVERIFY(rig.tick());
     QVERIFY(rig.tick());
     const QList<Frame> f = rig.peer.take();
@@ -95,9 +98,9 @@ void TestConnectionQueue::replyWaitsBehindBlockedRequest()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
 
-    const Frame a = rig.sendRequest(CarilloMessager::getSoftwareInfoCarilloMessage());
+    const Frame a = rig.sendRequest(CarilloSystemRequests::getSoftwareInfo());
     QCOMPARE(a.id, quint8(CARILLO_ID_GET_SOFT_INFO));
-    rig.device->enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
+    rig.device->enqueueMessage(CarilloSystemRequests::getHardwareInfo());
     rig.peer.send(CARILLO_ID_PING, 0, 0x42); // the device's own PING: its ACK queues behind
     QVERIFY(rig.deliver());
     QVERIFY(rig.tick(2));
@@ -124,8 +127,8 @@ void TestConnectionQueue::onlyTheMatchingReplyEndsTheWait()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
 
-    rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
-    rig.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 12, 7));
+    rig.device->enqueueMessage(CarilloSystemRequests::ping());
+    rig.device->enqueueMessage(CarilloParameterRequests::singleSet(5, 0, 12, 7));
     QVERIFY(rig.tick(2));
     const QList<Frame> f = rig.peer.take();
     QCOMPARE(f.size(), 2);
@@ -154,7 +157,7 @@ void TestConnectionQueue::repeatedReplyIsDropped()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
 
-    const Frame set = rig.sendRequest(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 12, 7));
+    const Frame set = rig.sendRequest(CarilloParameterRequests::singleSet(5, 0, 12, 7));
     rig.peer.ack(set);
     QVERIFY(rig.deliver());
     QCOMPARE(rig.device->link().grace(), quint8(1));
@@ -198,7 +201,7 @@ void TestConnectionQueue::replyTimeoutRestarts()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
 
-    CarilloMessage* request = CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SITE_SURVEY);
+    CarilloMessage* request = CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_SITE_SURVEY);
     request->setReplyTimeout(quint8(timeoutSeconds));
     const Frame written = rig.sendRequest(request);
     QCOMPARE(written.id, quint8(CARILLO_ID_GET_SYSTEM_STATUS));
@@ -282,9 +285,9 @@ void TestConnectionQueue::rebootOutstandingRestartsAfterDelay()
     QVERIFY(rig.goOnline());
 
     rig.device->playDeadForMSeconds(playDead);
-    const Frame reboot = rig.sendRequest(CarilloMessager::rebootCarilloMessage(2));
+    const Frame reboot = rig.sendRequest(CarilloSystemRequests::reboot(2));
     QCOMPARE(reboot.id, quint8(CARILLO_ID_REBOOT));
-    rig.device->enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
+    rig.device->enqueueMessage(CarilloSystemRequests::getHardwareInfo());
 
     QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
     rig.device->link().tick();
@@ -325,8 +328,8 @@ void TestConnectionQueue::nackResend()
     QVERIFY(rig.goOnline());
 
     CarilloMessage* m = request == CARILLO_ID_SET_APP_PARAMETER
-        ? CarilloMessager::singleParameterSetCarilloMessage(2, 0, 4, 1)
-        : CarilloMessager::getHardwareInfoCarilloMessage();
+        ? CarilloParameterRequests::singleSet(2, 0, 4, 1)
+        : CarilloSystemRequests::getHardwareInfo();
     const Frame first = rig.sendRequest(m);
     const QByteArray firstBytes = *rig.device->link().outstanding()->getBytes();
 
@@ -340,7 +343,7 @@ void TestConnectionQueue::nackResend()
         QCOMPARE(f.size(), 1);
         QCOMPARE(f[0].sequence, first.sequence);
         QCOMPARE(f[0].words, first.words);
-        QCOMPARE(CarilloMessager::encodeFrame(f[0].id, f[0].flags, f[0].sequence, f[0].words), firstBytes);
+        QCOMPARE(CarilloFrame::encode(f[0].id, f[0].flags, f[0].sequence, f[0].words), firstBytes);
         QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(5)); // still waiting
     } else {
         QVERIFY(f.isEmpty());
@@ -358,7 +361,7 @@ void TestConnectionQueue::resendLimitRestartsWithAlert()
     dialog->reset(true);
     dialog->setTitleText(QString());
 
-    const Frame set = rig.sendRequest(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 3, 9));
+    const Frame set = rig.sendRequest(CarilloParameterRequests::singleSet(5, 0, 3, 9));
     for (int i = 0; i < DeviceLink::maxResends; ++i) {
         rig.peer.nack(set, 5);
         QVERIFY(rig.deliver());

@@ -4,6 +4,7 @@
 // reports are not sent back.
 
 #include "ConnectionTestRig.h"
+#include "PackedText.h"
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
 #include "Parameter.h"
@@ -127,7 +128,7 @@ void TestConnectionSendPhase::stringsGoFirst()
     QCOMPARE(f[0].id, quint8(CARILLO_ID_SET_APP_STRING));
     QCOMPARE(f[0].word(0), 5u);
     QCOMPARE(f[0].word(1), 0x00010500u);
-    QCOMPARE(CarilloMessager::unpackString(f[0].words.constData() + 2, f[0].words.size() - 2),
+    QCOMPARE(PackedText::unpackString(f[0].words.constData() + 2, f[0].words.size() - 2),
              QStringLiteral("Kick"));
     QCOMPARE(f[1].id, quint8(CARILLO_ID_SET_APP_PARAMETER));
     QCOMPARE(f[1].words, (Words { 1, 0x00010500, 64 }));

@@ -10,7 +10,9 @@
 #include "CarilloDevice.h"
 #include "ConnectionTimings.h"
 #include "ConnectionLifecycle.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "ConnectionTestRig.h"
 #include "GenericDialogController.h"
 #include "SimulatedMixer.h"
@@ -139,7 +141,7 @@ void TestConnectionSimulator::nackThenAccepted()
     QVERIFY(h.start());
     QVERIFY(h.waitOnline(1));
     h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 5, 3));
-    h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 1234));
+    h.device->enqueueMessage(CarilloParameterRequests::singleSet(5, 0, 1, 1234));
     QVERIFY(waitFor([&] { return h.mixer.parameter(5, 1) == 1234u; }, TestTimeout::bound()));
     const QList<SimFrame> sets = h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER));
     QCOMPARE(sets.size(), 4);
@@ -156,7 +158,7 @@ void TestConnectionSimulator::nackForever()
     QVERIFY(h.start());
     QVERIFY(h.waitOnline(1));
     h.mixer.setFailure(failure(F::Nack, CARILLO_ID_SET_APP_PARAMETER, -1, 6, -1));
-    h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 1, 99));
+    h.device->enqueueMessage(CarilloParameterRequests::singleSet(5, 0, 1, 99));
     QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2; }, TestTimeout::bound()));
     QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, 1), 1 + DeviceLink::maxResends);
     QCOMPARE(GenericDialogController::singleton()->getTitleText(), QStringLiteral("Disconnection Notice"));
@@ -195,7 +197,7 @@ void TestConnectionSimulator::damagedReply()
     // model never asks for.
     QVERIFY(h.waitOnline(1));
     h.mixer.setFailure(failure(F::BadPayloadChecksum, CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME));
-    h.device->enqueueMessage(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_SUBDEVICE_NAME));
+    h.device->enqueueMessage(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_SUBDEVICE_NAME));
     const auto asked = SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME);
     QVERIFY(waitFor([&] { return h.mixer.framesMatching(asked).size() == 2; }, TestTimeout::bound()));
     const QList<SimFrame> asks = h.mixer.framesMatching(asked);
@@ -212,7 +214,7 @@ void TestConnectionSimulator::damagedReplyHeader()
     QVERIFY(h.start());
     QVERIFY(h.waitOnline(1));
     h.mixer.setFailure(failure(F::BadHeaderChecksum, CARILLO_ID_SET_APP_PARAMETER));
-    h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 2, 55));
+    h.device->enqueueMessage(CarilloParameterRequests::singleSet(5, 0, 2, 55));
     QVERIFY(h.waitOnline(2));
     QCOMPARE(h.mixer.parameter(5, 2), 55u);
 }
@@ -242,7 +244,7 @@ void TestConnectionSimulator::lateReply()
     SimulatedMixer::FailureRule late = failure(F::LateReply, CARILLO_ID_SET_APP_PARAMETER);
     late.delayMs = 3000;
     h.mixer.setFailure(late);
-    h.device->enqueueMessage(CarilloMessager::singleParameterSetCarilloMessage(5, 0, 4, 8));
+    h.device->enqueueMessage(CarilloParameterRequests::singleSet(5, 0, 4, 8));
     QVERIFY(h.waitOnline(2));
 }
 
@@ -258,7 +260,7 @@ void TestConnectionSimulator::connectionDropped()
     const ConnectionTimings saved = ConnectionTimings::current();
     const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
     ConnectionTimings::current().watchdogMs = 100;
-    h.device->enqueueMessage(CarilloMessager::getSoftwareInfoCarilloMessage());
+    h.device->enqueueMessage(CarilloSystemRequests::getSoftwareInfo());
     QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
     QCOMPARE(h.online.last(), false);
     // Reported when the watchdog restarted with the loss expires.
@@ -309,7 +311,7 @@ void TestConnectionSimulator::anotherController()
     QVERIFY(h.waitOnline(1));
     h.mixer.setFailure(failure(F::SecondController, -1, -1, 0, -1));
     const int from = h.mixer.frameCount();
-    h.device->enqueueMessage(CarilloMessager::storeSnapshotCarilloMessage(4, 1000));
+    h.device->enqueueMessage(CarilloShowRequests::storeSnapshot(4, 1000));
     const int at = h.mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_TRIGGER_APP_EVENT), TestTimeout::bound(), from);
     QVERIFY(at >= 0);
     QVERIFY(h.mixer.frames().at(at).isDeviceNack());

@@ -7,6 +7,7 @@
 #include "HandlerTestKit.h"
 
 #include "ConnectMachine.h"
+#include "PackedText.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "ReadMachine.h"
@@ -58,7 +59,7 @@ Words packed(const QList<QByteArray>& texts, bool lastBare = false)
         if (!(lastBare && i == texts.size() - 1))
             bytes += '\0';
     }
-    return CarilloMessager::packData(bytes.constData(), bytes.size());
+    return PackedText::packData(bytes.constData(), bytes.size());
 }
 
 quint32 floatWord(float f)

@@ -12,6 +12,7 @@
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
 
+#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "SimulatedMixer.h"
 #include "SubscribeMachine.h"
@@ -85,7 +86,7 @@ struct Harness {
     {
         for (int i = 0; i < 4; ++i) {
             const int from = sim.frameCount();
-            device->enqueueMessage(CarilloMessager::pingCarilloMessage());
+            device->enqueueMessage(CarilloSystemRequests::ping());
             if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
                 return false;
         }

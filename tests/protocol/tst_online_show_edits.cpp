@@ -6,12 +6,12 @@
 // agreeing checksum means both sides really hold the same show.
 
 #include "CarilloDevice.h"
-#include "CarilloMessager.h"
 #include "DeleteMachine.h"
 #include "GenericDialogController.h"
 #include "HandlerTestKit.h"
 #include "NameMachine.h"
 #include "OrvDeviceParameterModel.h"
+#include "PackedText.h"
 #include "Parameter.h"
 #include "ParameterMachine.h"
 #include "ShowDeviceLocator.h"
@@ -258,7 +258,7 @@ void TestOnlineShowEdits::localEdits()
     QVERIFY2(request.payload.size() >= words.size(), qPrintable(request.toString()));
     QCOMPARE(request.payload.mid(0, words.size()), words);
     if (operation == QLatin1String("rename"))
-        QCOMPARE(CarilloMessager::unpackString(request.payload.constData() + 3, request.size() - 3),
+        QCOMPARE(PackedText::unpackString(request.payload.constData() + 3, request.size() - 3),
                  QStringLiteral("Chorus"));
     if (operation == QLatin1String("parameter")) {
         const int set = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), at);

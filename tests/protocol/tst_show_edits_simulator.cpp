@@ -6,7 +6,6 @@
 #include "Show.h"
 #include "CRC32.h"
 #include "CarilloDevice.h"
-#include "CarilloMessager.h"
 #include "DeleteMachine.h"
 #include "EraseMachine.h"
 #include "GenericDialogController.h"
@@ -14,6 +13,7 @@
 #include "NameMachine.h"
 #include "NetworkInfo.h"
 #include "OrvDeviceParameterModel.h"
+#include "PackedText.h"
 #include "ParameterMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
@@ -212,7 +212,7 @@ void TestShowEditsSimulator::requestSlots_data()
     QTest::newRow("delete 100") << "triggerDeleteSnapshot" << rec({ { "snapid", 100 } }) << -1 << none;
     QTest::newRow("name 7") << "triggerNameSnapshot"
                             << rec({ { "snapid", 7 }, { "name", "Intro" }, { "timestamp", stamp } }) << app
-                            << (QVector<quint32> { 5, 7, stamp } + CarilloMessager::packString("Intro"));
+                            << (QVector<quint32> { 5, 7, stamp } + PackedText::packString("Intro"));
     QTest::newRow("name empty") << "triggerNameSnapshot" << rec({ { "snapid", 7 }, { "name", "" } }) << -1 << none;
     QTest::newRow("name 0") << "triggerNameSnapshot" << rec({ { "snapid", 0 }, { "name", "x" } }) << -1 << none;
     QTest::newRow("show parameter 1") << "triggerSetShowParameter"
@@ -240,7 +240,7 @@ void TestShowEditsSimulator::requestSlots_data()
                                   << rec({ { "fileids", QVariantList { -1 } }, { "timestamp", stamp } }) << app
                                   << QVector<quint32> { 9, stamp };
     QTest::newRow("device name") << "triggerSetDeviceName" << rec({ { "name", "Stage" } }) << state
-                                 << (QVector<quint32> { 3 } + CarilloMessager::packString("Stage"));
+                                 << (QVector<quint32> { 3 } + PackedText::packString("Stage"));
     QTest::newRow("device name empty") << "triggerSetDeviceName" << rec({ { "name", "" } }) << -1 << none;
     QTest::newRow("ip change") << "triggerIpChange"
                                << rec({ { "isStatic", true }, { "staticAddress", 0x0A000002u },
@@ -411,7 +411,7 @@ void TestShowEditsSimulator::otherRequestSlots()
                                      TestTimeout::bound(), from);
     QVERIFY(named >= 0);
     const SimFrame frame = m.frames().at(named);
-    QCOMPARE(CarilloMessager::unpackString(frame.payload.constData() + 3, frame.size() - 3),
+    QCOMPARE(PackedText::unpackString(frame.payload.constData() + 3, frame.size() - 3),
              QString(62, QLatin1Char('x')));
     QVERIFY(waitFor([&] { return hasOperation(QStringLiteral("remoteSetSnapshotNameAtIndex 4 ")); }, TestTimeout::bound()));
     QVERIFY(hasOperation(QStringLiteral("remoteSetSnapshotNameAtIndex 4 %1 ").arg(QString(62, QLatin1Char('x')))));
@@ -435,7 +435,7 @@ void TestShowEditsSimulator::deviceSnapshotMessages_data()
     QTest::newRow("store 99 unlocked") << QVector<quint32> { 2, 99, stamp } << 0 << "";
     QTest::newRow("delete unlocked") << QVector<quint32> { 3, 5, stamp } << 0 << "";
     QTest::newRow("delete long") << QVector<quint32> { 3, 5, stamp, 0 } << 7 << "";
-    QTest::newRow("name unlocked") << (QVector<quint32> { 5, 5, stamp } + CarilloMessager::packString("Verse")) << 0
+    QTest::newRow("name unlocked") << (QVector<quint32> { 5, 5, stamp } + PackedText::packString("Verse")) << 0
                                    << "";
     QTest::newRow("name short") << QVector<quint32> { 5, 5, stamp } << 7 << "";
 }

@@ -8,6 +8,7 @@
 #include "FileTransferObject.h"
 #include "GenericDialogController.h"
 #include "GetMachine.h"
+#include "PackedText.h"
 #include "SpacedPoll.h"
 #include "TempFolder.h"
 #include "TestHome.h"
@@ -34,7 +35,7 @@ QByteArray content(int size)
 QVector<quint32> dataReply(quint32 size, quint32 offset, quint32 n, const QByteArray& data)
 {
     QVector<quint32> w { fileId, size, offset, n };
-    w += CarilloMessager::packData(data.constData(), data.size());
+    w += PackedText::packData(data.constData(), data.size());
     return w;
 }
 

@@ -8,13 +8,13 @@
 // unasked, and its song lists are checked in the models' getters.
 
 #include "BonjourRecord.h"
-#include "CarilloMessager.h"
 #include "ConnectivityManager.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
+#include "PackedText.h"
 #include "Parameter.h"
 #include "QueuedCall.h"
 #include "RecorderBlockFixture.h"
@@ -81,7 +81,7 @@ QString describe(const SimFrame& frame)
     const quint32 command = frame.word(1);
     if (command >= 1000)
         return QStringLiteral("%1 %2").arg(command).arg(
-            CarilloMessager::unpackString(frame.payload.constData() + 2, frame.size() - 2));
+            PackedText::unpackString(frame.payload.constData() + 2, frame.size() - 2));
     if (frame.size() != 3)
         return QStringLiteral("%1 (%2 words)").arg(command).arg(frame.size());
     return QStringLiteral("%1 %2").arg(command).arg(frame.word(2));
@@ -419,7 +419,7 @@ private slots:
         // Each list was asked for once, by name.
         QStringList opened;
         for (const SimFrame& frame : sim->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), start))
-            opened << CarilloMessager::unpackString(frame.payload.constData() + 1, frame.size() - 1);
+            opened << PackedText::unpackString(frame.payload.constData() + 1, frame.size() - 1);
         opened.sort();
         QCOMPARE(opened, (QStringList { "Music.dat", "Songs.dat" }));
         // The stopped music player selects the first song of its new list

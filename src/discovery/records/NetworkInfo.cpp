@@ -1,7 +1,8 @@
 #include "NetworkInfo.h"
 
-#include "CarilloMessager.h"
+#include "CarilloSystemRequests.h"
 #include "DottedQuad.h"
+#include "PackedText.h"
 
 #include <cstring>
 
@@ -67,12 +68,12 @@ QString NetworkInfo::textAt(int offset, int fieldSize) const
     const char *p = reinterpret_cast<const char *>(m_bytes + offset);
     const void *zero = std::memchr(p, 0, size_t(fieldSize));
     const int length = zero ? int(static_cast<const char *>(zero) - p) : fieldSize;
-    return CarilloMessager::textFromBytes(QByteArray(p, length));
+    return PackedText::textFromBytes(QByteArray(p, length));
 }
 
 void NetworkInfo::setTextAt(int offset, int fieldSize, const QString &text)
 {
-    const QByteArray bytes = CarilloMessager::cutUtf8(text.toUtf8(), fieldSize);
+    const QByteArray bytes = PackedText::cutUtf8(text.toUtf8(), fieldSize);
     std::memset(m_bytes + offset, 0, size_t(fieldSize));
     std::memcpy(m_bytes + offset, bytes.constData(), size_t(bytes.size()));
 }
@@ -121,9 +122,9 @@ bool NetworkInfo::operator==(const NetworkInfo &other) const
     return std::memcmp(m_bytes, other.m_bytes, size) == 0;
 }
 
-CarilloMessage *CarilloMessager::setNetworkConfigCarilloMessage(const NetworkInfo &record)
+CarilloMessage *CarilloSystemRequests::setNetworkConfig(const NetworkInfo &record)
 {
-    return setNetworkConfigCarilloMessage(record.toBytes());
+    return setNetworkConfig(record.toBytes());
 }
 
 void NetworkInfo::registerMetaType()

@@ -1,6 +1,6 @@
 #include "SiteInfo.h"
 
-#include "CarilloMessager.h"
+#include "PackedText.h"
 
 #include <cstring>
 #include <limits>
@@ -64,7 +64,7 @@ QString SiteInfo::ssid() const
     const char *p = reinterpret_cast<const char *>(m_bytes + 8);
     const void *zero = std::memchr(p, 0, ssidSize);
     const int length = zero ? int(static_cast<const char *>(zero) - p) : ssidSize;
-    return CarilloMessager::textFromBytes(QByteArray(p, length));
+    return PackedText::textFromBytes(QByteArray(p, length));
 }
 
 bool SiteInfo::operator==(const SiteInfo &other) const

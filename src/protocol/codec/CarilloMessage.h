@@ -6,7 +6,7 @@
 #include <QObject>
 
 // One encoded outgoing frame as the connection queues it: the wire bytes plus
-// what the queue needs to know about them. Built by CarilloMessager; owned by
+// what the queue needs to know about them. Built through CarilloFrame; owned by
 // the caller, then by the connection's queue. Communications thread only.
 class CarilloMessage : public QObject
 {

@@ -2,10 +2,10 @@
 
 #include "Brindle16.h"
 #include "Brindle32.h"
-#include "CarilloMessager.h"
 #include "Dunmore.h"
 #include "OrvDeviceInfo.h"
 #include "OrvParameterAccessors.h"
+#include "PackedText.h"
 #include "SimulatedMixerDevice.h"
 #include "WireReference.h"
 #include "carillo_codec.h"
@@ -598,7 +598,7 @@ void SimulatedMixer::sendRecorderBlock(quint32 code, const QByteArray& bytes)
     setRecorderBlock(code, bytes);
     const QByteArray block = recorderBlock(code);
     QVector<quint32> words { code };
-    words += CarilloMessager::packData(block.constData(), block.size());
+    words += PackedText::packData(block.constData(), block.size());
     sendMessage(CARILLO_ID_SET_SYSTEM_STATE, words);
 }
 

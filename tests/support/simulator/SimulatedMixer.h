@@ -8,7 +8,7 @@
 // It plays a second-generation mixer of model 11 or 12, or (from the
 // first-generation tables) one of the recorder-carrying models 5 and 8, behind a QTcpServer on
 // 127.0.0.1 (or on Config::listenAddress), on its own thread, and speaks every exchange through the real
-// frame codec (carillo_codec.h, CarilloMessager). One application connection
+// frame codec (carillo_codec.h, CarilloFrame). One application connection
 // at a time: a new connection replaces the previous one, as when a controller
 // reconnects before the mixer noticed the old socket die.
 //

@@ -2,7 +2,8 @@
 
 #include "CRC32.h"
 #include "CarilloAddress.h"
-#include "CarilloMessager.h"
+#include "CarilloFrame.h"
+#include "PackedText.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -26,7 +27,7 @@ constexpr int kMaxLabelBytes = 63;  // a label slot holds 64 bytes with its NUL
 
 QByteArray labelBytes(const QString& text)
 {
-    return CarilloMessager::cutUtf8(text.toUtf8(), kMaxLabelBytes);
+    return PackedText::cutUtf8(text.toUtf8(), kMaxLabelBytes);
 }
 
 QVector<quint32> joined(QVector<quint32> a, const QVector<quint32>& b)
@@ -266,7 +267,7 @@ void SimulatedMixerDevice::send(quint8 id, quint8 flags, quint8 sequence, const 
         return;
     if (s->config.littleEndian)
         flags |= CARILLO_FLAG_LITTLE_ENDIAN;
-    QByteArray bytes = CarilloMessager::encodeFrame(id, flags, sequence, payload);
+    QByteArray bytes = CarilloFrame::encode(id, flags, sequence, payload);
     if (bytes.isEmpty())
         return;
     if (flags & CARILLO_FLAG_LITTLE_ENDIAN) {
@@ -684,7 +685,7 @@ void SimulatedMixerDevice::sendStateDump()
                 ++n;
             }
             QVector<quint32> words { quint32(first), CarilloAddress::word(CarilloAddress::RUN, quint8(target), quint32(n)) };
-            words += CarilloMessager::packData(bytes.constData(), bytes.size());
+            words += PackedText::packData(bytes.constData(), bytes.size());
             message(CARILLO_ID_SET_APP_STRING, words);
             first += n;
             if (!afterDumpMessage())
@@ -760,7 +761,7 @@ void SimulatedMixerDevice::handleAppEvent(const SimFrame& frame)
         }
         reply(frame, { event });
         const QString name = event == CARILLO_AE_NAME_SNAPSHOT
-            ? CarilloMessager::unpackString(frame.payload.constData() + 3, frame.size() - 3)
+            ? PackedText::unpackString(frame.payload.constData() + 3, frame.size() - 3)
             : QString();
         ShowEdit edit;
         edit.kind = event == CARILLO_AE_STORE_SNAPSHOT ? ShowEdit::StoreSnapshot
@@ -830,7 +831,7 @@ void SimulatedMixerDevice::handleGetInfo(const SimFrame& frame)
             words << now() << now();
         const int nameId = s->showNameId;
         const QString name = nameId >= 0 && nameId < s->strings[3].size() ? s->strings[3][nameId] : QString();
-        words += CarilloMessager::packString(labelBytes(name));
+        words += PackedText::packString(labelBytes(name));
         reply(frame, words);
         return;
     }
@@ -879,7 +880,7 @@ void SimulatedMixerDevice::handleFileOpen(const SimFrame& frame)
     OpenFile file;
     file.read = (frame.word(0) & 0x80000000u) != 0;
     file.type = frame.word(0) & 0x7FFFFFFFu;
-    file.name = CarilloMessager::unpackString(frame.payload.constData() + 1, frame.size() - 1);
+    file.name = PackedText::unpackString(frame.payload.constData() + 1, frame.size() - 1);
     file.busyLeft = s->config.fileInfoBusyReplies;
     if (file.read) {
         if (!s->files.contains(file.name)) {
@@ -927,7 +928,7 @@ void SimulatedMixerDevice::handleFileGet(const SimFrame& frame)
         data = it->bytes.mid(int(offset)) + QByteArray(4, '\0');
     }
     QVector<quint32> words { id, size, reportedOffset, count };
-    words += CarilloMessager::packData(data.constData(), data.size());
+    words += PackedText::packData(data.constData(), data.size());
     reply(frame, words);
 }
 
@@ -964,7 +965,7 @@ void SimulatedMixerDevice::handleFilePost(const SimFrame& frame)
         reply(frame, { 0 });  // not accepted
         return;
     }
-    it->bytes += CarilloMessager::unpackBytes(frame.payload.constData() + 4, frame.size() - 4).left(int(count));
+    it->bytes += PackedText::unpackBytes(frame.payload.constData() + 4, frame.size() - 4).left(int(count));
     reply(frame, { 1 });
 }
 
@@ -1061,7 +1062,7 @@ bool SimulatedMixerDevice::applyStateArchive(const QByteArray& bytes)
         return false;
     auto text = [](const uchar* at, int size) {
         const char* c = reinterpret_cast<const char*>(at);
-        return CarilloMessager::textFromBytes(QByteArray(c, int(qstrnlen(c, uint(size)))));
+        return PackedText::textFromBytes(QByteArray(c, int(qstrnlen(c, uint(size)))));
     };
     quint32 offset = 0;
     s->userName = text(payload, 64);
@@ -1102,7 +1103,7 @@ void SimulatedMixerDevice::handleGetSystemStatus(const SimFrame& frame)
         maybeSendDeviceConnect();
         return;
     case CARILLO_STATUS_DEVICE_NAME:
-        reply(frame, joined({ code }, CarilloMessager::packString(labelBytes(s->userName))));
+        reply(frame, joined({ code }, PackedText::packString(labelBytes(s->userName))));
         return;
     case CARILLO_STATUS_IP_ADDRESS:
         reply(frame, { code, s->config.ipAddress });
@@ -1115,23 +1116,23 @@ void SimulatedMixerDevice::handleGetSystemStatus(const SimFrame& frame)
                        s->staticIp.defaultGateway });
         return;
     case CARILLO_STATUS_SUBDEVICE_NAME:
-        reply(frame, joined({ code }, CarilloMessager::packString(QByteArray())));
+        reply(frame, joined({ code }, PackedText::packString(QByteArray())));
         return;
     case CARILLO_STATUS_TRANSPORT:
     case CARILLO_STATUS_MULTITRACK:
     case CARILLO_STATUS_MUSIC: {
         const int size = SimulatedMixer::recorderBlockBytes(code);
         const QByteArray block = s->recorderBlocks.value(code, QByteArray(size, '\0'));
-        reply(frame, joined({ code }, CarilloMessager::packData(block.constData(), size)));
+        reply(frame, joined({ code }, PackedText::packData(block.constData(), size)));
         return;
     }
     case CARILLO_STATUS_NETWORK_CONFIG:
-        reply(frame, joined({ code }, CarilloMessager::packData(s->networkConfig.constData(), 260)));
+        reply(frame, joined({ code }, PackedText::packData(s->networkConfig.constData(), 260)));
         return;
     case CARILLO_STATUS_SITE_SURVEY: {
         const int records = s->config.siteSurvey.size() / 44;
         reply(frame, joined({ code, quint32(records) },
-                            CarilloMessager::packData(s->config.siteSurvey.constData(), records * 44)));
+                            PackedText::packData(s->config.siteSurvey.constData(), records * 44)));
         return;
     }
     default:
@@ -1157,7 +1158,7 @@ void SimulatedMixerDevice::handleSetSystemState(const SimFrame& frame)
     case CARILLO_STATUS_DEVICE_NAME:
         if (frame.size() < 2)
             break;
-        s->userName = CarilloMessager::unpackString(frame.payload.constData() + 1, frame.size() - 1);
+        s->userName = PackedText::unpackString(frame.payload.constData() + 1, frame.size() - 1);
         reply(frame, { code });
         return;
     case CARILLO_STATUS_STATIC_IP_CONFIG:
@@ -1172,7 +1173,7 @@ void SimulatedMixerDevice::handleSetSystemState(const SimFrame& frame)
     case CARILLO_STATUS_NETWORK_CONFIG:
         if (frame.size() != 66)
             break;
-        s->networkConfig = CarilloMessager::unpackBytes(frame.payload.constData() + 1, 65);
+        s->networkConfig = PackedText::unpackBytes(frame.payload.constData() + 1, 65);
         reply(frame, { code });
         return;
     default:
@@ -1352,7 +1353,7 @@ void SimulatedMixerDevice::handleSetString(const SimFrame& frame)
         nack(frame, CARILLO_ERROR_UNHANDLED_CODE);
         return;
     }
-    const QByteArray bytes = CarilloMessager::unpackBytes(frame.payload.constData() + 2, frame.size() - 2);
+    const QByteArray bytes = PackedText::unpackBytes(frame.payload.constData() + 2, frame.size() - 2);
     int offset = 0;
     qint64 pid = frame.word(0);
     for (int i = 0; i < a.count; ++i) {
@@ -1365,7 +1366,7 @@ void SimulatedMixerDevice::handleSetString(const SimFrame& frame)
             nack(frame, CARILLO_ERROR_INVALID_VALUE);
             return;
         }
-        storeString(a.target, int(pid), CarilloMessager::textFromBytes(bytes.mid(offset, end - offset)), true);
+        storeString(a.target, int(pid), PackedText::textFromBytes(bytes.mid(offset, end - offset)), true);
         offset = end + 1;
         pid += (a.descending && a.count != 1) ? -1 : 1;
     }
@@ -1435,7 +1436,7 @@ void SimulatedMixerDevice::consoleSetString(int target, int pid, const QString& 
 {
     QMutexLocker lock(&s->mutex);
     const QByteArray bytes = labelBytes(text);
-    const QVector<quint32> words = joined({ quint32(pid), singleAddress(target) }, CarilloMessager::packString(bytes));
+    const QVector<quint32> words = joined({ quint32(pid), singleAddress(target) }, PackedText::packString(bytes));
     if (target == 3) {
         message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_LOCK_CHANGES, 2, now() });
         storeString(target, pid, QString::fromUtf8(bytes), false);
@@ -1467,7 +1468,7 @@ void SimulatedMixerDevice::consoleSnapshot(quint32 event, int index, const QStri
     edit.timestamp = time;
     QVector<quint32> words { event, quint32(index), time };
     if (event == CARILLO_AE_NAME_SNAPSHOT)
-        words += CarilloMessager::packString(labelBytes(name));
+        words += PackedText::packString(labelBytes(name));
     message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_LOCK_CHANGES, 4 });
     setShowCrcLocked(showEdit(edit));
     message(CARILLO_ID_TRIGGER_APP_EVENT, words);

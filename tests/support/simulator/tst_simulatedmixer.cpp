@@ -4,8 +4,13 @@
 
 #include "CRC32.h"
 #include "CarilloAddress.h"
+#include "CarilloFileRequests.h"
 #include "CarilloMessage.h"
-#include "CarilloMessager.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloReplies.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
+#include "PackedText.h"
 #include "SimulatedMixer.h"
 #include "carillo_codec.h"
 
@@ -29,7 +34,7 @@ quint32 bits(float f)
 }
 
 // The application's side, reduced to what the tests need: sends frames built
-// by CarilloMessager and cuts the mixer's frames out of the stream with the
+// by the codec's builders and cuts the mixer's frames out of the stream with the
 // codec. Blocking reads are fine here: the mixer runs on its own thread.
 class RawClient
 {
@@ -187,34 +192,34 @@ QByteArray showZip(quint32 trailer)
 bool postFile(RawClient& c, const QString& name, carillo_file_type type, const QByteArray& bytes, quint32 chunk)
 {
     SimFrame f;
-    quint8 s = c.request(CarilloMessager::openFileCarilloMessage(name, type, false, -1));
+    quint8 s = c.request(CarilloFileRequests::openFile(name, type, false, -1));
     if (!c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f) || f.word(0) != 1)
         return false;
     const quint32 id = f.word(1);
     const quint32 size = quint32(bytes.size());
     for (quint32 offset = 0; offset < size; offset += chunk) {
-        s = c.request(CarilloMessager::postFileCarilloMessage(id, qMin(chunk, size - offset), size, offset, &bytes, -1));
+        s = c.request(CarilloFileRequests::postFile(id, qMin(chunk, size - offset), size, offset, &bytes, -1));
         if (!c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f) || f.payload != QVector<quint32>({ 1 }))
             return false;
     }
-    s = c.request(CarilloMessager::postFileCarilloMessage(id, 0, size, size, nullptr, -1));
+    s = c.request(CarilloFileRequests::postFile(id, 0, size, size, nullptr, -1));
     if (!c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f))
         return false;
     do {
-        s = c.request(CarilloMessager::getFileInfoCarilloMessage(id, -1));
+        s = c.request(CarilloFileRequests::getFileInfo(id, -1));
         if (!c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f))
             return false;
     } while (f.word(3) == 2);
     if (f.word(3) != 1 || f.word(4) != CRC32_bytes(bytes.constData(), size))
         return false;
-    s = c.request(CarilloMessager::closeFileCarilloMessage(id, -1));
+    s = c.request(CarilloFileRequests::closeFile(id, -1));
     return c.expect(replyTo(CARILLO_ID_FILE_CLOSE, s), &f) && f.size() == 0;
 }
 
 quint32 processFiles(RawClient& c)
 {
     SimFrame f;
-    const quint8 s = c.request(CarilloMessager::processFilesCarilloMessage());
+    const quint8 s = c.request(CarilloSystemRequests::processFiles());
     return c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f) ? f.word(1) : 99;
 }
 
@@ -317,22 +322,22 @@ void tst_SimulatedMixer::connectSequence()
     QVERIFY(mixer.waitForClient());
     SimFrame f;
 
-    quint8 s = c.request(CarilloMessager::pingCarilloMessage());
+    quint8 s = c.request(CarilloSystemRequests::ping());
     QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s), &f));
     QCOMPARE(f.size(), 0);
 
     // CONNECT, then the mixer's own opening questions, one at a time.
-    s = c.request(CarilloMessager::connectCarilloMessage(CARILLO_CONNECT_NORMAL));
+    s = c.request(CarilloSystemRequests::connect(CARILLO_CONNECT_NORMAL));
     QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_CONNECT }));
     QVERIFY(c.expect(mixerMessage(CARILLO_ID_GET_HARD_INFO), &f));
     QCOMPARE(f.size(), 0);
     QVERIFY(!c.expect(mixerMessage(CARILLO_ID_GET_SYSTEM_STATUS), nullptr, 200));  // waits for the answer
-    c.reply(CarilloMessager::getHardwareInfoCarilloReply(0x10400000, 0, f.sequence));
+    c.reply(CarilloReplies::getHardwareInfo(0x10400000, 0, f.sequence));
     QVERIFY(c.expect(mixerMessage(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MAX_MESSAGE_WORDS), &f));
-    c.reply(CarilloMessager::getMaxMsgWordsCarilloReply(16384, f.sequence));
+    c.reply(CarilloReplies::getMaxMsgWords(16384, f.sequence));
 
-    s = c.request(CarilloMessager::getHardwareInfoCarilloMessage());
+    s = c.request(CarilloSystemRequests::getHardwareInfo());
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_HARD_INFO, s), &f));
     QCOMPARE(f.size(), 2);
     QCOMPARE(f.word(0) >> 28, 1u);
@@ -342,24 +347,24 @@ void tst_SimulatedMixer::connectSequence()
 
     // The mixer's own CONNECT comes only after it answered the size question.
     QVERIFY(!c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT), nullptr, 200));
-    s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_MAX_MESSAGE_WORDS));
+    s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_MAX_MESSAGE_WORDS));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ 2, 300 }));
     QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT), &f));
     QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_CONNECT, CARILLO_CONNECT_NORMAL }));
-    c.reply(CarilloMessager::systemEventCarilloReply(CARILLO_SE_CONNECT, f.sequence));
+    c.reply(CarilloReplies::systemEvent(CARILLO_SE_CONNECT, f.sequence));
 
-    s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_DEVICE_NAME));
+    s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_DEVICE_NAME));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
     QCOMPARE(f.word(0), quint32(CARILLO_STATUS_DEVICE_NAME));
-    QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + 1, f.size() - 1), QStringLiteral("Stage Left"));
-    s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_IP_ADDRESS));
+    QCOMPARE(PackedText::unpackString(f.payload.constData() + 1, f.size() - 1), QStringLiteral("Stage Left"));
+    s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ 4, 0x7F000001 }));
-    s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_STATIC_IP_CONFIG));
+    s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_STATIC_IP_CONFIG));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
     QCOMPARE(f.size(), 5);
-    s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+    s = c.request(CarilloSystemRequests::getSoftwareInfo());
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), &f));
     QVERIFY(f.size() >= 3);
     QCOMPARE(f.word(0) >> 16, 0x0106u);
@@ -367,7 +372,7 @@ void tst_SimulatedMixer::connectSequence()
     QCOMPARE(f.word(2), config.deviceVersion);
 
     // The state dump: every global and snapshot value and label, then SYNC OK.
-    s = c.request(CarilloMessager::syncCurrentStateCarilloMessage());
+    s = c.request(CarilloSystemRequests::syncCurrentState());
     QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_SYNC_CURRENT_STATE }));
     QMap<int, QVector<quint32>> values;
@@ -389,7 +394,7 @@ void tst_SimulatedMixer::connectSequence()
             QVERIFY(a.count >= 1 && a.count <= 127);
             labels[a.target] += a.count;
         }
-        c.reply(CarilloMessager::ackCarilloReply(carillo_message_id(f.id), f.sequence));
+        c.reply(CarilloReplies::ack(carillo_message_id(f.id), f.sequence));
     }
     QCOMPARE(values.keys(), QList<int>({ 2, 5 }));
     QCOMPARE(values[2].size(), mixer.parameterCount(2));
@@ -436,14 +441,14 @@ void tst_SimulatedMixer::setFromApplicationStoredAndAcknowledged()
 
     CarilloMessage* m = nullptr;
     if (kind == 0) {
-        m = CarilloMessager::singleParameterSetCarilloMessage(quint8(target), 0, pids[0], values[0]);
+        m = CarilloParameterRequests::singleSet(quint8(target), 0, pids[0], values[0]);
     } else if (kind == 1) {
         QVector<CarilloParameterWord> pairs;
         for (int i = 0; i < pids.size(); ++i)
             pairs.append({ pids[i], values[i] });
-        m = CarilloMessager::multiParameterSetCarilloMessage(quint8(target), pairs);
+        m = CarilloParameterRequests::multiSet(quint8(target), pairs);
     } else {
-        m = CarilloMessager::singleStringSetCarilloMessage(quint8(target), pids[0], text);
+        m = CarilloParameterRequests::singleStringSet(quint8(target), pids[0], text);
     }
     const quint8 id = m->getMessageId();
     const quint8 s = c.request(m);
@@ -496,17 +501,17 @@ void tst_SimulatedMixer::consoleChangeReachesApplication()
     QCOMPARE(f.word(0), 4u);
     QCOMPARE(f.word(1), 0x10000u + (quint32(target) << 8));
     if (label) {
-        QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + 2, f.size() - 2), QStringLiteral("Vocal"));
+        QCOMPARE(PackedText::unpackString(f.payload.constData() + 2, f.size() - 2), QStringLiteral("Vocal"));
         QCOMPARE(mixer.string(target, 4), QStringLiteral("Vocal"));
     } else {
         QCOMPARE(f.size(), 3);
         QCOMPARE(f.word(2), 0xABCDu);
         QCOMPARE(mixer.parameter(target, 4), 0xABCDu);
     }
-    c.reply(CarilloMessager::ackCarilloReply(carillo_message_id(f.id), f.sequence));
+    c.reply(CarilloReplies::ack(carillo_message_id(f.id), f.sequence));
     if (target == 3) {
         QVERIFY(!c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES), nullptr, 200));
-        const quint8 s = c.request(CarilloMessager::showOkCarilloMessage());
+        const quint8 s = c.request(CarilloShowRequests::showOk());
         QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s), &f));
         QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES), &f));
         QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_UNLOCK_CHANGES, 2 }));
@@ -527,11 +532,11 @@ void tst_SimulatedMixer::metersFlowAfterSubscribe()
     QVERIFY(c.connectTo(mixer.port()));
     SimFrame f;
 
-    quint8 s = c.request(CarilloMessager::createListCarilloMessage(QVector<quint32>{ 3, 1, 2 }, 1));
+    quint8 s = c.request(CarilloParameterRequests::createList(QVector<quint32>{ 3, 1, 2 }, 1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_CREATE_PARAMETER_LIST, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ 1, 1 }));
     QVERIFY(!c.expect(mixerMessage(CARILLO_ID_SET_APP_PARAMETER), nullptr, 100));  // nothing before SUBSCRIBE
-    s = c.request(CarilloMessager::subscribeMeterListCarilloMessage(1, 90));
+    s = c.request(CarilloParameterRequests::subscribeMeterList(1, 90));
     QVERIFY(c.expect(replyTo(CARILLO_ID_SUBSCRIBE_APP_PARAMETER, s), &f));
     QCOMPARE(f.size(), 0);
     QVERIFY(c.expect(mixerMessage(CARILLO_ID_SET_APP_PARAMETER), &f));
@@ -540,7 +545,7 @@ void tst_SimulatedMixer::metersFlowAfterSubscribe()
     QCOMPARE(mixer.meterList(), QVector<quint32>({ 3, 1, 2 }));
 
     // A new list replaces the old one under the same subscription.
-    s = c.request(CarilloMessager::createListCarilloMessage(QVector<quint32>{ 2 }, 1));
+    s = c.request(CarilloParameterRequests::createList(QVector<quint32>{ 2 }, 1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_CREATE_PARAMETER_LIST, s)));
     QVERIFY(c.expect([](const SimFrame& m) { return !m.isReply() && m.size() == 3 && m.word(0) == 1; }, &f));
     QCOMPARE(f.word(2), bits(-1.0f));
@@ -561,16 +566,16 @@ void tst_SimulatedMixer::fileGetInChunks()
     QVERIFY(c.connectTo(mixer.port()));
     SimFrame f;
 
-    quint8 s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Notes.txt"), CARILLO_FILE_NOTES, true, -1));
+    quint8 s = c.request(CarilloFileRequests::openFile(QStringLiteral("Notes.txt"), CARILLO_FILE_NOTES, true, -1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
     QCOMPARE(f.size(), 2);
     QCOMPARE(f.word(0), 1u);
     const quint32 fileId = f.word(1);
 
-    s = c.request(CarilloMessager::getFileInfoCarilloMessage(fileId, -1));
+    s = c.request(CarilloFileRequests::getFileInfo(fileId, -1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
     QCOMPARE(f.word(3), 2u);  // busy once
-    s = c.request(CarilloMessager::getFileInfoCarilloMessage(fileId, -1));
+    s = c.request(CarilloFileRequests::getFileInfo(fileId, -1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
     QCOMPARE(f.size(), 5);
     QCOMPARE(f.word(2), 1000u);
@@ -582,15 +587,15 @@ void tst_SimulatedMixer::fileGetInChunks()
     const quint32 chunk = (128 - 7) * 4;
     for (quint32 offset = 0; offset < 1000; offset += chunk) {
         const quint32 count = qMin(chunk, 1000 - offset);
-        s = c.request(CarilloMessager::getFileCarilloMessage(fileId, count, 1000, offset, -1));
+        s = c.request(CarilloFileRequests::getFile(fileId, count, 1000, offset, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
         QCOMPARE(f.word(2), offset);
         QCOMPARE(f.word(3), count);
-        received += CarilloMessager::unpackBytes(f.payload.constData() + 4, f.size() - 4).left(int(count));
+        received += PackedText::unpackBytes(f.payload.constData() + 4, f.size() - 4).left(int(count));
     }
     QCOMPARE(received, content);
     QCOMPARE(CRC32_bytes(received.constData(), quint32(received.size())), crc);
-    s = c.request(CarilloMessager::closeFileCarilloMessage(fileId, -1));
+    s = c.request(CarilloFileRequests::closeFile(fileId, -1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_CLOSE, s), &f));
     QCOMPARE(f.size(), 0);
     QCOMPARE(mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_GET)).size(), 3);
@@ -603,7 +608,7 @@ void tst_SimulatedMixer::fileOpenOfMissingFileRefused()
     RawClient c;
     QVERIFY(c.connectTo(mixer.port()));
     SimFrame f;
-    const quint8 s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Show.zip"), CARILLO_FILE_SHOW, true, -1));
+    const quint8 s = c.request(CarilloFileRequests::openFile(QStringLiteral("Show.zip"), CARILLO_FILE_SHOW, true, -1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
     QCOMPARE(f.size(), 2);
     QCOMPARE(f.word(0), 0u);
@@ -622,45 +627,45 @@ void tst_SimulatedMixer::pushedShowInstalled()
     QVERIFY(c.connectTo(mixer.port()));
     SimFrame f;
 
-    quint8 s = c.request(CarilloMessager::pushShowCarilloMessage());
+    quint8 s = c.request(CarilloShowRequests::pushShow());
     QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s)));
     QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_LOCK_CHANGES), &f));
     QCOMPARE(f.word(1), 3u);
 
-    s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Show.zip"), CARILLO_FILE_SHOW, false, -1));
+    s = c.request(CarilloFileRequests::openFile(QStringLiteral("Show.zip"), CARILLO_FILE_SHOW, false, -1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
     QCOMPARE(f.word(0), 1u);
     const quint32 fileId = f.word(1);
     const quint32 size = quint32(zip.size());
     const quint32 chunk = (64 - 7) * 4;
     for (quint32 offset = 0; offset < size; offset += chunk) {
-        s = c.request(CarilloMessager::postFileCarilloMessage(fileId, qMin(chunk, size - offset), size, offset, &zip, -1));
+        s = c.request(CarilloFileRequests::postFile(fileId, qMin(chunk, size - offset), size, offset, &zip, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
         QCOMPARE(f.payload, QVector<quint32>({ 1 }));
     }
-    s = c.request(CarilloMessager::postFileCarilloMessage(fileId, 0, size, size, nullptr, -1));
+    s = c.request(CarilloFileRequests::postFile(fileId, 0, size, size, nullptr, -1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
-    s = c.request(CarilloMessager::getFileInfoCarilloMessage(fileId, -1));
+    s = c.request(CarilloFileRequests::getFileInfo(fileId, -1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
     QCOMPARE(f.word(3), 1u);
     QCOMPARE(f.word(4), CRC32_bytes(zip.constData(), size));
-    s = c.request(CarilloMessager::closeFileCarilloMessage(fileId, -1));
+    s = c.request(CarilloFileRequests::closeFile(fileId, -1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_CLOSE, s)));
     QVERIFY(!mixer.hasFile(QStringLiteral("Show.zip")));  // installed only by PROCESS FILES
 
-    s = c.request(CarilloMessager::processFilesCarilloMessage());
+    s = c.request(CarilloSystemRequests::processFiles());
     QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 2, 0 }));
-    s = c.request(CarilloMessager::processFilesCarilloMessage());
+    s = c.request(CarilloSystemRequests::processFiles());
     QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 1 }));
     QCOMPARE(mixer.file(QStringLiteral("Show.zip")), zip);
     QCOMPARE(mixer.showCrc(), 0xC0FFEE11u);
 
-    s = c.request(CarilloMessager::singleParameterGetCarilloMessage(quint32(mixer.infoCrcId()), 4));
+    s = c.request(CarilloParameterRequests::singleGet(quint32(mixer.infoCrcId()), 4));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_APP_PARAMETER, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ quint32(mixer.infoCrcId()), 0x10400, 0xC0FFEE11 }));
-    s = c.request(CarilloMessager::showOkCarilloMessage());
+    s = c.request(CarilloShowRequests::showOk());
     QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s)));
     QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES), &f));
     QCOMPARE(f.word(1), 3u);
@@ -716,7 +721,7 @@ void tst_SimulatedMixer::firmwareInstalledAtReboot()
     RawClient c;
     QVERIFY(c.connectTo(mixer.port()));
     SimFrame f;
-    quint8 s = c.request(CarilloMessager::beginUpdateCarilloMessage());
+    quint8 s = c.request(CarilloSystemRequests::beginUpdate());
     QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_BEGIN_UPDATE }));
     QVERIFY(mixer.updateBegun());
@@ -724,12 +729,12 @@ void tst_SimulatedMixer::firmwareInstalledAtReboot()
     QCOMPARE(processFiles(c), 1u);
     QCOMPARE(mixer.deviceVersion(), 0x00050000u);  // takes effect at the reboot
 
-    s = c.request(CarilloMessager::rebootCarilloMessage(2));
+    s = c.request(CarilloSystemRequests::reboot(2));
     QVERIFY(c.expect(replyTo(CARILLO_ID_REBOOT, s)));
     QVERIFY(c.waitForDisconnect());
     QVERIFY(SimulatedMixer::waitUntil([&] { return mixer.isListening(); }, 5000));
     QVERIFY(c.connectTo(mixer.port()));
-    s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+    s = c.request(CarilloSystemRequests::getSoftwareInfo());
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), &f));
     QCOMPARE(f.payload.mid(1), QVector<quint32>({ 2, 0x00060000, 3, 0x10, 4, 0x21 }));
     QVERIFY(!mixer.updateBegun());
@@ -770,8 +775,8 @@ void tst_SimulatedMixer::snapshotEvents()
             mixer.consoleDeleteSnapshot(7, 1234);
     } else {
         CarilloMessage* m = event == CARILLO_AE_STORE_SNAPSHOT
-            ? CarilloMessager::storeSnapshotCarilloMessage(7, 1234)
-            : CarilloMessager::nameSnapshotCarilloMessage(7, QStringLiteral("Verse"), 1234);
+            ? CarilloShowRequests::storeSnapshot(7, 1234)
+            : CarilloShowRequests::nameSnapshot(7, QStringLiteral("Verse"), 1234);
         const quint8 s = c.request(m);
         QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s), &f));
         QCOMPARE(f.payload, QVector<quint32>({ event }));
@@ -785,11 +790,11 @@ void tst_SimulatedMixer::snapshotEvents()
     QCOMPARE(f.word(1), 7u);
     QCOMPARE(f.word(2), 1234u);
     if (event == CARILLO_AE_NAME_SNAPSHOT)
-        QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + 3, f.size() - 3), QStringLiteral("Verse"));
+        QCOMPARE(PackedText::unpackString(f.payload.constData() + 3, f.size() - 3), QStringLiteral("Verse"));
     QVERIFY(c.any(&f, 3000));
     QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_UNLOCK_CHANGES, 4 }));
 
-    const quint8 s = c.request(CarilloMessager::singleParameterGetCarilloMessage(quint32(mixer.infoCrcId()), 4));
+    const quint8 s = c.request(CarilloParameterRequests::singleGet(quint32(mixer.infoCrcId()), 4));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_APP_PARAMETER, s), &f));
     QCOMPARE(f.word(2), 101u);
     mixer.frameCount();  // the handler ran under the mixer's lock: taking it orders its writes before our reads
@@ -811,7 +816,7 @@ void tst_SimulatedMixer::disconnectBothWays()
     QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), &f));
     QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_DISCONNECT, CARILLO_DISCONNECT_SHOW_LOADED }));
 
-    const quint8 s = c.request(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_USER_REQUEST));
+    const quint8 s = c.request(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_USER_REQUEST));
     QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_DISCONNECT }));
     // Closing is left to the application.
@@ -829,14 +834,14 @@ void tst_SimulatedMixer::rebootComesBackInRequestedApplication()
     RawClient c;
     QVERIFY(c.connectTo(port));
     SimFrame f;
-    quint8 s = c.request(CarilloMessager::rebootCarilloMessage(1));
+    quint8 s = c.request(CarilloSystemRequests::reboot(1));
     QVERIFY(c.expect(replyTo(CARILLO_ID_REBOOT, s), &f));
     QCOMPARE(f.payload, QVector<quint32>({ 1 }));
     QVERIFY(c.waitForDisconnect());
     QVERIFY(SimulatedMixer::waitUntil([&] { return mixer.isListening(); }, 3000));
     QCOMPARE(mixer.port(), port);
     QVERIFY(c.connectTo(port));
-    s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+    s = c.request(CarilloSystemRequests::getSoftwareInfo());
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), &f));
     QCOMPARE(f.word(1), 1u);  // the updater
     QCOMPARE(mixer.bootCode(), 1u);
@@ -852,11 +857,11 @@ void tst_SimulatedMixer::littleEndianFramesCarryTheSameWords()
     RawClient c;
     QVERIFY(c.connectTo(mixer.port()));
     SimFrame f;
-    const quint8 s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_DEVICE_NAME));
+    const quint8 s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_DEVICE_NAME));
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
     QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY | CARILLO_FLAG_LITTLE_ENDIAN));
     QCOMPARE(f.word(0), quint32(CARILLO_STATUS_DEVICE_NAME));
-    QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + 1, f.size() - 1), QStringLiteral("Simulated"));
+    QCOMPARE(PackedText::unpackString(f.payload.constData() + 1, f.size() - 1), QStringLiteral("Simulated"));
     QCOMPARE(c.parseErrors, 0);
 }
 
@@ -885,7 +890,7 @@ void tst_SimulatedMixer::showInformation()
     RawClient c;
     QVERIFY(c.connectTo(mixer.port()));
     SimFrame f;
-    const quint8 s = c.request(CarilloMessager::getShowInfoCarilloMessage());
+    const quint8 s = c.request(CarilloShowRequests::getShowInfo());
     QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
     if (nameWord < 0) {
         QCOMPARE(f.payload, QVector<quint32>({ CARILLO_INFO_SHOW, 0 }));
@@ -893,7 +898,7 @@ void tst_SimulatedMixer::showInformation()
     }
     QCOMPARE(f.word(0), quint32(CARILLO_INFO_SHOW));
     QCOMPARE(f.word(2), 0xDEADBEEFu);
-    QCOMPARE(CarilloMessager::unpackString(f.payload.constData() + nameWord, f.size() - nameWord),
+    QCOMPARE(PackedText::unpackString(f.payload.constData() + nameWord, f.size() - nameWord),
              QStringLiteral("Sunday Service"));
 }
 
@@ -963,7 +968,7 @@ void tst_SimulatedMixer::failureModes()
     // Opens "Music.dat" (2000 bytes of 'm') for reading; its id, 0 when refused.
     auto openMusic = [&]() -> quint32 {
         const quint8 q = c.request(
-            CarilloMessager::openFileCarilloMessage(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
+            CarilloFileRequests::openFile(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
         SimFrame r;
         if (!c.expect(replyTo(CARILLO_ID_FILE_OPEN, q), &r))
             return 0;
@@ -972,45 +977,45 @@ void tst_SimulatedMixer::failureModes()
 
     switch (F(mode)) {
     case F::NoReply:
-        s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+        s = c.request(CarilloSystemRequests::getSoftwareInfo());
         QVERIFY(!c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), nullptr, 300));
-        s = c.request(CarilloMessager::getSoftwareInfoCarilloMessage());
+        s = c.request(CarilloSystemRequests::getSoftwareInfo());
         QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), &f));
         QCOMPARE(f.word(1), 2u);
         break;
     case F::Nack:
         for (int i = 0; i < 2; ++i) {
-            s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_DEVICE_NAME));
+            s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_DEVICE_NAME));
             QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
             QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY | CARILLO_FLAG_NACK));
             QCOMPARE(f.payload, QVector<quint32>({ 5 }));
         }
         // Another status code is not matched; the third name request is answered.
-        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_IP_ADDRESS));
+        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
         QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
         QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY));
-        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_DEVICE_NAME));
+        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_DEVICE_NAME));
         QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
         QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY));
         break;
     case F::BadHeaderChecksum:
-        s = c.request(CarilloMessager::pingCarilloMessage());
+        s = c.request(CarilloSystemRequests::ping());
         QVERIFY(!c.expect(replyTo(CARILLO_ID_PING, s), nullptr, 300));  // the parser discards it silently
         QCOMPARE(c.parseErrors, 0);
         QVERIFY(mixer.waitForFrame([](const SimFrame& x) { return x.direction == SimFrame::ToApp && x.damaged; }) >= 0);
-        s = c.request(CarilloMessager::pingCarilloMessage());
+        s = c.request(CarilloSystemRequests::ping());
         QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
         break;
     case F::BadPayloadChecksum:
-        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_IP_ADDRESS));
+        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
         QVERIFY(!c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), nullptr, 300));
         QCOMPARE(c.parseErrors, 1);
-        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_IP_ADDRESS));
+        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
         QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
         QCOMPARE(f.payload, QVector<quint32>({ 4, 0x7F000001 }));
         break;
     case F::LateReply: {
-        s = c.request(CarilloMessager::getHardwareInfoCarilloMessage());
+        s = c.request(CarilloSystemRequests::getHardwareInfo());
         QVERIFY(c.expect(replyTo(CARILLO_ID_GET_HARD_INFO, s), &f, 3000));
         const int asked = mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_HARD_INFO));
         const int answered = mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_GET_HARD_INFO));
@@ -1020,15 +1025,15 @@ void tst_SimulatedMixer::failureModes()
         break;
     }
     case F::DropAfterFrames:
-        s = c.request(CarilloMessager::pingCarilloMessage());
+        s = c.request(CarilloSystemRequests::ping());
         QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
-        s = c.request(CarilloMessager::pingCarilloMessage());
+        s = c.request(CarilloSystemRequests::ping());
         QVERIFY(c.waitForDisconnect());
         QVERIFY(mixer.waitForNoClient());
         QVERIFY(mixer.framesMatching(SimulatedMixer::replyToApp(CARILLO_ID_PING)).size() == 1);
         break;
     case F::DropInStateDump: {
-        s = c.request(CarilloMessager::syncCurrentStateCarilloMessage());
+        s = c.request(CarilloSystemRequests::syncCurrentState());
         QVERIFY(c.waitForDisconnect());
         int dump = 0;
         while (c.any(&f, 0))
@@ -1038,32 +1043,32 @@ void tst_SimulatedMixer::failureModes()
         break;
     }
     case F::DropInFile: {
-        s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
+        s = c.request(CarilloFileRequests::openFile(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
         const quint32 id = f.word(1);
-        s = c.request(CarilloMessager::getFileCarilloMessage(id, 484, 2000, 0, -1));
+        s = c.request(CarilloFileRequests::getFile(id, 484, 2000, 0, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
-        s = c.request(CarilloMessager::getFileCarilloMessage(id, 484, 2000, 484, -1));
+        s = c.request(CarilloFileRequests::getFile(id, 484, 2000, 484, -1));
         QVERIFY(!c.expect(replyTo(CARILLO_ID_FILE_GET, s), nullptr, 300));
         QVERIFY(c.waitForDisconnect());
         break;
     }
     case F::Silence:
-        s = c.request(CarilloMessager::pingCarilloMessage());
+        s = c.request(CarilloSystemRequests::ping());
         QVERIFY(!c.expect(replyTo(CARILLO_ID_PING, s), nullptr, 300));
         QVERIFY(mixer.isClientConnected());
         QVERIFY(mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING)) >= 0);  // still recorded
         mixer.clearFailure();
-        s = c.request(CarilloMessager::pingCarilloMessage());
+        s = c.request(CarilloSystemRequests::ping());
         QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
         break;
     case F::SecondController:
         QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_LOCK_CHANGES), &f));
         QCOMPARE(f.word(1), 2u);
-        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS));
+        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS));
         QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
         QVERIFY(f.word(1) != 0);
-        s = c.request(CarilloMessager::setShowCarilloMessageAtTime(5));
+        s = c.request(CarilloShowRequests::setShowAtTime(5));
         QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s), &f));
         QVERIFY(f.isDeviceNack());
         QCOMPARE(f.payload, QVector<quint32>({ 3 }));
@@ -1072,7 +1077,7 @@ void tst_SimulatedMixer::failureModes()
         QVERIFY(c.expect(mixerMessage(CARILLO_ID_SET_APP_PARAMETER), &f));
         QCOMPARE(f.payload, QVector<quint32>({ quint32(mixer.infoCrcId()), 0x10400, code }));
         QCOMPARE(mixer.showCrc(), code);
-        s = c.request(CarilloMessager::getSystemStatusCarilloMessage(CARILLO_STATUS_LOCK_STATUS));
+        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS));
         QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
         QCOMPARE(f.word(1), 0u);
         break;
@@ -1080,22 +1085,22 @@ void tst_SimulatedMixer::failureModes()
         QVERIFY(c.waitForDisconnect());
         QVERIFY(SimulatedMixer::waitUntil([&] { return mixer.isListening(); }, 3000));
         QVERIFY(c.connectTo(mixer.port()));
-        s = c.request(CarilloMessager::pingCarilloMessage());
+        s = c.request(CarilloSystemRequests::ping());
         QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
         QCOMPARE(mixer.connectionCount(), 2);
         QCOMPARE(mixer.showCrc(), 0x11u);  // state survives
         break;
     }
     case F::ProcessFilesFailure:
-        s = c.request(CarilloMessager::processFilesCarilloMessage());
+        s = c.request(CarilloSystemRequests::processFiles());
         QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
         QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 0 }));
-        s = c.request(CarilloMessager::processFilesCarilloMessage());
+        s = c.request(CarilloSystemRequests::processFiles());
         QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
         QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 1 }));
         break;
     case F::RefuseFileOpen: {
-        s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
+        s = c.request(CarilloFileRequests::openFile(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
         QCOMPARE(f.payload, QVector<quint32>({ 0, code }));
         QVERIFY(openMusic() != 0);
@@ -1105,11 +1110,11 @@ void tst_SimulatedMixer::failureModes()
         const quint32 id = openMusic();
         QVERIFY(id);
         const QByteArray data(2000, 'm');
-        s = c.request(CarilloMessager::getFileInfoCarilloMessage(id, -1));
+        s = c.request(CarilloFileRequests::getFileInfo(id, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
         QCOMPARE(f.word(3), 1u);
         QCOMPARE(f.word(4), ~CRC32_bytes(data.constData(), 2000));
-        s = c.request(CarilloMessager::getFileInfoCarilloMessage(id, -1));
+        s = c.request(CarilloFileRequests::getFileInfo(id, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
         QCOMPARE(f.word(4), CRC32_bytes(data.constData(), 2000));
         break;
@@ -1119,9 +1124,9 @@ void tst_SimulatedMixer::failureModes()
     case F::FileDataBeyondEnd: {
         const quint32 id = openMusic();
         QVERIFY(id);
-        s = c.request(CarilloMessager::getFileCarilloMessage(id, 100, 2000, 1900, -1));
+        s = c.request(CarilloFileRequests::getFile(id, 100, 2000, 1900, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
-        const QByteArray data = CarilloMessager::unpackBytes(f.payload.constData() + 4, f.size() - 4);
+        const QByteArray data = PackedText::unpackBytes(f.payload.constData() + 4, f.size() - 4);
         if (F(mode) == F::CorruptFileData) {
             QCOMPARE(f.word(3), 100u);
             QVERIFY(data.at(0) != 'm');
@@ -1135,22 +1140,22 @@ void tst_SimulatedMixer::failureModes()
             QCOMPARE(data.size(), 104);
         }
         // Once only.
-        s = c.request(CarilloMessager::getFileCarilloMessage(id, 100, 2000, 1900, -1));
+        s = c.request(CarilloFileRequests::getFile(id, 100, 2000, 1900, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
         QCOMPARE(f.word(2), 1900u);
         QCOMPARE(f.word(3), 100u);
-        QCOMPARE(CarilloMessager::unpackBytes(f.payload.constData() + 4, f.size() - 4).left(100), QByteArray(100, 'm'));
+        QCOMPARE(PackedText::unpackBytes(f.payload.constData() + 4, f.size() - 4).left(100), QByteArray(100, 'm'));
         break;
     }
     case F::RejectFilePost: {
-        s = c.request(CarilloMessager::openFileCarilloMessage(QStringLiteral("Image1.png"), CARILLO_FILE_IMAGE, false, -1));
+        s = c.request(CarilloFileRequests::openFile(QStringLiteral("Image1.png"), CARILLO_FILE_IMAGE, false, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
         const quint32 id = f.word(1);
         const QByteArray data("abcd");
-        s = c.request(CarilloMessager::postFileCarilloMessage(id, 4, 4, 0, &data, -1));
+        s = c.request(CarilloFileRequests::postFile(id, 4, 4, 0, &data, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
         QCOMPARE(f.payload, QVector<quint32>({ 0 }));
-        s = c.request(CarilloMessager::postFileCarilloMessage(id, 4, 4, 0, &data, -1));
+        s = c.request(CarilloFileRequests::postFile(id, 4, 4, 0, &data, -1));
         QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
         QCOMPARE(f.payload, QVector<quint32>({ 1 }));
         break;
