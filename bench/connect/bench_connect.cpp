@@ -13,6 +13,7 @@
 // connect: it is run again, and how many were is reported.
 
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
 #include "ConnectMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
@@ -60,13 +61,13 @@ Run connectOnce(int tickMs)
     orv->setCurrentShow(show);
     orv->setPreviousModel(TolvanEnums::CORVANE_MODEL_HOLLINS);
     device->setDevice(orv.get());
-    QObject::connect(device.get(), &CarilloDevice::update_parameter, orv.get(), &OrvDevice::update_parameter);
-    QObject::connect(device.get(), &CarilloDevice::update_string_parameter, orv.get(),
+    QObject::connect(&device->events(), &ConnectionEvents::update_parameter, orv.get(), &OrvDevice::update_parameter);
+    QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, orv.get(),
                      &OrvDevice::update_string_parameter);
     bool loaded = false;
-    QObject::connect(device.get(), &CarilloDevice::load_current_show, device.get(), [&] { loaded = true; });
-    QObject::connect(device.get(), &CarilloDevice::update_parameter, device.get(), [&] { ++run.parameters; });
-    QObject::connect(device.get(), &CarilloDevice::device_online, device.get(), [&](bool online) {
+    QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [&] { loaded = true; });
+    QObject::connect(&device->events(), &ConnectionEvents::update_parameter, device.get(), [&] { ++run.parameters; });
+    QObject::connect(&device->events(), &ConnectionEvents::device_online, device.get(), [&](bool online) {
         if (!online)
             ++run.restarts;
     });
@@ -79,11 +80,11 @@ Run connectOnce(int tickMs)
 
     QElapsedTimer clock;
     clock.start();
-    device->connectToDevice();
+    device->lifecycle().connectToDevice();
     ticker.start(tickMs);
     QDeadlineTimer deadline(30000);
     while (!(loaded && device->isReady() && !device->machines().connectMachine->isRunning()
-             && !device->isChangesLocked())) {
+             && !device->session().changesLocked)) {
         if (deadline.hasExpired())
             return Run();
         QCoreApplication::processEvents(QEventLoop::AllEvents);

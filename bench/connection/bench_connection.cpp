@@ -9,6 +9,8 @@
 // edit and over the edits whose value was sent itself.
 
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
+#include "ParameterSendPhase.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestPeer.h"
 #include "ConnectivityManager.h"
@@ -96,16 +98,16 @@ int main(int argc, char** argv)
     auto* device = new CarilloDevice(&record);
     device->moveToThread(manager->thread());
     bool online = false;
-    QObject::connect(device, &CarilloDevice::device_online, &app, [&](bool on) { online = on; });
+    QObject::connect(&device->events(), &ConnectionEvents::device_online, &app, [&](bool on) { online = on; });
     // Online, the rest of the connect sequence is stopped and the send phase
     // released: only the edits travel.
-    QObject::connect(device, &CarilloDevice::device_online, device, [device](bool on) {
+    QObject::connect(&device->events(), &ConnectionEvents::device_online, device, [device](bool on) {
         if (!on)
             return;
         StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        device->setChangesLocked(false);
+        device->session().changesLocked = false;
     }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(device, "connectToDevice", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&device->lifecycle(), &ConnectionLifecycle::connectToDevice, Qt::QueuedConnection);
     if (!spinUntil([&] { return online; }, 10000)) {
         std::fprintf(stderr, "The connection did not come online\n");
         return 1;
@@ -115,7 +117,7 @@ int main(int argc, char** argv)
     // The fader on the GUI thread.
     Parameter fader(nullptr, faderPid, TOLVAN_FORMAT_INT, ORV_TARGET_SNAPSHOT, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0u,
                     0x7FFFFFFFu, 0u, false);
-    QObject::connect(&fader, &Parameter::valueReadyToBeSent, device, &CarilloDevice::updateChangedParameters);
+    QObject::connect(&fader, &Parameter::valueReadyToBeSent, &device->sendPhase(), &ParameterSendPhase::updateChangedParameters);
 
     const int edits = editsPerSecond * seconds;
     std::vector<qint64> editNs(size_t(edits) + 1, 0);

@@ -5,6 +5,8 @@
 #include "ConnectivityManagerController.h"
 #include "BonjourRecord.h"
 #include "CarilloDevice.h"
+#include "ParameterSendPhase.h"
+#include "ConnectionLifecycle.h"
 #include "DeviceNames.h"
 #include "IpSettings.h"
 #include "OrvDeviceInfo.h"
@@ -301,21 +303,21 @@ QByteArray serviceName(const BonjourRecord* record)
 // The mixer and its connection joined (on) or parted (off), row by row.
 void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloDevice* c)
 {
-    wire(on, c, &CarilloDevice::device_fail, manager, &ConnectivityManager::connectionFail);
-    wire(on, c, &CarilloDevice::begin_update, manager, &ConnectivityManager::beginUpdating);
-    wire(on, c, &CarilloDevice::end_update, manager, &ConnectivityManager::endUpdating);
-    wire(on, c, &CarilloDevice::got_device_name, mixer, &OrvDevice::setName);
-    wire(on, c, &CarilloDevice::device_online, mixer, &OrvDevice::setOnline);
-    wire(on, c, &CarilloDevice::update_meters, mixer, &OrvDevice::update_meters);
-    wire(on, c, &CarilloDevice::update_parameter, mixer, &OrvDevice::update_parameter);
-    wire(on, c, &CarilloDevice::update_string_parameter, mixer, &OrvDevice::update_string_parameter);
-    wire(on, c, &CarilloDevice::go_offline, mixer, &OrvDevice::goOffline);
-    wire(on, c, &CarilloDevice::go_to_wired_device, mixer, &OrvDevice::goToWiredDevice);
-    wire(on, c, &CarilloDevice::syncing_changed, mixer, &OrvDevice::syncingDidChange);
-    wire(on, c, &CarilloDevice::got_hard_info, mixer, &OrvDevice::setHardInfo);
-    wire(on, c, &CarilloDevice::got_soft_info, mixer, &OrvDevice::setSoftInfo);
+    wire(on, &c->events(), &ConnectionEvents::device_fail, manager, &ConnectivityManager::connectionFail);
+    wire(on, &c->events(), &ConnectionEvents::begin_update, manager, &ConnectivityManager::beginUpdating);
+    wire(on, &c->events(), &ConnectionEvents::end_update, manager, &ConnectivityManager::endUpdating);
+    wire(on, &c->events(), &ConnectionEvents::got_device_name, mixer, &OrvDevice::setName);
+    wire(on, &c->events(), &ConnectionEvents::device_online, mixer, &OrvDevice::setOnline);
+    wire(on, &c->events(), &ConnectionEvents::update_meters, mixer, &OrvDevice::update_meters);
+    wire(on, &c->events(), &ConnectionEvents::update_parameter, mixer, &OrvDevice::update_parameter);
+    wire(on, &c->events(), &ConnectionEvents::update_string_parameter, mixer, &OrvDevice::update_string_parameter);
+    wire(on, &c->events(), &ConnectionEvents::go_offline, mixer, &OrvDevice::goOffline);
+    wire(on, &c->events(), &ConnectionEvents::go_to_wired_device, mixer, &OrvDevice::goToWiredDevice);
+    wire(on, &c->events(), &ConnectionEvents::syncing_changed, mixer, &OrvDevice::syncingDidChange);
+    wire(on, &c->events(), &ConnectionEvents::got_hard_info, mixer, &OrvDevice::setHardInfo);
+    wire(on, &c->events(), &ConnectionEvents::got_soft_info, mixer, &OrvDevice::setSoftInfo);
     c->setDevice(on ? mixer : nullptr);
-    wire(on, c, &CarilloDevice::load_current_show, mixer, &OrvDevice::loadCurrentShow);
+    wire(on, &c->events(), &ConnectionEvents::load_current_show, mixer, &OrvDevice::loadCurrentShow);
     wire(on, mixer->ipSettings(), &IpSettings::trigger_ip_change, &c->requests(), &DeviceRequests::triggerIpChange);
     wire(on, mixer->wifiSettings(), &WifiSettings::triggerWifiSettingsChange, &c->requests(), &DeviceRequests::triggerWifiChange,
          Qt::UniqueConnection);
@@ -332,7 +334,7 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, mixer, &OrvDevice::trigger_delete_show_notes, &c->requests(), &DeviceRequests::triggerDeleteShowNotes);
     wire(on, mixer, &OrvDevice::trigger_set_show_parameter, &c->requests(), &DeviceRequests::triggerSetShowParameter);
     wire(on, mixer, &OrvDevice::trigger_name_show, &c->requests(), &DeviceRequests::triggerNameShow);
-    wire(on, c, &CarilloDevice::request_refused, mixer, &OrvDevice::requestRefused);
+    wire(on, &c->events(), &ConnectionEvents::request_refused, mixer, &OrvDevice::requestRefused);
     emit manager->mixerWiringChanged(on, mixer, c);
     if (OrvDeviceParameterModel* model = mixer->parameterModel()) {
         const QList<QList<Parameter*>> lists = { model->globalParameterList(), model->showParameterList(),
@@ -341,7 +343,7 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
                                                  model->snapshotStringParameterList() };
         for (const QList<Parameter*>& list : lists) {
             for (Parameter* parameter : list)
-                wire(on, parameter, &Parameter::valueReadyToBeSent, c, &CarilloDevice::updateChangedParameters);
+                wire(on, parameter, &Parameter::valueReadyToBeSent, &c->sendPhase(), &ParameterSendPhase::updateChangedParameters);
         }
     }
 }
@@ -397,7 +399,7 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
     if (connection) {
         if (connection->identity().record && connection->identity().record->address != record->address) {
             qCDebug(lcDiscovery, "MIXER:  IP ADDRESS UPDATED!");
-            connection->update_record(record);
+            connection->identity().replaceRecord(record);
         }
         qCDebug(lcDiscovery, "MIXER:  RECONNECTING %s...", serviceName(record).constData());
     } else {
@@ -405,7 +407,7 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
         qCDebug(lcDiscovery, "MIXER:  ADDING %s...", serviceName(record).constData());
         mixerConnections.append(connection);
         // Once the mixer answers, the next loss starts the back-off afresh.
-        connect(connection, &CarilloDevice::device_online, this, [this, connection](bool online) {
+        connect(&connection->events(), &ConnectionEvents::device_online, this, [this, connection](bool online) {
             if (online)
                 addressRetryDelayMs.remove(connection);
         });
@@ -415,7 +417,7 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
         connectMixer(device, connection);
     if (state == ConnectionState::New || state == ConnectionState::Failed || state == ConnectionState::Disconnected) {
         connection->wiring().state = ConnectionState::Connecting;
-        connection->connectToDevice();
+        connection->lifecycle().connectToDevice();
     } else {
         qCDebug(lcDiscovery, "MIXER:  RECONNECT ALREADY IN PROCESS, SKIPPING...");
     }
@@ -515,7 +517,7 @@ void ConnectivityManager::retryAddress(CarilloDevice* connection)
     if (shutDownDone || !mixer || !mixer->wasAddedByIP() || connection->wiring().state != ConnectionState::Failed)
         return;
     connection->wiring().state = ConnectionState::Connecting;
-    connection->connectToDevice();
+    connection->lifecycle().connectToDevice();
 }
 
 int ConnectivityManager::addressRetryDelay(CarilloDevice* connection) const
@@ -544,13 +546,13 @@ namespace {
 void wireSpeakerFull(bool on, SkerryDevice* speaker, CarilloDevice* c)
 {
     const Qt::ConnectionType type = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
-    wire(on, speaker, &SkerryDevice::connectedIdentify, c, &CarilloDevice::connectedIdentify, type);
-    wire(on, c, &CarilloDevice::update_meter, speaker, &SkerryDevice::update_meter, type);
-    wire(on, c, &CarilloDevice::update_parameter, speaker, &SkerryDevice::update_parameter, type);
-    wire(on, c, &CarilloDevice::update_string_parameter, speaker, &SkerryDevice::update_string_parameter, type);
+    wire(on, speaker, &SkerryDevice::connectedIdentify, &c->lifecycle(), &ConnectionLifecycle::connectedIdentify, type);
+    wire(on, &c->events(), &ConnectionEvents::update_meter, speaker, &SkerryDevice::update_meter, type);
+    wire(on, &c->events(), &ConnectionEvents::update_parameter, speaker, &SkerryDevice::update_parameter, type);
+    wire(on, &c->events(), &ConnectionEvents::update_string_parameter, speaker, &SkerryDevice::update_string_parameter, type);
     if (SkerryDeviceParameterModel* model = speaker->parameterModel()) {
         for (Parameter* parameter : model->userParameterList())
-            wire(on, parameter, &Parameter::valueReadyToBeSent, c, &CarilloDevice::updateChangedParameters, type);
+            wire(on, parameter, &Parameter::valueReadyToBeSent, &c->sendPhase(), &ParameterSendPhase::updateChangedParameters, type);
     }
 }
 
@@ -577,16 +579,16 @@ void ConnectivityManager::fastConnectToDetectedSpeaker(Device* device)
     }
     // Never cut: the box's online state and array reports follow it for the
     // life of the connection.
-    connect(connection, &CarilloDevice::device_fail, this, &ConnectivityManager::connectionFail,
+    connect(&connection->events(), &ConnectionEvents::device_fail, this, &ConnectivityManager::connectionFail,
             Qt::UniqueConnection);
-    connect(connection, &CarilloDevice::device_online, speaker, &Device::setOnline, Qt::UniqueConnection);
-    connect(connection, &CarilloDevice::update_speaker, speaker, &SkerryDevice::update_speaker,
+    connect(&connection->events(), &ConnectionEvents::device_online, speaker, &Device::setOnline, Qt::UniqueConnection);
+    connect(&connection->events(), &ConnectionEvents::update_speaker, speaker, &SkerryDevice::update_speaker,
             Qt::UniqueConnection);
-    connect(speaker, &SkerryDevice::detectedIdentify, connection, &CarilloDevice::detectedIdentify,
+    connect(speaker, &SkerryDevice::detectedIdentify, &connection->lifecycle(), &ConnectionLifecycle::detectedIdentify,
             Qt::UniqueConnection);
     connection->wiring().state = ConnectionState::FastConnecting;
     connection->wiring().fastConnectWanted = true;
-    connection->connectToDevice();
+    connection->lifecycle().connectToDevice();
 }
 
 void ConnectivityManager::pollDetectedSpeaker(Device* device, bool poll)
@@ -597,10 +599,10 @@ void ConnectivityManager::pollDetectedSpeaker(Device* device, bool poll)
     if (!connection)
         return;
     if (!poll) {
-        connection->killPolling();
+        connection->lifecycle().killPolling();
     } else if (!connection->wiring().polling && !shutDownDone) {
         connection->wiring().polling = true;
-        connection->connectToDevice();
+        connection->lifecycle().connectToDevice();
     }
 }
 
@@ -614,10 +616,10 @@ void ConnectivityManager::connectToDetectedSpeaker(Device* device, bool identify
         return;
     qCDebug(lcDiscovery, "SPEAKER:  CONNECTING (FULL) %s...", serviceName(speaker->record()).constData());
     wireSpeakerFull(true, speaker, connection);
-    connection->killPolling();
+    connection->lifecycle().killPolling();
     connection->wiring().state = ConnectionState::Connecting;
     connection->wiring().identifyOnConnect = identify;
-    connection->connectToDevice();
+    connection->lifecycle().connectToDevice();
 }
 
 void ConnectivityManager::disconnectFromSpeaker(Device* device)
@@ -663,6 +665,6 @@ void ConnectivityManager::shutDown()
     const QDeadlineTimer deadline(quitCloseBoundMs);
     for (CarilloDevice* connection : mixerConnections + speakerConnections) {
         if (connection->wiring().state != ConnectionState::Disconnected)
-            connection->closeInOrder(deadline);
+            connection->lifecycle().closeInOrder(deadline);
     }
 }

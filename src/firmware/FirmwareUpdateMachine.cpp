@@ -1,4 +1,5 @@
 #include "FirmwareUpdateMachine.h"
+#include "DeviceAlerts.h"
 #include "LogCategories.h"
 
 #include "DeviceTransfers.h"
@@ -130,7 +131,7 @@ StateEvent* FirmwareUpdateMachine::rebootInto(int appId, int deadMs, int timerMs
 {
     device->playDeadForMSeconds(uint(deadMs));
     if (!device->isWired())
-        device->getUpdateTimer()->start(timerMs);
+        device->alerts().startUpdateDeadline(timerMs);
     return request(CarilloMessager::rebootCarilloMessage(quint32(appId)), logText);
 }
 
@@ -139,7 +140,7 @@ void FirmwareUpdateMachine::mixerReturned()
     running = false;
     ConnectMachine* connect = device->machines().connectMachine;
     if (!connect->archivedStatePending && !connect->archivedShowPending) {
-        device->getUpdateTimer()->stop();
+        device->alerts().stopUpdateDeadline();
         hideDialog();
         device->report(MachineReport::EndUpdate);
     }
@@ -147,7 +148,7 @@ void FirmwareUpdateMachine::mixerReturned()
 
 void FirmwareUpdateMachine::endUpdate()
 {
-    device->getUpdateTimer()->stop();
+    device->alerts().stopUpdateDeadline();
     GenericDialogController::singleton()->post([](GenericDialogController* d) { d->hide(true); });
     device->report(MachineReport::EndUpdate);
 }

@@ -46,7 +46,7 @@ quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QStr
                                  int(index)));
     // While the state is taken whole (a pull, or the connect sequence past
     // its synchronisation) the whole state is asked for again instead.
-    if (c.machines().pullMachine->pulling || (c.machines().connectMachine->isRunning() && !c.isChangesLocked()))
+    if (c.machines().pullMachine->pulling || (c.machines().connectMachine->isRunning() && !c.session().changesLocked))
         StateEvent::forward(c.kickstartSync(), next, note);
     else
         ShowLibraryLink::onLibrary([this, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(c.getDevice(), int(index)); });

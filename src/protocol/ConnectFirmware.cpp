@@ -135,7 +135,7 @@ void ConnectMachine::startUpdaterFlow(ManifestObject* manifest)
                 .arg(mixerModelName(), applicationName()));
         return;
     }
-    device->getUpdateTimer()->stop();
+    device->alerts().stopUpdateDeadline();
     stop();
     UpdateFlow* white = device->machines().whiteMachine;
     releaseFiles(white->files);

@@ -70,7 +70,7 @@ void ConnectMachine::start()
     wrongDeviceDisconnecting = false;
     showRechecks->reset();
     // No changed parameter goes out until the device's state is in step.
-    device->setChangesLocked(true);
+    device->session().changesLocked = true;
 }
 
 void ConnectMachine::stop()

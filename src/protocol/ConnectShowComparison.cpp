@@ -49,9 +49,9 @@ using namespace ConnectSupport;
 
 StateEvent* ConnectMachine::syncOk(const WaypointInput*)
 {
-    if (!device->isChangesLocked())
+    if (!device->session().changesLocked)
         return nullptr;
-    device->setChangesLocked(false);
+    device->session().changesLocked = false;
     device->sendEvent(device->machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
     if (device->identity().kind == DeviceKind::Speaker) {
         stop();
@@ -219,7 +219,7 @@ StateEvent* ConnectMachine::unlocked(const WaypointInput*)
     if (!awaitingShowChange)
         return nullptr;
     awaitingShowChange = false;
-    device->resetLocking();
+    device->session().resetLocking();
     if (OrvDevice* mixer = device->getDevice())
         mixer->unlockShowOperations();
     GenericDialogController::singleton()->hide(true);

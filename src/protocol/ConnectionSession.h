@@ -9,12 +9,29 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <limits>
+
 // What the machines and message handlers of one connection share about the
 // running exchange with the device: the show locks held, the file CRC
 // handshake, the files still to fetch and what the device last reported of
 // its network. Plain data, owned by the connection; the connection clears it
 // when it goes away.
 struct ConnectionSession {
+    static constexpr quint32 initialMaxMessageWords = 128;
+
+    // Parameter changes stay here until the connect sequence has the state in
+    // step; locked again whenever the device's state is taken anew.
+    bool changesLocked = true;
+    // The device's largest message (its GET SYSTEM STATUS 2 answer); a file
+    // chunk is 7 words smaller.
+    quint32 maxMessageWords = initialMaxMessageWords;
+    quint32 fileChunkWords = initialMaxMessageWords - 7;
+    void setMaxMessageWords(quint32 words)
+    {
+        maxMessageWords = words;
+        fileChunkWords = words - 7;
+    }
+
     // The four show-lock levels the device granted (level 1 first).
     bool lockLevelFlags[4] = { false, false, false, false };
     bool showChanged = false;
@@ -46,8 +63,21 @@ struct ConnectionSession {
     // reply, then shows the notice.
     bool cleanUpPending = false;
     QString cleanUpNotice;
-    // The transfer process id handed out last (see newProcessId).
+    // The transfer process id handed out last.
     int lastProcessId = 0;
     // The text of the last transfer that went wrong (empty when none did).
     QString lastTransferProblem;
+
+    // Clears the four show-lock level flags.
+    void resetLocking()
+    {
+        for (bool& flag : lockLevelFlags)
+            flag = false;
+    }
+    // The next transfer process id: 1 .. 2147483647, then 1 again.
+    int newProcessId()
+    {
+        lastProcessId = lastProcessId >= std::numeric_limits<int>::max() ? 1 : lastProcessId + 1;
+        return lastProcessId;
+    }
 };

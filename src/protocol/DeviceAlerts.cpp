@@ -1,6 +1,9 @@
 #include "DeviceAlerts.h"
 
+#include <QTimer>
+
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
 
 #include "UpdateFlow.h"
 #include "DeviceNames.h"
@@ -13,7 +16,25 @@
 DeviceAlerts::DeviceAlerts(CarilloDevice& connection, QObject* parent)
     : QObject(parent)
     , c(connection)
+    , updateTimer(new QTimer(this))
 {
+    updateTimer->setSingleShot(true);
+    connect(updateTimer, &QTimer::timeout, this, &DeviceAlerts::updateTimerFired);
+}
+
+void DeviceAlerts::startUpdateDeadline(int ms)
+{
+    updateTimer->start(ms);
+}
+
+void DeviceAlerts::stopUpdateDeadline()
+{
+    updateTimer->stop();
+}
+
+int DeviceAlerts::updateDeadlineMs() const
+{
+    return updateTimer->isActive() ? updateTimer->interval() : -1;
 }
 
 void DeviceAlerts::alert(const QString& title, const QString& text)
@@ -125,7 +146,7 @@ void DeviceAlerts::updatePoochedButtonPressed(int button)
                              &DeviceAlerts::triggerAbortUpdate);
         dialog->show();
     });
-    c.resetConnectionWithDelay(15000, 'k');
+    c.lifecycle().resetConnectionWithDelay(15000, 'k');
 }
 
 void DeviceAlerts::triggerAbortUpdate()

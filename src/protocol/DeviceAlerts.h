@@ -4,6 +4,7 @@
 #include <QString>
 
 class CarilloDevice;
+class QTimer;
 
 // What one connection tells the user: the show-collision and disconnect
 // alerts and the firmware-update watchdog's dialogs with their buttons. Owned
@@ -23,6 +24,13 @@ public:
     // The text shown for a device's disconnect code.
     static QString disconnectTextForCode(quint32 code, const QString& modelName);
 
+    // Bounds a firmware update across the device's reboot: updateTimerFired
+    // when it expires. Stopping one that does not run does nothing.
+    void startUpdateDeadline(int ms);
+    void stopUpdateDeadline();
+    // The running deadline's length, -1 when none runs.
+    int updateDeadlineMs() const;
+
 public slots:
     // Dialog buttons (numbered from 1).
     void dismissButtonPressed(int button);
@@ -34,4 +42,5 @@ public slots:
 
 private:
     CarilloDevice& c;
+    QTimer* updateTimer;
 };

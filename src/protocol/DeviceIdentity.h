@@ -26,4 +26,11 @@ struct DeviceIdentity {
     QString userName;
     // The speaker's MAC from its service name; -1 for mixers, -2 for others.
     qint64 macAddress = -2;
+
+    // Releases the current record and keeps a copy of the given one (none
+    // for null).
+    void replaceRecord(const BonjourRecord* newRecord);
+    // Keeps the name the user gave the device: the service record is renamed
+    // at once; the mixer object hears it when the device reports it.
+    void keepGivenName(const QString& name);
 };

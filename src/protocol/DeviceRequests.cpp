@@ -78,7 +78,7 @@ bool DeviceRequests::refuseRequest(const QString& request, const QString& reason
         || c.machines().eraseMachine->isRunning() || c.machines().readMachine->isRunning() || c.machines().pushMachine->isRunning() || c.machines().pullMachine->pulling;
     if (!showEditRunning && isShowEditRequest(request))
         c.releaseShowEditLock();
-    emit c.request_refused(request, reason);
+    emit c.events().request_refused(request, reason);
     return false;
 }
 
@@ -137,7 +137,7 @@ void DeviceRequests::triggerSetDeviceName(QNotification record)
         c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
-    c.keepGivenName(name);
+    c.identity().keepGivenName(name);
     c.sendEvent(new StateEvent(CarilloMessager::setSystemLabelCarilloMessage(name),
                              QStringLiteral("ENQUEUEing SET DEVICE NAME message...")));
 }

@@ -43,7 +43,15 @@ QString firmwareFolder(int model)
 
 DeviceTransfers::DeviceTransfers(CarilloDevice& connection)
     : c(connection)
+    , processPoll(new SpacedPoll(&connection, &ConnectionTimings::processFilesBusyLimitMs, &connection))
 {
+}
+
+StateEvent* DeviceTransfers::processFiles()
+{
+    processPoll->reset();
+    return processPoll->ask(CarilloMessager::processFilesCarilloMessage(),
+                            QStringLiteral("ENQUEUEing PROCESS FILES message..."));
 }
 
 DeviceTransfers::~DeviceTransfers()
@@ -112,7 +120,7 @@ bool DeviceTransfers::readFile(FileTransferObject* transfer, GetMachine* machine
 
 GetMachine* DeviceTransfers::startGetMachine(FileTransferObject* transfer)
 {
-    const int id = c.newProcessId();
+    const int id = c.session().newProcessId();
     auto* machine = new GetMachine(&c, id, &c);
     machines.insert(id, machine);
     if (!readFile(transfer, machine))
@@ -122,7 +130,7 @@ GetMachine* DeviceTransfers::startGetMachine(FileTransferObject* transfer)
 
 PostMachine* DeviceTransfers::startPostMachine(FileTransferObject* transfer)
 {
-    const int id = c.newProcessId();
+    const int id = c.session().newProcessId();
     auto* machine = new PostMachine(&c, id, &c);
     machines.insert(id, machine);
     if (!writeFile(transfer, machine))

@@ -13,12 +13,15 @@ class FileTransferObject;
 class GetMachine;
 class PostMachine;
 class QObject;
+class SpacedPoll;
+class StateEvent;
 
 // The file transfers of one connection: building a transfer from a file on
 // disk (a full path, the private temporary folder, a model's firmware
 // resource folder) or without data for a download, the GetMachine or
 // PostMachine of each running transfer kept by process id, and the current
-// and browse transfer slots. Owned by the connection; communications thread.
+// and browse transfer slots, and PROCESS FILES with its busy answers. Owned by
+// the connection; communications thread.
 class DeviceTransfers
 {
 public:
@@ -72,11 +75,17 @@ public:
     // True for a name without a folder part: no separator, no "..".
     static bool isBareFileName(const QString& name);
 
+    // PROCESS FILES as a machine step; its busy answers are asked again,
+    // spaced and bounded by processFilesPoll.
+    StateEvent* processFiles();
+    SpacedPoll* processFilesPoll() const { return processPoll; }
+
 private:
     CarilloDevice& c;
     QHash<int, QObject*> machines;
     FileTransferObject* currentTransfer = nullptr;
     FileTransferObject* browseTransfer = nullptr;
+    SpacedPoll* processPoll = nullptr;
 
     Q_DISABLE_COPY(DeviceTransfers)
 };

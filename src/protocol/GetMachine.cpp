@@ -45,7 +45,7 @@ void GetMachine::setPacketData(QByteArray* data)
 
 quint32 GetMachine::chunkBytes() const
 {
-    return 4u * device->getFileChunkWords();
+    return 4u * device->session().fileChunkWords;
 }
 
 void GetMachine::end()

@@ -20,7 +20,6 @@ class OrvDevice;
 class ParameterMachine;
 class PullMachine;
 class PushMachine;
-class QTimer;
 class ReadMachine;
 class StateEvent;
 class StoreMachine;
@@ -94,8 +93,6 @@ public:
     virtual void sendEvent(StateEvent* event) = 0;
     // SYNC CURRENT STATE as a machine step; syncing_changed(true).
     virtual StateEvent* kickstartSync() = 0;
-    // PROCESS FILES as a machine step, its busy answers asked again.
-    virtual StateEvent* processFiles() = 0;
 
     // ---- What the machines share ------------------------------------------------
     virtual ConnectionSession& session() = 0;
@@ -110,20 +107,13 @@ public:
     virtual const ConnectionWiring& wiring() const = 0;
     // The model's name as the user knows it, for texts.
     virtual QString deviceModelName() const = 0;
-    virtual quint32 getFileChunkWords() const = 0;
     virtual const QList<QVariant*>& getMeterIds() const = 0;
 
     // ---- Connection state -----------------------------------------------------------
-    virtual bool isChangesLocked() const = 0;
-    virtual void setChangesLocked(bool locked) = 0;
-    // Clears the four show-lock level flags.
-    virtual void resetLocking() = 0;
     virtual void announceSyncing(bool syncing) = 0;
     // Adds ms to the delay before the next reopen.
     virtual void playDeadForMSeconds(uint ms) = 0;
     virtual void disconnectFromDevice(bool fromNotify = false) = 0;
-    // Bounds a firmware update; its time-out is the connection's.
-    virtual QTimer* getUpdateTimer() const = 0;
     virtual void report(MachineReport what) = 0;
 
     // ---- Notices ----------------------------------------------------------------------

@@ -56,46 +56,46 @@ quint32 testReply(D&, X& x)
     return x.hasCode() ? CARILLO_ERROR_UNHANDLED_CODE : CARILLO_ERROR_BAD_LENGTH;
 }
 
-quint32 applicationEventReply(D& d, X& x) { return d.appEvents().handleApplicationEventReply(x.frame, x.error); }
-quint32 transportStatusReply(D& d, X& x) { return d.status().handleGetTransportStatusReply(x.frame, x.error, &x.next, x.note); }
+quint32 applicationEventReply(D& d, X& x) { return d.handlers().appEvents->handleApplicationEventReply(x.frame, x.error); }
+quint32 transportStatusReply(D& d, X& x) { return d.handlers().status->handleGetTransportStatusReply(x.frame, x.error, &x.next, x.note); }
 
 const Route kReplies[] = {
     { CARILLO_ID_INVALID_ID, kAny, invalidReply },
     { CARILLO_ID_TEST, kAny, testReply },
-    { CARILLO_ID_PING, kAny, [](D& d, X& x) -> quint32 { return d.system().handlePingReply(x.frame, x.error, &x.next, x.note); } },
+    { CARILLO_ID_PING, kAny, [](D& d, X& x) -> quint32 { return d.handlers().system->handlePingReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_HARD_INFO, kAny,
-      [](D& d, X& x) -> quint32 { return d.system().handleGetHardwareInfoReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleGetHardwareInfoReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_SOFT_INFO, kAny,
-      [](D& d, X& x) -> quint32 { return d.system().handleGetSoftwareInfoReply(x.frame, x.error, &x.next, x.note); } },
-    { CARILLO_ID_REBOOT, kAny, [](D& d, X& x) -> quint32 { return d.system().handleRebootReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleGetSoftwareInfoReply(x.frame, x.error, &x.next, x.note); } },
+    { CARILLO_ID_REBOOT, kAny, [](D& d, X& x) -> quint32 { return d.handlers().system->handleRebootReply(x.frame, x.error); } },
 
     // System events.
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT,
-      [](D& d, X& x) -> quint32 { return d.system().handleConnectReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleConnectReply(x.frame, x.error); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT,
-      [](D& d, X& x) -> quint32 { return d.system().handleDisconnectReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleDisconnectReply(x.frame, x.error); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_IDENTIFY,
-      [](D& d, X& x) -> quint32 { return d.system().handleIdentifyReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleIdentifyReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE,
-      [](D& d, X& x) -> quint32 { return d.system().handleSyncCurrentStateReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleSyncCurrentStateReply(x.frame, x.error); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_BEGIN_UPDATE,
-      [](D& d, X& x) -> quint32 { return d.system().handleBeginUpdateReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleBeginUpdateReply(x.frame, x.error); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_PROCESS_FILES,
-      [](D& d, X& x) -> quint32 { return d.system().handleProcessFilesReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleProcessFilesReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_ENABLE_TUNNEL,
-      [](D& d, X& x) -> quint32 { return d.system().handleEnableTunnelReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleEnableTunnelReply(x.frame, x.error); } },
 
     // Application events.
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY,
-      [](D& d, X& x) -> quint32 { return d.appEvents().handleShowReadyReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().appEvents->handleShowReadyReply(x.frame, x.error); } },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW,
-      [](D& d, X& x) -> quint32 { return d.appEvents().handlePushShowReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().appEvents->handlePushShowReply(x.frame, x.error); } },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_WRITE_SHOW,
-      [](D& d, X& x) -> quint32 { return d.appEvents().handleWriteShowReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().appEvents->handleWriteShowReply(x.frame, x.error); } },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SET_SHOW,
-      [](D& d, X& x) -> quint32 { return d.appEvents().handleSetShowReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().appEvents->handleSetShowReply(x.frame, x.error); } },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_OK,
-      [](D& d, X& x) -> quint32 { return d.appEvents().handleShowOkReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().appEvents->handleShowOkReply(x.frame, x.error); } },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_LOAD_SNAPSHOT, applicationEventReply },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT, applicationEventReply },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_DELETE_SNAPSHOT, applicationEventReply },
@@ -105,62 +105,62 @@ const Route kReplies[] = {
 
     // Files and show information.
     { CARILLO_ID_GET_INFO, CARILLO_INFO_FILE,
-      [](D& d, X& x) -> quint32 { return d.files().handleGetFileInfoReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().files->handleGetFileInfoReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_INFO, CARILLO_INFO_SHOW,
-      [](D& d, X& x) -> quint32 { return d.files().handleGetShowInfoReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().files->handleGetShowInfoReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_FILE_OPEN, kAny,
-      [](D& d, X& x) -> quint32 { return d.files().handleOpenFileReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().files->handleOpenFileReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_FILE_CLOSE, kAny,
-      [](D& d, X& x) -> quint32 { return d.files().handleCloseFileReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().files->handleCloseFileReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_FILE_GET, kAny,
-      [](D& d, X& x) -> quint32 { return d.files().handleGetFileReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().files->handleGetFileReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_FILE_POST, kAny,
-      [](D& d, X& x) -> quint32 { return d.files().handlePostFileReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().files->handlePostFileReply(x.frame, x.error, &x.next, x.note); } },
 
     // System status.
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_BOOT_CODE,
-      [](D& d, X& x) -> quint32 { return d.status().handleGetBootCodeReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleGetBootCodeReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MAX_MESSAGE_WORDS,
-      [](D& d, X& x) -> quint32 { return d.status().handleGetMaxMsgWordsReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleGetMaxMsgWordsReply(x.frame, x.error); } },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_DEVICE_NAME,
-      [](D& d, X& x) -> quint32 { return d.status().handleGetSystemLabelReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleGetSystemLabelReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_IP_ADDRESS,
-      [](D& d, X& x) -> quint32 { return d.status().handleGetIpAddressReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleGetIpAddressReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS,
-      [](D& d, X& x) -> quint32 { return d.status().handleGetLockStatusReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleGetLockStatusReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_STATIC_IP_CONFIG,
-      [](D& d, X& x) -> quint32 { return d.status().handleGetStaticIpConfigReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleGetStaticIpConfigReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME,
-      [](D& d, X& x) -> quint32 { return d.status().handleGetSubsystemLabelReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleGetSubsystemLabelReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_TRANSPORT, transportStatusReply },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MULTITRACK, transportStatusReply },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MUSIC, transportStatusReply },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_NETWORK_CONFIG,
-      [](D& d, X& x) -> quint32 { return d.status().handleGetNetworkConfigReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleGetNetworkConfigReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SITE_SURVEY,
-      [](D& d, X& x) -> quint32 { return d.status().handleGetSiteSurveyReply(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleGetSiteSurveyReply(x.frame, x.error); } },
     { CARILLO_ID_SET_SYSTEM_STATE, CARILLO_STATUS_BOOT_CODE,
-      [](D& d, X& x) -> quint32 { return d.status().handleSetBootCodeReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleSetBootCodeReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_SET_SYSTEM_STATE, CARILLO_STATUS_DEVICE_NAME,
-      [](D& d, X& x) -> quint32 { return d.status().handleSetSystemLabelReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleSetSystemLabelReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_SET_SYSTEM_STATE, CARILLO_STATUS_STATIC_IP_CONFIG,
-      [](D& d, X& x) -> quint32 { return d.status().handleSetStaticIpConfigReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleSetStaticIpConfigReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_SET_SYSTEM_STATE, CARILLO_STATUS_NETWORK_CONFIG,
-      [](D& d, X& x) -> quint32 { return d.status().handleSetNetworkConfigReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().status->handleSetNetworkConfigReply(x.frame, x.error, &x.next, x.note); } },
 
     // Parameters and strings.
     { CARILLO_ID_GET_APP_PARAMETER, kAny,
-      [](D& d, X& x) -> quint32 { return d.parameters().handleGetApplicationParameterReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().parameters->handleGetApplicationParameterReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_SET_APP_PARAMETER, kAny,
-      [](D& d, X& x) -> quint32 { return d.parameters().handleSetApplicationParameterReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().parameters->handleSetApplicationParameterReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_SUBSCRIBE_APP_PARAMETER, kAny,
       [](D& d, X& x) -> quint32 {
-          return d.parameters().handleSubscribeApplicationParameterReply(x.frame, x.error, &x.next, x.note);
+          return d.handlers().parameters->handleSubscribeApplicationParameterReply(x.frame, x.error, &x.next, x.note);
       } },
     { CARILLO_ID_CREATE_PARAMETER_LIST, kAny,
-      [](D& d, X& x) -> quint32 { return d.parameters().handleCreateParameterListReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().parameters->handleCreateParameterListReply(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_SET_APP_STRING, kAny,
-      [](D& d, X& x) -> quint32 { return d.parameters().handleSetApplicationStringReply(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().parameters->handleSetApplicationStringReply(x.frame, x.error, &x.next, x.note); } },
 };
 
 // ---- Device messages ------------------------------------------------------------------
@@ -183,52 +183,52 @@ quint32 invalidMessage(D&, X& x)
     return CARILLO_ERROR_INVALID_ID;
 }
 
-quint32 transportState(D& d, X& x) { return d.status().handleSetTransportStateMessage(x.frame, x.error); }
+quint32 transportState(D& d, X& x) { return d.handlers().status->handleSetTransportStateMessage(x.frame, x.error); }
 
 const Route kMessages[] = {
     { CARILLO_ID_INVALID_ID, kAny, invalidMessage },
-    { CARILLO_ID_PING, kAny, [](D& d, X& x) -> quint32 { return d.system().handlePingMessage(x.frame, x.error); } },
+    { CARILLO_ID_PING, kAny, [](D& d, X& x) -> quint32 { return d.handlers().system->handlePingMessage(x.frame, x.error); } },
     { CARILLO_ID_GET_HARD_INFO, kAny,
-      [](D& d, X& x) -> quint32 { return d.system().handleGetHardwareInfoMessage(x.frame, x.error, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleGetHardwareInfoMessage(x.frame, x.error, &x.reply); } },
     { CARILLO_ID_GET_SOFT_INFO, kAny,
-      [](D& d, X& x) -> quint32 { return d.system().handleGetSoftwareInfoMessage(x.frame, x.error, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleGetSoftwareInfoMessage(x.frame, x.error, &x.reply); } },
 
     // System events.
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT,
-      [](D& d, X& x) -> quint32 { return d.system().handleConnectMessage(x.frame, x.error, &x.next, x.note, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleConnectMessage(x.frame, x.error, &x.next, x.note, &x.reply); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT,
-      [](D& d, X& x) -> quint32 { return d.system().handleDisconnectMessage(x.frame, x.error, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleDisconnectMessage(x.frame, x.error, &x.reply); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_LOCK_CHANGES,
-      [](D& d, X& x) -> quint32 { return d.system().handleLockChangesMessage(x.frame, x.error, &x.next, x.note, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleLockChangesMessage(x.frame, x.error, &x.next, x.note, &x.reply); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES,
       [](D& d, X& x) -> quint32 {
-          return d.system().handleUnlockChangesMessage(x.frame, x.error, &x.next, x.note, &x.reply);
+          return d.handlers().system->handleUnlockChangesMessage(x.frame, x.error, &x.next, x.note, &x.reply);
       } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE,
       [](D& d, X& x) -> quint32 {
-          return d.system().handleSyncCurrentStateMessage(x.frame, x.error, &x.next, x.note, &x.reply);
+          return d.handlers().system->handleSyncCurrentStateMessage(x.frame, x.error, &x.next, x.note, &x.reply);
       } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK,
-      [](D& d, X& x) -> quint32 { return d.system().handleSyncOkMessage(x.frame, x.error, &x.next, x.note, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleSyncOkMessage(x.frame, x.error, &x.next, x.note, &x.reply); } },
     { CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_ENABLE_TUNNEL,
-      [](D& d, X& x) -> quint32 { return d.system().handleEnableTunnelMessage(x.frame, x.error, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().system->handleEnableTunnelMessage(x.frame, x.error, &x.reply); } },
 
     // Snapshot events of the device or another controller.
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_LOAD_SNAPSHOT,
       [](D& d, X& x) -> quint32 {
-          return d.appEvents().handleLoadSnapshotMessage(x.frame, x.error, &x.next, x.note, &x.reply);
+          return d.handlers().appEvents->handleLoadSnapshotMessage(x.frame, x.error, &x.next, x.note, &x.reply);
       } },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT,
-      [](D& d, X& x) -> quint32 { return d.appEvents().handleStoreSnapshotMessage(x.frame, x.error, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().appEvents->handleStoreSnapshotMessage(x.frame, x.error, &x.reply); } },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_DELETE_SNAPSHOT,
-      [](D& d, X& x) -> quint32 { return d.appEvents().handleDeleteSnapshotMessage(x.frame, x.error, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().appEvents->handleDeleteSnapshotMessage(x.frame, x.error, &x.reply); } },
     { CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT,
-      [](D& d, X& x) -> quint32 { return d.appEvents().handleNameSnapshotMessage(x.frame, x.error, &x.reply); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().appEvents->handleNameSnapshotMessage(x.frame, x.error, &x.reply); } },
 
     // Status.
     { CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_MAX_MESSAGE_WORDS,
       [](D& d, X& x) -> quint32 {
-          return d.system().handleGetMaxMsgWordsMessage(x.frame, x.error, &x.next, x.note, &x.reply);
+          return d.handlers().system->handleGetMaxMsgWordsMessage(x.frame, x.error, &x.next, x.note, &x.reply);
       } },
     { CARILLO_ID_SET_SYSTEM_STATE, CARILLO_STATUS_TRANSPORT, transportState },
     { CARILLO_ID_SET_SYSTEM_STATE, CARILLO_STATUS_MULTITRACK, transportState },
@@ -236,9 +236,9 @@ const Route kMessages[] = {
 
     // Parameters and strings.
     { CARILLO_ID_SET_APP_PARAMETER, kAny,
-      [](D& d, X& x) -> quint32 { return d.parameters().handleSetApplicationParameterMessage(x.frame, x.error, &x.next, x.note); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().parameters->handleSetApplicationParameterMessage(x.frame, x.error, &x.next, x.note); } },
     { CARILLO_ID_SET_APP_STRING, kAny,
-      [](D& d, X& x) -> quint32 { return d.parameters().handleSetApplicationStringMessage(x.frame, x.error); } },
+      [](D& d, X& x) -> quint32 { return d.handlers().parameters->handleSetApplicationStringMessage(x.frame, x.error); } },
 };
 
 // ---- Look-up --------------------------------------------------------------------------

@@ -114,16 +114,6 @@ bool runLengthMatches(const ParameterRun& run, int length)
 
 } // namespace
 
-// ---- Meter list ----------------------------------------------------------------------
-
-void CarilloDevice::updateDisplayedMeters()
-{
-    operationMachines.subscribeMachine->markListChanged();
-    if (!isReady() || (operationMachines.connectMachine->isRunning() && changesLocked))
-        return;
-    operationMachines.subscribeMachine->updateMeterList();
-}
-
 // ---- Device SET APP PARAMETER --------------------------------------------------------
 
 quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* frame, QString& error,
@@ -168,7 +158,7 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
     };
     auto emitRun = [&] {
         for (int i = 0; i < run.count; ++i)
-            emit c.update_parameter(c.session().syncCompare, target, subFlags, run.idAt(w[0], i), w[2 + i]);
+            emit c.events().update_parameter(c.session().syncCompare, target, subFlags, run.idAt(w[0], i), w[2 + i]);
     };
 
     if (target == ORV_TARGET_METER) {
@@ -200,9 +190,9 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
         if (run.form == CarilloAddress::LIST)
             return fail(error, CARILLO_ERROR_INVALID_APP_ID, QStringLiteral("Parameter list edit SET with no active list"));
         if (run.form == CarilloAddress::MULTI) {
-            emit c.update_parameter(c.session().syncCompare, target, subFlags, int(w[0]), w[2]);
+            emit c.events().update_parameter(c.session().syncCompare, target, subFlags, int(w[0]), w[2]);
             for (int i = 1; i < run.count; ++i)
-                emit c.update_parameter(c.session().syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
+                emit c.events().update_parameter(c.session().syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
             WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
         } else if (c.machines().blackMachine->isRunning()) {
             // The update flow archives the state instead of showing it.
@@ -229,10 +219,10 @@ void ParameterHandlers::deliverMeters(const MeterReadings& readings)
 {
     if (readings.isEmpty())
         return;
-    emit c.update_meters(readings);
-    if (c.hasSingleMeterListeners()) {
+    emit c.events().update_meters(readings);
+    if (c.events().hasSingleMeterListeners()) {
         for (const MeterReading& reading : readings)
-            emit c.update_meter(reading.meterId, QVariant(reading.level));
+            emit c.events().update_meter(reading.meterId, QVariant(reading.level));
     }
 }
 
@@ -283,7 +273,7 @@ quint8 ParameterHandlers::handleShowParameterSet(carillo_message* frame, int cou
     default:
         break;
     }
-    emit c.update_parameter(c.session().syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
+    emit c.events().update_parameter(c.session().syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
     const WaypointInput input = change;
     StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
     WIRE_LOG(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
@@ -431,7 +421,7 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
             int size = 0;
             if (const quint8 result = takeString(offset, &text, &size))
                 return result;
-            emit c.update_string_parameter(c.session().syncCompare, target, int(labelId), text);
+            emit c.events().update_string_parameter(c.session().syncCompare, target, int(labelId), text);
             labelId = descending ? labelId - 1 : labelId + 1;
             offset += size;
         }
@@ -478,7 +468,7 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
         ShowValueEdit change;
         change.name = text;
         const WaypointInput input = change;
-        emit c.update_string_parameter(c.session().syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
+        emit c.events().update_string_parameter(c.session().syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
         StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
         WIRE_LOG(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
         return 0;

@@ -22,7 +22,7 @@ PostMachine::PostMachine(MachineContext* device, int processId, QObject* parent)
 
 quint32 PostMachine::chunkBytes() const
 {
-    return 4u * device->getFileChunkWords();
+    return 4u * device->session().fileChunkWords;
 }
 
 quint32 PostMachine::reset()
@@ -193,7 +193,7 @@ StateEvent* PostMachine::closed()
         return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_CLOSED, nullptr);
     if (device->machines().whiteMachine->isRunning())
         StateEvent::drop(device->machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_FILE_CLOSED, nullptr));
-    return device->processFiles();
+    return device->transfers().processFiles();
 }
 
 void PostMachine::chunkRefused()

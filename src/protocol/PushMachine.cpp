@@ -148,7 +148,7 @@ StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput
             m->unlockShowOperations();
         accepted = running = false;
         StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        device->getUpdateTimer()->stop();
+        device->alerts().stopUpdateDeadline();
         GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
         device->report(MachineReport::EndUpdate);
         OrvDevice* m = mixer();

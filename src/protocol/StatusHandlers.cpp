@@ -121,7 +121,7 @@ quint32 StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QStrin
             // Ended here, so the notice says why rather than the clean-up's
             // unexplained one.
             StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-            emit c.go_offline();
+            emit c.events().go_offline();
             c.enqueueMessage(CarilloMessager::disconnectCarilloMessage(CARILLO_DISCONNECT_WRONG_DEVICE));
             c.alerts().disconnectAlert(
                 QStringLiteral("The %1 reports a largest message of %2 words; %3 works only with 128 to 65538 "
@@ -132,7 +132,7 @@ quint32 StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QStrin
         }
         return CARILLO_ERROR_INVALID_VALUE;
     }
-    c.setMaxMessageWords(words);
+    c.session().setMaxMessageWords(words);
     StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS, nullptr));
     return 0;
 }
@@ -146,8 +146,12 @@ quint32 StatusHandlers::handleGetSystemLabelReply(carillo_message* frame, QStrin
     const bool addedByIp = c.getDevice() && c.getDevice()->wasAddedByIP();
     qCDebug(lcProtocol) << "was this device added by IP? " << (addedByIp ? "true" : "false");
     // A mixer found by DNS-SD keeps the name of its service.
-    if (addedByIp || c.isWired())
-        c.setUserName(name);
+    if (addedByIp || c.isWired()) {
+        c.identity().userName = name;
+        // The mixer object renames its own record when the name arrives on
+        // its thread.
+        emit c.events().got_device_name(name);
+    }
     StateEvent::forward(c.machines().connectMachine->hitWaypoint(CONNECT_DEVICE_NAME, nullptr), next, note);
     return 0;
 }
@@ -238,7 +242,7 @@ quint32 StatusHandlers::handleGetSubsystemLabelReply(carillo_message* frame, QSt
         WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET SUBDEVICE NAME reply!", frame));
         c.session().hardInfo.insert(QStringLiteral("cardName"),
                         CarilloMessager::unpackString(frame->payload + 1, int(frame->length) - 1));
-        emit c.got_hard_info(c.session().hardInfo);
+        emit c.events().got_hard_info(c.session().hardInfo);
     } else {
         // Never refused: without a name only "cardName" stays unset.
         WIRE_LOG(QString::asprintf("GET SUBDEVICE NAME reply of unexpected length %d", int(frame->length)));

@@ -5,6 +5,7 @@
 // requests. Every frame is length-checked before a payload word is read.
 
 #include "SystemHandlers.h"
+#include "ConnectionLifecycle.h"
 #include "DeviceAlerts.h"
 #include "LogCategories.h"
 
@@ -219,7 +220,7 @@ quint32 SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString
         StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
         StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
         StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
-        c.setChangesLocked(true);
+        c.session().changesLocked = true;
         if (c.getDevice())
             c.getDevice()->lockAllShowOperations();
         break;
@@ -271,7 +272,7 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
     case 4:
         if (c.session().snapshotLockHeld) {
             // The lock stays until the show checksum reply has been compared.
-            c.setChangesLocked(false);
+            c.session().changesLocked = false;
             StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_UNLOCKED, nullptr));
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
@@ -375,7 +376,7 @@ quint32 SystemHandlers::handleGetHardwareInfoReply(carillo_message* frame, QStri
     const quint32 word1 = frame->payload[1];
     const quint32 hwBrand = word0 >> 28;
     const quint32 hwModel = (word0 >> 16) & 0xFFFu;
-    c.setMacAddress(qint64((quint64(word0 & 0xFFFFu) << 32) | quint64(word1)));
+    c.identity().macAddress = qint64((quint64(word0 & 0xFFFFu) << 32) | quint64(word1));
     const QString macText = QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", (word0 >> 8) & 0xFFu, word0 & 0xFFu,
                                               word1 >> 24, (word1 >> 16) & 0xFFu, (word1 >> 8) & 0xFFu,
                                               word1 & 0xFFu);
@@ -395,7 +396,7 @@ quint32 SystemHandlers::handleGetHardwareInfoReply(carillo_message* frame, QStri
     const OrvDeviceInfo* info = OrvDeviceInfo::singleton();
     for (int i = 2; i + 1 < int(frame->length); i += 2)
         c.session().hardInfo.insert(info->hcid2string(int(frame->payload[i])), QString::number(int(frame->payload[i + 1])));
-    emit c.got_hard_info(c.session().hardInfo);
+    emit c.events().got_hard_info(c.session().hardInfo);
     return 0;
 }
 
@@ -432,7 +433,7 @@ quint32 SystemHandlers::handleGetSoftwareInfoReply(carillo_message* frame, QStri
         c.session().softInfo.insert(name, text);
         software.components.insert(id, v);
     }
-    emit c.got_soft_info(c.session().softInfo);
+    emit c.events().got_soft_info(c.session().softInfo);
 
     if (appId != 1 && appId != 2) {
         error = QString::asprintf("Invalid primary app ID (%d) in GET SOFTWARE INFO reply", int(appId));
@@ -462,7 +463,7 @@ quint32 SystemHandlers::handleRebootReply(carillo_message* frame, QString& error
     StateEvent::drop(c.machines().whiteMachine->hitWaypoint(WHITE_WAYPOINT_REBOOTED, nullptr));
     StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_REBOOTED, nullptr));
     WIRE_LOG(QStringLiteral("Disconnecting after REBOOT acknowledged!"));
-    c.resetConnectionWithDelay(2000, 'e');
+    c.lifecycle().resetConnectionWithDelay(2000, 'e');
     return 0;
 }
 
@@ -495,11 +496,11 @@ quint32 SystemHandlers::handleConnectReply(carillo_message* frame, QString& erro
         c.session().speakerArray.array_id_below = below;
         c.session().fullAfterFast = appId == 1;
         if (c.session().fullAfterFast) {
-            c.resetConnectionWithDelay(3300, 'f');
+            c.lifecycle().resetConnectionWithDelay(3300, 'f');
         } else {
             c.wiring().fastConnectWanted = false;
-            emit c.update_speaker(c.session().speakerArray);
-            c.closeConnection('F', false);
+            emit c.events().update_speaker(c.session().speakerArray);
+            c.lifecycle().closeConnection('F', false);
         }
         return 0;
     }
@@ -518,11 +519,11 @@ quint32 SystemHandlers::handleConnectReply(carillo_message* frame, QString& erro
     change(c.session().speakerArray.array_id_above, above);
     change(c.session().speakerArray.array_id_below, below);
     if (c.session().fullAfterFast) {
-        c.resetConnectionWithDelay(3300, 'f');
+        c.lifecycle().resetConnectionWithDelay(3300, 'f');
     } else {
         if (c.session().speakerArray.changed)
-            emit c.update_speaker(c.session().speakerArray);
-        c.resetConnectionWithDelay(c.session().keepAliveInterval, 'g');
+            emit c.events().update_speaker(c.session().speakerArray);
+        c.lifecycle().resetConnectionWithDelay(c.session().keepAliveInterval, 'g');
     }
     return 0;
 }
@@ -532,7 +533,7 @@ quint32 SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& e
     if (frame->length != 1)
         return badLength(error, "DISCONNECT reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
-    c.closeConnection('G', false);
+    c.lifecycle().closeConnection('G', false);
     MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.identity().model));
 
     StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
@@ -616,17 +617,17 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
     // Busy answers are asked again, spaced; a device that stays busy beyond
     // the bound is given up with a notice.
     auto askAgain = [&] {
-        if (c.processFilesPoll()->exhausted()) {
-            c.processFilesPoll()->reset();
+        if (c.transfers().processFilesPoll()->exhausted()) {
+            c.transfers().processFilesPoll()->reset();
             if (c.transfers().getCurrentTransfer())
                 c.transfers().getCurrentTransfer()->failed = true;
             c.transferProblem(QStringLiteral("The %1 did not finish processing the files within %2 seconds.  Please "
                                            "reconnect and resync.")
                                 .arg(c.deviceModelName())
-                                .arg(c.processFilesPoll()->limitMs() / 1000));
+                                .arg(c.transfers().processFilesPoll()->limitMs() / 1000));
             return;
         }
-        StateEvent::forward(c.processFilesPoll()->ask(CarilloMessager::processFilesCarilloMessage(),
+        StateEvent::forward(c.transfers().processFilesPoll()->ask(CarilloMessager::processFilesCarilloMessage(),
                                       QStringLiteral("ENQUEUEing PROCESS FILES message...")),
                      next, note);
     };

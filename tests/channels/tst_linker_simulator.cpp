@@ -5,6 +5,8 @@
 
 #include "BonjourRecord.h"
 #include "CarilloDevice.h"
+#include "ParameterSendPhase.h"
+#include "ConnectionLifecycle.h"
 #include "CarilloMessager.h"
 #include "Channel.h"
 #include "ChannelLinker.h"
@@ -59,27 +61,27 @@ struct Harness {
         mixer->setParent(nullptr);
         ChannelServices::setCurrentDeviceProvider([this] { return mixer.get(); });
         device->setDevice(mixer.get());
-        QObject::connect(device.get(), &CarilloDevice::update_parameter, mixer.get(), &OrvDevice::update_parameter);
-        QObject::connect(device.get(), &CarilloDevice::update_string_parameter, mixer.get(),
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameter, mixer.get(), &OrvDevice::update_parameter);
+        QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, mixer.get(),
                          &OrvDevice::update_string_parameter);
-        QObject::connect(device.get(), &CarilloDevice::syncing_changed, mixer.get(), &OrvDevice::syncingDidChange);
+        QObject::connect(&device->events(), &ConnectionEvents::syncing_changed, mixer.get(), &OrvDevice::syncingDidChange);
         OrvDeviceParameterModel *model = mixer->parameterModel();
         for (Parameter *p : model->globalParameterList() + model->snapshotParameterList()
                  + model->globalStringParameterList() + model->snapshotStringParameterList())
-            QObject::connect(p, SIGNAL(valueReadyToBeSent()), device.get(), SLOT(updateChangedParameters()));
+            QObject::connect(p, &Parameter::valueReadyToBeSent, &device->sendPhase(), &ParameterSendPhase::updateChangedParameters);
         QObject::connect(
-            device.get(), &CarilloDevice::device_online, device.get(),
+            &device->events(), &ConnectionEvents::device_online, device.get(),
             [this](bool on) {
                 if (!on || !device->isReady())
                     return;
                 StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-                device->setChangesLocked(false);
+                device->session().changesLocked = false;
                 online = true;
             },
             Qt::QueuedConnection);
         QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
-        device->connectToDevice();
+        device->lifecycle().connectToDevice();
         return waitFor([&] { return online; }, TestTimeout::bound());
     }
 
@@ -156,7 +158,7 @@ private slots:
         // The copy to the left channel stayed in the application.
         QCOMPARE(h.sim.parameter(5, leftFader->getPid()), leftOnMixer);
         QCOMPARE(h.sim.parameter(5, left->linkParameter()->getPid()), 0u);
-        QCOMPARE(h.device->changedParameterCount(), 0);
+        QCOMPARE(h.device->sendPhase().changedParameterCount(), 0);
     }
 
     void mixerLinkWhileSyncingIsOnlyAnnounced()

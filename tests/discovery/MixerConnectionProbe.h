@@ -39,7 +39,7 @@ inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
         manager,
         [manager] {
             CarilloDevice* c = manager->getMixerConnections().value(0);
-            return c && c->isReady() && !c->isChangesLocked() && c->machines().connectMachine
+            return c && c->isReady() && !c->session().changesLocked && c->machines().connectMachine
                    && !c->machines().connectMachine->isRunning();
         },
         &ready, timeoutMs);

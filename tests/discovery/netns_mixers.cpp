@@ -240,7 +240,7 @@ class NetnsMixers : public QObject
         // Wired once: one report of the connection reaches the mixer once.
         QSignalSpy loads(mixer, &OrvDevice::loadShow);
         CarilloDevice* c = connection;
-        QVERIFY(onCommsThread([c] { emit c->load_current_show(); }));
+        QVERIFY(onCommsThread([c] { emit c->events().load_current_show(); }));
         QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, TestTimeout::bound());
         // A second wiring's report was posted with the first: once a call
         // through the communications thread has come back, it is delivered.

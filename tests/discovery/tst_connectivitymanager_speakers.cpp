@@ -2,6 +2,7 @@
 
 #include "BonjourRecord.h"
 #include "CarilloDevice.h"
+#include "ParameterSendPhase.h"
 #include "ConnectivityManager.h"
 #include "MessageCapture.h"
 #include "Parameter.h"
@@ -118,9 +119,9 @@ struct Rig {
 // Every report of a full connection, emitted once by the connection.
 void emitFullReports(CarilloDevice* connection, CountingSpeaker* speaker)
 {
-    emit connection->update_meter(3, QVariant(-12.0));
-    emit connection->update_parameter(false, 4, 0, 1, 1u);
-    emit connection->update_string_parameter(false, 4, 1, QStringLiteral("Box"));
+    emit connection->events().update_meter(3, QVariant(-12.0));
+    emit connection->events().update_parameter(false, 4, 0, 1, 1u);
+    emit connection->events().update_string_parameter(false, 4, 1, QStringLiteral("Box"));
     emit speaker->parameterModel()->userParameterList().at(0)->valueReadyToBeSent();
 }
 
@@ -165,11 +166,11 @@ private slots:
         QCOMPARE(lines.count(logLine("SPEAKER:  RECONNECTING (FAST) %s...", name)), calls - 1);
 
         // One set of links, however often the speaker was fast-connected.
-        emit connection->device_online(true);
+        emit connection->events().device_online(true);
         QCOMPARE(speaker->onlineDeliveries, 1);
 
         log.clear();
-        emit connection->device_fail(connection, 0);
+        emit connection->events().device_fail(connection, 0);
         QCOMPARE(connection->wiring().state, ConnectionState::Failed);
         QCOMPARE(log.messages(QtDebugMsg).count(
                      QStringLiteral("Delaying automatic Bonjour browser restart (1000ms)...")),
@@ -179,7 +180,7 @@ private slots:
         info.array_size = 3;
         info.array_index = 2;
         info.array_id_above = 0xA1F2;
-        emit connection->update_speaker(info);
+        emit connection->events().update_speaker(info);
         QCOMPARE(int(speaker->arrayInfo().array_size), 3);
         QCOMPARE(int(speaker->arrayInfo().array_index), 2);
         QCOMPARE(speaker->arrayInfo().array_id_above, 0xA1F2u);
@@ -187,7 +188,7 @@ private slots:
         // Only a full connection carries the speaker's reports.
         emitFullReports(connection, speaker);
         QCOMPARE(speaker->meters, 0);
-        QCOMPARE(connection->changedParameterCount(), 0);
+        QCOMPARE(connection->sendPhase().changedParameterCount(), 0);
     }
 
     void speakersAreToldApartByServiceName()
@@ -206,7 +207,7 @@ private slots:
 
         // A new speaker object for a known service is linked to the same
         // connection as well.
-        emit connections.at(0)->device_online(true);
+        emit connections.at(0)->events().device_online(true);
         QCOMPARE(first->onlineDeliveries, 1);
         QCOMPARE(again->onlineDeliveries, 1);
         QCOMPARE(other->onlineDeliveries, 0);
@@ -259,7 +260,7 @@ private slots:
         QVERIFY(log.messages(QtDebugMsg).isEmpty());
         emitFullReports(connection, unknown);
         QCOMPARE(unknown->meters, 0);
-        QCOMPARE(connection->changedParameterCount(), 0);
+        QCOMPARE(connection->sendPhase().changedParameterCount(), 0);
     }
 
     void fullConnectWiresReports_data()
@@ -295,9 +296,9 @@ private slots:
         QCOMPARE(speaker->meters, 1);
         QCOMPARE(speaker->parameters, 1);
         QCOMPARE(speaker->strings, 1);
-        QCOMPARE(connection->changedParameterCount(), 1);
+        QCOMPARE(connection->sendPhase().changedParameterCount(), 1);
         emit rig.userParameter(speaker, 1)->valueReadyToBeSent();
-        QCOMPARE(connection->changedParameterCount(), 2);
+        QCOMPARE(connection->sendPhase().changedParameterCount(), 2);
     }
 
     void disconnectCutsFullLinks_data()
@@ -331,19 +332,19 @@ private slots:
         QCOMPARE(speaker->meters, reached);
         QCOMPARE(speaker->parameters, reached);
         QCOMPARE(speaker->strings, reached);
-        QCOMPARE(connection->changedParameterCount(), reached);
+        QCOMPARE(connection->sendPhase().changedParameterCount(), reached);
 
         // The fast-connect links stay.
-        emit connection->device_online(true);
+        emit connection->events().device_online(true);
         QCOMPARE(speaker->onlineDeliveries, 1);
         array_info info;
         info.array_size = 4;
-        emit connection->update_speaker(info);
+        emit connection->events().update_speaker(info);
         QCOMPARE(int(speaker->arrayInfo().array_size), 4);
 
         // A later full connect wires the reports again, once.
         rig.manager.connectToDetectedSpeaker(speaker, false);
-        emit connection->update_meter(1, QVariant(-3.0));
+        emit connection->events().update_meter(1, QVariant(-3.0));
         QCOMPARE(speaker->meters, reached + 1);
     }
 

@@ -145,7 +145,7 @@ private slots:
         // of the connection reaches the mixer once. (A parameter change cannot
         // show this: the send phase merges repeats of one change.)
         QSignalSpy loads(qobject_cast<OrvDevice*>(mixer), &OrvDevice::loadShow);
-        QVERIFY(onCommsThread([manager] { emit manager->getMixerConnections().first()->load_current_show(); }));
+        QVERIFY(onCommsThread([manager] { emit manager->getMixerConnections().first()->events().load_current_show(); }));
         QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, TestTimeout::bound());
         // A second wiring's report was posted with the first: once a call
         // through the communications thread has come back, it is delivered.

@@ -3,7 +3,9 @@
 // set before a reboot, and what is left for the connect sequence.
 
 #include "BlackMachine.h"
+#include "DeviceAlerts.h"
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
 #include "FileObject.h"
@@ -66,7 +68,7 @@ struct Fixture {
         connection->setDevice(mixer.get());
         black = qobject_cast<BlackMachine*>(connection->machines().blackMachine);
         white = qobject_cast<WhiteMachine*>(connection->machines().whiteMachine);
-        QObject::connect(connection.get(), &CarilloDevice::end_update, connection.get(), [this] { ++endUpdates; });
+        QObject::connect(&connection->events(), &ConnectionEvents::end_update, connection.get(), [this] { ++endUpdates; });
     }
 
     QString hitBlack(int waypoint, const WaypointInput& input = WaypointInput())
@@ -269,9 +271,8 @@ void TestUpdateMachines::rebootWaits()
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
     const QString reboot = f.hitBlack(BLACK_WAYPOINT_BOOT_CODE_SET);
     QCOMPARE(reboot, QStringLiteral("5:%1").arg(OrvDeviceInfo::singleton()->bootAppId(TolvanEnums::CORVANE_model(model))));
-    QCOMPARE(int(f.connection->getPendingDelay()), delay);
-    QVERIFY(f.connection->isUpdateTimerActive());
-    QCOMPARE(f.connection->getUpdateTimer()->interval(), delay + 15000);
+    QCOMPARE(int(f.connection->lifecycle().pendingDelay()), delay);
+    QCOMPARE(f.connection->alerts().updateDeadlineMs(), delay + 15000);
     QVERIFY(!f.black->isRunning());  // the updater takes over
 }
 
@@ -303,8 +304,8 @@ void TestUpdateMachines::finalReboot()
     for (int w : { WHITE_WAYPOINT_FILE_OPENED, WHITE_WAYPOINT_FILE_SENT, WHITE_WAYPOINT_FILE_CLOSED })
         QCOMPARE(f.hitWhite(w), QStringLiteral("-"));
     QCOMPARE(f.hitWhite(WHITE_WAYPOINT_PROCESS_SUCCESS), QStringLiteral("5:2"));
-    QCOMPARE(int(f.connection->getPendingDelay()), 120000);
-    QCOMPARE(f.connection->getUpdateTimer()->interval(), 135000);
+    QCOMPARE(int(f.connection->lifecycle().pendingDelay()), 120000);
+    QCOMPARE(f.connection->alerts().updateDeadlineMs(), 135000);
     QVERIFY(f.white->isRunning());
     f.hitWhite(WHITE_WAYPOINT_REBOOTED);
     QCOMPARE(f.white->getStep(), int(WHITE_WAYPOINT_REBOOTED));

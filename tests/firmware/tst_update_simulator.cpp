@@ -145,9 +145,9 @@ private:
     // Joins the harness's connection to the counters; call after start.
     void watch(TransferHarness& h)
     {
-        QObject::connect(h.device.get(), &CarilloDevice::end_update, h.device.get(), [this] { ++endUpdates; });
+        QObject::connect(&h.device->events(), &ConnectionEvents::end_update, h.device.get(), [this] { ++endUpdates; });
         // As the connectivity manager marks a connection that failed.
-        QObject::connect(h.device.get(), &CarilloDevice::device_fail, h.device.get(),
+        QObject::connect(&h.device->events(), &ConnectionEvents::device_fail, h.device.get(),
                          [](CarilloDevice* connection, uint) { connection->wiring().state = ConnectionState::Failed; });
     }
 };

@@ -7,6 +7,7 @@
 // connection has taken every byte the peer sent. Both waits are bounded.
 
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestPeer.h"
@@ -104,7 +105,7 @@ public:
     {
         if (!build(name))
             return false;
-        device->connectToDevice();
+        device->lifecycle().connectToDevice();
         return waitReady(1);
     }
 
@@ -170,7 +171,7 @@ public:
         if (!deliver() || device->wiring().state != ConnectionState::Online)
             return false;
         StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        device->setChangesLocked(false);
+        device->session().changesLocked = false;
         return true;
     }
 

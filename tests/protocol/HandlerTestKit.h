@@ -7,6 +7,7 @@
 
 #include "AppEventHandlers.h"
 #include "CarilloDevice.h"
+#include "MessageDispatcher.h"
 #include "CarilloMessager.h"
 #include "ConnectionTestRig.h"
 #include "FileHandlers.h"
@@ -121,7 +122,7 @@ public:
     {
         takeQueued();
         TestFrame f(id, words);
-        device->carilloHandleMessage(f.get());
+        device->dispatcher().messageReceived(f.get());
         QList<ConnectionTestPeer::Frame> q = takeQueued();
         Answer a;
         for (const ConnectionTestPeer::Frame& frame : q) {

@@ -7,6 +7,7 @@
 // they pass quickly in wall time.
 
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
 #include "CarilloMessager.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
@@ -94,26 +95,26 @@ public:
         orv->setPreviousModel(TolvanEnums::CORVANE_model(previousModel));
         device->setDevice(orv.get());
 
-        QObject::connect(device.get(), &CarilloDevice::device_online, device.get(), [this](bool on) {
+        QObject::connect(&device->events(), &ConnectionEvents::device_online, device.get(), [this](bool on) {
             online.append(on);
             orv->setOnline(on);
         });
-        QObject::connect(device.get(), &CarilloDevice::update_parameter, orv.get(), &OrvDevice::update_parameter);
-        QObject::connect(device.get(), &CarilloDevice::load_current_show, device.get(), [this] { ++loadCurrent; });
-        QObject::connect(device.get(), &CarilloDevice::device_fail, device.get(), [this](CarilloDevice*, uint) {
-            QTimer::singleShot(200, device.get(), [this] { device->connectToDevice(); });
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameter, orv.get(), &OrvDevice::update_parameter);
+        QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [this] { ++loadCurrent; });
+        QObject::connect(&device->events(), &ConnectionEvents::device_fail, device.get(), [this](CarilloDevice*, uint) {
+            QTimer::singleShot(200, device.get(), [this] { device->lifecycle().connectToDevice(); });
         });
         QObject::connect(ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, &device.get()->requests(),
                          &DeviceRequests::triggerPushShow);
         QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] { device->link().tick(); });
         ticker.start(tickMs);
-        device->connectToDevice();
+        device->lifecycle().connectToDevice();
         return true;
     }
 
     bool isOnline() const { return !online.isEmpty() && online.last() && device->isReady(); }
     bool synchronised() const
     {
-        return isOnline() && !device->machines().connectMachine->isRunning() && !device->isChangesLocked();
+        return isOnline() && !device->machines().connectMachine->isRunning() && !device->session().changesLocked;
     }
 };

@@ -6,6 +6,7 @@
 // tst_connect_simulator.
 
 #include "ConnectionTimings.h"
+#include "DeviceAlerts.h"
 #include "ShowRecheck.h"
 #include "UpdateFlow.h"
 #include "CarilloDevice.h"
@@ -389,11 +390,11 @@ void TestConnectMachine::opening()
     QCOMPARE(f.model(), model);
     f.connection->wiring().identifyOnConnect = identify;
     Access::hardInfo(*f.connection).insert(QStringLiteral("Option Card"), QString::number(optionCard));
-    QSignalSpy online(f.connection.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&f.connection->events(), &ConnectionEvents::device_online);
 
     f.machine->hitWaypoint(CONNECT_START, nullptr);
     QVERIFY(f.machine->isRunning());
-    QVERIFY(f.connection->isChangesLocked());
+    QVERIFY(f.connection->session().changesLocked);
     QCOMPARE(f.hit(CONNECT_PING_REPLY), connectRequest);
     QCOMPARE(online.count(), 0);
     QCOMPARE(f.hit(CONNECT_ACCEPTED), QStringLiteral("-"));
@@ -415,7 +416,7 @@ void TestConnectMachine::opening()
     while (replyOf.contains(got.last()))
         got << f.hit(replyOf.value(got.last()));
     QCOMPARE(got, requests);
-    QVERIFY(f.connection->isChangesLocked());
+    QVERIFY(f.connection->session().changesLocked);
     QVERIFY(f.machine->isRunning());
 }
 
@@ -428,12 +429,12 @@ void TestConnectMachine::startAndStopRules()
     f.hit(CONNECT_STOP);
     QCOMPARE(f.step(), -1);
 
-    f.connection->setChangesLocked(false);
+    f.connection->session().changesLocked = false;
     f.hit(CONNECT_START);
-    QVERIFY(f.connection->isChangesLocked());
+    QVERIFY(f.connection->session().changesLocked);
     QCOMPARE(f.step(), 0);
     // A CONNECT acknowledgement before CONNECT was sent is ignored.
-    QSignalSpy online(f.connection.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&f.connection->events(), &ConnectionEvents::device_online);
     QCOMPARE(f.hit(CONNECT_ACCEPTED), QStringLiteral("-"));
     QCOMPARE(online.count(), 0);
     QCOMPARE(f.step(), 0);
@@ -525,7 +526,7 @@ void TestConnectMachine::pingReply()
     QCOMPARE(f.step(), after);
     QVERIFY(f.machine->isRunning());
     if (after == 0) {
-        QVERIFY(f.connection->isChangesLocked());
+        QVERIFY(f.connection->session().changesLocked);
         QCOMPARE(f.hit(CONNECT_PING_REPLY), connectRequest);
     }
     ManifestParser::singleton()->removeManifest(QStringLiteral("hollins"));
@@ -577,7 +578,7 @@ void TestConnectMachine::identity()
     f.hit(CONNECT_START);
     for (connect_waypoint w : { CONNECT_PING_REPLY, CONNECT_ACCEPTED, CONNECT_HARD_INFO_ASKED, CONNECT_MAX_WORDS_ASKED })
         f.hit(w);
-    QSignalSpy online(f.connection.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&f.connection->events(), &ConnectionEvents::device_online);
     const WaypointInput r = HardwareInfo { quint32(brand), quint32(reported), 0 };
     StateEvent* event = f.machine->hitWaypoint(CONNECT_HARD_INFO, &r);
 
@@ -827,7 +828,7 @@ void TestConnectMachine::firmware()
     // A stale list from an earlier update is replaced.
     QString stale = QStringLiteral("stale.bin");
     f.connection->machines().blackMachine->files << new FileObject(stale, CARILLO_FILE_FIRMWARE);
-    f.connection->getUpdateTimer()->start(60000);
+    f.connection->alerts().startUpdateDeadline(60000);
 
     f.hit(CONNECT_START);
     f.hit(CONNECT_PING_REPLY);
@@ -846,8 +847,8 @@ void TestConnectMachine::firmware()
         r.appId = appId;
     for (auto it = components.cbegin(); it != components.cend(); ++it)
         r.components.insert(it.key(), it.value());
-    QSignalSpy syncing(f.connection.get(), &CarilloDevice::syncing_changed);
-    QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
+    QSignalSpy syncing(&f.connection->events(), &ConnectionEvents::syncing_changed);
+    QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
     resetDialog();
 
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, r), outcome.answer);
@@ -867,7 +868,7 @@ void TestConnectMachine::firmware()
     if (outcome.fullFlowRuns)
         QCOMPARE(f.machine->fullUpdate, outcome.fullUpdate);
     if (outcome.updaterFlowRuns)
-        QVERIFY(!f.connection->isUpdateTimerActive());
+        QCOMPARE(f.connection->alerts().updateDeadlineMs(), -1);
     if (outcome.syncingReports >= 0)
         QCOMPARE(syncing.count(), outcome.syncingReports);
     if (outcome.deviceXmlVersion >= 0)
@@ -886,7 +887,7 @@ void TestConnectMachine::firmware()
             QCOMPARE(queuedDisconnects(*f.connection), outcome.disconnects);
     }
     QCOMPARE(goOffline.count(), outcome.wentOffline);
-    f.connection->getUpdateTimer()->stop();
+    f.connection->alerts().stopUpdateDeadline();
 }
 
 void TestConnectMachine::versionMismatchAnswers_data()
@@ -916,7 +917,7 @@ void TestConnectMachine::versionMismatchAnswers()
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, f.softInfo(0x20000)), QStringLiteral("-"));
     GenericDialogController* d = dialog();
     QVERIFY(d->isShown());
-    QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
+    QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
 
     emit d->didPressButtonAtIndex(button);
     QCoreApplication::processEvents();
@@ -958,8 +959,8 @@ void TestConnectMachine::speaker()
     // information.
     Access::setStep(*machine, CONNECT_MAX_WORDS);
     QCOMPARE(take(machine->hitWaypoint(CONNECT_DEVICE_CONNECT, nullptr)), softInfoRequest);
-    QSignalSpy goOffline(&connection, &CarilloDevice::go_offline);
-    QSignalSpy syncing(&connection, &CarilloDevice::syncing_changed);
+    QSignalSpy goOffline(&connection.events(), &ConnectionEvents::go_offline);
+    QSignalSpy syncing(&connection.events(), &ConnectionEvents::syncing_changed);
     const WaypointInput r = SoftwareInfo { quint32(xml), quint32(app), 1, {} };
     StateEvent* e = machine->hitWaypoint(CONNECT_SOFT_INFO, &r);
     std::unique_ptr<CarilloMessage> m(e ? e->takeMessage() : nullptr);
@@ -975,7 +976,7 @@ void TestConnectMachine::speaker()
         delete machine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr);
         QCOMPARE(take(machine->hitWaypoint(CONNECT_SYNC_OK, nullptr)), QStringLiteral("-"));
         QVERIFY(!machine->isRunning());
-        QVERIFY(!connection.isChangesLocked());
+        QVERIFY(!connection.session().changesLocked);
     }
 }
 
@@ -986,7 +987,7 @@ void TestConnectMachine::tunnel()
     QVERIFY(f.open());
     QCOMPARE(f.hit(CONNECT_SOFT_INFO, f.softInfo()), QStringLiteral("6:16"));
     QCOMPARE(f.hit(CONNECT_PING_REPLY), QStringLiteral("-"));
-    QSignalSpy tunnel(f.connection.get(), &CarilloDevice::tunnel_to_mixer);
+    QSignalSpy tunnel(&f.connection->events(), &ConnectionEvents::tunnel_to_mixer);
     QCOMPARE(f.hit(CONNECT_TUNNEL_ENABLED), QStringLiteral("-"));
     QVERIFY(!f.machine->isRunning());
     QCOMPARE(f.step(), 28);
@@ -1078,7 +1079,7 @@ void TestConnectMachine::archivedStateRestore()
     QVERIFY(!QFile::exists(TempFolder::filePath(QStringLiteral("current_state.bin"))));
     QVERIFY(f.machine->applyingArchivedState);
     QCOMPARE(f.step(), 16);
-    QSignalSpy syncing(f.connection.get(), &CarilloDevice::syncing_changed);
+    QSignalSpy syncing(&f.connection->events(), &ConnectionEvents::syncing_changed);
     QCOMPARE(f.hit(CONNECT_DEVICE_NAME), syncRequest);
     QCOMPARE(syncing.count(), 1);
     QCOMPARE(f.step(), 11);
@@ -1111,7 +1112,7 @@ void TestConnectMachine::recorderOrder()
     f.hit(CONNECT_SYNC_STARTED);
     QCOMPARE(f.hit(CONNECT_SYNC_OK), status(8));
     QVERIFY(f.connection->machines().subscribeMachine->isRunning());
-    QVERIFY(!f.connection->isChangesLocked());
+    QVERIFY(!f.connection->session().changesLocked);
     // A music list that arrives before the transport state moves nothing.
     QCOMPARE(f.hit(CONNECT_MUSIC_STATE), QStringLiteral("-"));
     QCOMPARE(f.hit(CONNECT_TRANSPORT_STATE), status(10));
@@ -1132,7 +1133,7 @@ void TestConnectMachine::syncOkWithoutLock()
     QVERIFY(f.open());
     f.hit(CONNECT_SOFT_INFO, f.softInfo());
     f.hit(CONNECT_SYNC_STARTED);
-    f.connection->setChangesLocked(false);
+    f.connection->session().changesLocked = false;
     QCOMPARE(f.hit(CONNECT_SYNC_OK), QStringLiteral("-"));
     QCOMPARE(f.step(), 18);
     QVERIFY(!f.connection->machines().subscribeMachine->isRunning());
@@ -1192,7 +1193,7 @@ void TestConnectMachine::showComparison()
     if (lockLevel)
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
     Access::showChanged(*f.connection) = showChanged;
-    QSignalSpy loadCurrent(f.connection.get(), &CarilloDevice::load_current_show);
+    QSignalSpy loadCurrent(&f.connection->events(), &ConnectionEvents::load_current_show);
     QTRY_VERIFY(f.machine->rechecks().isDue());
 
     QCOMPARE(f.showInfo(deviceCrc, hostCrc), QStringLiteral("-"));
@@ -1286,7 +1287,7 @@ void TestConnectMachine::showDialogAnswers()
     QVERIFY(d->isShown());
     if (lockLevel)
         Access::lockFlags(*f.connection)[lockLevel - 1] = true;
-    QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
+    QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
     QTRY_VERIFY(f.machine->rechecks().isDue());
 
     emit d->didPressButtonAtIndex(button);
@@ -1326,7 +1327,7 @@ void TestConnectMachine::lockWaitAndRecheck()
     QVERIFY(!f.mixer->isShowOperationsLocked());
     QVERIFY(!dialog()->isShown());
     // The show information after the change compares again.
-    QSignalSpy loadCurrent(f.connection.get(), &CarilloDevice::load_current_show);
+    QSignalSpy loadCurrent(&f.connection->events(), &ConnectionEvents::load_current_show);
     f.showInfo(9, 9);
     QCOMPARE(loadCurrent.count(), 1);
 }
@@ -1377,7 +1378,7 @@ void TestConnectMachine::archivedShow()
     if (locked)
         Access::lockFlags(*f.connection)[0] = true;
     QTRY_VERIFY(f.machine->rechecks().isDue());
-    QSignalSpy loadCurrent(f.connection.get(), &CarilloDevice::load_current_show);
+    QSignalSpy loadCurrent(&f.connection->events(), &ConnectionEvents::load_current_show);
 
     f.showInfo(3, 3);
     QCOMPARE(ShowDatabase::singleton()->operations(), operations);
@@ -1440,7 +1441,7 @@ void TestConnectMachine::rechecksGiveUp()
 {
     Fixture f;
     QVERIFY(f.synchronise());
-    QSignalSpy goOffline(f.connection.get(), &CarilloDevice::go_offline);
+    QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
     int asks = 0;
     while (f.machine->isRunning() && asks < 3 * ConnectMachine::maxRechecks) {
         const bool noInfo = f.step() == CONNECT_SYNC_OK || f.step() == CONNECT_LOCK_STATUS;

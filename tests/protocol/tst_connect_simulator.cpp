@@ -10,6 +10,7 @@
 #include "UpdateFlow.h"
 #include "FileObject.h"
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
 #include "ConnectMachine.h"
 #include "ShowRecheck.h"
 #include "ConnectionTestRig.h"
@@ -92,26 +93,26 @@ struct Harness {
         device->setDevice(orv.get());
 
         // The wiring the connectivity manager makes, on one thread here.
-        QObject::connect(device.get(), &CarilloDevice::device_online, device.get(), [this](bool on) {
+        QObject::connect(&device->events(), &ConnectionEvents::device_online, device.get(), [this](bool on) {
             online.append(on);
             orv->setOnline(on);
         });
-        QObject::connect(device.get(), &CarilloDevice::update_parameter, orv.get(), &OrvDevice::update_parameter);
-        QObject::connect(device.get(), &CarilloDevice::update_string_parameter, orv.get(),
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameter, orv.get(), &OrvDevice::update_parameter);
+        QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, orv.get(),
                          &OrvDevice::update_string_parameter);
-        QObject::connect(device.get(), &CarilloDevice::syncing_changed, orv.get(), &OrvDevice::syncingDidChange);
-        QObject::connect(device.get(), &CarilloDevice::load_current_show, device.get(), [this] { ++loadCurrent; });
-        QObject::connect(device.get(), &CarilloDevice::go_offline, device.get(), [this] { ++goOffline; });
+        QObject::connect(&device->events(), &ConnectionEvents::syncing_changed, orv.get(), &OrvDevice::syncingDidChange);
+        QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [this] { ++loadCurrent; });
+        QObject::connect(&device->events(), &ConnectionEvents::go_offline, device.get(), [this] { ++goOffline; });
         // The connectivity manager's part: a failed connection is opened again.
-        QObject::connect(device.get(), &CarilloDevice::device_fail, device.get(), [this](CarilloDevice*, uint) {
-            QTimer::singleShot(200, device.get(), [this] { device->connectToDevice(); });
+        QObject::connect(&device->events(), &ConnectionEvents::device_fail, device.get(), [this](CarilloDevice*, uint) {
+            QTimer::singleShot(200, device.get(), [this] { device->lifecycle().connectToDevice(); });
         });
         QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] {
             ++ticks;
             device->link().tick();
         });
         ticker.start(tickMs);
-        device->connectToDevice();
+        device->lifecycle().connectToDevice();
         return true;
     }
 
@@ -119,7 +120,7 @@ struct Harness {
     bool isOnline() const { return !online.isEmpty() && online.last() && device->isReady(); }
     bool synchronised() const
     {
-        return isOnline() && !machine()->isRunning() && !device->isChangesLocked() && loadCurrent > 0;
+        return isOnline() && !machine()->isRunning() && !device->session().changesLocked && loadCurrent > 0;
     }
     bool waitSynchronised() { return waitFor([&] { return synchronised(); }, TestTimeout::bound()); }
 
@@ -306,7 +307,7 @@ void TestConnectSimulator::refusedConnect()
     rule.code = 2;  // try later
     rule.count = 1;
     h.mixer.setFailure(rule);
-    QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, TestTimeout::bound()));
+    QVERIFY(waitFor([&] { return h.device->lifecycle().reconnectDelay() == 5000; }, TestTimeout::bound()));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_REFUSED);
     QVERIFY(!h.machine()->isRunning());
     QVERIFY(h.waitSynchronised());
@@ -469,7 +470,7 @@ void TestConnectSimulator::showSynchronisation()
     QVERIFY(h.start(12, simulatorShowCrc + 1));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SHOW_INFO);
-    QVERIFY(!h.device->isChangesLocked());
+    QVERIFY(!h.device->session().changesLocked);
     emit dialog()->didPressButtonAtIndex(button);
     QCoreApplication::processEvents();
     if (!operation.isEmpty())
@@ -628,7 +629,7 @@ void TestConnectSimulator::messageSizeTooSmall()
              qPrintable(dialog()->getMessageText()));
     QCOMPARE(h.goOffline, 1);
     QVERIFY(!h.machine()->isRunning());
-    QCOMPARE(int(h.device->getMaxMessageWords()), 128);
+    QCOMPARE(int(h.device->session().maxMessageWords), 128);
     QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE))
                 .isEmpty());
 }
@@ -691,7 +692,7 @@ void TestConnectSimulator::faults()
     }
     // A defined state: restarted (a new connection), or reset and waiting to
     // reconnect; never synchronised with the fault in place.
-    QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2 || h.device->getReconnectDelay() > 0
+    QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2 || h.device->lifecycle().reconnectDelay() > 0
                                  || (!h.device->isReady() && !h.machine()->isRunning()); },
                     TestTimeout::bound()));
     QVERIFY(!h.synchronised());
@@ -725,7 +726,7 @@ void TestConnectSimulator::lostMidway()
         rule.after = 2;
         QVERIFY(h.start());
         h.mixer.setFailure(rule);
-        QObject::connect(h.device.get(), &CarilloDevice::syncing_changed, h.device.get(),
+        QObject::connect(&h.device->events(), &ConnectionEvents::syncing_changed, h.device.get(),
                          [&](bool on) { syncing.append(on); });
         // Cleared with the lost connection, before the next one starts.
         QVERIFY(waitFor([&] { return syncing.size() >= 2; }, TestTimeout::bound()));

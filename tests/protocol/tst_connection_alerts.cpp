@@ -5,12 +5,15 @@
 // reached only by posting to the GUI thread.
 
 #include "UpdateFlow.h"
+#include "ParameterSendPhase.h"
+#include "ConnectionLifecycle.h"
 #include "DeviceAlerts.h"
 #include "ConnectionTestRig.h"
 #include "DeviceNames.h"
 #include "GenericDialogController.h"
 #include "MixerManager.h"
 #include "OrvDeviceInfo.h"
+#include "CommsTick.h"
 #include "ProgressBarController.h"
 #include "StateEvent.h"
 #include "TestHome.h"
@@ -95,7 +98,7 @@ void TestConnectionAlerts::deviceDisconnectText()
     ConnectionRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
 
     rig.peer.sendMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_DISCONNECT, code });
     QVERIFY(rig.deliver());
@@ -110,7 +113,7 @@ void TestConnectionAlerts::deviceDisconnectText()
     QCOMPARE(dialog->getMessageText(), text);
     QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("Dismiss") });
     // Not reopened: the device asked to be left alone.
-    QCOMPARE(rig.device->getReconnectDelay(), -1);
+    QCOMPARE(rig.device->lifecycle().reconnectDelay(), -1);
     QVERIFY(waitFor([&] { return rig.peer.socket() == nullptr
                                  || rig.peer.socket()->state() != QAbstractSocket::ConnectedState; }));
     QCOMPARE(rig.peer.connections(), 1);
@@ -131,7 +134,7 @@ void TestConnectionAlerts::deviceDisconnectIsAcknowledgedFirst()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
     QVERIFY(rig.tick(ticksBefore));
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
 
     rig.peer.send(CARILLO_ID_TRIGGER_SYSTEM_EVENT, 0, 0x51, { CARILLO_SE_DISCONNECT, 6 });
     QVERIFY(rig.deliver());
@@ -161,7 +164,7 @@ void TestConnectionAlerts::deviceDisconnectFromTheCommunicationsThread()
     comms.start();
 
     QList<bool> onlineReports; // received on this (GUI) thread
-    QObject::connect(device, &CarilloDevice::device_online, this, [&](bool on) { onlineReports.append(on); });
+    QObject::connect(&device->events(), &ConnectionEvents::device_online, this, [&](bool on) { onlineReports.append(on); });
 
     auto tickUntil = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 200; ++i) {
@@ -183,7 +186,7 @@ void TestConnectionAlerts::deviceDisconnectFromTheCommunicationsThread()
         };
     };
 
-    QVERIFY(QMetaObject::invokeMethod(device, "connectToDevice", Qt::QueuedConnection));
+    QVERIFY(QMetaObject::invokeMethod(&device->lifecycle(), &ConnectionLifecycle::connectToDevice, Qt::QueuedConnection));
     QVERIFY(waitFor([&] { return peer.connections() == 1 && peer.socket(); }));
     Frame f;
     QVERIFY(tickUntil(frameWith(CARILLO_ID_PING, &f)));
@@ -244,7 +247,7 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
                  .arg(model, host));
     QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("Continue") });
 
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
     emit dialog->didPressButtonAtIndex(1); // "Continue"
     QVERIFY(waitFor([&] { return dialog->getTitleText() == QStringLiteral("Firmware Update In Progress"); }));
     QVERIFY(dialog->isShown());
@@ -257,7 +260,7 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
     QVERIFY(dialog->getShowProgressBar());
     QCOMPARE(ProgressBarController::singleton()->getDescription(), QStringLiteral("Retrying WiFi..."));
     QCOMPARE(online.size(), 1);
-    QCOMPARE(rig.device->getReconnectDelay(), 27000); // 15000 plus the play-dead time
+    QCOMPARE(rig.device->lifecycle().reconnectDelay(), 27000); // 15000 plus the play-dead time
 
     emit dialog->didPressButtonAtIndex(1); // "Abort": no update runs, so the dialog goes
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));

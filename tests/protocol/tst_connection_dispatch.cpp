@@ -3,6 +3,7 @@
 // a receive burst larger than the receive buffer.
 
 #include "ConnectionTestRig.h"
+#include "ConnectionLifecycle.h"
 #include "EraseMachine.h"
 #include "GenericDialogController.h"
 #include "OrvDeviceInfo.h"
@@ -246,12 +247,12 @@ void TestConnectionDispatch::nackTryLaterDuringConnect()
     QCOMPARE(f.size(), 1);
     QCOMPARE(f[0].word(0), quint32(CARILLO_SE_CONNECT));
 
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
     rig.peer.nack(f[0], 2);
     QVERIFY(waitFor([&] { return !online.isEmpty(); }));
     QCOMPARE(online.first().first().toBool(), false);
     QVERIFY(!rig.device->isReady());
-    QCOMPARE(rig.device->getReconnectDelay(), 5000);
+    QCOMPARE(rig.device->lifecycle().reconnectDelay(), 5000);
     // The refused CONNECT is not sent again on this connection.
     QVERIFY(rig.pump());
     QVERIFY(rig.peer.take().isEmpty());

@@ -3,6 +3,7 @@
 // of the socket, and the reset of the operation machines.
 
 #include "FileObject.h"
+#include "ConnectionLifecycle.h"
 #include "UpdateFlow.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
@@ -249,9 +250,9 @@ void TestConnectionLifecycle::identityFromServiceName()
     QCOMPARE(device.identity().record->name, name);
     QVERIFY(device.identity().record != &record); // its own copy
     QCOMPARE(device.wiring().state, ConnectionState::New);
-    QVERIFY(device.isChangesLocked());
-    QCOMPARE(device.getMaxMessageWords(), 128u);
-    QCOMPARE(device.getFileChunkWords(), 121u);
+    QVERIFY(device.session().changesLocked);
+    QCOMPARE(device.session().maxMessageWords, 128u);
+    QCOMPARE(device.session().fileChunkWords, 121u);
     QVERIFY(!device.isWired());
 }
 
@@ -259,23 +260,23 @@ void TestConnectionLifecycle::processIdsWrap()
 {
     BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice device(&record);
-    QCOMPARE(device.newProcessId(), 1);
-    QCOMPARE(device.newProcessId(), 2);
+    QCOMPARE(device.session().newProcessId(), 1);
+    QCOMPARE(device.session().newProcessId(), 2);
     CarilloDeviceTestAccess::setProcessIdCounter(device, INT_MAX - 1);
-    QCOMPARE(device.newProcessId(), INT_MAX);
-    QCOMPARE(device.newProcessId(), 1);
+    QCOMPARE(device.session().newProcessId(), INT_MAX);
+    QCOMPARE(device.session().newProcessId(), 1);
 }
 
 void TestConnectionLifecycle::fullConnectionOpens()
 {
     ConnectionRig rig;
     QVERIFY(rig.build());
-    rig.device->connectToDevice();
-    QVERIFY(rig.device->isWatchdogActive());
+    rig.device->lifecycle().connectToDevice();
+    QVERIFY(rig.device->lifecycle().isWatchdogActive());
     QVERIFY(rig.waitReady(1));
-    QVERIFY(!rig.device->isWatchdogActive());
+    QVERIFY(!rig.device->lifecycle().isWatchdogActive());
     QVERIFY(rig.device->machines().connectMachine->isRunning());
-    QVERIFY(rig.device->isChangesLocked());
+    QVERIFY(rig.device->session().changesLocked);
     QCOMPARE(rig.device->link().queuedCount(), 1);
     auto* socket = rig.device->findChild<QTcpSocket*>();
     QVERIFY(socket);
@@ -309,9 +310,9 @@ void TestConnectionLifecycle::fastConnectionOfASpeaker()
     ConnectionRig rig;
     QVERIFY(rig.build(QStringLiteral("SKERRY_B\u2022000042")));
     if (identify)
-        rig.device->detectedIdentify();
+        rig.device->lifecycle().detectedIdentify();
     rig.device->wiring().polling = polling;
-    rig.device->connectToDevice();
+    rig.device->lifecycle().connectToDevice();
     QVERIFY(rig.waitReady(1));
     QVERIFY(!rig.device->machines().connectMachine->isRunning());
     QVERIFY(rig.tick());
@@ -346,22 +347,22 @@ void TestConnectionLifecycle::reconnectDelay()
     for (uint d : playDead)
         rig.device->playDeadForMSeconds(d);
     if (fastIdentify)
-        rig.device->detectedIdentify();
+        rig.device->lifecycle().detectedIdentify();
 
     // The delay is waited a hundredth of: the reopen comes from the timer.
     const ConnectionTimings saved = ConnectionTimings::current();
     const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
     ConnectionTimings::current().reconnectDelayPercent = 1;
 
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
-    rig.device->resetConnectionWithDelay(ms, 'd');
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
+    rig.device->lifecycle().resetConnectionWithDelay(ms, 'd');
     QCOMPARE(online.size(), 1);
     QCOMPARE(online.first().first().toBool(), false);
-    QCOMPARE(rig.device->getReconnectDelay(), delay);
+    QCOMPARE(rig.device->lifecycle().reconnectDelay(), delay);
     if (delay < 0) {
         QVERIFY(rig.waitReady(2));
     } else {
-        QCOMPARE(rig.device->getPendingDelay(), 0u);
+        QCOMPARE(rig.device->lifecycle().pendingDelay(), 0u);
         QVERIFY(!rig.device->isReady());
         // The delay timer reopens the same connection.
         QVERIFY(rig.waitReady(2));
@@ -372,17 +373,22 @@ void TestConnectionLifecycle::otherBrandFailsThroughWatchdog()
 {
     ConnectionRig rig;
     QVERIFY(rig.build(QStringLiteral("Printer\u2022Office")));
-    QSignalSpy fail(rig.device.get(), &CarilloDevice::device_fail);
-    rig.device->connectToDevice();
+    QSignalSpy fail(&rig.device->events(), &ConnectionEvents::device_fail);
+    // Long enough for the socket to connect, short enough to wait for.
+    const ConnectionTimings saved = ConnectionTimings::current();
+    const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
+    ConnectionTimings::current().watchdogMs = 2000;
+    rig.device->lifecycle().connectToDevice();
     QVERIFY(waitFor([&] { return rig.peer.connections() == 1; }));
     // The program's side has taken the connection too.
     QVERIFY(waitFor([&] {
         const QTcpSocket* socket = rig.device->findChild<QTcpSocket*>();
-        return socket && socket->state() == QAbstractSocket::ConnectedState;
+        return (socket && socket->state() == QAbstractSocket::ConnectedState) || !fail.isEmpty();
     }));
+    QVERIFY(fail.isEmpty());
     QVERIFY(!rig.device->isReady()); // no handler for the accepted socket
-    QVERIFY(rig.device->isWatchdogActive());
-    QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "watchdogTimerFired"));
+    QVERIFY(rig.device->lifecycle().isWatchdogActive());
+    QVERIFY(waitFor([&] { return !fail.isEmpty(); }));
     QCOMPARE(fail.size(), 1);
     QCOMPARE(fail.first().at(0).value<CarilloDevice*>(), rig.device.get());
     QCOMPARE(fail.first().at(1).toUInt(), 0u);
@@ -399,14 +405,21 @@ void TestConnectionLifecycle::refusedConnectionFails()
     }
     ConnectionRig rig;
     QVERIFY(rig.build(QStringLiteral("Hollins\u2022A"), port));
-    QSignalSpy fail(rig.device.get(), &CarilloDevice::device_fail);
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
-    rig.device->connectToDevice();
-    // Refused: reported when the restarted watchdog expires.
+    QSignalSpy fail(&rig.device->events(), &ConnectionEvents::device_fail);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
+    // The refusal itself reports no failure.
+    bool failedBeforeOffline = false;
+    QObject::connect(&rig.device->events(), &ConnectionEvents::device_online, &rig.device->events(),
+                     [&] { failedBeforeOffline = failedBeforeOffline || !fail.isEmpty(); });
+    rig.device->lifecycle().connectToDevice();
+    // Refused: reported when the restarted watchdog expires; the one of the
+    // opening keeps its time.
+    const ConnectionTimings saved = ConnectionTimings::current();
+    const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
+    ConnectionTimings::current().watchdogMs = 100;
     QVERIFY(waitFor([&] { return !online.isEmpty(); }));
-    QVERIFY(fail.isEmpty());
-    QVERIFY(rig.device->isWatchdogActive());
-    QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "watchdogTimerFired"));
+    QVERIFY(!failedBeforeOffline);
+    QVERIFY(waitFor([&] { return !fail.isEmpty(); }));
     QCOMPARE(fail.size(), 1);
 }
 
@@ -423,8 +436,11 @@ void TestConnectionLifecycle::socketLoss()
     ConnectionRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
-    QSignalSpy fail(rig.device.get(), &CarilloDevice::device_fail);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
+    QSignalSpy fail(&rig.device->events(), &ConnectionEvents::device_fail);
+    const ConnectionTimings saved = ConnectionTimings::current();
+    const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
+    ConnectionTimings::current().watchdogMs = 100;
 
     if (peerCloses) {
         rig.peer.close();
@@ -439,8 +455,7 @@ void TestConnectionLifecycle::socketLoss()
     QVERIFY(!rig.device->machines().connectMachine->isRunning());
     // The failure is reported when the watchdog expires, as for a refused
     // connection.
-    QVERIFY(rig.device->isWatchdogActive());
-    QVERIFY(QMetaObject::invokeMethod(rig.device.get(), "watchdogTimerFired"));
+    QVERIFY(waitFor([&] { return !fail.isEmpty(); }));
     QCOMPARE(fail.size(), 1);
     // Nothing is written into a released socket.
     rig.device->enqueueMessage(CarilloMessager::pingCarilloMessage());
@@ -466,7 +481,7 @@ void TestConnectionLifecycle::closeReportsOffline()
     d.wiring().polling = polling;
     d.wiring().identifyOnConnect = true;
 
-    QSignalSpy online(&d, &CarilloDevice::device_online);
+    QSignalSpy online(&d.events(), &ConnectionEvents::device_online);
     d.disconnectFromDevice(false);
     QCOMPARE(online.size(), polling ? 0 : 1);
     QVERIFY(!d.isReady());
@@ -551,7 +566,7 @@ void TestConnectionLifecycle::newConnectionResetsMachines()
         m.start(d);
     d.enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
 
-    d.connectToDevice();
+    d.lifecycle().connectToDevice();
     QVERIFY(rig.waitReady(1));
     // Initialising a connection resets the show transfers and edits (a
     // left-over run would refuse every later edit of its kind), and drops
@@ -581,14 +596,14 @@ void TestConnectionLifecycle::closeForQuitIsOrderly()
         device->link().setTickSource(nullptr);
         device->moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(device, [device] { device->connectToDevice(); });
+        QMetaObject::invokeMethod(device, [device] { device->lifecycle().connectToDevice(); });
         QVERIFY(waitFor([&] { return peer.sent >= 20 + run; }, 5000));
         bool wasReady = false;
         QMetaObject::invokeMethod(
             device,
             [device, &wasReady] {
                 wasReady = device->isReady();
-                device->closeInOrder(QDeadlineTimer(1000));
+                device->lifecycle().closeInOrder(QDeadlineTimer(1000));
             },
             Qt::BlockingQueuedConnection);
         thread.quit();

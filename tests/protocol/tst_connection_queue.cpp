@@ -3,6 +3,7 @@
 // keep-alive and the restarts they lead to.
 
 #include "ConnectionTestRig.h"
+#include "ConnectionLifecycle.h"
 #include "GenericDialogController.h"
 
 #include <QtTest>
@@ -55,8 +56,8 @@ void TestConnectionQueue::sequenceNumbersWrapAndRestartPerConnection()
     QCOMPARE(seen.at(254), 2);
 
     // A new connection starts again at 1.
-    QSignalSpy offline(rig.device.get(), &CarilloDevice::device_online);
-    rig.device->resetConnectionWithDelay(0, 'd');
+    QSignalSpy offline(&rig.device->events(), &ConnectionEvents::device_online);
+    rig.device->lifecycle().resetConnectionWithDelay(0, 'd');
     QVERIFY(rig.waitReady(2));
     QVERIFY(rig.tick());
     const QList<Frame> f = rig.peer.take();
@@ -202,7 +203,7 @@ void TestConnectionQueue::replyTimeoutRestarts()
     const Frame written = rig.sendRequest(request);
     QCOMPARE(written.id, quint8(CARILLO_ID_GET_SYSTEM_STATUS));
 
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
     int ticks = 0;
     while (online.isEmpty() && ticks < 1000) {
         rig.device->link().tick();
@@ -220,7 +221,7 @@ void TestConnectionQueue::keepAlivePingsThenRestarts()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline()); // the CONNECT reply is the last frame received
 
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
     QVector<int> pingAt;
     int phase0 = 0;
     while (online.isEmpty() && phase0 < 60) {
@@ -245,7 +246,7 @@ void TestConnectionQueue::keepAliveAnsweredPingKeepsConnection()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
 
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
     QVector<int> pingAt;
     int phase0 = 0;
     while (phase0 < 70) {
@@ -285,12 +286,12 @@ void TestConnectionQueue::rebootOutstandingRestartsAfterDelay()
     QCOMPARE(reboot.id, quint8(CARILLO_ID_REBOOT));
     rig.device->enqueueMessage(CarilloMessager::getHardwareInfoCarilloMessage());
 
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
     rig.device->link().tick();
     QCOMPARE(online.size(), 1);
     QVERIFY(!rig.device->isReady());
-    QCOMPARE(rig.device->getReconnectDelay(), delay);
-    QCOMPARE(rig.device->getPendingDelay(), 0u);
+    QCOMPARE(rig.device->lifecycle().reconnectDelay(), delay);
+    QCOMPARE(rig.device->lifecycle().pendingDelay(), 0u);
     QVERIFY(rig.pump());
     QVERIFY(rig.peer.take().isEmpty()); // the REBOOT is never sent twice
 }
@@ -364,7 +365,7 @@ void TestConnectionQueue::resendLimitRestartsWithAlert()
         QVERIFY(rig.tick());
         QCOMPARE(rig.peer.take().size(), 1);
     }
-    QSignalSpy online(rig.device.get(), &CarilloDevice::device_online);
+    QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
     rig.peer.nack(set, 5);
     QVERIFY(rig.deliver());
     rig.device->link().tick();
@@ -389,7 +390,7 @@ void TestConnectionQueue::kickstartSync()
     QFETCH(bool, compareOnly);
     BonjourRecord record(name, QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice d(&record);
-    QSignalSpy syncing(&d, &CarilloDevice::syncing_changed);
+    QSignalSpy syncing(&d.events(), &ConnectionEvents::syncing_changed);
     StateEvent* event = d.kickstartSync();
     QVERIFY(event);
     QCOMPARE(event->text, QStringLiteral("ENQUEUEing SYNC CURRENT STATE message..."));

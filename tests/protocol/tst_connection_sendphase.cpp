@@ -4,6 +4,8 @@
 // reports are not sent back.
 
 #include "ConnectionTestRig.h"
+#include "ParameterSendPhase.h"
+#include "ConnectionLifecycle.h"
 #include "Parameter.h"
 
 #include <QtTest>
@@ -41,7 +43,7 @@ std::unique_ptr<Parameter> makeParameter(unsigned pid, int target, TOLVAN_format
 
 void watch(Parameter* p, CarilloDevice* device)
 {
-    QObject::connect(p, &Parameter::valueReadyToBeSent, device, &CarilloDevice::updateChangedParameters);
+    QObject::connect(p, &Parameter::valueReadyToBeSent, &device->sendPhase(), &ParameterSendPhase::updateChangedParameters);
 }
 
 // Ticks through one whole cycle (so one send phase runs) and returns what
@@ -79,12 +81,12 @@ void TestConnectionSendPhase::manyMovesWithinAPhaseSendTheLastValue()
 
     for (int v = 1; v <= 50; ++v)
         fader->setValueFromQml(v * 10);
-    QCOMPARE(rig.device->changedParameterCount(), 1);
+    QCOMPARE(rig.device->sendPhase().changedParameterCount(), 1);
     const QList<Frame> f = cycle(rig);
     QCOMPARE(f.size(), 1);
     QCOMPARE(f[0].id, quint8(CARILLO_ID_SET_APP_PARAMETER));
     QCOMPARE(f[0].words, (Words { 17, 0x00010500, 500 }));
-    QCOMPARE(rig.device->changedParameterCount(), 0);
+    QCOMPARE(rig.device->sendPhase().changedParameterCount(), 0);
 }
 
 void TestConnectionSendPhase::onePerTargetInTargetOrder()
@@ -147,7 +149,7 @@ void TestConnectionSendPhase::largeSetSplitAtMaximumMessageWords()
     ConnectionRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
-    rig.device->setMaxMessageWords(quint32(maxWords));
+    rig.device->session().setMaxMessageWords(quint32(maxWords));
     std::vector<std::unique_ptr<Parameter>> params;
     for (unsigned pid = 100; pid < 230; ++pid) {
         params.push_back(makeParameter(pid, ORV_TARGET_SNAPSHOT));
@@ -185,7 +187,7 @@ void TestConnectionSendPhase::mixerReportIsNotSentBack()
 
     fader->externalBytesReceived(false, TOLVAN_FORMAT_INT, 321, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
     QCOMPARE(fader->getValue().toInt(), 321);
-    QCOMPARE(rig.device->changedParameterCount(), 0);
+    QCOMPARE(rig.device->sendPhase().changedParameterCount(), 0);
     QVERIFY(cycle(rig).isEmpty());
 
     // Setting the value the mixer reported changes nothing either.
@@ -201,14 +203,14 @@ void TestConnectionSendPhase::changesWaitWhileLocked()
     auto fader = makeParameter(2, ORV_TARGET_GLOBAL);
     watch(fader.get(), rig.device.get());
 
-    rig.device->setChangesLocked(true);
+    rig.device->session().changesLocked = true;
     fader->setValueFromQml(5);
     QVERIFY(cycle(rig).isEmpty());
     fader->setValueFromQml(9);
     QVERIFY(cycle(rig).isEmpty());
-    QCOMPARE(rig.device->changedParameterCount(), 1);
+    QCOMPARE(rig.device->sendPhase().changedParameterCount(), 1);
 
-    rig.device->setChangesLocked(false);
+    rig.device->session().changesLocked = false;
     const QList<Frame> f = cycle(rig);
     QCOMPARE(f.size(), 1);
     QCOMPARE(f[0].words, (Words { 2, 0x00010200, 9 }));
@@ -235,7 +237,7 @@ void TestConnectionSendPhase::targetsWithoutList()
     ConnectionRig rig;
     QVERIFY(rig.build(name));
     rig.device->wiring().fastConnectWanted = false; // a speaker's full connection
-    rig.device->connectToDevice();
+    rig.device->lifecycle().connectToDevice();
     QVERIFY(rig.waitReady(1));
     QVERIFY(rig.goOnline());
     auto p = makeParameter(30, target);
@@ -254,10 +256,10 @@ void TestConnectionSendPhase::otherSendersAreIgnored()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
     QObject other;
-    QObject::connect(&other, &QObject::objectNameChanged, rig.device.get(),
-                     &CarilloDevice::updateChangedParameters);
+    QObject::connect(&other, &QObject::objectNameChanged, &rig.device->sendPhase(),
+                     &ParameterSendPhase::updateChangedParameters);
     other.setObjectName(QStringLiteral("not a parameter"));
-    QCOMPARE(rig.device->changedParameterCount(), 0);
+    QCOMPARE(rig.device->sendPhase().changedParameterCount(), 0);
     QVERIFY(cycle(rig).isEmpty());
 }
 

@@ -8,6 +8,8 @@
 // fraction of a second of wall time.
 
 #include "CarilloDevice.h"
+#include "ConnectionTimings.h"
+#include "ConnectionLifecycle.h"
 #include "CarilloMessager.h"
 #include "ConnectionTestRig.h"
 #include "GenericDialogController.h"
@@ -62,23 +64,23 @@ struct Harness {
                                        QHostAddress(QHostAddress::LocalHost), mixer.port()));
         device.reset(new CarilloDevice(record.get()));
         device->link().setTickSource(nullptr);
-        fail.reset(new QSignalSpy(device.get(), &CarilloDevice::device_fail));
-        QObject::connect(device.get(), &CarilloDevice::device_online, device.get(),
+        fail.reset(new QSignalSpy(&device->events(), &ConnectionEvents::device_fail));
+        QObject::connect(&device->events(), &ConnectionEvents::device_online, device.get(),
                          [this](bool on) { online.append(on); });
         // Online, the rest of the connect sequence is stopped and the send
         // phase released: these cases are about the connection itself.
         QObject::connect(
-            device.get(), &CarilloDevice::device_online, device.get(),
+            &device->events(), &ConnectionEvents::device_online, device.get(),
             [this](bool on) {
                 if (!on || !device->isReady())
                     return;
                 StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-                device->setChangesLocked(false);
+                device->session().changesLocked = false;
             },
             Qt::QueuedConnection);
         QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
-        device->connectToDevice();
+        device->lifecycle().connectToDevice();
         return true;
     }
 
@@ -165,12 +167,23 @@ void TestConnectionSimulator::nackForever()
 // NACK 2 to CONNECT: reopened 5000 ms later.
 void TestConnectionSimulator::tryLaterOnConnect()
 {
+    // The delay asked for is read once the close has run; the timer waits
+    // only a hundredth of it.
+    const ConnectionTimings saved = ConnectionTimings::current();
+    const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
+    ConnectionTimings::current().reconnectDelayPercent = 1;
     Harness h;
     QVERIFY(h.start(failure(F::Nack, CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT, 2)));
-    QVERIFY(waitFor([&] { return h.device->getReconnectDelay() == 5000; }, TestTimeout::bound()));
-    QVERIFY(!h.device->isReady());
-    QVERIFY(QMetaObject::invokeMethod(h.device.get(), "delayTimerFired"));
+    QList<int> askedDelays;
+    QObject::connect(
+        &h.device->events(), &ConnectionEvents::device_online, h.device.get(),
+        [&](bool on) {
+            if (!on)
+                askedDelays.append(h.device->lifecycle().reconnectDelay());
+        },
+        Qt::QueuedConnection);
     QVERIFY(h.waitOnline(2));
+    QCOMPARE(askedDelays.value(0), 5000);
 }
 
 // A damaged data reply is asked for again.
@@ -242,11 +255,14 @@ void TestConnectionSimulator::connectionDropped()
     SimulatedMixer::FailureRule drop = failure(F::DropAfterFrames, -1);
     drop.after = 1;
     h.mixer.setFailure(drop);
+    const ConnectionTimings saved = ConnectionTimings::current();
+    const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
+    ConnectionTimings::current().watchdogMs = 100;
     h.device->enqueueMessage(CarilloMessager::getSoftwareInfoCarilloMessage());
     QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
     QCOMPARE(h.online.last(), false);
-    QVERIFY(h.device->isWatchdogActive());
-    QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
+    // Reported when the watchdog restarted with the loss expires.
+    QVERIFY(waitFor([&] { return !h.fail->isEmpty(); }, TestTimeout::bound()));
     QCOMPARE(h.fail->size(), 1);
 }
 
@@ -270,13 +286,18 @@ void TestConnectionSimulator::powerCycle()
     Harness h;
     QVERIFY(h.start());
     QVERIFY(h.waitOnline(1));
-    h.mixer.powerCycle(300);
-    QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
-    QVERIFY(h.device->isWatchdogActive());
-    QVERIFY(QMetaObject::invokeMethod(h.device.get(), "watchdogTimerFired"));
-    QCOMPARE(h.fail->size(), 1);
+    {
+        const ConnectionTimings saved = ConnectionTimings::current();
+        const auto restore = qScopeGuard([saved] { ConnectionTimings::current() = saved; });
+        ConnectionTimings::current().watchdogMs = 100;
+        h.mixer.powerCycle(300);
+        QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
+        // Reported when the watchdog restarted with the loss expires.
+        QVERIFY(waitFor([&] { return !h.fail->isEmpty(); }, TestTimeout::bound()));
+        QCOMPARE(h.fail->size(), 1);
+    }
     QVERIFY(waitFor([&] { return h.mixer.isListening(); }, TestTimeout::bound()));
-    h.device->connectToDevice(); // as the connectivity manager does when the mixer reappears
+    h.device->lifecycle().connectToDevice(); // as the connectivity manager does when the mixer reappears
     QVERIFY(h.waitOnline(2));
 }
 

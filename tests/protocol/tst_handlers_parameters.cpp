@@ -3,6 +3,7 @@
 // the follow-up requests.
 
 #include "FileObject.h"
+#include "ParameterSendPhase.h"
 #include "HandlerTestKit.h"
 
 #include "ConnectMachine.h"
@@ -136,7 +137,7 @@ void TestHandlersParameters::setForms()
     QFETCH(Words, words);
     QFETCH(QList<Report>, expected);
     HandlerKit kit;
-    QSignalSpy spy(kit.device.get(), &CarilloDevice::update_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameter);
     const Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, words);
     QVERIFY(!a.nack);
     QVERIFY(a.after.isEmpty());
@@ -179,8 +180,8 @@ void TestHandlersParameters::badSet()
     QFETCH(Words, words);
     QFETCH(quint32, code);
     HandlerKit kit;
-    QSignalSpy parameters(kit.device.get(), &CarilloDevice::update_parameter);
-    QSignalSpy meters(kit.device.get(), &CarilloDevice::update_meter);
+    QSignalSpy parameters(&kit.device->events(), &ConnectionEvents::update_parameter);
+    QSignalSpy meters(&kit.device->events(), &ConnectionEvents::update_meter);
     const Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, resolve(words, kit.model()));
     QVERIFY(a.nack);
     QCOMPARE(a.code, code);
@@ -192,7 +193,7 @@ void TestHandlersParameters::badSet()
 void TestHandlersParameters::showSetReportsAndIgnoresWhileConnecting()
 {
     HandlerKit kit;
-    QSignalSpy spy(kit.device.get(), &CarilloDevice::update_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameter);
     kit.d().machines().parameterMachine->hitWaypoint(PARAMETER_START, nullptr);
     Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { 2, addr(0, 3, 1), 9 });
     QVERIFY(!a.nack);
@@ -285,7 +286,7 @@ void TestHandlersParameters::stringWalk()
     QFETCH(quint32, code);
     QFETCH(QList<Report>, expected);
     HandlerKit kit(name);
-    QSignalSpy spy(kit.device.get(), &CarilloDevice::update_string_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_string_parameter);
     const Answer a = kit.message(CARILLO_ID_SET_APP_STRING, words);
     QCOMPARE(a.nack ? a.code : 0u, code);
     QList<Report> got;
@@ -324,11 +325,11 @@ void TestHandlersParameters::getReply()
     QFETCH(quint32, code);
     QFETCH(int, meters);
     HandlerKit kit;
-    QSignalSpy spy(kit.device.get(), &CarilloDevice::update_meter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_meter);
     TestFrame f(CARILLO_ID_GET_APP_PARAMETER, resolve(words, kit.model()), CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(quint32(kit.d().parameters().handleGetApplicationParameterReply(f.get(), error, &next, note)), code);
+    QCOMPARE(quint32(kit.d().handlers().parameters->handleGetApplicationParameterReply(f.get(), error, &next, note)), code);
     QVERIFY(!next);
     QCOMPARE(spy.size(), meters);
     if (meters == 2) {
@@ -356,19 +357,19 @@ void TestHandlersParameters::showCrcReplyChecksSnapshotEdit()
     // Another controller stored a snapshot: LOCK 4 ... UNLOCK 4 asks for the checksum.
     Answer a = kit.message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_LOCK_CHANGES, 4 });
     QVERIFY(Access::snapshotLockHeld(kit.d()));
-    QVERIFY(kit.d().isChangesLocked());
+    QVERIFY(kit.d().session().changesLocked);
     a = kit.message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_UNLOCK_CHANGES, 4 });
     QCOMPARE(a.after.size(), 1);
     QCOMPARE(a.after[0].id, quint8(CARILLO_ID_GET_APP_PARAMETER));
     QCOMPARE(a.after[0].word(0), quint32(kit.model()->infoCrcId()));
-    QVERIFY(!kit.d().isChangesLocked());
+    QVERIFY(!kit.d().session().changesLocked);
 
     TestFrame f(CARILLO_ID_GET_APP_PARAMETER,
                 { quint32(kit.model()->infoCrcId()), addr(0, 4, 1), equal ? 0xCAFE0001u : 0xBADu },
                 CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(int(kit.d().parameters().handleGetApplicationParameterReply(f.get(), error, &next, note)), 0);
+    QCOMPARE(int(kit.d().handlers().parameters->handleGetApplicationParameterReply(f.get(), error, &next, note)), 0);
     QCOMPARE(Access::snapshotLockHeld(kit.d()), !equal);
     const ConnectionTestPeer::Frame n = takeNext(next);
     if (equal) {
@@ -408,12 +409,12 @@ void TestHandlersParameters::replyLengths()
     CarilloMessage* next = nullptr;
     quint8 result = 0;
     switch (id) {
-    case CARILLO_ID_SET_APP_PARAMETER: result = kit.d().parameters().handleSetApplicationParameterReply(f.get(), error, &next, note); break;
-    case CARILLO_ID_SET_APP_STRING: result = kit.d().parameters().handleSetApplicationStringReply(f.get(), error, &next, note); break;
+    case CARILLO_ID_SET_APP_PARAMETER: result = kit.d().handlers().parameters->handleSetApplicationParameterReply(f.get(), error, &next, note); break;
+    case CARILLO_ID_SET_APP_STRING: result = kit.d().handlers().parameters->handleSetApplicationStringReply(f.get(), error, &next, note); break;
     case CARILLO_ID_SUBSCRIBE_APP_PARAMETER:
-        result = kit.d().parameters().handleSubscribeApplicationParameterReply(f.get(), error, &next, note);
+        result = kit.d().handlers().parameters->handleSubscribeApplicationParameterReply(f.get(), error, &next, note);
         break;
-    default: result = kit.d().parameters().handleCreateParameterListReply(f.get(), error, &next, note); break;
+    default: result = kit.d().handlers().parameters->handleCreateParameterListReply(f.get(), error, &next, note); break;
     }
     QCOMPARE(quint32(result), code);
     QCOMPARE(error.isEmpty(), code == 0);
@@ -454,19 +455,19 @@ void TestHandlersParameters::subscriptionSequence()
     TestFrame created(CARILLO_ID_CREATE_PARAMETER_LIST, { 1, 1 }, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(int(kit.d().parameters().handleCreateParameterListReply(created.get(), error, &next, note)), 0);
+    QCOMPARE(int(kit.d().handlers().parameters->handleCreateParameterListReply(created.get(), error, &next, note)), 0);
     ConnectionTestPeer::Frame n = takeNext(next);
     QCOMPARE(n.id, quint8(CARILLO_ID_SUBSCRIBE_APP_PARAMETER));
     QCOMPARE(n.words, (Words { 1, 0x10000100u, (90u << 16) + 1 }));
     TestFrame subscribed(CARILLO_ID_SUBSCRIBE_APP_PARAMETER, {}, CARILLO_FLAG_REPLY);
-    QCOMPARE(int(kit.d().parameters().handleSubscribeApplicationParameterReply(subscribed.get(), error, &next, note)), 0);
+    QCOMPARE(int(kit.d().handlers().parameters->handleSubscribeApplicationParameterReply(subscribed.get(), error, &next, note)), 0);
     QVERIFY(!next);
     QCOMPARE(s->getStep(), 2);
     QVERIFY(!s->isUpdating());
 
     // A later change sends the list again, never a second SUBSCRIBE.
     kit.d().link().start();
-    kit.d().updateDisplayedMeters();
+    kit.d().sendPhase().updateDisplayedMeters();
     QList<ConnectionTestPeer::Frame> q = kit.takeQueued();
     QCOMPARE(q.size(), 1);
     QCOMPARE(q[0].id, quint8(CARILLO_ID_CREATE_PARAMETER_LIST));
@@ -484,12 +485,12 @@ void TestHandlersParameters::fastListChange()
     HandlerKit kit;
     SubscribeMachine* s = kit.d().machines().subscribeMachine;
     kit.d().link().start();
-    kit.d().setChangesLocked(false);
+    kit.d().session().changesLocked = false;
     s->hitWaypoint(SUBSCRIBE_START, nullptr);
     QCOMPARE(kit.takeQueued().size(), 1);
     // Two changes while the first list is in flight: nothing sent yet.
-    kit.d().updateDisplayedMeters();
-    kit.d().updateDisplayedMeters();
+    kit.d().sendPhase().updateDisplayedMeters();
+    kit.d().sendPhase().updateDisplayedMeters();
     QCOMPARE(kit.takeQueued().size(), 0);
     // The acknowledgement brings SUBSCRIBE first, then exactly one new list.
     StateEvent* e = s->hitWaypoint(SUBSCRIBE_LIST_CREATED, nullptr);
@@ -510,7 +511,7 @@ void TestHandlersParameters::meterListDelivery()
 {
     HandlerKit kit;
     SubscribeMachine* s = kit.d().machines().subscribeMachine;
-    QSignalSpy spy(kit.device.get(), &CarilloDevice::update_meter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_meter);
     // No list yet: only a warning.
     Words values { 1, addr(1, 1, 0) };
     for (int i = 0; i < 341; ++i)

@@ -9,6 +9,8 @@
 // subscription itself, as the sequence would.
 
 #include "HandlerTestKit.h"
+#include "ParameterSendPhase.h"
+#include "ConnectionLifecycle.h"
 
 #include "ConnectMachine.h"
 #include "SimulatedMixer.h"
@@ -44,26 +46,26 @@ struct Harness {
                                                                         QStringLiteral("Simulated")));
         mixer->setParent(nullptr);
         device->setDevice(mixer.get());
-        QObject::connect(device.get(), &CarilloDevice::update_parameter, mixer.get(), &OrvDevice::update_parameter);
-        QObject::connect(device.get(), &CarilloDevice::update_string_parameter, mixer.get(),
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameter, mixer.get(), &OrvDevice::update_parameter);
+        QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, mixer.get(),
                          &OrvDevice::update_string_parameter);
-        QObject::connect(device.get(), &CarilloDevice::update_meter, mixer.get(), &OrvDevice::update_meter);
+        QObject::connect(&device->events(), &ConnectionEvents::update_meter, mixer.get(), &OrvDevice::update_meter);
         // What the application would send back goes through the send phase.
         for (Parameter* p : mixer->parameterModel()->globalParameterList())
-            QObject::connect(p, SIGNAL(valueReadyToBeSent()), device.get(), SLOT(updateChangedParameters()));
+            QObject::connect(p, &Parameter::valueReadyToBeSent, &device->sendPhase(), &ParameterSendPhase::updateChangedParameters);
         QObject::connect(
-            device.get(), &CarilloDevice::device_online, device.get(),
+            &device->events(), &ConnectionEvents::device_online, device.get(),
             [this](bool on) {
                 if (!on || !device->isReady())
                     return;
                 StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-                device->setChangesLocked(false);
+                device->session().changesLocked = false;
                 online = true;
             },
             Qt::QueuedConnection);
         QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
-        device->connectToDevice();
+        device->lifecycle().connectToDevice();
         return waitFor([&] { return online; }, TestTimeout::bound());
     }
 
@@ -116,7 +118,7 @@ void TestHandlersSimulator::stateDumpReachesParameters()
     h.sim.setString(2, 0, QString::fromUtf8("K\xC3\xBC" "che"));
     h.sim.setString(5, 3, QStringLiteral("Lead vox"));
     QVERIFY(h.start());
-    QSignalSpy spy(h.device.get(), &CarilloDevice::update_parameter);
+    QSignalSpy spy(&h.device->events(), &ConnectionEvents::update_parameter);
     QVERIFY(h.syncState());
     QVERIFY(waitFor([&] { return !h.device->isReady() || h.device->link().queuedCount() == 0; }, TestTimeout::bound()));
 
@@ -162,7 +164,7 @@ void TestHandlersSimulator::mixerChangeIsNotSentBack()
     // Several send phases later, no SET of it has left.
     QVERIFY(h.sendPhasesPassed());
     QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), from).size(), 0);
-    QCOMPARE(h.device->changedParameterCount(), 0);
+    QCOMPARE(h.device->sendPhase().changedParameterCount(), 0);
 }
 
 void TestHandlersSimulator::meterSubscription()
@@ -183,8 +185,8 @@ void TestHandlersSimulator::meterSubscription()
     // list is in flight follows as one fast list change when it is
     // acknowledged. SUBSCRIBE is not repeated.
     const int from = h.sim.frameCount();
-    h.device->updateDisplayedMeters();
-    h.device->updateDisplayedMeters();
+    h.device->sendPhase().updateDisplayedMeters();
+    h.device->sendPhase().updateDisplayedMeters();
     QVERIFY(waitFor([&] { return !s->isUpdating(); }, TestTimeout::bound()));
     QVERIFY(h.sendPhasesPassed());
     QCOMPARE(h.sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_CREATE_PARAMETER_LIST), from).size(), 2);

@@ -80,7 +80,7 @@ void TestHandlersSystem::deviceMessages()
     QFETCH(Words, reply);
     QFETCH(int, followId);
     HandlerKit kit;
-    QSignalSpy syncing(kit.device.get(), &CarilloDevice::syncing_changed);
+    QSignalSpy syncing(&kit.device->events(), &ConnectionEvents::syncing_changed);
     const Answer a = kit.message(quint8(id), words);
     QVERIFY(a.answered);
     QCOMPARE(a.reply, reply);
@@ -140,11 +140,11 @@ void TestHandlersSystem::hardwareInfoReply()
     HandlerKit kit;
     const QString cookie = TempFolder::filePath(QStringLiteral("mac.cookie"));
     QFile::remove(cookie);
-    QSignalSpy spy(kit.device.get(), &CarilloDevice::got_hard_info);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::got_hard_info);
     TestFrame f(CARILLO_ID_GET_HARD_INFO, { 0x1005A1B2u, 0xC3D4E5F6u, 1, 42, 9 }, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().handlers().system->handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
     delete next;
     QCOMPARE(spy.size(), 1);
     const QVariantMap info = spy[0][0].toMap();
@@ -165,12 +165,12 @@ void TestHandlersSystem::hardwareInfoReply()
         QFile touch(cookie);
         QVERIFY(touch.open(QIODevice::ReadWrite) && touch.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
-    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().handlers().system->handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
     delete next;
     next = nullptr;
     QCOMPARE(cookieTime(), stamp);
     TestFrame other(CARILLO_ID_GET_HARD_INFO, { 0x1005A1B2u, 0xC3D4E5F7u }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(other.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().handlers().system->handleGetHardwareInfoReply(other.get(), error, &next, note), 0u);
     delete next;
     next = nullptr;
     QVERIFY(cookieTime() != stamp);
@@ -179,7 +179,7 @@ void TestHandlersSystem::hardwareInfoReply()
 
     const int emitted = spy.size();
     TestFrame bad(CARILLO_ID_GET_HARD_INFO, { 0x1005A1B2u }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(bad.get(), error, &next, note), 7u);
+    QCOMPARE(kit.d().handlers().system->handleGetHardwareInfoReply(bad.get(), error, &next, note), 7u);
     QCOMPARE(spy.size(), emitted);
 }
 
@@ -204,11 +204,11 @@ void TestHandlersSystem::hardwareInfoBrand()
     QFETCH(QString, modelText);
 
     HandlerKit kit;
-    QSignalSpy spy(kit.device.get(), &CarilloDevice::got_hard_info);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::got_hard_info);
     TestFrame f(CARILLO_ID_GET_HARD_INFO, { (brand << 28) | 0x0005A1B2u, 0xC3D4E5F6u }, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().system().handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().handlers().system->handleGetHardwareInfoReply(f.get(), error, &next, note), 0u);
     delete next;
     QCOMPARE(spy.size(), 1);
     const QVariantMap info = spy[0][0].toMap();
@@ -233,11 +233,11 @@ void TestHandlersSystem::softwareInfoReply()
     QFETCH(quint32, code);
     QFETCH(bool, updater);
     HandlerKit kit;
-    QSignalSpy spy(kit.device.get(), &CarilloDevice::got_soft_info);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::got_soft_info);
     TestFrame f(CARILLO_ID_GET_SOFT_INFO, words, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().system().handleGetSoftwareInfoReply(f.get(), error, &next, note), code);
+    QCOMPARE(kit.d().handlers().system->handleGetSoftwareInfoReply(f.get(), error, &next, note), code);
     delete next;
     QCOMPARE(Access::fullAfterFast(kit.d()), updater);
     QCOMPARE(spy.size(), code == 7 ? 0 : 1);  // published before an unknown application is refused
@@ -302,8 +302,8 @@ void TestHandlersSystem::statusReplies()
     QCOMPARE(MessageRoutes::routeReply(kit.d(), x), code);
     QCOMPARE(x.error.isEmpty(), code == 0);
     if (maxWords >= 0) {
-        QCOMPARE(int(kit.d().getMaxMessageWords()), maxWords);
-        QCOMPARE(int(kit.d().getFileChunkWords()), maxWords - 7);
+        QCOMPARE(int(kit.d().session().maxMessageWords), maxWords);
+        QCOMPARE(int(kit.d().session().fileChunkWords), maxWords - 7);
     }
     const ConnectionTestPeer::Frame n = takeNext(x.next);
     QCOMPARE(n.damaged ? -1 : int(n.id), followId);
@@ -326,7 +326,7 @@ void TestHandlersSystem::ipAddressByteOrder()
     TestFrame f(CARILLO_ID_GET_SYSTEM_STATUS, { 4, 0xC0A8010Au }, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().status().handleGetIpAddressReply(f.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().handlers().status->handleGetIpAddressReply(f.get(), error, &next, note), 0u);
     delete next;
     QCOMPARE(kit.mixer->ipSettings()->displayIpAddress(), shown);
 }
@@ -338,17 +338,17 @@ void TestHandlersSystem::staticIpConfig()
     CarilloMessage* next = nullptr;
     // One word: no configuration to report, the settings stay.
     TestFrame bare(CARILLO_ID_GET_SYSTEM_STATUS, { 6 }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().status().handleGetStaticIpConfigReply(bare.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().handlers().status->handleGetStaticIpConfigReply(bare.get(), error, &next, note), 0u);
     QVERIFY(!kit.mixer->ipSettings()->isStatic());
     TestFrame full(CARILLO_ID_GET_SYSTEM_STATUS, { 6, 1, 0xC0A80164u, 0xFFFFFF00u, 0xC0A80101u }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().status().handleGetStaticIpConfigReply(full.get(), error, &next, note), 0u);
+    QCOMPARE(kit.d().handlers().status->handleGetStaticIpConfigReply(full.get(), error, &next, note), 0u);
     QVERIFY(Access::deviceInfo(kit.d()).isStatic);
     QCOMPARE(Access::deviceInfo(kit.d()).staticAddress, 0xC0A80164u);
     QVERIFY(kit.mixer->ipSettings()->isStatic());
     QCOMPARE(kit.mixer->ipSettings()->desiredIpAddress(), QStringLiteral("192.168.1.100"));
     QCOMPARE(kit.mixer->ipSettings()->subnetMask(), QStringLiteral("255.255.255.0"));
     TestFrame bad(CARILLO_ID_GET_SYSTEM_STATUS, { 6, 1, 2 }, CARILLO_FLAG_REPLY);
-    QCOMPARE(kit.d().status().handleGetStaticIpConfigReply(bad.get(), error, &next, note), 7u);
+    QCOMPARE(kit.d().handlers().status->handleGetStaticIpConfigReply(bad.get(), error, &next, note), 7u);
     delete next;
 }
 
@@ -381,7 +381,7 @@ void TestHandlersSystem::recorderBlocks()
     TestFrame f(CARILLO_ID_GET_SYSTEM_STATUS, payload, CARILLO_FLAG_REPLY);
     QString error, note;
     CarilloMessage* next = nullptr;
-    QCOMPARE(kit.d().status().handleGetTransportStatusReply(f.get(), error, &next, note), result);
+    QCOMPARE(kit.d().handlers().status->handleGetTransportStatusReply(f.get(), error, &next, note), result);
     delete next;
     const bool valid = code == 8 ? recorder->isTransportValid() : recorder->isStatusValid();
     const int size = code == 8 ? TidewellMultitrackInterface::transportBlockBytes

@@ -54,7 +54,7 @@ bool locksFree(TransferHarness& h)
     CarilloDevice* d = h.device.get();
     return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->machines().storeMachine->isRunning()
         && !d->machines().nameMachine->isRunning() && !d->machines().deleteMachine->isRunning()
-        && !d->machines().parameterMachine->isRunning() && h.orv->showLockLevel() == 0 && !h.device->isChangesLocked();
+        && !d->machines().parameterMachine->isRunning() && h.orv->showLockLevel() == 0 && !h.device->session().changesLocked;
 }
 
 } // namespace
@@ -139,7 +139,7 @@ std::unique_ptr<TransferHarness> TestOnlineShowEdits::connected()
     QObject::connect(orv, &OrvDevice::trigger_delete_snapshot, &c->requests(), &DeviceRequests::triggerDeleteSnapshot);
     QObject::connect(orv, &OrvDevice::trigger_name_snapshot, &c->requests(), &DeviceRequests::triggerNameSnapshot);
     QObject::connect(orv, &OrvDevice::trigger_set_show_parameter, &c->requests(), &DeviceRequests::triggerSetShowParameter);
-    QObject::connect(c, &CarilloDevice::request_refused, orv, &OrvDevice::requestRefused);
+    QObject::connect(&c->events(), &ConnectionEvents::request_refused, orv, &OrvDevice::requestRefused);
     ShowDatabase::singleton()->clearOperations();
     return h;
 }
@@ -303,7 +303,7 @@ void TestOnlineShowEdits::consoleEdits()
         const int lockFrom = m.frameCount();
         m.sendLockChanges(4);
         QVERIFY(m.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT), TestTimeout::bound(), lockFrom) >= 0);
-        QVERIFY(waitFor([&] { return h->device->isChangesLocked(); }, TestTimeout::bound()));
+        QVERIFY(waitFor([&] { return h->device->session().changesLocked; }, TestTimeout::bound()));
     }
     if (event == CARILLO_AE_STORE_SNAPSHOT) {
         OrvDeviceParameterModel* model = h->orv->parameterModel();

@@ -265,9 +265,9 @@ void TestShowEditsSimulator::requestSlots()
     QFile::remove(TempFolder::filePath("Image9.png"));
     auto h = connected();
     QVERIFY(h);
-    QSignalSpy refused(h->device.get(), &CarilloDevice::request_refused);
+    QSignalSpy refused(&h->device->events(), &ConnectionEvents::request_refused);
     QSignalSpy reported(h->orv.get(), &OrvDevice::requestRefused);
-    QObject::connect(h->device.get(), &CarilloDevice::request_refused, h->orv.get(), &OrvDevice::requestRefused);
+    QObject::connect(&h->device->events(), &ConnectionEvents::request_refused, h->orv.get(), &OrvDevice::requestRefused);
     // A show edit is asked for with the show's operations locked; a refusal
     // frees them.
     const bool showEdit = slot.contains(QLatin1String("Show")) || slot == QLatin1String("triggerStoreSnapshot")
@@ -306,7 +306,7 @@ void TestShowEditsSimulator::requestsWithoutConnection()
     BonjourRecord record(QStringLiteral("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost), h.mixer.port());
     CarilloDevice device(&record);
     device.link().setTickSource(nullptr);
-    QSignalSpy refused(&device, &CarilloDevice::request_refused);
+    QSignalSpy refused(&device.events(), &ConnectionEvents::request_refused);
     device.requests().triggerLoadSnapshot(rec({ { "snapid", 1 } }));
     device.requests().triggerStoreSnapshot(rec({ { "snapid", 1 } }));
     device.requests().triggerSetShowParameter(rec({ { "pid", 1 } }));
@@ -391,7 +391,7 @@ void TestShowEditsSimulator::otherRequestSlots()
 
     // A name too long for one packed string is refused, not cut: it names a
     // file on the mixer's drive.
-    QSignalSpy refused(h->device.get(), &CarilloDevice::request_refused);
+    QSignalSpy refused(&h->device->events(), &ConnectionEvents::request_refused);
     h->device->requests().triggerSendStringTransportCommand(5, QString(300, QLatin1Char('a')));
     QCOMPARE(refused.count(), 1);
     // A push whose archive cannot be read is refused and frees the show
@@ -460,16 +460,16 @@ void TestShowEditsSimulator::deviceSnapshotMessages()
         quint32 code = 0;
         switch (payload.value(0)) {
         case CARILLO_AE_LOAD_SNAPSHOT:
-            code = h->device->appEvents().handleLoadSnapshotMessage(frame.get(), error, &next, note, &reply);
+            code = h->device->handlers().appEvents->handleLoadSnapshotMessage(frame.get(), error, &next, note, &reply);
             break;
         case CARILLO_AE_STORE_SNAPSHOT:
-            code = h->device->appEvents().handleStoreSnapshotMessage(frame.get(), error, &reply);
+            code = h->device->handlers().appEvents->handleStoreSnapshotMessage(frame.get(), error, &reply);
             break;
         case CARILLO_AE_DELETE_SNAPSHOT:
-            code = h->device->appEvents().handleDeleteSnapshotMessage(frame.get(), error, &reply);
+            code = h->device->handlers().appEvents->handleDeleteSnapshotMessage(frame.get(), error, &reply);
             break;
         default:
-            code = h->device->appEvents().handleNameSnapshotMessage(frame.get(), error, &reply);
+            code = h->device->handlers().appEvents->handleNameSnapshotMessage(frame.get(), error, &reply);
             break;
         }
         QCOMPARE(code, quint32(nack));
@@ -560,7 +560,7 @@ void TestShowEditsSimulator::snapshotEdits()
         QVERIFY(m.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
                     .isEmpty());
         // Parameters flow again once the level-4 lock is gone.
-        QVERIFY(!h->device->isChangesLocked());
+        QVERIFY(!h->device->session().changesLocked);
         return;
     }
     const int disconnect = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),

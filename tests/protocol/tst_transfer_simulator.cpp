@@ -7,6 +7,7 @@
 #include "ConnectionTimings.h"
 #include "CRC32.h"
 #include "CarilloDevice.h"
+#include "ConnectionLifecycle.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
@@ -587,7 +588,7 @@ void TestTransferSimulator::faults()
         QVERIFY2(dialog()->getMessageText().contains(problem) || problem.startsWith(QLatin1String("GET FILE")),
                  qPrintable(dialog()->getMessageText()));
         h->loadCurrent = 0;
-        h->device->connectToDevice();
+        h->device->lifecycle().connectToDevice();
         QVERIFY(waitFor([&] { return h->synchronised() && h->loadCurrent > 0; }, TestTimeout::bound()));
     }
     QCOMPARE(h->device->transfers().transferMachineCount(), 0);

@@ -1,0 +1,354 @@
+#include "ConnectionLifecycle.h"
+
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "ConnectMachine.h"
+#include "ConnectionTimings.h"
+#include "Debugger.h"
+#include "DeviceAlerts.h"
+#include "DeviceTransfers.h"
+#include "GenericDialogController.h"
+#include "LogCategories.h"
+#include "MixerListLink.h"
+#include "OrvDevice.h"
+#include "ParameterMachine.h"
+#include "ParameterSendPhase.h"
+#include "DeleteMachine.h"
+#include "EraseMachine.h"
+#include "NameMachine.h"
+#include "PullMachine.h"
+#include "PushMachine.h"
+#include "ReadMachine.h"
+#include "SpacedPoll.h"
+#include "StateEvent.h"
+#include "StoreMachine.h"
+#include "SubscribeMachine.h"
+#include "WriteMachine.h"
+
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTimer>
+
+ConnectionLifecycle::ConnectionLifecycle(CarilloDevice& connection)
+    : QObject(&connection)
+    , c(connection)
+    , delayTimer(new QTimer(this))
+    , watchdogTimer(new QTimer(this))
+{
+    delayTimer->setSingleShot(true);
+    watchdogTimer->setSingleShot(true);
+    connect(delayTimer, &QTimer::timeout, this, &ConnectionLifecycle::reopen);
+    connect(watchdogTimer, &QTimer::timeout, this, &ConnectionLifecycle::watchdogExpired);
+}
+
+void ConnectionLifecycle::shutDown()
+{
+    delayTimer->stop();
+    watchdogTimer->stop();
+    if (c.link().isLive())
+        tearDownConnection();
+    c.link().dropSocket();
+}
+
+int ConnectionLifecycle::reconnectDelay() const
+{
+    return delayTimer->isActive() ? askedReconnectDelay : -1;
+}
+
+bool ConnectionLifecycle::isWatchdogActive() const
+{
+    return watchdogTimer->isActive();
+}
+
+void ConnectionLifecycle::announceSyncing(bool syncing)
+{
+    syncingAnnounced = syncing;
+    emit c.events().syncing_changed(syncing);
+}
+
+// ---- Slots of the connectivity manager ---------------------------------------------
+
+void ConnectionLifecycle::connectToDevice()
+{
+    delayTimer->stop();
+    if (c.identity().record)
+        openSocket(c.identity().record->address, c.identity().record->port);
+    else
+        openSocket(QHostAddress(), 0);
+}
+
+void ConnectionLifecycle::disconnectFromDevice(bool fromNotify)
+{
+    delayTimer->stop();
+    closeConnection('A', fromNotify);
+}
+
+void ConnectionLifecycle::closeInOrder(QDeadlineTimer deadline)
+{
+    delayTimer->stop();
+    QTcpSocket* s = c.link().socket();
+    if (c.link().isLive() && s && s->state() == QAbstractSocket::ConnectedState) {
+        tearDownConnection();
+        closing = true;
+        c.link().drainAndClose(deadline);
+    }
+    // Not ready, or what did not end in time: aborted.
+    closeConnection('A', true);
+}
+
+void ConnectionLifecycle::killPolling()
+{
+    delayTimer->stop();
+    closeConnection('A', false);
+    c.wiring().polling = false;
+    fastIdentifyWanted = false;
+}
+
+void ConnectionLifecycle::connectedIdentify()
+{
+    WIRE_LOG(QStringLiteral("ENQUEUEing IDENTIFY..."));
+    c.enqueueMessage(CarilloMessager::identifyCarilloMessage(3800));
+}
+
+void ConnectionLifecycle::detectedIdentify()
+{
+    WIRE_LOG(QStringLiteral("FAST IDENTIFY requested..."));
+    fastIdentifyWanted = true;
+    if (delayTimer->isActive()) {
+        delayTimer->stop();
+        reopen();
+    }
+}
+
+void ConnectionLifecycle::openSocket(const QHostAddress& address, quint16 port)
+{
+    if (QTcpSocket* old = c.link().socket()) {
+        if (c.link().isLive())
+            tearDownConnection();
+        old->abort();
+        releaseSocket(false);
+        c.session().syncCompare = false;
+    }
+
+    QTcpSocket* s = c.link().createSocket();
+    connect(s, &QAbstractSocket::errorOccurred, this, &ConnectionLifecycle::socketError);
+    if (c.identity().kind == DeviceKind::Mixer || c.identity().kind == DeviceKind::MixerWithoutSendLists) {
+        connect(s, &QAbstractSocket::connected, this, &ConnectionLifecycle::fullConnection);
+    } else if (c.identity().kind == DeviceKind::Speaker) {
+        if (c.session().fullAfterFast) {
+            c.session().fullAfterFast = false;
+            connect(s, &QAbstractSocket::connected, this, &ConnectionLifecycle::fullConnection);
+        } else if (c.wiring().fastConnectWanted || c.wiring().polling) {
+            connect(s, &QAbstractSocket::connected, this, &ConnectionLifecycle::fastConnection);
+        } else {
+            connect(s, &QAbstractSocket::connected, this, &ConnectionLifecycle::fullConnection);
+        }
+    }
+    connect(s, &QAbstractSocket::disconnected, this, &ConnectionLifecycle::socketDisconnected);
+    watchdogTimer->start(ConnectionTimings::current().watchdogMs);
+    s->connectToHost(address, port, QIODevice::ReadWrite);
+}
+
+void ConnectionLifecycle::initializeConnection()
+{
+    // Live from here: the receive buffer, counters and queue start afresh,
+    // the tick and receive are connected.
+    c.link().start();
+    c.session().disconnectCode = 0;
+    c.session().resetLocking();
+    c.session().cleanUpPending = false;
+    c.session().disconnectPending = false;
+    c.sendPhase().clear();
+    qDeleteAll(c.session().readQueue);
+    c.session().readQueue.clear();
+    c.transfers().endAllTransferMachines();
+    c.transfers().processFilesPoll()->reset();
+    c.session().cleanUpNotice.clear();
+
+    StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_RESET, nullptr));
+    StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
+    StateEvent::drop(c.machines().writeMachine->hitWaypoint(WRITE_RESET, nullptr));
+    StateEvent::drop(c.machines().eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
+    StateEvent::drop(c.machines().pushMachine->hitWaypoint(PUSH_RESET, nullptr));
+    // A show edit cut off with the last connection never finishes: a run
+    // left over would refuse every later edit of its kind.
+    StateEvent::drop(c.machines().readMachine->hitWaypoint(READ_STOP, nullptr));
+    StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+    StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+    StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+    c.session().snapshotLockHeld = false;
+    c.session().crcReplyToggle = false;
+    c.session().fileCrcSetPending = false;
+}
+
+void ConnectionLifecycle::fullConnection()
+{
+    *Debugger::singleton() << QStringLiteral("GOT HERE - FULL CONNECT!");
+    watchdogTimer->stop();
+    initializeConnection();
+    c.sendEvent(c.machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
+    c.enqueueMessage(CarilloMessager::pingCarilloMessage());
+}
+
+void ConnectionLifecycle::fastConnection()
+{
+    watchdogTimer->stop();
+    initializeConnection();
+    if (fastIdentifyWanted) {
+        fastIdentifyWanted = false;
+        c.session().keepAliveInterval = 2800;
+        c.enqueueMessage(CarilloMessager::fastConnectCarilloMessage(carillo_connect_code(2), 3800));
+    } else if (c.wiring().polling) {
+        c.session().keepAliveInterval = 4000 + QRandomGenerator::global()->bounded(2001u);
+        c.enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, c.session().keepAliveInterval + 1000));
+    } else {
+        c.enqueueMessage(CarilloMessager::fastConnectCarilloMessage(CARILLO_CONNECT_FAST, 0));
+    }
+}
+
+void ConnectionLifecycle::closeConnection(char reason, bool fromNotify)
+{
+    Q_UNUSED(fromNotify)
+    *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (%1)!").arg(QLatin1Char(reason));
+    if (!c.wiring().polling) {
+        *Debugger::singleton() << QStringLiteral("DEVICE OFFLINE!");
+        emit c.events().device_online(false);
+    }
+    if (c.link().isLive()) {
+        tearDownConnection();
+        if (QTcpSocket* s = c.link().socket()) {
+            closing = true;
+            s->disconnectFromHost();
+        }
+    } else if (QTcpSocket* s = c.link().socket()) {
+        s->abort();
+        releaseSocket(false);
+    }
+    c.session().syncCompare = false;
+    c.wiring().identifyOnConnect = false;
+}
+
+void ConnectionLifecycle::socketDisconnected()
+{
+    // Only the current socket's disconnect counts; an old one is already
+    // cut loose.
+    auto* from = qobject_cast<QTcpSocket*>(sender());
+    if (from && from != c.link().socket())
+        return;
+    releaseSocket(true);
+}
+
+void ConnectionLifecycle::releaseSocket(bool peerClosed)
+{
+    if (!c.link().socket())
+        return;
+    watchdogTimer->stop();
+    // The peer went away while the connection was up and nothing announced
+    // it: close the connection and report the failure as for a socket error,
+    // instead of writing into a released socket until a time-out notices.
+    const bool unexpected = peerClosed && c.link().isLive() && !closing;
+    c.link().releaseSocket();
+    closing = false;
+
+    if (unexpected) {
+        qCWarning(lcProtocol, "Connection to %s lost", qPrintable(c.identity().record ? c.identity().record->name : QString()));
+        closeConnection('B', false);
+        watchdogTimer->start(ConnectionTimings::current().watchdogMs);
+    }
+}
+
+void ConnectionLifecycle::tearDownConnection()
+{
+    c.link().stop();
+    *Debugger::singleton() << QStringLiteral("TEARING DOWN CONNECTION!");
+    StateEvent::drop(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
+    StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    // A transfer cut off here never completes: its machine goes, and nothing
+    // of it was written (a download is written only whole and checked).
+    c.transfers().endAllTransferMachines();
+    c.transfers().processFilesPoll()->reset();
+    if (c.getDevice() && c.getDevice()->showLockLevel() != 0)
+        c.getDevice()->unlockShowOperations();
+    // A connection lost mid-sync leaves nothing behind: the mixer is offline,
+    // not syncing, and the questions of its connect sequence are withdrawn.
+    if (syncingAnnounced)
+        announceSyncing(false);
+    GenericDialogController::singleton()->withdraw(c.machines().connectMachine);
+}
+
+void ConnectionLifecycle::resetConnectionWithDelay(uint ms, char reason)
+{
+    delayPending += ms;
+    closeConnection(reason, false);
+    if (delayPending == 0 || fastIdentifyWanted) {
+        reopen();
+    } else {
+        askedReconnectDelay = int(delayPending);
+        const qint64 percent = ConnectionTimings::current().reconnectDelayPercent;
+        delayTimer->start(int(qint64(delayPending) * percent / 100));
+        delayPending = 0;
+    }
+}
+
+void ConnectionLifecycle::reopen()
+{
+    delayTimer->stop();
+    if (c.identity().record)
+        openSocket(c.identity().record->address, c.identity().record->port);
+    else
+        openSocket(QHostAddress(), 0);
+}
+
+void ConnectionLifecycle::socketError(QAbstractSocket::SocketError error)
+{
+    watchdogTimer->stop();
+    closeConnection('B', false);
+    if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::SocketTimeoutError
+        || error == QAbstractSocket::NetworkError) {
+        emit c.events().device_fail(&c, 0);
+    } else {
+        watchdogTimer->start(ConnectionTimings::current().watchdogMs);
+    }
+}
+
+void ConnectionLifecycle::watchdogExpired()
+{
+    closeConnection('C', false);
+    emit c.events().device_fail(&c, 0);
+}
+
+void ConnectionLifecycle::restartLink(uint delayMs, char reason)
+{
+    resetConnectionWithDelay(delayMs, reason);
+}
+
+void ConnectionLifecycle::resendsExhausted()
+{
+    const QString text = QStringLiteral("The %1 did not accept a request after %2 attempts. "
+                                        "The connection is being restarted.")
+                             .arg(c.deviceModelName())
+                             .arg(DeviceLink::maxResends + 1);
+    resetConnectionWithDelay(0, 'r');
+    c.alerts().disconnectAlert(text);
+}
+
+void ConnectionLifecycle::tickPhaseRun(int phase)
+{
+    if (phase == 0) {
+        // The device's request to disconnect is carried out once its
+        // acknowledgement has left; closing first would drop it.
+        if (c.session().disconnectPending && (!c.link().isLive() || !c.link().replyQueued())) {
+            c.session().disconnectPending = false;
+            disconnectDevice(carillo_disconnect_code(c.session().disconnectCode));
+        }
+    } else if (phase == 2 && !c.session().changesLocked) {
+        c.sendPhase().run();
+    }
+}
+
+void ConnectionLifecycle::disconnectDevice(carillo_disconnect_code code)
+{
+    closeConnection('E', false);
+    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.identity().model));
+    c.alerts().disconnectAlert(DeviceAlerts::disconnectTextForCode(quint32(code), c.deviceModelName()));
+}

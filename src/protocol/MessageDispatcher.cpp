@@ -1,0 +1,136 @@
+// The frames the link hands over: the answers to what the routes' handlers
+// (MessageRoutes) return and the NACK rules.
+
+#include "MessageDispatcher.h"
+
+#include "CarilloDevice.h"
+#include "CarilloMessager.h"
+#include "ConnectMachine.h"
+#include "ConnectionLifecycle.h"
+#include "ConnectionTimings.h"
+#include "DeleteMachine.h"
+#include "DeviceAlerts.h"
+#include "EraseMachine.h"
+#include "LogCategories.h"
+#include "MessageRoutes.h"
+#include "NameMachine.h"
+#include "ParameterMachine.h"
+#include "PullMachine.h"
+#include "PushMachine.h"
+#include "StateEvent.h"
+#include "StoreMachine.h"
+#include "WriteMachine.h"
+
+MessageDispatcher::MessageDispatcher(CarilloDevice& connection)
+    : c(connection)
+{
+}
+
+// ---- Replies ----------------------------------------------------------------------
+
+void MessageDispatcher::replyReceived(carillo_message* frame)
+{
+    Exchange x;
+    x.frame = frame;
+    const quint32 code = MessageRoutes::routeReply(c, x);
+    if (code != 0) {
+        WIRE_LOG(x.error);
+        if (CarilloMessager::nonTrivialReply(frame->id))
+            c.cleanUp();
+    } else {
+        c.link().restartGrace();
+    }
+    if (frame->flags & CARILLO_FLAG_PEND) {
+        const auto id = carillo_message_id(frame->id);
+        c.enqueueMessage(code == 0 ? CarilloMessager::ackCarilloReply(id, frame->sequence)
+                                 : CarilloMessager::nackCarilloReply(id, code, frame->sequence));
+    }
+    if (x.next) {
+        WIRE_LOG(x.note);
+        c.enqueueMessage(x.next);
+    }
+}
+
+// ---- Device messages -------------------------------------------------------------------
+
+void MessageDispatcher::messageReceived(carillo_message* frame)
+{
+    Exchange x;
+    x.frame = frame;
+    const quint32 code = MessageRoutes::routeMessage(c, x);
+    CarilloMessage* reply = x.reply;
+    const auto id = carillo_message_id(frame->id);
+    if (code != 0) {
+        WIRE_LOG(x.error);
+        delete reply;
+        reply = CarilloMessager::nackCarilloReply(id, code, frame->sequence);
+        // A refused value report changes nothing: its NACK answers it, and
+        // the session with the operations under way goes on.
+        if (id != CARILLO_ID_SET_APP_PARAMETER && id != CARILLO_ID_SET_APP_STRING)
+            c.cleanUp();
+    }
+    if (frame->flags & CARILLO_FLAG_NO_ACK) {
+        delete reply;
+    } else {
+        c.link().restartGrace();
+        c.enqueueMessage(reply ? reply : CarilloMessager::ackCarilloReply(id, frame->sequence));
+    }
+    if (x.next) {
+        WIRE_LOG(x.note);
+        c.enqueueMessage(x.next);
+    }
+}
+
+// ---- NACKs and damaged frames ---------------------------------------------------------
+
+void MessageDispatcher::nackReceived(quint8 id, carillo_error_code code, quint8 sequence)
+{
+    const ConnectionMachines& m = c.machines();
+    switch (quint32(code)) {
+    case 5:
+    case CARILLO_ERROR_BAD_CHECKSUM:
+        c.link().requestResend(sequence);
+        return;
+    case 3: {
+        StateEvent::drop(m.pullMachine->hitWaypoint(PULL_REFUSED, nullptr));
+        StateEvent::drop(m.pushMachine->hitWaypoint(PUSH_REFUSED, nullptr));
+        StateEvent::drop(m.parameterMachine->hitWaypoint(PARAMETER_NACK, nullptr));
+        StateEvent::drop(m.writeMachine->hitWaypoint(WRITE_REFUSED, nullptr));
+        StateEvent::drop(m.eraseMachine->hitWaypoint(ERASE_REFUSED, nullptr));
+        if (c.session().snapshotLockHeld) {
+            // Refused before the mixer locked anything: this application's
+            // own snapshot edit holds the lock, and nothing follows to free it.
+            const bool ownRefused = (m.storeMachine->isRunning() && m.storeMachine->getStep() == 0)
+                || (m.deleteMachine->isRunning() && m.deleteMachine->getStep() == 0)
+                || (m.nameMachine->isRunning() && m.nameMachine->getStep() == 0);
+            StateEvent::drop(m.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
+            StateEvent::drop(m.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
+            StateEvent::drop(m.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            if (ownRefused) {
+                c.session().snapshotLockHeld = false;
+                c.releaseShowEditLock();
+            }
+            c.alerts().collisionAlert(QStringLiteral(
+                "Another user is trying to modify the show right now - please try again later!"));
+        }
+        return;
+    }
+    case 2:
+        if (m.connectMachine->isRunning()) {
+            if (StateEvent* event = m.connectMachine->hitWaypoint(CONNECT_REFUSED, nullptr)) {
+                // The answer only says the refusal concerned this CONNECT.
+                StateEvent::drop(event);
+                c.lifecycle().resetConnectionWithDelay(uint(ConnectionTimings::current().tryLaterReconnectMs), 'b');
+                return;
+            }
+        }
+        c.link().requestResend(sequence);
+        return;
+    default:
+        if (id == CARILLO_ID_SET_APP_PARAMETER || id == CARILLO_ID_SET_APP_STRING)
+            c.link().requestResend(sequence);
+        else
+            c.cleanUp();
+        return;
+    }
+}
