@@ -4,6 +4,13 @@
 // the event loop allows (the time is the program's and the simulator's own
 // work; idle ticks are counted too), and the program's own 25 ms tick (the
 // wall time a user waits, and the ticks the sequence needs).
+//
+// The link counts its time-outs in ticks (a reply waits 200 ticks, 5 s at the
+// program's tick; silence is ended after as many). At a 0 ms tick those lapse
+// within a fraction of a millisecond, so a simulator thread that answers a
+// little late has the connection restarted, and the new connection runs the
+// whole sequence and state dump again. Such a run measured a time-out, not a
+// connect: it is run again, and how many were is reported.
 
 #include "CarilloDevice.h"
 #include "ConnectionLifecycle.h"
@@ -30,6 +37,7 @@ struct Run {
     qint64 ns = -1;
     int ticks = 0;
     int parameters = 0;
+    int restarts = 0;  // connections closed (and reopened) during the run
 };
 
 Run connectOnce(int tickMs)
@@ -59,6 +67,10 @@ Run connectOnce(int tickMs)
     bool loaded = false;
     QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [&] { loaded = true; });
     QObject::connect(&device->events(), &ConnectionEvents::update_parameter, device.get(), [&] { ++run.parameters; });
+    QObject::connect(&device->events(), &ConnectionEvents::device_online, device.get(), [&](bool online) {
+        if (!online)
+            ++run.restarts;
+    });
 
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, device.get(), [&] {
@@ -71,7 +83,8 @@ Run connectOnce(int tickMs)
     device->lifecycle().connectToDevice();
     ticker.start(tickMs);
     QDeadlineTimer deadline(30000);
-    while (!(loaded && !device->machines().connectMachine->isRunning() && !device->session().changesLocked)) {
+    while (!(loaded && device->isReady() && !device->machines().connectMachine->isRunning()
+             && !device->session().changesLocked)) {
         if (deadline.hasExpired())
             return Run();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -89,14 +102,24 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     TestHome home;
     const int runs = 7;
+    const int maxRestarted = 10 * runs;
     connectOnce(0);  // warm-up: tables, sockets, first allocations
     for (int tickMs : { 0, 25 }) {
         QList<Run> results;
-        for (int i = 0; i < runs; ++i) {
+        int restarted = 0;
+        while (results.size() < runs) {
             const Run r = connectOnce(tickMs);
             if (r.ns < 0) {
-                std::fprintf(stderr, "run %d did not synchronise\n", i);
+                std::fprintf(stderr, "run %d did not synchronise\n", int(results.size()));
                 return 1;
+            }
+            if (r.restarts > 0) {
+                if (++restarted > maxRestarted) {
+                    std::fprintf(stderr, "%d runs at a %d ms tick had their connection restarted\n", restarted,
+                                 tickMs);
+                    return 1;
+                }
+                continue;
             }
             results << r;
         }
@@ -106,6 +129,7 @@ int main(int argc, char** argv)
         std::printf("  median %.2f ms, best %.2f ms, worst %.2f ms; ticks (median run) %d; parameter reports %d\n",
                     median.ns / 1e6, results.first().ns / 1e6, results.last().ns / 1e6, median.ticks,
                     median.parameters);
+        std::printf("  runs restarted by a lapsed time-out and run again: %d\n", restarted);
     }
     return 0;
 }
