@@ -2,6 +2,7 @@
 // to the application's show and transport events.
 
 #include "AppEventHandlers.h"
+#include "HandlerSupport.h"
 #include "LogCategories.h"
 
 #include "CarilloReplies.h"
@@ -19,13 +20,9 @@
 #include "StoreMachine.h"
 #include "WriteMachine.h"
 
-namespace {
+using namespace HandlerSupport;
 
-quint32 badLength(QString& error, const char* format, carillo_message* frame)
-{
-    error = QString::asprintf(format, int(frame->length));
-    return CARILLO_ERROR_BAD_LENGTH;
-}
+namespace {
 
 quint32 badSnapshot(QString& error, quint32 index)
 {

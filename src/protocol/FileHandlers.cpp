@@ -5,6 +5,7 @@
 // otherwise ignored.
 
 #include "FileHandlers.h"
+#include "HandlerSupport.h"
 #include "LogCategories.h"
 
 #include "CRC32.h"
@@ -19,14 +20,7 @@
 #include "UpdateFlow.h"
 #include "StateEvent.h"
 
-namespace {
-
-QString sequenceText(const char* format, carillo_message* frame)
-{
-    return QString::asprintf(format, unsigned(frame->sequence));
-}
-
-} // namespace
+using namespace HandlerSupport;
 
 QObject* FileHandlers::transferMachineFor(quint8 sequence) const
 {

@@ -11,6 +11,7 @@
 // read, and the counts it announces are checked against its length.
 
 #include "ParameterHandlers.h"
+#include "HandlerSupport.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -36,6 +37,8 @@
 
 #include <cstring>
 
+using namespace HandlerSupport;
+
 namespace {
 
 // A list report that is not for this program (accepted and ignored).
@@ -48,11 +51,6 @@ quint8 fail(QString& error, quint32 code, const QString& text)
 {
     error = text;
     return quint8(code);
-}
-
-QString sequenceText(const char* format, const carillo_message* frame)
-{
-    return QString::asprintf(format, unsigned(frame->sequence));
 }
 
 float rawLevel(quint32 word)

@@ -5,6 +5,7 @@
 // as copies.
 
 #include "StatusHandlers.h"
+#include "HandlerSupport.h"
 #include "DeviceAlerts.h"
 #include "LogCategories.h"
 
@@ -25,18 +26,9 @@
 #include <QDebug>
 #include <QPointer>
 
+using namespace HandlerSupport;
+
 namespace {
-
-quint32 badLength(QString& error, const char* format, const carillo_message* frame)
-{
-    error = QString::asprintf(format, int(frame->length));
-    return CARILLO_ERROR_BAD_LENGTH;
-}
-
-QString sequenceText(const char* format, const carillo_message* frame)
-{
-    return QString::asprintf(format, unsigned(frame->sequence));
-}
 
 // Payload words of each recorder block after its status code: the
 // transport block (20 bytes), the multitrack status (356) and the music

@@ -5,6 +5,7 @@
 // requests. Every frame is length-checked before a payload word is read.
 
 #include "SystemHandlers.h"
+#include "HandlerSupport.h"
 #include "ConnectionLifecycle.h"
 #include "DeviceAlerts.h"
 #include "LogCategories.h"
@@ -40,18 +41,9 @@
 #include <QNetworkInterface>
 #include <QSaveFile>
 
+using namespace HandlerSupport;
+
 namespace {
-
-quint32 badLength(QString& error, const char* format, const carillo_message* frame)
-{
-    error = QString::asprintf(format, int(frame->length));
-    return CARILLO_ERROR_BAD_LENGTH;
-}
-
-QString sequenceText(const char* format, const carillo_message* frame)
-{
-    return QString::asprintf(format, unsigned(frame->sequence));
-}
 
 // The hardware address reported as this application's own: the first
 // interface that is up and not a loopback interface.
