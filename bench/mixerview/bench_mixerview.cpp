@@ -6,8 +6,10 @@
 // - frames per second as the view runs (frames come only when something
 //   moved) and with the window asked to redraw after every frame (what the
 //   scene can sustain),
-// - CPU time of the GUI thread per second of wall time,
-// - the time from a fader drag event to the frame that shows the cap moved.
+// - CPU time of the GUI thread per second of wall time, with the event loop
+//   sleeping while idle as the program's does,
+// - the time from a fader drag event to the frame that shows the cap moved
+//   (the first frame synchronised after it).
 //
 // Not a test: it asserts nothing and is never run by the test command.
 
@@ -32,6 +34,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -66,6 +69,25 @@ double percentile(QVector<double> values, double p)
     std::sort(values.begin(), values.end());
     const int i = qBound(0, int(std::lround(p * (values.size() - 1))), values.size() - 1);
     return values[i];
+}
+
+// Runs the event loop as the program does (it sleeps while there is
+// nothing to do) until `loop` quits or the time is up. processEvents() in a
+// loop would spin while idle and count the spinning as GUI-thread work.
+void runEventLoop(QEventLoop& loop, int ms)
+{
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(ms);
+    loop.exec();
+}
+
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    runEventLoop(loop, ms);
 }
 
 struct Period {
@@ -141,7 +163,8 @@ int main(int argc, char* argv[])
             strips += slot->objectName() == QLatin1String("stripSlot") && slot->property("onScreen").toBool();
     }
 
-    int frames = 0;
+    // Counted on the render thread, which emits frameSwapped.
+    std::atomic<int> frames { 0 };
     QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
     const auto measure = [&](double length) {
         Period p;
@@ -149,15 +172,14 @@ int main(int argc, char* argv[])
         const double c0 = threadCpuSeconds();
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < length * 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        runEventLoop(int(length * 1000));
         p.seconds = t.elapsed() / 1000.0;
         p.frames = frames - f0;
         p.guiCpu = threadCpuSeconds() - c0;
         return p;
     };
 
-    QTest::qWait(1000);
+    runEventLoop(1000);
     const Period natural = measure(seconds);
 
     // Redraw after every frame: what the scene sustains.
@@ -167,8 +189,8 @@ int main(int argc, char* argv[])
     const Period continuous = measure(seconds);
     QObject::disconnect(again);
 
-    // Fader drag to frame: a move of the cap of input 1, timed to the first
-    // frame swapped after the parameter took the new value.
+    // Fader drag to frame: a move of the cap of input 1, timed to the swap
+    // of the first frame synchronised after the parameter took the new value.
     QVector<double> latencies;
     QQuickItem* strip = findItem(window->contentItem(), QStringLiteral("strip_1"));
     QQuickItem* fader = strip ? findItem(strip, QStringLiteral("fader")) : nullptr;
@@ -177,26 +199,37 @@ int main(int argc, char* argv[])
     if (cap && level) {
         QPoint p = cap->mapToScene(QPointF(cap->width() / 2, cap->height() / 2)).toPoint();
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, p);
-        qint64 sent = 0;
-        bool waiting = false;
+        // The frame that shows a move is the first one synchronised after
+        // it (a frame being drawn as the move came shows the old cap).
+        // Stages: 0 nothing pending, 1 moved, 2 synchronised; written on the
+        // GUI thread before a move and on the render thread, which emits
+        // afterSynchronizing and frameSwapped.
+        std::atomic<qint64> sent { 0 };
+        std::atomic<int> stage { 0 };
+        QEventLoop untilShown;
+        QMetaObject::Connection synced = QObject::connect(window, &QQuickWindow::afterSynchronizing, [&] {
+            int moved = 1;
+            stage.compare_exchange_strong(moved, 2);
+        });
         QMetaObject::Connection swapped = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
-            if (waiting) {
+            int shown = 2;
+            if (stage.compare_exchange_strong(shown, 0)) {
                 latencies << (clock.nsecsElapsed() - sent) / 1e6;
-                waiting = false;
+                QMetaObject::invokeMethod(&untilShown, &QEventLoop::quit, Qt::QueuedConnection);
             }
         });
         for (int i = 0; i < 40; ++i) {
             p += QPoint(0, (i / 10) % 2 ? 6 : -6);
             const QVariant before = level->getValue();
             sent = clock.nsecsElapsed();
-            waiting = true;
+            stage = 1;
             QTest::mouseMove(window, p);
-            if (level->getValue() == before)
-                waiting = false;
-            if (!QTest::qWaitFor([&] { return !waiting; }, 1000))
-                waiting = false;
-            QTest::qWait(30);
+            if (level->getValue() != before)
+                runEventLoop(untilShown, 1000);
+            stage = 0;
+            runEventLoop(30);
         }
+        QObject::disconnect(synced);
         QObject::disconnect(swapped);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p);
     }
