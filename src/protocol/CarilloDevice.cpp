@@ -56,8 +56,7 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
     : QObject(parent)
 {
     registerConnectionTypes();
-    if (sourceRecord)
-        deviceIdentity.record = new BonjourRecord(sourceRecord);
+    deviceIdentity.replaceRecord(sourceRecord);
     const QString name = deviceIdentity.record ? deviceIdentity.record->name : QString();
     deviceIdentity.brand = name2brand(name);
     if (deviceIdentity.brand == TolvanEnums::TOLVAN_BRAND_CORVANE) {

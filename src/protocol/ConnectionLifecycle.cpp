@@ -161,8 +161,7 @@ void ConnectionLifecycle::initializeConnection()
     c.sendPhase().clear();
     qDeleteAll(c.session().readQueue);
     c.session().readQueue.clear();
-    c.transfers().endAllTransferMachines();
-    c.transfers().processFilesPoll()->reset();
+    c.transfers().endAllTransfers();
     c.session().cleanUpNotice.clear();
 
     StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_RESET, nullptr));
@@ -265,10 +264,8 @@ void ConnectionLifecycle::tearDownConnection()
     StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     // A transfer cut off here never completes: its machine goes, and nothing
     // of it was written (a download is written only whole and checked).
-    c.transfers().endAllTransferMachines();
-    c.transfers().processFilesPoll()->reset();
-    if (c.getDevice() && c.getDevice()->showLockLevel() != 0)
-        c.getDevice()->unlockShowOperations();
+    c.transfers().endAllTransfers();
+    c.releaseShowEditLock();
     // A connection lost mid-sync leaves nothing behind: the mixer is offline,
     // not syncing, and the questions of its connect sequence are withdrawn.
     if (syncingAnnounced)

@@ -117,6 +117,11 @@ bool DeviceRequests::snapshotRequestAccepted(const QString& request, const QNoti
     return true;
 }
 
+bool DeviceRequests::snapshotEditAccepted(const QString& request, const QNotification& record, bool machineRunning)
+{
+    return snapshotRequestAccepted(request, record, 1, machineRunning || c.session().snapshotLockHeld);
+}
+
 bool DeviceRequests::showFileTransferBusy() const
 {
     return c.machines().writeMachine->isRunning() || c.machines().readMachine->isRunning() || c.machines().pushMachine->isRunning() || c.machines().pullMachine->pulling;
@@ -154,8 +159,7 @@ void DeviceRequests::triggerLoadSnapshot(QNotification record)
 
 void DeviceRequests::triggerStoreSnapshot(QNotification record)
 {
-    if (!snapshotRequestAccepted(QStringLiteral("triggerStoreSnapshot"), record, 1,
-                                 c.machines().storeMachine->isRunning() || c.session().snapshotLockHeld))
+    if (!snapshotEditAccepted(QStringLiteral("triggerStoreSnapshot"), record, c.machines().storeMachine->isRunning()))
         return;
     const WaypointInput edit = snapshotEditOf(record);
     StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_START, &edit));
@@ -163,8 +167,7 @@ void DeviceRequests::triggerStoreSnapshot(QNotification record)
 
 void DeviceRequests::triggerDeleteSnapshot(QNotification record)
 {
-    if (!snapshotRequestAccepted(QStringLiteral("triggerDeleteSnapshot"), record, 1,
-                                 c.machines().deleteMachine->isRunning() || c.session().snapshotLockHeld))
+    if (!snapshotEditAccepted(QStringLiteral("triggerDeleteSnapshot"), record, c.machines().deleteMachine->isRunning()))
         return;
     const WaypointInput edit = snapshotEditOf(record);
     StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_START, &edit));
@@ -173,7 +176,7 @@ void DeviceRequests::triggerDeleteSnapshot(QNotification record)
 void DeviceRequests::triggerNameSnapshot(QNotification record)
 {
     const QString request = QStringLiteral("triggerNameSnapshot");
-    if (!snapshotRequestAccepted(request, record, 1, c.machines().nameMachine->isRunning() || c.session().snapshotLockHeld))
+    if (!snapshotEditAccepted(request, record, c.machines().nameMachine->isRunning()))
         return;
     const QString name = cutName(record.value(nameKey).toString());
     if (name.isEmpty()) {

@@ -64,6 +64,9 @@ private:
     // False (reported) without a ready connection to a mixer object.
     bool acceptsRequest(const QString& request);
     bool snapshotRequestAccepted(const QString& request, const QNotification& record, quint32 lowest, bool busy);
+    // A snapshot edit (store, delete, name) of snapshot 1 or higher, while its
+    // machine is idle and no snapshot edit holds the lock.
+    bool snapshotEditAccepted(const QString& request, const QNotification& record, bool machineRunning);
     // A show file transfer or show pull or push runs on the current transfer.
     bool showFileTransferBusy() const;
     void startShowFileErase(const QString& request, QNotification& record);

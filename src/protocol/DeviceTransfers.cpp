@@ -50,6 +50,11 @@ DeviceTransfers::DeviceTransfers(CarilloDevice& connection)
 StateEvent* DeviceTransfers::processFiles()
 {
     processPoll->reset();
+    return processFilesAgain();
+}
+
+StateEvent* DeviceTransfers::processFilesAgain()
+{
     return processPoll->ask(CarilloSystemRequests::processFiles(),
                             QStringLiteral("ENQUEUEing PROCESS FILES message..."));
 }
@@ -147,8 +152,9 @@ void DeviceTransfers::endTransferMachine(int processId, QObject* machine)
         machine->deleteLater();
 }
 
-void DeviceTransfers::endAllTransferMachines()
+void DeviceTransfers::endAllTransfers()
 {
+    processPoll->reset();
     const QList<QObject*> running = machines.values();
     machines.clear();
     for (QObject* machine : running) {

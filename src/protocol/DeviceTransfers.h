@@ -59,8 +59,9 @@ public:
     PostMachine* startPostMachine(FileTransferObject* transfer);
     // Takes a machine out of the running ones and releases it later.
     void endTransferMachine(int processId, QObject* machine);
-    // Ends every transfer machine (the connection went away).
-    void endAllTransferMachines();
+    // Ends every transfer machine and the PROCESS FILES poll (the connection
+    // went away or starts afresh).
+    void endAllTransfers();
     // The current and the browse transfer slots; the transfer a slot held
     // before is released unless the other slot holds it.
     void replaceCurrentTransfer(FileTransferObject* transfer);
@@ -75,9 +76,10 @@ public:
     // True for a name without a folder part: no separator, no "..".
     static bool isBareFileName(const QString& name);
 
-    // PROCESS FILES as a machine step; its busy answers are asked again,
-    // spaced and bounded by processFilesPoll.
+    // PROCESS FILES as a machine step; processFilesAgain asks again after a
+    // busy answer, spaced and bounded by processFilesPoll.
     StateEvent* processFiles();
+    StateEvent* processFilesAgain();
     SpacedPoll* processFilesPoll() const { return processPoll; }
 
 private:

@@ -610,20 +610,19 @@ quint32 SystemHandlers::handleProcessFilesReply(carillo_message* frame, QString&
     const bool updating = c.machines().whiteMachine->isRunning() || c.machines().blackMachine->isRunning();
     // Busy answers are asked again, spaced; a device that stays busy beyond
     // the bound is given up with a notice.
+    SpacedPoll* poll = c.transfers().processFilesPoll();
     auto askAgain = [&] {
-        if (c.transfers().processFilesPoll()->exhausted()) {
-            c.transfers().processFilesPoll()->reset();
+        if (poll->exhausted()) {
+            poll->reset();
             if (c.transfers().getCurrentTransfer())
                 c.transfers().getCurrentTransfer()->failed = true;
             c.transferProblem(QStringLiteral("The %1 did not finish processing the files within %2 seconds.  Please "
                                            "reconnect and resync.")
                                 .arg(c.deviceModelName())
-                                .arg(c.transfers().processFilesPoll()->limitMs() / 1000));
+                                .arg(poll->limitMs() / 1000));
             return;
         }
-        StateEvent::forward(c.transfers().processFilesPoll()->ask(CarilloSystemRequests::processFiles(),
-                                      QStringLiteral("ENQUEUEing PROCESS FILES message...")),
-                     next, note);
+        StateEvent::forward(c.transfers().processFilesAgain(), next, note);
     };
 
     if (frame->length == 3) {
