@@ -10,9 +10,10 @@
 #include <functional>
 #include <memory>
 
+#include "ArchiveRowModel.h"
+#include "ArchiveService.h"
 #include "Preset.h"
 #include "PresetDatabase.h"
-
 #include "Show.h"
 
 // The view model of the one import/export popover (QML _importExportPresenter):
@@ -41,6 +42,8 @@ class ImportExportPresenter : public QObject
     Q_PROPERTY(QString headerText READ headerText NOTIFY typeChanged)
     Q_PROPERTY(QString resultText READ resultText NOTIFY resultTextChanged)
     Q_PROPERTY(QString fileExtension READ fileExtensionForCurrentType NOTIFY typeChanged)
+    // The rows as the popover draws them (labels and images as one model).
+    Q_PROPERTY(ArchiveRowModel* rowModel READ rowModel CONSTANT)
 
 public:
     // The preset values are Preset::PresetType + 4.
@@ -66,7 +69,7 @@ public:
 
     // Marks a section title in the rows; the views drop it when they draw
     // the row and never let it be selected. Headers still count as rows.
-    static QString headerMarker() { return QStringLiteral("### IMPORT EXPORT HEADER ### "); }
+    static QString headerMarker() { return ArchiveService::headerMarker(); }
 
     static ImportExportPresenter* singleton();
 
@@ -81,6 +84,7 @@ public:
     QString importDescription() const;
     QString headerText() const { return headerTextForType(ImportExportType(m_type), m_isImport); }
     QString resultText() const { return m_resultText; }
+    ArchiveRowModel* rowModel() const { return m_rowModel; }
     // The folder the pending import was unpacked into; empty when none.
     QString importFolder() const { return m_importFolder; }
     // Takes an archive already unpacked into folder as the pending import
@@ -150,60 +154,37 @@ signals:
     void exportWritten(QString archive);
 
 private:
-    // One row of the popover: a header, an item offered for export, or, in
-    // an unpacked archive, a show folder or a preset (a current-layout
-    // folder or an older ".xml" file).
-    struct ImportRow
-    {
-        enum Kind { Header, ShowFolder, PresetEntry, ExportItem } kind = Header;
-        QString label;
-        QString image;
-        QString path;
-        Preset::PresetType presetType = Preset::PresetTypeInvalid;
-    };
-    // The rows of an unpacked archive, read once when it is opened; labels,
-    // images and the import walk all read this one list, so positions and
-    // rows always agree. Stops early (rows incomplete) once cancelled is set.
-    static QList<ImportRow> rowsOfArchive(const QString& folder, const std::atomic<bool>* cancelled);
-
-    // A part of an import running on its own thread.
+    // A part of an import or export running on its own thread.
     struct Job;
     void startJob(const std::shared_ptr<Job>& job, const QString& title, std::function<void()> work);
     void endJob(const std::shared_ptr<Job>& job);
-    void finishPick(const std::shared_ptr<Job>& job, const QString& folder, const QList<ImportRow>& rows,
-                    const QString& refusal);
-    void placeBatch(const std::shared_ptr<Job>& job, const QStringList& shows, const QList<PresetDatabase::StagedPreset>& presets);
-    void emptyLibraries();
+    void finishPick(const std::shared_ptr<Job>& job, const ArchiveService::Unpacked& unpacked);
+    void placeBatch(const std::shared_ptr<Job>& job, const ArchiveService::Batch& batch);
     void finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly);
     static QString importResultText(int shows, int presets, int refused, bool cancelled);
     static QString keptLibrariesText(int refused, bool cancelled);
+    static QString interruptedImportText(int items);
 
-    QList<ImportRow> exportRows() const;
-    // What writes the archive of the chosen rows; empty for a kind that
-    // writes none. The rows are turned into library indexes here, on the GUI
-    // thread; run on the export's thread, the writer looks the items up by
-    // those indexes (the show library under its lock, the preset lists,
-    // which only the user changes, while the modal progress dialog holds
-    // the user off) and copies their folders.
-    std::function<QString()> exportWriter(const QList<int>& indexes, const QString& description, const QString& name);
+    ArchiveService::ExportLists exportLists() const;
+    QList<ArchiveRow> currentRows() const;
+    // The view's rows follow every change of the list and every opening.
+    void refreshRowModel();
     QString writtenArchive(const QString& archive);
 
     bool isPresetType() const { return m_type >= FirstPresetType && m_type <= LastPresetType; }
     void setResultText(const QString& text);
-    // Where a file copied into a folder or onto a file path lands: the folder
-    // gets the source's base name; a taken name is numbered " (n)". Empty
-    // with the warning logged when the extensions differ.
-    static QString placementFor(const QString& from, const QString& to);
-    static bool copyFileSafely(const QString& from, const QString& to);
 
     bool m_shown = false;
     int m_type = None;
+    bool m_isImport = false;
     QString m_importFolder;
-    QList<ImportRow> m_importRows;
+    QList<ArchiveRow> m_importRows;
+    // Entries of the pending archive that no library can take.
+    int m_unusable = 0;
     std::shared_ptr<Job> m_job;
     QString m_resultText;
-    bool m_isImport = false;
     QList<QPointer<Preset>> m_presetList;
     QList<QPointer<Show>> m_showList;
     QStringList m_audioList;
+    ArchiveRowModel* m_rowModel;
 };

@@ -1,4 +1,6 @@
 #include "PresetDatabase.h"
+
+#include "QuotedName.h"
 #include "LogCategories.h"
 
 #include <QStandardPaths>
@@ -244,7 +246,13 @@ bool PresetDatabase::stageImportedPreset(Preset::PresetType type, const QString&
                                   &meta)
         && !meta.name.isEmpty() && data.isFile() && data.size() <= PresetFormat::maxDataSize
         && PresetFormat::readData(PresetFormat::readFile(data.filePath(), PresetFormat::maxDataSize), &values);
-    if (!valid) {
+    // A preset of another type would land in a library whose channels it
+    // does not fit.
+    const bool ofType = meta.type == int(type);
+    if (valid && !ofType)
+        qCWarning(lcLibrary, "the preset %s is of type %d, not %d; it is not imported", qPrintable(quotedName(source)),
+                  meta.type, int(type));
+    if (!valid || !ofType) {
         qCDebug(lcLibrary, "* preset NOT valid!  path = %s", qPrintable(source));
         if (!copied)
             qCWarning(lcLibrary, "the preset %s could not be copied", qPrintable(source));

@@ -74,6 +74,9 @@ public:
     static constexpr int preambleSize = 76;
     static constexpr int recordCount = 100;
     static constexpr quint32 maxSnapshotCount = 99;
+    // The file numbers a show's snapshots can have ("Snapshot1.dat" to
+    // "Snapshot99.dat"); any other number read from a file is damage.
+    static constexpr bool isSnapshotFileNumber(quint32 number) { return number >= 1 && number <= maxSnapshotCount; }
 
     // Builds the whole file from the show and writes it; the show's CRC
     // becomes the new trailer (also when the write fails).

@@ -60,6 +60,17 @@ QString ShowData::textOfField(const char* field, int size)
     int length = 0;
     while (length < size && field[length] != '\0')
         ++length;
+    // A text cut to the field's size may end inside a character: that
+    // incomplete sequence is dropped, not shown as a replacement character.
+    int lead = length;
+    while (lead > 0 && length - lead < 4 && (uchar(field[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0) {
+        const uchar first = uchar(field[lead - 1]);
+        const int needed = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        if (first >= 0xC0 && length - (lead - 1) < needed)
+            length = lead - 1;
+    }
     return QString::fromUtf8(field, length);
 }
 
@@ -152,6 +163,14 @@ bool ShowData::parse(const QByteArray& bytes, TolvanEnums::CORVANE_model model, 
         record.fileNumber = wordAt(data, offset + 64);
         record.crc = wordAt(data, offset + 68);
         offset += 72;
+        // A stored snapshot's number names its file.
+        if (i >= 1 && quint32(i) <= postamble.snapshotCount && !isSnapshotFileNumber(record.fileNumber)) {
+            *error = QStringLiteral(" Error: Snapshot %1 has the file number %2, outside 1 to %3.")
+                         .arg(i)
+                         .arg(record.fileNumber)
+                         .arg(maxSnapshotCount);
+            return false;
+        }
     }
     postamble.secondWord = wordAt(data, offset);
     offset += 4;

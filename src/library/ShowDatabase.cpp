@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -172,6 +173,15 @@ void ShowDatabase::initializeShows()
     for (const QString& name : hidden) {
         if (name.startsWith(workPrefix) || name.startsWith(trashPrefix) || name.startsWith(QLatin1String(".unzip-")))
             QDir(m_path + QLatin1Char('/') + name).removeRecursively();
+    }
+    // A write of the index killed before its rename leaves its temporary
+    // copy ("showdatabase.XXXXXX"); it is never the live index.
+    static const QRegularExpression indexCopy(QStringLiteral("^showdatabase\\.[A-Za-z0-9]{6}$"));
+    for (const QString& name : QDir(m_path).entryList({ indexName + QStringLiteral(".*") }, QDir::Files | QDir::Hidden)) {
+        if (indexCopy.match(name).hasMatch()) {
+            qCInfo(lcLibrary, "removing %s, left by an interrupted write of the index", qUtf8Printable(name));
+            QFile::remove(m_path + QLatin1Char('/') + name);
+        }
     }
 
     QFile file(m_path + QLatin1Char('/') + indexName);

@@ -217,6 +217,11 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
         if (m_snapshotCount >= ShowData::maxSnapshotCount)
             return;
         const quint32 fileNumber = m_records[index].fileNumber;
+        if (!ShowData::isSnapshotFileNumber(fileNumber)) {
+            qCWarning(lcLibrary, "Show: the free snapshot record holds the file number %u; nothing is stored",
+                      fileNumber);
+            return;
+        }
         snapshot = new Snapshot(this);
         snapshot->setPath(permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(fileNumber)));
         snapshot->setFileNumber(fileNumber);

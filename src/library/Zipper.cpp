@@ -1,5 +1,7 @@
 #include "Zipper.h"
 
+#include "QuotedName.h"
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -61,17 +63,17 @@ bool readEntries(QuaZip& zip, QList<Entry>* entries, QString* error, const Zippe
             return false;
         }
         if (isSymbolicLink(info)) {
-            *error = QStringLiteral("the entry \"%1\" is a symbolic link").arg(info.name);
+            *error = QStringLiteral("the entry %1 is a symbolic link").arg(quotedName(info.name));
             return false;
         }
         Entry entry;
         entry.path = Zipper::safeEntryPath(info.name);
         if (entry.path.isEmpty()) {
-            *error = QStringLiteral("the entry name \"%1\" is not a plain relative path").arg(info.name);
+            *error = QStringLiteral("the entry name %1 is not a plain relative path").arg(quotedName(info.name));
             return false;
         }
         if (paths.contains(entry.path)) {
-            *error = QStringLiteral("the archive holds \"%1\" twice").arg(entry.path);
+            *error = QStringLiteral("the archive holds %1 twice").arg(quotedName(entry.path));
             return false;
         }
         paths.insert(entry.path);
@@ -98,23 +100,23 @@ bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString*
     const QString target = root + QLatin1Char('/') + entry.path;
     if (entry.isFolder) {
         if (!QDir().mkpath(target)) {
-            *error = QStringLiteral("the folder \"%1\" cannot be created").arg(entry.path);
+            *error = QStringLiteral("the folder %1 cannot be created").arg(quotedName(entry.path));
             return false;
         }
         return true;
     }
     if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        *error = QStringLiteral("the folder of \"%1\" cannot be created").arg(entry.path);
+        *error = QStringLiteral("the folder of %1 cannot be created").arg(quotedName(entry.path));
         return false;
     }
     QuaZipFile in(&zip);
     if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("the entry \"%1\" cannot be opened (%2)").arg(entry.path).arg(in.getZipError());
+        *error = QStringLiteral("the entry %1 cannot be opened (%2)").arg(quotedName(entry.path), QString::number(in.getZipError()));
         return false;
     }
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = QStringLiteral("\"%1\" cannot be written: %2").arg(entry.path, out.errorString());
+        *error = QStringLiteral("%1 cannot be written: %2").arg(quotedName(entry.path), out.errorString());
         return false;
     }
     quint64 written = 0;
@@ -126,11 +128,11 @@ bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString*
         written += quint64(buffer.size());
         // minizip stops at the declared size; more than that is a lie.
         if (written > entry.size) {
-            *error = QStringLiteral("the entry \"%1\" inflates past its declared size").arg(entry.path);
+            *error = QStringLiteral("the entry %1 inflates past its declared size").arg(quotedName(entry.path));
             return false;
         }
         if (out.write(buffer) != buffer.size()) {
-            *error = QStringLiteral("\"%1\" cannot be written: %2").arg(entry.path, out.errorString());
+            *error = QStringLiteral("%1 cannot be written: %2").arg(quotedName(entry.path), out.errorString());
             return false;
         }
     }
@@ -138,11 +140,11 @@ bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString*
     in.close();
     // Closing checks the entry's CRC.
     if (readFailed || in.getZipError() != UNZ_OK || written != entry.size) {
-        *error = QStringLiteral("the entry \"%1\" is damaged").arg(entry.path);
+        *error = QStringLiteral("the entry %1 is damaged").arg(quotedName(entry.path));
         return false;
     }
     if (!out.flush()) {
-        *error = QStringLiteral("\"%1\" cannot be written: %2").arg(entry.path, out.errorString());
+        *error = QStringLiteral("%1 cannot be written: %2").arg(quotedName(entry.path), out.errorString());
         return false;
     }
     out.close();

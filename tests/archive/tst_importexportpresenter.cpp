@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "Channel.h"
+#include "FileChecksum.h"
 #include "FolderRemover.h"
 #include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
@@ -107,9 +108,33 @@ private:
     // "preset:<name>" a gate preset, "badmeta" a gate preset with damaged
     // metadata, "baddata" one whose data claims a root of 0x7FFFFFF0 bytes,
     // "twice" an entry written twice, "newline" an entry with a newline in
-    // its name. Shows and presets are numbered in layout order.
+    // its name, "escape" one with a terminal sequence in it, "folder:<name>"
+    // a gate preset under presets/<name>, "wrongtype" a compressor preset in
+    // the gate folder, "cutname" a show whose name the mixer cut at 63 bytes
+    // inside a character, "snapshot:<n>" a show whose one snapshot has the
+    // file number n. Shows and presets are numbered in layout order. A
+    // layout of one of "notzip", "empty", "emptyzip", "truncated" is a file
+    // that is no readable archive.
     QString craftedArchive(const QString& folder, const QStringList& layout)
     {
+        const QString archive = folder + "/crafted.orvbackup";
+        if (layout.size() == 1 && QStringList { "notzip", "empty", "emptyzip", "truncated" }.contains(layout.first())) {
+            const QString kind = layout.first();
+            QByteArray bytes;
+            if (kind == "notzip") {
+                bytes = "shows/1/Show.dat is not here";
+            } else if (kind == "emptyzip") {
+                Zipper zipper(archive);
+                if (!zipper.close())
+                    return {};
+                bytes = fileBytes(archive);
+            } else if (kind == "truncated") {
+                const QString whole = craftedArchive(folder + "/whole", { "show:A", "preset:P" });
+                bytes = fileBytes(whole);
+                bytes.truncate(bytes.size() / 2);
+            }
+            return writeBytes(archive, bytes) ? archive : QString();
+        }
         const QString source = folder + "/source";
         QList<QPair<QString, QString>> entries; // entry name, file
         const auto addTree = [&](const QString& tree, const QString& prefix) {
@@ -125,10 +150,28 @@ private:
         for (const QString& item : layout) {
             const QString n = QString::number(++number);
             const QString name = item.section(':', 1);
-            if (item.startsWith("show") || item == "badshow" || item == "nometa") {
+            if (item.startsWith("show") || item == "badshow" || item == "nometa" || item == "cutname"
+                || item.startsWith("snapshot:")) {
                 const QString show = source + "/shows/" + n;
-                makeShowFolder(show, name.isEmpty() ? "Show " + n : name);
-                if (item == "badshow") {
+                makeShowFolder(show, name.isEmpty() || item.startsWith("snapshot:") ? "Show " + n : name);
+                if (item == "cutname" || item.startsWith("snapshot:")) {
+                    QByteArray bytes = fileBytes(show + "/Show.dat");
+                    if (item == "cutname") {
+                        // 62 letters and the first byte of a two-byte "é".
+                        QByteArray field = QByteArray(62, 'a') + QByteArray("\xC3");
+                        field.append(QByteArray(64 - field.size(), '\0'));
+                        bytes.replace(8, 64, field);
+                    } else {
+                        // The postamble from the end: count, 100 records of
+                        // 72 bytes, a word, 64 picture checksums, the trailer.
+                        const int count = bytes.size() - 4 - 256 - 4 - 100 * 72 - 4;
+                        qToLittleEndian<quint32>(1, bytes.data() + count);
+                        qToLittleEndian<quint32>(name.toUInt(), bytes.data() + count + 4 + 72 + 64);
+                    }
+                    qToLittleEndian<quint32>(fileChecksum(bytes.constData() + 4, bytes.size() - 8),
+                                             bytes.data() + bytes.size() - 4);
+                    writeBytes(show + "/Show.dat", bytes);
+                } else if (item == "badshow") {
                     QByteArray bytes = fileBytes(show + "/Show.dat");
                     bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x5A);
                     writeBytes(show + "/Show.dat", bytes);
@@ -136,9 +179,12 @@ private:
                     QFile::remove(show + "/Show.meta");
                 }
                 addTree(show, "shows/" + n + "/");
-            } else if (item.startsWith("preset") || item == "badmeta" || item == "baddata") {
-                const QString preset = source + "/presets/gate/" + n;
-                makePresetFolder(preset, name.isEmpty() ? "Preset " + n : name, Preset::PresetTypeGate);
+            } else if (item.startsWith("preset") || item == "badmeta" || item == "baddata"
+                       || item.startsWith("folder:") || item == "wrongtype") {
+                const QString typeFolder = item.startsWith("folder:") ? name : QStringLiteral("gate");
+                const QString preset = source + "/presets/" + typeFolder + "/" + n;
+                makePresetFolder(preset, item.startsWith("preset") && !name.isEmpty() ? name : "Preset " + n,
+                                 item == "wrongtype" ? Preset::PresetTypeCompressor : Preset::PresetTypeGate);
                 if (item == "badmeta") {
                     writeBytes(preset + "/meta", "qbjs damaged");
                 } else if (item == "baddata") {
@@ -146,7 +192,7 @@ private:
                     qToLittleEndian<quint32>(0x7FFFFFF0u, bytes.data() + 8);
                     writeBytes(preset + "/data", bytes);
                 }
-                addTree(preset, "presets/gate/" + n + "/");
+                addTree(preset, "presets/" + typeFolder + "/" + n + "/");
             } else if (item == "twice") {
                 QDir().mkpath(source);
                 writeBytes(source + "/twice", "one");
@@ -156,9 +202,12 @@ private:
                 QDir().mkpath(source);
                 writeBytes(source + "/newline", "x");
                 entries.append({ "presets/gate/1\n/meta", source + "/newline" });
+            } else if (item == "escape") {
+                QDir().mkpath(source);
+                writeBytes(source + "/escape", "x");
+                entries.append({ "presets/gate/1\x1b[2J/meta", source + "/escape" });
             }
         }
-        const QString archive = folder + "/crafted.orvbackup";
         Zipper zipper(archive);
         bool ok = true;
         for (const auto& entry : qAsConst(entries))
@@ -441,7 +490,10 @@ private slots:
                                      << true;
         QTest::newRow("file path") << "/y.orvshow" << false << QStringList() << "y.orvshow" << true;
         QTest::newRow("other extension") << "/y.zip" << false << QStringList() << "" << false;
-        QTest::newRow("dotted folder") << "/My.Folder" << false << QStringList() << "" << false;
+        // A folder that exists is a folder, a dot in its name or not.
+        QTest::newRow("dotted folder") << "/My.Folder" << false << QStringList() << "My.Folder/x.orvshow" << true;
+        QTest::newRow("dotted folder url") << "/My.Folder" << true << QStringList() << "My.Folder/x.orvshow" << true;
+        QTest::newRow("dotted file") << "/My.File" << false << QStringList() << "" << false;
     }
     void moveFromTo()
     {
@@ -718,9 +770,36 @@ private slots:
         const QString refused = QStringLiteral("This archive was refused and nothing was imported (%1).");
         QTest::newRow("duplicate entry names")
             << QStringList { "show:A", "twice" } << refused.arg("the archive holds \"shows/9/Show.dat\" twice") << 0 << 0;
+        // Names are quoted with their control characters escaped.
         QTest::newRow("newline in an entry name")
             << QStringList { "preset:P", "newline" }
-            << refused.arg("the entry name \"presets/gate/1\n/meta\" is not a plain relative path") << 0 << 0;
+            << refused.arg("the entry name \"presets/gate/1\\n/meta\" is not a plain relative path") << 0 << 0;
+        QTest::newRow("terminal sequence in an entry name")
+            << QStringList { "preset:P", "escape" }
+            << refused.arg("the entry name \"presets/gate/1\\x1b[2J/meta\" is not a plain relative path") << 0 << 0;
+        // A folder that names no preset type is no section: its presets are
+        // not offered, and are told as not imported.
+        QTest::newRow("unknown type folder") << QStringList { "preset:P", "folder:bogus" }
+                                             << "Imported 1 preset. 1 item could not be imported." << 0 << 1;
+        QTest::newRow("type folder in capitals") << QStringList { "folder:Gate", "preset:P", "folder:Gate" }
+                                                 << "Imported 1 preset. 2 items could not be imported." << 0 << 1;
+        QTest::newRow("only an unknown type folder")
+            << QStringList { "folder:comp" } << "Nothing was imported. 1 item could not be imported." << 0 << 0;
+        QTest::newRow("preset of another type in the gate folder")
+            << QStringList { "preset:P", "wrongtype" } << "Imported 1 preset. 1 item could not be imported." << 0 << 1;
+        // A show's snapshot numbers name files: only 1 to 99 are taken.
+        for (const char* number : { "0", "100", "4294967295" })
+            QTest::addRow("snapshot number %s", number) << QStringList { QStringLiteral("snapshot:") + number }
+                                                        << "Nothing was imported. 1 item could not be imported." << 0
+                                                        << 0;
+        QTest::newRow("snapshot number 99")
+            << QStringList { "snapshot:99" } << "Successfully imported 1 show!" << 1 << 0;
+        QTest::newRow("name cut inside a character")
+            << QStringList { "cutname" } << "Successfully imported 1 show!" << 1 << 0;
+        // Files that are no readable archive.
+        const QString unreadable = QStringLiteral("This file is not a readable archive and nothing was imported.");
+        for (const char* kind : { "notzip", "empty", "emptyzip", "truncated" })
+            QTest::newRow(kind) << QStringList { kind } << unreadable << 0 << 0;
     }
     void craftedArchives()
     {
@@ -740,11 +819,21 @@ private slots:
         if (!presenter()->isShown()) {
             QCOMPARE(presenter()->resultText(), result);
         } else {
+            // No row shows a replacement character.
+            QVERIFY2(!presenter()->labels().join(' ').contains(QChar::ReplacementCharacter),
+                     qPrintable(presenter()->labels().join(' ')));
             QVERIFY(proceed(itemRows(presenter()->labels())));
             QCOMPARE(presenter()->resultText(), result);
         }
         QCOMPARE(shows()->getShowCount(), showsBefore + newShows);
+        if (layout == QStringList { "cutname" })
+            QCOMPARE(showNames().last(), QString(62, 'a'));
         QCOMPARE(presets()->numberOfPresetsForType(Preset::PresetTypeGate), newPresets);
+        // Nothing reaches another type's library.
+        int presetsOfAnyType = 0;
+        for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t)
+            presetsOfAnyType += presets()->numberOfPresetsForType(Preset::PresetType(t));
+        QCOMPARE(presetsOfAnyType, newPresets);
         QCOMPARE(QDir(shows()->getPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
                  libraryFolders.size() + newShows);
         QCOMPARE(QDir(presets()->rootPath() + "/gate").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),

@@ -1,0 +1,512 @@
+#include "ArchiveService.h"
+
+#include "LocalDiskAudioInterface.h"
+#include "LogCategories.h"
+#include "OrvDeviceCompression.h"
+#include "QuotedName.h"
+#include "ShowData.h"
+#include "ShowDatabase.h"
+#include "TolvanUtils.h"
+#include "Zipper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+QString unnamedIfEmpty(const QString& name, const QString& replacement)
+{
+    return name.isEmpty() ? replacement : name;
+}
+
+// Every listing of an unpacked archive: without "." and "..", by name
+// ignoring case.
+QFileInfoList sortedEntries(const QString& folder, QDir::Filters filters)
+{
+    return QDir(folder).entryInfoList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+// The first of the pictures base + extensions that exists, as a URL text.
+QString firstPictureUrl(const QString& folder, const QString& base)
+{
+    for (const char* extension : { ".png", ".jpg", ".jpeg" }) {
+        const QString path = folder + QLatin1Char('/') + base + QLatin1String(extension);
+        if (QFileInfo(path).isFile())
+            return QUrl::fromLocalFile(path).toString();
+    }
+    return QString();
+}
+
+// A library picture's path as the URL text the views load (a path may hold
+// "#" or "%"); "" stays "".
+QString pictureUrl(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    if (path.startsWith(QLatin1Char(':')))
+        return QStringLiteral("qrc") + path;
+    return QUrl::fromLocalFile(path).toString();
+}
+
+// The part of a path from its last "." on; empty when the last path element
+// has none.
+QString extensionOf(const QString& path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < path.lastIndexOf(QLatin1Char('/')))
+        return QString();
+    return path.mid(dot);
+}
+
+bool isPresetKind(int type)
+{
+    return type >= ArchiveService::FirstPresetKind && type <= ArchiveService::LastPresetKind;
+}
+
+// The library indexes of the chosen rows. Rows leave out items that have
+// gone since they were listed; an item no longer in its library is skipped.
+template <typename Item, typename IndexOf>
+QList<int> libraryIndexesOfRows(const QList<QPointer<Item>>& list, const QList<int>& chosen, IndexOf indexOf)
+{
+    QList<Item*> rows;
+    for (const QPointer<Item>& item : list) {
+        if (item)
+            rows.append(item);
+    }
+    QList<int> libraryIndexes;
+    for (int index : chosen) {
+        if (index >= 0 && index < rows.size())
+            libraryIndexes.append(indexOf(rows.at(index)));
+    }
+    libraryIndexes.removeAll(-1);
+    return libraryIndexes;
+}
+
+int userPresetCount()
+{
+    PresetDatabase* library = PresetDatabase::userPresetDatabase();
+    int count = 0;
+    for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t)
+        count += library->numberOfPresetsForType(Preset::PresetType(t));
+    return count;
+}
+
+QString importRecordPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/importunderway");
+}
+
+} // namespace
+
+namespace ArchiveService {
+
+QString headerMarker()
+{
+    return QStringLiteral("### IMPORT EXPORT HEADER ### ");
+}
+
+// ---- Listing an archive ------------------------------------------------------------
+
+Listing listArchive(const QString& folder, const std::atomic<bool>* cancelled)
+{
+    Listing listing;
+    QList<ArchiveRow>& rows = listing.rows;
+    if (folder.isEmpty())
+        return listing;
+    const auto stopped = [cancelled] { return cancelled && cancelled->load(); };
+    const QDir root(folder);
+    const bool hasShows = QFileInfo(root.filePath(QStringLiteral("shows"))).isDir();
+    const bool hasPresets = QFileInfo(root.filePath(QStringLiteral("presets"))).isDir();
+
+    if (hasShows) {
+        rows.append({ ArchiveRow::Header, headerMarker() + QStringLiteral("Shows"), {}, {} });
+        for (const QFileInfo& show : sortedEntries(root.filePath(QStringLiteral("shows")), QDir::Dirs)) {
+            if (stopped())
+                return listing;
+            ArchiveRow row;
+            row.kind = ArchiveRow::ShowFolder;
+            row.path = show.absoluteFilePath();
+            row.label = unnamedIfEmpty(ShowData::getShowNameFromFile(row.path + QStringLiteral("/Show.dat")),
+                                       QStringLiteral("(Unnamed)"));
+            row.image = firstPictureUrl(row.path, QStringLiteral("Show"));
+            rows.append(row);
+        }
+    }
+    if (!hasPresets)
+        return listing;
+    for (const QFileInfo& typeFolder : sortedEntries(root.filePath(QStringLiteral("presets")), QDir::Dirs)) {
+        const Preset::PresetType type = Preset::typeFromString(typeFolder.fileName());
+        const QFileInfoList files = sortedEntries(typeFolder.absoluteFilePath(), QDir::Files);
+        if (typeFolder.fileName() != Preset::stringFromType(type)) {
+            // Not a preset type: nothing in it can be placed in a library.
+            const int entries = files.size() + sortedEntries(typeFolder.absoluteFilePath(), QDir::Dirs).size();
+            listing.unusable += std::max(1, entries);
+            qCWarning(lcArchive, "the preset folder %s names no preset type; it is not offered",
+                      qUtf8Printable(quotedName(typeFolder.fileName())));
+            continue;
+        }
+        rows.append({ ArchiveRow::Header, headerMarker() + Preset::prettyStringFromType(type), {}, {} });
+        if (files.isEmpty()) {
+            for (const QFileInfo& preset : sortedEntries(typeFolder.absoluteFilePath(), QDir::Dirs)) {
+                if (stopped())
+                    return listing;
+                ArchiveRow row;
+                row.kind = ArchiveRow::PresetEntry;
+                row.presetType = type;
+                row.path = preset.absoluteFilePath();
+                row.label = Preset::getNameFromFile(row.path + QStringLiteral("/meta"));
+                row.image = firstPictureUrl(row.path, QStringLiteral("image"));
+                rows.append(row);
+            }
+            continue;
+        }
+        // Older layout: one keyed-archive file per preset, converted into a
+        // folder beside it for its name and picture. A file that yields no
+        // preset is left out of the rows and of the import alike, so the
+        // positions stay those of the rows.
+        for (const QFileInfo& file : files) {
+            if (stopped())
+                return listing;
+            const QString folderPath = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
+            if (!QFileInfo(folderPath).isDir())
+                QDir().mkpath(folderPath);
+            const QStringList names = Preset::convertFromPlist(file.absoluteFilePath(), folderPath);
+            if (names.isEmpty()) {
+                qCWarning(lcArchive, "the older preset %s holds no preset; it is not offered",
+                          qUtf8Printable(quotedName(file.fileName())));
+                continue;
+            }
+            ArchiveRow row;
+            row.kind = ArchiveRow::PresetEntry;
+            row.presetType = type;
+            // The converted folder is what gets imported: it is the same
+            // preset, whatever the older file's extension.
+            row.path = folderPath;
+            row.label = names.first();
+            row.image = firstPictureUrl(folderPath, QStringLiteral("image"));
+            rows.append(row);
+        }
+    }
+    return listing;
+}
+
+Unpacked unpack(const QString& path, const Progress& progress, const std::atomic<bool>* cancelled,
+                const std::function<void()>& listing)
+{
+    Unpacked result;
+    const bool isFile = QFileInfo(path).isFile();
+    result.folder = OrvDeviceCompression::unzipImportFile(
+        path,
+        [&](int done, int total) {
+            if (progress)
+                progress(done, total);
+            return !(cancelled && cancelled->load());
+        },
+        &result.refusal);
+    if (result.folder.isEmpty()) {
+        if (!result.refusal.isEmpty())
+            result.outcome = Unpacked::Refused;
+        else if (isFile && !Zipper::opens(path))
+            result.outcome = Unpacked::NotAnArchive;
+        return result;
+    }
+    // An archive without a single entry holds nothing to read.
+    if (QDir(result.folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        result.outcome = Unpacked::NotAnArchive;
+        result.folder.clear();
+        return result;
+    }
+    result.outcome = Unpacked::Opened;
+    if (cancelled && cancelled->load())
+        return result;
+    if (listing)
+        listing();
+    result.listing = listArchive(result.folder, cancelled);
+    return result;
+}
+
+// ---- Taking items in ---------------------------------------------------------------
+
+bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batch* batch)
+{
+    // Both libraries add under a new number: nothing already there is
+    // replaced.
+    bool staged = false;
+    if (row.kind == ArchiveRow::ShowFolder) {
+        const QString work = ShowDatabase::singleton()->stageImportedShow(row.path);
+        staged = !work.isEmpty();
+        if (staged)
+            batch->shows.append(work);
+    } else if (row.kind == ArchiveRow::PresetEntry && !presetStaging.isEmpty()) {
+        PresetDatabase::StagedPreset preset;
+        staged = PresetDatabase::stageImportedPreset(
+            row.presetType, row.path, presetStaging + QLatin1Char('/') + QString::number(number), &preset);
+        if (staged)
+            batch->presets.append(preset);
+    }
+    if (!staged)
+        qCWarning(lcArchive, "%s was not imported", qUtf8Printable(quotedName(row.path)));
+    return staged;
+}
+
+void discard(const Batch& batch)
+{
+    for (const QString& work : batch.shows)
+        QDir(work).removeRecursively();
+}
+
+void place(const Batch& batch, PresetDatabase::Numbering* numbering, Counts* counts)
+{
+    if (!batch.shows.isEmpty()) {
+        const int added = ShowDatabase::singleton()->addStagedShows(batch.shows);
+        counts->shows += added;
+        counts->refused += batch.shows.size() - added;
+    }
+    if (!batch.presets.isEmpty()) {
+        const int added = PresetDatabase::userPresetDatabase()->addStagedPresets(batch.presets, numbering);
+        counts->presets += added;
+        counts->refused += batch.presets.size() - added;
+    }
+}
+
+void emptyLibraries()
+{
+    qCInfo(lcArchive, "the import takes the place of every show and user preset");
+    PresetDatabase::userPresetDatabase()->deleteAllPresets();
+    ShowDatabase::singleton()->deleteAllShows();
+}
+
+// The record holds the libraries' sizes before the import: an import only
+// adds, so what came in is what they hold more.
+void recordImportStarts(bool replacing)
+{
+    const int shows = replacing ? 0 : ShowDatabase::singleton()->getShowCount();
+    const int presets = replacing ? 0 : userPresetCount();
+    QSaveFile file(importRecordPath());
+    if (!QDir().mkpath(QFileInfo(file.fileName()).absolutePath()) || !file.open(QIODevice::WriteOnly)
+        || file.write(QByteArray::number(shows) + ' ' + QByteArray::number(presets) + '\n') < 0 || !file.commit())
+        qCWarning(lcArchive, "the import could not be recorded");
+}
+
+void recordImportEnds()
+{
+    QFile::remove(importRecordPath());
+}
+
+int takeInterruptedImport()
+{
+    QFile file(importRecordPath());
+    if (!file.exists())
+        return -1;
+    const QList<QByteArray> sizes = file.open(QIODevice::ReadOnly) ? file.read(64).trimmed().split(' ')
+                                                                   : QList<QByteArray>();
+    file.close();
+    file.remove();
+    bool showsRead = false;
+    bool presetsRead = false;
+    const int shows = sizes.size() == 2 ? sizes.at(0).toInt(&showsRead) : 0;
+    const int presets = sizes.size() == 2 ? sizes.at(1).toInt(&presetsRead) : 0;
+    if (!showsRead || !presetsRead) {
+        qCWarning(lcArchive, "the record of an interrupted import is damaged");
+        return 0;
+    }
+    return std::max(0, ShowDatabase::singleton()->getShowCount() - shows) + std::max(0, userPresetCount() - presets);
+}
+
+// ---- Export ------------------------------------------------------------------------
+
+QList<ArchiveRow> exportRows(const ExportLists& lists)
+{
+    QList<ArchiveRow> rows;
+    const auto header = [&](const QString& title) { rows.append({ ArchiveRow::Header, headerMarker() + title, {}, {} }); };
+    const auto entry = [&](const QString& label, const QString& image) {
+        rows.append({ ArchiveRow::ExportItem, label, image, {} });
+    };
+    const auto addShows = [&] {
+        for (const QPointer<Show>& show : lists.shows) {
+            if (show)
+                entry(unnamedIfEmpty(show->getName(), QStringLiteral("(Unnamed)")), pictureUrl(show->getShowImage()));
+        }
+    };
+    switch (lists.type) {
+    case ArchiveService::NoKind:
+        break;
+    case ArchiveService::AudioKind:
+        for (const QString& file : lists.audio)
+            entry(file, QString());
+        break;
+    case ArchiveService::ShowsKind:
+        addShows();
+        break;
+    case ArchiveService::SystemKind: {
+        header(QStringLiteral("Shows"));
+        addShows();
+        PresetDatabase* library = PresetDatabase::userPresetDatabase();
+        for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t) {
+            const auto presetType = Preset::PresetType(t);
+            const int count = library->numberOfPresetsForType(presetType);
+            if (count == 0)
+                continue;
+            header(Preset::prettyStringFromType(presetType));
+            for (int i = 0; i < count; ++i) {
+                Preset* preset = library->presetAtTypeAndIndex(presetType, i);
+                entry(preset ? preset->getName() : QString(), preset ? pictureUrl(preset->getImage()) : QString());
+            }
+        }
+        break;
+    }
+    default:
+        for (const QPointer<Preset>& preset : lists.presets) {
+            if (preset)
+                entry(unnamedIfEmpty(preset->getName(), QStringLiteral("(Unnamed)")), pictureUrl(preset->getImage()));
+        }
+        break;
+    }
+    return rows;
+}
+
+std::function<QString()> exportWriter(const ExportLists& lists, const QList<int>& indexes, const QString& description,
+                                      const QString& name)
+{
+    if (lists.type == ArchiveService::ShowsKind) {
+        const QList<int> libraryIndexes = libraryIndexesOfRows(
+            lists.shows, indexes, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
+        return [=] { return OrvDeviceCompression::zipShowsAtIndexes(libraryIndexes, description, name); };
+    }
+    if (isPresetKind(lists.type)) {
+        qCDebug(lcArchive, "exporting presets, description \"%s\", name \"%s\"", qUtf8Printable(description),
+                qUtf8Printable(name));
+        const QList<int> libraryIndexes = libraryIndexesOfRows(lists.presets, indexes, [](Preset* preset) {
+            return PresetDatabase::userPresetDatabase()->indexOfPreset(preset);
+        });
+        const auto type = Preset::PresetType(lists.type - ArchiveService::FirstPresetKind);
+        return [=] {
+            const QString archive = OrvDeviceCompression::zipUserPresetsAtIndexes(type, libraryIndexes, description, name);
+            qCDebug(lcArchive, "presets archive: %s", qUtf8Printable(archive));
+            return archive;
+        };
+    }
+    if (lists.type == ArchiveService::SystemKind) {
+        QList<int> showPositions;
+        QList<QList<int>> presetPositions;
+        for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t)
+            presetPositions.append(QList<int>());
+        const QString marker = headerMarker();
+        QList<int>* section = nullptr;
+        int sectionStart = 0;
+        const QList<ArchiveRow> rows = exportRows(lists);
+        for (int p = 0; p < rows.size(); ++p) {
+            const QString& row = rows.at(p).label;
+            if (row.startsWith(marker)) {
+                const QString title = row.mid(marker.size());
+                section = title == QLatin1String("Shows") ? &showPositions
+                                                          : &presetPositions[Preset::typeFromPrettyString(title)];
+                sectionStart = p + 1;
+            } else if (section && indexes.contains(p)) {
+                section->append(p - sectionStart);
+            }
+        }
+        const QList<int> showIndexes = libraryIndexesOfRows(
+            lists.shows, showPositions, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
+        return [=] { return OrvDeviceCompression::zipSystemWithIndexes(showIndexes, presetPositions, description, name); };
+    }
+    return {};
+}
+
+// ---- Copying files out and in ------------------------------------------------------
+
+QString placementFor(const QString& from, const QString& to)
+{
+    QString target = to;
+    // A folder that exists is a folder, dots in its name or not.
+    if (QFileInfo(target).isDir() || (extensionOf(target).isEmpty() && target.contains(QLatin1Char('/')))) {
+        if (!target.endsWith(QLatin1Char('/')))
+            target += QLatin1Char('/');
+        target += from.mid(from.lastIndexOf(QLatin1Char('/')) + 1);
+    } else if (extensionOf(from) != extensionOf(target)) {
+        qCWarning(lcArchive, "ImportExportPresenter::moveFromTo extensions do not match! From: %s To: %s",
+                  qUtf8Printable(quotedName(extensionOf(from))), qUtf8Printable(quotedName(extensionOf(target))));
+        return QString();
+    }
+    if (QFileInfo::exists(target)) {
+        const int dot = extensionOf(target).isEmpty() ? target.size() : target.lastIndexOf(QLatin1Char('.'));
+        for (int n = 1;; ++n) {
+            const QString numbered = target.left(dot) + QStringLiteral(" (%1)").arg(n) + target.mid(dot);
+            if (!QFileInfo::exists(numbered)) {
+                target = numbered;
+                break;
+            }
+        }
+    }
+    return target;
+}
+
+bool copyFileSafely(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile destination(to);
+    if (!destination.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (destination.write(chunk) != chunk.size()) {
+            destination.cancelWriting();
+            break;
+        }
+    }
+    if (source.error() != QFileDevice::NoError)
+        destination.cancelWriting();
+    return destination.commit();
+}
+
+QString placeArchive(const QString& from, const QString& to)
+{
+    if (from.isEmpty() || !QFileInfo(from).isFile())
+        return QString();
+    const QString target = placementFor(from, TolvanUtils::localPath(to));
+    if (target.isEmpty())
+        return QString();
+    const bool copied = copyFileSafely(from, target);
+    if (!copied)
+        qCWarning(lcArchive, "could not copy the archive to %s", qUtf8Printable(quotedName(target)));
+    QFile::remove(from);
+    return copied ? target : QString();
+}
+
+QStringList audioFiles()
+{
+    QStringList files;
+    const QString folder = LocalDiskAudioInterface::documentsFolder();
+    if (folder.isEmpty())
+        return files;
+    for (const QFileInfo& info : sortedEntries(folder, QDir::Files)) {
+        if (info.fileName().endsWith(QLatin1String(".wav")))
+            files.append(info.fileName());
+    }
+    return files;
+}
+
+QString copyAudioFile(const QString& path)
+{
+    const QFileInfo source(TolvanUtils::localPath(path));
+    const QString folder = LocalDiskAudioInterface::documentsFolder();
+    if (!source.isFile() || folder.isEmpty())
+        return QString();
+    // Only the file's own name is kept: whatever the path holds, the copy
+    // lands in the documents folder.
+    QDir().mkpath(folder);
+    const QString target = placementFor(QStringLiteral("/") + source.fileName(), folder);
+    if (target.isEmpty() || !copyFileSafely(source.absoluteFilePath(), target))
+        return QString();
+    return target;
+}
+
+} // namespace ArchiveService
