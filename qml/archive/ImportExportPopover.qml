@@ -32,33 +32,21 @@ Alert {
     readonly property bool isImport: _importExportPresenter.isImport
     readonly property bool isAudio: _importExportPresenter.type === ImportExportPresenter.Audio
     readonly property bool hasName: !isImport && !isAudio
-    readonly property string headerMarker: "### IMPORT EXPORT HEADER ###"
-    // Read once per change while shown (copied: a list property read
-    // directly would be asked of the presenter at every access); nothing
-    // while hidden, so the rows and pictures are read anew at every opening.
-    readonly property var rows: shown ? _importExportPresenter.labels.slice() : []
-    readonly property var pictures: shown ? _importExportPresenter.images.slice() : []
+    // The presenter's rows (text, picture, header or not): one new list per
+    // change, read anew at every opening; each row is read only when drawn.
+    readonly property var rows: _importExportPresenter.rowModel
 
     shown: _importExportPresenter.shown
     popoverWidth: Theme.archivePopoverWidth
     popoverHeight: height * 0.9
     z: 97
 
-    function isHeader(text) { return text.indexOf(headerMarker) >= 0 }
-    function headerTitle(text) { return text.replace(headerMarker + " ", "") }
     function isSelected(index) { return selections.indexOf(index) >= 0 }
 
-    function selectAll() {
-        var all = []
-        for (var i = 0; i < rows.length; ++i) {
-            if (!isHeader(rows[i]))
-                all.push(i)
-        }
-        selections = all
-    }
+    function selectAll() { selections = rows.itemPositions() }
     function deselectAll() { selections = [] }
     function toggle(index) {
-        if (index < 0 || index >= rows.length || isHeader(rows[index]))
+        if (index < 0 || index >= rows.count || rows.isHeader(index))
             return
         var list = selections.slice()
         var at = list.indexOf(index)
@@ -180,18 +168,23 @@ Alert {
             descriptionField.text = ""
             nameField.text = plainName(_importExportPresenter.defaultFileNameForCurrentType())
             rowList.positionViewAtBeginning()
+            rowsReset()
         } else {
             selections = []
         }
     }
     onSelectionsChanged: tempLocation = ""
-    onRowsChanged: {
+    function rowsReset() {
         if (refilling)
             return
         if (shown && !onlySelectOne)
             selectAll()
         else
             selections = []
+    }
+    Connections {
+        target: popover.rows
+        function onModelReset() { popover.rowsReset() }
     }
 
     Loader {
@@ -372,12 +365,17 @@ Alert {
                 anchors.margins: Theme.borderThin
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: popover.rows.length
+                // No rows while hidden.
+                model: popover.shown ? popover.rows : null
                 delegate: Item {
                     id: row
-                    readonly property string label: popover.rows[index] !== undefined ? popover.rows[index] : ""
-                    readonly property bool header: popover.isHeader(label)
-                    readonly property string picture: index < popover.pictures.length ? popover.pictures[index] : ""
+                    required property int index
+                    required property string rowText
+                    required property string rowPicture
+                    required property bool rowIsHeader
+                    readonly property string label: rowText
+                    readonly property bool header: rowIsHeader
+                    readonly property string picture: rowPicture
                     readonly property bool ticked: popover.selections.indexOf(index) >= 0
                     objectName: "importExportRow" + index
                     width: rowList.width
@@ -394,7 +392,7 @@ Alert {
                         width: parent.width - x - Theme.spacingLarge
                         height: parent.height
                         verticalAlignment: Text.AlignVCenter
-                        text: row.header ? popover.headerTitle(row.label) : ""
+                        text: row.header ? row.label : ""
                         font.pixelSize: parent.height / 2
                         font.bold: true
                         color: Theme.archiveHeaderText

@@ -39,9 +39,9 @@ void ArchiveRowModel::setRows(const QList<ArchiveRow>& rows)
         emit countChanged();
 }
 
-QList<int> ArchiveRowModel::itemPositions() const
+QVariantList ArchiveRowModel::itemPositions() const
 {
-    QList<int> positions;
+    QVariantList positions;
     for (int i = 0; i < m_rows.size(); ++i) {
         if (!m_rows.at(i).isHeader())
             positions.append(i);

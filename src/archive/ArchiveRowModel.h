@@ -30,7 +30,7 @@ public:
     void setRows(const QList<ArchiveRow>& rows);
 
     // The positions of the rows that are no header: what "Select All" ticks.
-    Q_INVOKABLE QList<int> itemPositions() const;
+    Q_INVOKABLE QVariantList itemPositions() const;
     Q_INVOKABLE bool isHeader(int row) const;
 
 signals:
