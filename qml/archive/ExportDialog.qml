@@ -1,12 +1,16 @@
 import QtQuick 2.15
-import Qt.labs.platform 1.1
+import QtQuick.Dialogs 1.3
 
 // The folder an export archive is placed in: the desktop's own folder
-// dialog, starting in the documents folder. The chosen folder goes to the
-// delegate's pickedLocation as its URL.
-FolderDialog {
+// dialog, opening in the documents folder each time. What goes to the
+// delegate's pickedLocation is the folder the user accepted (fileUrl: also
+// one typed into the dialog's name field), not the one the dialog showed.
+FileDialog {
     property var delegate: null
     title: "Choose an export location"
-    folder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-    onAccepted: delegate.pickedLocation(folder)
+    selectFolder: true
+    selectExisting: true
+    // Set once shown: the desktop's dialog takes its folder only then.
+    onVisibleChanged: if (visible) folder = shortcuts.documents
+    onAccepted: delegate.pickedLocation(fileUrl)
 }

@@ -99,7 +99,7 @@ Alert {
         if (tempLocation !== "") {
             // Written already for this selection; the folder dialog was
             // cancelled.
-            exportDialogLoader.item.open()
+            openExportDialog()
             return
         }
         if (listedItems.length > 0)
@@ -116,8 +116,7 @@ Alert {
         }
         // Set after the change handlers of the texts, so it stays.
         tempLocation = archive
-        if (exportDialogLoader.item)
-            exportDialogLoader.item.open()
+        openExportDialog()
     }
     Connections {
         target: _importExportPresenter
@@ -187,10 +186,17 @@ Alert {
         function onModelReset() { popover.rowsReset() }
     }
 
+    // The folder dialog of exports (a view test without the desktop's own
+    // dialogs sets none).
+    property url exportDialogSource: "qrc:/qml/archive/ExportDialog.qml"
+    function openExportDialog() {
+        if (exportDialogLoader.status === Loader.Ready)
+            exportDialogLoader.item.open()
+    }
     Loader {
         id: exportDialogLoader
         active: popover.isRunningOnDesktopOS
-        source: "qrc:/qml/archive/ExportDialog.qml"
+        source: popover.exportDialogSource
         onLoaded: item.delegate = popover
     }
 

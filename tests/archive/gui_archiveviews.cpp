@@ -24,6 +24,7 @@
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -422,6 +423,43 @@ private slots:
         gui().screenshot(QStringLiteral("archive-views-11-clear-all-kept"));
         QVERIFY(acknowledge());
         QCOMPARE(m_support->libraryFingerprint(), before);
+    }
+
+    // The export's folder dialog opens in the documents folder; a folder
+    // the user types into it (here one with a dot in its name) and accepts
+    // with Enter is where the archive goes, not the folder the dialog shows.
+    void exportIntoTheFolderTyped()
+    {
+        if (m_support->showNames().isEmpty())
+            QVERIFY(m_support->makeShows({ QStringLiteral("Resident") }));
+        const QString typed = QStringLiteral("Backups.2024");
+        const QString shown = m_support->newFolder(QStringLiteral("shown in the dialog"));
+        QVERIFY(QDir(shown).mkpath(typed));
+        QVERIFY(!m_support->documentsFolder().isEmpty());
+        QVERIFY(openSystemBackupMenu());
+        QVERIFY(gui().click(QStringLiteral("systemBackupExport")));
+        QVERIFY(popoverOpen());
+        QVERIFY(gui().click(QStringLiteral("importExportProceed")));
+        QFileDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(m_support->documentsFolder()).canonicalPath());
+        dialog->setDirectory(shown);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->selectAll();
+        name->insert(typed);
+        QCOMPARE(name->text(), typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([this] { return !resultText().isEmpty(); }, TestTimeout::bound()));
+        const QString backup = shown + QLatin1Char('/') + typed + QStringLiteral("/system.orvbackup");
+        QCOMPARE(resultText(), "Successfully exported to " + backup + "!");
+        QVERIFY(QFileInfo(backup).isFile());
+        QVERIFY(!QFileInfo::exists(shown + QStringLiteral("/system.orvbackup")));
+        QVERIFY(alertShown());
+        gui().screenshot(QStringLiteral("archive-views-13-exported-to-typed-folder"));
+        QVERIFY(acknowledge());
     }
 
     // Archives of the shapes the archive layer refuses, picked through the

@@ -41,7 +41,9 @@ WindowValues {
     ShowsImportExportPopover { id: showsImportExportPopover; pointLocation: Qt.point(512, 80) }
     AudioImportExportPopover { id: audioImportExportPopover; pointLocation: Qt.point(512, 700) }
     ImportExportSuccessAlert { id: importExportSuccessAlert }
-    ImportExportPopover { id: importExportPopover }
+    // The desktop's folder dialog needs the widgets of the program; the
+    // tests give the popover its answer as the dialog would.
+    ImportExportPopover { id: importExportPopover; exportDialogSource: "" }
     GenericDialog { id: genericDialog }
     // The preset menu's page, as the preset popover pushes it.
     NavStackPopover {
