@@ -23,7 +23,9 @@
 // (SIGKILL) at a random moment, 25 times. After each kill a fresh process
 // builds the libraries and picks an archive, as the next session would;
 // once its background removals are done, no work, staging or unpacking
-// folder is left, and every listed show and preset is whole.
+// folder is left, and every listed show and preset is whole. An import the
+// kill stopped after it had begun to fill the libraries is told at that
+// start, with the number of items that came in.
 namespace {
 
 constexpr int kills = 25;
@@ -67,6 +69,15 @@ QString buildBackup(const QString& folder)
     return zipper.close() && ok ? archive : QString();
 }
 
+// The shows and user presets of the libraries.
+int itemCount()
+{
+    int count = ShowDatabase::singleton()->getShowCount();
+    for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t)
+        count += PresetDatabase::userPresetDatabase()->numberOfPresetsForType(Preset::PresetType(t));
+    return count;
+}
+
 // The child: imports the backup again and again until it is killed.
 int runChild(int argc, char** argv)
 {
@@ -88,6 +99,7 @@ int runChild(int argc, char** argv)
         for (int i = 0; i < labels.size(); ++i)
             rows << i;
         presenter->hide();
+        say("counts " + QByteArray::number(itemCount()));
         if (!presenter->proceedToImportWithIndexes(rows) || !wait([presenter] { return !presenter->isBusy(); }))
             return 1;
         say("imported");
@@ -107,6 +119,20 @@ int runCheck(int argc, char** argv)
     ShowDatabase* shows = ShowDatabase::singleton();
     PresetDatabase* presets = PresetDatabase::userPresetDatabase();
     ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+    // An import the kill stopped after it had begun to fill the libraries is
+    // told, with what came in since the child last counted.
+    const QString told = presenter->resultText();
+    if (!told.isEmpty()) {
+        const int before = argc >= 4 ? QByteArray(argv[3]).toInt() : -1;
+        const int came = itemCount() - before;
+        const QString expected = QStringLiteral("The last import was stopped before it was done: ")
+            + (came == 0 ? QStringLiteral("nothing came in.")
+                         : came == 1 ? QStringLiteral("1 item came in.") : QStringLiteral("%1 items came in.").arg(came));
+        if (before < 0 || told != expected)
+            say("fault: told \"" + told.toUtf8() + "\", expected \"" + expected.toUtf8() + '"');
+        else
+            say("told");
+    }
     presenter->setType(ImportExportPresenter::System, true);
     presenter->pickedImportArchiveAtPath(archive);
     if (!wait([presenter] { return !presenter->isBusy(); }) || !presenter->isShown() || !FolderRemover::waitUntilIdle(60000)) {
@@ -158,6 +184,7 @@ private slots:
         QVERIFY(!archive.isEmpty());
         QRandomGenerator random(20261215);
         int midImport = 0;
+        int told = 0;
         for (int round = 0; round < kills; ++round) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -174,16 +201,23 @@ private slots:
             output += child.readAllStandardOutput();
             if (!output.endsWith("imported\n"))
                 ++midImport;
+            // What the libraries held before the import the kill stopped.
+            QByteArray before = "-1";
+            const int counted = output.lastIndexOf("counts ");
+            if (counted >= 0 && output.indexOf("imported\n", counted) < 0)
+                before = output.mid(counted + 7, output.indexOf('\n', counted) - counted - 7);
 
             QProcess check;
             check.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            check.start(QCoreApplication::applicationFilePath(), { "--check", archive });
+            check.start(QCoreApplication::applicationFilePath(), { "--check", archive, QString::fromLatin1(before) });
             QVERIFY(check.waitForFinished(120000));
             const QByteArray report = check.readAllStandardOutput();
             QVERIFY2(!report.contains("fault:") && report.contains("checked "),
                      qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(report))));
+            if (report.contains("told\n"))
+                ++told;
         }
-        qInfo("%d of %d kills came during an import", midImport, kills);
+        qInfo("%d of %d kills came during an import; %d stopped imports were told", midImport, kills, told);
     }
 };
 

@@ -17,7 +17,8 @@
 // replaces, renames and deletes snapshots and renames, duplicates and
 // deletes shows without pause and is killed (SIGKILL) at a random moment,
 // 200 times. After each kill the library loads; every show that was
-// complete is listed with its checksum, and every listed show is whole.
+// complete is listed with its checksum, every listed show is whole, and no
+// temporary copy of the index is left beside it.
 namespace {
 
 constexpr int kills = 200;
@@ -173,8 +174,14 @@ private slots:
                 }
             }
 
+            // A write of the index killed before its rename leaves a copy
+            // beside it; one is planted in every round.
             ShowDatabase* library = ShowDatabase::singleton();
+            const QDir folder(library->getPath());
+            QVERIFY(QFile::copy(folder.filePath("showdatabase"), folder.filePath("showdatabase.Zq9Xa1"))
+                    || !QFileInfo::exists(folder.filePath("showdatabase")));
             library->initializeShows();
+            QCOMPARE(folder.entryList({ "showdatabase.*" }, QDir::Files | QDir::Hidden), QStringList());
             QMap<QString, Show*> listed;
             for (int i = 0; i < library->getShowCount(); ++i) {
                 Show* show = library->showAtIndex(i);
