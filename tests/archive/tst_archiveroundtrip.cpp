@@ -306,7 +306,8 @@ private slots:
         const QString hostile = m_outside.path() + "/broken.orvshow";
         QVERIFY(writeBytes(hostile, "PK\x03\x04 not really a zip"));
         pick(hostile);
-        QCOMPARE(presenter()->resultText(), QStringLiteral("Sorry, an error occured. Please try again!"));
+        QCOMPARE(presenter()->resultText(),
+                 QStringLiteral("This file is not a readable archive and nothing was imported."));
         QCOMPARE(libraryContent(), before);
         // The archive picked before is still the one pending.
         QCOMPARE(presenter()->importFolder(), pending);
