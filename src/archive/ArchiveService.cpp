@@ -10,6 +10,7 @@
 #include "Zipper.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -253,6 +254,64 @@ bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batc
     if (!staged)
         qCWarning(lcArchive, "%s was not imported", qUtf8Printable(quotedName(row.path)));
     return staged;
+}
+
+TakeIn takeIn(const QList<ArchiveRow>& rows, const QString& presetStaging, bool replacing,
+              const std::atomic<bool>& cancelled, const std::function<void(const Batch&)>& handOver,
+              const std::function<void(int done)>& progress, const std::function<void()>& replacingStarts)
+{
+    // A batch is placed in one turn of the GUI thread's loop: it is kept
+    // small, in items and in the time it took to stage.
+    constexpr int batchItems = 64;
+    constexpr qint64 batchNs = 50 * 1000 * 1000;
+    TakeIn result;
+    Batch batch;
+    QElapsedTimer sinceBatch;
+    sinceBatch.start();
+    const auto send = [&] {
+        if (batch.isEmpty())
+            return;
+        handOver(batch);
+        result.handedOver = true;
+        batch = Batch();
+        sinceBatch.restart();
+    };
+    if (progress)
+        progress(0);
+    int taken = 0;
+    for (int i = 0; i < rows.size() && !cancelled; ++i, ++taken) {
+        if (!stage(rows.at(i), presetStaging, i, &batch))
+            ++result.refused;
+        if (progress)
+            progress(i + 1);
+        // Taking the place of the libraries, every item is staged before
+        // anything is handed over.
+        if (!replacing && (batch.size() >= batchItems || sinceBatch.nsecsElapsed() > batchNs))
+            send();
+    }
+    result.stoppedEarly = cancelled && taken < rows.size();
+    if (replacing) {
+        if (result.refused > 0 || result.stoppedEarly || rows.isEmpty()) {
+            discard(batch);
+            return result;
+        }
+        if (replacingStarts)
+            replacingStarts();
+        const Batch all = batch;
+        batch = Batch();
+        for (const QString& work : all.shows) {
+            batch.shows.append(work);
+            if (batch.size() >= batchItems)
+                send();
+        }
+        for (const PresetDatabase::StagedPreset& preset : all.presets) {
+            batch.presets.append(preset);
+            if (batch.size() >= batchItems)
+                send();
+        }
+    }
+    send();
+    return result;
 }
 
 void discard(const Batch& batch)

@@ -80,6 +80,23 @@ bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batc
 // folders; the presets go with their staging folder).
 void discard(const Batch& batch);
 
+struct TakeIn
+{
+    int refused = 0;
+    bool stoppedEarly = false;
+    // Whether anything reached handOver.
+    bool handedOver = false;
+};
+// Stages the rows in order until cancelled, on the calling thread, and hands
+// the staged items over in batches (each to be placed in one turn of the GUI
+// thread's loop): as they come in, or, replacing the libraries, only once
+// every row came in (replacing announces that step; a replacing import that
+// could not stage every row hands nothing over and discards what it staged).
+// progress gets the number of rows done.
+TakeIn takeIn(const QList<ArchiveRow>& rows, const QString& presetStaging, bool replacing,
+              const std::atomic<bool>& cancelled, const std::function<void(const Batch&)>& handOver,
+              const std::function<void(int done)>& progress, const std::function<void()>& replacingStarts);
+
 struct Counts
 {
     int shows = 0;

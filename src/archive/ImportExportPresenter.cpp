@@ -11,7 +11,6 @@
 #include "TolvanUtils.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -58,11 +57,6 @@ public:
 private:
     int m_step = -1;
 };
-
-// Items staged on the import's thread are handed to the libraries in
-// batches: a batch is placed in one turn of the GUI thread's loop.
-constexpr int batchItems = 64;
-constexpr qint64 batchNs = 50 * 1000 * 1000;
 
 } // namespace
 
@@ -697,74 +691,42 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes, bool 
     if (anyPreset)
         job->staging = PresetDatabase::newImportStagingFolder();
     startJob(job, QStringLiteral("Importing"), [this, job, selected, replaceLibraries] {
-        const auto describe = [&](int done) {
-            ProgressBarController::singleton()->setDescription(
-                QStringLiteral("Importing %1 of %2...").arg(done).arg(selected.size()));
-        };
-        describe(0);
         ProgressSteps steps;
-        ArchiveService::Batch batch;
-        int refused = 0;
-        QElapsedTimer sinceBatch;
-        sinceBatch.start();
-        const auto handOver = [&] {
-            if (batch.isEmpty())
-                return;
+        const auto progress = [&](int done) {
+            steps.report(done, selected.size());
+            if (done % 64 == 0 || done == selected.size())
+                ProgressBarController::singleton()->setDescription(
+                    QStringLiteral("Importing %1 of %2...").arg(done).arg(selected.size()));
+        };
+        const auto handOver = [this, job](const ArchiveService::Batch& batch) {
             QMetaObject::invokeMethod(
                 this, [this, job, batch] { placeBatch(job, batch); }, Qt::QueuedConnection);
-            batch = ArchiveService::Batch();
-            sinceBatch.restart();
         };
-        int taken = 0;
-        for (int i = 0; i < selected.size() && !job->cancelled; ++i, ++taken) {
-            if (!ArchiveService::stage(selected.at(i), job->staging, i, &batch))
-                ++refused;
-            steps.report(i + 1, selected.size());
-            // Taking the place of the libraries, every item is staged before
-            // anything is handed over.
-            if (!replaceLibraries && (batch.size() >= batchItems || sinceBatch.nsecsElapsed() > batchNs)) {
-                describe(i + 1);
-                handOver();
-            }
-        }
-        const bool stoppedEarly = job->cancelled && taken < selected.size();
-        if (replaceLibraries) {
-            if (refused > 0 || stoppedEarly || selected.isEmpty()) {
-                // The libraries stay as they were: what was staged goes (the
-                // presets' staging folder with the job).
-                ArchiveService::discard(batch);
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, job, refused, stoppedEarly] {
-                        endJob(job);
-                        if (!job->staging.isEmpty())
-                            FolderRemover::removeLater(job->staging);
-                        setResultText(keptLibrariesText(refused, stoppedEarly));
-                    },
-                    Qt::QueuedConnection);
-                return;
-            }
-            ProgressBarController::singleton()->setDescription(QStringLiteral("Replacing the libraries..."));
-            // Handed over in batches all the same, each placed in one turn of
-            // the GUI thread's loop; the first empties the libraries.
-            const ArchiveService::Batch all = batch;
-            batch = ArchiveService::Batch();
-            for (const QString& work : all.shows) {
-                batch.shows.append(work);
-                if (batch.size() >= batchItems)
-                    handOver();
-            }
-            for (const PresetDatabase::StagedPreset& preset : all.presets) {
-                batch.presets.append(preset);
-                if (batch.size() >= batchItems)
-                    handOver();
-            }
-        }
-        handOver();
+        const ArchiveService::TakeIn result = ArchiveService::takeIn(
+            selected, job->staging, replaceLibraries, job->cancelled, handOver, progress,
+            [] { ProgressBarController::singleton()->setDescription(QStringLiteral("Replacing the libraries...")); });
         QMetaObject::invokeMethod(
-            this, [this, job, refused, stoppedEarly] { finishImport(job, refused, stoppedEarly); },
+            this,
+            [this, job, result] {
+                if (!result.handedOver && replacingKept(job, result))
+                    return;
+                finishImport(job, result.refused, result.stoppedEarly);
+            },
             Qt::QueuedConnection);
     });
+    return true;
+}
+
+// A replacing import that could not take in every chosen item leaves the
+// libraries as they were (its staged presets go with the staging folder).
+bool ImportExportPresenter::replacingKept(const std::shared_ptr<Job>& job, const ArchiveService::TakeIn& result)
+{
+    if (!job->replacing)
+        return false;
+    endJob(job);
+    if (!job->staging.isEmpty())
+        FolderRemover::removeLater(job->staging);
+    setResultText(keptLibrariesText(result.refused, result.stoppedEarly));
     return true;
 }
 
