@@ -3,6 +3,8 @@
 // alone.
 
 #include "OrvDeviceCompression.h"
+
+#include "QuotedName.h"
 #include "LogCategories.h"
 
 #include "FolderRemover.h"
@@ -111,7 +113,7 @@ QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QStr
 QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper::Progress& progress, QString* refusal)
 {
     if (!QFileInfo(path).isFile()) {
-        qCWarning(lcLibrary, "Import refused: no file at \"%s\"", qUtf8Printable(path));
+        qCWarning(lcLibrary, "Import refused: no file at %s", qUtf8Printable(quotedName(path)));
         return {};
     }
     const QString work = tempDirectoryPath();

@@ -253,9 +253,9 @@ bool PresetDatabase::stageImportedPreset(Preset::PresetType type, const QString&
         qCWarning(lcLibrary, "the preset %s is of type %d, not %d; it is not imported", qPrintable(quotedName(source)),
                   meta.type, int(type));
     if (!valid || !ofType) {
-        qCDebug(lcLibrary, "* preset NOT valid!  path = %s", qPrintable(source));
+        qCDebug(lcLibrary, "* preset NOT valid!  path = %s", qPrintable(quotedName(source)));
         if (!copied)
-            qCWarning(lcLibrary, "the preset %s could not be copied", qPrintable(source));
+            qCWarning(lcLibrary, "the preset %s could not be copied", qPrintable(quotedName(source)));
         QDir(target).removeRecursively();
         return false;
     }

@@ -1,4 +1,6 @@
 #include "ShowDatabase.h"
+
+#include "QuotedName.h"
 #include "LogCategories.h"
 
 #include "ArdwickParameterModel.h"
@@ -543,7 +545,7 @@ QString ShowDatabase::stageImportedShow(const QString& path) const
     if (work.isEmpty())
         return {};
     if (!copyFolder(path, work)) {
-        qCWarning(lcLibrary, "Show Database: could not copy the show at %s", qUtf8Printable(path));
+        qCWarning(lcLibrary, "Show Database: could not copy the show at %s", qUtf8Printable(quotedName(path)));
         QDir(work).removeRecursively();
         return {};
     }

@@ -813,6 +813,12 @@ private slots:
         const int showsBefore = shows()->getShowCount();
         const QStringList libraryFolders = QDir(shows()->getPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 
+        // A refusal is logged with the same reason, names quoted alike.
+        const QString refusedPrefix = QStringLiteral("This archive was refused and nothing was imported (");
+        if (result.startsWith(refusedPrefix))
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable("*** Minizip exception caught: "
+                                            + result.mid(refusedPrefix.size(), result.size() - refusedPrefix.size() - 2)));
         presenter()->setType(ImportExportPresenter::System, true);
         presenter()->pickedImportArchiveAtPath(QUrl::fromLocalFile(archive).toString());
         QVERIFY(finished());
