@@ -35,6 +35,11 @@ const char* const kDefaultPresetFileNames[] = {
     "fx_presets",
 };
 
+// The result texts, with the other texts below.
+QString importResultText(int shows, int presets, int refused, bool cancelled);
+QString keptLibrariesText(int refused, bool cancelled);
+QString interruptedImportText(int items);
+
 QString unnamedIfEmpty(const QString& name, const QString& replacement)
 {
     return name.isEmpty() ? replacement : name;
@@ -314,6 +319,48 @@ QString itemsText(int count)
     return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
 }
 
+QString keptLibrariesText(int refused, bool cancelled)
+{
+    const QString kept = QStringLiteral("Nothing was deleted or imported: your shows and presets are as they were.");
+    if (cancelled)
+        return QStringLiteral("The import was cancelled. ") + kept;
+    if (refused == 0)
+        return QStringLiteral("Nothing was imported. ") + kept;
+    return (refused == 1 ? QStringLiteral("The import failed: 1 item could not be imported. ")
+                         : QStringLiteral("The import failed: %1 items could not be imported. ").arg(refused))
+        + kept;
+}
+
+QString importResultText(int shows, int presets, int refused, bool cancelled)
+{
+    QStringList parts;
+    if (shows > 0)
+        parts.append(shows == 1 ? QStringLiteral("1 show") : QStringLiteral("%1 shows").arg(shows));
+    if (presets > 0)
+        parts.append(presets == 1 ? QStringLiteral("1 preset") : QStringLiteral("%1 presets").arg(presets));
+    const QString items = parts.join(QStringLiteral(" and "));
+    QString text;
+    if (items.isEmpty())
+        text = QStringLiteral("Nothing was imported.");
+    else if (refused == 0 && !cancelled)
+        text = QStringLiteral("Successfully imported %1!").arg(items);
+    else
+        text = QStringLiteral("Imported %1.").arg(items);
+    if (refused > 0)
+        text += QStringLiteral(" %1 could not be imported.").arg(itemsText(refused));
+    if (cancelled)
+        text.prepend(QStringLiteral("The import was cancelled. "));
+    return text;
+}
+
+QString interruptedImportText(int items)
+{
+    const QString stopped = QStringLiteral("The last import was stopped before it was done: ");
+    if (items == 0)
+        return stopped + QStringLiteral("nothing came in.");
+    return stopped + itemsText(items) + QStringLiteral(" came in.");
+}
+
 } // namespace
 
 QString ImportExportPresenter::singularUnitTextForType(ImportExportType type, bool isImport) const
@@ -357,48 +404,6 @@ QString ImportExportPresenter::defaultFileNameForCurrentType() const
     if (isPresetType() && m_presetList.size() == 1 && m_presetList.first())
         return unnamedIfEmpty(m_presetList.first()->getName(), QStringLiteral("Unnamed"));
     return defaultFileNameForType(ImportExportType(m_type), m_isImport);
-}
-
-QString ImportExportPresenter::keptLibrariesText(int refused, bool cancelled)
-{
-    const QString kept = QStringLiteral("Nothing was deleted or imported: your shows and presets are as they were.");
-    if (cancelled)
-        return QStringLiteral("The import was cancelled. ") + kept;
-    if (refused == 0)
-        return QStringLiteral("Nothing was imported. ") + kept;
-    return (refused == 1 ? QStringLiteral("The import failed: 1 item could not be imported. ")
-                         : QStringLiteral("The import failed: %1 items could not be imported. ").arg(refused))
-        + kept;
-}
-
-QString ImportExportPresenter::importResultText(int shows, int presets, int refused, bool cancelled)
-{
-    QStringList parts;
-    if (shows > 0)
-        parts.append(shows == 1 ? QStringLiteral("1 show") : QStringLiteral("%1 shows").arg(shows));
-    if (presets > 0)
-        parts.append(presets == 1 ? QStringLiteral("1 preset") : QStringLiteral("%1 presets").arg(presets));
-    const QString items = parts.join(QStringLiteral(" and "));
-    QString text;
-    if (items.isEmpty())
-        text = QStringLiteral("Nothing was imported.");
-    else if (refused == 0 && !cancelled)
-        text = QStringLiteral("Successfully imported %1!").arg(items);
-    else
-        text = QStringLiteral("Imported %1.").arg(items);
-    if (refused > 0)
-        text += QStringLiteral(" %1 could not be imported.").arg(itemsText(refused));
-    if (cancelled)
-        text.prepend(QStringLiteral("The import was cancelled. "));
-    return text;
-}
-
-QString ImportExportPresenter::interruptedImportText(int items)
-{
-    const QString stopped = QStringLiteral("The last import was stopped before it was done: ");
-    if (items == 0)
-        return stopped + QStringLiteral("nothing came in.");
-    return stopped + itemsText(items) + QStringLiteral(" came in.");
 }
 
 // ---- Rows and pictures ----------------------------------------------------------------

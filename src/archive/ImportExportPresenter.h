@@ -162,9 +162,6 @@ private:
     void placeBatch(const std::shared_ptr<Job>& job, const ArchiveService::Batch& batch);
     bool replacingKept(const std::shared_ptr<Job>& job, const ArchiveService::TakeIn& result);
     void finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly);
-    static QString importResultText(int shows, int presets, int refused, bool cancelled);
-    static QString keptLibrariesText(int refused, bool cancelled);
-    static QString interruptedImportText(int items);
 
     ArchiveService::ExportLists exportLists() const;
     QList<ArchiveRow> currentRows() const;
