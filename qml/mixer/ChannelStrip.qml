@@ -221,8 +221,7 @@ Rectangle {
             id: panRow
             readonly property bool showsSendSource: strip.channel !== null && (strip.channel.isAux() || strip.channel.isFxSend())
                                                     && !strip.masterIsMatrix && sendSourceButton.source !== null
-            readonly property bool showsPan: !showsSendSource && strip.channel !== null && !_accessLimits.pan().enabled
-                                             && panSlider.parameter !== null
+            readonly property bool showsPan: !showsSendSource && panSlider.allowed && panSlider.parameter !== null
             width: parent.width
             height: 24
             visible: showsPan || showsSendSource

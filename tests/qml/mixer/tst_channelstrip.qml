@@ -41,6 +41,25 @@ MixerScene {
                 model.input(i).imageIndexParameter().value = 0
                 model.input(i).handleLinkedChanged()
             }
+            unlinkPair(model.aux(0), model.aux(1))
+            if (root.mixer !== _testMixer12) {
+                unlinkPair(root.mixer.channelModel.matrix(0), root.mixer.channelModel.matrix(1))
+                root.mixer.presenter.masterChannel = root.mixer.channelModel.mainout()
+                root.useMixer(_testMixer12)
+            }
+        }
+        function linkPair(left, right) {
+            left.linkParameter().value = true
+            left.handleLinkedChanged()
+            right.handleLinkedChanged()
+            verify(left.isLinked && right.isLinked)
+        }
+        function unlinkPair(left, right) {
+            if (!left || !left.linkParameter())
+                return
+            left.linkParameter().value = false
+            left.handleLinkedChanged()
+            right.handleLinkedChanged()
         }
         function makeStrip(channel, x) {
             strip = stripComponent.createObject(root, { x: x || 0, width: 108, height: root.height, channel: channel })
@@ -80,6 +99,69 @@ MixerScene {
             compare(send.value, true)
             own.value = false
             send.value = false
+        }
+
+        // The pan row pans the mix shown: under a mono aux there is none (a
+        // move would change the main mix), under a stereo aux it is the
+        // input's own pan or its send pan by "Use LR Pan".
+        function test_panRowByMasterKind_data() {
+            return [
+                { tag: "mono aux, Use LR Pan on", master: "aux", linked: false, useLrPan: true, bound: "" },
+                { tag: "mono aux, Use LR Pan off", master: "aux", linked: false, useLrPan: false, bound: "" },
+                { tag: "linked aux, Use LR Pan on", master: "aux", linked: true, useLrPan: true, bound: "own" },
+                { tag: "linked aux, Use LR Pan off", master: "aux", linked: true, useLrPan: false, bound: "send" },
+                { tag: "main output", master: "mainout", linked: false, useLrPan: true, bound: "own" },
+                { tag: "mono matrix", master: "matrix", linked: false, useLrPan: true, bound: "" },
+                { tag: "linked matrix", master: "matrix", linked: true, useLrPan: true, bound: "send" }
+            ]
+        }
+        function test_panRowByMasterKind(data) {
+            // Matrices: on a model that has them.
+            if (data.master === "matrix")
+                root.useMixer(_testMixer5)
+            var channels = root.mixer.channelModel
+            var master = data.master === "aux" ? channels.aux(0) : data.master === "matrix" ? channels.matrix(0) : channels.mainout()
+            verify(master, data.master)
+            if (data.linked)
+                linkPair(master, data.master === "aux" ? channels.aux(1) : channels.matrix(1))
+            if (master.useLrPanParameter())
+                master.useLrPanParameter().value = data.useLrPan
+            root.mixer.presenter.masterChannel = master
+            // A matrix shows the masters that feed it.
+            var channel = channels.input(3)
+            if (data.master === "matrix") {
+                channel = null
+                for (var i = 0; i < channels.numberOfMasterChannels() && !channel; ++i) {
+                    var c = channels.masterChannelAtIndex(i)
+                    if (c && !c.isMatrix() && c.sendPanOrBalParameterForMasterChannel(master) && c.panOrBalParameter())
+                        channel = c
+                }
+                verify(channel, "a feed of the matrix with a pan")
+            }
+            makeStrip(channel)
+            var pan = findChild(strip, "panSlider")
+            var own = channel.panOrBalParameter()
+            var send = channel.sendPanOrBalParameterForMasterChannel(master)
+            own.value = 0
+            if (send)
+                send.value = 0
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_pan_" + data.tag.replace(/[ ,]+/g, "_") + ".png")
+            if (data.bound === "") {
+                verify(!pan.visible)
+                return
+            }
+            verify(pan.visible)
+            var expected = data.bound === "own" ? own : send
+            compare(pan.parameter, expected)
+            var other = data.bound === "own" ? send : own
+            // A drag to the right pans only the bound parameter.
+            var body = findChild(pan, "panBody")
+            mouseDrag(body, body.width / 2, body.height / 2, body.width / 3, 0)
+            verify(expected.value > 0, "bound pan moved")
+            if (other)
+                compare(other.value, 0)
+            expected.value = 0
         }
 
         function test_channelMuteLimitHidesOnlySendMutes() {
