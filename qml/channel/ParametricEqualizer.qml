@@ -113,30 +113,11 @@ Image {
         height: Math.max(editor.height - 0.155 * editor.height, 50)
         clip: true
 
-        // Analyser bars behind the curve.
-        Repeater {
-            model: editor.analyserOn && !editor.spectrumMode && _mixers.currentDevice ? 31 : 0
-            Item {
-                objectName: "analyserBar" + index
-                readonly property var meter: _meterpresentermanager.presenterForParameter(
-                                                 _mixers.currentDevice.parameterModel.rtaMeterBand(index))
-                x: box.width * index / 31
-                width: box.width / 31
-                height: box.height
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width - 1
-                    height: parent.height * (meter ? meter.percentValue : 0)
-                    color: Theme.eqBandMeter
-                }
-                Rectangle {
-                    visible: meter && meter.peakValue > 0 && _globalSettings.rtaPeakHold < 2
-                    y: parent.height * (1 - (meter ? meter.percentPeakValue : 0))
-                    width: parent.width - 1
-                    height: 2
-                    color: Theme.eqBandPeak
-                }
-            }
+        // Analyser bars behind the curve, with their held peaks.
+        RtaBars {
+            objectName: "analyserBars"
+            anchors.fill: parent
+            visible: editor.analyserOn && !editor.spectrumMode && _mixers.currentDevice !== null
         }
         Loader {
             objectName: "spectrogramLoader"

@@ -468,8 +468,9 @@ private slots:
     }
 
     // The editor shows the analyser while the mixer's analyser is on for the
-    // channel on view: the bars, or in spectrum mode the spectrogram fed by
-    // the mixer's analyser; when the mixer switches it off, they go.
+    // channel on view: the bars with their held peaks, or in spectrum mode
+    // the spectrogram fed by the mixer's analyser; when the mixer switches
+    // it off, they go.
     void eqEditorFollowsTheAnalyser()
     {
         QQuickItem* editor = gui.waitFor(QStringLiteral("eqEditor"));
@@ -480,19 +481,37 @@ private slots:
         Channel* channel = mixer->channelModel()->input(0);
         mixer->presenter()->setSelectedChannel(channel);
         QVERIFY(!editor->property("analyserOn").toBool());
-        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+        QVERIFY(!gui.find(QStringLiteral("rtaBar0"), editor));
 
+        // A quiet room, then one band's level from the mixer.
+        for (int i = 0; i < 31; ++i)
+            simulator->setMeterLevel(mixer->parameterModel()->rtaMeterBand(i)->getPid(), -60.0f - i);
         rta->setRtaEnabled(true, channel);
         QTRY_VERIFY(editor->property("analyserOn").toBool());
         QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 1u, TestTimeout::bound());
-        QVERIFY(gui.find(QStringLiteral("analyserBar0"), editor));
-        QVERIFY(gui.find(QStringLiteral("analyserBar30"), editor));
+        QVERIFY(gui.find(QStringLiteral("rtaBar0"), editor));
+        QVERIFY(gui.find(QStringLiteral("rtaBar30"), editor));
+        // The band's bar rises and its peak shows.
+        const int band = mixer->parameterModel()->rtaMeterBand(12)->getPid();
+        simulator->setMeterLevel(band, -12.0f);
+        QQuickItem* peak = gui.waitFor(QStringLiteral("rtaPeak12"), editor);
+        QVERIFY(peak);
+        QTRY_VERIFY_WITH_TIMEOUT(peak->isVisible(), TestTimeout::bound());
+        // The quiet bands have fallen below it.
+        QQuickItem* quiet = gui.find(QStringLiteral("rtaBar11"), editor);
+        QQuickItem* loud = gui.find(QStringLiteral("rtaBar12"), editor);
+        QTRY_VERIFY_WITH_TIMEOUT(quiet->property("level").toDouble() < 0.4, TestTimeout::bound());
+        QVERIFY(loud->property("level").toDouble() > 0.7);
+        QVERIFY(GuiDriver::waitFrame(window()));
+        gui.screenshot(QStringLiteral("controls-06-eq-analyser-bars"));
+        for (int i = 0; i < 31; ++i)
+            simulator->setMeterLevel(mixer->parameterModel()->rtaMeterBand(i)->getPid(), -300.0f);
 
         editor->setProperty("spectrumMode", true);
         QQuickItem* spectrogram = gui.waitFor(QStringLiteral("eqSpectrogram"), editor);
         QVERIFY(spectrogram);
         QCOMPARE(spectrogram->property("rtaManager").value<QObject*>(), static_cast<QObject*>(rta));
-        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+        QVERIFY(!gui.find(QStringLiteral("rtaBar0"), editor));
         QCOMPARE(rta->spectroCount(), 1);
         QVERIFY(rta->isTimerRunning());
         QTRY_VERIFY(!rta->getHuesAndLightnesses().isEmpty());
@@ -505,7 +524,7 @@ private slots:
         QCOMPARE(rta->spectroCount(), 0);
         QVERIFY(!rta->isTimerRunning());
         editor->setProperty("spectrumMode", false);
-        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+        QVERIFY(!gui.find(QStringLiteral("rtaBar0"), editor));
     }
 
     void talkbackModes()
