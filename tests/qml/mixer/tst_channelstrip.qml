@@ -221,6 +221,38 @@ MixerScene {
             compare(_rootPresenter.currentPrimaryView, RootPresenter.PRIMARY_VIEW_MIXERVIEW)
         }
 
+        // A vintage EQ shows the knobs of its low, mid and high gains
+        // (bands 0, 1 and 3); an effects return its rack icon.
+        function test_processingBoxPictures() {
+            var input = model.input(6)
+            input.eqModelParameter().value = 1
+            input.eqGainParameter(1).value = 6
+            makeStrip(input)
+            var bands = [0, 1, 3]
+            for (var i = 0; i < bands.length; ++i)
+                compare(findChild(strip, "vintageThumbnailKnob" + bands[i]).parameter, input.eqGainParameter(bands[i]))
+            verify(!findChild(strip, "vintageThumbnailKnob2"))
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_vintage_eq.png")
+            input.eqGainParameter(1).value = 0
+            input.eqModelParameter().value = 0
+            verify(!findChild(strip, "vintageThumbnailKnob0"))
+            strip.destroy()
+
+            var fx = model.fxreturn(1)
+            var type = root.mixer.parameterModel.fxTypeid(1)
+            type.value = 9
+            makeStrip(fx)
+            var icon = findChild(strip, "stripFxRackIcon")
+            verify(icon)
+            compare(findChild(icon, "fxRackIconName").text, root.mixer.fxParameterModel.nameForFxType(9))
+            verify(Qt.colorEqual(icon.tint, "#44ee3524"))
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_fx_return.png")
+            type.value = 0
+            compare(findChild(icon, "fxRackIconName").text, "None")
+        }
+
         function test_vcaQuickButtonTwoTaps() {
             var vca = model.vca(0)
             var aux = model.aux(0)
