@@ -42,6 +42,7 @@ MixerScene {
                 model.input(i).handleLinkedChanged()
             }
             unlinkPair(model.aux(0), model.aux(1))
+            root.width = 400
             if (root.mixer !== _testMixer12) {
                 unlinkPair(root.mixer.channelModel.matrix(0), root.mixer.channelModel.matrix(1))
                 root.mixer.presenter.masterChannel = root.mixer.channelModel.mainout()
@@ -251,6 +252,40 @@ MixerScene {
             grabImage(strip).save(_screenshotDir + "/qml_strip_fx_return.png")
             type.value = 0
             compare(findChild(icon, "fxRackIconName").text, "None")
+        }
+
+        // An overview master strip mutes toward the master shown: under a
+        // matrix the main output's button is its send mute to the matrix.
+        function test_overviewMasterStripMutesTowardTheMaster() {
+            // Not a low-resolution tablet, where the overview takes no presses.
+            root.width = 800
+            root.useMixer(_testMixer5)
+            var channels = root.mixer.channelModel
+            var matrix = channels.matrix(0)
+            var mainout = channels.mainout()
+            if (matrix.useLrMuteParameter())
+                matrix.useLrMuteParameter().value = false
+            root.mixer.presenter.masterChannel = matrix
+            var send = mainout.sendMuteParameterForMasterChannel(matrix)
+            verify(send, "the main output's mute toward the matrix")
+            var own = mainout.muteParameter()
+            send.value = false
+            own.value = false
+            var overview = Qt.createComponent("qrc:/qml/mixer/OverviewChannelStrip.qml")
+            compare(overview.status, Component.Ready, overview.errorString())
+            strip = overview.createObject(root, { width: 60, height: 300, channel: mainout, isMasterStrip: true,
+                                                  hasMixButton: true })
+            waitForRendering(strip)
+            var mute = findChild(strip, "muteButton")
+            compare(mute.parameter, send)
+            mouseClick(mute)
+            compare(send.value, true)
+            compare(own.value, false)
+            grabImage(strip).save(_screenshotDir + "/qml_overview_master_mute.png")
+            send.value = false
+            // Under its own mix it is its own mute.
+            root.mixer.presenter.masterChannel = mainout
+            compare(mute.parameter, own)
         }
 
         function test_vcaQuickButtonTwoTaps() {
