@@ -288,6 +288,34 @@ MixerScene {
             compare(mute.parameter, own)
         }
 
+        // The gain shown is that of the pre-amp the selected source names,
+        // as the sources change, and the same for a strip built afresh.
+        function test_routingGainFollowsTheSource() {
+            var input = model.input(9)
+            var select = input.inputRoutingABSelectParameter()
+            var a = input.inputRoutingASourceParameter()
+            verify(select && a)
+            select.value = true
+            a.value = 1009 // mic pre-amp 10
+            model.input(9).preAmpGainParameter().value = 24
+            makeStrip(input)
+            var gain = findChild(strip, "routingGain")
+            compare(gain.text, "24.0 dB")
+            a.value = 2009 // a USB channel: no pre-amp
+            compare(gain.text, "--")
+            strip.destroy()
+            makeStrip(input)
+            compare(findChild(strip, "routingGain").text, "--")
+            a.value = 1002
+            model.input(2).preAmpGainParameter().value = 10
+            compare(findChild(strip, "routingGain").text, "10.0 dB")
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_routing_gain.png")
+            a.value = 1009
+            model.input(9).preAmpGainParameter().value = 0
+            model.input(2).preAmpGainParameter().value = 0
+        }
+
         function test_vcaQuickButtonTwoTaps() {
             var vca = model.vca(0)
             var aux = model.aux(0)
