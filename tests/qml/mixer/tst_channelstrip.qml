@@ -349,8 +349,15 @@ MixerScene {
             compare(left.imageIndexParameter().value, _icons.firstIconIndex() + 5)
             var picture = findChild(strip, "stripPicture")
             tryCompare(picture, "status", Image.Ready)
+            // Beside a strip that shows its name, the controls line up.
+            var named = stripComponent.createObject(root, { x: 120, width: 108, height: root.height, channel: model.input(7) })
+            waitForRendering(named)
+            verify(!findChild(named, "stripPicture").visible)
+            compare(findChild(strip, "soloButton").mapToItem(root, 0, 0).y, findChild(named, "soloButton").mapToItem(root, 0, 0).y)
+            compare(findChild(strip, "faderArea").height, findChild(named, "faderArea").height)
             waitForRendering(strip)
-            grabImage(strip).save(_screenshotDir + "/qml_strip_icon.png")
+            grabImage(root).save(_screenshotDir + "/qml_strip_icon.png")
+            named.destroy()
             strip.applyQuickAssign("Icons", _icons.iconCount() - 1)
             compare(left.imageIndexParameter().value, 0)
             // A name, a colour and "None" as name.
