@@ -184,8 +184,11 @@ private slots:
         Parameter* link = input(2)->linkParameter();
         QVERIFY(link);
         const int start = simulator->frameCount();
+        QCOMPARE(mixer->readoutViewModel()->getChannelNames(), QStringList { "Ch 3" });
         QVERIFY(gui.click(QStringLiteral("linkerAlertOk")));
         QVERIFY(input(2)->isLinked());
+        // The readout names the pair.
+        QCOMPARE(mixer->readoutViewModel()->getChannelNames(), QStringList { "Ch 3-4" });
         waitUntilMixerHolds(link);
         waitUntilWireDrained();
         const QList<SimFrame> sent = parameterSets(start);
