@@ -17,19 +17,19 @@
 #include "Show.h"
 
 // The view model of the one import/export popover (QML _importExportPresenter):
-// which kind of item is exchanged, import or export, the rows with their
-// pictures, the texts, and the result alert. An export turns the selected
-// rows into library indexes and has the archive written in the work folder;
-// an import unpacks the picked archive there, lists it, and adds the selected
-// shows and presets to the libraries (never replacing one).
+// which kind of item is exchanged, import or export, the lists an export
+// offers, the rows (as the row model the popover draws, and as labels and
+// images), the texts, and the result alert. The work itself is the archive
+// service's (ArchiveService): unpacking and listing an archive, staging the
+// chosen items and placing them in the libraries, writing an export and
+// copying it out.
 //
-// GUI thread. The long parts of an import (unpacking and listing a picked
-// archive, copying and checking the selected items) run on a thread of
-// their own while the generic dialog shows their progress and offers
-// "Cancel"; the libraries take in the checked items on the GUI thread, a
-// batch at a time. One import runs at a time: the popover opens, and the
-// result text tells how many items were imported and how many could not be,
-// when each part is done.
+// GUI thread. The long parts (unpacking and listing a picked archive,
+// copying and checking the selected items, writing an export) run on a
+// thread of their own while the generic dialog shows their progress and
+// offers "Cancel"; the libraries take in the checked items on the GUI
+// thread, a batch at a time. One part runs at a time; the result text tells
+// how many items were imported and how many could not be.
 class ImportExportPresenter : public QObject
 {
     Q_OBJECT
