@@ -134,6 +134,36 @@ private slots:
         QCOMPARE(reread()->storedSnapshotCount(), 99u);
     }
 
+    // The next free record names the new snapshot's file: a number no show
+    // can hold there stores nothing.
+    void freeRecordOutOfRangeStoresNothing_data()
+    {
+        QTest::addColumn<quint32>("number");
+        QTest::newRow("0") << 0u;
+        QTest::newRow("100") << 100u;
+        QTest::newRow("4294967295") << 4294967295u;
+    }
+    void freeRecordOutOfRangeStoresNothing()
+    {
+        QFETCH(quint32, number);
+        m_show->unloadFromDevice(m_mixer.get());
+        m_show.reset();
+        // Record 1 sits after the count, from the end: count, 100 records of
+        // 72 bytes, a word, 64 picture checksums, the trailer.
+        QByteArray bytes = fileBytes(m_folder + "/Show.dat");
+        const int count = bytes.size() - 4 - 256 - 4 - 100 * 72 - 4;
+        qToLittleEndian<quint32>(number, bytes.data() + count + 4 + 72 + 64);
+        qToLittleEndian<quint32>(fileChecksum(bytes.constData() + 4, bytes.size() - 8), bytes.data() + bytes.size() - 4);
+        QVERIFY(writeBytes(m_folder + "/Show.dat", bytes));
+        m_show = reread();
+        QVERIFY(m_show);
+        m_show->loadOntoDevice(m_mixer.get());
+        const QStringList before = QDir(m_folder).entryList(QDir::Files);
+        m_show->storeNewSnapshot();
+        QCOMPARE(m_show->storedSnapshotCount(), 0u);
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files), before);
+    }
+
     void deleteShiftsTheRecords()
     {
         storeSnapshots(5);
