@@ -217,10 +217,10 @@ Unpacked unpack(const QString& path, const Progress& progress, const std::atomic
             result.outcome = Unpacked::NotAnArchive;
         return result;
     }
-    // An archive without a single entry holds nothing to read.
+    // An archive without a single entry holds nothing to read (it took the
+    // work folder all the same).
     if (QDir(result.folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         result.outcome = Unpacked::NotAnArchive;
-        result.folder.clear();
         return result;
     }
     result.outcome = Unpacked::Opened;

@@ -54,6 +54,8 @@ Listing listArchive(const QString& folder, const std::atomic<bool>* cancelled);
 struct Unpacked
 {
     enum Outcome { Opened, Refused, NotAnArchive, Failed } outcome = Failed;
+    // The work folder, when the archive was unpacked into it: an import
+    // pending there is gone, whatever the outcome.
     QString folder;
     // Why the zip layer refused the archive (Refused).
     QString refusal;

@@ -609,17 +609,20 @@ void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
 void ImportExportPresenter::finishPick(const std::shared_ptr<Job>& job, const ArchiveService::Unpacked& unpacked)
 {
     endJob(job);
-    if (job->cancelled) {
-        // The work folder may hold the new archive already: an import still
-        // pending there is gone.
-        if (!unpacked.folder.isEmpty() && !m_importFolder.isEmpty()) {
-            m_importFolder.clear();
-            m_importRows.clear();
-            m_unusable = 0;
-            emit typeChanged();
-        }
-        return;
+    const bool offersNothing = std::none_of(unpacked.listing.rows.cbegin(), unpacked.listing.rows.cend(),
+                                            [](const ArchiveRow& row) { return !row.isHeader(); });
+    const bool opens = !job->cancelled && unpacked.outcome == ArchiveService::Unpacked::Opened
+        && !(offersNothing && unpacked.listing.unusable > 0);
+    // The work folder may hold the new archive already: an import still
+    // pending there is gone.
+    if (!opens && !unpacked.folder.isEmpty() && !m_importFolder.isEmpty()) {
+        m_importFolder.clear();
+        m_importRows.clear();
+        m_unusable = 0;
+        emit typeChanged();
     }
+    if (job->cancelled)
+        return;
     switch (unpacked.outcome) {
     case ArchiveService::Unpacked::Opened:
         break;
@@ -637,9 +640,7 @@ void ImportExportPresenter::finishPick(const std::shared_ptr<Job>& job, const Ar
         setResultText(QStringLiteral("Sorry, an error occured. Please try again!"));
         return;
     }
-    const bool offersNothing = std::none_of(unpacked.listing.rows.cbegin(), unpacked.listing.rows.cend(),
-                                            [](const ArchiveRow& row) { return !row.isHeader(); });
-    if (offersNothing && unpacked.listing.unusable > 0) {
+    if (!opens) {
         // Nothing the user could pick: said at once.
         setResultText(importResultText(0, 0, unpacked.listing.unusable, false));
         return;

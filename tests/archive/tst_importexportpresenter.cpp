@@ -848,6 +848,27 @@ private slots:
         QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
     }
 
+    // An archive that took the work folder but offers nothing leaves no
+    // pending import behind whose files are gone.
+    void archiveOfferingNothingEndsThePendingImport()
+    {
+        QTemporaryDir first, second;
+        const QString good = craftedArchive(first.path(), { "preset:P" });
+        const QString empty = craftedArchive(second.path(), { "folder:comp" });
+        QVERIFY(!good.isEmpty() && !empty.isEmpty());
+        presenter()->setType(ImportExportPresenter::System, true);
+        presenter()->pickedImportArchiveAtPath(good);
+        QVERIFY(finished());
+        QVERIFY(presenter()->isShown());
+        presenter()->hide();
+        presenter()->pickedImportArchiveAtPath(empty);
+        QVERIFY(finished());
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Nothing was imported. 1 item could not be imported."));
+        QVERIFY(presenter()->importFolder().isEmpty());
+        QVERIFY(presenter()->labels().isEmpty());
+        QVERIFY(!presenter()->proceedToImportWithIndexes({ 1 }));
+    }
+
     // "Clear all presets and shows before importing?": the selection takes
     // the place of both libraries only when every selected row came in; a
     // damaged item (or "Cancel") keeps the libraries as they were and
