@@ -41,12 +41,12 @@ namespace {
 
 constexpr int hollins = 12;
 
-// Messages of the surroundings, not of the program: no DNS-SD daemon, no
-// camera plug-in in the test machine's GStreamer.
+// Messages of the surroundings, not of the program: no DNS-SD daemon on the
+// test machine. (The set-up installs GStreamer's camerabin, so the camera view
+// opens without a word where there is no camera.)
 bool fromTheSurroundings(const QString& text)
 {
-    return text.contains(QLatin1String("Daemon not running")) || text.contains(QLatin1String("camerabin"))
-        || text.contains(QLatin1String("GStreamer"));
+    return text.contains(QLatin1String("Daemon not running"));
 }
 
 QString fileName(QString text)
