@@ -5,8 +5,6 @@ import QtQuick 2.15
 // cancel), the one drawn topmost is cancelled: an alert takes its "Cancel",
 // a popover closes. With none of them open, Escape is left to the views.
 Shortcut {
-    id: shortcut
-
     property Item scope: null
     readonly property Item topmost: {
         if (!scope)
