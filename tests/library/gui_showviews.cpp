@@ -184,6 +184,15 @@ private:
         QQuickItem* title = gui.waitFor(QStringLiteral("genericDialogTitle"));
         return title ? title->property("text").toString() : QString();
     }
+    // The text of the window's notice while it shows, else "".
+    QString noticeText() const
+    {
+        QQuickItem* panel = gui.find(QStringLiteral("noticePanel"), nullptr, false);
+        QQuickItem* text = gui.find(QStringLiteral("noticeText"), nullptr, false);
+        if (!panel || !text || !panel->isVisible() || panel->opacity() < 1.0)
+            return QString();
+        return text->property("text").toString();
+    }
     int framesFromApp(int event, int from) const
     {
         return simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), from).size();
@@ -281,15 +290,14 @@ private slots:
         const int from = simulator->frameCount();
         // The mixer keeps no empty snapshot name: the connection refuses it.
         gui.typeInto(gui.find(QStringLiteral("snapshotNameField"), page), QString());
-        QTRY_COMPARE(dialogTitle(), QStringLiteral("Not Changed"));
-        QQuickItem* dialog = gui.find(QStringLiteral("genericDialog"), nullptr, false);
-        QTRY_COMPARE(dialog->property("bounce").toReal(), 1.0);
-        QCOMPARE(gui.find(QStringLiteral("genericDialogPanel"))->property("visible").toBool(), true);
+        QTRY_COMPARE(noticeText(), QStringLiteral("The name is empty."));
         gui.screenshot(QStringLiteral("shows-gui-03b-refused"));
+        // Said once, at the foot of the window: no dialog besides.
+        QVERIFY(!gui.find(QStringLiteral("genericDialog"), nullptr, false)->isVisible());
         QCOMPARE(framesFromApp(CARILLO_AE_NAME_SNAPSHOT, from), 0);
         QCOMPARE(snapshotNames().value(0), QStringLiteral("Walk-in"));
-        // A toast: it goes by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestTimeout::bound());
+        // It goes by itself.
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(), QString(), TestTimeout::bound());
         QCOMPARE(mixer->showLockLevel(), 0);
     }
 
@@ -429,15 +437,13 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!popover->property("shown").toBool(), TestTimeout::bound());
         if (refused) {
-            QTRY_COMPARE(dialogTitle(), QStringLiteral("Not Changed"));
-            QQuickItem* dialog = gui.find(QStringLiteral("genericDialog"), nullptr, false);
-            QTRY_COMPARE(dialog->property("bounce").toReal(), 1.0);
+            QTRY_COMPARE(noticeText(), QStringLiteral("Another snapshot change is under way."));
             gui.screenshot(QStringLiteral("shows-gui-05c-rename-refused"));
-            QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestTimeout::bound());
+            QTRY_COMPARE_WITH_TIMEOUT(noticeText(), QString(), TestTimeout::bound());
         }
         expectAgreed();
         // Nothing else was asked, so nothing else was refused.
-        QVERIFY(!gui.find(QStringLiteral("genericDialog"), nullptr, false)->isVisible());
+        QCOMPARE(noticeText(), QString());
         QCOMPARE(snapshotNames(), names);
         QCOMPARE(framesFromApp(CARILLO_AE_NAME_SNAPSHOT, from), 0);
         for (int i = 0; i < names.size(); ++i)
