@@ -287,6 +287,11 @@ private slots:
         const QStringList entries = fixedDevices();
         root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
         QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        // Over a popover: the question first, then the popover.
+        QQuickItem* popover = gui.find(QStringLiteral("systemBackupPopover"), nullptr, false);
+        QVERIFY(popover);
+        popover->setProperty("shown", true);
+        QTRY_VERIFY(popover->isVisible());
         GenericDialogController* dialog = GenericDialogController::singleton();
         dialog->reset(false);
         dialog->setTitleText(QStringLiteral("Escape"));
@@ -301,6 +306,9 @@ private slots:
         QVERIFY(waitDialog(false));
         QCOMPARE(answered.count(), 1);
         QCOMPARE(answered.first().first().toInt(), 2);
+        QVERIFY(popover->property("shown").toBool());
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!popover->isVisible());
         // With nothing open, Escape does nothing.
         QTest::keyClick(gui.window(), Qt::Key_Escape);
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
