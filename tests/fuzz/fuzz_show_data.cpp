@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
+    // fuzzseeds.cpp numbers its seeds by this list.
     static const TolvanEnums::CORVANE_model models[] = {
         TolvanEnums::CORVANE_MODEL_HOLLINS, TolvanEnums::CORVANE_MODEL_GARROW, TolvanEnums::CORVANE_MODEL_ARDWICK,
         TolvanEnums::CORVANE_MODEL_BEXLEY, TolvanEnums::CORVANE_MODEL_CALDER, TolvanEnums::CORVANE_MODEL_GENERIC,

@@ -14,6 +14,12 @@
 // FileFixups.h (1: repair, 0: as they are).
 
 #include "BinaryJson.h"
+#include "CarilloFileRequests.h"
+#include "CarilloMessage.h"
+#include "CarilloParameterRequests.h"
+#include "CarilloReplies.h"
+#include "CarilloShowRequests.h"
+#include "CarilloSystemRequests.h"
 #include "OrvDevice.h"
 #include "OrvDeviceCompression.h"
 #include "OrvDeviceFactory.h"
@@ -140,7 +146,6 @@ ShowFolder writeShow(const QString& path, OrvDevice* mixer, int snapshots)
     for (int i = 1; i <= snapshots; ++i) {
         if (Parameter* label = mixer->parameterModel()->snapshotStringParameterFromID(0))
             label->setLocalValue(QStringLiteral("Song %1").arg(i), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        // Fixed times, so that a build writes the same seeds each time.
         show->internalStoreSnapshotAtIndex(i, kTime + 2 * i);
         show->internalSetSnapshotNameAtIndex(i, QStringLiteral("Verse %1").arg(i), kTime + 2 * i + 1);
     }
@@ -408,6 +413,45 @@ void songListSeeds()
     seed(QStringLiteral("song_list"), QStringLiteral("empty.dat"), songListFile(1, {}));
 }
 
+// A stretch of a connection as the codec's builders frame it: the start,
+// parameter SETs split to the mixer's frame limit, a snapshot name, a file
+// slice, and the mixer's replies. The frame fuzzer reads its ring size and
+// chunking from two leading bytes.
+void parserSeeds(const Mixers& mixers, const QString& transfer)
+{
+    QList<CarilloMessage*> frames { CarilloSystemRequests::connect(CARILLO_CONNECT_NORMAL),
+                                    CarilloSystemRequests::ping(),
+                                    CarilloSystemRequests::getHardwareInfo(),
+                                    CarilloReplies::getHardwareInfo(0x000c0001, 0x00020003, 1),
+                                    CarilloReplies::getMaxMsgWords(300, 2),
+                                    CarilloShowRequests::nameSnapshot(3, QStringLiteral("Verse – Ünïcode"), kTime),
+                                    CarilloParameterRequests::singleStringSet(5, 0, QStringLiteral("Kick drum")),
+                                    CarilloReplies::nack(CARILLO_ID_PING, 8, 3) };
+    QVector<CarilloParameterWord> values;
+    OrvDeviceParameterModel* model = mixers.front()->parameterModel();
+    for (int pid = 0; pid < 64; ++pid) {
+        if (Parameter* parameter = model->snapshotParameterFromID(pid))
+            values.append({ quint32(pid), parameter->getBytes(false) });
+    }
+    frames << CarilloParameterRequests::multiSetsWithin(5, values, 40);
+    const QByteArray file = readFile(transfer);
+    frames << CarilloFileRequests::postFile(7, 96, quint32(file.size()), 0, &file, 1);
+    QByteArray stream;
+    quint8 sequence = 0;
+    for (CarilloMessage* frame : qAsConst(frames)) {
+        if (!frame)
+            fail(QStringLiteral("a builder made no frame"));
+        frame->insertSequenceNumber(sequence++);
+        stream += *frame->getBytes();
+        delete frame;
+    }
+    // Mode bits: 0 repair, 1 whole chunks, 2 small chunks, 3 and 4 both set
+    // the connection's ring, else 64 << (mode >> 5) bytes.
+    seed(QStringLiteral("parser"), QStringLiteral("connection-ring"), QByteArray("\x18\x2a") + stream);
+    seed(QStringLiteral("parser"), QStringLiteral("connection-trickle"), QByteArray("\x1c\x07") + stream);
+    seed(QStringLiteral("parser"), QStringLiteral("connection-small-ring"), QByteArray("\x41\x13") + stream);
+}
+
 // The firmware manifests the firmware tests keep, read for each model.
 void manifestSeeds(const QString& root)
 {
@@ -462,10 +506,11 @@ int main(int argc, char** argv)
     presetSeeds();
     const QString work = descriptionSeeds(scratch.path());
     archiveSeeds(shows, scratch.path(), work);
+    parserSeeds(mixers, scratch.path() + QStringLiteral("/Show.zip"));
     songListSeeds();
     manifestSeeds(root);
 
-    for (const char* fuzzer : { "show_data", "show_meta", "snapshot", "keyed_archive", "preset_files",
+    for (const char* fuzzer : { "parser", "show_data", "show_meta", "snapshot", "keyed_archive", "preset_files",
                                 "older_preset", "show_zip", "import_zip", "song_list", "import_description",
                                 "manifest" }) {
         if (g_counts.value(QLatin1String(fuzzer)) == 0)
