@@ -1,4 +1,5 @@
-// Writes the seed corpora of the file-reader fuzz targets at build time:
+// Writes the seed corpora of the file readers' fuzz targets and of the frame
+// parser's at build time:
 //
 //   fuzzseeds <output folder> <source root>
 //
@@ -6,14 +7,14 @@
 // writers where it has one (shows and snapshots of offline mixers, the
 // factory presets, the transfer and export archives and their description)
 // and from the files the tests make or keep (older keyed-archive presets,
-// song lists, firmware manifests), so that the seeds follow the formats as
-// they change. A fuzzer that gets no seed fails the build.
+// song lists, firmware manifests), and frames from the codec's builders, so
+// that the seeds follow the formats as they change. A fuzzer that gets no
+// seed fails the build.
 //
 // Seeds carry the leading bytes their fuzzer reads first: the model index of
 // the show data and manifest fuzzers, and the repair byte of the targets with
 // FileFixups.h (1: repair, 0: as they are).
 
-#include "BinaryJson.h"
 #include "CarilloFileRequests.h"
 #include "CarilloMessage.h"
 #include "CarilloParameterRequests.h"
@@ -34,7 +35,6 @@
 #include "ShowMetaInfo.h"
 #include "Snapshot.h"
 #include "SongListFixture.h"
-#include "TempFolder.h"
 #include "Zipper.h"
 
 #include <QColor>
