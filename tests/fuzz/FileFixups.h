@@ -4,9 +4,10 @@
 // the checksum or the declared length its reader checks first, so nearly
 // every mutation would be refused there and never reach the parser behind.
 // The first input byte chooses: bit 0 set repairs the rest before it is
-// read, clear leaves it as it is (so the refusals stay fuzzed too). The
-// generated seeds carry that byte (tests/fuzz/fuzzseeds.cpp). The repairs
-// that only one format needs live in its target. Qt Core only.
+// read, clear leaves it as it is (so the refusals stay fuzzed too); the show
+// data fuzzer takes the top bit of its model byte instead. The generated
+// seeds carry that byte (tests/fuzz/fuzzseeds.cpp). The repairs that only
+// one format needs live in its target. Qt Core only.
 
 #include <QByteArray>
 #include <QtEndian>

@@ -70,10 +70,11 @@ else()
         INSTALL_COMMAND ""
         DEPENDS tessara_core)
 
-    # The seed corpora of the file readers, written at build time by the
-    # program's own writers (tests/fuzz/fuzzseeds.cpp) into the tree's
-    # seeds/<fuzzer>; run-fuzz.sh hands them to each fuzzer. Written again
-    # whenever the tool (and so any writer it links) or a kept file changes.
+    # The seed corpora of the file readers and the frame parser, written at
+    # build time by the program's own writers (tests/fuzz/fuzzseeds.cpp)
+    # into the tree's seeds/<fuzzer>; run-fuzz.sh hands them to each fuzzer.
+    # Written again whenever the tool (and so any writer it links) or a kept
+    # file changes.
     include(${TESSARA_ROOT}/resources/factorypresets/FactoryPresets.cmake)
     add_executable(tessara_fuzzseeds ${TESSARA_ROOT}/tests/fuzz/fuzzseeds.cpp)
     target_include_directories(tessara_fuzzseeds PRIVATE ${TESSARA_ROOT}/tests/library ${TESSARA_ROOT}/tests/recorder)

@@ -12,8 +12,9 @@
 // seed fails the build.
 //
 // Seeds carry the leading bytes their fuzzer reads first: the model index of
-// the show data and manifest fuzzers, and the repair byte of the targets with
-// FileFixups.h (1: repair, 0: as they are).
+// the show data and manifest fuzzers (the show data's with its repair bit),
+// and the repair byte of the other targets with FileFixups.h (1: repair, 0:
+// as they are).
 
 #include "CarilloFileRequests.h"
 #include "CarilloMessage.h"
@@ -104,11 +105,13 @@ QString safeName(QString name)
     return name;
 }
 
-// The models of fuzz_show_data.cpp, in its order (the first input byte).
+// The models of fuzz_show_data.cpp, in its order (the first input byte, whose
+// top bit asks for the trailer's repair).
 const TolvanEnums::CORVANE_model kShowDataModels[] = {
     TolvanEnums::CORVANE_MODEL_HOLLINS, TolvanEnums::CORVANE_MODEL_GARROW, TolvanEnums::CORVANE_MODEL_ARDWICK,
     TolvanEnums::CORVANE_MODEL_BEXLEY,  TolvanEnums::CORVANE_MODEL_CALDER, TolvanEnums::CORVANE_MODEL_GENERIC,
 };
+constexpr int kShowDataRepair = 0x80;
 // The models of fuzz_manifest.cpp, in its order (the first input byte).
 constexpr int kManifestModels = 5;
 
@@ -167,7 +170,10 @@ void showDataSeeds(const Mixers& mixers, const QList<ShowFolder>& shows)
         if (index < 0)
             continue;
         const QByteArray dat = readFile(shows.at(i).path + QStringLiteral("/Show.dat"));
-        seed(QStringLiteral("show_data"), QStringLiteral("model%1-Show.dat").arg(int(model)), prefixed(index, dat));
+        seed(QStringLiteral("show_data"), QStringLiteral("model%1-Show.dat").arg(int(model)),
+             prefixed(index | kShowDataRepair, dat));
+        if (i == 0)
+            seed(QStringLiteral("show_data"), QStringLiteral("model%1-Show.dat-asis").arg(int(model)), prefixed(index, dat));
 
         // The oldest form of the first models (before version 7: no
         // expansion), with that version's show-parameter words.
@@ -187,7 +193,7 @@ void showDataSeeds(const Mixers& mixers, const QList<ShowFolder>& shows)
         if (!ShowData::writeToFile(folder, &contents.preamble, &words, nullptr, &contents.postamble))
             fail(QStringLiteral("no oldest show data of model %1").arg(int(model)));
         seed(QStringLiteral("show_data"), QStringLiteral("model%1-oldest-Show.dat").arg(int(model)),
-             prefixed(index, readFile(folder + QStringLiteral("/Show.dat"))));
+             prefixed(index | kShowDataRepair, readFile(folder + QStringLiteral("/Show.dat"))));
     }
 }
 
@@ -408,9 +414,10 @@ void songListSeeds()
     const QList<SongRow> songs { { "Opening set", 24, 32, 48000 },
                                  { "Soundcheck \xc3\xa9t\xc3\xa9", 16, 2, 44100 },
                                  { "._hidden", 24, 8, 96000 } };
-    seed(QStringLiteral("song_list"), QStringLiteral("Songs.dat"), songListFile(1, songs));
-    seed(QStringLiteral("song_list"), QStringLiteral("Music.dat"), songListFile(2, songs.mid(1, 1)));
-    seed(QStringLiteral("song_list"), QStringLiteral("empty.dat"), songListFile(1, {}));
+    seed(QStringLiteral("song_list"), QStringLiteral("Songs.dat"), prefixed(kRepair, songListFile(1, songs)));
+    seed(QStringLiteral("song_list"), QStringLiteral("Songs.dat-asis"), prefixed(kAsIs, songListFile(1, songs)));
+    seed(QStringLiteral("song_list"), QStringLiteral("Music.dat"), prefixed(kRepair, songListFile(2, songs.mid(1, 1))));
+    seed(QStringLiteral("song_list"), QStringLiteral("empty.dat"), prefixed(kRepair, songListFile(1, {})));
 }
 
 // A stretch of a connection as the codec's builders frame it: the start,
