@@ -134,7 +134,7 @@ Item {
             MixSelector {
                 id: mixSelector
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection && !_channelAccess._allMastersChannelsLimited()
+                allowed: primaryArea.showsMixSelection && mixSelector.anyMasterAllowed
             }
             MuteGroupSelector {
                 id: muteGroupSelector
@@ -227,6 +227,9 @@ Item {
         target: _mixers.currentDevice
         function onRequestRefused(request, reason) { notice.show(reason) }
     }
+
+    // Escape cancels the topmost popover or alert.
+    EscapeShortcut { scope: windowContent }
 
     // ---- Screen-touch protocol ----
     // Enabled only while a text field is being edited: the first press
