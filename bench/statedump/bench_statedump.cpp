@@ -120,9 +120,22 @@ int main(int argc, char** argv)
             return 1;
         }
         ms.append(double(timer.nsecsElapsed()) / 1e6);
-        // Let the answers go out so the queue does not grow across rounds.
-        while (d.link().queuedCount() > 0 && d.isReady())
+        // Let the answers go out so the queue does not grow across rounds,
+        // and answer what the connection asks (the show checksum), so that no
+        // request waits into a resend and a restarted connection.
+        while (d.link().queuedCount() > 0 && d.isReady()) {
             rig.tick();
+            for (const ConnectionTestPeer::Frame& f : rig.peer.take()) {
+                if (!f.isReply())
+                    rig.peer.ack(f);
+            }
+            rig.deliver();
+        }
+        // A round that lost the connection measured nothing.
+        if (!d.isReady()) {
+            out << "the connection closed during round " << round + 1 << "\n";
+            return 1;
+        }
     }
     Q_UNUSED(frames)
     std::sort(ms.begin(), ms.end());
