@@ -10,7 +10,7 @@
 
 #include "CarilloDevice.h"
 #include "ConnectionLifecycle.h"
-#include "ParameterSendPhase.h"
+#include "ParameterOutbox.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestPeer.h"
 #include "ConnectivityManager.h"
@@ -117,7 +117,17 @@ int main(int argc, char** argv)
     // The fader on the GUI thread.
     Parameter fader(nullptr, faderPid, TOLVAN_FORMAT_INT, ORV_TARGET_SNAPSHOT, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0u,
                     0x7FFFFFFFu, 0u, false);
-    QObject::connect(&fader, &Parameter::valueReadyToBeSent, &device->sendPhase(), &ParameterSendPhase::updateChangedParameters);
+    // Joined as the application joins a mixer: the ticket opened on the
+    // communications thread, the outbox made on this one.
+    QObject faderOwner;
+    QMetaObject::invokeMethod(
+        device,
+        [&] { ParameterOutbox::wire(true, *device, &faderOwner, [&fader] { return QList<Parameter*> { &fader }; }); },
+        Qt::BlockingQueuedConnection);
+    if (!spinUntil([&] { return faderOwner.findChild<ParameterOutbox*>() != nullptr; }, 5000)) {
+        std::fprintf(stderr, "The fader was not joined to the connection\n");
+        return 1;
+    }
 
     const int edits = editsPerSecond * seconds;
     std::vector<qint64> editNs(size_t(edits) + 1, 0);

@@ -78,8 +78,7 @@ int main(int argc, char** argv)
         TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Bench")));
     mixer->setParent(nullptr);
     d.setDevice(mixer.get());
-    QObject::connect(&d.events(), &ConnectionEvents::update_parameter, mixer.get(), &OrvDevice::update_parameter);
-    QObject::connect(&d.events(), &ConnectionEvents::update_string_parameter, mixer.get(), &OrvDevice::update_string_parameter);
+    QObject::connect(&d.events(), &ConnectionEvents::update_parameters, mixer.get(), &Device::update_parameters);
 
     OrvDeviceParameterModel* m = mixer->parameterModel();
     const int rounds = 7;

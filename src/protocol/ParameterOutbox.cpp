@@ -1,0 +1,95 @@
+#include "ParameterOutbox.h"
+
+#include "CarilloDevice.h"
+#include "Parameter.h"
+#include "ParameterSendPhase.h"
+
+#include <QMetaObject>
+
+namespace {
+
+// The device's outboxes for phase (all of them when ticket is 0).
+void removeOutboxes(QObject* device, const ParameterSendPhase* phase, quint64 ticket, const ParameterOutbox* keep)
+{
+    const QList<ParameterOutbox*> outboxes = device->findChildren<ParameterOutbox*>(QString(), Qt::FindDirectChildrenOnly);
+    for (ParameterOutbox* outbox : outboxes) {
+        if (outbox != keep && outbox->parent() == device && (ticket == 0 || outbox->ticket() == ticket)
+            && outbox->sendPhase() == phase)
+            delete outbox;
+    }
+}
+
+} // namespace
+
+void ParameterOutbox::wire(bool on, CarilloDevice& connection, QObject* device, ParameterLists parameters)
+{
+    if (!device)
+        return;
+    ParameterSendPhase* phase = &connection.sendPhase();
+    if (!on) {
+        const quint64 ticket = phase->currentTicket();
+        phase->closeTicket(device);
+        QMetaObject::invokeMethod(
+            device, [device, phase, ticket] { removeOutboxes(device, phase, ticket, nullptr); }, Qt::QueuedConnection);
+        return;
+    }
+    const quint64 ticket = phase->openTicket(device);
+    // Posted to the device: dropped with it should it go first.
+    QMetaObject::invokeMethod(
+        device,
+        [device, phase, ticket, parameters] {
+            auto* outbox = new ParameterOutbox(*phase, ticket, device);
+            // One outbox per device and connection: an earlier one sends
+            // under a ticket that is no longer taken.
+            removeOutboxes(device, phase, 0, outbox);
+            if (parameters)
+                outbox->watch(parameters());
+        },
+        Qt::QueuedConnection);
+}
+
+ParameterOutbox::ParameterOutbox(ParameterSendPhase& sendPhase, quint64 ticket, QObject* parent)
+    : QObject(parent)
+    , phase(&sendPhase)
+    , sendTicket(ticket)
+{
+    qRegisterMetaType<ParameterBatch>("ParameterBatch");
+    // Queued when the connection is on another thread.
+    connect(this, &ParameterOutbox::changesReady, &sendPhase, &ParameterSendPhase::takeChanges);
+}
+
+void ParameterOutbox::watch(const QList<Parameter*>& parameters)
+{
+    for (Parameter* parameter : parameters) {
+        if (parameter)
+            connect(parameter, &Parameter::valueReadyToBeSent, this, &ParameterOutbox::parameterChanged,
+                    Qt::UniqueConnection);
+    }
+}
+
+void ParameterOutbox::parameterChanged()
+{
+    const auto* parameter = qobject_cast<const Parameter*>(sender());
+    if (!parameter)
+        return;
+    if (parameter->getFormat() == TOLVAN_FORMAT_STRING)
+        pending.texts.append({ parameter->getTarget(), parameter->getPid(), parameter->getValue().toString() });
+    else
+        pending.words.append({ parameter->getTarget(), parameter->getPid(), parameter->syncedBytes() });
+    // Once per turn of the event loop: the changes of this turn go together.
+    if (!flushPosted) {
+        flushPosted = true;
+        QMetaObject::invokeMethod(this, &ParameterOutbox::flush, Qt::QueuedConnection);
+    }
+}
+
+void ParameterOutbox::flush()
+{
+    flushPosted = false;
+    if (pending.isEmpty())
+        return;
+    ParameterBatch batch;
+    batch.words.swap(pending.words);
+    batch.texts.swap(pending.texts);
+    emit changesReady(sendTicket, batch);
+}
