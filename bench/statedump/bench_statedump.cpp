@@ -4,7 +4,15 @@
 // every global, snapshot and show label (127 global or snapshot labels per
 // SET STRING, show labels one by one). A loopback peer writes the encoded
 // frames; the connection cuts them, the handlers decode them and the mixer
-// object applies each report. Prints the time per dump.
+// object applies each report. Prints the time per dump, in two series:
+// - one thread: the connection and the mixer object on the same thread (the
+//   handlers' and the mixer object's own work);
+// - two threads, as in the program: the connection on the communications
+//   thread, ticked by the connectivity manager, the mixer object on this
+//   thread; the reports cross between them, and a dump counts as applied
+//   once its last label has reached its Parameter.
+// Each series begins with a dump that is not counted (the first dump holds
+// the defaults and changes no value).
 //
 // Info values are not part of it: the mixer reports only the info
 // checksums, which go to the show machines, not to Parameters.
@@ -12,6 +20,7 @@
 #include "CarilloFrame.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
+#include "ConnectivityManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
 #include "PackedText.h"
@@ -20,6 +29,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -28,6 +38,7 @@ namespace {
 
 constexpr int valuesPerMessage = 512;
 constexpr int labelsPerMessage = 127;
+constexpr int rounds = 9;
 
 quint32 address(quint32 target, quint32 count)
 {
@@ -58,67 +69,103 @@ void appendLabels(QByteArray& out, quint8& seq, quint32 target, int count, int p
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+QString stemOf(int round)
 {
-    QCoreApplication app(argc, argv);
-    TestHome home;
-    QTextStream out(stdout);
+    return round & 1 ? QStringLiteral("Ch ") : QStringLiteral("Input ");
+}
 
+// The dump of one round: the values flip between the defaults and the
+// defaults with the lowest bit changed, the labels between two stems.
+QByteArray dumpFor(OrvDeviceParameterModel* m, int round)
+{
+    QByteArray dump;
+    quint8 seq = 1;
+    const quint32 flip = quint32(round & 1);
+    appendRuns(dump, seq, ORV_TARGET_GLOBAL, m->globalParameterList(), flip);
+    appendRuns(dump, seq, ORV_TARGET_SNAPSHOT, m->snapshotParameterList(), flip);
+    const QList<Parameter*> show = m->showParameterList();
+    for (int pid = 0; pid < show.size(); ++pid) {
+        dump += CarilloFrame::encode(CARILLO_ID_SET_APP_PARAMETER, 0, seq++,
+                                     { quint32(pid), address(ORV_TARGET_SHOW, 1), show[pid]->getBytes(true) ^ flip });
+    }
+    const QString stem = stemOf(round);
+    appendLabels(dump, seq, ORV_TARGET_GLOBAL, m->globalStringParameterList().size(), labelsPerMessage, stem);
+    appendLabels(dump, seq, ORV_TARGET_SNAPSHOT, m->snapshotStringParameterList().size(), labelsPerMessage, stem);
+    appendLabels(dump, seq, ORV_TARGET_SHOW, m->showStringParameterList().size(), 1, stem);
+    return dump;
+}
+
+// The label the dump of round sets last, and the text it sets.
+Parameter* lastLabel(OrvDeviceParameterModel* m)
+{
+    const QList<QList<Parameter*>> lists = { m->showStringParameterList(), m->snapshotStringParameterList(),
+                                             m->globalStringParameterList() };
+    for (const QList<Parameter*>& list : lists) {
+        if (!list.isEmpty())
+            return list.last();
+    }
+    return nullptr;
+}
+
+QString lastLabelText(OrvDeviceParameterModel* m, int round)
+{
+    const QList<QList<Parameter*>> lists = { m->showStringParameterList(), m->snapshotStringParameterList(),
+                                             m->globalStringParameterList() };
+    for (const QList<Parameter*>& list : lists) {
+        if (!list.isEmpty())
+            return stemOf(round) + QString::number(list.size() - 1);
+    }
+    return QString();
+}
+
+std::unique_ptr<OrvDevice> benchMixer()
+{
+    std::unique_ptr<OrvDevice> mixer(OrvDeviceFactory::singleton()->standardDeviceForModel(
+        TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Bench")));
+    mixer->setParent(nullptr);
+    return mixer;
+}
+
+void report(QTextStream& out, const char* series, QList<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    out << series << ": median " << QString::number(ms[ms.size() / 2], 'f', 2) << " ms, best "
+        << QString::number(ms.first(), 'f', 2) << " ms over " << ms.size() << " dumps\n";
+}
+
+// The connection and the mixer object on this thread.
+bool oneThread(QTextStream& out)
+{
     ConnectionRig rig;
     if (!rig.open()) {
         out << "could not open the loopback connection\n";
-        return 1;
+        return false;
     }
     CarilloDevice& d = *rig.device;
     // Outside the connect sequence, so show values are applied too.
     StateEvent::drop(d.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-    std::unique_ptr<OrvDevice> mixer(OrvDeviceFactory::singleton()->standardDeviceForModel(
-        TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Bench")));
-    mixer->setParent(nullptr);
+    std::unique_ptr<OrvDevice> mixer = benchMixer();
     d.setDevice(mixer.get());
     QObject::connect(&d.events(), &ConnectionEvents::update_parameters, mixer.get(), &Device::update_parameters);
 
     OrvDeviceParameterModel* m = mixer->parameterModel();
-    const int rounds = 7;
+    out << "dump: " << m->globalParameterList().size() << " global, " << m->snapshotParameterList().size()
+        << " snapshot, " << m->showParameterList().size() << " show values; "
+        << m->globalStringParameterList().size() + m->snapshotStringParameterList().size()
+            + m->showStringParameterList().size()
+        << " labels; " << dumpFor(m, 0).size() << " bytes\n";
     QList<double> ms;
-    int frames = 0;
-    qint64 bytesPerDump = 0;
     for (int round = 0; round < rounds; ++round) {
-        QByteArray dump;
-        quint8 seq = 1;
-        const quint32 flip = quint32(round & 1);
-        appendRuns(dump, seq, ORV_TARGET_GLOBAL, m->globalParameterList(), flip);
-        appendRuns(dump, seq, ORV_TARGET_SNAPSHOT, m->snapshotParameterList(), flip);
-        const QList<Parameter*> show = m->showParameterList();
-        for (int pid = 0; pid < show.size(); ++pid) {
-            dump += CarilloFrame::encode(CARILLO_ID_SET_APP_PARAMETER, 0, seq++,
-                                         { quint32(pid), address(ORV_TARGET_SHOW, 1),
-                                           show[pid]->getBytes(true) ^ flip });
-        }
-        const QString stem = round & 1 ? QStringLiteral("Ch ") : QStringLiteral("Input ");
-        appendLabels(dump, seq, ORV_TARGET_GLOBAL, m->globalStringParameterList().size(), labelsPerMessage, stem);
-        appendLabels(dump, seq, ORV_TARGET_SNAPSHOT, m->snapshotStringParameterList().size(), labelsPerMessage, stem);
-        appendLabels(dump, seq, ORV_TARGET_SHOW, m->showStringParameterList().size(), 1, stem);
-        bytesPerDump = dump.size();
-        if (round == 0) {
-            frames = m->globalParameterList().size() + m->snapshotParameterList().size() + show.size();
-            out << "dump: " << m->globalParameterList().size() << " global, " << m->snapshotParameterList().size()
-                << " snapshot, " << show.size() << " show values; "
-                << m->globalStringParameterList().size() + m->snapshotStringParameterList().size()
-                    + m->showStringParameterList().size()
-                << " labels; " << bytesPerDump << " bytes\n";
-        }
-
+        const QByteArray dump = dumpFor(m, round);
         QElapsedTimer timer;
         timer.start();
         rig.peer.sendRaw(dump);
         if (!rig.deliver()) {
             out << "dump not delivered\n";
-            return 1;
+            return false;
         }
-        ms.append(double(timer.nsecsElapsed()) / 1e6);
+        if (round > 0)
+            ms.append(double(timer.nsecsElapsed()) / 1e6);
         // Let the answers go out so the queue does not grow across rounds,
         // and answer what the connection asks (the show checksum), so that no
         // request waits into a resend and a restarted connection.
@@ -133,12 +180,103 @@ int main(int argc, char** argv)
         // A round that lost the connection measured nothing.
         if (!d.isReady()) {
             out << "the connection closed during round " << round + 1 << "\n";
-            return 1;
+            return false;
         }
     }
-    Q_UNUSED(frames)
-    std::sort(ms.begin(), ms.end());
-    out << "state dump applied: median " << QString::number(ms[rounds / 2], 'f', 2) << " ms, best "
-        << QString::number(ms.first(), 'f', 2) << " ms over " << rounds << " dumps\n";
-    return 0;
+    report(out, "state dump applied, one thread", ms);
+    return true;
+}
+
+template <typename Condition>
+bool spinUntil(Condition condition, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The connection on the communications thread, the mixer object here.
+bool twoThreads(QTextStream& out)
+{
+    QThread peerThread;
+    peerThread.start();
+    QObject peerContext;
+    peerContext.moveToThread(&peerThread);
+    ConnectionTestPeer* peer = nullptr;
+    QMetaObject::invokeMethod(
+        &peerContext,
+        [&] {
+            peer = new ConnectionTestPeer;
+            peer->setAutoAnswer(true);
+            peer->listen();
+        },
+        Qt::BlockingQueuedConnection);
+
+    QObject* manager = ConnectivityManager::get_instance();
+    BonjourRecord record(QStringLiteral("Hollins\u2022Bench"), QHostAddress(QHostAddress::LocalHost), peer->port());
+    auto* device = new CarilloDevice(&record);
+    device->moveToThread(manager->thread());
+    std::unique_ptr<OrvDevice> mixer = benchMixer();
+    OrvDeviceParameterModel* m = mixer->parameterModel();
+    OrvDevice* target = mixer.get();
+    bool online = false;
+    QObject::connect(&device->events(), &ConnectionEvents::device_online, &peerContext, [&](bool on) { online = on; },
+                     Qt::DirectConnection);
+    QObject::connect(&device->events(), &ConnectionEvents::device_online, device, [device, target](bool on) {
+        if (!on)
+            return;
+        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+        device->session().changesLocked = false;
+        device->setDevice(target);
+    });
+    QObject::connect(&device->events(), &ConnectionEvents::update_parameters, target, &Device::update_parameters);
+    QMetaObject::invokeMethod(&device->lifecycle(), &ConnectionLifecycle::connectToDevice, Qt::QueuedConnection);
+    bool ok = spinUntil(
+        [&] {
+            bool ready = false;
+            QMetaObject::invokeMethod(device, [&] { ready = online && device->getDevice(); }, Qt::BlockingQueuedConnection);
+            return ready;
+        },
+        10000);
+    QList<double> ms;
+    Parameter* last = lastLabel(m);
+    for (int round = 0; ok && round < rounds; ++round) {
+        const QByteArray dump = dumpFor(m, round);
+        const QString expected = lastLabelText(m, round);
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(&peerContext, [peer, dump] { peer->sendRaw(dump); }, Qt::QueuedConnection);
+        ok = spinUntil([&] { return last && last->getValue().toString() == expected; }, 20000);
+        if (round > 0)
+            ms.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    if (ok)
+        report(out, "state dump applied, connection on the communications thread", ms);
+    else
+        out << "two threads: the dump was not applied\n";
+
+    QMetaObject::invokeMethod(device, [device] { delete device; }, Qt::BlockingQueuedConnection);
+    ConnectivityManager::free_instance();
+    QMetaObject::invokeMethod(&peerContext, [&] { delete peer; }, Qt::BlockingQueuedConnection);
+    peerThread.quit();
+    peerThread.wait();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TestHome home;
+    QTextStream out(stdout);
+    if (!oneThread(out))
+        return 1;
+    out.flush();
+    return twoThreads(out) ? 0 : 1;
 }
