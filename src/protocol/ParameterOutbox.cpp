@@ -8,13 +8,13 @@
 
 namespace {
 
-// The device's outboxes for phase (all of them when ticket is 0).
-void removeOutboxes(QObject* device, const ParameterSendPhase* phase, quint64 ticket, const ParameterOutbox* keep)
+// Removes the device's outboxes for phase but keep. Posted in the order of
+// the joinings and partings, so what it removes is never newer than them.
+void removeOutboxes(QObject* device, const ParameterSendPhase* phase, const ParameterOutbox* keep)
 {
     const QList<ParameterOutbox*> outboxes = device->findChildren<ParameterOutbox*>(QString(), Qt::FindDirectChildrenOnly);
     for (ParameterOutbox* outbox : outboxes) {
-        if (outbox != keep && outbox->parent() == device && (ticket == 0 || outbox->ticket() == ticket)
-            && outbox->sendPhase() == phase)
+        if (outbox != keep && outbox->sendPhase() == phase)
             delete outbox;
     }
 }
@@ -27,10 +27,9 @@ void ParameterOutbox::wire(bool on, CarilloDevice& connection, QObject* device, 
         return;
     ParameterSendPhase* phase = &connection.sendPhase();
     if (!on) {
-        const quint64 ticket = phase->currentTicket();
         phase->closeTicket(device);
         QMetaObject::invokeMethod(
-            device, [device, phase, ticket] { removeOutboxes(device, phase, ticket, nullptr); }, Qt::QueuedConnection);
+            device, [device, phase] { removeOutboxes(device, phase, nullptr); }, Qt::QueuedConnection);
         return;
     }
     const quint64 ticket = phase->openTicket(device);
@@ -41,7 +40,7 @@ void ParameterOutbox::wire(bool on, CarilloDevice& connection, QObject* device, 
             auto* outbox = new ParameterOutbox(*phase, ticket, device);
             // One outbox per device and connection: an earlier one sends
             // under a ticket that is no longer taken.
-            removeOutboxes(device, phase, 0, outbox);
+            removeOutboxes(device, phase, outbox);
             if (parameters)
                 outbox->watch(parameters());
         },
