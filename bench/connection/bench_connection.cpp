@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,22 @@ int heldChanges(CarilloDevice* device)
     QMetaObject::invokeMethod(device, [&] { held = device->sendPhase().changedParameterCount(); },
                               Qt::BlockingQueuedConnection);
     return held;
+}
+
+// CPU time of the calling thread.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The same, of the connection's thread.
+double connectionCpuMs(CarilloDevice* device)
+{
+    double ms = 0;
+    QMetaObject::invokeMethod(device, [&] { ms = threadCpuMs(); }, Qt::BlockingQueuedConnection);
+    return ms;
 }
 
 // Pairs of the target in a SET APP PARAMETER frame.
@@ -234,10 +251,14 @@ int main(int argc, char** argv)
     std::vector<double> makeMs;
     std::vector<double> heldMs;
     std::vector<double> wireMs;
+    std::vector<double> guiCpuMs;
+    std::vector<double> takeCpuMs;
     int changed = 0;
     for (int round = 0; round < 7; ++round) {
         QCoreApplication::processEvents();
         const int pairsBefore = snapshotPairs.loadAcquire();
+        const double takeBefore = connectionCpuMs(device);
+        const double guiBefore = threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         changed = 0;
@@ -251,8 +272,10 @@ int main(int argc, char** argv)
         makeMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         // The end of the turn, then everything posted to the connection.
         QCoreApplication::processEvents();
+        guiCpuMs.push_back(threadCpuMs() - guiBefore);
         heldChanges(device);
         heldMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        takeCpuMs.push_back(connectionCpuMs(device) - takeBefore);
         if (!spinUntil([&] { return snapshotPairs.loadAcquire() - pairsBefore >= changed; }, 10000)) {
             std::fprintf(stderr, "The recall did not reach the device\n");
             return 1;
@@ -267,6 +290,8 @@ int main(int argc, char** argv)
     std::printf("  changes made on the GUI thread: %.2f ms\n", median(makeMs));
     std::printf("  held by the connection after:   %.2f ms\n", median(heldMs));
     std::printf("  all on the wire after:          %.2f ms\n", median(wireMs));
+    std::printf("  CPU of the GUI thread to make and hand them over:    %.2f ms\n", median(guiCpuMs));
+    std::printf("  CPU of the communications thread to take them:       %.2f ms\n", median(takeCpuMs));
     mixer.reset();
 
     QMetaObject::invokeMethod(device, [device] { delete device; }, Qt::BlockingQueuedConnection);

@@ -30,8 +30,10 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -133,6 +135,15 @@ void report(QTextStream& out, const char* series, QList<double> ms)
         << QString::number(ms.first(), 'f', 2) << " ms over " << ms.size() << " dumps\n";
 }
 
+// CPU time of the calling thread, unaffected by what other threads and
+// processes take meanwhile.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The connection and the mixer object on this thread.
 bool oneThread(QTextStream& out)
 {
@@ -187,15 +198,19 @@ bool oneThread(QTextStream& out)
     return true;
 }
 
+// Serves this thread's events until condition holds; sleeps while there are
+// none, so this thread's CPU time is the work it is given.
 template <typename Condition>
-bool spinUntil(Condition condition, int timeoutMs)
+bool waitUntil(Condition condition, int timeoutMs)
 {
     QElapsedTimer t;
     t.start();
+    QTimer wake;
+    wake.start(50);
     while (!condition()) {
         if (t.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -235,8 +250,12 @@ bool twoThreads(QTextStream& out)
         device->setDevice(target);
     });
     QObject::connect(&device->events(), &ConnectionEvents::update_parameters, target, &Device::update_parameters);
+    // The reports that cross to this thread, counted where they are sent.
+    QAtomicInt crossings(0);
+    QObject::connect(&device->events(), &ConnectionEvents::update_parameters, device,
+                     [&crossings] { crossings.fetchAndAddRelaxed(1); }, Qt::DirectConnection);
     QMetaObject::invokeMethod(&device->lifecycle(), &ConnectionLifecycle::connectToDevice, Qt::QueuedConnection);
-    bool ok = spinUntil(
+    bool ok = waitUntil(
         [&] {
             bool ready = false;
             QMetaObject::invokeMethod(device, [&] { ready = online && device->getDevice(); }, Qt::BlockingQueuedConnection);
@@ -244,20 +263,29 @@ bool twoThreads(QTextStream& out)
         },
         10000);
     QList<double> ms;
+    QList<double> cpu;
+    int crossed = 0;
     Parameter* last = lastLabel(m);
     for (int round = 0; ok && round < rounds; ++round) {
         const QByteArray dump = dumpFor(m, round);
         const QString expected = lastLabelText(m, round);
+        const int crossingsBefore = crossings.loadAcquire();
+        const double cpuBefore = threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         QMetaObject::invokeMethod(&peerContext, [peer, dump] { peer->sendRaw(dump); }, Qt::QueuedConnection);
-        ok = spinUntil([&] { return last && last->getValue().toString() == expected; }, 20000);
-        if (round > 0)
+        ok = waitUntil([&] { return last && last->getValue().toString() == expected; }, 20000);
+        if (round > 0) {
             ms.append(double(timer.nsecsElapsed()) / 1e6);
+            cpu.append(threadCpuMs() - cpuBefore);
+        }
+        crossed = crossings.loadAcquire() - crossingsBefore;
     }
-    if (ok)
+    if (ok) {
         report(out, "state dump applied, connection on the communications thread", ms);
-    else
+        report(out, "  of it CPU time of the mixer object's thread", cpu);
+        out << "  reports crossing to the mixer object's thread per dump: " << crossed << "\n";
+    } else
         out << "two threads: the dump was not applied\n";
 
     QMetaObject::invokeMethod(device, [device] { delete device; }, Qt::BlockingQueuedConnection);
