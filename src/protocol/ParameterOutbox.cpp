@@ -59,18 +59,16 @@ ParameterOutbox::ParameterOutbox(ParameterSendPhase& sendPhase, quint64 ticket, 
 
 void ParameterOutbox::watch(const QList<Parameter*>& parameters)
 {
+    // Each change names its parameter: sender() would walk every connection
+    // of this outbox for each change.
     for (Parameter* parameter : parameters) {
         if (parameter)
-            connect(parameter, &Parameter::valueReadyToBeSent, this, &ParameterOutbox::parameterChanged,
-                    Qt::UniqueConnection);
+            connect(parameter, &Parameter::valueReadyToBeSent, this, [this, parameter] { take(parameter); });
     }
 }
 
-void ParameterOutbox::parameterChanged()
+void ParameterOutbox::take(const Parameter* parameter)
 {
-    const auto* parameter = qobject_cast<const Parameter*>(sender());
-    if (!parameter)
-        return;
     if (parameter->getFormat() == TOLVAN_FORMAT_STRING)
         pending.texts.append({ parameter->getTarget(), parameter->getPid(), parameter->getValue().toString() });
     else

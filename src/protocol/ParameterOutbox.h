@@ -49,10 +49,12 @@ signals:
     void changesReady(quint64 ticket, ParameterBatch batch);
 
 private slots:
-    void parameterChanged();
     void flush();
 
 private:
+    // The change just made to parameter, taken as a value.
+    void take(const Parameter* parameter);
+
     const ParameterSendPhase* phase;
     const quint64 sendTicket;
     ParameterBatch pending;
