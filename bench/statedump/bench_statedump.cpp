@@ -166,8 +166,10 @@ bool oneThread(QTextStream& out)
             + m->showStringParameterList().size()
         << " labels; " << dumpFor(m, 0).size() << " bytes\n";
     QList<double> ms;
+    QList<double> cpu;
     for (int round = 0; round < rounds; ++round) {
         const QByteArray dump = dumpFor(m, round);
+        const double cpuBefore = threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         rig.peer.sendRaw(dump);
@@ -175,8 +177,10 @@ bool oneThread(QTextStream& out)
             out << "dump not delivered\n";
             return false;
         }
-        if (round > 0)
+        if (round > 0) {
             ms.append(double(timer.nsecsElapsed()) / 1e6);
+            cpu.append(threadCpuMs() - cpuBefore);
+        }
         // Let the answers go out so the queue does not grow across rounds,
         // and answer what the connection asks (the show checksum), so that no
         // request waits into a resend and a restarted connection.
@@ -195,6 +199,7 @@ bool oneThread(QTextStream& out)
         }
     }
     report(out, "state dump applied, one thread", ms);
+    report(out, "  of it CPU time of the thread", cpu);
     return true;
 }
 
