@@ -102,9 +102,52 @@ inline void printThreads(const char* label)
         std::printf("THREAD %s %s %lld\n", label, it.key().constData(), static_cast<long long>(it.value()));
 }
 
+// Whether a shared library is part of the media stack: Qt Multimedia, the
+// sound server's client and the audio codecs it brings.
+inline bool isMediaLibrary(const QByteArray& name)
+{
+    static const char* const prefixes[] = { "libQt5Multimedia", "libpulse", "libsndfile", "libFLAC", "libvorbis",
+                                            "libogg", "libopus", "libmp3lame", "libmpg123", "libasound",
+                                            "libgst", "libasyncns", "libdeclarative_multimedia" };
+    for (const char* prefix : prefixes) {
+        if (name.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+// The shared libraries mapped into the process, as
+// "LIBS <label> <count> <media count> <media names, comma-separated>".
+inline void printLibraries(const char* label)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QMap<QByteArray, bool> libraries;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QByteArray path = line.mid(slash).trimmed();
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        if (name.contains(".so"))
+            libraries.insert(name, true);
+    }
+    QByteArray media;
+    int mediaCount = 0;
+    for (auto it = libraries.cbegin(); it != libraries.cend(); ++it) {
+        if (!isMediaLibrary(it.key()))
+            continue;
+        ++mediaCount;
+        media += (media.isEmpty() ? "" : ",") + it.key();
+    }
+    std::printf("LIBS %s %d %d %s\n", label, libraries.size(), mediaCount, media.isEmpty() ? "-" : media.constData());
+}
+
 inline void printFrame(const char* label)
 {
     printThreads(label);
+    printLibraries(label);
     const qint64 elapsed = monotonicNs() - startNs();
     std::printf("%s %lld RSS_KIB %lld CPU_NS %lld\n", label, static_cast<long long>(elapsed),
                 static_cast<long long>(residentKiB()), static_cast<long long>(cpuNs()));
