@@ -82,7 +82,6 @@ Rectangle {
     }
 
     color: channel ? channel.getDefaultBackgroundColor() : (mainout ? mainout.getDefaultBackgroundColor() : Theme.background)
-    clip: true
 
     // ---- Navigation ----
     // Opens the channel view on a page; the same tap again while that page
@@ -273,6 +272,7 @@ Rectangle {
             height: content.height - y - (soloButton.visible ? soloButton.height + content.spacing : 0)
                     - nameBox.height - content.spacing
             radius: Theme.radiusSmall
+            antialiasing: false  // opaque: drawn unblended
             // The box colour as a tint, so the fader and labels stay legible
             // on any colour; a band at the top in the colour itself.
             color: Qt.tint(Theme.stripBox, Theme.withAlpha(strip.boxColour, 0.3))
@@ -430,6 +430,7 @@ Rectangle {
             width: parent.width
             height: 48
             radius: Theme.radiusSmall
+            antialiasing: false  // opaque: drawn unblended
             color: dropArea.containsDrag ? Theme.stripDropHighlight : Theme.stripNameBox
             border.width: Theme.borderThin
             border.color: Theme.stripBoxBorder
