@@ -393,6 +393,14 @@ int main(int argc, char* argv[])
     std::printf("bare scene, %d bars: %.1f frames/s (%.2f ms a frame), render thread %.1f %%, rasteriser %.1f %%\n",
                 meterBars, bareContinuous.framesPerSecond(), bareContinuous.frameMs(), bareContinuous.renderPercent(),
                 bareContinuous.rasteriserPercent());
+    // CPU per frame of the two drawing threads, and what the bare scene's
+    // would cost at the mixer view's own frame rate: the floor of a window
+    // redrawn whole at that rate.
+    const auto drawCpuMs = [](const Period& p) { return p.frames > 0 ? 1000 * (p.renderCpu + p.rasteriserCpu) / p.frames : -1; };
+    std::printf("  render thread and rasteriser CPU a frame: mixer view %.1f ms, bare scene %.1f ms (%.2fx); the bare "
+                "scene at the mixer view's %.1f frames/s: %.1f %% of one core\n",
+                drawCpuMs(continuous), drawCpuMs(bareContinuous), drawCpuMs(continuous) / drawCpuMs(bareContinuous),
+                natural.framesPerSecond(), drawCpuMs(bareContinuous) * natural.framesPerSecond() / 10);
     const double frameRatio = continuous.frameMs() / bareContinuous.frameMs();
     std::printf("  goal: the mixer view's frame at most 1.5x the bare scene's: %.2fx, %s\n", frameRatio,
                 frameRatio <= 1.5 ? "met" : "missed");
