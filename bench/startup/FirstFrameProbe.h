@@ -144,10 +144,47 @@ inline void printLibraries(const char* label)
     std::printf("LIBS %s %d %d %s\n", label, libraries.size(), mediaCount, media.isEmpty() ? "-" : media.constData());
 }
 
+// The resident memory by kind, in KiB, as "MEM <label> <heap> <anonymous>
+// <libraries> <other files>": the malloc heap, anonymous maps (the
+// JavaScript heap, thread stacks, the rasteriser's buffers, large
+// allocations), shared libraries' pages, and other mapped files.
+inline void printMemory(const char* label)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    qint64 heap = 0, anonymous = 0, libraries = 0, files = 0;
+    QByteArray path;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        // A mapping's header: "start-end perms offset dev inode [path]".
+        if (line.contains('-') && !line.endsWith(" kB") && !line.startsWith("VmFlags")) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            path = words.size() > 5 ? words.mid(5).join(' ') : QByteArray();
+            continue;
+        }
+        if (!line.startsWith("Rss:"))
+            continue;
+        const qint64 kib = line.mid(4).trimmed().split(' ').value(0).toLongLong();
+        if (path == "[heap]")
+            heap += kib;
+        else if (path.isEmpty() || path.startsWith('['))
+            anonymous += kib;
+        else if (path.contains(".so"))
+            libraries += kib;
+        else
+            files += kib;
+    }
+    std::printf("MEM %s %lld %lld %lld %lld\n", label, static_cast<long long>(heap), static_cast<long long>(anonymous),
+                static_cast<long long>(libraries), static_cast<long long>(files));
+}
+
 inline void printFrame(const char* label)
 {
     printThreads(label);
     printLibraries(label);
+    printMemory(label);
     const qint64 elapsed = monotonicNs() - startNs();
     std::printf("%s %lld RSS_KIB %lld CPU_NS %lld\n", label, static_cast<long long>(elapsed),
                 static_cast<long long>(residentKiB()), static_cast<long long>(cpuNs()));

@@ -54,6 +54,7 @@ struct Frame {
     int libraries = -1;       // shared libraries mapped
     int mediaLibraries = -1;  // of them Qt Multimedia, the sound server's client and codecs
     QByteArray mediaNames;
+    double heapMiB = -1, anonymousMiB = -1, librariesMiB = -1, filesMiB = -1;  // resident, by kind
 };
 
 struct Sample {
@@ -118,6 +119,12 @@ Sample runOnce(const QString& program, const QString& home)
             sample.threadsAtFirst.insert(words.value(2), words.value(3).toLongLong() / 1e6);
         } else if (line.startsWith("THREAD READY_NS ")) {
             sample.threadsAtReady.insert(words.value(2), words.value(3).toLongLong() / 1e6);
+        } else if (line.startsWith("MEM ")) {
+            Frame& frame = words.value(1) == "READY_NS" ? sample.ready : sample.first;
+            frame.heapMiB = words.value(2).toLongLong() / 1024.0;
+            frame.anonymousMiB = words.value(3).toLongLong() / 1024.0;
+            frame.librariesMiB = words.value(4).toLongLong() / 1024.0;
+            frame.filesMiB = words.value(5).toLongLong() / 1024.0;
         } else if (line.startsWith("LIBS ")) {
             Frame& frame = words.value(1) == "READY_NS" ? sample.ready : sample.first;
             frame.libraries = words.value(2).toInt();
@@ -250,6 +257,16 @@ bool series(const char* title, bool freshHome, int runs, const QString& tessara,
                 med(a, [](const Sample& s) { return s.ready.ms - s.first.ms; }),
                 med(a, [](const Sample& s) { return s.ready.cpuMs - s.first.cpuMs; }),
                 med(a, [](const Sample& s) { return s.ready.rssMiB - s.first.rssMiB; }));
+    std::printf("    resident by kind (MiB, heap / anonymous / libraries / other files): ready frame %.1f / %.1f / "
+                "%.1f / %.1f, minimal %.1f / %.1f / %.1f / %.1f\n",
+                med(a, [](const Sample& s) { return s.ready.heapMiB; }),
+                med(a, [](const Sample& s) { return s.ready.anonymousMiB; }),
+                med(a, [](const Sample& s) { return s.ready.librariesMiB; }),
+                med(a, [](const Sample& s) { return s.ready.filesMiB; }),
+                med(b, [](const Sample& s) { return s.first.heapMiB; }),
+                med(b, [](const Sample& s) { return s.first.anonymousMiB; }),
+                med(b, [](const Sample& s) { return s.first.librariesMiB; }),
+                med(b, [](const Sample& s) { return s.first.filesMiB; }));
     const Sample& last = a.last();
     std::printf("  shared libraries: Tessara %d at the splash, %d at the ready frame; minimal %d\n",
                 int(med(a, [](const Sample& s) { return double(s.first.libraries); })),

@@ -15,6 +15,10 @@ Item {
 
     // Everything is built: the popovers and the channel view too.
     readonly property bool everythingBuilt: popoversBuilt && channelViewLoader.status === Loader.Ready
+                                            && mixSelectorLoader.status === Loader.Ready
+                                            && muteGroupSelectorLoader.status === Loader.Ready
+                                            && viewGroupSelectorLoader.status === Loader.Ready
+                                            && mastersSelectorLoader.status === Loader.Ready
 
     // ---- Background ----
     Image {
@@ -122,31 +126,42 @@ Item {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                mixSelector: mixSelector
-                muteGroupSelector: muteGroupSelector
-                viewGroupSelector: viewGroupSelector
-                mastersSelector: mastersSelector
+                mixSelector: mixSelectorLoader.item
+                muteGroupSelector: muteGroupSelectorLoader.item
+                viewGroupSelector: viewGroupSelectorLoader.item
+                mastersSelector: mastersSelectorLoader.item
             }
-            // The selectors the column opens, beside it, over the views.
-            MixSelector {
-                id: mixSelector
+            // The selectors the column opens, beside it, over the views;
+            // built with the popovers, after the ready frame.
+            Loader {
+                id: mixSelectorLoader
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection && !_channelAccess._allMastersChannelsLimited()
+                active: windowContent.popoversBuilt
+                asynchronous: !windowContent.popoversNeeded
+                sourceComponent: MixSelector {
+                    allowed: primaryArea.showsMixSelection && !_channelAccess._allMastersChannelsLimited()
+                }
             }
-            MuteGroupSelector {
-                id: muteGroupSelector
+            Loader {
+                id: muteGroupSelectorLoader
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection
+                active: windowContent.popoversBuilt
+                asynchronous: !windowContent.popoversNeeded
+                sourceComponent: MuteGroupSelector { allowed: primaryArea.showsMixSelection }
             }
-            ViewGroupSelector {
-                id: viewGroupSelector
+            Loader {
+                id: viewGroupSelectorLoader
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection
+                active: windowContent.popoversBuilt
+                asynchronous: !windowContent.popoversNeeded
+                sourceComponent: ViewGroupSelector { allowed: primaryArea.showsMixSelection }
             }
-            MastersSelector {
-                id: mastersSelector
+            Loader {
+                id: mastersSelectorLoader
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection
+                active: windowContent.popoversBuilt
+                asynchronous: !windowContent.popoversNeeded
+                sourceComponent: MastersSelector { allowed: primaryArea.showsMixSelection }
             }
 
             SlideoverContainerView {
