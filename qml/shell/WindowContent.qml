@@ -139,7 +139,8 @@ Item {
                 active: windowContent.popoversBuilt
                 asynchronous: !windowContent.popoversNeeded
                 sourceComponent: MixSelector {
-                    allowed: primaryArea.showsMixSelection && !_channelAccess._allMastersChannelsLimited()
+                    id: mixSelector
+                    allowed: primaryArea.showsMixSelection && mixSelector.anyMasterAllowed
                 }
             }
             Loader {
