@@ -214,6 +214,9 @@ Item {
         id: popovers
         objectName: "popovers"
         anchors.fill: parent
+        // Where the popovers stack among the content's items: above the
+        // frame and its views, below the passcode view and the notices.
+        z: 98
         active: mainWindow.readyFrameShown || windowContent.popoversNeeded
         asynchronous: !windowContent.popoversNeeded
         source: "qrc:/qml/shell/WindowPopovers.qml"
