@@ -45,8 +45,7 @@ public:
     virtual ZipWriter* writer(QIODevice* device, QString* error) = 0;
 
     // The module's format, loaded on first use; null when it cannot be
-    // loaded (the reason logged). Looked for beside the program, then in the
-    // build's module folder.
+    // loaded (RuntimeModule, the reason logged).
     static ZipFormat* instance();
     // The name of the module's one entry point: ZipFormat* ().
     static constexpr const char* entryPoint = "tessara_zip_format";

@@ -1,11 +1,9 @@
 #include "Zipper.h"
-#include "LogCategories.h"
+#include "RuntimeModule.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QSaveFile>
 
 // Defined where the format is compiled into the program itself (the
@@ -20,23 +18,8 @@ ZipFormat* loadFormat()
 {
     if (tessara_zip_format)
         return tessara_zip_format();
-    QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
-#ifdef TESSARA_MODULE_DIR
-    folders << QStringLiteral(TESSARA_MODULE_DIR);
-#endif
-    // Kept loaded for the rest of the process.
-    static QLibrary library;
-    QStringList errors;
-    for (const QString& folder : folders) {
-        library.setFileName(QDir(folder).filePath(QStringLiteral("tessara_zip")));
-        if (auto entry = reinterpret_cast<Entry>(library.resolve(ZipFormat::entryPoint)))
-            return entry();
-        errors << library.errorString();
-    }
-    qCWarning(lcLibrary, "no zip module: %s", qPrintable(errors.join(QStringLiteral("; "))));
-    return nullptr;
+    const auto entry = reinterpret_cast<Entry>(RuntimeModule::entryPoint(QStringLiteral("tessara_zip"), ZipFormat::entryPoint));
+    return entry ? entry() : nullptr;
 }
 
 const QString noModule = QStringLiteral("the zip module cannot be loaded");

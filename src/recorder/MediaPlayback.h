@@ -44,8 +44,7 @@ public:
     virtual QVariant metaData(const QString& key) const = 0;
 
     // The module's player for listener, or null when the module cannot be
-    // loaded (the reason logged). Looked for beside the program, then in the
-    // build's module folder.
+    // loaded (RuntimeModule, the reason logged).
     static MediaPlayback* create(Listener* listener);
     // The name of the module's one entry point: MediaPlayback* (Listener*).
     static constexpr const char* entryPoint = "tessara_create_media_playback";
