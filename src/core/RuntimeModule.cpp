@@ -16,15 +16,16 @@ QFunctionPointer RuntimeModule::entryPoint(const QString& module, const char* sy
 #ifdef TESSARA_MODULE_DIR
     folders << QStringLiteral(TESSARA_MODULE_DIR);
 #endif
-    // A module stays loaded for the rest of the process.
+    // A module stays loaded for the rest of the process: its library
+    // objects are kept past the static destructors, never unloaded.
     static QMutex mutex;
-    static QList<QLibrary*> loaded;
+    static auto* const loaded = new QList<QLibrary*>;
     QStringList errors;
     for (const QString& folder : qAsConst(folders)) {
         auto* library = new QLibrary(QDir(folder).filePath(module));
         if (QFunctionPointer entry = library->resolve(symbol)) {
             const QMutexLocker lock(&mutex);
-            loaded << library;
+            *loaded << library;
             return entry;
         }
         errors << library->errorString();
