@@ -6,11 +6,14 @@
 #include "FirstRunDefaults.h"
 #include "GuiDriver.h"
 
+#include "Channel.h"
 #include "GlobalSettings.h"
 #include "IpSettings.h"
 #include "MixerManager.h"
 #include "NetworkInfo.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDevicePresenter.h"
 #include "RootPresenter.h"
 #include "WifiSettings.h"
 
@@ -352,21 +355,51 @@ private slots:
     void standardButtonDraggedOffDoesNotClick()
     {
         closeSlideovers();
-        QQuickItem* button = gui.find(QStringLiteral("chooseMixerButton"));
-        QVERIFY(button);
-        QSignalSpy pressed(button, SIGNAL(pressed()));
-        QSignalSpy released(button, SIGNAL(released()));
+        openSlideover(QStringLiteral("devicesButton"), RootPresenter::SLIDEOVER_DEVICES);
+        QQuickItem* button = gui.waitFor(QStringLiteral("addByIpCell"));
+        QQuickItem* alert = gui.find(QStringLiteral("addByIPPopover"), nullptr, false);
+        QVERIFY(button && alert);
         QSignalSpy clicked(button, SIGNAL(clicked()));
         gui.pressDragOffRelease(button);
-        QCOMPARE(pressed.count(), 1);
-        QCOMPARE(released.count(), 1);
         QCOMPARE(clicked.count(), 0);
-        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        // A plain click opens the devices.
+        QVERIFY(!alert->property("shown").toBool());
+        // A plain click opens its panel.
         QVERIFY(gui.click(button));
         QCOMPARE(clicked.count(), 1);
-        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+        QVERIFY(GuiDriver::waitShown(alert));
+        alert->setProperty("shown", false);
+        QVERIFY(GuiDriver::waitShown(alert, false));
         closeSlideovers();
+    }
+
+    // Offline (a show edited with no mixer), nothing lies over the strips:
+    // each strip in view opens its own routing from its routing box.
+    void offlineStripsTakeTheirPresses()
+    {
+        closeSlideovers();
+        QVERIFY(current()->isDummy());
+        root()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_MIXERVIEW);
+        QQuickItem* row = gui.waitFor(QStringLiteral("stripRow"));
+        QVERIFY(row);
+        int tried = 0;
+        for (int i = 0; i < 8; ++i) {
+            Channel* channel = current()->channelModel()->input(i);
+            QQuickItem* strip = gui.waitFor(QStringLiteral("strip_") + channel->shortName());
+            QVERIFY(strip);
+            QQuickItem* box = gui.find(QStringLiteral("routingButton"), strip);
+            QVERIFY(box);
+            const QRectF inRow = box->mapRectToItem(row, QRectF(0, 0, box->width(), box->height()));
+            if (inRow.right() > row->width())
+                break;
+            QVERIFY(gui.click(box));
+            QTRY_COMPARE(root()->currentPrimaryView(), RootPresenter::PRIMARY_VIEW_CHANNELVIEW);
+            QCOMPARE(current()->presenter()->getSelectedChannel(), channel);
+            root()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_MIXERVIEW);
+            QTRY_VERIFY(strip->isVisible());
+            ++tried;
+        }
+        QVERIFY(tried >= 6);
+        gui.screenshot(QStringLiteral("02b-offline-mixer-view"));
     }
 
     void settingsRowsWriteTheirKeys_data()
@@ -759,6 +792,57 @@ private slots:
         QVERIFY(gui.click(apply));
         QTRY_COMPARE(alert("brindleIpAlert")->property("shown").toBool(), false);
         QCOMPARE(sent.count(), 1);
+    }
+
+    // Every Back of the assistant, from a page reached through the flow, to
+    // the page before it, by its title.
+    void assistantBackLeadsToThePreviousPage_data()
+    {
+        QTest::addColumn<QStringList>("forward"); // button=page, in order
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        const QStringList ap { "brindleAccessPoint=accessPoint" };
+        const QStringList ext { "brindleExternal=external" };
+        const QStringList list { "brindleClient=wifiChoice", "brindleAutomatic=list" };
+        QTest::newRow("access point") << ap << "brindleApBack" << "type" << "Change Network Settings";
+        QTest::newRow("access point confirmation") << ap + QStringList { "brindleApNext=apConfirm" }
+                                                   << "brindleApConfirmBack" << "accessPoint" << "Access Point Configuration";
+        QTest::newRow("external router") << ext << "brindleExtBack" << "type" << "Change Network Settings";
+        QTest::newRow("external confirmation") << ext + QStringList { "brindleExtNext=extConfirm" }
+                                               << "brindleExtConfirmBack" << "external" << "External Router Configuration";
+        QTest::newRow("wi-fi choice") << QStringList { "brindleClient=wifiChoice" } << "brindleChoiceBack" << "type" << "Change Network Settings";
+        QTest::newRow("detected networks") << list << "brindleListBack" << "wifiChoice" << "Connect to Wifi Network";
+        QTest::newRow("password") << list + QStringList { "brindleNetwork_Venue=password" }
+                                  << "brindlePasswordBack" << "list" << "Select Detected Network";
+        QTest::newRow("client confirmation") << list + QStringList { "brindleNetwork_Lobby=clientConfirm" }
+                                             << "brindleClientConfirmBack" << "list" << "Select Detected Network";
+    }
+    void assistantBackLeadsToThePreviousPage()
+    {
+        QFETCH(QStringList, forward);
+        QFETCH(QString, back);
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        WifiSettings* wifi = openAssistant();
+        QVERIFY(wifi);
+        QVector<quint32> words { 2 };
+        appendNetwork(words, 0, 0, 1, "Lobby");
+        appendNetwork(words, 4, 2, 6, "Venue");
+        for (const QString& step : forward) {
+            const QStringList parts = step.split(QLatin1Char('='));
+            QVERIFY2(gui.click(gui.waitFor(parts.at(0))), qPrintable(parts.at(0)));
+            QVERIFY2(waitPage(parts.at(1)), qPrintable(parts.at(1)));
+            if (parts.at(1) == QLatin1String("accessPoint"))
+                gui.typeInto(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
+            if (parts.at(1) == QLatin1String("list"))
+                QVERIFY(wifi->setSiteSurvey(words));
+        }
+        go(back, page);
+        QQuickItem* shown = gui.find(QStringLiteral("brindlePage_") + page);
+        QVERIFY(shown);
+        QCOMPARE(gui.find(QStringLiteral("brindleTitle"), shown)->property("text").toString(), title);
+        showAlert("brindleIpAlert", false);
     }
 
     void assistantOnExternalMixerOffersNoClient()
