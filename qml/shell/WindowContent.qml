@@ -259,8 +259,8 @@ Item {
         function onRequestRefused(request, reason) { notice.show(reason) }
     }
 
-    // Escape cancels the topmost popover or alert.
-    EscapeShortcut { scope: windowContent }
+    // Escape cancels the topmost popover or alert (once they are built).
+    EscapeShortcut { scope: popovers.item }
 
     // ---- Screen-touch protocol ----
     // Enabled only while a text field is being edited: the first press
