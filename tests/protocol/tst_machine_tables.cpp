@@ -1,8 +1,10 @@
+#include "BlackMachine.h"
 #include "EraseMachine.h"
 #include "GetMachine.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
+#include "WhiteMachine.h"
 #include "WriteMachine.h"
 
 #include <QSet>
@@ -41,6 +43,14 @@ void TestMachineTables::table_data()
                                              "show; SHOW OK when the checksums agree, else DISCONNECT (code 6)");
     QTest::newRow("parameter") << ParameterMachine::transitionTable() << int(PARAMETER_CANCEL)
                                << QStringLiteral("stopped 6 from any -> DeviceChange: GET SHOW CRC (at once)");
+    QTest::newRow("firmware, main application")
+        << BlackMachine::transitionTable() << int(BLACK_WAYPOINT_ABORT)
+        << QStringLiteral("running 9 from Parameters,Strings -> SyncOk: "
+                          "write current_state.bin; SET BOOT CODE (full) or BEGIN UPDATE; fail without it");
+    QTest::newRow("firmware, updater")
+        << WhiteMachine::transitionTable() << int(WHITE_WAYPOINT_ABORT)
+        << QStringLiteral("running 7 from FileClosed -> ProcessSuccess: "
+                          "post the next file, else REBOOT (2) into the application");
 }
 
 void TestMachineTables::table()
