@@ -5,12 +5,10 @@
 #include "CarilloShowRequests.h"
 #include "CarilloSystemRequests.h"
 #include "PackedText.h"
-#include "DeleteMachine.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
 #include "EraseMachine.h"
 #include "FileTransferObject.h"
-#include "NameMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "ParameterMachine.h"
@@ -18,8 +16,8 @@
 #include "PushMachine.h"
 #include "ReadMachine.h"
 #include "ShowLibraryLink.h"
+#include "SnapshotEditMachine.h"
 #include "StateEvent.h"
-#include "StoreMachine.h"
 #include "WriteMachine.h"
 
 #include <QFile>
@@ -162,7 +160,7 @@ void DeviceRequests::triggerStoreSnapshot(QNotification record)
     if (!snapshotEditAccepted(QStringLiteral("triggerStoreSnapshot"), record, c.machines().storeMachine->isRunning()))
         return;
     const WaypointInput edit = snapshotEditOf(record);
-    StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_START, &edit));
+    StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_START, &edit));
 }
 
 void DeviceRequests::triggerDeleteSnapshot(QNotification record)
@@ -170,7 +168,7 @@ void DeviceRequests::triggerDeleteSnapshot(QNotification record)
     if (!snapshotEditAccepted(QStringLiteral("triggerDeleteSnapshot"), record, c.machines().deleteMachine->isRunning()))
         return;
     const WaypointInput edit = snapshotEditOf(record);
-    StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_START, &edit));
+    StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_START, &edit));
 }
 
 void DeviceRequests::triggerNameSnapshot(QNotification record)
@@ -185,7 +183,7 @@ void DeviceRequests::triggerNameSnapshot(QNotification record)
     }
     record.insert(nameKey, name);
     const WaypointInput edit = snapshotEditOf(record);
-    StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_START, &edit));
+    StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_START, &edit));
 }
 
 void DeviceRequests::triggerWriteShowImage(QNotification record)

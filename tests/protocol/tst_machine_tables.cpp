@@ -4,6 +4,7 @@
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
+#include "SnapshotEditMachine.h"
 #include "WhiteMachine.h"
 #include "WriteMachine.h"
 
@@ -43,6 +44,9 @@ void TestMachineTables::table_data()
                                              "show; SHOW OK when the checksums agree, else DISCONNECT (code 6)");
     QTest::newRow("parameter") << ParameterMachine::transitionTable() << int(PARAMETER_CANCEL)
                                << QStringLiteral("stopped 6 from any -> DeviceChange: GET SHOW CRC (at once)");
+    QTest::newRow("snapshot edit") << SnapshotEditMachine::transitionTable() << int(SNAPSHOT_CANCEL)
+                                   << QStringLiteral("stopped 2 from any -> Performed: "
+                                                     "another controller's edit: apply to the show");
     QTest::newRow("firmware, main application")
         << BlackMachine::transitionTable() << int(BLACK_WAYPOINT_ABORT)
         << QStringLiteral("running 9 from Parameters,Strings -> SyncOk: "
