@@ -2,8 +2,15 @@
 
 # Every target of the project gets the same warning level; a warning is a bug.
 # It also takes the precompiled Qt Core headers where the build has them.
+# TESSARA_WERROR turns every warning into an error (the test command sets it,
+# so a warning fails CI instead of scrolling by).
+option(TESSARA_WERROR "Treat compiler warnings as errors" OFF)
+
 function(tessara_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(TESSARA_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
     get_target_property(_no_pch ${target} TESSARA_NO_PCH)
     if(TARGET tessara_pch AND NOT _no_pch)
         target_precompile_headers(${target} REUSE_FROM tessara_pch)

@@ -113,30 +113,11 @@ Image {
         height: Math.max(editor.height - 0.155 * editor.height, 50)
         clip: true
 
-        // Analyser bars behind the curve.
-        Repeater {
-            model: editor.analyserOn && !editor.spectrumMode && _mixers.currentDevice ? 31 : 0
-            Item {
-                objectName: "analyserBar" + index
-                readonly property var meter: _meterpresentermanager.presenterForParameter(
-                                                 _mixers.currentDevice.parameterModel.rtaMeterBand(index))
-                x: box.width * index / 31
-                width: box.width / 31
-                height: box.height
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width - 1
-                    height: parent.height * (meter ? meter.percentValue : 0)
-                    color: Theme.eqBandMeter
-                }
-                Rectangle {
-                    visible: meter && meter.peakValue > 0 && _globalSettings.rtaPeakHold < 2
-                    y: parent.height * (1 - (meter ? meter.percentPeakValue : 0))
-                    width: parent.width - 1
-                    height: 2
-                    color: Theme.eqBandPeak
-                }
-            }
+        // Analyser bars behind the curve, with their held peaks.
+        RtaBars {
+            objectName: "analyserBars"
+            anchors.fill: parent
+            visible: editor.analyserOn && !editor.spectrumMode && _mixers.currentDevice !== null
         }
         Loader {
             objectName: "spectrogramLoader"
@@ -160,6 +141,17 @@ Image {
             onWidthChanged: if (editor.visible) resetEqualizer()
             onHeightChanged: if (editor.visible) resetEqualizer()
         }
+    }
+
+    // The handles over the curve, drawn whole at the edges of the graph (20 Hz,
+    // 20 kHz, +-15 dB), and where they are grabbed: the same box, unclipped,
+    // the touch area reaching a handle's width beyond it.
+    Item {
+        id: handleLayer
+        x: box.x
+        y: box.y
+        width: box.width
+        height: box.height
 
         Repeater {
             id: handles
@@ -198,10 +190,16 @@ Image {
             id: touch
             objectName: "eqTouchArea"
             anchors.fill: parent
+            // Half a selected handle beyond the graph on every side.
+            anchors.margins: -editor.handleSize * 0.9
             z: 10
             preventStealing: true
+            // Pointer positions in the handles' coordinates.
+            function layerX(x) { return x + touch.x }
+            function layerY(y) { return y + touch.y }
             onPressed: {
-                var i = editor.handleAt(mouse.x, mouse.y)
+                var x = layerX(mouse.x), y = layerY(mouse.y)
+                var i = editor.handleAt(x, y)
                 if (i < 0) {
                     mouse.accepted = false
                     return
@@ -209,8 +207,8 @@ Image {
                 editor.selectedIndex = i
                 editor.bringToTop(i)
                 var c = editor.handleCentre(i)
-                editor.pressOffsetX = mouse.x - c.x
-                editor.pressOffsetY = mouse.y - c.y
+                editor.pressOffsetX = x - c.x
+                editor.pressOffsetY = y - c.y
                 var knob = curve.knobAtIndex(i)
                 editor.selectChannelOf(knob.frequencyParameter)
                 if (!isDesktop)
@@ -221,12 +219,12 @@ Image {
                     return
                 var knob = curve.knobAtIndex(editor.selectedIndex)
                 if (knob.frequencyParameter)
-                    knob.frequencyParameter.value = curve.point2frequency(mouse.x - editor.pressOffsetX)
+                    knob.frequencyParameter.value = curve.point2frequency(layerX(mouse.x) - editor.pressOffsetX)
                 if (knob.gainParameter)
-                    knob.gainParameter.value = curve.point2gain(mouse.y - editor.pressOffsetY)
+                    knob.gainParameter.value = curve.point2gain(layerY(mouse.y) - editor.pressOffsetY)
             }
             onDoubleClicked: {
-                var i = editor.handleAt(mouse.x, mouse.y)
+                var i = editor.handleAt(layerX(mouse.x), layerY(mouse.y))
                 if (i >= 0) {
                     var knob = curve.knobAtIndex(i)
                     if (knob.gainParameter)
@@ -237,9 +235,11 @@ Image {
             onReleased: editor.release()
             onCanceled: editor.release()
             onWheel: {
-                var i = editor.handleAt(wheel.x, wheel.y)
+                var i = editor.handleAt(layerX(wheel.x), layerY(wheel.y))
                 if (i >= 0)
                     editor.changeQ(i, wheel.angleDelta.y > 0)
+                else
+                    wheel.accepted = false
             }
         }
 

@@ -36,8 +36,10 @@ Item {
             p = faderChannel.faderParameterForMasterChannel(null)
         return p
     }
-    readonly property bool accessLimited: (faderChannel && faderChannel.isAccessLimited)
-        || (masterChannel && masterChannel !== faderChannel && !faderChannel.isMasterChannel() && masterChannel.isAccessLimited)
+    readonly property bool accessLimited: faderChannel !== null
+        && (faderChannel.isAccessLimited
+            || (masterChannel !== null && masterChannel !== faderChannel && !faderChannel.isMasterChannel()
+                && masterChannel.isAccessLimited))
     readonly property real capHeight: width * 126 / 102
     readonly property real travel: Math.max(1, height - capHeight)
     readonly property real position: binding.position

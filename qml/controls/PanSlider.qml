@@ -3,7 +3,10 @@ import ParameterControl 1.0
 import theme 1.0
 
 // Pan or balance of a channel, -1 to 1: its own pan while the master uses
-// the main pan, else its send pan towards the master.
+// the main pan, else its send pan towards the master. Offered only where a
+// move pans the mix shown: the channel's own pan when it is the master or
+// the master is the main output or a hybrid channel, its send pan when the
+// master is a stereo pair. A mono mix has no pan to move.
 Item {
     id: pan
     objectName: "panSlider"
@@ -34,11 +37,19 @@ Item {
             return channel.panOrBalParameter()
         return channel.sendPanOrBalParameterForMasterChannel(masterChannel)
     }
+    readonly property bool allowed: {
+        if (!channel || !masterChannel || _accessLimits.pan().enabled)
+            return false
+        if (channel.panOrBalParameter() !== null
+                && (channel === masterChannel || masterChannel.isMainout() || masterChannel.isHybridChannel()))
+            return true
+        return masterChannel.isLinked && channel.sendPanOrBalParameterForMasterChannel(masterChannel) !== null
+    }
     readonly property var mainout: _mixers.currentDevice && _mixers.currentDevice.channelModel
                                    ? _mixers.currentDevice.channelModel.mainout() : null
     readonly property color tint: funcChannelColor(usesMainPan ? mainout : masterChannel, Theme.sliderFill)
 
-    visible: !_accessLimits.pan().enabled && parameter !== null
+    visible: allowed && parameter !== null
     height: 32
     width: 200
 

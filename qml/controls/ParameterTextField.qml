@@ -8,12 +8,21 @@ MouseAwareTextField {
     property var parameter: null
     readonly property string parameterText: parameter ? String(parameter.value) : ""
 
-    // The longest text the mixer carries.
+    // The longest text the mixer carries: 63 characters, and no more than
+    // its label slot's 63 bytes of UTF-8, so the name here stays the mixer's.
     maximumLength: 63
     inputMethodHints: Qt.ImhNoPredictiveText
     activeFocusOnPress: true
     text: parameterText
 
     onParameterTextChanged: if (text !== parameterText) text = parameterText
-    onTextChanged: if (parameter && text !== parameterText) parameter.value = text
+    onTextChanged: {
+        var kept = _tolvanUtils.labelText(text)
+        if (kept !== text) {
+            text = kept
+            return
+        }
+        if (parameter && text !== parameterText)
+            parameter.value = text
+    }
 }

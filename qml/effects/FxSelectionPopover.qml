@@ -58,8 +58,25 @@ PointyPopover {
     // return holds sends nothing.
     function choose(type) {
         shown = false
-        if (typeParameter)
-            typeParameter.value = type
+        if (!typeParameter)
+            return
+        typeParameter.value = type
+        showFirstRow(type)
+    }
+    // The readout follows the type id written, which has no value text of
+    // its own: it shows the new type's first row instead.
+    function showFirstRow(type) {
+        var readout = device ? device.readoutViewModel : null
+        if (!readout || !fxModel || readout.lastChangedParameter !== typeParameter)
+            return
+        var rows = fxModel.numberOfFxParametersForType(type)
+        for (var row = 1; row < rows; ++row) {
+            var parameter = fxModel.parameterAt(fxIndex, type, row)
+            if (parameter && !_parameterFormatter.isHiddenParameter(parameter)) {
+                readout.setCurrentParameter(parameter, true)
+                return
+            }
+        }
     }
 
     popoverWidth: 3 * cellWidth + 4 * margin

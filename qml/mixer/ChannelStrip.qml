@@ -221,8 +221,7 @@ Rectangle {
             id: panRow
             readonly property bool showsSendSource: strip.channel !== null && (strip.channel.isAux() || strip.channel.isFxSend())
                                                     && !strip.masterIsMatrix && sendSourceButton.source !== null
-            readonly property bool showsPan: !showsSendSource && strip.channel !== null && !_accessLimits.pan().enabled
-                                             && panSlider.parameter !== null
+            readonly property bool showsPan: !showsSendSource && panSlider.allowed && panSlider.parameter !== null
             width: parent.width
             height: 24
             visible: showsPan || showsSendSource
@@ -428,7 +427,9 @@ Rectangle {
             id: nameBox
             objectName: "nameBox"
             width: parent.width
-            height: 48
+            // The foot bar's name line, shown with a picture, takes its
+            // height from here, so the controls above line up across the row.
+            height: 48 - (footBar.height - footBar.thinHeight)
             radius: Theme.radiusSmall
             color: dropArea.containsDrag ? Theme.stripDropHighlight : Theme.stripNameBox
             border.width: Theme.borderThin
@@ -524,9 +525,10 @@ Rectangle {
 
     Rectangle {
         id: footBar
+        readonly property real thinHeight: 4
         anchors.bottom: parent.bottom
         width: parent.width
-        height: nameBox.showsPicture ? 12 : 4
+        height: nameBox.showsPicture ? 12 : thinHeight
         color: strip.channelColour
         Text {
             visible: nameBox.showsPicture

@@ -14,7 +14,18 @@ Rectangle {
     property var channel: null
     signal tapped()
 
-    readonly property var preamp: channel ? channel.preampChannel() : null
+    // The pre-amp feeding the channel follows its A/B select and sources.
+    readonly property var preamp: {
+        if (!channel)
+            return null
+        var sources = [channel.inputRoutingABSelectParameter(), channel.inputRoutingASourceParameter(),
+                       channel.inputRoutingBSourceParameter()]
+        for (var i = 0; i < sources.length; ++i) {
+            if (sources[i])
+                sources[i].value
+        }
+        return channel.preampChannel()
+    }
     readonly property var gainParameter: preamp ? preamp.preAmpGainParameter() : null
     readonly property var phantomParameter: preamp ? preamp.preAmp48VParameter() : null
     readonly property var trimParameter: channel ? channel.trimParameter() : null

@@ -61,11 +61,18 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - x - (stepButtons.visible ? stepButtons.width + parent.spacing : 0)
                 height: page.rowHeight - 6
+                // 63 characters, and no more than the mixer's 63 bytes of
+                // UTF-8, so the name here stays the mixer's.
                 maximumLength: 63
                 inputMethodHints: Qt.ImhNoPredictiveText
                 readonly property string stored: page.nameParameter ? String(page.nameParameter.value) : ""
                 text: stored
                 onStoredChanged: if (!activeFocus) text = stored
+                onTextChanged: {
+                    var kept = _tolvanUtils.labelText(text)
+                    if (kept !== text)
+                        text = kept
+                }
                 onEditingFinished: page.commitName()
             }
             Row {

@@ -16,7 +16,19 @@ SelectorPanel {
 
     title: "MIX"
     panelWidth: tabletMixSelectorWidth
-    allowed: !_channelAccess._allMastersChannelsLimited()
+    // At least one master is not hidden by an access limit; read again when
+    // a limit or the mixer changes.
+    property int limitRevision: 0
+    readonly property bool anyMasterAllowed: {
+        limitRevision
+        device
+        return !_channelAccess._allMastersChannelsLimited()
+    }
+    allowed: anyMasterAllowed
+    Connections {
+        target: _accessLimits
+        function onChannelLimitDidChange() { selector.limitRevision++ }
+    }
 
     function limited(channel) {
         var limit = _channelAccess.getAccessLimitForChannel(channel)

@@ -4,7 +4,8 @@ import controls 1.0
 import theme 1.0
 
 // A compact strip of the overview: name on the channel's colour (the
-// master's for input strips), mute and solo, gain reduction, meters and the
+// master's for input strips), mute and solo toward the master shown (also
+// on master strips), gain reduction, meters and the
 // fader. Master strips of the first row carry a button that makes their
 // channel the mix shown.
 Rectangle {
@@ -65,7 +66,7 @@ Rectangle {
             width: (strip.width - 6) / 2
             height: 20
             channel: strip.channel
-            masterChannel: strip.isMasterStrip ? strip.channel : strip.masterChannel
+            masterChannel: strip.masterChannel
             small: true
             textScale: 0.6
         }

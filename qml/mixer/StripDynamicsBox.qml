@@ -1,11 +1,12 @@
 import QtQuick 2.15
 import StripMeter 1.0
 import controls 1.0
+import effects 1.0
 import theme 1.0
 
 // The dynamics box of a strip: the gate's and the compressor's gain
-// reduction, the effects rack picture for effects channels, or the VCA's
-// quick button that shows the VCA's members.
+// reduction, the rack icon of an effects return (its effect's picture, name
+// and tint), or the VCA's quick button that shows the VCA's members.
 Rectangle {
     id: box
     objectName: "dynamicsBox"
@@ -54,14 +55,14 @@ Rectangle {
             }
         }
     }
-    Image {
-        visible: box.isFx
-        anchors.centerIn: parent
-        height: parent.height - 6
-        width: height
-        source: "qrc:/images/nav_icons/effects_unlit_ongreen.png"
-        sourceSize: Qt.size(64, 64)
-        smooth: true
+    Loader {
+        active: box.isFx
+        anchors.fill: parent
+        anchors.margins: Theme.stripInset
+        sourceComponent: FxRackIcon {
+            objectName: "stripFxRackIcon"
+            fxIndex: box.channel.instance
+        }
     }
     Text {
         objectName: "vcaQuickButton"

@@ -1,12 +1,11 @@
 import QtQuick 2.15
 import EqualizerWidget 1.0
-import ParameterControl 1.0
 import channel 1.0
 import theme 1.0
 
 // The EQ box of a strip: the graphic EQ's bars for channels that have one,
-// otherwise the parametric curve (modern model) or four small knobs of
-// the band gains (vintage model). Dimmed while the EQ is off.
+// otherwise the parametric curve (modern model) or the vintage knobs of the
+// low, mid and high gains (vintage model). Dimmed while the EQ is off.
 Rectangle {
     id: thumbnail
     objectName: "eqThumbnail"
@@ -43,33 +42,13 @@ Rectangle {
         lineWidth: 1.5
         opacity: thumbnail.eqOn ? 1 : 0.45
     }
-    Row {
-        objectName: "vintageThumbnail"
-        visible: !thumbnail.hasGeq && thumbnail.vintage
-        anchors.centerIn: parent
-        spacing: Theme.spacingSmall
-        opacity: thumbnail.eqOn ? 1 : 0.45
-        Repeater {
-            model: thumbnail.visible && thumbnail.vintage && thumbnail.channel ? 4 : 0
-            Rectangle {
-                readonly property var gain: thumbnail.channel.eqGainParameter(index)
-                width: Math.min(18, (thumbnail.width - 20) / 4)
-                height: width
-                radius: width / 2
-                color: Theme.buttonFaceDark
-                border.width: Theme.borderThin
-                border.color: [Theme.eqBand1, Theme.eqBand2, Theme.eqBand3, Theme.eqBand4][index]
-                ParameterControl { id: knob; parameter: parent.gain }
-                Rectangle {
-                    width: 2
-                    height: parent.height / 2 - 1
-                    x: parent.width / 2 - 1
-                    y: 1
-                    color: Theme.stripBoxText
-                    transformOrigin: Item.Bottom
-                    rotation: -135 + 270 * knob.position
-                }
-            }
+    Loader {
+        anchors.fill: parent
+        anchors.margins: Theme.spacingTiny
+        active: thumbnail.visible && !thumbnail.hasGeq && thumbnail.vintage
+        sourceComponent: VintageEqualizerThumbnail {
+            objectName: "vintageThumbnail"
+            channel: thumbnail.channel
         }
     }
     MouseArea {

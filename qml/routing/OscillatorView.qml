@@ -18,6 +18,11 @@ Item {
     width: 700
     height: 300
 
+    // A slider taken hold of: the readout shows its parameter from the press.
+    function touched(parameter) {
+        _mixers.currentDevice.presenter.setSelectedChannelFromParameter(parameter)
+    }
+
     Column {
         width: parent.width
         Item {
@@ -41,6 +46,7 @@ Item {
                 width: parent.width - 216; height: 28
                 parameter: view.levelParameter
                 taper: _tapers.oscillatorTaper()
+                onTouched: view.touched(parameter)
             }
         }
         Item {
@@ -67,6 +73,7 @@ Item {
                 width: parent.width - 216; height: 28
                 parameter: view.frequencyParameter
                 taper: _tapers.eqFrequencyTaper()
+                onTouched: view.touched(parameter)
             }
         }
     }

@@ -134,7 +134,7 @@ Item {
             MixSelector {
                 id: mixSelector
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection && !_channelAccess._allMastersChannelsLimited()
+                allowed: primaryArea.showsMixSelection && mixSelector.anyMasterAllowed
             }
             MuteGroupSelector {
                 id: muteGroupSelector

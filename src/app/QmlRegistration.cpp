@@ -223,8 +223,8 @@ void setContextProperties(QQmlApplicationEngine& engine, QGuiApplication& applic
     publish("_betaManualScaling", nullptr);
     context->setContextProperty(QStringLiteral("_betaRecording"), 1);
     context->setContextProperty(QStringLiteral("_betaScaling"), 1);
-    context->setContextProperty(QStringLiteral("_buildNumber"), QStringLiteral("29.032"));
-    context->setContextProperty(QStringLiteral("_versionString"), QStringLiteral("5.2.1"));
+    context->setContextProperty(QStringLiteral("_buildNumber"), QStringLiteral(TESSARA_BUILD_NUMBER));
+    context->setContextProperty(QStringLiteral("_versionString"), QStringLiteral(TESSARA_VERSION));
     context->setContextProperty(QStringLiteral("_pointX"), 1.0);
     context->setContextProperty(QStringLiteral("_pointY"), 1.0);
 }

@@ -117,6 +117,7 @@ void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
     if (!channel || channel == m_currentChannel)
         return;
     m_currentChannel = channel;
+    followLinkOf(channel);
     if (m_lastChangedParameter && m_lastChangedParameter->getChannel() == int(channel->getType())
         && m_lastChangedParameter->getChannelInstance() == channel->getInstance() + 1) {
         emit currentChannelChanged();
@@ -131,6 +132,19 @@ void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
         emit lastChangedParameterChanged();
     }
     emit currentChannelChanged();
+}
+
+void OrvDeviceReadoutViewModel::followLinkOf(Channel *channel)
+{
+    QObject::disconnect(m_linkConnection);
+    m_linkConnection = connect(channel, &Channel::isLinkedChanged, this,
+                               &OrvDeviceReadoutViewModel::currentChannelLinkChanged);
+}
+
+void OrvDeviceReadoutViewModel::currentChannelLinkChanged()
+{
+    if (m_lastChangedParameter)
+        updateChannelName(m_lastChangedParameter);
 }
 
 void OrvDeviceReadoutViewModel::setIsRadioButtonPress(bool value)

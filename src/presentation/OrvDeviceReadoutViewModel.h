@@ -93,6 +93,10 @@ private:
     void setChannelNames(const QStringList &names);
     // The strip a parameter belongs to, from its own mixer's channel model.
     Channel *channelOf(const Parameter *parameter) const;
+    // The channel names follow the current channel's link: a pair's name
+    // while linked, the channel's own once unlinked.
+    void followLinkOf(Channel *channel);
+    void currentChannelLinkChanged();
 
     OrvDevice *m_device;
     QStringList m_channelNames;
@@ -100,6 +104,7 @@ private:
     QStringList m_values;
     Parameter *m_lastChangedParameter = nullptr;
     Channel *m_currentChannel = nullptr;
+    QMetaObject::Connection m_linkConnection;
     bool m_isRadioButtonPress = false;
     bool m_isEqGraphTouch = false;
     bool m_isKnobTurn = false;

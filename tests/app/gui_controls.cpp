@@ -467,9 +467,57 @@ private slots:
         QVERIFY(near(handle->y() + handle->height() / 2, curve->gain2point(6.f), 1e-3));
     }
 
+    // A band at either end of the graph (20 Hz, 20 kHz) is grabbed on the
+    // whole of its handle, also the half beyond the graph.
+    void eqHandleAtTheGraphsEdgeIsGrabbedWhole_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<float>("frequency");
+        QTest::addColumn<int>("side");
+        QTest::newRow("low band at 20 Hz") << 0 << 20.0f << -1;
+        QTest::newRow("high band at 20 kHz") << 3 << 20000.0f << 1;
+    }
+    void eqHandleAtTheGraphsEdgeIsGrabbedWhole()
+    {
+        QFETCH(int, band);
+        QFETCH(float, frequency);
+        QFETCH(int, side);
+        QQuickItem* editor = gui.waitFor(QStringLiteral("eqEditor"));
+        auto* curve = qobject_cast<EqualizerWidget*>(gui.waitFor(QStringLiteral("eqCurve"), editor));
+        QVERIFY(curve && curve->channel());
+        Parameter* f = curve->channel()->eqFrequencyParameters().at(band);
+        Parameter* g = curve->channel()->eqGainParameters().at(band);
+        f->setValue(frequency, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        g->setValue(0.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QCOMPARE(f->getValue().toFloat(), frequency);
+        QQuickItem* handle = gui.waitFor(QStringLiteral("eqHandle%1").arg(band + 1), editor);
+        const QPointF centre(curve->frequency2point(frequency), curve->gain2point(0.f));
+        QTRY_VERIFY(near(handle->x() + handle->width() / 2, centre.x(), 1e-3));
+        QVERIFY(GuiDriver::waitFrame(window()));
+        gui.screenshot(QStringLiteral("controls-05-eq-edge-band%1").arg(band + 1));
+        // Beyond the graph's edge, a third of the handle out from its centre.
+        const QPoint pressAt = at(curve, centre.x() + side * handle->width() / 3, centre.y());
+        QVERIFY(!curve->contains(local(curve, pressAt)));
+        const QPoint to = pressAt + QPoint(-side * 80, -30);
+        const int start = simulator->frameCount();
+        press(pressAt);
+        QCOMPARE(editor->property("selectedIndex").toInt(), band + 1);
+        for (int i = 1; i <= 4; ++i)
+            move(pressAt + (to - pressAt) * i / 4);
+        release(to);
+        QVERIFY2(side < 0 ? f->getValue().toFloat() > frequency : f->getValue().toFloat() < frequency,
+                 qPrintable(f->getValue().toString()));
+        QVERIFY(g->getValue().toFloat() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(f->getTarget(), f->getPid()), f->getBytes(), TestTimeout::bound());
+        QVERIFY(setFrames(start) >= 1);
+        f->setValue(f->getDefaultValue(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        g->setValue(0.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+    }
+
     // The editor shows the analyser while the mixer's analyser is on for the
-    // channel on view: the bars, or in spectrum mode the spectrogram fed by
-    // the mixer's analyser; when the mixer switches it off, they go.
+    // channel on view: the bars with their held peaks, or in spectrum mode
+    // the spectrogram fed by the mixer's analyser; when the mixer switches
+    // it off, they go.
     void eqEditorFollowsTheAnalyser()
     {
         QQuickItem* editor = gui.waitFor(QStringLiteral("eqEditor"));
@@ -480,19 +528,37 @@ private slots:
         Channel* channel = mixer->channelModel()->input(0);
         mixer->presenter()->setSelectedChannel(channel);
         QVERIFY(!editor->property("analyserOn").toBool());
-        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+        QVERIFY(!gui.find(QStringLiteral("rtaBar0"), editor));
 
+        // A quiet room, then one band's level from the mixer.
+        for (int i = 0; i < 31; ++i)
+            simulator->setMeterLevel(mixer->parameterModel()->rtaMeterBand(i)->getPid(), -60.0f - i);
         rta->setRtaEnabled(true, channel);
         QTRY_VERIFY(editor->property("analyserOn").toBool());
         QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(enable->getTarget(), enable->getPid()), 1u, TestTimeout::bound());
-        QVERIFY(gui.find(QStringLiteral("analyserBar0"), editor));
-        QVERIFY(gui.find(QStringLiteral("analyserBar30"), editor));
+        QVERIFY(gui.find(QStringLiteral("rtaBar0"), editor));
+        QVERIFY(gui.find(QStringLiteral("rtaBar30"), editor));
+        // The band's bar rises and its peak shows.
+        const int band = mixer->parameterModel()->rtaMeterBand(12)->getPid();
+        simulator->setMeterLevel(band, -12.0f);
+        QQuickItem* peak = gui.waitFor(QStringLiteral("rtaPeak12"), editor);
+        QVERIFY(peak);
+        QTRY_VERIFY_WITH_TIMEOUT(peak->isVisible(), TestTimeout::bound());
+        // The quiet bands have fallen below it.
+        QQuickItem* quiet = gui.find(QStringLiteral("rtaBar11"), editor);
+        QQuickItem* loud = gui.find(QStringLiteral("rtaBar12"), editor);
+        QTRY_VERIFY_WITH_TIMEOUT(quiet->property("level").toDouble() < 0.4, TestTimeout::bound());
+        QVERIFY(loud->property("level").toDouble() > 0.7);
+        QVERIFY(GuiDriver::waitFrame(window()));
+        gui.screenshot(QStringLiteral("controls-06-eq-analyser-bars"));
+        for (int i = 0; i < 31; ++i)
+            simulator->setMeterLevel(mixer->parameterModel()->rtaMeterBand(i)->getPid(), -300.0f);
 
         editor->setProperty("spectrumMode", true);
         QQuickItem* spectrogram = gui.waitFor(QStringLiteral("eqSpectrogram"), editor);
         QVERIFY(spectrogram);
         QCOMPARE(spectrogram->property("rtaManager").value<QObject*>(), static_cast<QObject*>(rta));
-        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+        QVERIFY(!gui.find(QStringLiteral("rtaBar0"), editor));
         QCOMPARE(rta->spectroCount(), 1);
         QVERIFY(rta->isTimerRunning());
         QTRY_VERIFY(!rta->getHuesAndLightnesses().isEmpty());
@@ -505,7 +571,7 @@ private slots:
         QCOMPARE(rta->spectroCount(), 0);
         QVERIFY(!rta->isTimerRunning());
         editor->setProperty("spectrumMode", false);
-        QVERIFY(!gui.find(QStringLiteral("analyserBar0"), editor));
+        QVERIFY(!gui.find(QStringLiteral("rtaBar0"), editor));
     }
 
     void talkbackModes()

@@ -184,8 +184,11 @@ private slots:
         Parameter* link = input(2)->linkParameter();
         QVERIFY(link);
         const int start = simulator->frameCount();
+        QCOMPARE(mixer->readoutViewModel()->getChannelNames(), QStringList { "Ch 3" });
         QVERIFY(gui.click(QStringLiteral("linkerAlertOk")));
         QVERIFY(input(2)->isLinked());
+        // The readout names the pair.
+        QCOMPARE(mixer->readoutViewModel()->getChannelNames(), QStringList { "Ch 3-4" });
         waitUntilMixerHolds(link);
         waitUntilWireDrained();
         const QList<SimFrame> sent = parameterSets(start);
@@ -202,6 +205,43 @@ private slots:
         gui.screenshot(QStringLiteral("mixerview-07-linked"));
     }
 
+    // A long name is kept as the mixer keeps it (63 bytes of UTF-8): 40
+    // "ä" typed into the channel's and a mute group's name field leave 31,
+    // here and on the mixer.
+    void longNamesAreKeptAsTheMixerKeepsThem()
+    {
+        const QString typed(40, QChar(0x00E4));
+        const QString kept(31, QChar(0x00E4));
+
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("5")))));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        Parameter* channelName = input(4)->nameParameter();
+        gui.typeInto(gui.waitFor(QStringLiteral("channelNameField"), popover), typed);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(channelName->getTarget(), channelName->getPid()), kept,
+                                  TestTimeout::bound());
+        QCOMPARE(channelName->getValue().toString(), kept);
+        gui.screenshot(QStringLiteral("mixerview-08-long-channel-name"));
+        popover->setProperty("shown", false);
+
+        QVERIFY(gui.click(QStringLiteral("muteSectionArea")));
+        QVERIFY(gui.click(QStringLiteral("muteSelectorAssign")));
+        QQuickItem* view = gui.waitFor(QStringLiteral("muteGroupAssignView"));
+        QVERIFY(GuiDriver::waitAtRest(view));
+        Parameter* groupName = mixer->channelModel()->muteGroup(1)->nameParameter();
+        QVERIFY(gui.click(QStringLiteral("groupButton_Mute 2"), view));
+        gui.typeInto(gui.waitFor(QStringLiteral("groupNameField"), view), typed);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(groupName->getTarget(), groupName->getPid()), kept,
+                                  TestTimeout::bound());
+        QCOMPARE(groupName->getValue().toString(), kept);
+        QCOMPARE(gui.waitFor(QStringLiteral("groupNameField"), view)->property("text").toString(), kept);
+        gui.screenshot(QStringLiteral("mixerview-08-long-group-name"));
+        QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("muteGroup")));
+        channelName->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        groupName->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+    }
+
     void theSelectorsChooseWithAPressAndDrag()
     {
         Channel* aux = mixer->channelModel()->aux(0);
@@ -214,7 +254,7 @@ private slots:
         const QPoint to = gui.centreOf(target);
         for (int i = 1; i <= 6; ++i)
             QTest::mouseMove(window(), from + (to - from) * i / 6);
-        gui.screenshot(QStringLiteral("mixerview-08-mix-selector"));
+        gui.screenshot(QStringLiteral("mixerview-09-mix-selector"));
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, to);
         QCOMPARE(mixer->presenter()->getMasterChannel(), aux);
         QTRY_VERIFY(!gui.find(QStringLiteral("mixSelector")));

@@ -1,12 +1,19 @@
 // The one binding of faders, sliders and knobs: position through the taper
-// or linearly, the step rule, the formatter's text, reset and touch, and a
-// change from elsewhere that moves the control without being an edit.
+// or linearly, the step rule, the readout's text (the formatter's for effect
+// rows), reset and touch, and a change from elsewhere that moves the control
+// without being an edit.
 
+#include "ChannelServices.h"
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDeviceFactory.h"
+#include "OrvDeviceParameterModel.h"
 #include "OrvEnums.h"
 #include "Parameter.h"
 #include "ParameterControl.h"
 #include "Taper.h"
 #include "TaperDistributor.h"
+#include "TestHome.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -43,7 +50,44 @@ class TestParameterControl : public QObject
 {
     Q_OBJECT
 
+    TestHome m_home;
+    std::unique_ptr<OrvDevice> m_device;
+
+    // A control of the offline mixer's first input (the delay distance is
+    // the main output's).
+    Parameter* mixerParameter(const QString& control) const
+    {
+        OrvDeviceChannelModel* channels = m_device->channelModel();
+        Channel* input = channels->input(0);
+        if (control == QLatin1String("distance"))
+            return channels->mainout()->alignmentDelayDistanceParameter();
+        if (control == QLatin1String("attack"))
+            return input->gateAttackParameter();
+        if (control == QLatin1String("fader"))
+            return input->faderParameter();
+        if (control == QLatin1String("frequency"))
+            return input->eqFrequencyParameter(1);
+        if (control == QLatin1String("pan"))
+            return input->panOrBalParameter();
+        if (control == QLatin1String("ratio"))
+            return input->compRatioParameter();
+        if (control == QLatin1String("trim"))
+            return input->trimParameter();
+        return nullptr;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        m_device.reset(OrvDeviceFactory::singleton()->defaultDevice());
+        ChannelServices::setCurrentDeviceProvider([this] { return m_device.get(); });
+    }
+    void cleanupTestCase()
+    {
+        ChannelServices::setCurrentDeviceProvider(nullptr);
+        m_device.reset();
+    }
+
     // Linear controls snap a written value down to a multiple of the step.
     void linearPositionWithStep_data()
     {
@@ -116,14 +160,56 @@ private slots:
         QCOMPARE(edits.count(), 2);
     }
 
-    void textIsTheFormattersReadout()
+    // Beside a slider or a fader the text is the first of the readout's
+    // texts for the parameter, on a mixer's own parameters.
+    void textIsTheReadouts_data()
     {
-        auto parameter = floatParameter(-120, 10, 0, OrvEnums::ORVPARAMETER_FADER);
-        ParameterControl control;
-        control.setParameter(parameter.get());
-        parameter->externalValueReceived(false, -6.0, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-        QVERIFY2(control.text().contains(QStringLiteral("-6")), qPrintable(control.text()));
-        QVERIFY2(control.text().contains(QStringLiteral("dB")), qPrintable(control.text()));
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("delay distance 10 m") << "distance" << 10.0 << "10.0 m";
+        QTest::newRow("gate attack 0.1 ms") << "attack" << 0.1 << "0.1 ms";
+        QTest::newRow("gate attack 100 ms") << "attack" << 100.0 << "100 ms";
+        QTest::newRow("fader -120 dB") << "fader" << -120.0 << "off";
+        QTest::newRow("fader -119.9 dB") << "fader" << -119.9 << "-119.9 dB";
+        QTest::newRow("fader -6 dB") << "fader" << -6.0 << "-6.0 dB";
+        QTest::newRow("frequency 99.5 Hz") << "frequency" << 99.5 << "99.5 Hz";
+        QTest::newRow("frequency 12.5 kHz") << "frequency" << 12500.0 << "12.50 kHz";
+        QTest::newRow("pan -0.25") << "pan" << -0.25 << "25 L";
+        QTest::newRow("pan centre") << "pan" << 0.0 << "center";
+        QTest::newRow("ratio 4") << "ratio" << 4.0 << "4.0:1";
+        QTest::newRow("trim 0 dB") << "trim" << 0.0 << "0.0 dB";
+    }
+    void textIsTheReadouts()
+    {
+        QFETCH(QString, control);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        Parameter* parameter = mixerParameter(control);
+        QVERIFY(parameter);
+        ParameterControl binding;
+        binding.setParameter(parameter);
+        parameter->externalValueReceived(false, value, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+        QCOMPARE(binding.text(), expected);
+    }
+
+    // The attack's text names the vintage steps once the gate turns vintage,
+    // without the attack itself changing.
+    void textFollowsTheDynamicsModel()
+    {
+        Parameter* attack = mixerParameter(QStringLiteral("attack"));
+        Parameter* model = m_device->channelModel()->input(0)->gateModelParameter();
+        QVERIFY(attack && model);
+        attack->externalValueReceived(false, 0.1, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+        ParameterControl binding;
+        binding.setParameter(attack);
+        QCOMPARE(binding.text(), QStringLiteral("0.1 ms"));
+        QSignalSpy text(&binding, &ParameterControl::textChanged);
+        model->externalValueReceived(false, 1, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+        QCOMPARE(text.count(), 1);
+        QCOMPARE(binding.text(), QStringLiteral("Fast"));
+        model->externalValueReceived(false, 0, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+        QCOMPARE(binding.text(), QStringLiteral("0.1 ms"));
     }
 
     // Effect rows read in their display scale, as the effects view shows

@@ -44,6 +44,7 @@ else()
         -DCMAKE_CXX_COMPILER=${TESSARA_FUZZ_CLANGXX}
         -DCMAKE_BUILD_TYPE=Debug
         -DTESSARA_FUZZ=ON
+        -DTESSARA_WERROR=${TESSARA_WERROR}
         -DBUILD_TESTING=OFF
         -DTESSARA_FUZZ_CORE=$<TARGET_FILE:tessara_core>)
     # The launcher as given (the cache), not as this build extends it.

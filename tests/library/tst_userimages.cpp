@@ -1,3 +1,5 @@
+#include <QImage>
+#include <QtMath>
 #include <QtTest>
 
 #include "OrvDeviceIcons.h"
@@ -116,6 +118,30 @@ private slots:
         QTest::newRow("33 is outside") << 33 << "";
         QTest::newRow("-1 is outside") << -1 << "";
     }
+    // The built-in icons' lettering stays inside the rounded frame: beside
+    // the frame's inner edge, on either side, nothing is drawn.
+    void iconLettersStayInsideTheFrame()
+    {
+        OrvDeviceIcons* icons = OrvDeviceIcons::singleton();
+        for (int i = 0; i < icons->iconCount(); ++i) {
+            const QString url = icons->iconAtIndex(i);
+            QImage image(url.mid(3)); // qrc:/... as :/...
+            QVERIFY2(!image.isNull(), qPrintable(url));
+            image = image.convertToFormat(QImage::Format_ARGB32);
+            // The frame's inner edge is at 9 % of the side (its stroke runs
+            // from 3 % to 9 %); the strip just inside it, between the
+            // rounded corners, must stay clear.
+            const int side = image.width();
+            const int inner = qCeil(side * 0.09) + 1;
+            for (int y = side * 25 / 100; y < side * 75 / 100; ++y) {
+                for (int x = inner; x < inner + side * 4 / 100; ++x) {
+                    QVERIFY2(qAlpha(image.pixel(x, y)) < 64 && qAlpha(image.pixel(side - 1 - x, y)) < 64,
+                             qPrintable(QStringLiteral("%1 at %2,%3").arg(url).arg(x).arg(y)));
+                }
+            }
+        }
+    }
+
     void icons()
     {
         QFETCH(int, index);

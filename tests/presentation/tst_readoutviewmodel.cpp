@@ -559,6 +559,24 @@ private slots:
         QCOMPARE(readout()->getChannelNames(), expected);
     }
 
+    // The shown channel's name follows its link both ways.
+    void channelNamesFollowTheLink()
+    {
+        readout()->setCurrentParameter(input(0)->faderParameter(), true);
+        QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 1" });
+        QSignalSpy names(readout(), &OrvDeviceReadoutViewModel::channelNamesChanged);
+        link(E::ORVCHANNEL_INPUT, 0);
+        QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 1-2" });
+        setValue(input(0)->linkParameter(), false);
+        QVERIFY(!input(0)->isLinked());
+        QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 1" });
+        QVERIFY(names.count() >= 2);
+        // A routing source keeps the channel's own name while linked.
+        readout()->setCurrentParameter(input(1)->inputRoutingASourceParameter(), true);
+        link(E::ORVCHANNEL_INPUT, 0);
+        QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 2" });
+    }
+
     void renameShowsNewName()
     {
         Channel *ch = input(3);

@@ -2,6 +2,7 @@
 #include "LogCategories.h"
 
 #include "DeviceNames.h"
+#include "LabelText.h"
 #include "TempFolder.h"
 
 #include <QBuffer>
@@ -205,6 +206,11 @@ QString TolvanUtils::copyImageToTempLocation(QString origImagePath)
 }
 
 // --- Names and folders -------------------------------------------------------
+
+QString TolvanUtils::labelText(const QString& text)
+{
+    return LabelText::cut(text);
+}
 
 QString TolvanUtils::randomString(int length)
 {

@@ -50,6 +50,9 @@ public:
     // The local file path of a "file://" URL; any other text as it is.
     static QString localPath(const QString& path);
 
+    // A name as a mixer's label slot keeps it (63 bytes of UTF-8, no
+    // character split), so a name field holds what the mixer will.
+    Q_INVOKABLE static QString labelText(const QString& text);
     // length characters of [A-Za-z0-9] from the system's random source.
     Q_INVOKABLE static QString randomString(int length);
     // Creates the folder to (false when it exists or cannot be made) and

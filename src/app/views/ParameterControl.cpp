@@ -1,5 +1,9 @@
 #include "ParameterControl.h"
 
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDeviceReadoutViewModel.h"
+#include "OrvEnums.h"
 #include "Parameter.h"
 #include "ParameterFormatter.h"
 #include "Taper.h"
@@ -13,6 +17,49 @@ ParameterFormatter& formatter()
 {
     static ParameterFormatter instance;
     return instance;
+}
+
+// The mixer a parameter belongs to: parameters are children of their
+// mixer's parameter model.
+OrvDevice* deviceOf(const QObject* object)
+{
+    for (QObject* o = object ? object->parent() : nullptr; o; o = o->parent()) {
+        if (auto* device = qobject_cast<OrvDevice*>(o))
+            return device;
+    }
+    return nullptr;
+}
+
+// The other parameters whose values the readout's text of this one reads.
+QList<Parameter*> textContextOf(const Parameter* p, OrvDevice* device)
+{
+    QList<Parameter*> list;
+    const int kind = p->getParameter();
+    const int section = p->getEffect();
+    const int qualifier = p->getQualifier();
+    const bool band = section == OrvEnums::ORVEFFECT_PEQ && qualifier >= OrvEnums::ORVQUALIFIER_HIGH
+                      && qualifier <= OrvEnums::ORVQUALIFIER_LOW;
+    const bool readsModel = kind == OrvEnums::ORVPARAMETER_ATTACK || kind == OrvEnums::ORVPARAMETER_RELEASE
+                            || kind == OrvEnums::ORVPARAMETER_Q;
+    OrvDeviceChannelModel* channels = device->channelModel();
+    Channel* channel = (band || readsModel) && channels
+                           ? channels->getChannel(OrvEnums::OrvChannel(p->getChannel()), p->getChannelInstance() - 1,
+                                                  Channel::ALWAYS_LINKED_NO)
+                           : nullptr;
+    if (!channel)
+        return list;
+    if (kind == OrvEnums::ORVPARAMETER_ATTACK || kind == OrvEnums::ORVPARAMETER_RELEASE)
+        list << (section == OrvEnums::ORVEFFECT_GATE ? channel->gateModelParameter() : channel->compModelParameter());
+    if (kind == OrvEnums::ORVPARAMETER_Q)
+        list << channel->eqModelParameter();
+    if (band) {
+        // While the EQ graph is held a band's controls read its gain and frequency.
+        const int index = OrvEnums::ORVQUALIFIER_LOW - qualifier;
+        list << channel->eqGainParameter(index) << channel->eqFrequencyParameter(index);
+    }
+    list.removeAll(nullptr);
+    list.removeAll(const_cast<Parameter*>(p));
+    return list;
 }
 
 qreal clamp01(qreal p)
@@ -44,6 +91,7 @@ void ParameterControl::setParameter(Parameter* parameter)
     m_parameter = parameter;
     if (parameter)
         m_valueConnection = connect(parameter, &Parameter::valueChanged, this, &ParameterControl::valueMoved);
+    followTextContext();
     emit parameterChanged();
     emit rangeChanged();
     valueMoved();
@@ -114,7 +162,7 @@ QString ParameterControl::text() const
         return QString();
     Parameter* p = m_parameter.data();
     if (!p->getIsFxParameter())
-        return formatter().readoutForCurrentParameterValue(p, p->getValue(), false);
+        return m_readout ? m_readout->parameterValueForParameter(p, false).value(0) : QString();
     // An effect row is shown in its display scale (a feedback of 0.2 as 20 %,
     // a depth of 0.5 as 5), which the formatter's conversion gives.
     const float shown = formatter().convertedValueForParameter(p, p->getValue(), 1);
@@ -166,6 +214,23 @@ void ParameterControl::reset()
 void ParameterControl::touch()
 {
     emit touched();
+}
+
+void ParameterControl::followTextContext()
+{
+    for (const QMetaObject::Connection& c : qAsConst(m_textConnections))
+        QObject::disconnect(c);
+    m_textConnections.clear();
+    OrvDevice* device = m_parameter && !m_parameter->getIsFxParameter() ? deviceOf(m_parameter.data()) : nullptr;
+    m_readout = device ? device->readoutViewModel() : nullptr;
+    if (!m_readout)
+        return;
+    m_textConnections << connect(m_readout.data(), &OrvDeviceReadoutViewModel::isEqGraphTouchChanged, this,
+                                 &ParameterControl::textChanged)
+                      << connect(m_readout.data(), &OrvDeviceReadoutViewModel::isRadioButtonPressChanged, this,
+                                 &ParameterControl::textChanged);
+    for (Parameter* other : textContextOf(m_parameter.data(), device))
+        m_textConnections << connect(other, &Parameter::valueChanged, this, &ParameterControl::textChanged);
 }
 
 void ParameterControl::valueMoved()

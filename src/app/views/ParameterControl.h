@@ -4,15 +4,19 @@
 #include <QPointer>
 #include <QVariant>
 
+class OrvDeviceReadoutViewModel;
 class Parameter;
 class Taper;
 
 // What a fader, slider or knob binds instead of doing taper maths itself:
 // one parameter seen as a position along the control's travel (0 at the
 // lowest end, 1 at the highest), through the taper when there is one and
-// linearly between the parameter's bounds otherwise, plus the value's text as
-// the formatter writes it (for an effect row, of the value in its display
-// scale).
+// linearly between the parameter's bounds otherwise, plus the value's text:
+// the first of the texts the mixer's readout gives for the parameter (a
+// delay distance in metres, a fader at its bottom as "off"), or, for an
+// effect row, the formatter's text of the value in its display scale. The
+// text follows what the readout's text depends on besides the value (a
+// channel's EQ or dynamics model, the readout's flags).
 //
 // Writing position or value is a user's edit: it goes through the
 // parameter's QML setter, which clamps, decides whether anything changed and
@@ -80,8 +84,11 @@ signals:
 
 private:
     void valueMoved();
+    void followTextContext();
 
     QPointer<Parameter> m_parameter;
+    QPointer<OrvDeviceReadoutViewModel> m_readout;
+    QList<QMetaObject::Connection> m_textConnections;
     QPointer<Taper> m_taper;
     qreal m_stepValue = 0;
     QMetaObject::Connection m_valueConnection;

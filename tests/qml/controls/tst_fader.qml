@@ -66,6 +66,21 @@ WindowValues {
             fader.destroy()
         }
 
+        // A strip between two channels: the fader draws nothing and says
+        // nothing (a warning fails the test), then takes the new channel.
+        function test_withoutChannelNothingIsDrawn() {
+            var fader = makeFader()
+            verify(fader.visible)
+            fader.faderChannel = null
+            compare(fader.parameter, null)
+            verify(!fader.visible)
+            verify(!fader.accessLimited)
+            fader.faderChannel = _testMixer12.channelModel.input(1)
+            compare(fader.parameter, _testMixer12.channelModel.input(1).faderParameter())
+            verify(fader.visible)
+            fader.destroy()
+        }
+
         function test_outsideChangeMovesTheCap() {
             var fader = makeFader()
             var cap = findChild(fader, "faderCap")

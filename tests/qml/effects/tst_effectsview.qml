@@ -127,6 +127,30 @@ WindowValues {
             mouseClick(cell)
         }
 
+        // After a type change the readout shows the new type's first row,
+        // not the type id, which has no value to show.
+        function test_readoutShowsTheNewTypesFirstRow_data() {
+            return [ { tag: "phaser", type: 16 }, { tag: "stereo delay", type: 13 }, { tag: "sweep filter", type: 23 } ]
+        }
+        function test_readoutShowsTheNewTypesFirstRow(data) {
+            var readout = root.mixer.readoutViewModel
+            readout.setCurrentParameter(root.mixer.channelModel.fxreturn(0).faderParameter(), true)
+            chooseInList(data.type)
+            var fxModel = root.mixer.fxParameterModel
+            var first = null
+            for (var n = 1; n < fxModel.numberOfFxParametersForType(data.type) && !first; ++n) {
+                var p = fxModel.parameterAt(0, data.type, n)
+                if (p && !_parameterFormatter.isHiddenParameter(p))
+                    first = p
+            }
+            verify(first)
+            compare(readout.lastChangedParameter, first)
+            verify(readout.values.length > 0)
+            verify(readout.values[0] !== "")
+            // Choosing "None" leaves nothing to show.
+            chooseInList(0)
+            compare(readout.lastChangedParameter, typeId(0))
+        }
         function test_tabsPerReturn() {
             var count = root.mixer.channelModel.numberOfFxReturns()
             verify(count >= 2)

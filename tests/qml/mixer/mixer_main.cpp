@@ -1,5 +1,6 @@
 // main() of the mixer view's Qt Quick tests: the program's types and
-// stateless objects, offline mixers of models 11 and 12, and the
+// stateless objects, offline mixers of models 11 and 12 (and 5, which has
+// matrices), and the
 // process-wide objects the strips use (access limits, channel access,
 // clipboards, settings, meter presenters), with channels asking for the
 // current mixer through _testSupport.
@@ -13,6 +14,7 @@
 #include "MeterPresenterManager.h"
 #include "MixClipboard.h"
 #include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
 #include "OrvDeviceIcons.h"
 #include "QuickTestMain.h"
 #include "QuickTestSetup.h"
@@ -78,6 +80,10 @@ public slots:
         context->setContextProperty(QStringLiteral("_globalSettings"), GlobalSettings::singleton());
         context->setContextProperty(QStringLiteral("_meterpresentermanager"), MeterPresenterManager::singleton());
         context->setContextProperty(QStringLiteral("_testSupport"), &m_support);
+        // A model with matrices, for the views that show a matrix's feeds.
+        static OrvDevice* model5 = OrvDeviceFactory::singleton()->standardDeviceForModel(
+            TolvanEnums::CORVANE_MODEL_CALDER, QStringLiteral("Offline Calder"));
+        context->setContextProperty(QStringLiteral("_testMixer5"), model5);
         context->setContextProperty(QStringLiteral("_pointX"), 1.0);
         context->setContextProperty(QStringLiteral("_pointY"), 1.0);
     }

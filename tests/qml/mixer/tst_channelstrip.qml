@@ -41,6 +41,26 @@ MixerScene {
                 model.input(i).imageIndexParameter().value = 0
                 model.input(i).handleLinkedChanged()
             }
+            unlinkPair(model.aux(0), model.aux(1))
+            root.width = 400
+            if (root.mixer !== _testMixer12) {
+                unlinkPair(root.mixer.channelModel.matrix(0), root.mixer.channelModel.matrix(1))
+                root.mixer.presenter.masterChannel = root.mixer.channelModel.mainout()
+                root.useMixer(_testMixer12)
+            }
+        }
+        function linkPair(left, right) {
+            left.linkParameter().value = true
+            left.handleLinkedChanged()
+            right.handleLinkedChanged()
+            verify(left.isLinked && right.isLinked)
+        }
+        function unlinkPair(left, right) {
+            if (!left || !left.linkParameter())
+                return
+            left.linkParameter().value = false
+            left.handleLinkedChanged()
+            right.handleLinkedChanged()
         }
         function makeStrip(channel, x) {
             strip = stripComponent.createObject(root, { x: x || 0, width: 108, height: root.height, channel: channel })
@@ -80,6 +100,69 @@ MixerScene {
             compare(send.value, true)
             own.value = false
             send.value = false
+        }
+
+        // The pan row pans the mix shown: under a mono aux there is none (a
+        // move would change the main mix), under a stereo aux it is the
+        // input's own pan or its send pan by "Use LR Pan".
+        function test_panRowByMasterKind_data() {
+            return [
+                { tag: "mono aux, Use LR Pan on", master: "aux", linked: false, useLrPan: true, bound: "" },
+                { tag: "mono aux, Use LR Pan off", master: "aux", linked: false, useLrPan: false, bound: "" },
+                { tag: "linked aux, Use LR Pan on", master: "aux", linked: true, useLrPan: true, bound: "own" },
+                { tag: "linked aux, Use LR Pan off", master: "aux", linked: true, useLrPan: false, bound: "send" },
+                { tag: "main output", master: "mainout", linked: false, useLrPan: true, bound: "own" },
+                { tag: "mono matrix", master: "matrix", linked: false, useLrPan: true, bound: "" },
+                { tag: "linked matrix", master: "matrix", linked: true, useLrPan: true, bound: "send" }
+            ]
+        }
+        function test_panRowByMasterKind(data) {
+            // Matrices: on a model that has them.
+            if (data.master === "matrix")
+                root.useMixer(_testMixer5)
+            var channels = root.mixer.channelModel
+            var master = data.master === "aux" ? channels.aux(0) : data.master === "matrix" ? channels.matrix(0) : channels.mainout()
+            verify(master, data.master)
+            if (data.linked)
+                linkPair(master, data.master === "aux" ? channels.aux(1) : channels.matrix(1))
+            if (master.useLrPanParameter())
+                master.useLrPanParameter().value = data.useLrPan
+            root.mixer.presenter.masterChannel = master
+            // A matrix shows the masters that feed it.
+            var channel = channels.input(3)
+            if (data.master === "matrix") {
+                channel = null
+                for (var i = 0; i < channels.numberOfMasterChannels() && !channel; ++i) {
+                    var c = channels.masterChannelAtIndex(i)
+                    if (c && !c.isMatrix() && c.sendPanOrBalParameterForMasterChannel(master) && c.panOrBalParameter())
+                        channel = c
+                }
+                verify(channel, "a feed of the matrix with a pan")
+            }
+            makeStrip(channel)
+            var pan = findChild(strip, "panSlider")
+            var own = channel.panOrBalParameter()
+            var send = channel.sendPanOrBalParameterForMasterChannel(master)
+            own.value = 0
+            if (send)
+                send.value = 0
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_pan_" + data.tag.replace(/[ ,]+/g, "_") + ".png")
+            if (data.bound === "") {
+                verify(!pan.visible)
+                return
+            }
+            verify(pan.visible)
+            var expected = data.bound === "own" ? own : send
+            compare(pan.parameter, expected)
+            var other = data.bound === "own" ? send : own
+            // A drag to the right pans only the bound parameter.
+            var body = findChild(pan, "panBody")
+            mouseDrag(body, body.width / 2, body.height / 2, body.width / 3, 0)
+            verify(expected.value > 0, "bound pan moved")
+            if (other)
+                compare(other.value, 0)
+            expected.value = 0
         }
 
         function test_channelMuteLimitHidesOnlySendMutes() {
@@ -139,6 +222,100 @@ MixerScene {
             compare(_rootPresenter.currentPrimaryView, RootPresenter.PRIMARY_VIEW_MIXERVIEW)
         }
 
+        // A vintage EQ shows the knobs of its low, mid and high gains
+        // (bands 0, 1 and 3); an effects return its rack icon.
+        function test_processingBoxPictures() {
+            var input = model.input(6)
+            input.eqModelParameter().value = 1
+            input.eqGainParameter(1).value = 6
+            makeStrip(input)
+            var bands = [0, 1, 3]
+            for (var i = 0; i < bands.length; ++i)
+                compare(findChild(strip, "vintageThumbnailKnob" + bands[i]).parameter, input.eqGainParameter(bands[i]))
+            verify(!findChild(strip, "vintageThumbnailKnob2"))
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_vintage_eq.png")
+            input.eqGainParameter(1).value = 0
+            input.eqModelParameter().value = 0
+            verify(!findChild(strip, "vintageThumbnailKnob0"))
+            strip.destroy()
+
+            var fx = model.fxreturn(1)
+            var type = root.mixer.parameterModel.fxTypeid(1)
+            type.value = 9
+            makeStrip(fx)
+            var icon = findChild(strip, "stripFxRackIcon")
+            verify(icon)
+            compare(findChild(icon, "fxRackIconName").text, root.mixer.fxParameterModel.nameForFxType(9))
+            verify(Qt.colorEqual(icon.tint, "#44ee3524"))
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_fx_return.png")
+            type.value = 0
+            compare(findChild(icon, "fxRackIconName").text, "None")
+        }
+
+        // An overview master strip mutes toward the master shown: under a
+        // matrix the main output's button is its send mute to the matrix.
+        function test_overviewMasterStripMutesTowardTheMaster() {
+            // Not a low-resolution tablet, where the overview takes no presses.
+            root.width = 800
+            root.useMixer(_testMixer5)
+            var channels = root.mixer.channelModel
+            var matrix = channels.matrix(0)
+            var mainout = channels.mainout()
+            if (matrix.useLrMuteParameter())
+                matrix.useLrMuteParameter().value = false
+            root.mixer.presenter.masterChannel = matrix
+            var send = mainout.sendMuteParameterForMasterChannel(matrix)
+            verify(send, "the main output's mute toward the matrix")
+            var own = mainout.muteParameter()
+            send.value = false
+            own.value = false
+            var overview = Qt.createComponent("qrc:/qml/mixer/OverviewChannelStrip.qml")
+            compare(overview.status, Component.Ready, overview.errorString())
+            strip = overview.createObject(root, { width: 60, height: 300, channel: mainout, isMasterStrip: true,
+                                                  hasMixButton: true })
+            waitForRendering(strip)
+            var mute = findChild(strip, "muteButton")
+            compare(mute.parameter, send)
+            mouseClick(mute)
+            compare(send.value, true)
+            compare(own.value, false)
+            grabImage(strip).save(_screenshotDir + "/qml_overview_master_mute.png")
+            send.value = false
+            // Under its own mix it is its own mute.
+            root.mixer.presenter.masterChannel = mainout
+            compare(mute.parameter, own)
+        }
+
+        // The gain shown is that of the pre-amp the selected source names,
+        // as the sources change, and the same for a strip built afresh.
+        function test_routingGainFollowsTheSource() {
+            var input = model.input(9)
+            var select = input.inputRoutingABSelectParameter()
+            var a = input.inputRoutingASourceParameter()
+            verify(select && a)
+            select.value = true
+            a.value = 1009 // mic pre-amp 10
+            model.input(9).preAmpGainParameter().value = 24
+            makeStrip(input)
+            var gain = findChild(strip, "routingGain")
+            compare(gain.text, "24.0 dB")
+            a.value = 2009 // a USB channel: no pre-amp
+            compare(gain.text, "--")
+            strip.destroy()
+            makeStrip(input)
+            compare(findChild(strip, "routingGain").text, "--")
+            a.value = 1002
+            model.input(2).preAmpGainParameter().value = 10
+            compare(findChild(strip, "routingGain").text, "10.0 dB")
+            waitForRendering(strip)
+            grabImage(strip).save(_screenshotDir + "/qml_strip_routing_gain.png")
+            a.value = 1009
+            model.input(9).preAmpGainParameter().value = 0
+            model.input(2).preAmpGainParameter().value = 0
+        }
+
         function test_vcaQuickButtonTwoTaps() {
             var vca = model.vca(0)
             var aux = model.aux(0)
@@ -172,8 +349,15 @@ MixerScene {
             compare(left.imageIndexParameter().value, _icons.firstIconIndex() + 5)
             var picture = findChild(strip, "stripPicture")
             tryCompare(picture, "status", Image.Ready)
+            // Beside a strip that shows its name, the controls line up.
+            var named = stripComponent.createObject(root, { x: 120, width: 108, height: root.height, channel: model.input(7) })
+            waitForRendering(named)
+            verify(!findChild(named, "stripPicture").visible)
+            compare(findChild(strip, "soloButton").mapToItem(root, 0, 0).y, findChild(named, "soloButton").mapToItem(root, 0, 0).y)
+            compare(findChild(strip, "faderArea").height, findChild(named, "faderArea").height)
             waitForRendering(strip)
-            grabImage(strip).save(_screenshotDir + "/qml_strip_icon.png")
+            grabImage(root).save(_screenshotDir + "/qml_strip_icon.png")
+            named.destroy()
             strip.applyQuickAssign("Icons", _icons.iconCount() - 1)
             compare(left.imageIndexParameter().value, 0)
             // A name, a colour and "None" as name.

@@ -47,6 +47,27 @@ MixerScene {
             mouseClick(cell)
         }
 
+        // The mix selector is offered while one master is not hidden by a
+        // limit, following the limits as they change.
+        function test_mixSelectorFollowsTheMasterLimits() {
+            verify(mixSelector.allowed)
+            _accessLimits.turnAllOn()
+            verify(!mixSelector.allowed)
+            mixSelector.visibilityRequested = true
+            verify(!mixSelector.visible)
+            _accessLimits.aux(2).enabled = false
+            verify(mixSelector.allowed)
+            verify(mixSelector.visible)
+            var shown = findChild(mixSelector, "channelButton_" + root.mixer.channelModel.aux(2).shortName)
+            verify(shown.visible)
+            verify(!findChild(mixSelector, "channelButton_" + root.mixer.channelModel.aux(3).shortName).visible)
+            waitForRendering(mixSelector)
+            grabImage(root).save(_screenshotDir + "/qml_mixselector_one_master.png")
+            _testSupport.turnAllLimitsOff()
+            verify(mixSelector.allowed)
+            mixSelector.close()
+        }
+
         function test_oneGroupOutsideMultiSelect() {
             enable(0).value = true
             enable(1).value = true

@@ -378,6 +378,31 @@ RoutingTestWindow {
         }
 
         // On a low-resolution tablet one of the two shows at a time.
+        // The oscillator's sliders point the readout at their parameter as
+        // soon as they are pressed.
+        function test_oscillatorSlidersTakeTheReadoutOnPress_data() {
+            return [
+                { tag: "level", slider: "oscillatorLevel", parameter: "functionGeneratorFader" },
+                { tag: "frequency", slider: "oscillatorFrequency", parameter: "functionGeneratorFrequency" }
+            ]
+        }
+        function test_oscillatorSlidersTakeTheReadoutOnPress(data) {
+            var model = mixer.parameterModel
+            model.functionGeneratorFunction().value = 5 // "Var": the frequency row takes presses
+            page = root.make(this, "qrc:/qml/routing/OscillatorView.qml")
+            var readout = mixer.readoutViewModel
+            readout.setCurrentParameter(channels.input(0).faderParameter(), true)
+            var body = findChild(findChild(page, data.slider), "sliderBody")
+            verify(body)
+            mousePress(body, body.width / 2, body.height / 2)
+            compare(readout.lastChangedParameter, model[data.parameter]())
+            compare(readout.channelNames[0], "Oscillator ")
+            verify(readout.values.length > 0)
+            mouseRelease(body, body.width / 2, body.height / 2)
+            root.shoot(this, "oscillator-" + data.tag)
+            model.functionGeneratorFunction().value = 0
+        }
+
         function test_lowResolutionChoice() {
             root.height = 600
             open(channels.mainout())
