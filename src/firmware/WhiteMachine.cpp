@@ -76,7 +76,8 @@ StateEvent* WhiteMachine::start(const WaypointInput*)
 
 StateEvent* WhiteMachine::askBootCode(const WaypointInput*)
 {
-    return request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_BOOT_CODE), "ENQUEUEing GET BOOT CODE message...");
+    return request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_BOOT_CODE),
+                   "ENQUEUEing GET BOOT CODE message...");
 }
 
 StateEvent* WhiteMachine::bootCode(const WaypointInput* input)

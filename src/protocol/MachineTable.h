@@ -85,7 +85,9 @@ QString print(const std::vector<Row>& table)
         QStringList from;
         for (const auto& step : row.from)
             from << stepName(step);
-        const char* when = row.when == MachineRun::Stopped ? "stopped " : row.when == MachineRun::Running ? "running " : "";
+        const char* when = row.when == MachineRun::Stopped   ? "stopped "
+                           : row.when == MachineRun::Running ? "running "
+                                                             : "";
         lines << QStringLiteral("%1%2 from %3 -> %4: %5")
                      .arg(QLatin1String(when))
                      .arg(int(row.event))
