@@ -40,7 +40,7 @@ void registerConnectionTypes()
         qRegisterMetaType<CarilloDevice*>("CarilloDevice*");
         qRegisterMetaType<array_info>("array_info");
         qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
-        registerQNotificationType();
+        registerConnectionRequestTypes();
         return true;
     }();
     Q_UNUSED(done)

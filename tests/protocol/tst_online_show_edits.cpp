@@ -90,7 +90,7 @@ void TestOnlineShowEdits::initTestCase()
     QVERIFY(home->isValid());
     QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
     ConnectMachine::setUrlOpener([](const QUrl&) {});
-    qRegisterMetaType<QNotification>("QNotification");
+    registerConnectionRequestTypes();
 }
 
 void TestOnlineShowEdits::init()
