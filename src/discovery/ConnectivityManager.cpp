@@ -12,7 +12,6 @@
 #include "OrvDeviceInfo.h"
 #include "OrvDevice.h"
 #include "Parameter.h"
-#include "QNotification.h"
 #include "SignalWiring.h"
 #include "SkerryDevice.h"
 #include "SkerryDeviceParameterModel.h"
@@ -55,7 +54,7 @@ ConnectivityManager::ConnectivityManager()
 {
     qRegisterMetaType<array_info>("array_info");
     qRegisterMetaType<BonjourRecord>("BonjourRecord");
-    registerQNotificationType();
+    registerConnectionRequestTypes();
     restartTimer = new QTimer(this);
     restartTimer->setSingleShot(true);
     connect(restartTimer, &QTimer::timeout, this, &ConnectivityManager::restartBrowser);

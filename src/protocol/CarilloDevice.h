@@ -10,7 +10,7 @@
 #include "DeviceTransfers.h"
 #include "MachineContext.h"
 #include "NetworkInfo.h"
-#include "QNotification.h"
+#include "ConnectionRequests.h"
 #include "TolvanEnums.h"
 #include "carillo_codec.h"
 #include "carillo_vocabulary.h"

@@ -9,17 +9,15 @@
 #include "ConnectMachine.h"
 #include "ConnectionLifecycle.h"
 #include "ConnectionTimings.h"
-#include "DeleteMachine.h"
 #include "DeviceAlerts.h"
 #include "EraseMachine.h"
 #include "LogCategories.h"
 #include "MessageRoutes.h"
-#include "NameMachine.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
+#include "SnapshotEditMachine.h"
 #include "StateEvent.h"
-#include "StoreMachine.h"
 #include "WriteMachine.h"
 
 MessageDispatcher::MessageDispatcher(CarilloDevice& connection)
@@ -112,12 +110,12 @@ void MessageDispatcher::nackReceived(quint8 id, carillo_error_code code, quint8 
         if (c.session().snapshotLockHeld) {
             // Refused before the mixer locked anything: this application's
             // own snapshot edit holds the lock, and nothing follows to free it.
-            const bool ownRefused = (m.storeMachine->isRunning() && m.storeMachine->getStep() == 0)
-                || (m.deleteMachine->isRunning() && m.deleteMachine->getStep() == 0)
-                || (m.nameMachine->isRunning() && m.nameMachine->getStep() == 0);
-            StateEvent::drop(m.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-            StateEvent::drop(m.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-            StateEvent::drop(m.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            const bool ownRefused = (m.storeMachine->isRunning() && m.storeMachine->getStep() == SnapshotEditMachine::Step::Started)
+                || (m.deleteMachine->isRunning() && m.deleteMachine->getStep() == SnapshotEditMachine::Step::Started)
+                || (m.nameMachine->isRunning() && m.nameMachine->getStep() == SnapshotEditMachine::Step::Started);
+            StateEvent::drop(m.storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+            StateEvent::drop(m.deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+            StateEvent::drop(m.nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             if (ownRefused) {
                 c.session().snapshotLockHeld = false;
                 c.releaseShowEditLock();

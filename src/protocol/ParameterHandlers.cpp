@@ -19,9 +19,7 @@
 #include "CarilloShowRequests.h"
 #include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
-#include "DeleteMachine.h"
 #include "EraseMachine.h"
-#include "NameMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "PackedText.h"
@@ -29,8 +27,8 @@
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
+#include "SnapshotEditMachine.h"
 #include "StateEvent.h"
-#include "StoreMachine.h"
 #include "SubscribeMachine.h"
 #include "WriteMachine.h"
 
@@ -627,14 +625,14 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
         const quint32 localCrc = show.crc;
         if (c.getDevice())
             c.getDevice()->unlockShowOperations();
-        offer(c.machines().storeMachine->hitWaypoint(STORE_CRC_RECEIVED, &record));
-        offer(c.machines().deleteMachine->hitWaypoint(DELETE_CRC_RECEIVED, &record));
-        offer(c.machines().nameMachine->hitWaypoint(NAME_CRC_RECEIVED, &record));
+        offer(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CRC_RECEIVED, &record));
+        offer(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CRC_RECEIVED, &record));
+        offer(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CRC_RECEIVED, &record));
         if (known && crc == localCrc) {
             c.session().snapshotLockHeld = false;
-            StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-            StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-            StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+            StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+            StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
         } else {
             delete *next;
             *next = CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED);

@@ -533,9 +533,9 @@ private slots:
         QCOMPARE(alert("mixerIpAlert")->property("shown").toBool(), false);
         QVERIFY(GuiDriver::waitShown(alert("mixerIpAlert"), false));
         if (sent) {
-            const QNotification record = spy.first().first().value<QNotification>();
-            QCOMPARE(record.value(QStringLiteral("isStatic")).toBool(), isStatic);
-            QCOMPARE(record.value(QStringLiteral("collapseTunnel")).toBool(), false);
+            const IpChangeRequest record = spy.first().first().value<IpChangeRequest>();
+            QCOMPARE(record.isStatic, isStatic);
+            QCOMPARE(record.collapseTunnel, false);
             if (isStatic)
                 QCOMPARE(ip->desiredIpAddress(), QStringLiteral("192.168.1.40"));
         }

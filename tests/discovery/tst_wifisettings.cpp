@@ -249,7 +249,7 @@ void TestWifiSettings::noBuiltInPasswordIsSent()
     QSignalSpy records(&settings, &WifiSettings::triggerWifiSettingsChange);
     QVERIFY(call(settings, which, args));
     QCOMPARE(records.count(), 1);
-    const NetworkInfo sent = records.at(0).at(0).value<QNotification>().value("info").value<NetworkInfo>();
+    const NetworkInfo sent = records.at(0).at(0).value<WifiChangeRequest>().info;
     QCOMPARE(sent.password(NetworkInfo::AccessPoint).toLatin1(), apPassword);
     QCOMPARE(sent.password(NetworkInfo::Client).toLatin1(), clientPassword);
     const QByteArray bytes = sent.toBytes();
@@ -419,14 +419,9 @@ void TestWifiSettings::modeSlots()
     QVERIFY(call(settings, which, args));
 
     QCOMPARE(order, (QStringList{"trigger", "changed"}));
-    const QNotification notification = records.at(0).at(0).value<QNotification>();
-    QStringList keys = notification.keys();
-    keys.sort();
-    QCOMPARE(keys, (QStringList{"collapseTunnel", "info"}));
-    QCOMPARE(notification.value("collapseTunnel").userType(), int(QMetaType::Bool));
-    QCOMPARE(notification.value("collapseTunnel").toBool(), false);
-    QVERIFY(notification.value("info").canConvert<NetworkInfo>());
-    const QByteArray bytes = notification.value("info").value<NetworkInfo>().toBytes();
+    const WifiChangeRequest request = records.at(0).at(0).value<WifiChangeRequest>();
+    QCOMPARE(request.collapseTunnel, false);
+    const QByteArray bytes = request.info.toBytes();
     QCOMPARE(bytes, encodeNetworkRecord(sent));
 
     // The model holds what was sent.
@@ -530,7 +525,7 @@ void TestWifiSettings::passwordsNeverLogged()
     {
         WifiSettings settings;
         connect(&settings, &WifiSettings::triggerWifiSettingsChange, this,
-                [](const QNotification &record) { qDebug() << "sending" << record; });
+                [](const WifiChangeRequest &request) { qDebug() << "sending" << request.info; });
         settings.setToDynamicExternalRouter();  // refused: no mixer record yet
         settings.setWifiConfig(record(mixerBytes(mixerFields())));
         settings.setToAcccessPoint("AP", 3, "typed-ap-pass", 1, true);
@@ -661,7 +656,7 @@ class ConnectionStandIn : public QObject
 public:
     QByteArray received;
 public slots:
-    void triggerWifiChange(QNotification record) { received = record.value("info").value<NetworkInfo>().toBytes(); }
+    void triggerWifiChange(WifiChangeRequest request) { received = request.info.toBytes(); }
 };
 
 void TestWifiSettings::calledFromAnotherThread()

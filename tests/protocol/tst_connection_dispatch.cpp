@@ -14,7 +14,7 @@
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
-#include "StoreMachine.h"
+#include "SnapshotEditMachine.h"
 #include "WriteMachine.h"
 
 #include <QtTest>
@@ -360,7 +360,7 @@ void TestConnectionDispatch::nackCollision()
     StateEvent::drop(d.machines().parameterMachine->hitWaypoint(PARAMETER_START, nullptr));
     StateEvent::drop(d.machines().writeMachine->hitWaypoint(WRITE_START, nullptr));
     StateEvent::drop(d.machines().eraseMachine->hitWaypoint(ERASE_START, nullptr));
-    StateEvent::drop(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
+    StateEvent::drop(d.machines().storeMachine->hitWaypoint(SNAPSHOT_START, nullptr));
     // Starting the store takes the snapshot lock; the row decides.
     CarilloDeviceTestAccess::setSnapshotLockHeld(*rig.device, snapshotLock);
     const Frame store = rig.sendRequest(CarilloShowRequests::storeSnapshot(3, 1000));

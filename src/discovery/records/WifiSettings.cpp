@@ -33,7 +33,7 @@ WifiSettings::WifiSettings(QObject *parent)
     , m_clientSubnet(kNoAddress)
     , m_clientGateway(kNoAddress)
 {
-    registerQNotificationType();
+    qRegisterMetaType<WifiChangeRequest>("WifiChangeRequest");
     NetworkInfo::registerMetaType();
     // The connection calls setSiteSurvey by name across the threads.
     static const bool registered = [] {
@@ -260,10 +260,9 @@ bool WifiSettings::passwordGiven(uchar security, const QString &password) const
 
 void WifiSettings::send()
 {
-    QNotification record;
-    record.insert(QStringLiteral("info"), QVariant::fromValue(networkInfo()));
-    record.insert(QStringLiteral("collapseTunnel"), false);
-    emit triggerWifiSettingsChange(record);
+    WifiChangeRequest request;
+    request.info = networkInfo();
+    emit triggerWifiSettingsChange(request);
     emit wifiSettingsChanged();
 }
 

@@ -8,7 +8,7 @@
 #include <QVector>
 
 #include "NetworkInfo.h"
-#include "QNotification.h"
+#include "NetworkRequests.h"
 #include "QSiteInfo.h"
 #include "SiteInfo.h"
 
@@ -178,8 +178,7 @@ signals:
 
     // A whole configuration was applied or sent.
     void wifiSettingsChanged();
-    // Keys "collapseTunnel" (false) and "info" (the NetworkInfo to send).
-    void triggerWifiSettingsChange(QNotification record);
+    void triggerWifiSettingsChange(WifiChangeRequest request);
     // Ask the mixer for a site survey.
     void doSiteSurvey();
 
