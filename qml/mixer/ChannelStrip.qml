@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Channel 1.0
 import ChannelPresenter 1.0
 import ParameterControl 1.0
 import RootPresenter 1.0
@@ -82,7 +83,6 @@ Rectangle {
     }
 
     color: channel ? channel.getDefaultBackgroundColor() : (mainout ? mainout.getDefaultBackgroundColor() : Theme.background)
-    clip: true
 
     // ---- Navigation ----
     // Opens the channel view on a page; the same tap again while that page
@@ -124,33 +124,18 @@ Rectangle {
         openPage(ChannelPresenter.CHANNEL_VIEW_DYNAMICS)
     }
 
-    // A quick-assign tile dropped on the strip.
+    // A quick-assign tile dropped on the strip: the tile's type names what
+    // it sets, the channel applies it.
     function applyQuickAssign(type, value) {
         if (!channel)
             return
-        var pictureChannel = channel.isLinked ? channel.leftChannel() : channel
-        switch (type) {
-        case "Names":
-            var name = channel.nameParameter()
-            if (name)
-                name.value = value === "None" ? "" : value
-            break
-        case "Icons":
-            var icon = pictureChannel.imageIndexParameter()
-            if (icon)
-                icon.value = value >= _icons.iconCount() - 1 ? 0 : _icons.firstIconIndex() + value
-            break
-        case "Colors":
-            channel.setColorFromColorPaletteIndex(value)
-            break
-        case "Show Images":
-            var image = pictureChannel.imageIndexParameter()
-            if (image)
-                image.value = value + 1
-            break
-        default:
+        var kinds = { "Names": Channel.QuickAssignName, "Icons": Channel.QuickAssignIcon,
+                      "Colors": Channel.QuickAssignColour, "Show Images": Channel.QuickAssignShowImage }
+        if (!(type in kinds)) {
             console.log("*** error: invalid data type string: " + type)
+            return
         }
+        channel.applyQuickAssign(kinds[type], value)
     }
 
     // A press held 200 ms anywhere on the strip shows the fader in the readout.
@@ -272,6 +257,7 @@ Rectangle {
             height: content.height - y - (soloButton.visible ? soloButton.height + content.spacing : 0)
                     - nameBox.height - content.spacing
             radius: Theme.radiusSmall
+            antialiasing: false  // opaque: drawn unblended
             // The box colour as a tint, so the fader and labels stay legible
             // on any colour; a band at the top in the colour itself.
             color: Qt.tint(Theme.stripBox, Theme.withAlpha(strip.boxColour, 0.3))
@@ -431,6 +417,7 @@ Rectangle {
             // height from here, so the controls above line up across the row.
             height: 48 - (footBar.height - footBar.thinHeight)
             radius: Theme.radiusSmall
+            antialiasing: false  // opaque: drawn unblended
             color: dropArea.containsDrag ? Theme.stripDropHighlight : Theme.stripNameBox
             border.width: Theme.borderThin
             border.color: Theme.stripBoxBorder

@@ -51,7 +51,7 @@ int familyOf(TolvanEnums::CORVANE_model model)
 OrvDevice::OrvDevice(QObject *parent)
     : Device(TolvanEnums::TOLVAN_BRAND_CORVANE, parent)
 {
-    registerQNotificationType();
+    registerConnectionRequestTypes();
 }
 
 OrvDevice::OrvDevice(bool wired, const BonjourRecord *record, QObject *parent)
@@ -61,7 +61,7 @@ OrvDevice::OrvDevice(bool wired, const BonjourRecord *record, QObject *parent)
     , m_dummy(false)
     , m_wired(wired)
 {
-    registerQNotificationType();
+    registerConnectionRequestTypes();
     // A new connection synchronises the whole state again.
     connect(this, &Device::onlineChanged, this, [this] {
         if (!isOnline() && m_synchronised) {
@@ -166,14 +166,13 @@ void OrvDevice::rename(const QString &requestedName)
     if (LabelText::isBlank(requestedName))
         return;
     const QString newName = LabelText::cut(requestedName);
-    QNotification record;
-    record.insert(QStringLiteral("name"), newName);
-    record.insert(QStringLiteral("collapseTunnel"), false);
+    DeviceNameRequest request;
+    request.name = newName;
     if (!m_wired)
         updateRecordName(modelName(), newName);
     m_name = newName;
     emit nameChanged();
-    emit trigger_name_change(record);
+    emit trigger_name_change(request);
 }
 
 bool OrvDevice::replaceCurrentShow(Show *show, QObject *showObject, SummaryReader reader)
@@ -363,16 +362,16 @@ void OrvDevice::update_string_parameter(bool compareOnly, int target, int labelI
     list.at(labelId)->externalValueReceived(compareOnly, text, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
 }
 
-void OrvDevice::triggerLoadSnapshot(QNotification record) { emit trigger_load_snapshot(record); }
-void OrvDevice::triggerStoreSnapshot(QNotification record) { emit trigger_store_snapshot(record); }
-void OrvDevice::triggerDeleteSnapshot(QNotification record) { emit trigger_delete_snapshot(record); }
-void OrvDevice::triggerNameSnapshot(QNotification record) { emit trigger_name_snapshot(record); }
-void OrvDevice::triggerWriteShowImage(QNotification record) { emit trigger_write_show_image(record); }
-void OrvDevice::triggerDeleteShowImage(QNotification record) { emit trigger_delete_show_image(record); }
-void OrvDevice::triggerWriteShowNotes(QNotification record) { emit trigger_write_show_notes(record); }
-void OrvDevice::triggerDeleteShowNotes(QNotification record) { emit trigger_delete_show_notes(record); }
-void OrvDevice::triggerSetShowParameter(QNotification record) { emit trigger_set_show_parameter(record); }
-void OrvDevice::triggerNameShow(QNotification record) { emit trigger_name_show(record); }
+void OrvDevice::triggerLoadSnapshot(SnapshotRequest request) { emit trigger_load_snapshot(request); }
+void OrvDevice::triggerStoreSnapshot(SnapshotRequest request) { emit trigger_store_snapshot(request); }
+void OrvDevice::triggerDeleteSnapshot(SnapshotRequest request) { emit trigger_delete_snapshot(request); }
+void OrvDevice::triggerNameSnapshot(SnapshotRequest request) { emit trigger_name_snapshot(request); }
+void OrvDevice::triggerWriteShowImage(ShowFileRequest request) { emit trigger_write_show_image(request); }
+void OrvDevice::triggerDeleteShowImage(ShowFileRequest request) { emit trigger_delete_show_image(request); }
+void OrvDevice::triggerWriteShowNotes(ShowFileRequest request) { emit trigger_write_show_notes(request); }
+void OrvDevice::triggerDeleteShowNotes(ShowFileRequest request) { emit trigger_delete_show_notes(request); }
+void OrvDevice::triggerSetShowParameter(ShowValueRequest request) { emit trigger_set_show_parameter(request); }
+void OrvDevice::triggerNameShow(ShowValueRequest request) { emit trigger_name_show(request); }
 
 void OrvDevice::syncingDidChange(bool syncing)
 {

@@ -15,7 +15,7 @@
 #include "Device.h"
 #include "MeterReading.h"
 #include "OrvDeviceParameterModel.h"
-#include "QNotification.h"
+#include "ConnectionRequests.h"
 #include "TolvanEnums.h"
 
 // The per-device objects belong to the layers above this one (channels,
@@ -218,17 +218,17 @@ signals:
     void changeToWiredDevice();
     void deviceOffline(TolvanEnums::CORVANE_model model, bool fromNotify);
     void loadShow(Show *show, OrvDevice *device);
-    void trigger_name_change(QNotification record);
-    void trigger_load_snapshot(QNotification record);
-    void trigger_store_snapshot(QNotification record);
-    void trigger_delete_snapshot(QNotification record);
-    void trigger_name_snapshot(QNotification record);
-    void trigger_write_show_image(QNotification record);
-    void trigger_delete_show_image(QNotification record);
-    void trigger_write_show_notes(QNotification record);
-    void trigger_delete_show_notes(QNotification record);
-    void trigger_set_show_parameter(QNotification record);
-    void trigger_name_show(QNotification record);
+    void trigger_name_change(DeviceNameRequest request);
+    void trigger_load_snapshot(SnapshotRequest request);
+    void trigger_store_snapshot(SnapshotRequest request);
+    void trigger_delete_snapshot(SnapshotRequest request);
+    void trigger_name_snapshot(SnapshotRequest request);
+    void trigger_write_show_image(ShowFileRequest request);
+    void trigger_delete_show_image(ShowFileRequest request);
+    void trigger_write_show_notes(ShowFileRequest request);
+    void trigger_delete_show_notes(ShowFileRequest request);
+    void trigger_set_show_parameter(ShowValueRequest request);
+    void trigger_name_show(ShowValueRequest request);
     // The connection refused a request of this mixer and sent nothing (the
     // request's slot name and a text for the user).
     void requestRefused(QString request, QString reason);
@@ -249,16 +249,16 @@ public slots:
     void update_parameter(bool compareOnly, int target, int unused, int pid, uint raw) override;
     void update_string_parameter(bool compareOnly, int target, int labelId, const QString &text) override;
 
-    void triggerLoadSnapshot(QNotification record);
-    void triggerStoreSnapshot(QNotification record);
-    void triggerDeleteSnapshot(QNotification record);
-    void triggerNameSnapshot(QNotification record);
-    void triggerWriteShowImage(QNotification record);
-    void triggerDeleteShowImage(QNotification record);
-    void triggerWriteShowNotes(QNotification record);
-    void triggerDeleteShowNotes(QNotification record);
-    void triggerSetShowParameter(QNotification record);
-    void triggerNameShow(QNotification record);
+    void triggerLoadSnapshot(SnapshotRequest request);
+    void triggerStoreSnapshot(SnapshotRequest request);
+    void triggerDeleteSnapshot(SnapshotRequest request);
+    void triggerNameSnapshot(SnapshotRequest request);
+    void triggerWriteShowImage(ShowFileRequest request);
+    void triggerDeleteShowImage(ShowFileRequest request);
+    void triggerWriteShowNotes(ShowFileRequest request);
+    void triggerDeleteShowNotes(ShowFileRequest request);
+    void triggerSetShowParameter(ShowValueRequest request);
+    void triggerNameShow(ShowValueRequest request);
 
     void syncingDidChange(bool syncing);
     void setHardInfo(QVariantMap info);

@@ -31,203 +31,202 @@ BlackMachine::BlackMachine(MachineContext* device, QObject* parent)
 
 BlackMachine::~BlackMachine() = default;
 
+// ---- The transition table ---------------------------------------------------------
+
+const std::vector<BlackMachine::Transition>& BlackMachine::transitions()
+{
+    using M = BlackMachine;
+    using S = Step;
+    const auto stopped = MachineRun::Stopped;
+    const auto running = MachineRun::Running;
+    static const std::vector<Transition> table {
+        { stopped, BLACK_WAYPOINT_START, {}, S::Start, &M::start, "nothing" },
+        { running, BLACK_WAYPOINT_START, {}, {}, nullptr, "nothing (already running)" },
+        { running, BLACK_WAYPOINT_SOFT_INFO, { S::Start }, S::SoftInfo, &M::confirm, "ask the user" },
+        { running, BLACK_WAYPOINT_SOFT_INFO, {}, {}, &M::returned, "stop: the mixer is back" },
+        { running, BLACK_WAYPOINT_BOOT_CODE_SET, { S::SoftInfo, S::SyncOk }, S::BootCodeSet, &M::rebootIntoUpdater,
+          "stop, REBOOT (1) into the updater" },
+        { running, BLACK_WAYPOINT_SHOW_INFO, { S::SoftInfo }, S::ShowInfo, &M::pullShow, "pull the show" },
+        // The step stays: the DISCONNECT's reply is taken at SoftInfo.
+        { running, BLACK_WAYPOINT_SHOW_INFO_ACK, { S::SoftInfo }, {}, &M::disconnectForUpdate, "DISCONNECT" },
+        { running, BLACK_WAYPOINT_SHOW_PULLED, { S::ShowInfo }, S::ShowPulled, &M::syncState,
+          "SYNC CURRENT STATE" },
+        { running, BLACK_WAYPOINT_SYNC_STARTED, { S::ShowPulled }, S::SyncStarted, &M::startArchive,
+          "make the archive state" },
+        { running, BLACK_WAYPOINT_PARAMETERS, { S::SyncStarted, S::Parameters, S::Strings }, S::Parameters,
+          &M::archiveValues, "archive the values" },
+        { running, BLACK_WAYPOINT_STRINGS, { S::SyncStarted, S::Parameters, S::Strings }, S::Strings,
+          &M::archiveLabels, "archive the labels" },
+        { running, BLACK_WAYPOINT_SYNC_OK, { S::Parameters, S::Strings }, S::SyncOk, &M::writeArchive,
+          "write current_state.bin; SET BOOT CODE (full) or BEGIN UPDATE; fail without it" },
+        { running, BLACK_WAYPOINT_UPDATE_BEGUN, { S::SoftInfo, S::SyncOk }, S::UpdateBegun, &M::postFirstFile,
+          "post the first file" },
+        { running, BLACK_WAYPOINT_FILE_OPENED, { S::UpdateBegun, S::FileClosed }, S::FileOpened, &M::filePosting,
+          "progress text" },
+        { running, BLACK_WAYPOINT_FILE_SENT, { S::FileOpened }, S::FileSent, &M::fileChecking, "progress text" },
+        { running, BLACK_WAYPOINT_FILE_CLOSED, { S::FileSent }, S::FileClosed, &M::nextFileOrProcess,
+          "post the next file, else PROCESS FILES" },
+        { running, BLACK_WAYPOINT_PROCESS_SUCCESS, { S::FileClosed }, S::ProcessSuccess, &M::rebootIntoApplication,
+          "REBOOT (2) into the application" },
+        { running, BLACK_WAYPOINT_PROCESS_FAILURE, { S::FileClosed }, S::ProcessFailure, &M::installFailed,
+          "fail the update" },
+        { running, BLACK_WAYPOINT_REBOOTED, { S::ProcessSuccess }, S::Rebooted, nullptr, "nothing" },
+        { running, BLACK_WAYPOINT_DISCONNECTED, { S::SoftInfo }, S::Disconnected, &M::otherUserConnected,
+          "stop, other-user notice after a full update's start" },
+        { running, BLACK_WAYPOINT_TIMER, {}, S::TimedOut, &M::stopped, "stop, end the update" },
+        { running, BLACK_WAYPOINT_ABORT, {}, S::Aborted, &M::stopped, "stop, end the update" },
+    };
+    return table;
+}
+
+QString BlackMachine::transitionTable()
+{
+    return MachineTable::print(transitions());
+}
+
 StateEvent* BlackMachine::hitWaypoint(int waypoint, const WaypointInput* input)
 {
-    if (!running) {
-        if (waypoint == BLACK_WAYPOINT_START) {
-            running = true;
-            step = BLACK_WAYPOINT_START;
-            fullUpdateStarted = false;
-        }
+    // A waypoint the flow does not know ends a running update.
+    if (running && (waypoint < BLACK_WAYPOINT_START || waypoint > BLACK_WAYPOINT_ABORT)) {
+        endUpdate();
         return nullptr;
     }
+    return MachineTable::take(transitions(), *this, running, black_waypoint(waypoint), step, input);
+}
+
+// ---- The actions ----------------------------------------------------------------------
+
+StateEvent* BlackMachine::start(const WaypointInput*)
+{
+    running = true;
+    fullUpdateStarted = false;
+    return nullptr;
+}
+
+StateEvent* BlackMachine::confirm(const WaypointInput*)
+{
+    showConfirmation(confirmationText());
+    return nullptr;
+}
+
+StateEvent* BlackMachine::rebootIntoUpdater(const WaypointInput*)
+{
+    progressText(QStringLiteral("Booting into firmware updater.\nThis may take a while..."), false);
+    const UpdateTimings& t = UpdateTimings::current();
+    const int delay = isWifiModel(model()) ? t.updaterRebootWifiMs : t.updaterRebootMs;
+    // The updater takes over when the mixer comes back.
+    running = false;
+    return rebootInto(OrvDeviceInfo::singleton()->bootAppId(model()), delay, delay + t.rebootMarginMs,
+                      "ENQUEUEing REBOOT (1) message...");
+}
+
+StateEvent* BlackMachine::pullShow(const WaypointInput*)
+{
+    progressText(QStringLiteral("Archiving mixer's current Show..."), false);
+    device->sendEvent(device->machines().pullMachine->hitWaypoint(PULL_START, nullptr));
+    return nullptr;
+}
+
+StateEvent* BlackMachine::disconnectForUpdate(const WaypointInput*)
+{
+    return request(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_UPDATING), "ENQUEUEing DISCONNECT message...");
+}
+
+StateEvent* BlackMachine::syncState(const WaypointInput*)
+{
+    device->machines().connectMachine->showComparison().archivedShowPending = true;
+    return request(CarilloSystemRequests::syncCurrentState(), "ENQUEUEing SYNC CURRENT STATE message...");
+}
+
+StateEvent* BlackMachine::startArchive(const WaypointInput*)
+{
+    createArchiveState();
+    return nullptr;
+}
+
+StateEvent* BlackMachine::archiveValues(const WaypointInput* input)
+{
+    const StateRun* run = inputAs<StateRun>(input);
+    if (!run || !archiveCreated)
+        return nullptr;
+    const QByteArray& bytes = run->words;
+    saveCurrentStatePID(run->pid, model(), device->machines().connectMachine->firmware().deviceXmlVersion,
+                        Orv_target(run->target), globalInitializers.data(), snapshotInitializers.data(),
+                        run->increment, run->count, reinterpret_cast<const quint32*>(bytes.constData()),
+                        quint32(bytes.size() / 4));
+    return nullptr;
+}
+
+StateEvent* BlackMachine::archiveLabels(const WaypointInput* input)
+{
+    const StateRun* run = inputAs<StateRun>(input);
+    if (!run || !archiveCreated)
+        return nullptr;
+    const auto target = Orv_target(run->target);
+    const QByteArray& bytes = run->words;
+    // Never more words than the bytes actually carried.
+    const quint32 words = qMin(run->length, quint32(bytes.size() / 4));
+    saveCurrentStatePID(run->pid, model(), device->machines().connectMachine->firmware().deviceXmlVersion, target,
+                        target == ORV_TARGET_SNAPSHOT ? &snapshotLabels : &globalLabels, run->increment, run->count,
+                        bytes.constData(), quint16(qMin(words, 0xFFFFu)));
+    return nullptr;
+}
+
+StateEvent* BlackMachine::writeArchive(const WaypointInput*)
+{
+    if (!updateCurrentState()) {
+        // Without the archive the mixer's state would be lost: nothing
+        // is sent for the update.
+        failUpdate(QStringLiteral("The state of the %1 could not be archived, so its firmware was not "
+                                  "updated.  Please reconnect to try again.")
+                       .arg(device->deviceModelName()));
+        return nullptr;
+    }
+    return beginOrBoot();
+}
+
+StateEvent* BlackMachine::beginOrBoot()
+{
     ConnectFirmware& connect = device->machines().connectMachine->firmware();
-    OrvDeviceInfo* info = OrvDeviceInfo::singleton();
-    auto at = [this](std::initializer_list<int> steps) {
-        for (int s : steps) {
-            if (s == step)
-                return true;
-        }
-        return false;
-    };
-
-    switch (waypoint) {
-    case BLACK_WAYPOINT_START:
-        return nullptr;
-
-    case BLACK_WAYPOINT_SOFT_INFO:
-        if (step == BLACK_WAYPOINT_START) {
-            step = BLACK_WAYPOINT_SOFT_INFO;
-            showConfirmation(confirmationText());
-            return nullptr;
-        }
-        mixerReturned();
-        return nullptr;
-
-    case BLACK_WAYPOINT_BOOT_CODE_SET: {
-        if (!at({ BLACK_WAYPOINT_SOFT_INFO, BLACK_WAYPOINT_SYNC_OK }))
-            return nullptr;
-        step = BLACK_WAYPOINT_BOOT_CODE_SET;
-        progressText(QStringLiteral("Booting into firmware updater.\nThis may take a while..."), false);
-        const UpdateTimings& t = UpdateTimings::current();
-        const int delay = isWifiModel(model()) ? t.updaterRebootWifiMs : t.updaterRebootMs;
-        // The updater takes over when the mixer comes back.
-        running = false;
-        return rebootInto(info->bootAppId(model()), delay, delay + t.rebootMarginMs, "ENQUEUEing REBOOT (1) message...");
+    if (connect.fullUpdate) {
+        connect.fullUpdate = false;
+        return request(CarilloSystemRequests::setBootCode(CARILLO_BOOT_CODE_UPDATE),
+                       "ENQUEUEing SET BOOT CODE message...");
     }
+    return request(CarilloSystemRequests::beginUpdate(), "ENQUEUEing BEGIN UPDATE message...");
+}
 
-    case BLACK_WAYPOINT_SHOW_INFO:
-        if (step != BLACK_WAYPOINT_SOFT_INFO)
-            return nullptr;
-        step = BLACK_WAYPOINT_SHOW_INFO;
-        progressText(QStringLiteral("Archiving mixer's current Show..."), false);
-        device->sendEvent(device->machines().pullMachine->hitWaypoint(PULL_START, nullptr));
-        return nullptr;
+StateEvent* BlackMachine::postFirstFile(const WaypointInput*)
+{
+    return postNextFile(true);
+}
 
-    case BLACK_WAYPOINT_SHOW_INFO_ACK:
-        // The step stays: the DISCONNECT's reply is taken at step 1.
-        if (step != BLACK_WAYPOINT_SOFT_INFO)
-            return nullptr;
-        return request(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_UPDATING),
-                       "ENQUEUEing DISCONNECT message...");
+StateEvent* BlackMachine::nextFileOrProcess(const WaypointInput*)
+{
+    if (!files.isEmpty())
+        return postNextFile(false);
+    progressText(QStringLiteral("Processing update files..."));
+    return request(CarilloSystemRequests::processFiles(), "ENQUEUEing PROCESS FILES message...");
+}
 
-    case BLACK_WAYPOINT_SHOW_PULLED:
-        if (step != BLACK_WAYPOINT_SHOW_INFO)
-            return nullptr;
-        step = BLACK_WAYPOINT_SHOW_PULLED;
-        device->machines().connectMachine->showComparison().archivedShowPending = true;
-        return request(CarilloSystemRequests::syncCurrentState(), "ENQUEUEing SYNC CURRENT STATE message...");
+StateEvent* BlackMachine::rebootIntoApplication(const WaypointInput*)
+{
+    const UpdateTimings& t = UpdateTimings::current();
+    return rebootInto(OrvDeviceInfo::singleton()->mainAppId(model()), t.componentRebootMs, t.componentTimerMs,
+                      "ENQUEUEing REBOOT (2) message...");
+}
 
-    case BLACK_WAYPOINT_SYNC_STARTED:
-        if (step != BLACK_WAYPOINT_SHOW_PULLED)
-            return nullptr;
-        step = BLACK_WAYPOINT_SYNC_STARTED;
-        createArchiveState();
-        return nullptr;
-
-    case BLACK_WAYPOINT_PARAMETERS:
-    case BLACK_WAYPOINT_STRINGS: {
-        if (!at({ BLACK_WAYPOINT_SYNC_STARTED, BLACK_WAYPOINT_PARAMETERS, BLACK_WAYPOINT_STRINGS }))
-            return nullptr;
-        step = waypoint;
-        const StateRun* run = inputAs<StateRun>(input);
-        if (!run || !archiveCreated)
-            return nullptr;
-        const quint32 pid = run->pid;
-        const auto target = Orv_target(run->target);
-        const bool increment = run->increment;
-        const quint16 count = run->count;
-        const TOLVAN_xml_version version = connect.deviceXmlVersion;
-        if (waypoint == BLACK_WAYPOINT_PARAMETERS) {
-            const QByteArray& bytes = run->words;
-            saveCurrentStatePID(pid, model(), version, target, globalInitializers.data(), snapshotInitializers.data(),
-                                increment, count, reinterpret_cast<const quint32*>(bytes.constData()),
-                                quint32(bytes.size() / 4));
-        } else {
-            const QByteArray& bytes = run->words;
-            // Never more words than the bytes actually carried.
-            const quint32 words = qMin(run->length, quint32(bytes.size() / 4));
-            saveCurrentStatePID(pid, model(), version, target,
-                                target == ORV_TARGET_SNAPSHOT ? &snapshotLabels : &globalLabels, increment, count,
-                                bytes.constData(), quint16(qMin(words, 0xFFFFu)));
-        }
-        return nullptr;
+StateEvent* BlackMachine::otherUserConnected(const WaypointInput*)
+{
+    running = false;
+    if (fullUpdateStarted) {
+        fullUpdateStarted = false;
+        device->alerts().disconnectAlert(
+            QStringLiteral("Another user appears to be connected to the %1!  Please disconnect all other Apps "
+                           "before updating.")
+                .arg(device->deviceModelName()));
     }
-
-    case BLACK_WAYPOINT_SYNC_OK:
-        if (!at({ BLACK_WAYPOINT_PARAMETERS, BLACK_WAYPOINT_STRINGS }))
-            return nullptr;
-        step = BLACK_WAYPOINT_SYNC_OK;
-        if (!updateCurrentState()) {
-            // Without the archive the mixer's state would be lost: nothing
-            // is sent for the update.
-            failUpdate(QStringLiteral("The state of the %1 could not be archived, so its firmware was not "
-                                      "updated.  Please reconnect to try again.")
-                           .arg(device->deviceModelName()));
-            return nullptr;
-        }
-        if (connect.fullUpdate) {
-            connect.fullUpdate = false;
-            return request(CarilloSystemRequests::setBootCode(CARILLO_BOOT_CODE_UPDATE),
-                           "ENQUEUEing SET BOOT CODE message...");
-        }
-        return request(CarilloSystemRequests::beginUpdate(), "ENQUEUEing BEGIN UPDATE message...");
-
-    case BLACK_WAYPOINT_UPDATE_BEGUN:
-        if (!at({ BLACK_WAYPOINT_SOFT_INFO, BLACK_WAYPOINT_SYNC_OK }))
-            return nullptr;
-        step = BLACK_WAYPOINT_UPDATE_BEGUN;
-        return postNextFile(true);
-
-    case BLACK_WAYPOINT_FILE_OPENED:
-        if (!at({ BLACK_WAYPOINT_UPDATE_BEGUN, BLACK_WAYPOINT_FILE_CLOSED }))
-            return nullptr;
-        step = BLACK_WAYPOINT_FILE_OPENED;
-        progressText(fileStepText(QStringLiteral("Posting file %1 of %2...")));
-        return nullptr;
-
-    case BLACK_WAYPOINT_FILE_SENT:
-        if (step != BLACK_WAYPOINT_FILE_OPENED)
-            return nullptr;
-        step = BLACK_WAYPOINT_FILE_SENT;
-        progressText(fileStepText(QStringLiteral("Computing CRC for file %1 of %2...")));
-        return nullptr;
-
-    case BLACK_WAYPOINT_FILE_CLOSED:
-        if (step != BLACK_WAYPOINT_FILE_SENT)
-            return nullptr;
-        step = BLACK_WAYPOINT_FILE_CLOSED;
-        if (!files.isEmpty())
-            return postNextFile(false);
-        progressText(QStringLiteral("Processing update files..."));
-        return request(CarilloSystemRequests::processFiles(), "ENQUEUEing PROCESS FILES message...");
-
-    case BLACK_WAYPOINT_PROCESS_SUCCESS: {
-        if (step != BLACK_WAYPOINT_FILE_CLOSED)
-            return nullptr;
-        step = BLACK_WAYPOINT_PROCESS_SUCCESS;
-        const UpdateTimings& t = UpdateTimings::current();
-        return rebootInto(info->mainAppId(model()), t.componentRebootMs, t.componentTimerMs,
-                          "ENQUEUEing REBOOT (2) message...");
-    }
-
-    case BLACK_WAYPOINT_PROCESS_FAILURE:
-        if (step != BLACK_WAYPOINT_FILE_CLOSED)
-            return nullptr;
-        step = BLACK_WAYPOINT_PROCESS_FAILURE;
-        failInstall();
-        return nullptr;
-
-    case BLACK_WAYPOINT_REBOOTED:
-        if (step == BLACK_WAYPOINT_PROCESS_SUCCESS)
-            step = BLACK_WAYPOINT_REBOOTED;
-        return nullptr;
-
-    case BLACK_WAYPOINT_DISCONNECTED:
-        if (step != BLACK_WAYPOINT_SOFT_INFO)
-            return nullptr;
-        step = BLACK_WAYPOINT_DISCONNECTED;
-        running = false;
-        if (fullUpdateStarted) {
-            fullUpdateStarted = false;
-            device->alerts().disconnectAlert(
-                QStringLiteral("Another user appears to be connected to the %1!  Please disconnect all other Apps "
-                               "before updating.")
-                    .arg(device->deviceModelName()));
-        }
-        return nullptr;
-
-    case BLACK_WAYPOINT_TIMER:
-    case BLACK_WAYPOINT_ABORT:
-        step = waypoint;
-        running = false;
-        endUpdate();
-        return nullptr;
-
-    default:
-        endUpdate();
-        return nullptr;
-    }
+    return nullptr;
 }
 
 void BlackMachine::showConfirmation(const QString& text)
@@ -288,15 +287,8 @@ StateEvent* BlackMachine::archiveBasedOnModel(TolvanEnums::CORVANE_model forMode
     const bool old = digits.isEmpty() || !ok || version < 0x40000u;
     const bool noArchive = ((forModel == TolvanEnums::CORVANE_MODEL_ARDWICK || forModel == TolvanEnums::CORVANE_MODEL_BEXLEY) && old)
                            || forModel == TolvanEnums::CORVANE_MODEL_JESSOP;
-    if (noArchive) {
-        ConnectFirmware& connect = device->machines().connectMachine->firmware();
-        if (connect.fullUpdate) {
-            connect.fullUpdate = false;
-            return request(CarilloSystemRequests::setBootCode(CARILLO_BOOT_CODE_UPDATE),
-                           "ENQUEUEing SET BOOT CODE message...");
-        }
-        return request(CarilloSystemRequests::beginUpdate(), "ENQUEUEing BEGIN UPDATE message...");
-    }
+    if (noArchive)
+        return beginOrBoot();
     return request(CarilloShowRequests::getShowInfo(), "ENQUEUEing GET SHOW INFO message...");
 }
 

@@ -182,6 +182,37 @@ void FirmwareUpdateMachine::goOffline()
     device->enqueueMessage(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_USER_REQUEST));
 }
 
+StateEvent* FirmwareUpdateMachine::returned(const WaypointInput*)
+{
+    mixerReturned();
+    return nullptr;
+}
+
+StateEvent* FirmwareUpdateMachine::filePosting(const WaypointInput*)
+{
+    progressText(fileStepText(QStringLiteral("Posting file %1 of %2...")));
+    return nullptr;
+}
+
+StateEvent* FirmwareUpdateMachine::fileChecking(const WaypointInput*)
+{
+    progressText(fileStepText(QStringLiteral("Computing CRC for file %1 of %2...")));
+    return nullptr;
+}
+
+StateEvent* FirmwareUpdateMachine::installFailed(const WaypointInput*)
+{
+    failInstall();
+    return nullptr;
+}
+
+StateEvent* FirmwareUpdateMachine::stopped(const WaypointInput*)
+{
+    running = false;
+    endUpdate();
+    return nullptr;
+}
+
 void FirmwareUpdateMachine::abortUpdate()
 {
     running = false;

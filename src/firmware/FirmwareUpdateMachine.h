@@ -60,5 +60,13 @@ protected:
     void failInstall();
     void goOffline();
 
+    // Transition actions both flows' tables share; each takes the
+    // waypoint's input.
+    StateEvent* returned(const WaypointInput*);
+    StateEvent* filePosting(const WaypointInput*);
+    StateEvent* fileChecking(const WaypointInput*);
+    StateEvent* installFailed(const WaypointInput*);
+    StateEvent* stopped(const WaypointInput*);
+
     bool wifiWarningShown = false;
 };

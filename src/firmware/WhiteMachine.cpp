@@ -18,107 +18,103 @@ WhiteMachine::WhiteMachine(MachineContext* device, QObject* parent)
 
 WhiteMachine::~WhiteMachine() = default;
 
+// ---- The transition table ---------------------------------------------------------
+
+const std::vector<WhiteMachine::Transition>& WhiteMachine::transitions()
+{
+    using M = WhiteMachine;
+    using S = Step;
+    const auto stopped = MachineRun::Stopped;
+    const auto running = MachineRun::Running;
+    static const std::vector<Transition> table {
+        { stopped, WHITE_WAYPOINT_START, {}, S::Start, &M::start, "nothing" },
+        { running, WHITE_WAYPOINT_START, {}, {}, nullptr, "nothing (already running)" },
+        { running, WHITE_WAYPOINT_SOFT_INFO, { S::Start }, S::SoftInfo, &M::askBootCode, "GET BOOT CODE" },
+        { running, WHITE_WAYPOINT_SOFT_INFO, {}, {}, &M::returned, "stop: the mixer is back" },
+        { running, WHITE_WAYPOINT_BOOT_CODE, { S::SoftInfo }, S::BootCode, &M::bootCode,
+          "BEGIN UPDATE when a full update continues, else ask the user" },
+        { running, WHITE_WAYPOINT_UPDATE_BEGUN, { S::BootCode }, S::UpdateBegun, &M::postFirstFile,
+          "post the first file" },
+        { running, WHITE_WAYPOINT_FILE_OPENED, { S::UpdateBegun, S::ProcessSuccess }, S::FileOpened, &M::filePosting,
+          "progress text" },
+        { running, WHITE_WAYPOINT_FILE_SENT, { S::FileOpened }, S::FileSent, &M::fileChecking, "progress text" },
+        { running, WHITE_WAYPOINT_FILE_CLOSED, { S::FileSent }, S::FileClosed, &M::fileProcessing, "progress text" },
+        { running, WHITE_WAYPOINT_PROCESS_SUCCESS, { S::FileClosed }, S::ProcessSuccess, &M::nextFileOrReboot,
+          "post the next file, else REBOOT (2) into the application" },
+        { running, WHITE_WAYPOINT_PROCESS_FAILURE, { S::FileClosed }, S::ProcessFailure, &M::installFailed,
+          "fail the update" },
+        { running, WHITE_WAYPOINT_REBOOTED, { S::ProcessSuccess }, S::Rebooted, nullptr, "nothing" },
+        { running, WHITE_WAYPOINT_CANCELLED, { S::SoftInfo }, {}, &M::cancelled, "stop" },
+        { running, WHITE_WAYPOINT_TIMER, {}, S::TimedOut, &M::stopped, "stop, end the update" },
+        { running, WHITE_WAYPOINT_ABORT, {}, S::Aborted, &M::stopped, "stop, end the update" },
+    };
+    return table;
+}
+
+QString WhiteMachine::transitionTable()
+{
+    return MachineTable::print(transitions());
+}
+
 StateEvent* WhiteMachine::hitWaypoint(int waypoint, const WaypointInput* input)
 {
-    if (!running) {
-        if (waypoint == WHITE_WAYPOINT_START) {
-            running = true;
-            step = WHITE_WAYPOINT_START;
-        }
-        return nullptr;
-    }
-
-    switch (waypoint) {
-    case WHITE_WAYPOINT_START:
-        return nullptr;
-
-    case WHITE_WAYPOINT_SOFT_INFO:
-        if (step == WHITE_WAYPOINT_START) {
-            step = WHITE_WAYPOINT_SOFT_INFO;
-            return request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_BOOT_CODE),
-                           "ENQUEUEing GET BOOT CODE message...");
-        }
-        mixerReturned();
-        return nullptr;
-
-    case WHITE_WAYPOINT_BOOT_CODE: {
-        if (step != WHITE_WAYPOINT_SOFT_INFO)
-            return nullptr;
-        step = WHITE_WAYPOINT_BOOT_CODE;
-        const quint32 code = inputAs<BootCode>(input) ? inputAs<BootCode>(input)->code : 0u;
-        auto* black = qobject_cast<BlackMachine*>(device->machines().blackMachine);
-        const bool fullUpdateStarted = black && black->isFullUpdateStarted();
-        if (black)
-            black->clearFullUpdateStarted();
-        if (code == CARILLO_BOOT_CODE_UPDATE && fullUpdateStarted)
-            return request(CarilloSystemRequests::beginUpdate(), "ENQUEUEing BEGIN UPDATE message...");
-        showConfirmation(false);
-        return nullptr;
-    }
-
-    case WHITE_WAYPOINT_UPDATE_BEGUN:
-        if (step != WHITE_WAYPOINT_BOOT_CODE)
-            return nullptr;
-        step = WHITE_WAYPOINT_UPDATE_BEGUN;
-        return postNextFile(true);
-
-    case WHITE_WAYPOINT_FILE_OPENED:
-        if (step != WHITE_WAYPOINT_UPDATE_BEGUN && step != WHITE_WAYPOINT_PROCESS_SUCCESS)
-            return nullptr;
-        step = WHITE_WAYPOINT_FILE_OPENED;
-        progressText(fileStepText(QStringLiteral("Posting file %1 of %2...")));
-        return nullptr;
-
-    case WHITE_WAYPOINT_FILE_SENT:
-        if (step != WHITE_WAYPOINT_FILE_OPENED)
-            return nullptr;
-        step = WHITE_WAYPOINT_FILE_SENT;
-        progressText(fileStepText(QStringLiteral("Computing CRC for file %1 of %2...")));
-        return nullptr;
-
-    case WHITE_WAYPOINT_FILE_CLOSED:
-        if (step != WHITE_WAYPOINT_FILE_SENT)
-            return nullptr;
-        step = WHITE_WAYPOINT_FILE_CLOSED;
-        progressText(fileStepText(QStringLiteral("Processing file %1 of %2...")));
-        return nullptr;
-
-    case WHITE_WAYPOINT_PROCESS_SUCCESS:
-        if (step != WHITE_WAYPOINT_FILE_CLOSED)
-            return nullptr;
-        step = WHITE_WAYPOINT_PROCESS_SUCCESS;
-        if (!files.isEmpty())
-            return postNextFile(false);
-        return finalReboot();
-
-    case WHITE_WAYPOINT_PROCESS_FAILURE:
-        if (step != WHITE_WAYPOINT_FILE_CLOSED)
-            return nullptr;
-        step = WHITE_WAYPOINT_PROCESS_FAILURE;
-        failInstall();
-        return nullptr;
-
-    case WHITE_WAYPOINT_REBOOTED:
-        if (step == WHITE_WAYPOINT_PROCESS_SUCCESS)
-            step = WHITE_WAYPOINT_REBOOTED;
-        return nullptr;
-
-    case WHITE_WAYPOINT_CANCELLED:
-        if (step == WHITE_WAYPOINT_SOFT_INFO)
-            running = false;
-        return nullptr;
-
-    case WHITE_WAYPOINT_TIMER:
-    case WHITE_WAYPOINT_ABORT:
-        step = waypoint;
-        running = false;
-        endUpdate();
-        return nullptr;
-
-    default:
+    // A waypoint the flow does not know ends a running update.
+    if (running && (waypoint < WHITE_WAYPOINT_START || waypoint > WHITE_WAYPOINT_ABORT)) {
         endUpdate();
         return nullptr;
     }
+    return MachineTable::take(transitions(), *this, running, white_waypoint(waypoint), step, input);
+}
+
+// ---- The actions ----------------------------------------------------------------------
+
+StateEvent* WhiteMachine::start(const WaypointInput*)
+{
+    running = true;
+    return nullptr;
+}
+
+StateEvent* WhiteMachine::askBootCode(const WaypointInput*)
+{
+    return request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_BOOT_CODE),
+                   "ENQUEUEing GET BOOT CODE message...");
+}
+
+StateEvent* WhiteMachine::bootCode(const WaypointInput* input)
+{
+    const quint32 code = inputAs<BootCode>(input) ? inputAs<BootCode>(input)->code : 0u;
+    auto* black = qobject_cast<BlackMachine*>(device->machines().blackMachine);
+    const bool fullUpdateStarted = black && black->isFullUpdateStarted();
+    if (black)
+        black->clearFullUpdateStarted();
+    if (code == CARILLO_BOOT_CODE_UPDATE && fullUpdateStarted)
+        return request(CarilloSystemRequests::beginUpdate(), "ENQUEUEing BEGIN UPDATE message...");
+    showConfirmation(false);
+    return nullptr;
+}
+
+StateEvent* WhiteMachine::postFirstFile(const WaypointInput*)
+{
+    return postNextFile(true);
+}
+
+StateEvent* WhiteMachine::fileProcessing(const WaypointInput*)
+{
+    progressText(fileStepText(QStringLiteral("Processing file %1 of %2...")));
+    return nullptr;
+}
+
+StateEvent* WhiteMachine::nextFileOrReboot(const WaypointInput*)
+{
+    if (!files.isEmpty())
+        return postNextFile(false);
+    return finalReboot();
+}
+
+StateEvent* WhiteMachine::cancelled(const WaypointInput*)
+{
+    running = false;
+    return nullptr;
 }
 
 StateEvent* WhiteMachine::finalReboot()

@@ -7,7 +7,6 @@
 #include "OrvDeviceParameterModel.h"
 #include "OrvEnums.h"
 #include "Parameter.h"
-#include "QNotification.h"
 #include "ShowDeviceLocator.h"
 #include "ShowMetaInfo.h"
 #include "Snapshot.h"
@@ -231,10 +230,10 @@ void Show::setName(QString name)
             continue;
         if (Parameter* showName = device->parameterModel() ? device->parameterModel()->showName() : nullptr)
             showName->setLocalValue(name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        QNotification record;
-        record.insert(QStringLiteral("name"), name);
-        record.insert(QStringLiteral("timestamp"), timestamp);
-        device->triggerNameShow(record);
+        ShowValueRequest request;
+        request.name = name;
+        request.timestamp = timestamp;
+        device->triggerNameShow(request);
         requested = true;
     }
     if (requested || held)
@@ -267,11 +266,11 @@ void Show::setShowParameterAt(unsigned id, const QVariant& value)
     }
     if (!device->lockVolatileShowOperations())
         return;
-    QNotification record;
-    record.insert(QStringLiteral("pid"), id);
-    record.insert(QStringLiteral("pvalue"), value);
-    record.insert(QStringLiteral("timestamp"), timestamp);
-    device->triggerSetShowParameter(record);
+    ShowValueRequest request;
+    request.pid = int(id);
+    request.value = value.toUInt();
+    request.timestamp = timestamp;
+    device->triggerSetShowParameter(request);
 }
 
 void Show::internalSetShowParameterAt(unsigned id, const QVariant& value, unsigned timestamp)
@@ -463,10 +462,11 @@ void Show::removeUserImages(const QList<QVariant>& fileIds)
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (isOnlineDevice(device)) {
         if (device->lockVolatileShowOperations()) {
-            QNotification record;
-            record.insert(QStringLiteral("fileids"), fileIds);
-            record.insert(QStringLiteral("timestamp"), timestamp);
-            device->triggerDeleteShowImage(record);
+            ShowFileRequest request;
+            for (const QVariant& id : fileIds)
+                request.fileIds.append(id.toInt());
+            request.timestamp = timestamp;
+            device->triggerDeleteShowImage(request);
             return;
         }
         qCWarning(lcLibrary, "Cannot delete user images caused by snapshot change because volatile show operations are locked. "

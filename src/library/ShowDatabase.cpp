@@ -7,6 +7,7 @@
 #include "BinaryJson.h"
 #include "FolderRemover.h"
 #include "GlobalSettings.h"
+#include "LibraryTimings.h"
 #include "NsKeyHolder.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
@@ -672,7 +673,7 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
         startPacking(show, device, 1);
         QPointer<Show> target(show);
         QPointer<OrvDevice> mixer(device);
-        QTimer::singleShot(200, this, [this, target, mixer] {
+        QTimer::singleShot(LibraryTimings::current().pushSecondHalfMs, this, [this, target, mixer] {
             if (mixer)
                 signalPushShowOntoDevice(target, mixer);
         });

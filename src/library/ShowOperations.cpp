@@ -12,7 +12,6 @@
 #include "OrvDeviceIcons.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
-#include "QNotification.h"
 #include "ShowDeviceLocator.h"
 #include "ShowMetaInfo.h"
 #include "Snapshot.h"
@@ -42,7 +41,8 @@ bool online(OrvDevice* device)
     return device && device->isOnline();
 }
 
-void request(OrvDevice* device, void (OrvDevice::*slot)(QNotification), const QNotification& record)
+template <typename Request>
+void request(OrvDevice* device, void (OrvDevice::*slot)(Request), const Request& record)
 {
     (device->*slot)(record);
 }
@@ -132,8 +132,8 @@ void Show::loadSnapshotAtIndex(int index)
     m_cleanAfterLoad = true;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
-        QNotification record;
-        record.insert(QStringLiteral("snapid"), index);
+        SnapshotRequest record;
+        record.snapshot = index;
         request(device, &OrvDevice::triggerLoadSnapshot, record);
         return;
     }
@@ -201,9 +201,9 @@ void Show::storeSnapshotAtIndex(int index)
     }
     if (!device->lockVolatileShowOperations())
         return;
-    QNotification record;
-    record.insert(QStringLiteral("snapid"), index);
-    record.insert(QStringLiteral("timestamp"), timestamp);
+    SnapshotRequest record;
+    record.snapshot = index;
+    record.timestamp = timestamp;
     request(device, &OrvDevice::triggerStoreSnapshot, record);
 }
 
@@ -307,9 +307,9 @@ void Show::deleteSnapshotAtIndex(int index)
     }
     if (!device->lockVolatileShowOperations())
         return;
-    QNotification record;
-    record.insert(QStringLiteral("snapid"), index);
-    record.insert(QStringLiteral("timestamp"), timestamp);
+    SnapshotRequest record;
+    record.snapshot = index;
+    record.timestamp = timestamp;
     request(device, &OrvDevice::triggerDeleteSnapshot, record);
 }
 
@@ -374,10 +374,10 @@ void Show::setSnapshotNameAtIndex(int index, QString name)
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
-        QNotification record;
-        record.insert(QStringLiteral("snapid"), index);
-        record.insert(QStringLiteral("name"), name);
-        record.insert(QStringLiteral("timestamp"), timestamp);
+        SnapshotRequest record;
+        record.snapshot = index;
+        record.name = name;
+        record.timestamp = timestamp;
         request(device, &OrvDevice::triggerNameSnapshot, record);
         return;
     }
@@ -457,10 +457,10 @@ void Show::setShowImage(QImage* image)
     m_showImageCrc = fileChecksum(readBounded(temp));
     stamp(now());
     if (locked) {
-        QNotification record;
-        record.insert(QStringLiteral("imagepath"), temp);
-        record.insert(QStringLiteral("fileid"), 0);
-        record.insert(QStringLiteral("timestamp"), m_modified);
+        ShowFileRequest record;
+        record.path = temp;
+        record.fileId = 0;
+        record.timestamp = m_modified;
         request(device, &OrvDevice::triggerWriteShowImage, record);
         return;
     }
@@ -621,10 +621,9 @@ void Show::addUserImage(QString path, Channel* channel)
             cancelSetImage();
             return;
         }
-        QNotification record;
-        record.insert(QStringLiteral("imagepath"), QString());
-        record.insert(QStringLiteral("fileid"), n);
-        record.insert(QStringLiteral("timestamp"), m_modified);
+        ShowFileRequest record;
+        record.fileId = n;
+        record.timestamp = m_modified;
         request(device, &OrvDevice::triggerWriteShowImage, record);
     } else {
         finishSetImage();
@@ -692,10 +691,10 @@ void Show::setNotes(QString notes)
     m_notesCrc = crc;
     stamp(now());
     if (locked) {
-        QNotification record;
-        record.insert(QStringLiteral("notespath"), temp);
-        record.insert(QStringLiteral("fileid"), -1);
-        record.insert(QStringLiteral("timestamp"), m_modified);
+        ShowFileRequest record;
+        record.path = temp;
+        record.fileId = -1;
+        record.timestamp = m_modified;
         request(device, &OrvDevice::triggerWriteShowNotes, record);
         return;
     }
@@ -726,9 +725,9 @@ void Show::removeNotes()
     }
     if (!device->lockVolatileShowOperations())
         return;
-    QNotification record;
-    record.insert(QStringLiteral("fileids"), QVariantList { QVariant(-1) });
-    record.insert(QStringLiteral("timestamp"), timestamp);
+    ShowFileRequest record;
+    record.fileIds = { -1 };
+    record.timestamp = timestamp;
     request(device, &OrvDevice::triggerDeleteShowNotes, record);
 }
 

@@ -7,17 +7,15 @@
 
 #include "CarilloReplies.h"
 #include "ConnectMachine.h"
-#include "DeleteMachine.h"
 #include "EraseMachine.h"
-#include "NameMachine.h"
 #include "PackedText.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
 #include "ShowLibraryLink.h"
+#include "SnapshotEditMachine.h"
 #include "StateEvent.h"
-#include "StoreMachine.h"
 #include "WriteMachine.h"
 
 using namespace HandlerSupport;
@@ -67,7 +65,7 @@ quint32 AppEventHandlers::handleStoreSnapshotMessage(carillo_message* frame, QSt
     if (c.session().snapshotLockHeld) {
         c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
-        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_SNAPSHOT_STORED, &edit));
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_PERFORMED, &edit));
     }
     *reply = CarilloReplies::applicationEvent(CARILLO_AE_STORE_SNAPSHOT, frame->sequence);
     return 0;
@@ -85,7 +83,7 @@ quint32 AppEventHandlers::handleDeleteSnapshotMessage(carillo_message* frame, QS
     if (c.session().snapshotLockHeld) {
         c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), QString(), frame->payload[2] };
-        StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_SNAPSHOT_DELETED, &edit));
+        StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_PERFORMED, &edit));
     }
     *reply = CarilloReplies::applicationEvent(CARILLO_AE_DELETE_SNAPSHOT, frame->sequence);
     return 0;
@@ -104,7 +102,7 @@ quint32 AppEventHandlers::handleNameSnapshotMessage(carillo_message* frame, QStr
     if (c.session().snapshotLockHeld) {
         c.session().lockTimestamp = frame->payload[2];
         const WaypointInput edit = SnapshotEdit { quint32(index), name, frame->payload[2] };
-        StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_SNAPSHOT_NAMED, &edit));
+        StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_PERFORMED, &edit));
     }
     *reply = CarilloReplies::applicationEvent(CARILLO_AE_NAME_SNAPSHOT, frame->sequence);
     return 0;

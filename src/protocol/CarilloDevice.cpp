@@ -7,7 +7,6 @@
 #include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionLifecycle.h"
-#include "DeleteMachine.h"
 #include "DeviceAlerts.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
@@ -15,7 +14,6 @@
 #include "FileHandlers.h"
 #include "LogCategories.h"
 #include "MessageDispatcher.h"
-#include "NameMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
 #include "ParameterHandlers.h"
@@ -24,9 +22,9 @@
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
+#include "SnapshotEditMachine.h"
 #include "StateEvent.h"
 #include "StatusHandlers.h"
-#include "StoreMachine.h"
 #include "SubscribeMachine.h"
 #include "SystemHandlers.h"
 #include "UpdateFlow.h"
@@ -42,7 +40,7 @@ void registerConnectionTypes()
         qRegisterMetaType<CarilloDevice*>("CarilloDevice*");
         qRegisterMetaType<array_info>("array_info");
         qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
-        registerQNotificationType();
+        registerConnectionRequestTypes();
         return true;
     }();
     Q_UNUSED(done)
@@ -103,15 +101,15 @@ void CarilloDevice::createMachines()
 {
     operationMachines.blackMachine = UpdateFlow::create(UpdateFlow::MainApplication, this, this);
     operationMachines.connectMachine = new ConnectMachine(this, this);
-    operationMachines.deleteMachine = new DeleteMachine(this, this);
+    operationMachines.deleteMachine = new SnapshotEditMachine(SnapshotEditKind::Delete, this, this);
     operationMachines.disconnectMachine = new DisconnectMachine(this, this);
     operationMachines.eraseMachine = new EraseMachine(this, this);
-    operationMachines.nameMachine = new NameMachine(this, this);
+    operationMachines.nameMachine = new SnapshotEditMachine(SnapshotEditKind::Name, this, this);
     operationMachines.parameterMachine = new ParameterMachine(this, this);
     operationMachines.pullMachine = new PullMachine(this, this);
     operationMachines.pushMachine = new PushMachine(this, this);
     operationMachines.readMachine = new ReadMachine(this, this);
-    operationMachines.storeMachine = new StoreMachine(this, this);
+    operationMachines.storeMachine = new SnapshotEditMachine(SnapshotEditKind::Store, this, this);
     operationMachines.whiteMachine = UpdateFlow::create(UpdateFlow::Updater, this, this);
     operationMachines.writeMachine = new WriteMachine(this, this);
     operationMachines.subscribeMachine = new SubscribeMachine(this, this);
@@ -233,9 +231,9 @@ void CarilloDevice::cleanUp()
         StateEvent::drop(operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr));
         StateEvent::drop(operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr));
         StateEvent::drop(operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr));
-        StateEvent::drop(operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-        StateEvent::drop(operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-        StateEvent::drop(operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+        StateEvent::drop(operationMachines.nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
         return;
     }
 
@@ -260,9 +258,9 @@ void CarilloDevice::cleanUp()
          [this] { return operationMachines.parameterMachine->hitWaypoint(PARAMETER_CANCEL, nullptr); });
     stop(operationMachines.writeMachine->isRunning(), [this] { return operationMachines.writeMachine->hitWaypoint(WRITE_RESET, nullptr); });
     stop(operationMachines.eraseMachine->isRunning(), [this] { return operationMachines.eraseMachine->hitWaypoint(ERASE_RESET, nullptr); });
-    stop(operationMachines.storeMachine->isRunning(), [this] { return operationMachines.storeMachine->hitWaypoint(STORE_CANCEL, nullptr); });
-    stop(operationMachines.deleteMachine->isRunning(), [this] { return operationMachines.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr); });
-    stop(operationMachines.nameMachine->isRunning(), [this] { return operationMachines.nameMachine->hitWaypoint(NAME_CANCEL, nullptr); });
+    stop(operationMachines.storeMachine->isRunning(), [this] { return operationMachines.storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr); });
+    stop(operationMachines.deleteMachine->isRunning(), [this] { return operationMachines.deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr); });
+    stop(operationMachines.nameMachine->isRunning(), [this] { return operationMachines.nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr); });
     if (!stopped)
         return;
     sessionState.cleanUpPending = true;

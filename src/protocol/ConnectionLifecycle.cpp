@@ -13,15 +13,13 @@
 #include "OrvDevice.h"
 #include "ParameterMachine.h"
 #include "ParameterSendPhase.h"
-#include "DeleteMachine.h"
 #include "EraseMachine.h"
-#include "NameMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
+#include "SnapshotEditMachine.h"
 #include "SpacedPoll.h"
 #include "StateEvent.h"
-#include "StoreMachine.h"
 #include "SubscribeMachine.h"
 #include "WriteMachine.h"
 
@@ -172,9 +170,9 @@ void ConnectionLifecycle::initializeConnection()
     // A show edit cut off with the last connection never finishes: a run
     // left over would refuse every later edit of its kind.
     StateEvent::drop(c.machines().readMachine->hitWaypoint(READ_STOP, nullptr));
-    StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-    StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-    StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+    StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+    StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+    StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
     c.session().snapshotLockHeld = false;
     c.session().crcReplyToggle = false;
     c.session().fileCrcSetPending = false;

@@ -5,12 +5,10 @@
 #include "CarilloShowRequests.h"
 #include "CarilloSystemRequests.h"
 #include "PackedText.h"
-#include "DeleteMachine.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
 #include "EraseMachine.h"
 #include "FileTransferObject.h"
-#include "NameMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "ParameterMachine.h"
@@ -18,16 +16,13 @@
 #include "PushMachine.h"
 #include "ReadMachine.h"
 #include "ShowLibraryLink.h"
+#include "SnapshotEditMachine.h"
 #include "StateEvent.h"
-#include "StoreMachine.h"
 #include "WriteMachine.h"
 
 #include <QFile>
 
 namespace {
-
-const QString snapIdKey = QStringLiteral("snapid");
-const QString nameKey = QStringLiteral("name");
 
 // A name as the mixer will hold it: its label slot keeps 63 UTF-8 bytes.
 QString cutName(const QString& name)
@@ -35,30 +30,19 @@ QString cutName(const QString& name)
     return QString::fromUtf8(PackedText::labelBytes(name));
 }
 
-// The typed inputs the machines take from a request's record.
-WaypointInput snapshotEditOf(const QNotification& record)
+// The typed inputs the machines take from a request.
+WaypointInput snapshotEditOf(const SnapshotRequest& request)
 {
-    return SnapshotEdit { quint32(record.value(snapIdKey).toInt()), record.value(nameKey).toString(),
-                          record.value(QStringLiteral("timestamp")).toUInt() };
+    return SnapshotEdit { quint32(request.snapshot), request.name, request.timestamp };
 }
 
-WaypointInput networkChangeOf(const QNotification& record)
-{
-    NetworkChange change;
-    change.name = record.value(nameKey).toString();
-    change.isStatic = record.value(QStringLiteral("isStatic")).toBool();
-    change.staticAddress = record.value(QStringLiteral("staticAddress")).toUInt();
-    change.subnetMask = record.value(QStringLiteral("subnetMask")).toUInt();
-    change.defaultGateway = record.value(QStringLiteral("defaultGateway")).toUInt();
-    return change;
-}
-
-WaypointInput showFileEditOf(const QNotification& record)
+WaypointInput showFileEditOf(const ShowFileRequest& request)
 {
     ShowFileEdit edit;
-    edit.fileId = record.value(QStringLiteral("fileid")).toInt();
-    edit.fileIds = record.value(QStringLiteral("fileids")).toList();
-    edit.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
+    edit.fileId = request.fileId;
+    for (int id : request.fileIds)
+        edit.fileIds.append(id);
+    edit.timestamp = request.timestamp;
     return edit;
 }
 
@@ -103,13 +87,13 @@ bool DeviceRequests::acceptsRequest(const QString& request)
     return true;
 }
 
-bool DeviceRequests::snapshotRequestAccepted(const QString& request, const QNotification& record, quint32 lowest,
+bool DeviceRequests::snapshotRequestAccepted(const QString& request, const SnapshotRequest& snapshot, quint32 lowest,
                                              bool busy)
 {
     if (!acceptsRequest(request))
         return false;
     // Compared as unsigned: a negative id is far out of range.
-    const quint32 id = quint32(record.value(snapIdKey).toInt());
+    const quint32 id = quint32(snapshot.snapshot);
     if (id < lowest || id > 99)
         return refuseRequest(request, QStringLiteral("Snapshot %1 is out of range.").arg(qint32(id)));
     if (busy)
@@ -117,9 +101,9 @@ bool DeviceRequests::snapshotRequestAccepted(const QString& request, const QNoti
     return true;
 }
 
-bool DeviceRequests::snapshotEditAccepted(const QString& request, const QNotification& record, bool machineRunning)
+bool DeviceRequests::snapshotEditAccepted(const QString& request, const SnapshotRequest& snapshot, bool machineRunning)
 {
-    return snapshotRequestAccepted(request, record, 1, machineRunning || c.session().snapshotLockHeld);
+    return snapshotRequestAccepted(request, snapshot, 1, machineRunning || c.session().snapshotLockHeld);
 }
 
 bool DeviceRequests::showFileTransferBusy() const
@@ -127,20 +111,20 @@ bool DeviceRequests::showFileTransferBusy() const
     return c.machines().writeMachine->isRunning() || c.machines().readMachine->isRunning() || c.machines().pushMachine->isRunning() || c.machines().pullMachine->pulling;
 }
 
-void DeviceRequests::triggerSetDeviceName(QNotification record)
+void DeviceRequests::triggerSetDeviceName(DeviceNameRequest rename)
 {
     const QString request = QStringLiteral("triggerSetDeviceName");
     if (!acceptsRequest(request))
         return;
-    const QString name = cutName(record.value(nameKey).toString());
+    const QString name = cutName(rename.name);
     if (name.isEmpty()) {
         refuseRequest(request, QStringLiteral("The name is empty."));
         return;
     }
-    record.insert(nameKey, name);
-    if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
-        record.insert(QStringLiteral("staticAddress"), 0u);
-        const WaypointInput change = networkChangeOf(record);
+    if (rename.collapseTunnel) {
+        NetworkChange network;
+        network.name = name;
+        const WaypointInput change = network;
         c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
@@ -149,51 +133,52 @@ void DeviceRequests::triggerSetDeviceName(QNotification record)
                              QStringLiteral("ENQUEUEing SET DEVICE NAME message...")));
 }
 
-void DeviceRequests::triggerLoadSnapshot(QNotification record)
+void DeviceRequests::triggerLoadSnapshot(SnapshotRequest snapshot)
 {
-    if (!snapshotRequestAccepted(QStringLiteral("triggerLoadSnapshot"), record, 0, false))
+    if (!snapshotRequestAccepted(QStringLiteral("triggerLoadSnapshot"), snapshot, 0, false))
         return;
-    c.sendEvent(new StateEvent(CarilloShowRequests::loadSnapshot(quint32(record.value(snapIdKey).toInt())),
+    c.sendEvent(new StateEvent(CarilloShowRequests::loadSnapshot(quint32(snapshot.snapshot)),
                              QStringLiteral("ENQUEUEing LOAD SNAPSHOT message...")));
 }
 
-void DeviceRequests::triggerStoreSnapshot(QNotification record)
+void DeviceRequests::triggerStoreSnapshot(SnapshotRequest snapshot)
 {
-    if (!snapshotEditAccepted(QStringLiteral("triggerStoreSnapshot"), record, c.machines().storeMachine->isRunning()))
+    if (!snapshotEditAccepted(QStringLiteral("triggerStoreSnapshot"), snapshot, c.machines().storeMachine->isRunning()))
         return;
-    const WaypointInput edit = snapshotEditOf(record);
-    StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_START, &edit));
+    const WaypointInput edit = snapshotEditOf(snapshot);
+    StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_START, &edit));
 }
 
-void DeviceRequests::triggerDeleteSnapshot(QNotification record)
+void DeviceRequests::triggerDeleteSnapshot(SnapshotRequest snapshot)
 {
-    if (!snapshotEditAccepted(QStringLiteral("triggerDeleteSnapshot"), record, c.machines().deleteMachine->isRunning()))
+    if (!snapshotEditAccepted(QStringLiteral("triggerDeleteSnapshot"), snapshot,
+                              c.machines().deleteMachine->isRunning()))
         return;
-    const WaypointInput edit = snapshotEditOf(record);
-    StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_START, &edit));
+    const WaypointInput edit = snapshotEditOf(snapshot);
+    StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_START, &edit));
 }
 
-void DeviceRequests::triggerNameSnapshot(QNotification record)
+void DeviceRequests::triggerNameSnapshot(SnapshotRequest snapshot)
 {
     const QString request = QStringLiteral("triggerNameSnapshot");
-    if (!snapshotEditAccepted(request, record, c.machines().nameMachine->isRunning()))
+    if (!snapshotEditAccepted(request, snapshot, c.machines().nameMachine->isRunning()))
         return;
-    const QString name = cutName(record.value(nameKey).toString());
+    const QString name = cutName(snapshot.name);
     if (name.isEmpty()) {
         refuseRequest(request, QStringLiteral("The name is empty."));
         return;
     }
-    record.insert(nameKey, name);
-    const WaypointInput edit = snapshotEditOf(record);
-    StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_START, &edit));
+    snapshot.name = name;
+    const WaypointInput edit = snapshotEditOf(snapshot);
+    StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_START, &edit));
 }
 
-void DeviceRequests::triggerWriteShowImage(QNotification record)
+void DeviceRequests::triggerWriteShowImage(ShowFileRequest image)
 {
     const QString request = QStringLiteral("triggerWriteShowImage");
     if (!acceptsRequest(request))
         return;
-    const quint32 fileId = quint32(record.value(QStringLiteral("fileid")).toInt());
+    const quint32 fileId = quint32(image.fileId);
     if (fileId > 64) {
         refuseRequest(request, QStringLiteral("Image %1 is out of range.").arg(qint32(fileId)));
         return;
@@ -202,7 +187,7 @@ void DeviceRequests::triggerWriteShowImage(QNotification record)
         refuseRequest(request, QStringLiteral("Another show transfer is under way."));
         return;
     }
-    QString path = record.value(QStringLiteral("imagepath")).toString();
+    QString path = image.path;
     if (path.isEmpty()) {
         QString name = fileId == 0 ? QStringLiteral("Show.png") : QStringLiteral("Image%1.png").arg(fileId);
         c.transfers().replaceCurrentTransfer(c.transfers().selectAndOpenFile(name, CARILLO_FILE_IMAGE));
@@ -213,21 +198,21 @@ void DeviceRequests::triggerWriteShowImage(QNotification record)
         refuseRequest(request, QStringLiteral("The image file could not be read."));
         return;
     }
-    const WaypointInput edit = showFileEditOf(record);
+    const WaypointInput edit = showFileEditOf(image);
     StateEvent::drop(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
-void DeviceRequests::triggerDeleteShowImage(QNotification record)
+void DeviceRequests::triggerDeleteShowImage(ShowFileRequest images)
 {
-    startShowFileErase(QStringLiteral("triggerDeleteShowImage"), record);
+    startShowFileErase(QStringLiteral("triggerDeleteShowImage"), images);
 }
 
-void DeviceRequests::triggerWriteShowNotes(QNotification record)
+void DeviceRequests::triggerWriteShowNotes(ShowFileRequest notes)
 {
     const QString request = QStringLiteral("triggerWriteShowNotes");
     if (!acceptsRequest(request))
         return;
-    QString path = record.value(QStringLiteral("notespath")).toString();
+    QString path = notes.path;
     if (path.isEmpty()) {
         refuseRequest(request, QStringLiteral("No notes file was given."));
         return;
@@ -242,24 +227,23 @@ void DeviceRequests::triggerWriteShowNotes(QNotification record)
         return;
     }
     // The notes are file id -1 to the write machine.
-    record.insert(QStringLiteral("fileid"), -1);
-    const WaypointInput edit = showFileEditOf(record);
+    notes.fileId = -1;
+    const WaypointInput edit = showFileEditOf(notes);
     StateEvent::drop(c.machines().writeMachine->hitWaypoint(WRITE_START, &edit));
 }
 
-void DeviceRequests::triggerDeleteShowNotes(QNotification record)
+void DeviceRequests::triggerDeleteShowNotes(ShowFileRequest notes)
 {
-    startShowFileErase(QStringLiteral("triggerDeleteShowNotes"), record);
+    startShowFileErase(QStringLiteral("triggerDeleteShowNotes"), notes);
 }
 
-void DeviceRequests::startShowFileErase(const QString& request, QNotification& record)
+void DeviceRequests::startShowFileErase(const QString& request, const ShowFileRequest& files)
 {
     if (!acceptsRequest(request))
         return;
-    const QVariantList ids = record.value(QStringLiteral("fileids")).toList();
     bool any = false;
-    for (const QVariant& id : ids)
-        any = any || (id.toInt() >= -1 && id.toInt() <= 64);
+    for (int id : files.fileIds)
+        any = any || (id >= -1 && id <= 64);
     if (!any) {
         refuseRequest(request, QStringLiteral("No file to delete was given."));
         return;
@@ -268,16 +252,16 @@ void DeviceRequests::startShowFileErase(const QString& request, QNotification& r
         refuseRequest(request, QStringLiteral("Another deletion is under way."));
         return;
     }
-    const WaypointInput edit = showFileEditOf(record);
+    const WaypointInput edit = showFileEditOf(files);
     StateEvent::drop(c.machines().eraseMachine->hitWaypoint(ERASE_START, &edit));
 }
 
-void DeviceRequests::triggerSetShowParameter(QNotification record)
+void DeviceRequests::triggerSetShowParameter(ShowValueRequest change)
 {
     const QString request = QStringLiteral("triggerSetShowParameter");
     if (!acceptsRequest(request))
         return;
-    const int pid = record.value(QStringLiteral("pid")).toInt();
+    const int pid = change.pid;
     OrvDeviceParameterModel* parameters = c.getDevice()->parameterModel();
     // Id 0 is the show name's, which travels through triggerNameShow.
     if (!parameters || pid <= 0 || pid >= parameters->numberOfShowParameters()) {
@@ -290,13 +274,13 @@ void DeviceRequests::triggerSetShowParameter(QNotification record)
     }
     ShowValueEdit edit;
     edit.pid = pid;
-    edit.value = record.value(QStringLiteral("pvalue")).toUInt();
-    edit.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
+    edit.value = change.value;
+    edit.timestamp = change.timestamp;
     const WaypointInput input = edit;
     StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
 
-void DeviceRequests::triggerNameShow(QNotification record)
+void DeviceRequests::triggerNameShow(ShowValueRequest rename)
 {
     const QString request = QStringLiteral("triggerNameShow");
     if (!acceptsRequest(request))
@@ -306,8 +290,8 @@ void DeviceRequests::triggerNameShow(QNotification record)
         return;
     }
     ShowValueEdit change;
-    change.name = cutName(record.value(nameKey).toString());
-    change.timestamp = record.value(QStringLiteral("timestamp")).toUInt();
+    change.name = cutName(rename.name);
+    change.timestamp = rename.timestamp;
     const WaypointInput input = change;
     StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_START, &input));
 }
@@ -322,7 +306,7 @@ void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
     QFile::remove(path); // read whole: the packed archive is not needed again
     if (!c.transfers().getCurrentTransfer()) {
         refuseRequest(QStringLiteral("triggerPushShow"), QStringLiteral("The show archive could not be read."));
-        pushShowFailed(orvDevice);
+        pushShowFailed(orvDevice, QStringLiteral("The show could not be sent to the mixer: its archive could not be read."));
         return;
     }
     if (!c.getDevice()->isAllShowOperationsLocked())
@@ -330,14 +314,14 @@ void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
     c.sendEvent(c.machines().pushMachine->hitWaypoint(PUSH_START, nullptr));
 }
 
-void DeviceRequests::pushShowFailed(OrvDevice* orvDevice)
+void DeviceRequests::pushShowFailed(OrvDevice* orvDevice, const QString& reason)
 {
     if (!orvDevice || orvDevice != c.getDevice())
         return;
     // A pushed show left set would make the library take every later push
     // of this mixer for one under way.
     ShowLibraryLink::cancelPush(c.getDevice());
-    c.sendEvent(c.machines().pushMachine->pushShowFailed());
+    c.sendEvent(c.machines().pushMachine->pushShowFailed(reason));
 }
 
 void DeviceRequests::triggerPullShow()
@@ -350,47 +334,47 @@ void DeviceRequests::triggerPullShow()
         c.sendEvent(c.machines().pullMachine->hitWaypoint(PULL_START, nullptr));
 }
 
-void DeviceRequests::triggerIpChange(QNotification record)
+void DeviceRequests::triggerIpChange(IpChangeRequest ip)
 {
     const QString request = QStringLiteral("triggerIpChange");
     if (!acceptsRequest(request))
         return;
-    if (record.value(QStringLiteral("staticAddress")).toUInt() == 0) {
+    if (ip.staticAddress == 0) {
         refuseRequest(request, QStringLiteral("No address was given."));
         return;
     }
-    if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
-        const WaypointInput change = networkChangeOf(record);
+    if (ip.collapseTunnel) {
+        NetworkChange network;
+        network.isStatic = ip.isStatic;
+        network.staticAddress = ip.staticAddress;
+        network.subnetMask = ip.subnetMask;
+        network.defaultGateway = ip.defaultGateway;
+        const WaypointInput change = network;
         c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
     DeviceInfo info;
-    info.isStatic = record.value(QStringLiteral("isStatic")).toBool();
-    info.staticAddress = record.value(QStringLiteral("staticAddress")).toUInt();
-    info.subnetMask = record.value(QStringLiteral("subnetMask")).toUInt();
-    info.defaultGateway = record.value(QStringLiteral("defaultGateway")).toUInt();
+    info.isStatic = ip.isStatic;
+    info.staticAddress = ip.staticAddress;
+    info.subnetMask = ip.subnetMask;
+    info.defaultGateway = ip.defaultGateway;
     c.sendEvent(new StateEvent(CarilloSystemRequests::setStaticIpConfig(info),
                              QStringLiteral("ENQUEUEing SET STATIC IP CONFIG message...")));
 }
 
-void DeviceRequests::triggerWifiChange(QNotification record)
+void DeviceRequests::triggerWifiChange(WifiChangeRequest wifi)
 {
     const QString request = QStringLiteral("triggerWifiChange");
     if (!acceptsRequest(request))
         return;
-    if (record.value(QStringLiteral("collapseTunnel")).toBool()) {
-        const WaypointInput change = networkChangeOf(record);
+    if (wifi.collapseTunnel) {
+        // No name or address travels with a network configuration.
+        const WaypointInput change = NetworkChange();
         c.sendEvent(c.machines().disconnectMachine->hitWaypoint(DISCONNECT_START, &change));
         return;
     }
-    // An empty record would wipe the mixer's Wi-Fi configuration.
-    const QVariant info = record.value(QStringLiteral("info"));
-    if (!info.canConvert<NetworkInfo>() || info.userType() != qMetaTypeId<NetworkInfo>()) {
-        refuseRequest(request, QStringLiteral("No Wi-Fi configuration was given."));
-        return;
-    }
-    // The record holds the password: the log names the message only.
-    c.sendEvent(new StateEvent(CarilloSystemRequests::setNetworkConfig(info.value<NetworkInfo>()),
+    // The configuration holds the password: the log names the message only.
+    c.sendEvent(new StateEvent(CarilloSystemRequests::setNetworkConfig(wifi.info),
                              QStringLiteral("ENQUEUEing SET NETWORK CONFIG message...")));
 }
 
@@ -410,13 +394,6 @@ void DeviceRequests::triggerGetSubdeviceName()
         return;
     c.sendEvent(new StateEvent(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_SUBDEVICE_NAME),
                              QStringLiteral("ENQUEUEing GET SUBDEVICE NAME message...")));
-}
-
-void DeviceRequests::triggerSetDeviceConfig(QNotification record)
-{
-    // No sender is wired and the mixer takes its configuration through the
-    // name and address requests: nothing is sent.
-    Q_UNUSED(record)
 }
 
 void DeviceRequests::triggerSendTransportCommand(uint command, uint data)

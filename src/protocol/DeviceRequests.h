@@ -1,6 +1,7 @@
 #pragma once
 
-#include "QNotification.h"
+#include "ConnectionRequests.h"
+#include "NetworkRequests.h"
 
 #include <QObject>
 #include <QString>
@@ -25,29 +26,29 @@ public:
     explicit DeviceRequests(CarilloDevice& connection);
 
 public slots:
-    void triggerSetDeviceName(QNotification record);
-    void triggerLoadSnapshot(QNotification record);
-    void triggerStoreSnapshot(QNotification record);
-    void triggerDeleteSnapshot(QNotification record);
-    void triggerNameSnapshot(QNotification record);
-    void triggerWriteShowImage(QNotification record);
-    void triggerDeleteShowImage(QNotification record);
-    void triggerWriteShowNotes(QNotification record);
-    void triggerDeleteShowNotes(QNotification record);
-    void triggerSetShowParameter(QNotification record);
-    void triggerNameShow(QNotification record);
+    void triggerSetDeviceName(DeviceNameRequest request);
+    void triggerLoadSnapshot(SnapshotRequest request);
+    void triggerStoreSnapshot(SnapshotRequest request);
+    void triggerDeleteSnapshot(SnapshotRequest request);
+    void triggerNameSnapshot(SnapshotRequest request);
+    void triggerWriteShowImage(ShowFileRequest request);
+    void triggerDeleteShowImage(ShowFileRequest request);
+    void triggerWriteShowNotes(ShowFileRequest request);
+    void triggerDeleteShowNotes(ShowFileRequest request);
+    void triggerSetShowParameter(ShowValueRequest request);
+    void triggerNameShow(ShowValueRequest request);
     void triggerPushShow(OrvDevice* orvDevice, QString path);
     // A push for this connection's own mixer that could not start (its lock
     // refused, its archive not built or not opened): the pushed show is
     // released and the push machine's refusal handling runs, which sends a
-    // running connect sequence back to the lock status.
-    void pushShowFailed(OrvDevice* orvDevice);
+    // running connect sequence back to the lock status. Outside it the notice
+    // gives reason, or the show collision when it is empty.
+    void pushShowFailed(OrvDevice* orvDevice, const QString& reason = QString());
     void triggerPullShow();
-    void triggerIpChange(QNotification record);
-    void triggerWifiChange(QNotification record);
+    void triggerIpChange(IpChangeRequest request);
+    void triggerWifiChange(WifiChangeRequest request);
     void triggerSiteSurvey();
     void triggerGetSubdeviceName();
-    void triggerSetDeviceConfig(QNotification record);
     void triggerSendTransportCommand(uint command, uint data);
     void triggerSendStringTransportCommand(uint command, QString data);
     void triggerTidewellStatusMessage(bool multitrack);
@@ -63,13 +64,13 @@ private:
     static bool isShowEditRequest(const QString& request);
     // False (reported) without a ready connection to a mixer object.
     bool acceptsRequest(const QString& request);
-    bool snapshotRequestAccepted(const QString& request, const QNotification& record, quint32 lowest, bool busy);
+    bool snapshotRequestAccepted(const QString& request, const SnapshotRequest& snapshot, quint32 lowest, bool busy);
     // A snapshot edit (store, delete, name) of snapshot 1 or higher, while its
     // machine is idle and no snapshot edit holds the lock.
-    bool snapshotEditAccepted(const QString& request, const QNotification& record, bool machineRunning);
+    bool snapshotEditAccepted(const QString& request, const SnapshotRequest& snapshot, bool machineRunning);
     // A show file transfer or show pull or push runs on the current transfer.
     bool showFileTransferBusy() const;
-    void startShowFileErase(const QString& request, QNotification& record);
+    void startShowFileErase(const QString& request, const ShowFileRequest& files);
 
     CarilloDevice& c;
 };

@@ -160,7 +160,7 @@ void DeviceTransfers::endAllTransfers()
     for (QObject* machine : running) {
         if (auto* get = qobject_cast<GetMachine*>(machine)) {
             if (FileTransferObject* transfer = get->getFileToGet()) {
-                if (get->getStep() != GET_CLOSED)
+                if (get->getStep() != GetMachine::Step::Closed)
                     transfer->failed = true;
             }
         }

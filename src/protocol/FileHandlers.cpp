@@ -209,7 +209,7 @@ quint32 FileHandlers::handleGetFileReply(carillo_message* frame, QString& error,
     get->setPacketData(
         new QByteArray(PackedText::unpackBytes(frame->payload + 4, length - 4).left(int(count))));
     StateEvent* event = get->hitWaypoint(GET_DATA, nullptr);
-    if (event || get->getStep() != GET_DATA || get->getRemaining() > 0) {
+    if (event || get->getStep() != GetMachine::Step::Data || get->getRemaining() > 0) {
         StateEvent::forward(event, next, note);
         return 0;
     }

@@ -60,133 +60,168 @@ StateEvent* GetMachine::closeRequest(const QString& text)
     return new StateEvent(CarilloFileRequests::closeFile(fileId, processId), text);
 }
 
+QString GetMachine::fileName() const
+{
+    return transfer ? transfer->file->name : QString();
+}
+
+StateEvent* GetMachine::closeAttempt()
+{
+    return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(fileName()));
+}
+
+bool GetMachine::isOpened() const
+{
+    switch (step) {
+    case Step::None:
+    case Step::Started:
+    case Step::OpenRefused:
+    case Step::Closed:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// ---- The transition table ---------------------------------------------------------
+
+const std::vector<GetMachine::Transition>& GetMachine::transitions()
+{
+    using M = GetMachine;
+    using S = Step;
+    const auto stopped = MachineRun::Stopped;
+    const auto running = MachineRun::Running;
+    static const std::vector<Transition> table {
+        { stopped, GET_START, {}, {}, &M::start, "FILE OPEN (at once); ends without a transfer or a name" },
+        { running, GET_START, {}, {}, nullptr, "nothing (already running)" },
+        { running, GET_OPEN_REFUSED, { S::Started }, S::OpenRefused, &M::openRefused, "fail the transfer, end" },
+        { running, GET_OPENED, { S::Started }, S::Opened, &M::opened, "GET FILE INFO" },
+        { running, GET_INFO_BUSY, { S::Opened, S::InfoBusy }, S::InfoBusy, &M::infoBusy,
+          "GET FILE INFO (spaced), or give up: FILE CLOSE and a notice" },
+        { running, GET_INFO_FAILED, { S::Opened, S::InfoBusy }, S::InfoFailed, &M::infoFailed, "FILE CLOSE" },
+        { running, GET_INFO_READY, { S::Opened, S::InfoBusy }, S::InfoReady, &M::infoReady,
+          "FILE GET of the first chunk (FILE CLOSE when the pull no longer wants it)" },
+        { running, GET_DATA, { S::InfoReady, S::Data }, S::Data, &M::data,
+          "FILE GET of the next chunk (FILE CLOSE when the pull no longer wants it)" },
+        { running, GET_VERIFIED, { S::Data }, S::Verified, &M::verified, "FILE CLOSE" },
+        // The action takes the step: whether the file was verified before.
+        { running, GET_CLOSED, {}, {}, &M::closed, "end, hand the file to whoever waits for it" },
+        { running, GET_ABORT, { S::Opened, S::InfoReady, S::InfoBusy, S::InfoFailed, S::Data, S::Verified },
+          S::Aborting, &M::abortOpened, "fail the transfer, FILE CLOSE (at once)" },
+        { running, GET_ABORT, { S::Aborting }, {}, nullptr, "nothing (waits for its FILE CLOSE)" },
+        { running, GET_ABORT, {}, {}, &M::abortUnopened, "fail the transfer, end" },
+    };
+    return table;
+}
+
+QString GetMachine::transitionTable()
+{
+    return MachineTable::print(transitions());
+}
+
 StateEvent* GetMachine::hitWaypoint(get_waypoint waypoint, const WaypointInput* input)
 {
-    if (waypoint == GET_START) {
-        if (running)
-            return nullptr;
-        running = true;
-        if (!transfer) {
-            end();
-            return nullptr;
-        }
-        step = GET_START;
-        const QString name = transfer->file->name;
-        CarilloMessage* open = CarilloFileRequests::openFile(name, transfer->file->type, true, processId);
-        if (!open) {
-            // A name the wire cannot carry names no file on the device.
-            transfer->failed = true;
-            end();
-            return nullptr;
-        }
-        device->sendEvent(new StateEvent(open, QStringLiteral("ENQUEUEing FILE OPEN message for %1...").arg(name)));
-        return nullptr;
-    }
-    if (!running)
-        return nullptr;
+    return MachineTable::take(transitions(), *this, running, waypoint, step, input);
+}
 
-    auto in = [this](std::initializer_list<int> steps) {
-        for (int s : steps) {
-            if (s == step)
-                return true;
-        }
-        return false;
-    };
-    const QString name = transfer ? transfer->file->name : QString();
+// ---- The actions ----------------------------------------------------------------------
 
-    switch (waypoint) {
-    case GET_START:
-        return nullptr;
-    case GET_OPEN_REFUSED:
-        if (step != GET_START)
-            return nullptr;
-        step = GET_OPEN_REFUSED;
-        if (transfer) {
-            transfer->error = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->error : 0;
-            transfer->failed = true;
-        }
-        // Nothing is open on the device; nothing more will come for this
-        // download.
-        end();
-        return nullptr;
-    case GET_OPENED:
-        if (step != GET_START)
-            return nullptr;
-        step = GET_OPENED;
-        fileId = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->id : 0u;
-        poll->reset();
-        return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
-                         QString::asprintf("ENQUEUEing GET FILE INFO message with:  \n\tfile type = %d\n\tfile name = "
-                                           "%s\n\tfile ID = %d...",
-                                           transfer ? int(transfer->file->type) : 0, qPrintable(name), int(fileId)));
-    case GET_INFO_BUSY:
-        if (!in({ GET_OPENED, GET_INFO_BUSY }))
-            return nullptr;
-        step = GET_INFO_BUSY;
-        if (poll->exhausted()) {
-            step = GET_ABORT;
-            if (transfer)
-                transfer->failed = true;
-            device->transferProblem(QStringLiteral("The %1 did not make the file %2 ready within %3 seconds.  Please "
-                                                   "reconnect and resync.")
-                                        .arg(device->deviceModelName(), name)
-                                        .arg(poll->limitMs() / 1000));
-            return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
-        }
-        return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
-                         QStringLiteral("ENQUEUEing new GET FILE INFO to poll for file info completion..."));
-    case GET_INFO_FAILED:
-        if (!in({ GET_OPENED, GET_INFO_BUSY }))
-            return nullptr;
-        step = GET_INFO_FAILED;
-        return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
-    case GET_INFO_READY:
-        if (!in({ GET_OPENED, GET_INFO_BUSY }))
-            return nullptr;
-        step = GET_INFO_READY;
-        return infoReady(input);
-    case GET_DATA:
-        if (!in({ GET_INFO_READY, GET_DATA }))
-            return nullptr;
-        step = GET_DATA;
-        return data();
-    case GET_VERIFIED:
-        if (step != GET_DATA)
-            return nullptr;
-        step = GET_VERIFIED;
-        return closeRequest(QStringLiteral("ENQUEUEing FILE CLOSE message..."));
-    case GET_CLOSED:
-        return closed();
-    case GET_ABORT:
-        if (in({ GET_INFO_READY, GET_INFO_BUSY, GET_INFO_FAILED, GET_DATA, GET_VERIFIED }) || step == GET_OPENED) {
-            step = GET_ABORT;
-            if (transfer)
-                transfer->failed = true;
-            device->sendEvent(closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name)));
-            return nullptr;
-        }
-        if (step == GET_ABORT)
-            return nullptr;  // already waiting for its FILE CLOSE
-        if (transfer && step != GET_VERIFIED)
-            transfer->failed = true;
+StateEvent* GetMachine::start(const WaypointInput*)
+{
+    running = true;
+    if (!transfer) {
         end();
         return nullptr;
     }
+    step = Step::Started;
+    const QString name = transfer->file->name;
+    CarilloMessage* open = CarilloFileRequests::openFile(name, transfer->file->type, true, processId);
+    if (!open) {
+        // A name the wire cannot carry names no file on the device.
+        transfer->failed = true;
+        end();
+        return nullptr;
+    }
+    device->sendEvent(new StateEvent(open, QStringLiteral("ENQUEUEing FILE OPEN message for %1...").arg(name)));
+    return nullptr;
+}
+
+StateEvent* GetMachine::openRefused(const WaypointInput* input)
+{
+    if (transfer) {
+        transfer->error = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->error : 0;
+        transfer->failed = true;
+    }
+    // Nothing is open on the device; nothing more will come for this
+    // download.
+    end();
+    return nullptr;
+}
+
+StateEvent* GetMachine::opened(const WaypointInput* input)
+{
+    fileId = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->id : 0u;
+    poll->reset();
+    return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
+                     QString::asprintf("ENQUEUEing GET FILE INFO message with:  \n\tfile type = %d\n\tfile name = "
+                                       "%s\n\tfile ID = %d...",
+                                       transfer ? int(transfer->file->type) : 0, qPrintable(fileName()),
+                                       int(fileId)));
+}
+
+StateEvent* GetMachine::infoBusy(const WaypointInput*)
+{
+    if (poll->exhausted()) {
+        step = Step::Aborting;
+        if (transfer)
+            transfer->failed = true;
+        device->transferProblem(QStringLiteral("The %1 did not make the file %2 ready within %3 seconds.  Please "
+                                               "reconnect and resync.")
+                                    .arg(device->deviceModelName(), fileName())
+                                    .arg(poll->limitMs() / 1000));
+        return closeAttempt();
+    }
+    return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
+                     QStringLiteral("ENQUEUEing new GET FILE INFO to poll for file info completion..."));
+}
+
+StateEvent* GetMachine::infoFailed(const WaypointInput*)
+{
+    return closeAttempt();
+}
+
+StateEvent* GetMachine::verified(const WaypointInput*)
+{
+    return closeRequest(QStringLiteral("ENQUEUEing FILE CLOSE message..."));
+}
+
+StateEvent* GetMachine::abortOpened(const WaypointInput*)
+{
+    if (transfer)
+        transfer->failed = true;
+    device->sendEvent(closeAttempt());
+    return nullptr;
+}
+
+StateEvent* GetMachine::abortUnopened(const WaypointInput*)
+{
+    if (transfer)
+        transfer->failed = true;
+    end();
     return nullptr;
 }
 
 StateEvent* GetMachine::infoReady(const WaypointInput* input)
 {
-    const QString name = transfer ? transfer->file->name : QString();
     if (StateEvent* answer = device->machines().pullMachine->hitWaypoint(PULL_FILE_READY, input)) {
         // The pull no longer wants this archive.
         StateEvent::drop(answer);
-        step = GET_ABORT;
-        return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
+        step = Step::Aborting;
+        return closeAttempt();
     }
     if (!transfer) {
-        step = GET_ABORT;
-        return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
+        step = Step::Aborting;
+        return closeAttempt();
     }
     const FileInfo* info = inputAs<FileInfo>(input);
     size = info ? info->bytes : 0u;
@@ -201,7 +236,8 @@ StateEvent* GetMachine::infoReady(const WaypointInput* input)
     transfer->data = new QByteArray;
     return nextRequest(QString::asprintf("ENQUEUEing GET message #1 of %d total with:  \n\tfile type = %d\n\tfile name "
                                          "= %s\n\tfile ID = %d...",
-                                         int(chunks), int(transfer->file->type), qPrintable(name), int(fileId)));
+                                         int(chunks), int(transfer->file->type), qPrintable(fileName()),
+                                         int(fileId)));
 }
 
 StateEvent* GetMachine::nextRequest(const QString& text)
@@ -212,17 +248,16 @@ StateEvent* GetMachine::nextRequest(const QString& text)
     return new StateEvent(CarilloFileRequests::getFile(fileId, count, size, received, processId), text);
 }
 
-StateEvent* GetMachine::data()
+StateEvent* GetMachine::data(const WaypointInput*)
 {
-    const QString name = transfer ? transfer->file->name : QString();
     if (StateEvent* answer = device->machines().pullMachine->hitWaypoint(PULL_FILE_DATA, nullptr)) {
         StateEvent::drop(answer);
-        step = GET_ABORT;
-        return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
+        step = Step::Aborting;
+        return closeAttempt();
     }
     if (!transfer || !transfer->data) {
-        step = GET_ABORT;
-        return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
+        step = Step::Aborting;
+        return closeAttempt();
     }
     const int length = packet ? packet->size() : 0;
     if (packet)
@@ -237,12 +272,12 @@ StateEvent* GetMachine::data()
     return nextRequest(QString());
 }
 
-StateEvent* GetMachine::closed()
+StateEvent* GetMachine::closed(const WaypointInput*)
 {
-    const bool verified = step == GET_VERIFIED;
+    const bool verified = step == Step::Verified;
     if (transfer && !verified)
         transfer->failed = true;
-    step = GET_CLOSED;
+    step = Step::Closed;
     const QPointer<FileTransferObject> file = transfer;
     end();
     if (!file)

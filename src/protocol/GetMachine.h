@@ -1,14 +1,13 @@
 #pragma once
 
+#include "FileTransferObject.h"
+#include "MachineTable.h"
 #include "WaypointInputs.h"
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 
 class MachineContext;
-#include "FileTransferObject.h"
 class SpacedPoll;
 class StateEvent;
 
@@ -38,20 +37,37 @@ enum get_waypoint {
 // An operation machine of the connection: it advances only when the
 // connection's handlers hit its waypoints, and hands back the next request
 // in a StateEvent (null when there is nothing to send). To end means: not
-// running, taken out of transferMachines and released later.
+// running, taken out of transferMachines and released later. Its
+// transitions are one table (transitionTable() prints it), one member
+// function per transition.
 class GetMachine : public QObject
 {
     Q_OBJECT
 
 public:
+    // Where the download stands: the last step of the exchange it took.
+    enum class Step {
+        None,        // never started, or ended before FILE OPEN went out
+        Started,     // FILE OPEN sent
+        OpenRefused, // the device refused to open the file
+        Opened,      // the file is open; GET FILE INFO asked
+        InfoBusy,    // the device prepares the file; asked again
+        InfoFailed,  // the device could not prepare it; FILE CLOSE asked
+        InfoReady,   // size and checksum known; the first FILE GET asked
+        Data,        // a chunk came; the next one asked
+        Verified,    // the file checked whole; FILE CLOSE asked
+        Aborting,    // given up; waits for its FILE CLOSE
+        Closed,      // the file closed on the device
+    };
+    Q_ENUM(Step)
 
     GetMachine(MachineContext* device, int processId, QObject* parent = nullptr);
     ~GetMachine() override;
 
     StateEvent* hitWaypoint(get_waypoint waypoint, const WaypointInput* input);
+    static QString transitionTable();
     bool isRunning() const { return running; }
-    // The last waypoint accepted; -1 before the first start.
-    int getStep() const { return step; }
+    Step getStep() const { return step; }
 
     // The transfer's key in the connection's transferMachines; every request
     // of the machine carries it.
@@ -67,22 +83,38 @@ public:
     quint32 getChunks() const { return chunks; }
     qint32 getRemaining() const { return remaining; }
     // True once the file has been opened on the device (a FILE CLOSE is owed).
-    bool isOpened() const { return step >= GET_OPENED && step != GET_CLOSED; }
+    bool isOpened() const;
 
     // Ends the machine at once (not running, out of the table, released
     // later). Nothing is sent.
     void end();
 
 private:
+    using Transition = MachineTransition<GetMachine, get_waypoint, Step>;
+    static const std::vector<Transition>& transitions();
+
+    // The transitions' actions; each takes the waypoint's input.
+    StateEvent* start(const WaypointInput*);
+    StateEvent* openRefused(const WaypointInput* input);
+    StateEvent* opened(const WaypointInput* input);
+    StateEvent* infoBusy(const WaypointInput*);
+    StateEvent* infoFailed(const WaypointInput*);
     StateEvent* infoReady(const WaypointInput* input);
-    StateEvent* data();
-    StateEvent* closed();
+    StateEvent* data(const WaypointInput*);
+    StateEvent* verified(const WaypointInput*);
+    StateEvent* closed(const WaypointInput*);
+    StateEvent* abortOpened(const WaypointInput*);
+    StateEvent* abortUnopened(const WaypointInput*);
+
     StateEvent* closeRequest(const QString& text);
+    // FILE CLOSE of a download given up.
+    StateEvent* closeAttempt();
     StateEvent* nextRequest(const QString& text);
     quint32 chunkBytes() const;
+    QString fileName() const;
 
     bool running = false;
-    int step = -1;
+    Step step = Step::None;
     MachineContext* device;
     int processId;
     quint32 fileId = 0;

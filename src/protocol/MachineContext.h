@@ -10,19 +10,17 @@
 
 class CarilloMessage;
 class ConnectMachine;
-class DeleteMachine;
 class DeviceAlerts;
 class DeviceTransfers;
 class DisconnectMachine;
 class EraseMachine;
-class NameMachine;
 class OrvDevice;
 class ParameterMachine;
 class PullMachine;
 class PushMachine;
 class ReadMachine;
 class StateEvent;
-class StoreMachine;
+class SnapshotEditMachine;
 class SubscribeMachine;
 class UpdateFlow;
 class WriteMachine;
@@ -54,15 +52,15 @@ struct ConnectionWiring {
 struct ConnectionMachines {
     UpdateFlow* blackMachine = nullptr;
     ConnectMachine* connectMachine = nullptr;
-    DeleteMachine* deleteMachine = nullptr;
+    SnapshotEditMachine* deleteMachine = nullptr;
     DisconnectMachine* disconnectMachine = nullptr;
     EraseMachine* eraseMachine = nullptr;
-    NameMachine* nameMachine = nullptr;
+    SnapshotEditMachine* nameMachine = nullptr;
     ParameterMachine* parameterMachine = nullptr;
     PullMachine* pullMachine = nullptr;
     PushMachine* pushMachine = nullptr;
     ReadMachine* readMachine = nullptr;
-    StoreMachine* storeMachine = nullptr;
+    SnapshotEditMachine* storeMachine = nullptr;
     UpdateFlow* whiteMachine = nullptr;
     WriteMachine* writeMachine = nullptr;
     SubscribeMachine* subscribeMachine = nullptr;

@@ -9,17 +9,15 @@
 #include "ConnectMachine.h"
 #include "ConnectionLifecycle.h"
 #include "ConnectionTimings.h"
-#include "DeleteMachine.h"
 #include "DeviceAlerts.h"
 #include "EraseMachine.h"
 #include "LogCategories.h"
 #include "MessageRoutes.h"
-#include "NameMachine.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
+#include "SnapshotEditMachine.h"
 #include "StateEvent.h"
-#include "StoreMachine.h"
 #include "WriteMachine.h"
 
 MessageDispatcher::MessageDispatcher(CarilloDevice& connection)
@@ -34,6 +32,7 @@ void MessageDispatcher::replyReceived(carillo_message* frame)
     Exchange x;
     x.frame = frame;
     const quint32 code = MessageRoutes::routeReply(c, x);
+    lastReplyCode = code;
     if (code != 0) {
         WIRE_LOG(x.error);
         if (CarilloFrame::nonTrivialReply(frame->id))
@@ -50,6 +49,16 @@ void MessageDispatcher::replyReceived(carillo_message* frame)
         WIRE_LOG(x.note);
         c.enqueueMessage(x.next);
     }
+}
+
+void MessageDispatcher::replyAskedAgain(carillo_message* frame)
+{
+    // The same answer again; what the reply said was taken the first time.
+    if (lastReplyCode == 0)
+        c.link().restartGrace();
+    const auto id = carillo_message_id(frame->id);
+    c.enqueueMessage(lastReplyCode == 0 ? CarilloReplies::ack(id, frame->sequence)
+                                        : CarilloReplies::nack(id, lastReplyCode, frame->sequence));
 }
 
 // ---- Device messages -------------------------------------------------------------------
@@ -101,12 +110,12 @@ void MessageDispatcher::nackReceived(quint8 id, carillo_error_code code, quint8 
         if (c.session().snapshotLockHeld) {
             // Refused before the mixer locked anything: this application's
             // own snapshot edit holds the lock, and nothing follows to free it.
-            const bool ownRefused = (m.storeMachine->isRunning() && m.storeMachine->getStep() == 0)
-                || (m.deleteMachine->isRunning() && m.deleteMachine->getStep() == 0)
-                || (m.nameMachine->isRunning() && m.nameMachine->getStep() == 0);
-            StateEvent::drop(m.storeMachine->hitWaypoint(STORE_CANCEL, nullptr));
-            StateEvent::drop(m.deleteMachine->hitWaypoint(DELETE_CANCEL, nullptr));
-            StateEvent::drop(m.nameMachine->hitWaypoint(NAME_CANCEL, nullptr));
+            const bool ownRefused = (m.storeMachine->isRunning() && m.storeMachine->getStep() == SnapshotEditMachine::Step::Started)
+                || (m.deleteMachine->isRunning() && m.deleteMachine->getStep() == SnapshotEditMachine::Step::Started)
+                || (m.nameMachine->isRunning() && m.nameMachine->getStep() == SnapshotEditMachine::Step::Started);
+            StateEvent::drop(m.storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+            StateEvent::drop(m.deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+            StateEvent::drop(m.nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             if (ownRefused) {
                 c.session().snapshotLockHeld = false;
                 c.releaseShowEditLock();

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "MachineTable.h"
 #include "WaypointInputs.h"
-#include <QHash>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 class MachineContext;
 class StateEvent;
@@ -36,27 +35,60 @@ enum parameter_waypoint {
 // OK or DISCONNECT code 6), the SHOW OK reply and the level-2 unlock follow.
 // Another controller's change starts the stopped machine at the checksum
 // question (PARAMETER_DEVICE_CHANGE). Id 0 stands for the show name.
+// Its transitions are one table (transitionTable() prints it), one member
+// function per transition.
 class ParameterMachine : public QObject
 {
     Q_OBJECT
 
 public:
+    // Where the change stands: the last step of the exchange it took.
+    enum class Step {
+        None,         // never started
+        Started,      // SET SHOW sent
+        SetShowAcked, // the device took the request
+        Locked,       // the device's level-2 lock: the value or name sent
+        SetAcked,     // the value acknowledged; the show checksum asked
+        StringAcked,  // the name acknowledged; the show checksum asked
+        DeviceChange, // another controller's change; the show checksum asked
+        CrcReceived,  // applied to the show, the show checksum compared
+        ShowOkAcked,  // SHOW OK acknowledged
+        Unlocked,     // level 2 released: the change is done
+        Disconnected, // the device was told the show is corrupt
+    };
+    Q_ENUM(Step)
+
     ParameterMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(parameter_waypoint waypoint, const WaypointInput* input);
+    static QString transitionTable();
     bool isRunning() const { return running; }
-    // The last step reached; -1 before the first start.
-    int getStep() const { return step; }
+    Step getStep() const { return step; }
     int getPid() const { return pid; }
     quint32 getValue() const { return value; }
     QString getName() const { return name; }
 
 private:
+    using Transition = MachineTransition<ParameterMachine, parameter_waypoint, Step>;
+    static const std::vector<Transition>& transitions();
+
+    // The transitions' actions; each takes the waypoint's input.
+    StateEvent* start(const WaypointInput* input);
+    StateEvent* deviceChange(const WaypointInput* input);
+    StateEvent* refused(const WaypointInput*);
+    StateEvent* acknowledged(const WaypointInput*);
+    StateEvent* sendChange(const WaypointInput*);
+    StateEvent* askShowCrc(const WaypointInput*);
+    StateEvent* applyAndCompare(const WaypointInput* input);
+    StateEvent* finish(const WaypointInput*);
+    StateEvent* showCorrupt(const WaypointInput*);
+    StateEvent* cancel(const WaypointInput*);
+
     void reset(const WaypointInput* input);
     StateEvent* showCrcQuestion() const;
 
     bool running = false;
-    int step = -1;
+    Step step = Step::None;
     MachineContext* device;
     bool ownRequest = false;
     bool confirmed = false;

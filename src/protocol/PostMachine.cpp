@@ -27,7 +27,7 @@ quint32 PostMachine::chunkBytes() const
 
 quint32 PostMachine::reset()
 {
-    step = POST_START;
+    step = Step::Started;
     fileId = 0xFFFFFFFFu;
     const QByteArray* data = fileToPost ? fileToPost->data : nullptr;
     size = data ? quint32(data->size()) : 0u;
@@ -59,93 +59,107 @@ StateEvent* PostMachine::chunk(quint32 at, quint32 count, const QString& text)
         text);
 }
 
+StateEvent* PostMachine::closeAttempt() const
+{
+    const QString name = fileToPost ? fileToPost->file->name : QString();
+    return new StateEvent(CarilloFileRequests::closeFile(fileId, processId),
+                          QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
+}
+
+// ---- The transition table ---------------------------------------------------------
+
+const std::vector<PostMachine::Transition>& PostMachine::transitions()
+{
+    using M = PostMachine;
+    using S = Step;
+    const auto stopped = MachineRun::Stopped;
+    const auto running = MachineRun::Running;
+    static const std::vector<Transition> table {
+        { stopped, POST_START, {}, {}, &M::start, "FILE OPEN (at once); ends without data or a name" },
+        { running, POST_START, {}, {}, nullptr, "nothing (already running)" },
+        { running, POST_OPEN_REFUSED, { S::Started }, S::OpenRefused, &M::openRefused, "fail the transfer, end" },
+        { running, POST_OPENED, { S::Started }, S::Opened, &M::opened, "FILE POST of the first chunk" },
+        { running, POST_ACKED, { S::Opened, S::Acked }, S::Acked, &M::acked,
+          "FILE POST of the next chunk, the end of the data, or GET FILE INFO" },
+        { running, POST_INFO_BUSY, { S::Acked, S::InfoBusy }, S::InfoBusy, &M::infoBusy,
+          "GET FILE INFO (spaced), or give up: FILE CLOSE (at once), end and a notice" },
+        { running, POST_INFO_READY, { S::Acked, S::InfoBusy }, S::InfoReady, &M::closeFile, "FILE CLOSE" },
+        { running, POST_INFO_FAILED, { S::Acked, S::InfoBusy }, S::InfoFailed, &M::closeFile, "FILE CLOSE" },
+        { running, POST_CLOSED, {}, S::Closed, &M::closed,
+          "end; the update flow's next step, else PROCESS FILES" },
+        { running, POST_FINISH, {}, {}, &M::finish, "end" },
+    };
+    return table;
+}
+
+QString PostMachine::transitionTable()
+{
+    return MachineTable::print(transitions());
+}
+
 StateEvent* PostMachine::hitWaypoint(post_waypoint waypoint, const WaypointInput* input)
 {
-    if (waypoint == POST_START) {
-        if (running)
-            return nullptr;
-        running = true;
-        if (!fileToPost || !fileToPost->data)
-            return hitWaypoint(POST_FINISH, nullptr);
-        reset();
-        const QString name = fileToPost->file->name;
-        CarilloMessage* open = CarilloFileRequests::openFile(name, fileToPost->file->type, false, processId);
-        if (!open) {
-            fileToPost->failed = true;
-            return hitWaypoint(POST_FINISH, nullptr);
-        }
-        device->sendEvent(new StateEvent(open, QStringLiteral("ENQUEUEing FILE OPEN message for %1...").arg(name)));
-        return nullptr;
-    }
-    if (!running)
-        return nullptr;
+    return MachineTable::take(transitions(), *this, running, waypoint, step, input);
+}
 
-    const QString name = fileToPost ? fileToPost->file->name : QString();
-    const bool busyStep = step == POST_ACKED || step == POST_INFO_BUSY;
-    switch (waypoint) {
-    case POST_START:
-        return nullptr;
-    case POST_OPEN_REFUSED:
-        if (step != POST_START)
-            return nullptr;
-        step = POST_OPEN_REFUSED;
-        if (fileToPost) {
-            fileToPost->error = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->error : 0;
+// ---- The actions ----------------------------------------------------------------------
+
+StateEvent* PostMachine::start(const WaypointInput*)
+{
+    running = true;
+    if (!fileToPost || !fileToPost->data)
+        return finish(nullptr);
+    reset();
+    const QString name = fileToPost->file->name;
+    CarilloMessage* open = CarilloFileRequests::openFile(name, fileToPost->file->type, false, processId);
+    if (!open) {
+        fileToPost->failed = true;
+        return finish(nullptr);
+    }
+    device->sendEvent(new StateEvent(open, QStringLiteral("ENQUEUEing FILE OPEN message for %1...").arg(name)));
+    return nullptr;
+}
+
+StateEvent* PostMachine::openRefused(const WaypointInput* input)
+{
+    if (fileToPost) {
+        fileToPost->error = inputAs<FileOpen>(input) ? inputAs<FileOpen>(input)->error : 0;
+        fileToPost->failed = true;
+    }
+    return finish(nullptr);
+}
+
+StateEvent* PostMachine::infoBusy(const WaypointInput* input)
+{
+    if (device->machines().whiteMachine->isRunning() || device->machines().blackMachine->isRunning()) {
+        const quint32 progress = inputAs<FileInfo>(input) ? inputAs<FileInfo>(input)->progress : 0u;
+        ProgressBarController::singleton()->setProgress(double(progress) * 0.01);
+    }
+    if (poll->exhausted()) {
+        const QString name = fileToPost ? fileToPost->file->name : QString();
+        if (fileToPost)
             fileToPost->failed = true;
-        }
-        return hitWaypoint(POST_FINISH, nullptr);
-    case POST_OPENED:
-        if (step != POST_START)
-            return nullptr;
-        step = POST_OPENED;
-        return opened(input);
-    case POST_ACKED:
-        if (step != POST_OPENED && step != POST_ACKED)
-            return nullptr;
-        step = POST_ACKED;
-        return acked();
-    case POST_INFO_BUSY:
-        if (!busyStep)
-            return nullptr;
-        step = POST_INFO_BUSY;
-        if (device->machines().whiteMachine->isRunning() || device->machines().blackMachine->isRunning()) {
-            const quint32 progress = inputAs<FileInfo>(input) ? inputAs<FileInfo>(input)->progress : 0u;
-            ProgressBarController::singleton()->setProgress(double(progress) * 0.01);
-        }
-        if (poll->exhausted()) {
-            if (fileToPost)
-                fileToPost->failed = true;
-            running = false;
-            device->sendEvent(new StateEvent(CarilloFileRequests::closeFile(fileId, processId),
-                                             QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name)));
-            end();
-            device->transferProblem(QStringLiteral("The %1 did not take the file %2 within %3 seconds.  Please "
-                                                   "reconnect and resync.")
-                                        .arg(device->deviceModelName(), name)
-                                        .arg(poll->limitMs() / 1000));
-            return nullptr;
-        }
-        return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
-                         QStringLiteral("ENQUEUEing new GET FILE INFO to poll for file info completion..."));
-    case POST_INFO_READY:
-        if (!busyStep)
-            return nullptr;
-        step = POST_INFO_READY;
-        return new StateEvent(CarilloFileRequests::closeFile(fileId, processId),
-                              QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
-    case POST_INFO_FAILED:
-        if (!busyStep)
-            return nullptr;
-        step = POST_INFO_FAILED;
-        return new StateEvent(CarilloFileRequests::closeFile(fileId, processId),
-                              QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name));
-    case POST_CLOSED:
-        step = POST_CLOSED;
-        return closed();
-    case POST_FINISH:
+        running = false;
+        device->sendEvent(closeAttempt());
         end();
+        device->transferProblem(QStringLiteral("The %1 did not take the file %2 within %3 seconds.  Please "
+                                               "reconnect and resync.")
+                                    .arg(device->deviceModelName(), name)
+                                    .arg(poll->limitMs() / 1000));
         return nullptr;
     }
+    return poll->ask(CarilloFileRequests::getFileInfo(fileId, processId),
+                     QStringLiteral("ENQUEUEing new GET FILE INFO to poll for file info completion..."));
+}
+
+StateEvent* PostMachine::closeFile(const WaypointInput*)
+{
+    return closeAttempt();
+}
+
+StateEvent* PostMachine::finish(const WaypointInput*)
+{
+    end();
     return nullptr;
 }
 
@@ -163,7 +177,7 @@ StateEvent* PostMachine::opened(const WaypointInput* input)
     return chunk(0, last ? size : chunkBytes(), text);
 }
 
-StateEvent* PostMachine::acked()
+StateEvent* PostMachine::acked(const WaypointInput*)
 {
     if (remaining > 0) {
         offset += chunkBytes();
@@ -186,9 +200,9 @@ StateEvent* PostMachine::acked()
                      QStringLiteral("ENQUEUEing GET FILE INFO message..."));
 }
 
-StateEvent* PostMachine::closed()
+StateEvent* PostMachine::closed(const WaypointInput*)
 {
-    hitWaypoint(POST_FINISH, nullptr);
+    end();
     if (device->machines().blackMachine->isRunning())
         return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_FILE_CLOSED, nullptr);
     if (device->machines().whiteMachine->isRunning())
@@ -203,8 +217,7 @@ void PostMachine::chunkRefused()
     const QString name = fileToPost ? fileToPost->file->name : QString();
     if (fileToPost)
         fileToPost->failed = true;
-    device->sendEvent(new StateEvent(CarilloFileRequests::closeFile(fileId, processId),
-                                     QStringLiteral("ENQUEUEing attempt to close file %1...").arg(name)));
+    device->sendEvent(closeAttempt());
     end();
     device->transferProblem(QStringLiteral("The %1 did not accept the file %2.  Please reconnect and resync.")
                                 .arg(device->deviceModelName(), name));

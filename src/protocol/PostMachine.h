@@ -1,14 +1,13 @@
 #pragma once
 
+#include "FileTransferObject.h"
+#include "MachineTable.h"
 #include "WaypointInputs.h"
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 
 class MachineContext;
-#include "FileTransferObject.h"
 class SpacedPoll;
 class StateEvent;
 
@@ -36,19 +35,34 @@ enum post_waypoint {
 //
 // An operation machine of the connection: it advances only when the
 // connection's handlers hit its waypoints, and hands back the next request
-// in a StateEvent (null when there is nothing to send).
+// in a StateEvent (null when there is nothing to send). Its transitions are
+// one table (transitionTable() prints it), one member function per
+// transition.
 class PostMachine : public QObject
 {
     Q_OBJECT
 
 public:
+    // Where the upload stands: the last step of the exchange it took.
+    enum class Step {
+        None,        // never started
+        Started,     // FILE OPEN sent
+        OpenRefused, // the device refused to open the file
+        Opened,      // the file is open; the first chunk sent
+        Acked,       // a chunk taken; the next one, the end or GET FILE INFO sent
+        InfoBusy,    // the device takes the file; asked again
+        InfoReady,   // the device took the file; FILE CLOSE sent
+        InfoFailed,  // the device could not take it; FILE CLOSE sent
+        Closed,      // the file closed on the device
+    };
+    Q_ENUM(Step)
 
     PostMachine(MachineContext* device, int processId, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(post_waypoint waypoint, const WaypointInput* input);
+    static QString transitionTable();
     bool isRunning() const { return running; }
-    // The last waypoint accepted; -1 before the first start.
-    int getStep() const { return step; }
+    Step getStep() const { return step; }
 
     // The transfer's key in the connection's transferMachines; every request
     // of the machine carries it.
@@ -57,7 +71,7 @@ public:
     void setFileToPost(FileTransferObject* transfer) { fileToPost = transfer; }
     FileTransferObject* getFileToPost() const { return fileToPost.data(); }
 
-    // Prepares the upload: step 0, offsets and chunk counts from the data,
+    // Prepares the upload: step Started, offsets and chunk counts from the data,
     // the transfer's CRC-32. Returns that CRC.
     quint32 reset();
 
@@ -74,14 +88,25 @@ public:
     void end();
 
 private:
+    using Transition = MachineTransition<PostMachine, post_waypoint, Step>;
+    static const std::vector<Transition>& transitions();
+
+    // The transitions' actions; each takes the waypoint's input.
+    StateEvent* start(const WaypointInput*);
+    StateEvent* openRefused(const WaypointInput* input);
     StateEvent* opened(const WaypointInput* input);
-    StateEvent* acked();
-    StateEvent* closed();
+    StateEvent* acked(const WaypointInput*);
+    StateEvent* infoBusy(const WaypointInput* input);
+    StateEvent* closeFile(const WaypointInput*);
+    StateEvent* closed(const WaypointInput*);
+    StateEvent* finish(const WaypointInput*);
+
     StateEvent* chunk(quint32 at, quint32 count, const QString& text);
+    StateEvent* closeAttempt() const;
     quint32 chunkBytes() const;
 
     bool running = false;
-    int step = -1;
+    Step step = Step::None;
     MachineContext* device;
     int processId;
     quint32 fileId = 0xFFFFFFFFu;

@@ -30,10 +30,68 @@ OrvDevice* PullMachine::mixer() const
     return device->getDevice();
 }
 
-StateEvent* PullMachine::start()
+// ---- The transition table ---------------------------------------------------------
+
+const std::vector<PullMachine::Transition>& PullMachine::transitions()
+{
+    using M = PullMachine;
+    using S = Step;
+    const auto stopped = MachineRun::Stopped;
+    const auto running = MachineRun::Running;
+    const auto either = MachineRun::Either;
+    static const std::vector<Transition> table {
+        { either, PULL_UNLOCKED_2, {}, {}, &M::otherLockReleased,
+          "unlock the show operations unless pulling; start over or wait as the locks say" },
+        { either, PULL_UNLOCKED_3, {}, {}, &M::otherLockReleased,
+          "unlock the show operations unless pulling; start over or wait as the locks say" },
+        { either, PULL_UNLOCKED_4, {}, {}, &M::lockReleased, "start over or wait as the locks say" },
+        { stopped, PULL_START, {}, S::Started, &M::start, "SHOW READY (at once)" },
+        { stopped, PULL_DEVICE_CRC, {}, {}, &M::checkDeviceShow, "load the library's show, else pull" },
+        { stopped, PULL_CHECK_CRC, {}, {}, &M::checkDeviceShow, "load the library's show, else pull" },
+        { stopped, PULL_RESET, {}, {}, &M::clearFlags, "clear the flags" },
+        { running, PULL_START, {}, {}, nullptr, "nothing (already pulling)" },
+        { running, PULL_REFUSED, {}, {}, &M::refusedByDevice, "mark the pull refused" },
+        { running, PULL_DEVICE_CRC, {}, {}, &M::deviceShowCrc, "start over when asked to repeat" },
+        { running, PULL_CHECK_CRC, {}, {}, &M::checkDeviceShow, "load the library's show, else pull again" },
+        { running, PULL_READY_NOW, { S::Started }, S::ReadyNow, nullptr, "nothing" },
+        { running, PULL_READY, { S::Started }, S::Ready, nullptr, "nothing" },
+        { running, PULL_LOCKED, { S::Ready }, S::Locked, nullptr, "nothing" },
+        { running, PULL_UNLOCKED, { S::ReadyNow, S::Ready, S::Locked }, S::Unlocked, &M::download,
+          "download Show.zip (or drop, or start over)" },
+        { running, PULL_FILE_READY, { S::Unlocked }, S::FileReady, &M::archiveData,
+          "null step when the archive is no longer wanted" },
+        { running, PULL_FILE_DATA, { S::FileReady, S::FileData }, S::FileData, &M::archiveData,
+          "null step when the archive is no longer wanted" },
+        // Also from the file information, where the pull gave the download
+        // up, so that the pull does not stay there.
+        { running, PULL_FILE_CLOSED, { S::FileData, S::FileReady }, S::FileClosed, &M::archiveClosed,
+          "library unpacks, GET SHOW CRC (or drop, or start over)" },
+        { running, PULL_SHOW_CRC, { S::FileClosed }, S::ShowCrc, &M::showCrc,
+          "library takes the show, else pull again or DISCONNECT (code 6)" },
+        { running, PULL_DISCONNECTED, { S::ShowCrc }, S::Disconnected, &M::archiveCorrupt,
+          "stop, reload the current show, corrupt-show notice" },
+        { running, PULL_RESET, {}, {}, &M::drop, "stop, clear the flags, unlock the show operations" },
+        { running, PULL_CLEANUP, {}, {}, &M::cleanUp, "stop, reload the current show" },
+    };
+    return table;
+}
+
+QString PullMachine::transitionTable()
+{
+    return MachineTable::print(transitions());
+}
+
+StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput* input)
+{
+    return MachineTable::take(transitions(), *this, running, waypoint, step, input);
+}
+
+// ---- The actions ----------------------------------------------------------------------
+
+StateEvent* PullMachine::start(const WaypointInput*)
 {
     running = true;
-    step = PULL_START;
+    step = Step::Started;
     fetching = repeat = superseded = refused = false;
     pulling = true;
     if (OrvDevice* m = mixer()) {
@@ -48,13 +106,13 @@ StateEvent* PullMachine::start()
     return nullptr;
 }
 
-StateEvent* PullMachine::startOver()
+StateEvent* PullMachine::startOver(const WaypointInput*)
 {
     running = false;
     return start();
 }
 
-StateEvent* PullMachine::drop()
+StateEvent* PullMachine::drop(const WaypointInput*)
 {
     pulling = pending = running = repeat = superseded = refused = false;
     retries = 0;
@@ -65,12 +123,25 @@ StateEvent* PullMachine::drop()
     return nullptr;
 }
 
-StateEvent* PullMachine::preliminary(pull_waypoint waypoint)
+StateEvent* PullMachine::clearFlags(const WaypointInput*)
 {
-    if (waypoint != PULL_UNLOCKED_4 && !pulling && !refused) {
+    // Nothing runs: only the flags go.
+    pulling = pending = repeat = superseded = refused = fetching = false;
+    retries = 0;
+    return nullptr;
+}
+
+StateEvent* PullMachine::otherLockReleased(const WaypointInput* input)
+{
+    if (!pulling && !refused) {
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
     }
+    return lockReleased(input);
+}
+
+StateEvent* PullMachine::lockReleased(const WaypointInput*)
+{
     if (device->session().lockLevelFlags[0]) {
         if (pulling) {
             repeat = false;
@@ -91,160 +162,110 @@ StateEvent* PullMachine::preliminary(pull_waypoint waypoint)
     return nullptr;
 }
 
-StateEvent* PullMachine::hitWaypoint(pull_waypoint waypoint, const WaypointInput* input)
+StateEvent* PullMachine::deviceShowCrc(const WaypointInput*)
 {
-    if (waypoint == PULL_UNLOCKED_2 || waypoint == PULL_UNLOCKED_3 || waypoint == PULL_UNLOCKED_4)
-        return preliminary(waypoint);
-
-    if (!running) {
-        switch (waypoint) {
-        case PULL_START:
-            return start();
-        case PULL_DEVICE_CRC:
-        case PULL_CHECK_CRC:
-            pullWithInput(mixer(), input);
-            return nullptr;
-        case PULL_RESET:
-            // Nothing runs: only the flags go.
-            pulling = pending = repeat = superseded = refused = fetching = false;
-            retries = 0;
-            return nullptr;
-        default:
-            return nullptr;
-        }
+    if (repeat) {
+        repeat = false;
+        return startOver();
     }
+    return nullptr;
+}
 
-    switch (waypoint) {
-    case PULL_START:
-    case PULL_UNLOCKED_2:
-    case PULL_UNLOCKED_3:
-    case PULL_UNLOCKED_4:
+StateEvent* PullMachine::checkDeviceShow(const WaypointInput* input)
+{
+    pullWithInput(mixer(), input);
+    return nullptr;
+}
+
+StateEvent* PullMachine::refusedByDevice(const WaypointInput*)
+{
+    if (pulling) {
+        pulling = false;
+        refused = true;
+    }
+    return nullptr;
+}
+
+bool PullMachine::droppedOrStartedOver()
+{
+    if (superseded) {
+        superseded = false;
+        drop();
+        return true;
+    }
+    if (repeat) {
+        repeat = false;
+        startOver();
+        return true;
+    }
+    return false;
+}
+
+StateEvent* PullMachine::download(const WaypointInput*)
+{
+    if (!pulling)
         return nullptr;
-    case PULL_REFUSED:
-        if (pulling) {
-            pulling = false;
-            refused = true;
-        }
+    if (droppedOrStartedOver())
         return nullptr;
-    case PULL_DEVICE_CRC:
-        if (repeat) {
-            repeat = false;
-            return startOver();
-        }
+    if (!fetching) {
+        fetching = true;
+        QString name = QStringLiteral("Show.zip");
+        device->transfers().replaceCurrentTransfer(device->transfers().selectFile(name, CARILLO_FILE_SHOW));
+        device->transfers().startGetMachine(device->transfers().getCurrentTransfer());
+    }
+    return nullptr;
+}
+
+StateEvent* PullMachine::archiveData(const WaypointInput*)
+{
+    return superseded || repeat ? StateEvent::nullEvent() : nullptr;
+}
+
+StateEvent* PullMachine::archiveClosed(const WaypointInput*)
+{
+    if (!pulling)
         return nullptr;
-    case PULL_CHECK_CRC:
-        pullWithInput(mixer(), input);
+    if (droppedOrStartedOver())
         return nullptr;
-    case PULL_READY_NOW:
-        if (step == PULL_START)
-            step = PULL_READY_NOW;
+    if (!mixer() || !mixer()->parameterModel())
         return nullptr;
-    case PULL_READY:
-        if (step == PULL_START)
-            step = PULL_READY;
-        return nullptr;
-    case PULL_LOCKED:
-        if (step == PULL_READY)
-            step = PULL_LOCKED;
-        return nullptr;
-    case PULL_UNLOCKED:
-        if (step != PULL_READY_NOW && step != PULL_READY && step != PULL_LOCKED)
-            return nullptr;
-        step = PULL_UNLOCKED;
-        if (!pulling)
-            return nullptr;
-        if (superseded) {
-            superseded = false;
-            return drop();
-        }
-        if (repeat) {
-            repeat = false;
-            return startOver();
-        }
-        if (!fetching) {
-            fetching = true;
-            QString name = QStringLiteral("Show.zip");
-            device->transfers().replaceCurrentTransfer(device->transfers().selectFile(name, CARILLO_FILE_SHOW));
-            device->transfers().startGetMachine(device->transfers().getCurrentTransfer());
-        }
-        return nullptr;
-    case PULL_FILE_READY:
-        if (step != PULL_UNLOCKED)
-            return nullptr;
-        step = PULL_FILE_READY;
-        return superseded || repeat ? StateEvent::nullEvent() : nullptr;
-    case PULL_FILE_DATA:
-        if (step != PULL_FILE_READY && step != PULL_FILE_DATA)
-            return nullptr;
-        step = PULL_FILE_DATA;
-        return superseded || repeat ? StateEvent::nullEvent() : nullptr;
-    case PULL_FILE_CLOSED:
-        // Also taken where the pull gave the download up at its file
-        // information, so that the pull does not stay there.
-        if (step != PULL_FILE_DATA && step != PULL_FILE_READY)
-            return nullptr;
-        step = PULL_FILE_CLOSED;
-        if (!pulling)
-            return nullptr;
-        if (superseded) {
-            superseded = false;
-            return drop();
-        }
-        if (repeat) {
-            repeat = false;
-            return startOver();
-        }
-        if (!mixer() || !mixer()->parameterModel())
-            return nullptr;
-        // The archive is whole on disk: the library unpacks it while the
-        // show checksum is asked for.
-        if (FileTransferObject* transfer = device->transfers().getCurrentTransfer(); transfer && !transfer->failed)
-            ShowLibraryLink::preparePull(TempFolder::filePath(transfer->file->name), mixer());
-        return new StateEvent(CarilloParameterRequests::singleGet(
-                                  quint32(mixer()->parameterModel()->infoCrcId()), ORV_TARGET_INFO),
-                              QStringLiteral("ENQUEUEing GET SHOW CRC message..."));
-    case PULL_SHOW_CRC:
-        if (step != PULL_FILE_CLOSED)
-            return nullptr;
-        step = PULL_SHOW_CRC;
-        if (!pulling)
-            return nullptr;
-        return showCrc(input);
-    case PULL_DISCONNECTED:
-        if (step != PULL_SHOW_CRC)
-            return nullptr;
-        step = PULL_DISCONNECTED;
-        if (pulling) {
-            pulling = running = false;
-            ShowLibraryLink::loadCurrentShow(mixer());
-            device->alerts().disconnectAlert(
-                QStringLiteral("The Show file received from the %1 is corrupt or partial.  Please reconnect and resync.")
-                    .arg(device->deviceModelName()));
-        }
-        return nullptr;
-    case PULL_RESET:
-        return drop();
-    case PULL_CLEANUP:
-        running = false;
-        if (pulling) {
-            pulling = false;
-            ShowLibraryLink::loadCurrentShow(mixer());
-        }
-        return nullptr;
+    // The archive is whole on disk: the library unpacks it while the
+    // show checksum is asked for.
+    if (FileTransferObject* transfer = device->transfers().getCurrentTransfer(); transfer && !transfer->failed)
+        ShowLibraryLink::preparePull(TempFolder::filePath(transfer->file->name), mixer());
+    return new StateEvent(CarilloParameterRequests::singleGet(
+                              quint32(mixer()->parameterModel()->infoCrcId()), ORV_TARGET_INFO),
+                          QStringLiteral("ENQUEUEing GET SHOW CRC message..."));
+}
+
+StateEvent* PullMachine::archiveCorrupt(const WaypointInput*)
+{
+    if (pulling) {
+        pulling = running = false;
+        ShowLibraryLink::loadCurrentShow(mixer());
+        device->alerts().disconnectAlert(
+            QStringLiteral("The Show file received from the %1 is corrupt or partial.  Please reconnect and resync.")
+                .arg(device->deviceModelName()));
+    }
+    return nullptr;
+}
+
+StateEvent* PullMachine::cleanUp(const WaypointInput*)
+{
+    running = false;
+    if (pulling) {
+        pulling = false;
+        ShowLibraryLink::loadCurrentShow(mixer());
     }
     return nullptr;
 }
 
 StateEvent* PullMachine::showCrc(const WaypointInput* input)
 {
-    if (superseded) {
-        superseded = false;
-        return drop();
-    }
-    if (repeat) {
-        repeat = false;
-        return startOver();
-    }
+    if (!pulling)
+        return nullptr;
+    if (droppedOrStartedOver())
+        return nullptr;
     const quint32 crc = crcOf(input);
     FileTransferObject* transfer = device->transfers().getCurrentTransfer();
     const bool failed = !transfer || transfer->failed;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "MachineTable.h"
 #include "WaypointInputs.h"
-#include <QHash>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 class MachineContext;
 class OrvDevice;
@@ -41,18 +40,35 @@ enum pull_waypoint {
 // An operation machine of the connection: it advances only when the
 // connection's handlers hit its waypoints, and hands back the next request
 // in a StateEvent (null when there is nothing to send). Requests marked "at
-// once" are enqueued on the connection directly.
+// once" are enqueued on the connection directly. Its transitions are one
+// table (transitionTable() prints it), one member function per transition.
 class PullMachine : public QObject
 {
     Q_OBJECT
 
 public:
+    // Where the pull stands: the last step of the exchange it took.
+    enum class Step {
+        None,         // never started
+        Started,      // SHOW READY sent
+        ReadyNow,     // the device has its show packed already
+        Ready,        // the device packs its show
+        Locked,       // the device's level-1 lock
+        Unlocked,     // level 1 released: the download runs
+        FileReady,    // the archive's file information
+        FileData,     // the archive's data
+        FileClosed,   // the archive is whole; the show checksum is asked
+        ShowCrc,      // the show checksum came, the library took the archive
+        Disconnected, // the device was told the archive is corrupt
+    };
+    Q_ENUM(Step)
+
     PullMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(pull_waypoint waypoint, const WaypointInput* input);
+    static QString transitionTable();
     bool isRunning() const { return running; }
-    // The last waypoint accepted; -1 before the first start.
-    int getStep() const { return step; }
+    Step getStep() const { return step; }
     int getRetries() const { return retries; }
 
     // The device reports its show checksum ("crc32"): loads the library's
@@ -69,16 +85,32 @@ public:
     bool refused = false;
 
 private:
-    StateEvent* start();
-    StateEvent* startOver();
-    StateEvent* drop();
-    StateEvent* preliminary(pull_waypoint waypoint);
+    using Transition = MachineTransition<PullMachine, pull_waypoint, Step>;
+    static const std::vector<Transition>& transitions();
+
+    // The transitions' actions; each takes the waypoint's input.
+    StateEvent* start(const WaypointInput* = nullptr);
+    StateEvent* startOver(const WaypointInput* = nullptr);
+    StateEvent* drop(const WaypointInput* = nullptr);
+    StateEvent* clearFlags(const WaypointInput*);
+    StateEvent* otherLockReleased(const WaypointInput*);
+    StateEvent* lockReleased(const WaypointInput*);
+    StateEvent* deviceShowCrc(const WaypointInput*);
+    StateEvent* checkDeviceShow(const WaypointInput* input);
+    StateEvent* refusedByDevice(const WaypointInput*);
+    StateEvent* download(const WaypointInput*);
+    StateEvent* archiveData(const WaypointInput*);
+    StateEvent* archiveClosed(const WaypointInput*);
     StateEvent* showCrc(const WaypointInput* input);
-    StateEvent* giveUpEvent();
+    StateEvent* archiveCorrupt(const WaypointInput*);
+    StateEvent* cleanUp(const WaypointInput*);
+    // A superseded pull is dropped, one to repeat starts over (true); else
+    // nothing happens (false).
+    bool droppedOrStartedOver();
     OrvDevice* mixer() const;
 
     bool running = false;
-    int step = -1;
+    Step step = Step::None;
     MachineContext* device;
     int retries = 0;
 };

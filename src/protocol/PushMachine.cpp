@@ -39,7 +39,7 @@ void PushMachine::cancel()
     ShowLibraryLink::loadCurrentShow(mixer());
 }
 
-StateEvent* PushMachine::pushShowFailed()
+StateEvent* PushMachine::pushShowFailed(const QString& reason)
 {
     awaiting = running = false;
     if (device->machines().connectMachine->isRunning())
@@ -47,139 +47,169 @@ StateEvent* PushMachine::pushShowFailed()
     ShowLibraryLink::loadCurrentShow(mixer());
     if (OrvDevice* m = mixer())
         m->unlockShowOperations();
-    device->alerts().collisionAlert(QString::fromLatin1(collisionText));
+    device->alerts().collisionAlert(reason.isEmpty() ? QString::fromLatin1(collisionText) : reason);
     return nullptr;
+}
+
+// ---- The transition table ---------------------------------------------------------
+
+const std::vector<PushMachine::Transition>& PushMachine::transitions()
+{
+    using M = PushMachine;
+    using S = Step;
+    const auto stopped = MachineRun::Stopped;
+    const auto running = MachineRun::Running;
+    static const std::vector<Transition> table {
+        { stopped, PUSH_START, {}, S::Started, &M::start, "PUSH SHOW (at once)" },
+        { running, PUSH_START, {}, {}, nullptr, "nothing (already pushing)" },
+        { running, PUSH_REFUSED, {}, {}, &M::refused,
+          "stop, cancel the push; the connect sequence rechecks, else reload and collision notice" },
+        { running, PUSH_ACCEPTED, { S::Started }, S::Accepted, &M::acceptedByDevice, "nothing" },
+        { running, PUSH_LOCKED, { S::Accepted }, S::Locked, &M::upload, "upload the archive" },
+        { running, PUSH_PROCESSED, { S::Locked }, S::Processed, &M::askShowCrc, "GET SHOW CRC" },
+        { running, PUSH_PROCESS_FAILED, { S::Locked }, S::ProcessFailed, &M::processFailed,
+          "stop, cancel the push; the connect sequence's answer" },
+        { running, PUSH_SHOW_CRC, { S::Processed }, S::ShowCrc, &M::compareShowCrc,
+          "SHOW OK when the checksums agree, else DISCONNECT (code 6)" },
+        { running, PUSH_CONFIRMED, { S::ShowCrc }, S::Confirmed, nullptr, "nothing" },
+        { running, PUSH_UNLOCKED, { S::Confirmed }, S::Unlocked, &M::finish,
+          "stop, load the pushed show, SET SHOW CRC" },
+        { running, PUSH_DISCONNECTED, { S::ShowCrc }, S::Disconnected, &M::showCorrupt,
+          "stop, cancel the push, corrupt-show notice" },
+        { running, PUSH_RESET, {}, {}, &M::reset, "stop, cancel a push in flight" },
+    };
+    return table;
+}
+
+QString PushMachine::transitionTable()
+{
+    return MachineTable::print(transitions());
 }
 
 StateEvent* PushMachine::hitWaypoint(push_waypoint waypoint, const WaypointInput* input)
 {
-    if (!running) {
-        if (waypoint != PUSH_START)
-            return nullptr;
-        running = true;
-        step = PUSH_START;
-        awaiting = true;
-        accepted = false;
-        device->sendEvent(new StateEvent(CarilloShowRequests::pushShow(),
-                                         QStringLiteral("ENQUEUEing PUSH SHOW message...")));
-        return nullptr;
-    }
+    return MachineTable::take(transitions(), *this, running, waypoint, step, input);
+}
 
-    switch (waypoint) {
-    case PUSH_START:
+// ---- The actions ----------------------------------------------------------------------
+
+StateEvent* PushMachine::start(const WaypointInput*)
+{
+    running = true;
+    awaiting = true;
+    accepted = false;
+    device->sendEvent(new StateEvent(CarilloShowRequests::pushShow(),
+                                     QStringLiteral("ENQUEUEing PUSH SHOW message...")));
+    return nullptr;
+}
+
+StateEvent* PushMachine::refused(const WaypointInput*)
+{
+    if (!awaiting)
         return nullptr;
-    case PUSH_REFUSED:
-        if (!awaiting)
-            return nullptr;
-        awaiting = running = false;
-        ShowLibraryLink::cancelPush(mixer());
-        if (device->machines().connectMachine->isRunning()) {
-            StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr));
-            return nullptr;
-        }
-        ShowLibraryLink::loadCurrentShow(mixer());
+    awaiting = running = false;
+    ShowLibraryLink::cancelPush(mixer());
+    if (device->machines().connectMachine->isRunning()) {
+        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_REFUSED, nullptr));
+        return nullptr;
+    }
+    ShowLibraryLink::loadCurrentShow(mixer());
+    if (OrvDevice* m = mixer())
+        m->unlockShowOperations();
+    device->alerts().collisionAlert(QString::fromLatin1(collisionText));
+    return nullptr;
+}
+
+StateEvent* PushMachine::acceptedByDevice(const WaypointInput*)
+{
+    if (awaiting) {
+        awaiting = false;
+        accepted = true;
+    }
+    return nullptr;
+}
+
+StateEvent* PushMachine::upload(const WaypointInput*)
+{
+    if (accepted)
+        device->transfers().startPostMachine(device->transfers().getCurrentTransfer());
+    return nullptr;
+}
+
+StateEvent* PushMachine::askShowCrc(const WaypointInput*)
+{
+    if (!accepted || !mixer() || !mixer()->parameterModel())
+        return nullptr;
+    return new StateEvent(CarilloParameterRequests::singleGet(
+                              quint32(mixer()->parameterModel()->infoCrcId()), ORV_TARGET_INFO),
+                          QStringLiteral("ENQUEUEing GET SHOW CRC message..."));
+}
+
+StateEvent* PushMachine::processFailed(const WaypointInput*)
+{
+    if (!accepted)
+        return nullptr;
+    accepted = running = false;
+    cancel();
+    StateEvent* answer = device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_FAILED, nullptr);
+    if (!answer) {
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
-        device->alerts().collisionAlert(QString::fromLatin1(collisionText));
+    }
+    return answer;
+}
+
+StateEvent* PushMachine::compareShowCrc(const WaypointInput* input)
+{
+    if (!accepted)
         return nullptr;
-    case PUSH_ACCEPTED:
-        if (step != PUSH_START)
-            return nullptr;
-        step = PUSH_ACCEPTED;
-        if (awaiting) {
-            awaiting = false;
-            accepted = true;
-        }
+    const quint32 crc = crcOf(input);
+    const OrvDevice::ShowSummary pushed = mixer() ? mixer()->pushedShowSummary() : OrvDevice::ShowSummary();
+    if (pushed.present && crc == pushed.crc)
+        return new StateEvent(CarilloShowRequests::showOk(), QStringLiteral("ENQUEUEing SHOW OK message..."));
+    return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),
+                          QStringLiteral("ENQUEUEing DISCONNECT message..."));
+}
+
+StateEvent* PushMachine::finish(const WaypointInput*)
+{
+    if (!accepted)
         return nullptr;
-    case PUSH_LOCKED:
-        if (step != PUSH_ACCEPTED)
-            return nullptr;
-        step = PUSH_LOCKED;
-        if (accepted)
-            device->transfers().startPostMachine(device->transfers().getCurrentTransfer());
+    ShowLibraryLink::loadPushedShow(mixer());
+    if (OrvDevice* m = mixer())
+        m->unlockShowOperations();
+    accepted = running = false;
+    StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    device->alerts().stopUpdateDeadline();
+    GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
+    device->report(MachineReport::EndUpdate);
+    OrvDevice* m = mixer();
+    if (!m || !m->parameterModel())
         return nullptr;
-    case PUSH_PROCESSED:
-        if (step != PUSH_LOCKED)
-            return nullptr;
-        step = PUSH_PROCESSED;
-        if (!accepted || !mixer() || !mixer()->parameterModel())
-            return nullptr;
-        return new StateEvent(CarilloParameterRequests::singleGet(
-                                  quint32(mixer()->parameterModel()->infoCrcId()), ORV_TARGET_INFO),
-                              QStringLiteral("ENQUEUEing GET SHOW CRC message..."));
-    case PUSH_PROCESS_FAILED: {
-        if (step != PUSH_LOCKED)
-            return nullptr;
-        step = PUSH_PROCESS_FAILED;
-        if (!accepted)
-            return nullptr;
-        accepted = running = false;
+    const OrvDevice::ShowSummary show = m->currentShowSummary();
+    return new StateEvent(CarilloParameterRequests::singleSet(
+                              ORV_TARGET_INFO, 0, quint32(m->parameterModel()->infoCrcId()), show.crc),
+                          QStringLiteral("ENQUEUEing SET SHOW CRC message..."));
+}
+
+StateEvent* PushMachine::showCorrupt(const WaypointInput*)
+{
+    if (!accepted)
+        return nullptr;
+    accepted = running = false;
+    cancel();
+    device->alerts().disconnectAlert(
+        QStringLiteral("The Show file received by the %1 is corrupt or partial.  Please reconnect and resync.")
+            .arg(device->deviceModelName()));
+    return nullptr;
+}
+
+StateEvent* PushMachine::reset(const WaypointInput*)
+{
+    running = false;
+    if (awaiting || accepted) {
+        awaiting = accepted = false;
         cancel();
-        StateEvent* answer = device->machines().connectMachine->hitWaypoint(CONNECT_PUSH_FAILED, nullptr);
-        if (!answer) {
-            if (OrvDevice* m = mixer())
-                m->unlockShowOperations();
-        }
-        return answer;
-    }
-    case PUSH_SHOW_CRC: {
-        if (step != PUSH_PROCESSED)
-            return nullptr;
-        step = PUSH_SHOW_CRC;
-        if (!accepted)
-            return nullptr;
-        const quint32 crc = crcOf(input);
-        const OrvDevice::ShowSummary pushed = mixer() ? mixer()->pushedShowSummary() : OrvDevice::ShowSummary();
-        if (pushed.present && crc == pushed.crc)
-            return new StateEvent(CarilloShowRequests::showOk(), QStringLiteral("ENQUEUEing SHOW OK message..."));
-        return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),
-                              QStringLiteral("ENQUEUEing DISCONNECT message..."));
-    }
-    case PUSH_CONFIRMED:
-        if (step == PUSH_SHOW_CRC)
-            step = PUSH_CONFIRMED;
-        return nullptr;
-    case PUSH_UNLOCKED: {
-        if (step != PUSH_CONFIRMED)
-            return nullptr;
-        step = PUSH_UNLOCKED;
-        if (!accepted)
-            return nullptr;
-        ShowLibraryLink::loadPushedShow(mixer());
-        if (OrvDevice* m = mixer())
-            m->unlockShowOperations();
-        accepted = running = false;
-        StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        device->alerts().stopUpdateDeadline();
-        GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
-        device->report(MachineReport::EndUpdate);
-        OrvDevice* m = mixer();
-        if (!m || !m->parameterModel())
-            return nullptr;
-        const OrvDevice::ShowSummary show = m->currentShowSummary();
-        return new StateEvent(CarilloParameterRequests::singleSet(
-                                  ORV_TARGET_INFO, 0, quint32(m->parameterModel()->infoCrcId()), show.crc),
-                              QStringLiteral("ENQUEUEing SET SHOW CRC message..."));
-    }
-    case PUSH_DISCONNECTED:
-        if (step != PUSH_SHOW_CRC)
-            return nullptr;
-        step = PUSH_DISCONNECTED;
-        if (!accepted)
-            return nullptr;
-        accepted = running = false;
-        cancel();
-        device->alerts().disconnectAlert(
-            QStringLiteral("The Show file received by the %1 is corrupt or partial.  Please reconnect and resync.")
-                .arg(device->deviceModelName()));
-        return nullptr;
-    case PUSH_RESET:
-        running = false;
-        if (awaiting || accepted) {
-            awaiting = accepted = false;
-            cancel();
-        }
-        return nullptr;
     }
     return nullptr;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "MachineTable.h"
 #include "WaypointInputs.h"
-#include <QHash>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 class MachineContext;
 class StateEvent;
@@ -21,22 +20,47 @@ enum read_waypoint {
 
 // The download of show images and notes that another controller changed on
 // the mixer: one queued file at a time (READ_START), then the show checksum
-// asked and compared once the last queued file is in the show.
+// asked and compared once the last queued file is in the show. Its
+// transitions are one table (transitionTable() prints it), one member
+// function per transition.
 class ReadMachine : public QObject
 {
     Q_OBJECT
 
 public:
+    // Where the read stands: the last step of the exchange it took.
+    enum class Step {
+        None,         // never started
+        Started,      // a queued file is downloaded
+        FileReceived, // the file is in; the show checksum asked
+        ShowCrc,      // the file put in the show, the show checksum compared
+        Confirmed,    // SHOW OK acknowledged
+        Disconnected, // the device was told the file is corrupt
+        Unlocked,     // the lock released: the read is done
+    };
+    Q_ENUM(Step)
+
     ReadMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(read_waypoint waypoint, const WaypointInput* input);
+    static QString transitionTable();
     bool isRunning() const { return running; }
-    // The last waypoint accepted; -1 before the first start.
-    int getStep() const { return step; }
+    Step getStep() const { return step; }
 
 private:
+    using Transition = MachineTransition<ReadMachine, read_waypoint, Step>;
+    static const std::vector<Transition>& transitions();
+
+    // The transitions' actions; each takes the waypoint's input.
+    StateEvent* start(const WaypointInput*);
+    StateEvent* askShowCrc(const WaypointInput*);
+    StateEvent* applyAndCompare(const WaypointInput* input);
+    StateEvent* fileCorrupt(const WaypointInput*);
+    StateEvent* finish(const WaypointInput*);
+    StateEvent* stop(const WaypointInput*);
+
     void applyToShow();
     bool running = false;
-    int step = -1;
+    Step step = Step::None;
     MachineContext* device;
 };

@@ -11,9 +11,8 @@
 
 namespace ShowEditSupport {
 
-// The snapshot and time stamp of a snapshot edit's record: "snap32" in the
-// mixer's own messages, "snapid" in the program's requests; zeros without a
-// record.
+// The snapshot and time stamp of a snapshot edit (from the mixer's own
+// message or from the program's request); zeros without one.
 inline void readSnapshotEdit(const WaypointInput* input, quint32* snapshot, quint32* timestamp)
 {
     const SnapshotEdit* edit = inputAs<SnapshotEdit>(input);

@@ -16,23 +16,21 @@
 #include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "Debugger.h"
-#include "DeleteMachine.h"
 #include "DeviceNames.h"
 #include "EraseMachine.h"
 #include "FileTransferObject.h"
 #include "GuiThreadCall.h"
 #include "MixerListLink.h"
-#include "NameMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
 #include "ParameterMachine.h"
 #include "ProgressBarController.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
+#include "SnapshotEditMachine.h"
 #include "SpacedPoll.h"
 #include "ReadMachine.h"
 #include "StateEvent.h"
-#include "StoreMachine.h"
 #include "TempFolder.h"
 #include "WriteMachine.h"
 
@@ -211,9 +209,9 @@ quint32 SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString
         if (c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling)
             break;
         c.session().snapshotLockHeld = true;
-        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_LOCKED, nullptr));
-        StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_LOCKED, nullptr));
-        StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_LOCKED, nullptr));
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_LOCKED, nullptr));
+        StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_LOCKED, nullptr));
+        StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_LOCKED, nullptr));
         c.session().changesLocked = true;
         if (c.getDevice())
             c.getDevice()->lockAllShowOperations();
@@ -252,14 +250,14 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
             StateEvent::forward(c.machines().eraseMachine->hitWaypoint(ERASE_UNLOCKED, nullptr), next, note);
         StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_2, nullptr));
         StateEvent::drop(c.machines().readMachine->hitWaypoint(READ_UNLOCKED, nullptr));
-        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_ABORT, nullptr));
         c.session().showChanged = true;
         c.session().lockLevelFlags[0] = c.session().lockLevelFlags[1] = false;
         break;
     case 3:
         StateEvent::forward(c.machines().pushMachine->hitWaypoint(PUSH_UNLOCKED, nullptr), next, note);
         StateEvent::drop(c.machines().pullMachine->hitWaypoint(PULL_UNLOCKED_3, nullptr));
-        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_ABORT, nullptr));
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_ABORT, nullptr));
         c.session().showChanged = true;
         c.session().lockLevelFlags[0] = c.session().lockLevelFlags[2] = false;
         break;
@@ -267,9 +265,9 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
         if (c.session().snapshotLockHeld) {
             // The lock stays until the show checksum reply has been compared.
             c.session().changesLocked = false;
-            StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_UNLOCKED, nullptr));
-            StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_UNLOCKED, nullptr));
-            StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_UNLOCKED, nullptr));
+            StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
+            StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
+            StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
             if (c.getDevice() && c.getDevice()->parameterModel()) {
                 delete *next;
                 *next = CarilloParameterRequests::singleGet(
@@ -542,9 +540,9 @@ quint32 SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& e
 
     if (c.session().snapshotLockHeld) {
         c.session().snapshotLockHeld = false;
-        StateEvent::drop(c.machines().storeMachine->hitWaypoint(STORE_DISCONNECTED, nullptr));
-        StateEvent::drop(c.machines().deleteMachine->hitWaypoint(DELETE_DISCONNECTED, nullptr));
-        StateEvent::drop(c.machines().nameMachine->hitWaypoint(NAME_DISCONNECTED, nullptr));
+        StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_DISCONNECTED, nullptr));
+        StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_DISCONNECTED, nullptr));
+        StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_DISCONNECTED, nullptr));
         c.alerts().disconnectAlert(QStringLiteral(
             "An error occurred during the last Snapshot operation which has corrupted the local Show file.  "
             "Please reconnect and resync."));

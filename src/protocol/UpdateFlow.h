@@ -81,8 +81,9 @@ public:
 
     virtual StateEvent* hitWaypoint(int waypoint, const WaypointInput* input);
     bool isRunning() const { return running; }
-    // The last waypoint accepted; -1 before the first start.
-    int getStep() const { return step; }
+    // The step reached, numbered as the waypoint that led there; -1 before
+    // the first start.
+    virtual int getStep() const { return step; }
     Kind kind() const { return flowKind; }
 
     // The files still to post, filled by the connect sequence before the
@@ -95,9 +96,10 @@ protected:
     int abortWaypoint() const;
 
     bool running = false;
-    int step = -1;
     MachineContext* device;
 
 private:
+    // The base flow's step; the flows keep their own.
+    int step = -1;
     Kind flowKind;
 };

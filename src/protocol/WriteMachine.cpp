@@ -26,11 +26,59 @@ void WriteMachine::cancelOnShow()
     ShowLibraryLink::onLibrary([mixer, id](ShowLibraryLink* link) { link->cancelSetShowFile(mixer, id); });
 }
 
+// ---- The transition table ---------------------------------------------------------
+
+const std::vector<WriteMachine::Transition>& WriteMachine::transitions()
+{
+    using M = WriteMachine;
+    using S = Step;
+    const auto stopped = MachineRun::Stopped;
+    const auto running = MachineRun::Running;
+    const auto either = MachineRun::Either;
+    static const std::vector<Transition> table {
+        { either, WRITE_REMOTE, {}, {}, &M::remoteChange,
+          "SHOW OK when the show holds the file, else queue it for the read machine "
+          "(nothing while this application's own write holds the lock)" },
+        { stopped, WRITE_START, {}, S::Started, &M::start, "WRITE SHOW (at once)" },
+        { running, WRITE_START, {}, {}, nullptr, "nothing (already writing)" },
+        { running, WRITE_REFUSED, {}, {}, &M::refused, "stop, cancel on the show, collision notice" },
+        { running, WRITE_ACCEPTED, { S::Started }, S::Accepted, &M::acceptedByDevice, "nothing" },
+        { running, WRITE_LOCKED, { S::Accepted }, S::Locked, &M::upload, "upload the file" },
+        { running, WRITE_PROCESSED, { S::Locked }, S::Processed, &M::setFileCrc, "SET FILE CRC" },
+        { running, WRITE_PROCESS_FAILED, { S::Locked }, S::ProcessFailed, &M::processFailed,
+          "stop, cancel on the show" },
+        { running, WRITE_SET_DONE, { S::Processed }, S::SetDone, &M::askShowCrc, "GET SHOW CRC" },
+        { running, WRITE_SHOW_CRC, { S::SetDone }, S::ShowCrc, &M::compareShowCrc,
+          "finish on the show; SHOW OK when the checksums agree, else DISCONNECT (code 6)" },
+        { running, WRITE_CONFIRMED, { S::ShowCrc, S::Remote }, S::Confirmed, nullptr, "nothing" },
+        { running, WRITE_DISCONNECTED, { S::ShowCrc }, S::Disconnected, &M::fileCorrupt,
+          "stop, cancel on the show, corrupt-file notice" },
+        { running, WRITE_UNLOCKED, { S::Confirmed, S::Remote }, S::Unlocked, &M::finish, "stop" },
+        { running, WRITE_RESET, {}, {}, &M::reset, "stop, cancel a write in flight" },
+    };
+    return table;
+}
+
+QString WriteMachine::transitionTable()
+{
+    return MachineTable::print(transitions());
+}
+
+StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInput* input)
+{
+    return MachineTable::take(transitions(), *this, running, waypoint, step, input);
+}
+
+// ---- The actions ----------------------------------------------------------------------
+
 StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
 {
+    // The mixer holds its lock for this application's own write.
+    if (running && (awaiting || accepted))
+        return nullptr;
     OrvDevice* mixer = device->getDevice();
     running = true;
-    step = 2;
+    step = Step::Remote;
     awaiting = accepted = remote = notes = false;
     device->session().fileCrcSetPending = false;
     const quint32 crc = crcOf(input);
@@ -66,139 +114,122 @@ StateEvent* WriteMachine::remoteChange(const WaypointInput* input)
     return nullptr;
 }
 
-StateEvent* WriteMachine::hitWaypoint(write_waypoint waypoint, const WaypointInput* input)
+StateEvent* WriteMachine::start(const WaypointInput* input)
 {
-    OrvDevice* mixer = device->getDevice();
-    if (waypoint == WRITE_REMOTE) {
-        // The mixer holds its lock for this application's own write.
-        if (running && (awaiting || accepted))
-            return nullptr;
-        return remoteChange(input);
-    }
-    if (!running) {
-        if (waypoint != WRITE_START)
-            return nullptr;
-        running = true;
-        step = 0;
-        awaiting = accepted = remote = false;
-        device->session().fileCrcSetPending = false;
-        const ShowFileEdit* edit = inputAs<ShowFileEdit>(input);
-        fileId = edit ? edit->fileId : 0;
-        notes = fileId == -1;
-        crcPid = ShowEditSupport::fileCrcId(mixer, fileId);
-        awaiting = true;
-        const quint32 time = edit ? edit->timestamp : 0u;
-        device->sendEvent(new StateEvent(CarilloShowRequests::writeShowAtTime(time),
-                                         QStringLiteral("ENQUEUEing WRITE SHOW message...")));
-        return nullptr;
-    }
+    running = true;
+    awaiting = accepted = remote = false;
+    device->session().fileCrcSetPending = false;
+    const ShowFileEdit* edit = inputAs<ShowFileEdit>(input);
+    fileId = edit ? edit->fileId : 0;
+    notes = fileId == -1;
+    crcPid = ShowEditSupport::fileCrcId(device->getDevice(), fileId);
+    awaiting = true;
+    const quint32 time = edit ? edit->timestamp : 0u;
+    device->sendEvent(new StateEvent(CarilloShowRequests::writeShowAtTime(time),
+                                     QStringLiteral("ENQUEUEing WRITE SHOW message...")));
+    return nullptr;
+}
 
-    switch (waypoint) {
-    case WRITE_REFUSED:
-        if (!awaiting)
-            return nullptr;
-        awaiting = running = false;
-        cancelOnShow();
-        if (mixer)
-            mixer->unlockShowOperations();
-        device->alerts().collisionAlert(QString::fromLatin1(ShowEditSupport::collisionText()));
+StateEvent* WriteMachine::refused(const WaypointInput*)
+{
+    if (!awaiting)
         return nullptr;
-    case WRITE_ACCEPTED:
-        if (step != 0)
-            return nullptr;
-        step = 3;
-        if (awaiting) {
-            awaiting = false;
-            accepted = true;
-        }
-        return nullptr;
-    case WRITE_LOCKED:
-        if (step != 3)
-            return nullptr;
-        step = 4;
-        if (accepted)
-            device->transfers().startPostMachine(device->transfers().getCurrentTransfer());
-        return nullptr;
-    case WRITE_PROCESSED:
-        if (step != 4)
-            return nullptr;
-        step = 5;
-        if (!accepted || crcPid < 0 || !device->transfers().getCurrentTransfer())
-            return nullptr;
-        device->session().fileCrcSetPending = true;
-        {
-            const int pid = crcPid;
-            crcPid = -1;
-            return new StateEvent(CarilloParameterRequests::singleSet(ORV_TARGET_INFO, 0, quint32(pid),
-                                                                      device->transfers().getCurrentTransfer()->crc),
-                                  QStringLiteral("ENQUEUEing SET FILE CRC message..."));
-        }
-    case WRITE_PROCESS_FAILED:
-        if (step != 4)
-            return nullptr;
-        step = 6;
-        if (accepted) {
-            accepted = running = false;
-            cancelOnShow();
-            if (mixer)
-                mixer->unlockShowOperations();
-        }
-        return nullptr;
-    case WRITE_SET_DONE:
-        if (step != 5)
-            return nullptr;
-        step = 7;
-        device->session().fileCrcSetPending = false;
-        return ShowEditSupport::showCrcQuestion(mixer);
-    case WRITE_SHOW_CRC:
-        if (step != 7)
-            return nullptr;
-        step = 8;
-        if (!accepted)
-            return nullptr;
-        {
-            const int id = notes ? -1 : fileId;
-            ShowLibraryLink::onLibrary([mixer, id](ShowLibraryLink* link) { link->finishSetShowFile(mixer, id); });
-        }
-        return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
-    case WRITE_CONFIRMED:
-        if (step == 8 || step == 2)
-            step = 9;
-        return nullptr;
-    case WRITE_DISCONNECTED:
-        if (step != 8)
-            return nullptr;
-        step = 10;
-        if (accepted) {
-            accepted = running = false;
-            cancelOnShow();
-            device->alerts().disconnectAlert(
-                QStringLiteral("The file received by the %1 is corrupt or partial.  Please reconnect and resync.")
-                    .arg(mixer ? mixer->modelName() : QString()));
-        }
-        return nullptr;
-    case WRITE_UNLOCKED:
-        if (step != 9 && step != 2)
-            return nullptr;
-        step = 11;
-        if (accepted) {
-            accepted = running = false;
-            if (mixer)
-                mixer->unlockShowOperations();
-        } else if (remote) {
-            remote = running = false;
-        } else {
-            running = false;
-        }
-        return nullptr;
-    case WRITE_RESET:
-        running = false;
-        if (awaiting || accepted) {
-            awaiting = accepted = false;
-            cancelOnShow();
-        }
-        return nullptr;
-    default:
-        return nullptr;
+    awaiting = running = false;
+    cancelOnShow();
+    if (OrvDevice* mixer = device->getDevice())
+        mixer->unlockShowOperations();
+    device->alerts().collisionAlert(QString::fromLatin1(ShowEditSupport::collisionText()));
+    return nullptr;
+}
+
+StateEvent* WriteMachine::acceptedByDevice(const WaypointInput*)
+{
+    if (awaiting) {
+        awaiting = false;
+        accepted = true;
     }
+    return nullptr;
+}
+
+StateEvent* WriteMachine::upload(const WaypointInput*)
+{
+    if (accepted)
+        device->transfers().startPostMachine(device->transfers().getCurrentTransfer());
+    return nullptr;
+}
+
+StateEvent* WriteMachine::setFileCrc(const WaypointInput*)
+{
+    if (!accepted || crcPid < 0 || !device->transfers().getCurrentTransfer())
+        return nullptr;
+    device->session().fileCrcSetPending = true;
+    const int pid = crcPid;
+    crcPid = -1;
+    return new StateEvent(CarilloParameterRequests::singleSet(ORV_TARGET_INFO, 0, quint32(pid),
+                                                              device->transfers().getCurrentTransfer()->crc),
+                          QStringLiteral("ENQUEUEing SET FILE CRC message..."));
+}
+
+StateEvent* WriteMachine::processFailed(const WaypointInput*)
+{
+    if (accepted) {
+        accepted = running = false;
+        cancelOnShow();
+        if (OrvDevice* mixer = device->getDevice())
+            mixer->unlockShowOperations();
+    }
+    return nullptr;
+}
+
+StateEvent* WriteMachine::askShowCrc(const WaypointInput*)
+{
+    device->session().fileCrcSetPending = false;
+    return ShowEditSupport::showCrcQuestion(device->getDevice());
+}
+
+StateEvent* WriteMachine::compareShowCrc(const WaypointInput* input)
+{
+    if (!accepted)
+        return nullptr;
+    OrvDevice* mixer = device->getDevice();
+    const int id = notes ? -1 : fileId;
+    ShowLibraryLink::onLibrary([mixer, id](ShowLibraryLink* link) { link->finishSetShowFile(mixer, id); });
+    return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
+}
+
+StateEvent* WriteMachine::fileCorrupt(const WaypointInput*)
+{
+    if (accepted) {
+        OrvDevice* mixer = device->getDevice();
+        accepted = running = false;
+        cancelOnShow();
+        device->alerts().disconnectAlert(
+            QStringLiteral("The file received by the %1 is corrupt or partial.  Please reconnect and resync.")
+                .arg(mixer ? mixer->modelName() : QString()));
+    }
+    return nullptr;
+}
+
+StateEvent* WriteMachine::finish(const WaypointInput*)
+{
+    if (accepted) {
+        accepted = running = false;
+        if (OrvDevice* mixer = device->getDevice())
+            mixer->unlockShowOperations();
+    } else if (remote) {
+        remote = running = false;
+    } else {
+        running = false;
+    }
+    return nullptr;
+}
+
+StateEvent* WriteMachine::reset(const WaypointInput*)
+{
+    running = false;
+    if (awaiting || accepted) {
+        awaiting = accepted = false;
+        cancelOnShow();
+    }
+    return nullptr;
 }

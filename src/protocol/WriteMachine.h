@@ -1,10 +1,9 @@
 #pragma once
 
+#include "MachineTable.h"
 #include "WaypointInputs.h"
-#include <QHash>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 class MachineContext;
 class StateEvent;
@@ -35,23 +34,59 @@ enum write_waypoint {
 // the mixer reports (WRITE_REMOTE) is confirmed at once when the show holds
 // the same file, else the file is queued for the read machine. File ids: -1
 // the notes, 0 the show picture, 1 to 64 the user images.
+//
+// An operation machine of the connection; its transitions are one table
+// (transitionTable() prints it), one member function per transition.
 class WriteMachine : public QObject
 {
     Q_OBJECT
 
 public:
+    // Where the write stands: the last step of the exchange it took.
+    enum class Step {
+        None,          // never started
+        Started,       // WRITE SHOW sent
+        Remote,        // another controller's file reported
+        Accepted,      // the device took the request
+        Locked,        // the device's level-2 lock: the file is uploaded
+        Processed,     // the device processed it; the file's checksum is set
+        ProcessFailed, // the device could not process it
+        SetDone,       // the file's checksum set; the show checksum asked
+        ShowCrc,       // the show checksum compared
+        Confirmed,     // SHOW OK acknowledged
+        Disconnected,  // the device was told the file is corrupt
+        Unlocked,      // level 2 released: the write is done
+    };
+    Q_ENUM(Step)
+
     WriteMachine(MachineContext* device, QObject* parent = nullptr);
 
     StateEvent* hitWaypoint(write_waypoint waypoint, const WaypointInput* input);
+    static QString transitionTable();
     bool isRunning() const { return running; }
-    // The last waypoint accepted; -1 before the first start.
-    int getStep() const { return step; }
+    Step getStep() const { return step; }
 
 private:
+    using Transition = MachineTransition<WriteMachine, write_waypoint, Step>;
+    static const std::vector<Transition>& transitions();
+
+    // The transitions' actions; each takes the waypoint's input.
     StateEvent* remoteChange(const WaypointInput* input);
+    StateEvent* start(const WaypointInput* input);
+    StateEvent* refused(const WaypointInput*);
+    StateEvent* acceptedByDevice(const WaypointInput*);
+    StateEvent* upload(const WaypointInput*);
+    StateEvent* setFileCrc(const WaypointInput*);
+    StateEvent* processFailed(const WaypointInput*);
+    StateEvent* askShowCrc(const WaypointInput*);
+    StateEvent* compareShowCrc(const WaypointInput* input);
+    StateEvent* fileCorrupt(const WaypointInput*);
+    StateEvent* finish(const WaypointInput*);
+    StateEvent* reset(const WaypointInput*);
+
     void cancelOnShow();
     bool running = false;
-    int step = -1;
+    Step step = Step::None;
     MachineContext* device;
     bool awaiting = false;
     bool accepted = false;

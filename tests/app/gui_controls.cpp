@@ -815,7 +815,7 @@ private slots:
         QVERIFY(notice);
         QVERIFY(!notice->isVisible());
         // A snapshot the mixer cannot have.
-        emit mixer->trigger_load_snapshot(QNotification { { QStringLiteral("snapid"), 100 } });
+        emit mixer->trigger_load_snapshot(SnapshotRequest { 100, QString(), 0 });
         QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());
         QQuickItem* text = gui.find(QStringLiteral("noticeText"));
         QVERIFY(text);

@@ -239,7 +239,7 @@ private slots:
         QSignalSpy sent(current(), &OrvDevice::trigger_name_change);
         QVERIFY(gui.click(QStringLiteral("renameOK")));
         QCOMPARE(sent.count(), 1);
-        QCOMPARE(sent.first().first().value<QNotification>().value(QStringLiteral("name")).toString(), QStringLiteral("FOH Left"));
+        QCOMPARE(sent.first().first().value<DeviceNameRequest>().name, QStringLiteral("FOH Left"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), TestTimeout::bound());
         QTRY_COMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
     }

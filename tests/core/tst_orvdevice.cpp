@@ -88,18 +88,23 @@ quint32 differentWord(Parameter *p, QVariant *expected)
     }
 }
 
-// Receives records on another thread through a string-based queued
-// connection, which works only when "QNotification" is a registered name.
+// Receives requests on another thread through a string-based queued
+// connection, which works only when the request's type is a registered name.
 class RecordReceiver : public QObject
 {
     Q_OBJECT
 public:
     std::atomic<int> count { 0 };
-    QNotification last;
+    QVariant last;
 public slots:
-    void take(QNotification record)
+    void take(SnapshotRequest request) { keep(QVariant::fromValue(request)); }
+    void take(ShowFileRequest request) { keep(QVariant::fromValue(request)); }
+    void take(ShowValueRequest request) { keep(QVariant::fromValue(request)); }
+
+private:
+    void keep(const QVariant& request)
     {
-        last = record;
+        last = request;
         ++count;
     }
 };
@@ -402,50 +407,63 @@ private slots:
     {
         QTest::addColumn<QByteArray>("slot");
         QTest::addColumn<QByteArray>("signal");
-        QTest::addColumn<QNotification>("record");
+        QTest::addColumn<QVariant>("record");
         const uint now = 1700000000u;
+        auto snapshot = [](int index, const QString& name, quint32 time) {
+            return QVariant::fromValue(SnapshotRequest { index, name, time });
+        };
+        auto files = [](int fileId, const QString& path, const QList<int>& fileIds, quint32 time) {
+            return QVariant::fromValue(ShowFileRequest { fileId, path, fileIds, time });
+        };
+        auto value = [](int pid, quint32 raw, const QString& name, quint32 time) {
+            return QVariant::fromValue(ShowValueRequest { pid, raw, name, time });
+        };
         QTest::newRow("load") << QByteArray("triggerLoadSnapshot") << QByteArray("trigger_load_snapshot")
-                              << QNotification { { "snapid", 7 } };
+                              << snapshot(7, QString(), 0);
         QTest::newRow("store") << QByteArray("triggerStoreSnapshot") << QByteArray("trigger_store_snapshot")
-                               << QNotification { { "snapid", 3 }, { "timestamp", now } };
+                               << snapshot(3, QString(), now);
         QTest::newRow("delete") << QByteArray("triggerDeleteSnapshot") << QByteArray("trigger_delete_snapshot")
-                                << QNotification { { "snapid", 99 }, { "timestamp", now } };
+                                << snapshot(99, QString(), now);
         QTest::newRow("name snapshot") << QByteArray("triggerNameSnapshot") << QByteArray("trigger_name_snapshot")
-                                       << QNotification { { "snapid", 1 }, { "name", "Verse" }, { "timestamp", now } };
+                                       << snapshot(1, QStringLiteral("Verse"), now);
         QTest::newRow("write image") << QByteArray("triggerWriteShowImage") << QByteArray("trigger_write_show_image")
-                                     << QNotification { { "imagepath", "/tmp/a.png" }, { "fileid", 64 }, { "timestamp", now } };
-        QTest::newRow("delete images") << QByteArray("triggerDeleteShowImage") << QByteArray("trigger_delete_show_image")
-                                       << QNotification { { "fileids", QVariantList { 1, 2 } }, { "timestamp", now } };
+                                     << files(64, QStringLiteral("/tmp/a.png"), {}, now);
+        QTest::newRow("delete images") << QByteArray("triggerDeleteShowImage")
+                                       << QByteArray("trigger_delete_show_image")
+                                       << files(0, QString(), { 1, 2 }, now);
         QTest::newRow("write notes") << QByteArray("triggerWriteShowNotes") << QByteArray("trigger_write_show_notes")
-                                     << QNotification { { "notespath", "/tmp/n.txt" }, { "fileid", -1 }, { "timestamp", now } };
+                                     << files(-1, QStringLiteral("/tmp/n.txt"), {}, now);
         QTest::newRow("delete notes") << QByteArray("triggerDeleteShowNotes") << QByteArray("trigger_delete_show_notes")
-                                      << QNotification { { "fileids", QVariantList { -1 } }, { "timestamp", now } };
-        QTest::newRow("show parameter") << QByteArray("triggerSetShowParameter") << QByteArray("trigger_set_show_parameter")
-                                        << QNotification { { "pid", 12u }, { "pvalue", 1.5 }, { "timestamp", now } };
+                                      << files(0, QString(), { -1 }, now);
+        QTest::newRow("show parameter") << QByteArray("triggerSetShowParameter")
+                                        << QByteArray("trigger_set_show_parameter")
+                                        << value(12, 2, QString(), now);
         QTest::newRow("name show") << QByteArray("triggerNameShow") << QByteArray("trigger_name_show")
-                                   << QNotification { { "name", "Matinee" }, { "timestamp", now } };
+                                   << value(0, 0, QStringLiteral("Matinee"), now);
     }
     void requestSlotsReemitRecords()
     {
         QFETCH(QByteArray, slot);
         QFETCH(QByteArray, signal);
-        QFETCH(QNotification, record);
+        QFETCH(QVariant, record);
 
         OrvDevice device;
         QThread commsThread;
         RecordReceiver receiver;
         receiver.moveToThread(&commsThread);
         commsThread.start();
-        const QByteArray signalSignature = "2" + signal + "(QNotification)";
-        QVERIFY(connect(&device, signalSignature.constData(), &receiver, SLOT(take(QNotification)),
+        const QByteArray type = record.typeName();
+        const QByteArray signalSignature = "2" + signal + "(" + type + ")";
+        const QByteArray slotSignature = "1take(" + type + ")";
+        QVERIFY(connect(&device, signalSignature.constData(), &receiver, slotSignature.constData(),
                         Qt::QueuedConnection));
         QSignalSpy spy(&device, signalSignature.constData());
 
         QVERIFY(QMetaObject::invokeMethod(&device, slot.constData(), Qt::DirectConnection,
-                                          Q_ARG(QNotification, record)));
+                                          QGenericArgument(type.constData(), record.constData())));
 
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.at(0).at(0).value<QNotification>(), record);
+        QCOMPARE(spy.at(0).at(0), record);
         QTRY_COMPARE(receiver.count.load(), 1);
         commsThread.quit();
         commsThread.wait();
@@ -478,8 +496,8 @@ private slots:
         QCOMPARE(device.record()->address, record.address);
         QCOMPARE(device.record()->port, record.port);
         QCOMPARE(requests.count(), 1);
-        const QNotification expected { { "name", "Booth" }, { "collapseTunnel", false } };
-        QCOMPARE(requests.at(0).at(0).value<QNotification>(), expected);
+        QCOMPARE(requests.at(0).at(0).value<DeviceNameRequest>(),
+                 (DeviceNameRequest { QStringLiteral("Booth"), false }));
     }
 
     // The name shown is the name the mixer will hold: a blank one changes
@@ -494,7 +512,8 @@ private slots:
         QTest::newRow("63 bytes") << a63 << a63;
         QTest::newRow("64 bytes") << a63 + QLatin1Char('b') << a63;
         // 62 ASCII bytes and a two-byte character: the character goes whole.
-        QTest::newRow("split character") << QString(62, QLatin1Char('a')) + QString::fromUtf8("\u00e9") << QString(62, QLatin1Char('a'));
+        QTest::newRow("split character") << QString(62, QLatin1Char('a')) + QString::fromUtf8("\u00e9")
+                                         << QString(62, QLatin1Char('a'));
         // 21 three-byte characters fill 63 bytes exactly.
         QTest::newRow("three-byte characters") << QString(22, QChar(0x2022)) << QString(21, QChar(0x2022));
     }
@@ -518,7 +537,7 @@ private slots:
         QCOMPARE(device.name(), kept);
         QVERIFY(device.name().toUtf8().size() <= 63);
         QCOMPARE(requests.count(), 1);
-        QCOMPARE(requests.at(0).at(0).value<QNotification>().value(QStringLiteral("name")).toString(), kept);
+        QCOMPARE(requests.at(0).at(0).value<DeviceNameRequest>().name, kept);
         QCOMPARE(device.record()->name, QStringLiteral("Hollins•") + kept);
     }
 

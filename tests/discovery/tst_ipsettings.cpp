@@ -26,22 +26,14 @@ namespace {
 
 const quint32 none = 0xFFFFFFFFu;
 
-void checkRecord(const QNotification &record, bool collapseTunnel, bool isStatic, quint32 address, quint32 mask,
+void checkRecord(const IpChangeRequest &record, bool collapseTunnel, bool isStatic, quint32 address, quint32 mask,
                  quint32 gateway)
 {
-    QStringList keys = record.keys();
-    keys.sort();
-    QCOMPARE(keys, (QStringList{"collapseTunnel", "defaultGateway", "isStatic", "staticAddress", "subnetMask"}));
-    QCOMPARE(record.value("collapseTunnel").userType(), int(QMetaType::Bool));
-    QCOMPARE(record.value("isStatic").userType(), int(QMetaType::Bool));
-    QCOMPARE(record.value("staticAddress").userType(), int(QMetaType::UInt));
-    QCOMPARE(record.value("subnetMask").userType(), int(QMetaType::UInt));
-    QCOMPARE(record.value("defaultGateway").userType(), int(QMetaType::UInt));
-    QCOMPARE(record.value("collapseTunnel").toBool(), collapseTunnel);
-    QCOMPARE(record.value("isStatic").toBool(), isStatic);
-    QCOMPARE(record.value("staticAddress").toUInt(), address);
-    QCOMPARE(record.value("subnetMask").toUInt(), mask);
-    QCOMPARE(record.value("defaultGateway").toUInt(), gateway);
+    QCOMPARE(record.collapseTunnel, collapseTunnel);
+    QCOMPARE(record.isStatic, isStatic);
+    QCOMPARE(record.staticAddress, address);
+    QCOMPARE(record.subnetMask, mask);
+    QCOMPARE(record.defaultGateway, gateway);
 }
 
 } // namespace
@@ -118,7 +110,7 @@ void TestIpSettings::makeStatic()
     QCOMPARE(records.count(), sent ? 1 : 0);
     QCOMPARE(log.messages(QtDebugMsg).contains("makeStaticWithSettings failed!"), !sent);
     if (sent)
-        checkRecord(records.at(0).at(0).value<QNotification>(), collapseTunnel, true, addressNumber, maskNumber,
+        checkRecord(records.at(0).at(0).value<IpChangeRequest>(), collapseTunnel, true, addressNumber, maskNumber,
                     gatewayNumber);
 }
 
@@ -165,9 +157,9 @@ void TestIpSettings::makeDynamic()
     settings.makeDynamic(collapseTunnel);
 
     QCOMPARE(records.count(), 1);
-    const QNotification record = records.at(0).at(0).value<QNotification>();
+    const IpChangeRequest record = records.at(0).at(0).value<IpChangeRequest>();
     checkRecord(record, collapseTunnel, false, addressNumber, maskNumber, gatewayNumber);
-    QVERIFY(record.value("staticAddress").toUInt() != 0);
+    QVERIFY(record.staticAddress != 0);
     // The object itself does not change.
     QCOMPARE(changed.count(), 0);
     QCOMPARE(settings.isStatic(), reported);

@@ -64,6 +64,8 @@ private slots:
     void noBuiltInPasswordIsSent();
     void nothingSentBeforeMixerRecord_data();
     void nothingSentBeforeMixerRecord();
+    void securedWithoutPasswordRefused_data();
+    void securedWithoutPasswordRefused();
     void modeSlots_data();
     void modeSlots();
     void mixerRecord_data();
@@ -247,7 +249,7 @@ void TestWifiSettings::noBuiltInPasswordIsSent()
     QSignalSpy records(&settings, &WifiSettings::triggerWifiSettingsChange);
     QVERIFY(call(settings, which, args));
     QCOMPARE(records.count(), 1);
-    const NetworkInfo sent = records.at(0).at(0).value<QNotification>().value("info").value<NetworkInfo>();
+    const NetworkInfo sent = records.at(0).at(0).value<WifiChangeRequest>().info;
     QCOMPARE(sent.password(NetworkInfo::AccessPoint).toLatin1(), apPassword);
     QCOMPARE(sent.password(NetworkInfo::Client).toLatin1(), clientPassword);
     const QByteArray bytes = sent.toBytes();
@@ -285,6 +287,39 @@ void TestWifiSettings::nothingSentBeforeMixerRecord()
     QCOMPARE(signalLog.emitted(), QStringList());
     QCOMPARE(settings.networkInfo().toBytes(), before);
     QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+}
+
+void TestWifiSettings::securedWithoutPasswordRefused_data()
+{
+    QTest::addColumn<Call>("which");
+    QTest::addColumn<QVariantList>("args");
+
+    QTest::newRow("WPA2 access point") << Call::AccessPoint << QVariantList{"Band Net", 3, "", 0, true};
+    QTest::newRow("secured network") << Call::DynamicClient << QVariantList{"Hall", 1, 4, 4, ""};
+    QTest::newRow("secured network, static")
+        << Call::StaticClient << QVariantList{"Hall", 2, 2, "", "172.16.0.5", "255.240.0.0", "172.16.0.1"};
+}
+
+// The slots themselves, not only the views, refuse a secured network
+// without a password: nothing is changed or sent, and the log says why.
+void TestWifiSettings::securedWithoutPasswordRefused()
+{
+    QFETCH(Call, which);
+    QFETCH(QVariantList, args);
+
+    WifiSettings settings;
+    settings.setWifiConfig(record(mixerBytes(mixerFields())));
+    const QByteArray before = settings.networkInfo().toBytes();
+    SignalLog signalLog(&settings);
+    MessageCapture log;
+
+    QVERIFY(!call(settings, which, args));
+
+    QCOMPARE(signalLog.emitted(), QStringList());
+    QCOMPARE(settings.networkInfo().toBytes(), before);
+    const QStringList warnings = log.messages(QtWarningMsg);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(QStringLiteral("needs a password")), qPrintable(warnings.first()));
 }
 
 void TestWifiSettings::modeSlots_data()
@@ -384,14 +419,9 @@ void TestWifiSettings::modeSlots()
     QVERIFY(call(settings, which, args));
 
     QCOMPARE(order, (QStringList{"trigger", "changed"}));
-    const QNotification notification = records.at(0).at(0).value<QNotification>();
-    QStringList keys = notification.keys();
-    keys.sort();
-    QCOMPARE(keys, (QStringList{"collapseTunnel", "info"}));
-    QCOMPARE(notification.value("collapseTunnel").userType(), int(QMetaType::Bool));
-    QCOMPARE(notification.value("collapseTunnel").toBool(), false);
-    QVERIFY(notification.value("info").canConvert<NetworkInfo>());
-    const QByteArray bytes = notification.value("info").value<NetworkInfo>().toBytes();
+    const WifiChangeRequest request = records.at(0).at(0).value<WifiChangeRequest>();
+    QCOMPARE(request.collapseTunnel, false);
+    const QByteArray bytes = request.info.toBytes();
     QCOMPARE(bytes, encodeNetworkRecord(sent));
 
     // The model holds what was sent.
@@ -495,7 +525,7 @@ void TestWifiSettings::passwordsNeverLogged()
     {
         WifiSettings settings;
         connect(&settings, &WifiSettings::triggerWifiSettingsChange, this,
-                [](const QNotification &record) { qDebug() << "sending" << record; });
+                [](const WifiChangeRequest &request) { qDebug() << "sending" << request.info; });
         settings.setToDynamicExternalRouter();  // refused: no mixer record yet
         settings.setWifiConfig(record(mixerBytes(mixerFields())));
         settings.setToAcccessPoint("AP", 3, "typed-ap-pass", 1, true);
@@ -626,7 +656,7 @@ class ConnectionStandIn : public QObject
 public:
     QByteArray received;
 public slots:
-    void triggerWifiChange(QNotification record) { received = record.value("info").value<NetworkInfo>().toBytes(); }
+    void triggerWifiChange(WifiChangeRequest request) { received = request.info.toBytes(); }
 };
 
 void TestWifiSettings::calledFromAnotherThread()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "LibraryTimings.h"
 #include "MessageCapture.h"
 #include "OrvDeviceCompression.h"
 #include "Show.h"
@@ -22,7 +23,7 @@
 #include <memory>
 
 // Pushing a library show to a mixer object (offline at once, online through
-// the 200 ms second half and the transfer archive) and taking in the archive
+// the second half and the transfer archive) and taking in the archive
 // a mixer sent: de-duplicated by checksum, refused when it does not match or
 // is hostile, the library and the current show unchanged then.
 class tst_PushPull : public QObject
@@ -108,8 +109,13 @@ private:
     }
 
 private slots:
+    // An online push's second half is due at once here: a posted call that
+    // the next pass of the event loop runs (200 ms later in the program).
+    static void runDueSecondHalf() { QCoreApplication::processEvents(); }
+
     void init()
     {
+        LibraryTimings::current().pushSecondHalfMs = 0;
         m_mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
         OrvDevice* mixer = m_mixer.get();
         ShowDeviceLocator::install([mixer] { return mixer; }, [mixer] { return QList<OrvDevice*>({ mixer }); });
@@ -154,9 +160,9 @@ private slots:
         library()->pushShowToDevice(second, m_mixer.get());
         QCOMPARE(m_mixer->getCurrentShow(), second);
         QVERIFY(!m_mixer->getPushedShow());
-        // An online push's second half follows 200 ms later on a timer of the
-        // library's own, out of the test's reach: past it, nothing came.
-        QTest::qWait(300);
+        // No online push's second half was due: nothing locked, nothing came.
+        runDueSecondHalf();
+        QVERIFY(!m_mixer->isAllShowOperationsLocked());
         QCOMPARE(trigger.count(), 0);
     }
 
@@ -176,16 +182,17 @@ private slots:
         QCOMPARE(model->inputThumb(2)->getValue().toInt(), 0);
         // A second push while one is under way changes nothing.
         library()->pushShowToDevice(show, m_mixer.get());
-        QVERIFY(trigger.wait(2000));
-        QCOMPARE(trigger.count(), 1);
+        runDueSecondHalf();
+        QVERIFY(m_mixer->isAllShowOperationsLocked());
+        QTRY_COMPARE(trigger.count(), 1);
         QVERIFY(m_mixer->isAllShowOperationsLocked());
         const QString path = trigger.at(0).at(1).toString();
         QCOMPARE(path, tempDirectoryPath() + "/Show.zip");
         QStringList names;
         QVERIFY(Zipper::checkEntries(path, &names, nullptr));
         QCOMPARE(names, (QStringList { "Show.dat", "Snapshot1.dat", "Snapshot2.dat" }));
-        // Past the library's own 200 ms push timer (as above): no second push.
-        QTest::qWait(300);
+        // No second half of the second push was due: no second push.
+        runDueSecondHalf();
         QCOMPARE(trigger.count(), 1);
 
         // The mixer confirmed: the pushed show becomes the current show.
@@ -196,7 +203,7 @@ private slots:
     }
 
     // The archive is packed off this thread from the start of the push, so
-    // the 200 ms before the second half cover it; the second half announces
+    // the wait before the second half covers it; the second half announces
     // it only while it holds the show's files as they are then.
     void pushPacksDuringItsWaitAndAnnouncesTheShowAsLocked()
     {
@@ -264,6 +271,7 @@ private slots:
         library()->pushShowToDevice(show, m_mixer.get());
         QVERIFY(failed.wait(2000));
         QCOMPARE(trigger.count(), 0);
+        QCOMPARE(failed.at(0).at(1).toString(), QString()); // the show operations were taken
         QCOMPARE(m_mixer->getPushedShow(), show);
         // The connection gives up: the mixer keeps its current show.
         library()->cancelShowPushForDevice(m_mixer.get());
@@ -283,6 +291,11 @@ private slots:
         library()->pushShowToDevice(show, m_mixer.get());
         QVERIFY(failed.wait(2000));
         QCOMPARE(trigger.count(), 0);
+        // The cause, not a show collision.
+        const QString reason = failed.at(0).at(1).toString();
+        QVERIFY2(reason.startsWith(QStringLiteral("The show could not be sent to the mixer: it could not be packed ("))
+                     && reason.contains(QStringLiteral("Snapshot1.dat")),
+                 qPrintable(reason));
         QVERIFY(!m_mixer->getPushedShow());
         QVERIFY(!m_mixer->isShowOperationsLocked());
         QCOMPARE(m_mixer->getCurrentShow(), show);

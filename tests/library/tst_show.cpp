@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "ConnectionRequests.h"
 #include "FileChecksum.h"
 #include "MessageCapture.h"
 #include "OrvDeviceInfo.h"
-#include "QNotification.h"
 #include "Show.h"
 #include "ShowDeviceLocator.h"
 #include "ShowTestKit.h"
@@ -152,9 +152,9 @@ private slots:
         QVERIFY(show->getName().isEmpty());
         QCOMPARE(fileBytes(folder + "/Show.dat"), before);
         QCOMPARE(requests.count(), 1);
-        const QNotification record = requests.at(0).at(0).value<QNotification>();
-        QCOMPARE(record.value(QStringLiteral("name")).toString(), QStringLiteral("Festival"));
-        QVERIFY(record.value(QStringLiteral("timestamp")).toUInt() > 0);
+        const ShowValueRequest record = requests.at(0).at(0).value<ShowValueRequest>();
+        QCOMPARE(record.name, QStringLiteral("Festival"));
+        QVERIFY(record.timestamp > 0);
         QCOMPARE(m_mixer->parameterModel()->showName()->getValue().toString(), QStringLiteral("Festival"));
         QVERIFY(m_mixer->isShowOperationsLocked());
         // A second edit while the first is under way is not sent.

@@ -1,8 +1,8 @@
 #include <QtTest>
 
+#include "ConnectionRequests.h"
 #include "FileChecksum.h"
 #include "MessageCapture.h"
-#include "QNotification.h"
 #include "Show.h"
 #include "ShowData.h"
 #include "ShowDeviceLocator.h"
@@ -260,9 +260,9 @@ private slots:
 
         m_show->storeNewSnapshot();
         QCOMPARE(store.count(), 1);
-        QNotification record = store.at(0).at(0).value<QNotification>();
-        QCOMPARE(record.value("snapid").toInt(), 3);
-        QVERIFY(record.value("timestamp").toUInt() > 0);
+        const SnapshotRequest record = store.at(0).at(0).value<SnapshotRequest>();
+        QCOMPARE(record.snapshot, 3);
+        QVERIFY(record.timestamp > 0);
         QVERIFY(m_mixer->isVolatileShowOperationsLocked());
         QCOMPARE(m_show->snapshotCount(), 3);
         QCOMPARE(m_show->getCrc(), crc);
@@ -275,9 +275,9 @@ private slots:
         m_show->setSnapshotNameAtIndex(1, QStringLiteral("Verse"));
         m_show->loadSnapshotAtIndex(2);
         QCOMPARE(name.count(), 1);
-        QCOMPARE(name.at(0).at(0).value<QNotification>().value("name").toString(), QStringLiteral("Verse"));
+        QCOMPARE(name.at(0).at(0).value<SnapshotRequest>().name, QStringLiteral("Verse"));
         QCOMPARE(load.count(), 1);
-        QCOMPARE(load.at(0).at(0).value<QNotification>().value("snapid").toInt(), 2);
+        QCOMPARE(load.at(0).at(0).value<SnapshotRequest>().snapshot, 2);
         QCOMPARE(m_show->getCrc(), crc);
 
         // The mixer's reports apply them with its time stamps.
@@ -332,7 +332,7 @@ private slots:
         m_show->setNotes(QStringLiteral("Online"));
         QCOMPARE(write.count(), 1);
         QVERIFY(m_show->getNotes().isEmpty());
-        const QString temp = write.at(0).at(0).value<QNotification>().value("notespath").toString();
+        const QString temp = write.at(0).at(0).value<ShowFileRequest>().path;
         QCOMPARE(fileBytes(temp), QByteArray("Online"));
         m_show->cancelSetNotes();
         QVERIFY(!QFile::exists(temp));

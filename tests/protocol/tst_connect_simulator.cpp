@@ -97,9 +97,7 @@ struct Harness {
             online.append(on);
             orv->setOnline(on);
         });
-        QObject::connect(&device->events(), &ConnectionEvents::update_parameter, orv.get(), &OrvDevice::update_parameter);
-        QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, orv.get(),
-                         &OrvDevice::update_string_parameter);
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameters, orv.get(), &Device::update_parameters);
         QObject::connect(&device->events(), &ConnectionEvents::syncing_changed, orv.get(), &OrvDevice::syncingDidChange);
         QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [this] { ++loadCurrent; });
         QObject::connect(&device->events(), &ConnectionEvents::go_offline, device.get(), [this] { ++goOffline; });
@@ -626,6 +624,9 @@ void TestConnectSimulator::messageSizeTooSmall()
     QVERIFY(waitFor([&] { return !h.device->isReady(); }, TestTimeout::bound()));
     QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
     QVERIFY2(dialog()->getMessageText().contains(QStringLiteral("largest message of 16 words")),
+             qPrintable(dialog()->getMessageText()));
+    // The bounds the check uses, counted as the mixer counts its messages.
+    QVERIFY2(dialog()->getMessageText().contains(QStringLiteral("messages of 128 to 65538 words, header and checksum included")),
              qPrintable(dialog()->getMessageText()));
     QCOMPARE(h.goOffline, 1);
     QVERIFY(!h.machine()->isRunning());

@@ -4,21 +4,19 @@
 
 #include "FileObject.h"
 #include "ConnectionLifecycle.h"
+#include "SnapshotEditMachine.h"
 #include "UpdateFlow.h"
 #include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestRig.h"
 #include "ConnectionTimings.h"
-#include "DeleteMachine.h"
 #include "EraseMachine.h"
-#include "NameMachine.h"
 #include "OrvDeviceInfo.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
 #include "StateEvent.h"
-#include "StoreMachine.h"
 #include "SubscribeMachine.h"
 #include "WriteMachine.h"
 
@@ -193,9 +191,9 @@ QMap<QString, MachineHandle> machines()
         // Our own erase starts only with a file the show has; another
         // controller's multiple delete always runs.
         { "erase", handle(&ConnectionMachines::eraseMachine, ERASE_REMOTE_IMAGES) },
-        { "store", handle(&ConnectionMachines::storeMachine, STORE_START) },
-        { "delete", handle(&ConnectionMachines::deleteMachine, DELETE_START) },
-        { "name", handle(&ConnectionMachines::nameMachine, NAME_START) },
+        { "store", handle(&ConnectionMachines::storeMachine, SNAPSHOT_START) },
+        { "delete", handle(&ConnectionMachines::deleteMachine, SNAPSHOT_START) },
+        { "name", handle(&ConnectionMachines::nameMachine, SNAPSHOT_START) },
     };
 }
 
@@ -549,7 +547,7 @@ void TestConnectionLifecycle::cleanUpDuringDeviceDisconnectSendsNoDisconnect()
     BonjourRecord record(QStringLiteral("Hollins\u2022A"), QHostAddress(QHostAddress::LocalHost), 50001);
     CarilloDevice d(&record);
     CarilloDeviceTestAccess::setDisconnectPending(d, true);
-    StateEvent::drop(d.machines().storeMachine->hitWaypoint(STORE_START, nullptr));
+    StateEvent::drop(d.machines().storeMachine->hitWaypoint(SNAPSHOT_START, nullptr));
     d.cleanUp();
     QVERIFY(!d.machines().storeMachine->isRunning());
     QVERIFY(d.session().cleanUpPending);

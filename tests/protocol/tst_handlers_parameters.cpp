@@ -71,11 +71,19 @@ quint32 floatWord(float f)
 
 using Report = QList<QVariant>;
 
+// The values of the update_parameters batches caught, one report each:
+// (compare-only, target, sub flags, id, raw word) for a value, (compare-only,
+// target, label id, text) for a label.
 QList<Report> reports(const QSignalSpy& spy)
 {
     QList<Report> r;
-    for (const QList<QVariant>& args : spy)
-        r.append(args);
+    for (const QList<QVariant>& args : spy) {
+        const ParameterBatch batch = args[0].value<ParameterBatch>();
+        for (const ParameterWordValue& v : batch.words)
+            r.append(Report { batch.compareOnly, v.target, batch.subFlags, v.pid, v.raw });
+        for (const ParameterTextValue& v : batch.texts)
+            r.append(Report { batch.compareOnly, v.target, v.pid, v.text });
+    }
     return r;
 }
 
@@ -88,6 +96,8 @@ class TestHandlersParameters : public QObject
 private slots:
     void setForms_data();
     void setForms();
+    void setBeyondTheTable_data();
+    void setBeyondTheTable();
     void badSet_data();
     void badSet();
     void showSetReportsAndIgnoresWhileConnecting();
@@ -138,16 +148,73 @@ void TestHandlersParameters::setForms()
     QFETCH(Words, words);
     QFETCH(QList<Report>, expected);
     HandlerKit kit;
-    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameters);
     const Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, words);
     QVERIFY(!a.nack);
     QVERIFY(a.after.isEmpty());
+    // One batch per message, however many values it carries.
+    QCOMPARE(spy.size(), expected.isEmpty() ? 0 : 1);
     QList<Report> got;
     for (const Report& args : reports(spy)) {
         QCOMPARE(args[0].toBool(), false);  // never compare-only on a mixer
         got.append(Report { args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toUInt() });
     }
     QCOMPARE(got, expected);
+}
+
+// Values for ids the mixer object's table does not hold are not reported:
+// each report crosses to the mixer object's thread as a queued call, so a
+// run of thousands of ids past the end of the table would queue as many for
+// nothing. Ids are given from the table's end (0: the first id past it).
+void TestHandlersParameters::setBeyondTheTable_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("form");  // 0 run, 2 multi
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QVector<int>>("sent");
+    QTest::addColumn<QVector<int>>("reported");
+
+    QTest::newRow("run across the end") << 2 << 0 << false << QVector<int> { -2, -1, 0, 1 } << QVector<int> { -2, -1 };
+    QVector<int> past;
+    for (int i = 0; i < 1000; ++i)
+        past << i;
+    QTest::newRow("run past the end") << 2 << 0 << false << past << QVector<int> {};
+    QTest::newRow("descending run from past the end")
+        << 5 << 0 << true << QVector<int> { 1, 0, -1, -2 } << QVector<int> { -1, -2 };
+    QTest::newRow("multi") << 5 << 2 << false << QVector<int> { 3, -1, 70000 } << QVector<int> { -1 };
+}
+
+void TestHandlersParameters::setBeyondTheTable()
+{
+    QFETCH(int, target);
+    QFETCH(int, form);
+    QFETCH(bool, descending);
+    QFETCH(QVector<int>, sent);
+    QFETCH(QVector<int>, reported);
+    HandlerKit kit;
+    const int end = target == ORV_TARGET_GLOBAL ? kit.model()->globalParameterList().size()
+                                                : kit.model()->snapshotParameterList().size();
+    Words words;
+    if (form == 0) {
+        words << quint32(end + sent.first()) << addr(0, quint32(target), 0, descending);
+        for (int i = 0; i < sent.size(); ++i)
+            words << quint32(i);
+    } else {
+        words << quint32(end + sent.first()) << addr(2, quint32(target), 0) << 0u;
+        for (int i = 1; i < sent.size(); ++i)
+            words << quint32(end + sent[i]) << quint32(i);
+    }
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameters);
+    const Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, words);
+    QVERIFY(!a.nack);
+    QVector<int> got;
+    for (const Report& args : reports(spy)) {
+        QCOMPARE(args[1].toInt(), target);
+        got << args[3].toInt() - end;
+        // Each value stays with its id.
+        QCOMPARE(args[4].toUInt(), quint32(sent.indexOf(got.last())));
+    }
+    QCOMPARE(got, reported);
 }
 
 void TestHandlersParameters::badSet_data()
@@ -181,7 +248,7 @@ void TestHandlersParameters::badSet()
     QFETCH(Words, words);
     QFETCH(quint32, code);
     HandlerKit kit;
-    QSignalSpy parameters(&kit.device->events(), &ConnectionEvents::update_parameter);
+    QSignalSpy parameters(&kit.device->events(), &ConnectionEvents::update_parameters);
     QSignalSpy meters(&kit.device->events(), &ConnectionEvents::update_meter);
     const Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, resolve(words, kit.model()));
     QVERIFY(a.nack);
@@ -194,12 +261,12 @@ void TestHandlersParameters::badSet()
 void TestHandlersParameters::showSetReportsAndIgnoresWhileConnecting()
 {
     HandlerKit kit;
-    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameters);
     kit.d().machines().parameterMachine->hitWaypoint(PARAMETER_START, nullptr);
     Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { 2, addr(0, 3, 1), 9 });
     QVERIFY(!a.nack);
     QCOMPARE(spy.size(), 1);
-    QCOMPARE(spy[0], (QList<QVariant> { false, 3, 0, 2, 9u }));
+    QCOMPARE(reports(spy), (QList<Report> { Report { false, 3, 0, 2, 9u } }));
 
     // While the connect sequence runs the show is compared whole later.
     StateEvent::drop(kit.d().machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
@@ -287,9 +354,10 @@ void TestHandlersParameters::stringWalk()
     QFETCH(quint32, code);
     QFETCH(QList<Report>, expected);
     HandlerKit kit(name);
-    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_string_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameters);
     const Answer a = kit.message(CARILLO_ID_SET_APP_STRING, words);
     QCOMPARE(a.nack ? a.code : 0u, code);
+    QCOMPARE(spy.size(), expected.isEmpty() ? 0 : 1);
     QList<Report> got;
     for (const Report& args : reports(spy))
         got.append(Report { args[1].toInt(), args[2].toInt(), args[3].toString() });

@@ -6,17 +6,15 @@
 // agreeing checksum means both sides really hold the same show.
 
 #include "CarilloDevice.h"
-#include "DeleteMachine.h"
 #include "GenericDialogController.h"
 #include "HandlerTestKit.h"
-#include "NameMachine.h"
 #include "OrvDeviceParameterModel.h"
 #include "PackedText.h"
 #include "Parameter.h"
 #include "ParameterMachine.h"
 #include "ShowDeviceLocator.h"
 #include "Snapshot.h"
-#include "StoreMachine.h"
+#include "SnapshotEditMachine.h"
 #include "TestHome.h"
 #include "ShowTwin.h"
 #include "TransferHarness.h"
@@ -92,7 +90,7 @@ void TestOnlineShowEdits::initTestCase()
     QVERIFY(home->isValid());
     QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
     ConnectMachine::setUrlOpener([](const QUrl&) {});
-    qRegisterMetaType<QNotification>("QNotification");
+    registerConnectionRequestTypes();
 }
 
 void TestOnlineShowEdits::init()

@@ -6,18 +6,18 @@
 #include "Show.h"
 #include "CRC32.h"
 #include "CarilloDevice.h"
-#include "DeleteMachine.h"
+#include "ConnectionRequests.h"
+#include "DeviceRequests.h"
 #include "EraseMachine.h"
 #include "GenericDialogController.h"
 #include "HandlerTestKit.h"
-#include "NameMachine.h"
 #include "NetworkInfo.h"
 #include "OrvDeviceParameterModel.h"
 #include "PackedText.h"
 #include "ParameterMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
-#include "StoreMachine.h"
+#include "SnapshotEditMachine.h"
 #include "TempFolder.h"
 #include "TestHome.h"
 #include "TransferHarness.h"
@@ -29,6 +29,12 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <functional>
+
+// A request slot called with its request (a test row's request).
+using Ask = std::function<void(DeviceRequests&)>;
+Q_DECLARE_METATYPE(Ask)
 
 namespace {
 
@@ -98,12 +104,31 @@ bool hasOperation(const QString& start)
     return false;
 }
 
-QNotification rec(std::initializer_list<std::pair<const QString, QVariant>> items)
+// A request slot called with its request.
+template <typename Request>
+Ask ask(void (DeviceRequests::*slot)(Request), const Request& request)
 {
-    QNotification r;
-    for (const auto& item : items)
-        r.insert(item.first, item.second);
-    return r;
+    return [slot, request](DeviceRequests& requests) { (requests.*slot)(request); };
+}
+
+SnapshotRequest snapshot(int index, const QString& name = QString(), quint32 time = 0)
+{
+    return SnapshotRequest { index, name, time };
+}
+
+ShowFileRequest showFile(int fileId, const QString& path = QString(), quint32 time = 0)
+{
+    return ShowFileRequest { fileId, path, {}, time };
+}
+
+ShowFileRequest showFiles(const QList<int>& fileIds, quint32 time = 0)
+{
+    return ShowFileRequest { 0, QString(), fileIds, time };
+}
+
+ShowValueRequest showValue(int pid, quint32 value, quint32 time = 0)
+{
+    return ShowValueRequest { pid, value, QString(), time };
 }
 
 // A free lock: no snapshot lock, no show-edit run, the mixer object's show
@@ -164,7 +189,7 @@ void TestShowEditsSimulator::initTestCase()
     QVERIFY(home->isValid());
     QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
     ConnectMachine::setUrlOpener([](const QUrl&) {});
-    qRegisterMetaType<QNotification>("QNotification");
+    registerConnectionRequestTypes();
 }
 
 void TestShowEditsSimulator::init()
@@ -191,7 +216,7 @@ std::unique_ptr<TransferHarness> TestShowEditsSimulator::connected()
 void TestShowEditsSimulator::requestSlots_data()
 {
     QTest::addColumn<QString>("slot");
-    QTest::addColumn<QNotification>("record");
+    QTest::addColumn<Ask>("request");
     // The request expected from the application; id -1: refused, nothing sent.
     QTest::addColumn<int>("id");
     QTest::addColumn<QVector<quint32>>("words");  // leading payload words
@@ -200,63 +225,92 @@ void TestShowEditsSimulator::requestSlots_data()
     const int state = CARILLO_ID_SET_SYSTEM_STATE;
     const QVector<quint32> none;
 
-    QTest::newRow("load 0") << "triggerLoadSnapshot" << rec({ { "snapid", 0 } }) << app << QVector<quint32> { 1, 0 };
-    QTest::newRow("load 99") << "triggerLoadSnapshot" << rec({ { "snapid", 99 } }) << app << QVector<quint32> { 1, 99 };
-    QTest::newRow("load 100") << "triggerLoadSnapshot" << rec({ { "snapid", 100 } }) << -1 << none;
-    QTest::newRow("load -1") << "triggerLoadSnapshot" << rec({ { "snapid", -1 } }) << -1 << none;
-    QTest::newRow("store 5") << "triggerStoreSnapshot" << rec({ { "snapid", 5 }, { "timestamp", stamp } }) << app
+    QTest::newRow("load 0") << "triggerLoadSnapshot" << ask(&DeviceRequests::triggerLoadSnapshot, snapshot(0)) << app
+                            << QVector<quint32> { 1, 0 };
+    QTest::newRow("load 99") << "triggerLoadSnapshot" << ask(&DeviceRequests::triggerLoadSnapshot, snapshot(99)) << app
+                             << QVector<quint32> { 1, 99 };
+    QTest::newRow("load 100") << "triggerLoadSnapshot" << ask(&DeviceRequests::triggerLoadSnapshot, snapshot(100)) << -1
+                              << none;
+    QTest::newRow("load -1") << "triggerLoadSnapshot" << ask(&DeviceRequests::triggerLoadSnapshot, snapshot(-1)) << -1
+                             << none;
+    QTest::newRow("store 5") << "triggerStoreSnapshot"
+                             << ask(&DeviceRequests::triggerStoreSnapshot, snapshot(5, QString(), stamp)) << app
                              << QVector<quint32> { 2, 5, stamp };
-    QTest::newRow("store 0") << "triggerStoreSnapshot" << rec({ { "snapid", 0 } }) << -1 << none;
-    QTest::newRow("delete 99") << "triggerDeleteSnapshot" << rec({ { "snapid", 99 }, { "timestamp", stamp } }) << app
+    QTest::newRow("store 0") << "triggerStoreSnapshot" << ask(&DeviceRequests::triggerStoreSnapshot, snapshot(0)) << -1
+                             << none;
+    QTest::newRow("delete 99") << "triggerDeleteSnapshot"
+                               << ask(&DeviceRequests::triggerDeleteSnapshot, snapshot(99, QString(), stamp)) << app
                                << QVector<quint32> { 3, 99, stamp };
-    QTest::newRow("delete 100") << "triggerDeleteSnapshot" << rec({ { "snapid", 100 } }) << -1 << none;
+    QTest::newRow("delete 100") << "triggerDeleteSnapshot" << ask(&DeviceRequests::triggerDeleteSnapshot, snapshot(100))
+                                << -1 << none;
     QTest::newRow("name 7") << "triggerNameSnapshot"
-                            << rec({ { "snapid", 7 }, { "name", "Intro" }, { "timestamp", stamp } }) << app
+                            << ask(&DeviceRequests::triggerNameSnapshot, snapshot(7, QStringLiteral("Intro"), stamp))
+                            << app
                             << (QVector<quint32> { 5, 7, stamp } + PackedText::packString("Intro"));
-    QTest::newRow("name empty") << "triggerNameSnapshot" << rec({ { "snapid", 7 }, { "name", "" } }) << -1 << none;
-    QTest::newRow("name 0") << "triggerNameSnapshot" << rec({ { "snapid", 0 }, { "name", "x" } }) << -1 << none;
+    QTest::newRow("name empty") << "triggerNameSnapshot"
+                                << ask(&DeviceRequests::triggerNameSnapshot, snapshot(7, QString())) << -1 << none;
+    QTest::newRow("name 0") << "triggerNameSnapshot"
+                            << ask(&DeviceRequests::triggerNameSnapshot, snapshot(0, QStringLiteral("x"))) << -1
+                            << none;
     QTest::newRow("show parameter 1") << "triggerSetShowParameter"
-                                      << rec({ { "pid", 1 }, { "pvalue", 3 }, { "timestamp", stamp } }) << app
+                                      << ask(&DeviceRequests::triggerSetShowParameter, showValue(1, 3, stamp)) << app
                                       << QVector<quint32> { 9, stamp };
-    QTest::newRow("show parameter 0") << "triggerSetShowParameter" << rec({ { "pid", 0 } }) << -1 << none;
-    QTest::newRow("show parameter beyond") << "triggerSetShowParameter" << rec({ { "pid", 100000 } }) << -1 << none;
-    QTest::newRow("name show") << "triggerNameShow" << rec({ { "name", "Gig" }, { "timestamp", stamp } }) << app
+    QTest::newRow("show parameter 0") << "triggerSetShowParameter"
+                                      << ask(&DeviceRequests::triggerSetShowParameter, showValue(0, 0)) << -1 << none;
+    QTest::newRow("show parameter beyond") << "triggerSetShowParameter"
+                                           << ask(&DeviceRequests::triggerSetShowParameter, showValue(100000, 0)) << -1
+                                           << none;
+    QTest::newRow("name show") << "triggerNameShow"
+                               << ask(&DeviceRequests::triggerNameShow,
+                                      ShowValueRequest { 0, 0, QStringLiteral("Gig"), stamp })
+                               << app
                                << QVector<quint32> { 9, stamp };
     QTest::newRow("write image 0") << "triggerWriteShowImage"
-                                   << rec({ { "fileid", 0 }, { "imagepath", "" }, { "timestamp", stamp } }) << app
+                                   << ask(&DeviceRequests::triggerWriteShowImage, showFile(0, QString(), stamp)) << app
                                    << QVector<quint32> { 8, stamp };
-    QTest::newRow("write image 65") << "triggerWriteShowImage" << rec({ { "fileid", 65 } }) << -1 << none;
-    QTest::newRow("write image missing") << "triggerWriteShowImage" << rec({ { "fileid", 9 } }) << -1 << none;
+    QTest::newRow("write image 65") << "triggerWriteShowImage"
+                                    << ask(&DeviceRequests::triggerWriteShowImage, showFile(65)) << -1 << none;
+    QTest::newRow("write image missing") << "triggerWriteShowImage"
+                                         << ask(&DeviceRequests::triggerWriteShowImage, showFile(9)) << -1 << none;
     QTest::newRow("write notes") << "triggerWriteShowNotes"
-                                 << rec({ { "notespath", TempFolder::filePath("Notes.txt") }, { "timestamp", stamp } })
+                                 << ask(&DeviceRequests::triggerWriteShowNotes,
+                                        showFile(-1, TempFolder::filePath("Notes.txt"), stamp))
                                  << app << QVector<quint32> { 8, stamp };
-    QTest::newRow("write notes no path") << "triggerWriteShowNotes" << rec({ { "notespath", "" } }) << -1 << none;
+    QTest::newRow("write notes no path") << "triggerWriteShowNotes"
+                                         << ask(&DeviceRequests::triggerWriteShowNotes, showFile(-1)) << -1 << none;
     QTest::newRow("delete image") << "triggerDeleteShowImage"
-                                  << rec({ { "fileids", QVariantList { 3 } }, { "timestamp", stamp } }) << app
+                                  << ask(&DeviceRequests::triggerDeleteShowImage, showFiles({ 3 }, stamp)) << app
                                   << QVector<quint32> { 9, stamp };
-    QTest::newRow("delete image none") << "triggerDeleteShowImage" << rec({ { "fileids", QVariantList {} } }) << -1
+    QTest::newRow("delete image none") << "triggerDeleteShowImage"
+                                       << ask(&DeviceRequests::triggerDeleteShowImage, showFiles({})) << -1
                                        << none;
     QTest::newRow("delete notes") << "triggerDeleteShowNotes"
-                                  << rec({ { "fileids", QVariantList { -1 } }, { "timestamp", stamp } }) << app
+                                  << ask(&DeviceRequests::triggerDeleteShowNotes, showFiles({ -1 }, stamp)) << app
                                   << QVector<quint32> { 9, stamp };
-    QTest::newRow("device name") << "triggerSetDeviceName" << rec({ { "name", "Stage" } }) << state
+    QTest::newRow("device name") << "triggerSetDeviceName"
+                                 << ask(&DeviceRequests::triggerSetDeviceName,
+                                        DeviceNameRequest { QStringLiteral("Stage"), false })
+                                 << state
                                  << (QVector<quint32> { 3 } + PackedText::packString("Stage"));
-    QTest::newRow("device name empty") << "triggerSetDeviceName" << rec({ { "name", "" } }) << -1 << none;
+    QTest::newRow("device name empty") << "triggerSetDeviceName"
+                                       << ask(&DeviceRequests::triggerSetDeviceName, DeviceNameRequest()) << -1 << none;
     QTest::newRow("ip change") << "triggerIpChange"
-                               << rec({ { "isStatic", true }, { "staticAddress", 0x0A000002u },
-                                        { "subnetMask", 0xFFFFFF00u }, { "defaultGateway", 0x0A000001u } })
+                               << ask(&DeviceRequests::triggerIpChange,
+                                      IpChangeRequest { false, true, 0x0A000002u, 0xFFFFFF00u, 0x0A000001u })
                                << state << QVector<quint32> { 6, 1, 0x0A000002u, 0xFFFFFF00u, 0x0A000001u };
-    QTest::newRow("ip change no address") << "triggerIpChange" << rec({ { "isStatic", true }, { "staticAddress", 0u } })
+    QTest::newRow("ip change no address") << "triggerIpChange"
+                                          << ask(&DeviceRequests::triggerIpChange,
+                                                 IpChangeRequest { false, true, 0u, 0u, 0u })
                                           << -1 << none;
-    QTest::newRow("wifi change") << "triggerWifiChange" << rec({ { "info", QVariant::fromValue(NetworkInfo()) } })
+    QTest::newRow("wifi change") << "triggerWifiChange"
+                                 << ask(&DeviceRequests::triggerWifiChange, WifiChangeRequest())
                                  << state << QVector<quint32> { 18 };
-    QTest::newRow("wifi change no record") << "triggerWifiChange" << rec({}) << -1 << none;
 }
 
 void TestShowEditsSimulator::requestSlots()
 {
     QFETCH(QString, slot);
-    QFETCH(QNotification, record);
+    QFETCH(Ask, request);
     QFETCH(int, id);
     QFETCH(QVector<quint32>, words);
 
@@ -276,8 +330,7 @@ void TestShowEditsSimulator::requestSlots()
         h->orv->lockVolatileShowOperations();
     const int from = h->mixer.frameCount();
     const int queued = h->device->link().queuedCount();
-    QVERIFY(QMetaObject::invokeMethod(&h->device->requests(), slot.toLatin1().constData(), Qt::DirectConnection,
-                                      Q_ARG(QNotification, record)));
+    request(h->device->requests());
     if (id < 0) {
         QCOMPARE(refused.count(), 1);
         QCOMPARE(reported.count(), 1);
@@ -307,9 +360,9 @@ void TestShowEditsSimulator::requestsWithoutConnection()
     CarilloDevice device(&record);
     device.link().setTickSource(nullptr);
     QSignalSpy refused(&device.events(), &ConnectionEvents::request_refused);
-    device.requests().triggerLoadSnapshot(rec({ { "snapid", 1 } }));
-    device.requests().triggerStoreSnapshot(rec({ { "snapid", 1 } }));
-    device.requests().triggerSetShowParameter(rec({ { "pid", 1 } }));
+    device.requests().triggerLoadSnapshot(snapshot(1));
+    device.requests().triggerStoreSnapshot(snapshot(1));
+    device.requests().triggerSetShowParameter(showValue(1, 0));
     device.requests().triggerSiteSurvey();
     device.requests().triggerSendTransportCommand(1, 2);
     QCOMPARE(refused.count(), 5);
@@ -406,7 +459,7 @@ void TestShowEditsSimulator::otherRequestSlots()
     // boundary, on the wire and in the edit the show receives.
     from = m.frameCount();
     const QString longName = QString(62, QLatin1Char('x')) + QStringLiteral("\u00e9\u00e9");
-    h->device->requests().triggerNameSnapshot(rec({ { "snapid", 4 }, { "name", longName }, { "timestamp", stamp } }));
+    h->device->requests().triggerNameSnapshot(snapshot(4, longName, stamp));
     const int named = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT),
                                      TestTimeout::bound(), from);
     QVERIFY(named >= 0);
@@ -538,7 +591,7 @@ void TestShowEditsSimulator::snapshotEdits()
     SimulatedMixer& m = h->mixer;
     m.setShowEditHandler([equal](const ShowEdit& edit) { return equal ? edit.oldCrc : edit.oldCrc ^ 0xFFu; });
     const int from = m.frameCount();
-    const QNotification request = rec({ { "snapid", 5 }, { "name", "Chorus" }, { "timestamp", stamp } });
+    const SnapshotRequest request = snapshot(5, QStringLiteral("Chorus"), stamp);
     if (own) {
         if (event == 2)
             h->device->requests().triggerStoreSnapshot(request);
@@ -603,10 +656,10 @@ void TestShowEditsSimulator::showParameterEdits()
     const int from = m.frameCount();
     if (own && name) {
         h->orv->lockVolatileShowOperations();  // as the show's own rename does
-        h->device->requests().triggerNameShow(rec({ { "name", "Gig" }, { "timestamp", stamp } }));
+        h->device->requests().triggerNameShow(ShowValueRequest { 0, 0, QStringLiteral("Gig"), stamp });
     } else if (own) {
         h->orv->lockVolatileShowOperations();
-        h->device->requests().triggerSetShowParameter(rec({ { "pid", 1 }, { "pvalue", 7 }, { "timestamp", stamp } }));
+        h->device->requests().triggerSetShowParameter(showValue(1, 7, stamp));
     } else if (name) {
         m.consoleSetString(3, m.showNameId(), QStringLiteral("Gig"));
     } else {
@@ -641,24 +694,30 @@ void TestShowEditsSimulator::showParameterEdits()
 void TestShowEditsSimulator::collision_data()
 {
     QTest::addColumn<QString>("slot");
-    QTest::addColumn<QNotification>("record");
+    QTest::addColumn<Ask>("request");
     QTest::addColumn<int>("event");
 
-    QTest::newRow("store") << "triggerStoreSnapshot" << rec({ { "snapid", 5 } }) << int(CARILLO_AE_STORE_SNAPSHOT);
-    QTest::newRow("name") << "triggerNameSnapshot" << rec({ { "snapid", 5 }, { "name", "A" } })
+    QTest::newRow("store") << "triggerStoreSnapshot" << ask(&DeviceRequests::triggerStoreSnapshot, snapshot(5))
+                           << int(CARILLO_AE_STORE_SNAPSHOT);
+    QTest::newRow("name") << "triggerNameSnapshot"
+                          << ask(&DeviceRequests::triggerNameSnapshot, snapshot(5, QStringLiteral("A")))
                           << int(CARILLO_AE_NAME_SNAPSHOT);
-    QTest::newRow("delete") << "triggerDeleteSnapshot" << rec({ { "snapid", 5 } }) << int(CARILLO_AE_DELETE_SNAPSHOT);
-    QTest::newRow("show parameter") << "triggerSetShowParameter" << rec({ { "pid", 1 }, { "pvalue", 2 } })
+    QTest::newRow("delete") << "triggerDeleteSnapshot" << ask(&DeviceRequests::triggerDeleteSnapshot, snapshot(5))
+                            << int(CARILLO_AE_DELETE_SNAPSHOT);
+    QTest::newRow("show parameter") << "triggerSetShowParameter"
+                                    << ask(&DeviceRequests::triggerSetShowParameter, showValue(1, 2))
                                     << int(CARILLO_AE_SET_SHOW);
-    QTest::newRow("write image") << "triggerWriteShowImage" << rec({ { "fileid", 0 } }) << int(CARILLO_AE_WRITE_SHOW);
-    QTest::newRow("delete image") << "triggerDeleteShowImage" << rec({ { "fileids", QVariantList { 0 } } })
+    QTest::newRow("write image") << "triggerWriteShowImage" << ask(&DeviceRequests::triggerWriteShowImage, showFile(0))
+                                 << int(CARILLO_AE_WRITE_SHOW);
+    QTest::newRow("delete image") << "triggerDeleteShowImage"
+                                  << ask(&DeviceRequests::triggerDeleteShowImage, showFiles({ 0 }))
                                   << int(CARILLO_AE_SET_SHOW);
 }
 
 void TestShowEditsSimulator::collision()
 {
     QFETCH(QString, slot);
-    QFETCH(QNotification, record);
+    QFETCH(Ask, request);
     QFETCH(int, event);
 
     QVERIFY(writeTempFile("Show.png", QByteArray("picture")));
@@ -672,8 +731,7 @@ void TestShowEditsSimulator::collision()
     h->mixer.setFailure(failure);
     h->orv->lockAllShowOperations();  // as the show's local form does before asking
     const int from = h->mixer.frameCount();
-    QVERIFY(QMetaObject::invokeMethod(&h->device->requests(), slot.toLatin1().constData(), Qt::DirectConnection,
-                                      Q_ARG(QNotification, record)));
+    request(h->device->requests());
     QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), TestTimeout::bound(), from) >= 0);
     QVERIFY(waitDialogText(QStringLiteral("Another user is trying to modify the show right now")));
     QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
@@ -689,24 +747,28 @@ void TestShowEditsSimulator::collision()
 void TestShowEditsSimulator::timeOutMidEdit_data()
 {
     QTest::addColumn<QString>("slot");
-    QTest::addColumn<QNotification>("record");
+    QTest::addColumn<Ask>("request");
     QTest::addColumn<int>("silentId");   // the request the mixer leaves unanswered
     QTest::addColumn<int>("silentSub");
 
-    QTest::newRow("store, show checksum") << "triggerStoreSnapshot" << rec({ { "snapid", 5 } })
+    QTest::newRow("store, show checksum") << "triggerStoreSnapshot"
+                                          << ask(&DeviceRequests::triggerStoreSnapshot, snapshot(5))
                                           << int(CARILLO_ID_GET_APP_PARAMETER) << -1;
-    QTest::newRow("show parameter, value") << "triggerSetShowParameter" << rec({ { "pid", 1 }, { "pvalue", 2 } })
+    QTest::newRow("show parameter, value") << "triggerSetShowParameter"
+                                           << ask(&DeviceRequests::triggerSetShowParameter, showValue(1, 2))
                                            << int(CARILLO_ID_SET_APP_PARAMETER) << -1;
-    QTest::newRow("write image, upload") << "triggerWriteShowImage" << rec({ { "fileid", 0 } })
+    QTest::newRow("write image, upload") << "triggerWriteShowImage"
+                                         << ask(&DeviceRequests::triggerWriteShowImage, showFile(0))
                                          << int(CARILLO_ID_FILE_POST) << -1;
-    QTest::newRow("delete image, checksums") << "triggerDeleteShowImage" << rec({ { "fileids", QVariantList { 0 } } })
+    QTest::newRow("delete image, checksums") << "triggerDeleteShowImage"
+                                             << ask(&DeviceRequests::triggerDeleteShowImage, showFiles({ 0 }))
                                              << int(CARILLO_ID_SET_APP_PARAMETER) << -1;
 }
 
 void TestShowEditsSimulator::timeOutMidEdit()
 {
     QFETCH(QString, slot);
-    QFETCH(QNotification, record);
+    QFETCH(Ask, request);
     QFETCH(int, silentId);
     QFETCH(int, silentSub);
 
@@ -721,8 +783,7 @@ void TestShowEditsSimulator::timeOutMidEdit()
     h->mixer.setFailure(failure);
     h->orv->lockAllShowOperations();
     const int from = h->mixer.frameCount();
-    QVERIFY(QMetaObject::invokeMethod(&h->device->requests(), slot.toLatin1().constData(), Qt::DirectConnection,
-                                      Q_ARG(QNotification, record)));
+    request(h->device->requests());
     QVERIFY(h->mixer.waitForFrame(SimulatedMixer::fromApp(silentId, silentSub), TestTimeout::bound(), from) >= 0);
     // The connection gives up on the request and starts again; the edit is
     // over and nothing of it stays locked.
@@ -766,9 +827,9 @@ void TestShowEditsSimulator::writeImage()
     const int from = m.frameCount();
     if (fileId < 0)
         h->device->requests().triggerWriteShowNotes(
-            rec({ { "notespath", TempFolder::filePath(name) }, { "timestamp", stamp } }));
+            showFile(-1, TempFolder::filePath(name), stamp));
     else
-        h->device->requests().triggerWriteShowImage(rec({ { "fileid", fileId }, { "timestamp", stamp } }));
+        h->device->requests().triggerWriteShowImage(showFile(fileId, QString(), stamp));
 
     const int set = m.waitForFrame(
         [&](const SimFrame& f) {
@@ -836,7 +897,7 @@ void TestShowEditsSimulator::eraseOwnFiles()
     SimulatedMixer& m = h->mixer;
     h->orv->lockVolatileShowOperations();
     const int from = m.frameCount();
-    h->device->requests().triggerDeleteShowImage(rec({ { "fileids", QVariantList { 0, -1, 70 } }, { "timestamp", stamp } }));
+    h->device->requests().triggerDeleteShowImage(showFiles({ 0, -1, 70 }, stamp));
     const int set = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from);
     QVERIFY(set >= 0);
     // One multi-form SET: the show picture's and the notes' checksums, 0 each.

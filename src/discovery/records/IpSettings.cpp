@@ -8,7 +8,7 @@
 IpSettings::IpSettings(QObject *parent)
     : QObject(parent)
 {
-    registerQNotificationType();
+    qRegisterMetaType<IpChangeRequest>("IpChangeRequest");
 }
 
 QString IpSettings::text(const QHostAddress &address)
@@ -32,25 +32,25 @@ bool IpSettings::parse(const QString &text, QHostAddress *address)
     return true;
 }
 
-QNotification IpSettings::record(bool isStatic, bool collapseTunnel) const
+IpChangeRequest IpSettings::request(bool isStatic, bool collapseTunnel) const
 {
-    QNotification record;
-    record.insert(QStringLiteral("collapseTunnel"), collapseTunnel);
-    record.insert(QStringLiteral("isStatic"), isStatic);
-    record.insert(QStringLiteral("staticAddress"), number(m_desiredAddress));
-    record.insert(QStringLiteral("subnetMask"), number(m_subnetMask));
-    record.insert(QStringLiteral("defaultGateway"), number(m_defaultGateway));
-    return record;
+    IpChangeRequest request;
+    request.collapseTunnel = collapseTunnel;
+    request.isStatic = isStatic;
+    request.staticAddress = number(m_desiredAddress);
+    request.subnetMask = number(m_subnetMask);
+    request.defaultGateway = number(m_defaultGateway);
+    return request;
 }
 
 void IpSettings::makeDynamic(bool collapseTunnel)
 {
-    QNotification change = record(false, collapseTunnel);
+    IpChangeRequest change = request(false, collapseTunnel);
     // A connection drops a record whose fixed address is 0; a mixer on DHCP
     // commonly reports 0.0.0.0 as its fixed address, so send that one as
     // "no address" instead, or the switch to DHCP would never reach it.
-    if (change.value(QStringLiteral("staticAddress")).toUInt() == 0)
-        change.insert(QStringLiteral("staticAddress"), DottedQuad::invalid);
+    if (change.staticAddress == 0)
+        change.staticAddress = DottedQuad::invalid;
     emit trigger_ip_change(change);
 }
 
@@ -68,7 +68,7 @@ bool IpSettings::makeStaticWithSettings(QString ipAddress, QString subnetMask, Q
         qCDebug(lcDiscovery, "makeStaticWithSettings failed!");
         return false;
     }
-    emit trigger_ip_change(record(true, collapseTunnel));
+    emit trigger_ip_change(request(true, collapseTunnel));
     return true;
 }
 

@@ -5,13 +5,13 @@
 #include <QObject>
 #include <QString>
 
-#include "QNotification.h"
+#include "NetworkRequests.h"
 
 // A mixer's wired IP configuration: the address it uses now, and whether it
 // is configured for a fixed or a dynamic (DHCP) address with the fixed
 // address, subnet mask and gateway it is configured with. The connection
 // fills it while connecting (blocking queued calls of setActualIpAddress and
-// setIpConfig); a change leaves as an IP configuration record through
+// setIpConfig); a change leaves as an IpChangeRequest through
 // trigger_ip_change. Lives on the GUI thread; nothing is kept across runs.
 //
 // Address texts are strict dotted decimal (see DottedQuad). An address that
@@ -49,16 +49,14 @@ public slots:
 
 signals:
     void ipSettingsChanged();
-    // Keys "collapseTunnel", "isStatic", "staticAddress", "subnetMask",
-    // "defaultGateway" (addresses as unsigned 32-bit numbers, host order).
-    void trigger_ip_change(QNotification record);
+    void trigger_ip_change(IpChangeRequest request);
 
 private:
     static QString text(const QHostAddress &address);
     static quint32 number(const QHostAddress &address);
     // The address of text, or an empty one when it does not parse.
     static bool parse(const QString &text, QHostAddress *address);
-    QNotification record(bool isStatic, bool collapseTunnel) const;
+    IpChangeRequest request(bool isStatic, bool collapseTunnel) const;
 
     QHostAddress m_displayAddress;
     QHostAddress m_desiredAddress;

@@ -10,6 +10,7 @@
 #include <QScopedPointer>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -120,9 +121,11 @@ void QmlWarningGate::note(const QString& text)
 
 namespace {
 
-QtMessageHandler& previousHandler()
+// Written by the thread that installs the gate while other threads (the
+// communications thread's log) already call it.
+std::atomic<QtMessageHandler>& previousHandler()
 {
-    static QtMessageHandler handler = nullptr;
+    static std::atomic<QtMessageHandler> handler { nullptr };
     return handler;
 }
 
@@ -135,8 +138,8 @@ void gateHandler(QtMsgType type, const QMessageLogContext& context, const QStrin
             || documentLine.match(text).hasMatch())
             QmlWarningGate::instance().note(text);
     }
-    if (previousHandler())
-        previousHandler()(type, context, text);
+    if (const QtMessageHandler previous = previousHandler().load())
+        previous(type, context, text);
 }
 
 } // namespace
@@ -147,7 +150,7 @@ void QmlWarningGate::installMessageHook()
     if (installed)
         return;
     installed = true;
-    previousHandler() = qInstallMessageHandler(&gateHandler);
+    previousHandler().store(qInstallMessageHandler(&gateHandler));
 }
 
 QStringList QmlWarningGate::warnings() const

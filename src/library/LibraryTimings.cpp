@@ -1,0 +1,7 @@
+#include "LibraryTimings.h"
+
+LibraryTimings& LibraryTimings::current()
+{
+    static LibraryTimings timings;
+    return timings;
+}
