@@ -161,7 +161,8 @@ private:
             recorded().append({ type, text });
         }
         if (type != QtDebugMsg && type != QtInfoMsg && context.category
-            && (qstrcmp(context.category, "qml") == 0 || qstrcmp(context.category, "js") == 0))
+            && (qstrcmp(context.category, "qml") == 0 || qstrcmp(context.category, "js") == 0)
+            && !QmlWarningGate::instance().isEngineEcho(text))
             QmlWarningGate::instance().note(text);
         if (previousHandler())
             previousHandler()(type, context, text);

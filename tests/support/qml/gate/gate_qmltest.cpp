@@ -1,7 +1,7 @@
 // Run by tst_qmlwarninggate, never alone: a QtTest program that loads QML in
-// an engine of its own. One of its test functions loads a document with a
-// ReferenceError and checks nothing else, so the program must fail through
-// the warning gate alone, naming that function.
+// an engine of its own. Two of its test functions load a document with a
+// ReferenceError or one writing a console warning and check nothing else, so
+// the program must fail through the warning gate alone, naming them.
 
 #include "QmlTestSupport.h"
 
@@ -37,6 +37,14 @@ private slots:
     void documentWithAReferenceError()
     {
         QScopedPointer<QObject> item(load("import QtQuick 2.15\nItem { width: undefinedName }\n", "Broken"));
+        QVERIFY(item);
+    }
+
+    void documentWritingAConsoleWarning()
+    {
+        QScopedPointer<QObject> item(load("import QtQuick 2.15\n"
+                                          "Item { Component.onCompleted: console.warn(\"a console warning\") }\n",
+                                          "Warning"));
         QVERIFY(item);
     }
 };

@@ -1,5 +1,5 @@
 // Run by tst_qmlwarninggate, never alone: a Qt Quick test program under the
-// warning gate whose setup has nothing of its own (quick/tst_referenceerror.qml).
+// warning gate whose setup has nothing of its own (quick/tst_gate.qml).
 
 #include "QuickTestMain.h"
 

@@ -1,6 +1,7 @@
 // Run by tst_qmlwarninggate, never alone: the program's own start-up under
-// the GUI tests' harness; one test function loads a document with a
-// ReferenceError into the program's engine and checks nothing else.
+// the GUI tests' harness; two test functions load a document with a
+// ReferenceError or one writing a console warning into the program's engine
+// and check nothing else.
 
 #include "StartupHarness.h"
 
@@ -28,11 +29,25 @@ private:
     }
 
 private slots:
-    void windowOpens() { QVERIFY(m_harness->window()); }
+    // As every GUI test, the first waits for the window: the gate's message
+    // hook goes in front of QtTest's at the first turn of the event loop.
+    void windowOpens()
+    {
+        QVERIFY(m_harness->window());
+        QVERIFY(QTest::qWaitForWindowExposed(m_harness->window()));
+    }
 
     void documentWithAReferenceError()
     {
         QScopedPointer<QObject> item(load("import QtQuick 2.15\nItem { width: undefinedName }\n", "Broken"));
+        QVERIFY(item);
+    }
+
+    void documentWritingAConsoleWarning()
+    {
+        QScopedPointer<QObject> item(load("import QtQuick 2.15\n"
+                                          "Item { Component.onCompleted: console.warn(\"a console warning\") }\n",
+                                          "Warning"));
         QVERIFY(item);
     }
 };
