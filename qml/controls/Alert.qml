@@ -13,6 +13,47 @@ Item {
     property real popoverWidth: 0
     property real popoverHeight: 0
     property alias layoutGuide: panel
+    // The control that opened the alert (openFrom): once that is off screen
+    // (its panel closed, its view left) the alert goes too.
+    property Item openedFrom: null
+
+    function openFrom(item) {
+        openedFrom = item
+        shown = true
+    }
+    // Escape: the alert's "Cancel" button, or its only button; an alert
+    // with neither just closes.
+    function cancel() {
+        var buttons = []
+        var walk = function (item) {
+            if (!item.visible)
+                return
+            if (typeof item.text === "string" && typeof item.clicked === "function")
+                buttons.push(item)
+            for (var i = 0; i < item.children.length; ++i)
+                walk(item.children[i])
+        }
+        walk(panel)
+        for (var i = 0; i < buttons.length; ++i) {
+            if (buttons[i].text === "Cancel") {
+                buttons[i].clicked()
+                return
+            }
+        }
+        if (buttons.length === 1)
+            buttons[0].clicked()
+        else
+            shown = false
+    }
+
+    onShownChanged: if (!shown) openedFrom = null
+    Connections {
+        target: alert.openedFrom
+        function onVisibleChanged() {
+            if (alert.openedFrom && !alert.openedFrom.visible)
+                alert.shown = false
+        }
+    }
 
     opacity: shown ? 1 : 0
     visible: opacity > 0

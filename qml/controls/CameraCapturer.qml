@@ -28,6 +28,8 @@ Item {
         imageIsCaptured = false
         capturedSource = ""
     }
+    // Escape: as "Cancel".
+    function cancel() { hide() }
 
     Loader {
         id: loader

@@ -56,10 +56,27 @@ Column {
             popovers[i].shown = false
     }
 
+    // A pick that cannot be used is said and stops here: the channel, preset
+    // or show keeps the picture it has.
+    function refusePick(message) {
+        _genericDialogController.reset(false)
+        _genericDialogController.titleText = "Picture Not Changed"
+        _genericDialogController.messageText = message
+        _genericDialogController.show()
+    }
+
     function pickedImage(imagePath, shouldCopyFile) {
-        if (shouldCopyFile === true)
+        if (shouldCopyFile === true) {
             imagePath = _tolvanUtils.copyImageToTempLocation(imagePath)
-        _tolvanUtils.normalizeImage(imagePath)
+            if (imagePath === "") {
+                refusePick("The picture could not be copied.")
+                return
+            }
+        }
+        if (!_tolvanUtils.normalizeImage(imagePath)) {
+            refusePick("The file is not a picture that can be read.")
+            return
+        }
         if (effectiveType === "PRESET" || delegateToChannelPopover) {
             if (preset)
                 preset.image = imagePath

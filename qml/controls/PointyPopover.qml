@@ -24,6 +24,9 @@ Item {
     visible: shown
     z: 99
 
+    // Escape closes it, as a press outside does.
+    function cancel() { shown = false }
+
     // A turn of the screen closes it.
     readonly property int screenOrientation: Screen.orientation
     onScreenOrientationChanged: shown = false

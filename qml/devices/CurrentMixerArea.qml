@@ -157,9 +157,9 @@ Item {
             textScale: 0.8
             onClicked: {
                 if (_mixers.currentDevice.wifiSettings)
-                    brindleIpAlert.shown = true
+                    brindleIpAlert.openFrom(area)
                 else
-                    mixerIpAlert.shown = true
+                    mixerIpAlert.openFrom(area)
             }
         }
         StandardButton {
@@ -168,7 +168,7 @@ Item {
             width: parent.width
             text: "Rename"
             textScale: 0.8
-            onClicked: deviceRenameAlert.shown = true
+            onClicked: deviceRenameAlert.openFrom(area)
         }
     }
 }

@@ -128,8 +128,13 @@ Rectangle {
                         onClicked: {
                             if (view.hasWired || selected)
                                 return
+                            // Only a mixer this click made current is the cell's:
+                            // a model that builds no mixer leaves the cell as it
+                            // was, with its remove mark.
+                            var before = _mixers.currentDevice
                             _mixers.addConnectedMixerFromIPAddress(address, model)
-                            madeDevice = _mixers.currentDevice
+                            if (_mixers.currentDevice !== before)
+                                madeDevice = _mixers.currentDevice
                         }
                         Text {
                             objectName: "removeFixed_" + fixedCell.address
@@ -196,7 +201,7 @@ Rectangle {
                     cellText: "Add by IP Address"
                     modelLabel: "Orv Series"
                     imageSource: "qrc:/images/rack_icons/running_man_white.png"
-                    onClicked: addByIPPopover.shown = true
+                    onClicked: addByIPPopover.openFrom(view)
                 }
             }
 

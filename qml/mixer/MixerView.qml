@@ -115,40 +115,6 @@ Item {
         isMasterStrip: true
     }
 
-    // The offline stand-in mixer: what to do to mix a real one.
-    Rectangle {
-        objectName: "offlineBanner"
-        visible: view.device !== null && view.device.isDummy()
-        anchors.horizontalCenter: row.horizontalCenter
-        y: Theme.spacingNormal
-        width: Math.min(row.width - 2 * Theme.spacingLarge, offlineRow.implicitWidth + 2 * Theme.spacingLarge)
-        height: 44
-        radius: Theme.radiusLarge
-        color: Theme.withAlpha(Theme.panelDarker, 0.92)
-        border.width: Theme.borderThin
-        border.color: Theme.separatorDark
-        Row {
-            id: offlineRow
-            anchors.centerIn: parent
-            spacing: Theme.spacingLarge
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Offline. Pick a mixer on your network, or add one by its address, to start mixing."
-                color: Theme.textOnDark
-                font.pixelSize: Theme.fontMedium
-            }
-            StandardButton {
-                objectName: "chooseMixerButton"
-                anchors.verticalCenter: parent.verticalCenter
-                width: 150
-                text: "Choose a Mixer"
-                textScale: 0.55
-                selected: true
-                onClicked: _rootPresenter.currentSlideover = RootPresenter.SLIDEOVER_DEVICES
-            }
-        }
-    }
-
     // Desktop: a scroll bar under the row that can be dragged.
     Rectangle {
         id: scrollBar

@@ -65,6 +65,19 @@ Item {
         _genericDialogController.reset()
     }
 
+    // Escape: the answer that changes nothing ("Cancel" or "No"), or the
+    // only button there is; a toast has none and goes by itself.
+    function cancel() {
+        var texts = _genericDialogController.buttonsText
+        var at = texts.indexOf("Cancel")
+        if (at < 0)
+            at = texts.indexOf("No")
+        if (at < 0 && texts.length === 1)
+            at = 0
+        if (at >= 0)
+            pressButton(at + 1)
+    }
+
     function pressButton(number) {
         var handler = callback
         _genericDialogController.didPressButtonAtIndex(number)

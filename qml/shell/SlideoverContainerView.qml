@@ -82,7 +82,9 @@ Item {
             height: {
                 switch (row.geometry) {
                 case "wide": return container.height * 0.98
-                case "panel": return Math.min(container.height,
+                // No taller than the container, clear of the window's edge
+                // as the full panels are: the content scrolls instead.
+                case "panel": return Math.min(container.height - 12,
                                               (slideover.contentItem ? slideover.contentItem.implicitHeight : 300) + 30)
                 case "right": return container.height * 0.95
                 case "bottom": return isDesktop ? gQuickAssignMaxShortDimension : container.height * 0.72

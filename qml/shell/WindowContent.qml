@@ -228,6 +228,9 @@ Item {
         function onRequestRefused(request, reason) { notice.show(reason) }
     }
 
+    // Escape cancels the topmost popover or alert.
+    EscapeShortcut { scope: windowContent }
+
     // ---- Screen-touch protocol ----
     // Enabled only while a text field is being edited: the first press
     // anywhere then only ends the editing.

@@ -32,18 +32,7 @@ Item {
         function onSnapshotListChanged() { snapshotButtonPopover.shown = false }
     }
     // A snapshot or show change the mixer's connection could not carry out
-    // is said, briefly, instead of passing unnoticed.
-    Connections {
-        target: view.device
-        function onRequestRefused(request, reason) {
-            if (request.indexOf("Snapshot") < 0 && request.indexOf("Show") < 0)
-                return
-            _genericDialogController.reset(false)
-            _genericDialogController.titleText = "Not Changed"
-            _genericDialogController.messageText = reason
-            _genericDialogController.show()
-        }
-    }
+    // is said by the window's notice, as every refused request is.
 
     component Title: Text {
         font.pixelSize: Theme.fontTitle

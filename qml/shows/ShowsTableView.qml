@@ -42,9 +42,10 @@ Column {
         fieldText: page.show ? page.show.name : ""
         maximumLength: 63
         onEditingFinished: {
-            if (!page.show)
-                return
-            page.show.setName(fieldText)
+            // The name it has already is not sent again: a rename takes the
+            // mixer's show lock and stamps the show.
+            if (page.show && page.show.name !== fieldText)
+                page.show.setName(fieldText)
             page.close()
         }
     }

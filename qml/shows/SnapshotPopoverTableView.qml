@@ -15,11 +15,28 @@ Column {
     readonly property real cellHeight: 40 * _pointY
     // A question of this page is on screen.
     property bool asking: false
+    // The snapshot the menu was opened for, kept from when the page was
+    // built: the index can pass to another snapshot when another controller
+    // stores or deletes one while the name is being edited.
+    property var openedFor: null
+    Component.onCompleted: openedFor = snapshot
 
     width: parent ? parent.width : 260
     height: index === 0 ? cellHeight : 4 * cellHeight
 
     function close() { snapshotButtonPopover.shown = false }
+
+    // Names the snapshot the menu was opened for, wherever it is now; a
+    // snapshot gone from the list, or a name it already has, sends nothing.
+    function rename(name) {
+        var show = page.show
+        if (!show || !openedFor)
+            return
+        var at = show.snapshots.indexOf(openedFor)
+        if (at < 1 || openedFor.name === name)
+            return
+        show.setSnapshotNameAtIndex(at, name)
+    }
 
     // Asks, then closes the popover and, on "Yes", acts. The answers use
     // only what they hold: the page may be gone by then (the action can
@@ -87,7 +104,7 @@ Column {
         maximumLength: 63
         onEditingFinished: {
             var popover = snapshotButtonPopover
-            page.show.setSnapshotNameAtIndex(page.index, fieldText)
+            page.rename(fieldText)
             popover.shown = false
         }
     }

@@ -403,6 +403,11 @@ void Show::remoteSetSnapshotNameAtIndex(int index, QString name, quint32 timesta
 void Show::addShowImageAtPath(QString path)
 {
     QImage image(path);
+    // Not a picture: the show keeps its own (an empty picture would remove it).
+    if (image.isNull()) {
+        qCWarning(lcLibrary, "addShowImageAtPath(): no picture could be read at %s", qUtf8Printable(path));
+        return;
+    }
     setShowImage(&image);
 }
 
@@ -551,9 +556,18 @@ void Show::addUserImageAtPath(QString path, Channel* channel)
         return;
     }
     file.close();
+    // An unreadable picture, or one that cannot be written, stops here: the
+    // temporary file may still hold an earlier pick.
     const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) {
+        qCWarning(lcLibrary, "addUserImageAtPath(): no picture could be read at %s", qUtf8Printable(path));
+        return;
+    }
     const QString temp = tempPathForFileName(QStringLiteral("temp_user_image.png"));
-    savePng(image, temp);
+    if (!savePng(image, temp)) {
+        qCWarning(lcLibrary, "addUserImageAtPath(): could not write %s", qUtf8Printable(temp));
+        return;
+    }
     addUserImage(temp, channel);
 }
 

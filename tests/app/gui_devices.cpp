@@ -9,6 +9,7 @@
 #include "SimulatedMixerSession.h"
 
 #include "ConnectivityManager.h"
+#include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "MeterParameter.h"
 #include "MixerManager.h"
@@ -243,6 +244,77 @@ private slots:
         QTRY_COMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
     }
 
+    // An alert of the devices panel goes with the panel; Escape is its
+    // "Cancel" (nothing is sent) and closes the topmost popover.
+    void renameAlertGoesWithThePanelAndEscapeCancels()
+    {
+        QSignalSpy sent(current(), &OrvDevice::trigger_name_change);
+        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false);
+        QVERIFY(alert);
+        // The window has the keyboard, as on a desktop (no window manager here).
+        gui.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(gui.window()));
+
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("renameButton")));
+        QVERIFY(GuiDriver::waitShown(alert));
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        QTRY_VERIFY(!alert->property("shown").toBool());
+        QVERIFY(GuiDriver::waitShown(alert, false));
+        gui.screenshot(QStringLiteral("23b-panel-closed-alert-gone"));
+
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("renameButton")));
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(gui.window(), Qt::Key_X);
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!alert->property("shown").toBool());
+        QCOMPARE(sent.count(), 0);
+        // The panel under it stays.
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+
+        // The add-by-address alert the same way.
+        QQuickItem* add = gui.find(QStringLiteral("addByIPPopover"), nullptr, false);
+        QVERIFY(gui.click(QStringLiteral("addByIpCell")));
+        QVERIFY(GuiDriver::waitShown(add));
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QVERIFY(GuiDriver::waitShown(add, false));
+
+        // A question of the generic dialog: Escape is its "No".
+        const QStringList entries = fixedDevices();
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        // Over a popover: the question first, then the popover.
+        QQuickItem* popover = gui.find(QStringLiteral("systemBackupPopover"), nullptr, false);
+        QVERIFY(popover);
+        popover->setProperty("shown", true);
+        QTRY_VERIFY(popover->isVisible());
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        dialog->reset(false);
+        dialog->setTitleText(QStringLiteral("Escape"));
+        dialog->setMessageText(QStringLiteral("Answered by Escape?"));
+        dialog->addButton(QStringLiteral("Yes"));
+        dialog->addButton(QStringLiteral("No"));
+        QSignalSpy answered(dialog, &GenericDialogController::didPressButtonAtIndex);
+        QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, dialog, [dialog] { dialog->hide(); });
+        dialog->show();
+        QVERIFY(waitDialog(true));
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QVERIFY(waitDialog(false));
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(answered.first().first().toInt(), 2);
+        QVERIFY(popover->property("shown").toBool());
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!popover->isVisible());
+        // With nothing open, Escape does nothing.
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QCOMPARE(fixedDevices(), entries);
+    }
+
     void removingTheEntryAsksFirst()
     {
         openDevices();
@@ -273,6 +345,30 @@ private slots:
         QCOMPARE(fixedDevices(), QStringList());
         QTRY_VERIFY(!gui.find(QStringLiteral("fixedCell_127.0.0.1")));
         gui.screenshot(QStringLiteral("25-devices-after-remove"));
+    }
+
+    // A stored entry of a model the program cannot build: the click makes
+    // no mixer, so the cell stays unselected and can be removed.
+    void entryThatBuildsNoMixerStaysRemovable()
+    {
+        GlobalSettings::singleton()->addFixedIP(QStringLiteral("10.9.8.7"), TolvanEnums::CORVANE_model(7));
+        QCOMPARE(fixedDevices(), QStringList { QStringLiteral("7/10.9.8.7") });
+        openDevices();
+        QQuickItem* cell = gui.waitFor(QStringLiteral("fixedCell_10.9.8.7"));
+        QVERIFY(cell);
+        OrvDevice* before = current();
+        QVERIFY(gui.click(cell));
+        QCOMPARE(current(), before);
+        QVERIFY(!cell->property("selected").toBool());
+        QQuickItem* remove = gui.waitFor(QStringLiteral("removeFixed_10.9.8.7"));
+        QVERIFY(remove && remove->isVisible());
+        gui.screenshot(QStringLiteral("26-entry-without-a-mixer"));
+        QVERIFY(gui.click(remove));
+        QVERIFY(waitDialog(true));
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+        QVERIFY(waitDialog(false));
+        QCOMPARE(fixedDevices(), QStringList());
+        QTRY_VERIFY(!gui.find(QStringLiteral("fixedCell_10.9.8.7")));
     }
 
     void cleanupTestCase()

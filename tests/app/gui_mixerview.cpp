@@ -71,7 +71,6 @@ private slots:
         config.meterIntervalMs = 50;
         QVERIFY(connectFound(config));
         QVERIFY(strip(QStringLiteral("1")));
-        QVERIFY(!gui.find(QStringLiteral("offlineBanner")));
         QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
         gui.screenshot(QStringLiteral("mixerview-01-connected"));
     }

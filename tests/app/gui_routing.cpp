@@ -18,6 +18,7 @@
 #include "BonjourRecord.h"
 #include "Channel.h"
 #include "ConnectivityManager.h"
+#include "GlobalSettings.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
@@ -29,6 +30,7 @@
 #include "SimulatedMixer.h"
 #include "carillo_vocabulary.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSettings>
 
@@ -256,6 +258,50 @@ private slots:
         QTRY_VERIFY(!clear->property("selected").toBool());
         QVERIFY(gui.click(QStringLiteral("qapButton")));
         QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("clearSoloButton")), TestTimeout::bound());
+    }
+
+    // In the smallest window the panel ends inside the window and scrolls:
+    // "Talk" at its foot is brought into sight and talks on the mixer.
+    void quickAccessTalkIsReachedInTheSmallestWindow()
+    {
+        QCOMPARE(gui.window()->size(), QSize(1024, 768));
+        Parameter* talk = mixer->parameterModel()->talkbackEnable(0);
+        QVERIFY(talk);
+        GlobalSettings::singleton()->setTalkbackMode(1);
+        talk->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(talk);
+        QVERIFY(gui.click(QStringLiteral("qapButton")));
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("qap")));
+        QQuickItem* panel = gui.find(QStringLiteral("qapSlideover"));
+        QQuickItem* flick = gui.waitFor(QStringLiteral("qapFlick"));
+        QQuickItem* button = gui.waitFor(QStringLiteral("talkbackButton"));
+        QVERIFY(panel && flick && button);
+        const auto place = [](QQuickItem* item) { return item->mapRectToScene(QRectF(QPointF(0, 0), item->size())); };
+        const QRectF window(QPointF(0, 0), QSizeF(gui.window()->size()));
+        QVERIFY(window.contains(place(panel)));
+        QVERIFY(flick->property("interactive").toBool());
+        // In the panel's margin, where no control takes the wheel.
+        const QPoint centre(int(place(flick).left()) + 4, int(place(flick).center().y()));
+        QTest::mouseMove(gui.window(), centre);
+        QWheelEvent wheel(QPointF(centre), QPointF(gui.window()->mapToGlobal(centre)), QPoint(), QPoint(0, -1200),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Stamped later than the test's mouse events, as the window system's
+        // are: a flickable takes no wheel that seems older than the last press.
+        wheel.setTimestamp(ulong(QDateTime::currentMSecsSinceEpoch()));
+        QCoreApplication::sendEvent(gui.window(), &wheel);
+        QTRY_VERIFY(flick->property("atYEnd").toBool());
+        QVERIFY(GuiDriver::waitAtRest(button));
+        QVERIFY2(place(flick).contains(place(button)), "Talk inside the panel");
+        QVERIFY(window.contains(place(button)));
+        gui.screenshot(QStringLiteral("routing-08b-quick-access-talk"));
+        QVERIFY(gui.click(button));
+        waitUntilMixerHolds(talk);
+        QCOMPARE(talk->getValue().toBool(), true);
+        QVERIFY(gui.click(button));
+        waitUntilMixerHolds(talk);
+        QCOMPARE(talk->getValue().toBool(), false);
+        QVERIFY(gui.click(QStringLiteral("qapButton")));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("qap")));
     }
 
     // Each limit, toggled in the limits view, hides what it names and

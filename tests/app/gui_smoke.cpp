@@ -4,10 +4,13 @@
 // view registry in the tablet style, its desktop views in the desktop style,
 // the pages of every tab group inside them (a button group whose objectName
 // ends in "Tabs"), and the popovers and alerts the window's content holds by
-// id. The rows come from the registry and from that document itself, so a view
-// that lands later
-// is opened without an edit here. Any warning fails the row that caused it;
-// each state is a screenshot under the build folder.
+// id, each opened as its opener in the window opens it (the channel menu for
+// a channel). The rows come from the registry and from that document itself,
+// so a view that lands later is opened without an edit here. Any warning
+// fails the row that caused it; so does a view, page or popover that offers
+// nothing to press, and an enabled control that lies outside the window
+// (1024 x 768 in the tablet style) where no scrolling brings it in. Each
+// state is a screenshot under the build folder.
 
 #include "TestTimeout.h"
 #include "StartupHarness.h"
@@ -31,18 +34,19 @@
 #include <QQmlExpression>
 #include <QQmlProperty>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
 
 constexpr int hollins = 12;
 
-// Messages of the surroundings, not of the program: no DNS-SD daemon, no
-// camera plug-in in the test machine's GStreamer.
+// Messages of the surroundings, not of the program: no DNS-SD daemon on the
+// test machine. (The set-up installs GStreamer's camerabin, so the camera view
+// opens without a word where there is no camera.)
 bool fromTheSurroundings(const QString& text)
 {
-    return text.contains(QLatin1String("Daemon not running")) || text.contains(QLatin1String("camerabin"))
-        || text.contains(QLatin1String("GStreamer"));
+    return text.contains(QLatin1String("Daemon not running"));
 }
 
 QString fileName(QString text)
@@ -183,6 +187,8 @@ private:
                 QTRY_COMPARE(group->property("selection").toInt(), i);
                 shoot(tag + QStringLiteral("-page-") + names.at(i));
                 expectNoWarnings(tag + QStringLiteral(" page ") + names.at(i));
+                expectSomethingToPress(root, tag + QStringLiteral(" page ") + names.at(i), group);
+                expectEverythingInTheWindow(tag + QStringLiteral(" page ") + names.at(i));
             }
             // Back to the first page, as the view opens.
             if (names.size() > 1) {
@@ -256,27 +262,104 @@ private:
         QVERIFY(gui.waitFor(desktop ? QStringLiteral("desktopNavigationBar") : QStringLiteral("navigationBar")));
     }
 
-    // What a popover needs to show something: the current mixer's first
-    // input, its EQ model, the current show and its default snapshot, each
-    // where the popover has such a property and holds nothing.
-    void giveContext(QObject* popover)
+    // How the window's own openers open a popover or alert: the call each
+    // makes, on the current mixer's first input (its first aux for the send
+    // source), the current show and its default snapshot, pointing from the
+    // navigation bar. The others are shown at a point, as their buttons do.
+    QString openerOf(const QString& id) const
     {
         const QString input = QStringLiteral("_mixers.currentDevice.channelModel.input(0)");
         const QString show = QStringLiteral("_mixers.currentDevice.currentShow");
-        const QList<QPair<const char*, QString>> context {
-            { "channel", input },
-            { "parameter", input + QStringLiteral(".eqModelParameter()") },
-            { "show", show },
-            { "snapshot", show + QStringLiteral(".snapshots[0]") },
+        const QString aux = QStringLiteral(
+            "(function () { var m = _mixers.currentDevice.channelModel;"
+            " for (var i = 0; i < m.numberOfMasterChannels(); ++i)"
+            " if (m.masterChannelAtIndex(i).isAux()) return m.masterChannelAtIndex(i); return null })()");
+        const QString at = QStringLiteral("Qt.point(mainWindow.width * 3 / 4, mainWindow.height / 3)");
+        static const QHash<QString, QString> calls {
+            { QStringLiteral("modernVintagePopover"),
+              QStringLiteral("modernVintagePopover.parameter = INPUT.eqModelParameter();"
+                             " modernVintagePopover.pointLocation = AT; modernVintagePopover.shown = true") },
+            { QStringLiteral("channelPopover"), QStringLiteral("channelPopover.showForChannel(INPUT, navigationBar)") },
+            { QStringLiteral("fxSelectionPopover"), QStringLiteral("fxSelectionPopover.openFor(0, navigationBar)") },
+            { QStringLiteral("presetPopover"),
+              QStringLiteral("presetPopover.openForChannel(INPUT, presetPopover.type, navigationBar)") },
+            { QStringLiteral("sendSourcePopover"), QStringLiteral("sendSourcePopover.showForChannel(AUX, navigationBar)") },
+            { QStringLiteral("snapshotButtonPopover"),
+              QStringLiteral("snapshotButtonPopover.openFor(SHOW.snapshots[0], 0, navigationBar)") },
+            { QStringLiteral("showsButtonPopover"), QStringLiteral("showsButtonPopover.openFor(SHOW, 'Left', Qt.point(mainWindow.width / 4, mainWindow.height / 3))") },
+            { QStringLiteral("linkerAlert"),
+              QStringLiteral("linkerAlert.showForChannel(INPUT, 'Link ' + INPUT.defaultName() + '?')") },
         };
-        for (const auto& [name, expression] : context) {
-            QQmlProperty property(popover, QString::fromLatin1(name));
-            if (property.isValid() && property.isWritable() && !property.read().value<QObject*>())
-                property.write(eval(expression));
+        QString call = calls.value(id);
+        call.replace(QStringLiteral("INPUT"), input).replace(QStringLiteral("SHOW"), show);
+        call.replace(QStringLiteral("AUX"), aux).replace(QStringLiteral("AT"), at);
+        return call;
+    }
+
+    // The controls under root a user can press: visible, enabled, not faded
+    // out, and no backdrop as large as root itself; skip's tree left out.
+    static QList<QQuickItem*> pressable(QQuickItem* root, QQuickItem* skip = nullptr)
+    {
+        QList<QQuickItem*> found;
+        const QSizeF whole = root->size();
+        const std::function<void(QQuickItem*, qreal)> walk = [&](QQuickItem* item, qreal opacity) {
+            opacity *= item->opacity();
+            if (!item->isVisible() || item == skip || opacity < 0.01)
+                return;
+            const bool control = item->inherits("QQuickMouseArea") || item->inherits("QQuickTextInput")
+                || item->inherits("QQuickTextEdit") || item->inherits("QQuickMultiPointTouchArea");
+            if (control && item->isEnabled() && item->width() > 0 && item->height() > 0
+                && !(item->width() >= whole.width() - 0.5 && item->height() >= whole.height() - 0.5))
+                found << item;
+            for (QQuickItem* child : item->childItems())
+                walk(child, opacity);
+        };
+        walk(root, 1.0);
+        return found;
+    }
+
+    // Names an item by itself and the named items above it.
+    static QString describe(QQuickItem* item)
+    {
+        QStringList names;
+        for (QQuickItem* p = item; p && names.size() < 3; p = p->parentItem()) {
+            const QString text = p->property("text").toString();
+            if (!p->objectName().isEmpty() || !text.isEmpty())
+                names << (p->objectName().isEmpty() ? QStringLiteral("\"%1\"").arg(text) : p->objectName());
         }
-        QQmlProperty point(popover, QStringLiteral("pointLocation"));
-        if (point.isValid())
-            point.write(QPointF(window()->width() / 2, window()->height() / 3));
+        return QString::fromLatin1(item->metaObject()->className()) + QStringLiteral(" in ")
+            + names.join(QStringLiteral(" < "));
+    }
+
+    // Fails when root offers nothing to press.
+    void expectSomethingToPress(QQuickItem* root, const QString& what, QQuickItem* skip = nullptr)
+    {
+        QVERIFY2(!pressable(root, skip).isEmpty(), qPrintable(what + QStringLiteral(": nothing to press")));
+    }
+
+    // Fails on an enabled control that lies outside the window where no
+    // scrolling brings it in: a control inside a flickable that scrolls
+    // counts where the flickable lies.
+    void expectEverythingInTheWindow(const QString& what)
+    {
+        const QRectF bounds = QRectF(QPointF(0, 0), QSizeF(window()->size())).adjusted(-1, -1, 1, 1);
+        QStringList outside;
+        for (QQuickItem* item : pressable(window()->contentItem())) {
+            QRectF place = item->mapRectToScene(QRectF(QPointF(0, 0), item->size()));
+            for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+                if (p->inherits("QQuickFlickable") && p->property("interactive").toBool())
+                    place = p->mapRectToScene(QRectF(QPointF(0, 0), p->size()));
+            }
+            if (!bounds.contains(place))
+                outside << QStringLiteral("%1 at %2,%3 %4x%5")
+                               .arg(describe(item))
+                               .arg(place.x())
+                               .arg(place.y())
+                               .arg(place.width())
+                               .arg(place.height());
+        }
+        outside.removeDuplicates();
+        QVERIFY2(outside.isEmpty(), qPrintable(what + QStringLiteral(": outside the window: ") + outside.join(QStringLiteral(" | "))));
     }
 
     bool shownNow(QObject* object)
@@ -338,16 +421,42 @@ private:
             close = [presenter] { presenter->clearResultText(); };
         } else {
             QVERIFY2(shown.isValid(), qPrintable(id + QStringLiteral(" has no shown")));
-            giveContext(object);
-            shown.write(true);
+            const QString call = openerOf(id);
+            if (call.isEmpty()) {
+                QQmlProperty point(object, QStringLiteral("pointLocation"));
+                // Where their buttons are: on the right, in the upper half.
+                if (point.isValid())
+                    point.write(QPointF(window()->width() * 3 / 4, window()->height() / 3));
+                shown.write(true);
+            } else {
+                eval(call);
+            }
             close = [shown]() mutable { shown.write(false); };
         }
         // A document that still ignores its model is shown directly.
         if (!shownNow(object) && shown.isValid() && !shown.read().toBool())
             shown.write(true);
+        // Closed again however the checks end, so one row's failure is its own.
+        auto closeAgain = qScopeGuard([&] {
+            close();
+            if (shown.isValid() && shown.read().toBool())
+                shown.write(false);
+        });
         QTRY_VERIFY2(shownNow(object), qPrintable(id));
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (QQuickItem* content = object->property("item").value<QQuickItem*>())
+            item = content;
+        auto* panel = object->property("layoutGuide").value<QQuickItem*>();
+        QQuickItem* body = panel ? panel : item;
+        // A popover's page slides in: wait until it has something to press.
+        // The firmware versions are to read only.
+        if (id != QLatin1String("moreInfoPopover"))
+            QTRY_VERIFY2(!pressable(body).isEmpty(), qPrintable(tag + QStringLiteral(": nothing to press")));
+        QVERIFY(GuiDriver::waitAtRest(body));
         shoot(tag);
         expectNoWarnings(tag);
+        expectEverythingInTheWindow(tag);
+        closeAgain.dismiss();
         close();
         if (shown.isValid() && shown.read().toBool())
             shown.write(false);
@@ -369,6 +478,10 @@ private slots:
         QVERIFY(popoverIds.contains(QStringLiteral("deviceRenameAlert")));
         QCOMPARE(int(current()->model()), hollins);
         QVERIFY(current()->isDummy());
+        // The tablet style in the smallest window it is made for.
+        window()->resize(1024, 768);
+        QTRY_VERIFY(window()->contentItem()->size() == QSizeF(1024, 768)
+                    && window()->grabWindow().size() == window()->size() * window()->devicePixelRatio());
         expectNoWarnings(QStringLiteral("start-up"));
     }
 
@@ -439,8 +552,11 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT((shown = loaderShowing(view.document)) != nullptr, qPrintable(view.document),
                                       TestTimeout::bound());
         }
+        QVERIFY(GuiDriver::waitAtRest(shown));
         shoot(tag);
         expectNoWarnings(tag);
+        expectSomethingToPress(shown, tag);
+        expectEverythingInTheWindow(tag);
         openPages(shown, tag);
         if (QTest::currentTestFailed())
             return;

@@ -6,11 +6,14 @@
 #include "FirstRunDefaults.h"
 #include "GuiDriver.h"
 
+#include "Channel.h"
 #include "GlobalSettings.h"
 #include "IpSettings.h"
 #include "MixerManager.h"
 #include "NetworkInfo.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDevicePresenter.h"
 #include "RootPresenter.h"
 #include "WifiSettings.h"
 
@@ -352,21 +355,51 @@ private slots:
     void standardButtonDraggedOffDoesNotClick()
     {
         closeSlideovers();
-        QQuickItem* button = gui.find(QStringLiteral("chooseMixerButton"));
-        QVERIFY(button);
-        QSignalSpy pressed(button, SIGNAL(pressed()));
-        QSignalSpy released(button, SIGNAL(released()));
+        openSlideover(QStringLiteral("devicesButton"), RootPresenter::SLIDEOVER_DEVICES);
+        QQuickItem* button = gui.waitFor(QStringLiteral("addByIpCell"));
+        QQuickItem* alert = gui.find(QStringLiteral("addByIPPopover"), nullptr, false);
+        QVERIFY(button && alert);
         QSignalSpy clicked(button, SIGNAL(clicked()));
         gui.pressDragOffRelease(button);
-        QCOMPARE(pressed.count(), 1);
-        QCOMPARE(released.count(), 1);
         QCOMPARE(clicked.count(), 0);
-        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        // A plain click opens the devices.
+        QVERIFY(!alert->property("shown").toBool());
+        // A plain click opens its panel.
         QVERIFY(gui.click(button));
         QCOMPARE(clicked.count(), 1);
-        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+        QVERIFY(GuiDriver::waitShown(alert));
+        alert->setProperty("shown", false);
+        QVERIFY(GuiDriver::waitShown(alert, false));
         closeSlideovers();
+    }
+
+    // Offline (a show edited with no mixer), nothing lies over the strips:
+    // each strip in view opens its own routing from its routing box.
+    void offlineStripsTakeTheirPresses()
+    {
+        closeSlideovers();
+        QVERIFY(current()->isDummy());
+        root()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_MIXERVIEW);
+        QQuickItem* row = gui.waitFor(QStringLiteral("stripRow"));
+        QVERIFY(row);
+        int tried = 0;
+        for (int i = 0; i < 8; ++i) {
+            Channel* channel = current()->channelModel()->input(i);
+            QQuickItem* strip = gui.waitFor(QStringLiteral("strip_") + channel->shortName());
+            QVERIFY(strip);
+            QQuickItem* box = gui.find(QStringLiteral("routingButton"), strip);
+            QVERIFY(box);
+            const QRectF inRow = box->mapRectToItem(row, QRectF(0, 0, box->width(), box->height()));
+            if (inRow.right() > row->width())
+                break;
+            QVERIFY(gui.click(box));
+            QTRY_COMPARE(root()->currentPrimaryView(), RootPresenter::PRIMARY_VIEW_CHANNELVIEW);
+            QCOMPARE(current()->presenter()->getSelectedChannel(), channel);
+            root()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_MIXERVIEW);
+            QTRY_VERIFY(strip->isVisible());
+            ++tried;
+        }
+        QVERIFY(tried >= 6);
+        gui.screenshot(QStringLiteral("02b-offline-mixer-view"));
     }
 
     void settingsRowsWriteTheirKeys_data()

@@ -69,6 +69,27 @@ else()
         BUILD_ALWAYS ON
         INSTALL_COMMAND ""
         DEPENDS tessara_core)
+
+    # The seed corpora of the file readers and the frame parser, written at
+    # build time by the program's own writers (tests/fuzz/fuzzseeds.cpp)
+    # into the tree's seeds/<fuzzer>; run-fuzz.sh hands them to each fuzzer.
+    # Written again whenever the tool (and so any writer it links) or a kept
+    # file changes.
+    include(${TESSARA_ROOT}/resources/factorypresets/FactoryPresets.cmake)
+    add_executable(tessara_fuzzseeds ${TESSARA_ROOT}/tests/fuzz/fuzzseeds.cpp)
+    target_include_directories(tessara_fuzzseeds PRIVATE ${TESSARA_ROOT}/tests/library ${TESSARA_ROOT}/tests/recorder)
+    target_link_libraries(tessara_fuzzseeds PRIVATE tessara_library tessara_core tessara_core_factory
+        tessara_channels tessara_factorypresets Qt5::Gui)
+    tessara_warnings(tessara_fuzzseeds)
+    file(GLOB _fuzz_manifests CONFIGURE_DEPENDS ${TESSARA_ROOT}/tests/firmware/data/*/manifest.xml)
+    set(_fuzz_seeds_written ${TESSARA_FUZZ_TREE}/seeds/.written)
+    add_custom_command(OUTPUT ${_fuzz_seeds_written}
+        COMMAND tessara_fuzzseeds ${TESSARA_FUZZ_TREE}/seeds ${TESSARA_ROOT}
+        DEPENDS tessara_fuzzseeds ${_fuzz_manifests}
+        COMMENT "Writing the seed corpora of the fuzzers"
+        VERBATIM)
+    add_custom_target(tessara_fuzz_seeds DEPENDS ${_fuzz_seeds_written})
+    add_dependencies(tessara_fuzz_tree tessara_fuzz_seeds)
 endif()
 
 function(tessara_add_fuzz_test name fuzzer seconds)

@@ -1,7 +1,9 @@
 // The description of an archive picked for import: any bytes as "meta_descr"
 // or "meta.xml" give a text (possibly empty) without a crash, and the older
-// form never yields more than it was given.
+// form never yields more than it was given. The first byte may ask for the
+// binary JSON's root size to be fitted to the bytes (FileFixups.h).
 
+#include "FileFixups.h"
 #include "ImportDescription.h"
 #include "ShowFuzzSupport.h"
 
@@ -10,9 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    (void)ImportDescription::fromBinary(bytes);
-    const QString older = ImportDescription::fromOlderXml(bytes);
-    SHOW_FUZZ_CHECK(older.size() <= bytes.size());
+    FileFixups::Input in = FileFixups::take(data, size);
+    if (in.repair)
+        FileFixups::fitBinaryJsonRootSize(in.bytes);
+    (void)ImportDescription::fromBinary(in.bytes);
+    const QString older = ImportDescription::fromOlderXml(in.bytes);
+    SHOW_FUZZ_CHECK(older.size() <= in.bytes.size());
     return 0;
 }

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)installed;
     if (size < 1)
         return 0;
+    // fuzzseeds.cpp numbers its seeds by this list.
     static const TolvanEnums::CORVANE_model models[] = { TolvanEnums::CORVANE_MODEL_ARDWICK,
                                                          TolvanEnums::CORVANE_MODEL_CALDER,
                                                          TolvanEnums::CORVANE_MODEL_JESSOP,

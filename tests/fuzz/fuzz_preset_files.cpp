@@ -1,6 +1,10 @@
 // Preset file reader: any bytes as a "meta" or "data" file must give a
 // refusal or a bounded map without a crash, and what is read must write back.
+// The first byte may ask for the binary JSON's root size to be fitted to the
+// bytes (FileFixups.h), so that a mutation that adds or removes bytes still
+// reaches Qt's validation and the readers behind it.
 
+#include "FileFixups.h"
 #include "PresetFormat.h"
 #include "ShowFuzzSupport.h"
 
@@ -9,7 +13,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    FileFixups::Input in = FileFixups::take(data, size);
+    if (in.repair)
+        FileFixups::fitBinaryJsonRootSize(in.bytes);
+    const QByteArray& bytes = in.bytes;
     PresetFormat::Meta meta;
     if (PresetFormat::readMeta(bytes, &meta))
         (void)PresetFormat::writeMeta(meta);

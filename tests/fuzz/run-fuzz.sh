@@ -8,7 +8,9 @@
 # <fuzz build dir>/artifacts), 77 (skipped) when the tree could not be made
 # here (no clang or libFuzzer). Corpora persist in <fuzz build dir>/corpus,
 # so later runs go deeper. A tests/fuzz/fuzz_<name>.dict next to a fuzzer is
-# passed as its dictionary.
+# passed as its dictionary. The seeds the build wrote for a fuzzer
+# (<fuzz build dir>/seeds/<name>, tests/fuzz/fuzzseeds.cpp) are read with
+# its corpus, and its inputs may then grow a quarter beyond the largest seed.
 
 set -u
 src=${1:?source root}
@@ -28,10 +30,19 @@ fi
 
 mkdir -p "$build/corpus/$f" "$build/artifacts"
 echo "== fuzz_$f for ${seconds}s"
-dict=()
-[ -f "$src/tests/fuzz/fuzz_$f.dict" ] && dict=(-dict="$src/tests/fuzz/fuzz_$f.dict")
+options=()
+[ -f "$src/tests/fuzz/fuzz_$f.dict" ] && options+=(-dict="$src/tests/fuzz/fuzz_$f.dict")
+corpora=("$build/corpus/$f")
+seeds="$build/seeds/$f"
+if [ -d "$seeds" ]; then
+    largest=$(find "$seeds" -type f -printf '%s\n' | sort -n | tail -1)
+    max_len=$((largest + largest / 4))
+    [ "$max_len" -lt 4096 ] && max_len=4096
+    options+=(-max_len="$max_len")
+    corpora+=("$seeds")
+fi
 if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        "${dict[@]}" -artifact_prefix="$build/artifacts/$f-" "$build/corpus/$f" >"$build/fuzz_$f.log" 2>&1; then
+        "${options[@]}" -artifact_prefix="$build/artifacts/$f-" "${corpora[@]}" >"$build/fuzz_$f.log" 2>&1; then
     tail -40 "$build/fuzz_$f.log"
     echo "FAILED: fuzz_$f found a fault; input kept in $build/artifacts"
     exit 1

@@ -184,6 +184,15 @@ private:
         QQuickItem* title = gui.waitFor(QStringLiteral("genericDialogTitle"));
         return title ? title->property("text").toString() : QString();
     }
+    // The text of the window's notice while it shows, else "".
+    QString noticeText() const
+    {
+        QQuickItem* panel = gui.find(QStringLiteral("noticePanel"), nullptr, false);
+        QQuickItem* text = gui.find(QStringLiteral("noticeText"), nullptr, false);
+        if (!panel || !text || !panel->isVisible() || panel->opacity() < 1.0)
+            return QString();
+        return text->property("text").toString();
+    }
     int framesFromApp(int event, int from) const
     {
         return simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event), from).size();
@@ -281,15 +290,14 @@ private slots:
         const int from = simulator->frameCount();
         // The mixer keeps no empty snapshot name: the connection refuses it.
         gui.typeInto(gui.find(QStringLiteral("snapshotNameField"), page), QString());
-        QTRY_COMPARE(dialogTitle(), QStringLiteral("Not Changed"));
-        QQuickItem* dialog = gui.find(QStringLiteral("genericDialog"), nullptr, false);
-        QTRY_COMPARE(dialog->property("bounce").toReal(), 1.0);
-        QCOMPARE(gui.find(QStringLiteral("genericDialogPanel"))->property("visible").toBool(), true);
+        QTRY_COMPARE(noticeText(), QStringLiteral("The name is empty."));
         gui.screenshot(QStringLiteral("shows-gui-03b-refused"));
+        // Said once, at the foot of the window: no dialog besides.
+        QVERIFY(!gui.find(QStringLiteral("genericDialog"), nullptr, false)->isVisible());
         QCOMPARE(framesFromApp(CARILLO_AE_NAME_SNAPSHOT, from), 0);
         QCOMPARE(snapshotNames().value(0), QStringLiteral("Walk-in"));
-        // A toast: it goes by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestTimeout::bound());
+        // It goes by itself.
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(), QString(), TestTimeout::bound());
         QCOMPARE(mixer->showLockLevel(), 0);
     }
 
@@ -353,6 +361,94 @@ private slots:
         QCOMPARE(show()->snapshotCount(), count - 1);
         QVERIFY(!snapshotNames().contains(QStringLiteral("Walk-in")));
         QTRY_VERIFY(!snapshotButton(count - 1));
+    }
+
+    // The name field of a snapshot's menu while another controller deletes
+    // a snapshot (the list change closes the menu and ends the editing):
+    // the mixer holds its snapshot lock until the edit is agreed, so the
+    // program sends no rename and says so; a rename of the deleted snapshot
+    // is not even asked; a name confirmed as it was sends nothing. Every
+    // name is checked afterwards.
+    void renameWithAnotherControllersDeleteInBetween_data()
+    {
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<int>("deletedElsewhere");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("an earlier one deleted")
+            << 2 << 1 << QStringLiteral("Encore") << true << QStringList { QStringLiteral("Two"), QStringLiteral("Three") };
+        QTest::newRow("the edited one deleted")
+            << 2 << 2 << QStringLiteral("Encore") << false << QStringList { QStringLiteral("One"), QStringLiteral("Three") };
+        QTest::newRow("name confirmed as it was")
+            << 2 << -1 << QStringLiteral("Two") << false
+            << QStringList { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") };
+    }
+    void renameWithAnotherControllersDeleteInBetween()
+    {
+        QFETCH(int, opened);
+        QFETCH(int, deletedElsewhere);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, names);
+        openShows();
+        // Another controller leaves the show with the snapshots One, Two, Three.
+        const QStringList start { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") };
+        while (show()->snapshotCount() > 1) {
+            const int count = show()->snapshotCount();
+            simulator->consoleDeleteSnapshot(count - 1);
+            QTRY_COMPARE_WITH_TIMEOUT(show()->snapshotCount(), count - 1, TestTimeout::bound());
+            expectAgreed();
+        }
+        for (int i = 0; i < start.size(); ++i) {
+            simulator->consoleStoreSnapshot(i + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(show()->snapshotCount(), i + 2, TestTimeout::bound());
+            expectAgreed();
+            simulator->consoleNameSnapshot(i + 1, start.at(i));
+            QTRY_COMPARE_WITH_TIMEOUT(show()->snapshotAtIndex(i + 1)->getName(), start.at(i), TestTimeout::bound());
+            expectAgreed();
+        }
+
+        QQuickItem* page = openSnapshotMenu(opened);
+        QVERIFY(page);
+        QQuickItem* field = gui.find(QStringLiteral("snapshotNameField"), page);
+        QVERIFY(field);
+        const int from = simulator->frameCount();
+        // Typed, not yet confirmed.
+        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
+        QTest::keyClick(gui.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(gui.window(), Qt::Key_Backspace);
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(gui.window(), &press);
+            QCoreApplication::sendEvent(gui.window(), &release);
+        }
+        QTRY_COMPARE(field->property("text").toString(), typed);
+        gui.screenshot(QStringLiteral("shows-gui-05b-name-being-edited"));
+
+        QQuickItem* popover = gui.find(QStringLiteral("snapshotButtonPopover"), nullptr, false);
+        QVERIFY(popover);
+        if (deletedElsewhere >= 0) {
+            simulator->consoleDeleteSnapshot(deletedElsewhere);
+            QTRY_COMPARE_WITH_TIMEOUT(show()->snapshotCount(), 3, TestTimeout::bound());
+        } else {
+            QTest::keyClick(gui.window(), Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!popover->property("shown").toBool(), TestTimeout::bound());
+        if (refused) {
+            QTRY_COMPARE(noticeText(), QStringLiteral("Another snapshot change is under way."));
+            gui.screenshot(QStringLiteral("shows-gui-05c-rename-refused"));
+            QTRY_COMPARE_WITH_TIMEOUT(noticeText(), QString(), TestTimeout::bound());
+        }
+        expectAgreed();
+        // Nothing else was asked, so nothing else was refused.
+        QCOMPARE(noticeText(), QString());
+        QCOMPARE(snapshotNames(), names);
+        QCOMPARE(framesFromApp(CARILLO_AE_NAME_SNAPSHOT, from), 0);
+        for (int i = 0; i < names.size(); ++i)
+            QTRY_COMPARE(gui.find(QStringLiteral("snapshotName"), snapshotButton(i + 1))->property("text").toString(),
+                         names.at(i));
     }
 
     void channelSafeIsAShowParameterOnTheMixer()

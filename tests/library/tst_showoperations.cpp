@@ -376,6 +376,36 @@ private slots:
         QCOMPARE(m_show->pendingImageIndex(), -1);
     }
 
+    // A file that is no picture changes nothing: the show keeps its picture,
+    // and no user image comes from what an earlier pick left behind.
+    void unreadablePictureChangesNothing()
+    {
+        QImage image(128, 128, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        m_show->setShowImage(&image);
+        const QByteArray picture = fileBytes(m_folder + "/Show.png");
+        const QString earlier = m_dir.filePath(QStringLiteral("earlier.png"));
+        QVERIFY(image.save(earlier));
+        m_show->addUserImageAtPath(earlier, nullptr);
+        QCOMPARE(m_show->userImageCount(), 1);
+        const quint32 withImage = m_show->getCrc();
+
+        const QString broken = m_dir.filePath(QStringLiteral("broken.png"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\nnot a picture at all");
+        file.close();
+        MessageCapture capture;
+        m_show->addShowImageAtPath(broken);
+        m_show->addUserImageAtPath(broken, nullptr);
+        QVERIFY(capture.contains(QStringLiteral("addShowImageAtPath(): no picture could be read at ") + broken));
+        QVERIFY(capture.contains(QStringLiteral("addUserImageAtPath(): no picture could be read at ") + broken));
+        QCOMPARE(m_show->showImageCount(), 1);
+        QCOMPARE(fileBytes(m_folder + "/Show.png"), picture);
+        QCOMPARE(m_show->userImageCount(), 1);
+        QCOMPARE(m_show->getCrc(), withImage);
+    }
+
     void userImageOnlineWhileLocked()
     {
         m_mixer->setOnline(true);

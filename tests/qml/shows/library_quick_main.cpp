@@ -30,6 +30,7 @@
 #include "ShowDeviceLocator.h"
 
 #include <QColor>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QFile>
@@ -201,6 +202,24 @@ public:
         image.fill(QColor(colour));
         image.save(path);
         return path;
+    }
+
+    // A file named like a picture that holds no picture.
+    Q_INVOKABLE QString makeBrokenPicture()
+    {
+        const QString path = m_pictures.filePath(QStringLiteral("broken.png"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("\x89PNG\r\n\x1a\nnot a picture at all");
+        return path;
+    }
+    // The file's bytes, to see that it did not change.
+    Q_INVOKABLE QString fileHash(const QString& path) const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
     }
 
 private:

@@ -16,6 +16,12 @@ ShowsWindow {
     property var show: null
     readonly property var parameters: _testMixer.parameterModel
 
+    SignalSpy {
+        id: modifiedSpy
+        target: root.show
+        signalName: "modifiedChanged"
+    }
+
     TestCase {
         id: test
         name: "CurrentShow"
@@ -215,6 +221,54 @@ ShowsWindow {
             // Another store (as from another controller) changes the list.
             root.show.storeNewSnapshot()
             tryCompare(snapshotButtonPopover, "shown", false)
+        }
+
+        // The list changes under a name being edited (a snapshot before it
+        // deleted, or the edited one): the edit goes to the snapshot the menu
+        // was opened for, at its new place, or nowhere.
+        function test_nameEditGoesToTheSnapshotItWasOpenedFor_data() {
+            return [
+                { tag: "an earlier one deleted", deleted: 1, names: ["Encore", "Three"] },
+                { tag: "the edited one deleted", deleted: 2, names: ["One", "Three"] },
+                { tag: "a later one deleted", deleted: 3, names: ["One", "Encore"] }
+            ]
+        }
+        function test_nameEditGoesToTheSnapshotItWasOpenedFor(data) {
+            var start = ["One", "Two", "Three"]
+            for (var i = 0; i < start.length; ++i) {
+                root.show.storeNewSnapshot()
+                root.show.setSnapshotNameAtIndex(i + 1, start[i])
+            }
+            var page = openSnapshot(2)
+            var field = findChild(page, "snapshotNameField")
+            root.clickAt(test, field)
+            tryCompare(field, "activeFocus", true)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            root.typeText(test, "Encore")
+            compare(field.text, "Encore")
+            root.show.deleteSnapshotAtIndex(data.deleted)
+            tryCompare(snapshotButtonPopover, "shown", false)
+            compare(root.show.snapshotCount, 3)
+            for (i = 0; i < data.names.length; ++i) {
+                compare(root.show.snapshotAtIndex(i + 1).name, data.names[i])
+                tryCompare(findChild(snapshotButton(i + 1), "snapshotName"), "text", data.names[i])
+            }
+        }
+
+        // A name confirmed as it was is not set again (a rename stamps the
+        // show, and online takes the mixer's show lock).
+        function test_unchangedNameIsNotSetAgain() {
+            root.show.storeNewSnapshot()
+            root.show.setSnapshotNameAtIndex(1, "Verse")
+            modifiedSpy.clear()
+            var page = openSnapshot(1)
+            var field = findChild(page, "snapshotNameField")
+            root.clickAt(test, field)
+            tryCompare(field, "activeFocus", true)
+            keyClick(Qt.Key_Return)
+            tryCompare(snapshotButtonPopover, "shown", false)
+            compare(root.show.snapshotAtIndex(1).name, "Verse")
+            compare(modifiedSpy.count, 0)
         }
 
         function test_deletedSnapshotTakesItsQuestionAway() {

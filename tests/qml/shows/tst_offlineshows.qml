@@ -191,6 +191,42 @@ ShowsWindow {
             grabImage(root).save(_screenshotDir + "/shows-offline-05-pictured.png")
         }
 
+        // A pick from disk that cannot be used (a file that is no picture,
+        // or one that cannot be copied) is said; the show keeps its picture.
+        function test_unusablePickKeepsTheShowPicture_data() {
+            return [
+                { tag: "not a picture", broken: true, message: "The file is not a picture that can be read.",
+                  warning: /normalizeImage\(\): Could not decode the picture at/ },
+                { tag: "copy failed", broken: false, message: "The picture could not be copied.",
+                  warning: /image copy failed/ }
+            ]
+        }
+        function test_unusablePickKeepsTheShowPicture(data) {
+            var show = _testLibrary.newShow(12, "Kept Picture")
+            show.setShowImageToIconAtIndex(2)
+            compare(show.showImageCount, 1)
+            var before = _testLibrary.fileHash(show.image)
+            verify(before !== "")
+            root.clickAt(test, row(openMenu(show), "showImageCell"))
+            var menu = root.waitForPage(test, showsButtonPopover, "imageAssignTableView")
+            var picked = data.broken ? _testLibrary.makeBrokenPicture() : "/nonexistent/folder/missing.png"
+            ignoreWarning(data.warning)
+            // As the file dialog hands over the file the user chose.
+            menu.pickedImage(picked, true)
+            tryCompare(_genericDialogController, "shown", true)
+            compare(root.dialogTitle(), "Picture Not Changed")
+            compare(_genericDialogController.messageText, data.message)
+            tryCompare(root.genericDialog, "bounce", 1)
+            grabImage(root).save(_screenshotDir + "/shows-offline-06-pick-refused-" + data.tag.replace(/ /g, "-") + ".png")
+            compare(show.showImageCount, 1)
+            compare(_testLibrary.fileHash(show.image), before)
+            _genericDialogController.hide(true)
+            root.waitForTheDialogToGo(test)
+            showsButtonPopover.shown = false
+            var picture = findChild(tileOf(show), "showPicture")
+            tryCompare(picture, "status", Image.Ready)
+        }
+
         function test_exportHandsTheShowToTheExport() {
             var show = _testLibrary.newShow(12, "Exported")
             root.clickAt(test, row(openMenu(show), "showExportCell"))
