@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Channel 1.0
 import ChannelPresenter 1.0
 import ParameterControl 1.0
 import RootPresenter 1.0
@@ -124,33 +125,18 @@ Rectangle {
         openPage(ChannelPresenter.CHANNEL_VIEW_DYNAMICS)
     }
 
-    // A quick-assign tile dropped on the strip.
+    // A quick-assign tile dropped on the strip: the tile's type names what
+    // it sets, the channel applies it.
     function applyQuickAssign(type, value) {
         if (!channel)
             return
-        var pictureChannel = channel.isLinked ? channel.leftChannel() : channel
-        switch (type) {
-        case "Names":
-            var name = channel.nameParameter()
-            if (name)
-                name.value = value === "None" ? "" : value
-            break
-        case "Icons":
-            var icon = pictureChannel.imageIndexParameter()
-            if (icon)
-                icon.value = value >= _icons.iconCount() - 1 ? 0 : _icons.firstIconIndex() + value
-            break
-        case "Colors":
-            channel.setColorFromColorPaletteIndex(value)
-            break
-        case "Show Images":
-            var image = pictureChannel.imageIndexParameter()
-            if (image)
-                image.value = value + 1
-            break
-        default:
+        var kinds = { "Names": Channel.QuickAssignName, "Icons": Channel.QuickAssignIcon,
+                      "Colors": Channel.QuickAssignColour, "Show Images": Channel.QuickAssignShowImage }
+        if (!(type in kinds)) {
             console.log("*** error: invalid data type string: " + type)
+            return
         }
+        channel.applyQuickAssign(kinds[type], value)
     }
 
     // A press held 200 ms anywhere on the strip shows the fader in the readout.

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import PatchingGrid 1.0
 import RootPresenter 1.0
 import theme 1.0
 
@@ -12,34 +13,15 @@ Rectangle {
     property int gridSize: 50
     property int patchingType: RootPresenter.PATCHING_NONE
     readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
-    readonly property var sources: {
-        if (!channelModel)
-            return []
-        switch (patchingType) {
-        case RootPresenter.PATCHING_A_INPUT:
-        case RootPresenter.PATCHING_B_INPUT: return channelModel.inputSources
-        case RootPresenter.PATCHING_USB:
-        case RootPresenter.PATCHING_OUTPUT:
-        case RootPresenter.PATCHING_DANTE: return channelModel.outputSources
-        case RootPresenter.PATCHING_TALKBACK: return channelModel.talkbackSources
-        case RootPresenter.PATCHING_IPAD_RECORDING: return channelModel.iPadSources
-        }
-        return []
+    // Sources, destinations and each destination's parameter come from the
+    // patching table, by type.
+    PatchingGrid {
+        id: patching
+        channelModel: panel.channelModel
+        patchingType: panel.patchingType
     }
-    readonly property var destinations: {
-        if (!channelModel)
-            return []
-        switch (patchingType) {
-        case RootPresenter.PATCHING_A_INPUT: return channelModel.inputADestinations
-        case RootPresenter.PATCHING_B_INPUT: return channelModel.inputBDestinations
-        case RootPresenter.PATCHING_USB: return channelModel.outputUsbDestinations
-        case RootPresenter.PATCHING_OUTPUT: return channelModel.outputHardwareDestinations
-        case RootPresenter.PATCHING_DANTE: return channelModel.outputDanteDestinations
-        case RootPresenter.PATCHING_TALKBACK: return channelModel.talkbackDestinations
-        case RootPresenter.PATCHING_IPAD_RECORDING: return channelModel.iPadDestinations
-        }
-        return []
-    }
+    readonly property var sources: patching.sources
+    readonly property var destinations: patching.destinations
     // The cell being pressed.
     property int pressedSource: -1
     property int pressedDestination: -1
@@ -51,19 +33,7 @@ Rectangle {
     color: Theme.patchPanel
 
     function parameterFromDestination(index) {
-        var channel = destinations[index]
-        if (!channel)
-            return null
-        switch (patchingType) {
-        case RootPresenter.PATCHING_A_INPUT: return channel.inputRoutingASourceParameter()
-        case RootPresenter.PATCHING_B_INPUT: return channel.inputRoutingBSourceParameter()
-        case RootPresenter.PATCHING_USB:
-        case RootPresenter.PATCHING_OUTPUT:
-        case RootPresenter.PATCHING_DANTE: return channel.outputRoutingSourceParameter()
-        case RootPresenter.PATCHING_TALKBACK: return channel.talkbackAssignSourceParameter()
-        case RootPresenter.PATCHING_IPAD_RECORDING: return channel.iPadRecordingSourceParameter()
-        }
-        return null
+        return patching.destinationParameter(index)
     }
     function reset() {
         for (var i = 0; i < destinations.length; ++i) {

@@ -19,6 +19,7 @@
 #include "DynamicsCurve.h"
 #include "EqualizerWidget.h"
 #include "ParameterControl.h"
+#include "PatchingTable.h"
 #include "FxPageModel.h"
 #include "FxParameterModel.h"
 #include "GenericDialogController.h"
@@ -148,6 +149,8 @@ void registerTypes()
     qmlRegisterType<EqualizerWidget>("EqualizerWidget", 1, 0, "EqualizerWidget");
     // The one binding of every fader, slider and knob to its parameter.
     qmlRegisterType<ParameterControl>("ParameterControl", 1, 0, "ParameterControl");
+    // The patch panel's sources, destinations and their parameters, by type.
+    qmlRegisterType<PatchingGrid>("PatchingGrid", 1, 0, "PatchingGrid");
     // The mixer view's row of strips, following the layout row by row, and
     // the strip meters drawn on the scene graph.
     qmlRegisterType<ChannelStripModel>("ChannelStripModel", 1, 0, "ChannelStripModel");

@@ -1,6 +1,7 @@
 #include "Channel.h"
 
 #include "AccessLimits.h"
+#include "ChannelIcons.h"
 #include "ChannelLayout.h"
 #include "ChannelServices.h"
 #include "ChannelViewLink.h"
@@ -381,6 +382,33 @@ void Channel::setColorFromColorPaletteIndex(int colorIndex)
     colour->setValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
 }
 
+void Channel::applyQuickAssign(QuickAssign kind, const QVariant &value)
+{
+    const auto set = [](Parameter *parameter, const QVariant &v) {
+        if (parameter)
+            parameter->setValueFromQml(v);
+    };
+    Channel *pictureChannel = isLinked() ? leftChannel() : this;
+    switch (kind) {
+    case QuickAssignName:
+        set(nameParameter(), value.toString() == QLatin1String("None") ? QString() : value.toString());
+        break;
+    case QuickAssignIcon:
+        // The last icon stands for no picture.
+        if (pictureChannel)
+            set(pictureChannel->imageIndexParameter(),
+                value.toInt() >= ChannelIcons::Count - 1 ? 0 : ChannelIcons::FirstPicture + value.toInt());
+        break;
+    case QuickAssignColour:
+        setColorFromColorPaletteIndex(value.toInt());
+        break;
+    case QuickAssignShowImage:
+        if (pictureChannel)
+            set(pictureChannel->imageIndexParameter(), value.toInt() + 1);
+        break;
+    }
+}
+
 QString Channel::getImagePath() const
 {
     Parameter *image = imageIndexParameter();
@@ -389,8 +417,8 @@ QString Channel::getImagePath() const
     const int value = image->getValue().toInt();
     if (value == 0)
         return QString();
-    if (value >= 1000)
-        return ChannelServices::iconPath(value - 1000);
+    if (value >= ChannelIcons::FirstPicture)
+        return ChannelServices::iconPath(value - ChannelIcons::FirstPicture);
     // User images belong to the show loaded on the current mixer.
     OrvDevice *current = ChannelServices::currentDevice();
     if (!current || value < 1)

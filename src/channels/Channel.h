@@ -57,6 +57,15 @@ public:
     };
     Q_ENUM(ALWAYS_LINKED)
 
+    // What a quick-assign tile dropped on the strip sets.
+    enum QuickAssign {
+        QuickAssignName,      // value: the name text; "None" clears the name
+        QuickAssignIcon,      // value: the built-in icon's position
+        QuickAssignColour,    // value: the palette position
+        QuickAssignShowImage  // value: the 0-based user-image slot, -1 for none
+    };
+    Q_ENUM(QuickAssign)
+
     // Called only by the channel model, which becomes the parent.
     Channel(OrvDevice *device, OrvDeviceChannelModel *model, OrvEnums::OrvChannel type,
             int instance, Channel::ALWAYS_LINKED linkType);
@@ -152,6 +161,9 @@ public slots:
     QColor getBackgroundColor() const;
     QColor getDefaultBackgroundColor() const;
     void setColorFromColorPaletteIndex(int colorIndex);
+    // A quick-assign tile's value; the picture of a linked pair is the left
+    // channel's.
+    void applyQuickAssign(Channel::QuickAssign kind, const QVariant &value);
     QString getImagePath() const;
     int routingSourceForRta() const;
 

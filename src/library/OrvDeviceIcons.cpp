@@ -15,6 +15,7 @@ OrvDeviceIcons::OrvDeviceIcons(QObject* parent)
         "cello", "violin", "brass", "piano", "organ", "synth", "synth_drumkit", "female", "male", "choir",
         "ipod", "gate", "comp", "mixer", "reverb", "delay", "main_LR_channel", "aux_channel", "missing",
     };
+    static_assert(sizeof(names) / sizeof(names[0]) == ChannelIcons::Count, "the icon list and ChannelIcons::Count differ");
     for (const char* name : names)
         m_icons.append(QStringLiteral("qrc:/images/icons/icn_%1.png").arg(QLatin1String(name)));
 }

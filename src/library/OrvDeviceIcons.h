@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include "ChannelIcons.h"
+
 // The 33 built-in channel icons; icon i has the channel picture number
 // 1000 + i. One instance for the process (QML _icons).
 class OrvDeviceIcons : public QObject
@@ -24,7 +26,7 @@ signals:
 public slots:
     int iconCount() const { return m_icons.size(); }
     QString iconAtIndex(int index) const;
-    int firstIconIndex() const { return 1000; }
+    int firstIconIndex() const { return ChannelIcons::FirstPicture; }
 
 private:
     QStringList m_icons;

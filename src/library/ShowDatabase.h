@@ -146,7 +146,9 @@ public slots:
 
 signals:
     void showCountChanged();
-    void pushShowFailed(OrvDevice* device);
+    // A push that ends before anything reaches the mixer. reason says why
+    // for the user; empty when the mixer's show operations were taken.
+    void pushShowFailed(OrvDevice* device, QString reason);
     void triggerPushShow(OrvDevice* device, QString zippedShowPath);
     // A background duplicate is over: the copy, or null when it failed.
     void showDuplicated(Show* copy);
@@ -180,7 +182,7 @@ private:
     void startPacking(Show* show, OrvDevice* device, int attempt);
     void packingFinished(PendingPush* push);
     void deliverPush(PendingPush* push);
-    void failPush(OrvDevice* device);
+    void failPush(OrvDevice* device, const QString& cause);
     // A pulled archive unpacked on a worker.
     struct PreparedPull;
     // The prepared unpacking of the archive at zipPath, when it is of the

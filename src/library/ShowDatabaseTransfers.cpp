@@ -92,11 +92,11 @@ void ShowDatabase::signalPushShowOntoDevice(Show* show, OrvDevice* device)
     if (!device)
         return;
     if (!device->lockAllShowOperations()) {
-        emit pushShowFailed(device);
+        emit pushShowFailed(device, QString());
         return;
     }
     if (!show) {
-        failPush(device);
+        failPush(device, QStringLiteral("there is no show to send."));
         return;
     }
     PendingPush* push = m_pushes.value(device);
@@ -152,24 +152,25 @@ void ShowDatabase::deliverPush(PendingPush* push)
         qCWarning(lcLibrary, "OrvDeviceCompression::zipSingleShow caught exception: %s",
                   qUtf8Printable(push->result.ok ? QStringLiteral("the show changed while it was packed")
                                                  : push->result.error));
-        failPush(device);
+        failPush(device, push->result.ok ? QStringLiteral("the show kept changing while it was packed.")
+                                         : QStringLiteral("it could not be packed (%1).").arg(push->result.error));
         return;
     }
     if (path.isEmpty() || !QFile::rename(push->archive, path)) {
         QFile::remove(push->archive);
         qCWarning(lcLibrary, "OrvDeviceCompression::zipSingleShow caught exception: the archive cannot be put in place");
-        failPush(device);
+        failPush(device, QStringLiteral("its packed archive could not be put in the temporary folder."));
         return;
     }
     emit triggerPushShow(device, path);
 }
 
-void ShowDatabase::failPush(OrvDevice* device)
+void ShowDatabase::failPush(OrvDevice* device, const QString& cause)
 {
     // Nothing to send: the push ends here and the mixer keeps its show.
     cancelShowPushForDevice(device);
     device->unlockShowOperations();
-    emit pushShowFailed(device);
+    emit pushShowFailed(device, QStringLiteral("The show could not be sent to the mixer: %1").arg(cause));
 }
 
 // ---- Pull ---------------------------------------------------------------------------

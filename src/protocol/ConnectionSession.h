@@ -18,12 +18,17 @@
 // when it goes away.
 struct ConnectionSession {
     static constexpr quint32 initialMaxMessageWords = 128;
+    // A message counts its 2 header words and its checksum word besides the
+    // payload, whose 16-bit length field allows at most 65535 words: a device
+    // reporting more is refused.
+    static constexpr quint32 largestMessageWords = 0xFFFFu + 3;
 
     // Parameter changes stay here until the connect sequence has the state in
     // step; locked again whenever the device's state is taken anew.
     bool changesLocked = true;
-    // The device's largest message (its GET SYSTEM STATUS 2 answer); a file
-    // chunk is 7 words smaller.
+    // The device's largest message (its GET SYSTEM STATUS 2 answer, cut to
+    // what the receive buffer takes, since file chunks come back that size);
+    // a file chunk is 7 words smaller.
     quint32 maxMessageWords = initialMaxMessageWords;
     quint32 fileChunkWords = initialMaxMessageWords - 7;
     void setMaxMessageWords(quint32 words)

@@ -23,6 +23,8 @@ DeviceLink::DeviceLink(LinkOwner& linkOwner, FrameSink& frameSink, QObject* pare
 {
     for (qint32& id : processIds)
         id = -1;
+    for (qint16& id : inFlight)
+        id = -1;
 }
 
 DeviceLink::~DeviceLink()
@@ -99,6 +101,12 @@ void DeviceLink::start()
     tickPhase = 0;
     nextSequence = 1;
     lastReplySequence = 0;
+    lastReplyId = 0;
+    lastReplyAnswered = false;
+    lastReplyLength = 0;
+    lastReplyChecksum = 0;
+    for (qint16& id : inFlight)
+        id = -1;
     replyTimeout = 0;
     resendPending = false;
     resendCount = 0;
@@ -252,6 +260,7 @@ void DeviceLink::sendNext()
     outgoingQueue.removeFirst();
     head->insertSequenceNumber(nextSequence);
     processIds[nextSequence] = head->getProcessId();
+    inFlight[nextSequence] = head->isNoReply() ? qint16(-1) : qint16(head->getMessageId());
     nextSequence = nextSequence == 255 ? 1 : quint8(nextSequence + 1);
 
     const bool awaited = head->getMessageId() != CARILLO_ID_PING && !head->isNoReply();
@@ -389,23 +398,44 @@ void DeviceLink::dispatchFrame(carillo_message* frame)
         sink.messageReceived(frame);
         return;
     }
-    if (frame->sequence == lastReplySequence && !(frame->flags & CARILLO_FLAG_PEND))
-        return; // a repeat of the reply just handled
-    lastReplySequence = frame->sequence;
-    const bool answers = answersOutstanding(frame->sequence);
+    const quint8 sequence = frame->sequence;
+    if (!isInFlight(frame->id, sequence)) {
+        if ((frame->flags & (CARILLO_FLAG_PEND | CARILLO_FLAG_NACK)) == CARILLO_FLAG_PEND && repeatsLastReply(frame))
+            sink.replyAskedAgain(frame);
+        else
+            WIRE_LOG(QString::asprintf("#H%02X -> Reply (id %d) to no request in flight dropped", unsigned(sequence),
+                                       int(frame->id)));
+        return;
+    }
+    lastReplySequence = sequence;
+    lastReplyId = frame->id;
+    lastReplyAnswered = !(frame->flags & CARILLO_FLAG_NACK);
+    lastReplyLength = frame->length;
+    lastReplyChecksum = frame->length > 0 ? frame->payload[frame->length] : 0u;
+    const bool answers = answersOutstanding(sequence);
     if (frame->flags & CARILLO_FLAG_NACK) {
         // A NACK without its error word carries no known code.
         const quint32 code = frame->length > 0 ? frame->payload[0] : 0u;
-        sink.nackReceived(frame->id, carillo_error_code(code), frame->sequence);
+        sink.nackReceived(frame->id, carillo_error_code(code), sequence);
     } else {
         sink.replyReceived(frame);
     }
+    // Answered, unless the request is to go again (a resend keeps its
+    // sequence number).
+    if (!(answers && resendPending))
+        inFlight[sequence] = -1;
     // Only the reply to the waiting request ends the wait: a late PING
     // reply must not release the request sent after it.
     if (answers && replyTimeout != 0 && !resendPending) {
         replyTimeout = 0;
         elapsedWait = 0;
     }
+}
+
+bool DeviceLink::repeatsLastReply(const carillo_message* frame) const
+{
+    return lastReplyAnswered && frame->sequence == lastReplySequence && frame->id == lastReplyId
+        && frame->length == lastReplyLength && (frame->length == 0 || frame->payload[frame->length] == lastReplyChecksum);
 }
 
 bool DeviceLink::answersOutstanding(quint8 sequence) const

@@ -19,6 +19,9 @@ class FrameSink
 {
 public:
     virtual void replyReceived(carillo_message* frame) = 0;
+    // The reply (not NACK) handled last, repeated whole with PEND: the
+    // device did not get the answer and asks for it again.
+    virtual void replyAskedAgain(carillo_message* frame) = 0;
     virtual void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) = 0;
     virtual void messageReceived(carillo_message* frame) = 0;
 
@@ -58,6 +61,13 @@ protected:
 // writes at most one frame. One request waits for its reply at a time; PINGs
 // and replies never wait. A reply or NACK ends the wait only for the request
 // whose sequence number it carries.
+//
+// Receiving replies: a reply or NACK reaches the sink's handlers only when
+// its id and sequence number are those of a request in flight (written and
+// not yet answered: the waiting request, and PINGs). The reply handled last
+// repeated with PEND is the device asking again for its answer, which the
+// sink gives again without handling it twice. Anything else answers nothing
+// this link asked and is dropped before any handler.
 //
 // Receiving: what fits of the socket's bytes moves into the receive buffer
 // (256 KiB; the rest stays in the socket until the buffer has room, nothing
@@ -137,6 +147,9 @@ public:
     quint64 bytesRead() const { return bytesReadCount; }
     // The process id recorded for the frame last sent with that sequence.
     qint32 processIdForSequence(quint8 sequence) const { return processIds[sequence]; }
+    // True while the request written with that id and sequence awaits its
+    // answer.
+    bool isInFlight(quint8 id, quint8 sequence) const { return inFlight[sequence] == qint16(id); }
 
 private slots:
     void bytesReceived();
@@ -152,6 +165,7 @@ private:
     // went down while a frame was handled.
     bool parseReceivedFrames(QTcpSocket* from);
     void dispatchFrame(carillo_message* frame);
+    bool repeatsLastReply(const carillo_message* frame) const;
     void parserError(const carillo_parse_error& error);
 
     LinkOwner& owner;
@@ -168,9 +182,16 @@ private:
     int resendCount = 0;
     quint8 nextSequence = 1;
     quint8 lastReplySequence = 0;
+    quint8 lastReplyId = 0;
+    bool lastReplyAnswered = false;  // the last one handled was a reply, not a NACK
+    quint16 lastReplyLength = 0;
+    quint32 lastReplyChecksum = 0;   // its payload checksum word
     quint64 bytesWrittenCount = 0;
     quint64 bytesReadCount = 0;
     qint32 processIds[256];
+    // By sequence number: the id of the request written with it while its
+    // answer is awaited, -1 otherwise.
+    qint16 inFlight[256];
     quint8 graceCounter = 0;
     quint8 silenceCounter = 0;
     quint8 tickPhase = 0;

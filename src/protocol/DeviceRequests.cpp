@@ -322,7 +322,7 @@ void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
     QFile::remove(path); // read whole: the packed archive is not needed again
     if (!c.transfers().getCurrentTransfer()) {
         refuseRequest(QStringLiteral("triggerPushShow"), QStringLiteral("The show archive could not be read."));
-        pushShowFailed(orvDevice);
+        pushShowFailed(orvDevice, QStringLiteral("The show could not be sent to the mixer: its archive could not be read."));
         return;
     }
     if (!c.getDevice()->isAllShowOperationsLocked())
@@ -330,14 +330,14 @@ void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
     c.sendEvent(c.machines().pushMachine->hitWaypoint(PUSH_START, nullptr));
 }
 
-void DeviceRequests::pushShowFailed(OrvDevice* orvDevice)
+void DeviceRequests::pushShowFailed(OrvDevice* orvDevice, const QString& reason)
 {
     if (!orvDevice || orvDevice != c.getDevice())
         return;
     // A pushed show left set would make the library take every later push
     // of this mixer for one under way.
     ShowLibraryLink::cancelPush(c.getDevice());
-    c.sendEvent(c.machines().pushMachine->pushShowFailed());
+    c.sendEvent(c.machines().pushMachine->pushShowFailed(reason));
 }
 
 void DeviceRequests::triggerPullShow()

@@ -40,8 +40,9 @@ public slots:
     // A push for this connection's own mixer that could not start (its lock
     // refused, its archive not built or not opened): the pushed show is
     // released and the push machine's refusal handling runs, which sends a
-    // running connect sequence back to the lock status.
-    void pushShowFailed(OrvDevice* orvDevice);
+    // running connect sequence back to the lock status. Outside it the notice
+    // gives reason, or the show collision when it is empty.
+    void pushShowFailed(OrvDevice* orvDevice, const QString& reason = QString());
     void triggerPullShow();
     void triggerIpChange(QNotification record);
     void triggerWifiChange(QNotification record);

@@ -34,6 +34,7 @@ void MessageDispatcher::replyReceived(carillo_message* frame)
     Exchange x;
     x.frame = frame;
     const quint32 code = MessageRoutes::routeReply(c, x);
+    lastReplyCode = code;
     if (code != 0) {
         WIRE_LOG(x.error);
         if (CarilloFrame::nonTrivialReply(frame->id))
@@ -50,6 +51,16 @@ void MessageDispatcher::replyReceived(carillo_message* frame)
         WIRE_LOG(x.note);
         c.enqueueMessage(x.next);
     }
+}
+
+void MessageDispatcher::replyAskedAgain(carillo_message* frame)
+{
+    // The same answer again; what the reply said was taken the first time.
+    if (lastReplyCode == 0)
+        c.link().restartGrace();
+    const auto id = carillo_message_id(frame->id);
+    c.enqueueMessage(lastReplyCode == 0 ? CarilloReplies::ack(id, frame->sequence)
+                                        : CarilloReplies::nack(id, lastReplyCode, frame->sequence));
 }
 
 // ---- Device messages -------------------------------------------------------------------

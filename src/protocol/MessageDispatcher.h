@@ -22,9 +22,12 @@ public:
     ~MessageDispatcher() = default;
 
     void replyReceived(carillo_message* frame) override;
+    void replyAskedAgain(carillo_message* frame) override;
     void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
     void messageReceived(carillo_message* frame) override;
 
 private:
     CarilloDevice& c;
+    // The code the reply handled last came out with (0: ACK).
+    quint32 lastReplyCode = 0;
 };

@@ -23,6 +23,7 @@
 #include "EraseMachine.h"
 #include "NameMachine.h"
 #include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
 #include "PackedText.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
@@ -72,6 +73,19 @@ struct ParameterRun {
         return descending ? int(first - quint32(i)) : int(first + quint32(i));
     }
 };
+
+// The ids a global or snapshot SET can reach on the mixer object: those of
+// its table (-1: no mixer object, every id is reported). A value for any
+// other id would cross to the mixer object's thread as a queued call only to
+// be dropped there, and a run of tens of thousands of them past the end of
+// the table would queue as many calls.
+int valueTableSize(const OrvDevice* mixer, int target)
+{
+    const OrvDeviceParameterModel* model = mixer ? mixer->parameterModel() : nullptr;
+    if (!model)
+        return -1;
+    return target == ORV_TARGET_GLOBAL ? model->globalParameterList().size() : model->snapshotParameterList().size();
+}
 
 // Reads the address word and takes the count; the caller has checked that
 // the message holds at least its two header words.
@@ -186,13 +200,18 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
 
     switch (target) {
     case ORV_TARGET_GLOBAL:
-    case ORV_TARGET_SNAPSHOT:
+    case ORV_TARGET_SNAPSHOT: {
         if (run.form == CarilloAddress::LIST)
             return fail(error, CARILLO_ERROR_INVALID_APP_ID, QStringLiteral("Parameter list edit SET with no active list"));
+        const int known = valueTableSize(c.getDevice(), target);
+        auto emitKnown = [&](int pid, quint32 raw) {
+            if (known < 0 || (pid >= 0 && pid < known))
+                emit c.events().update_parameter(c.session().syncCompare, target, subFlags, pid, raw);
+        };
         if (run.form == CarilloAddress::MULTI) {
-            emit c.events().update_parameter(c.session().syncCompare, target, subFlags, int(w[0]), w[2]);
+            emitKnown(int(w[0]), w[2]);
             for (int i = 1; i < run.count; ++i)
-                emit c.events().update_parameter(c.session().syncCompare, target, subFlags, int(w[1 + 2 * i]), w[2 + 2 * i]);
+                emitKnown(int(w[1 + 2 * i]), w[2 + 2 * i]);
             WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
         } else if (c.machines().blackMachine->isRunning()) {
             // The update flow archives the state instead of showing it.
@@ -201,10 +220,12 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
             StateEvent::forward(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_PARAMETERS, &values), next, note);
             logRun();
         } else {
-            emitRun();
+            for (int i = 0; i < run.count; ++i)
+                emitKnown(run.idAt(w[0], i), w[2 + i]);
             logRun();
         }
         return 0;
+    }
     case ORV_TARGET_SHOW:
         return handleShowParameterSet(frame, run.count, subFlags, error);
     case ORV_TARGET_INFO:

@@ -39,7 +39,7 @@ void PushMachine::cancel()
     ShowLibraryLink::loadCurrentShow(mixer());
 }
 
-StateEvent* PushMachine::pushShowFailed()
+StateEvent* PushMachine::pushShowFailed(const QString& reason)
 {
     awaiting = running = false;
     if (device->machines().connectMachine->isRunning())
@@ -47,7 +47,7 @@ StateEvent* PushMachine::pushShowFailed()
     ShowLibraryLink::loadCurrentShow(mixer());
     if (OrvDevice* m = mixer())
         m->unlockShowOperations();
-    device->alerts().collisionAlert(QString::fromLatin1(collisionText));
+    device->alerts().collisionAlert(reason.isEmpty() ? QString::fromLatin1(collisionText) : reason);
     return nullptr;
 }
 

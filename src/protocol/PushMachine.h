@@ -52,8 +52,9 @@ public:
 public slots:
     // A refused push: as PUSH_REFUSED without the awaiting test and without
     // cancelling the pushed show; hands the refusal to a running connect
-    // sequence.
-    StateEvent* pushShowFailed();
+    // sequence. The notice says reason, or the show collision when it is
+    // empty.
+    StateEvent* pushShowFailed(const QString& reason = QString());
 
 private:
     void cancel();

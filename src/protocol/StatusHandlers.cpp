@@ -7,6 +7,7 @@
 #include "StatusHandlers.h"
 #include "HandlerSupport.h"
 #include "DeviceAlerts.h"
+#include "DeviceLink.h"
 #include "LogCategories.h"
 
 #include "UpdateFlow.h"
@@ -108,7 +109,9 @@ quint32 StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QStrin
         return badLength(error, "GET MAX MESSAGE WORDS reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> RECEIVED GET MAX MESSAGE WORDS reply!", frame));
     const quint32 words = frame->payload[1];
-    if (words < 128 || words > 65538) {
+    const quint32 least = ConnectionSession::initialMaxMessageWords;
+    const quint32 most = ConnectionSession::largestMessageWords;
+    if (words < least || words > most) {
         error = QString::asprintf("GET MAX MESSAGE WORDS reply indicates invalid length %u", words);
         if (c.machines().connectMachine->isRunning()) {
             // Ended here, so the notice says why rather than the clean-up's
@@ -117,15 +120,20 @@ quint32 StatusHandlers::handleGetMaxMsgWordsReply(carillo_message* frame, QStrin
             emit c.events().go_offline();
             c.enqueueMessage(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_WRONG_DEVICE));
             c.alerts().disconnectAlert(
-                QStringLiteral("The %1 reports a largest message of %2 words; %3 works only with 128 to 65538 "
-                               "words.  Going offline.")
+                QStringLiteral("The %1 reports a largest message of %2 words; %3 works only with messages of %4 to "
+                               "%5 words, header and checksum included.  Going offline.")
                     .arg(c.deviceModelName())
                     .arg(words)
-                    .arg(QCoreApplication::applicationName()));
+                    .arg(QCoreApplication::applicationName())
+                    .arg(least)
+                    .arg(most));
         }
         return CARILLO_ERROR_INVALID_VALUE;
     }
-    c.session().setMaxMessageWords(words);
+    // The file chunks asked for come back in messages of this size: no
+    // larger than the receive buffer takes whole (a frame it cannot hold is
+    // skipped), which is 3 words short of the largest message.
+    c.session().setMaxMessageWords(qMin(words, (DeviceLink::receiveBufferBytes - 1) / 4));
     StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_MAX_WORDS, nullptr));
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 class StartupHarness
@@ -84,12 +85,12 @@ public:
             , m_replaced(qInstallMessageHandler(&StartupHarness::handler))
         {
             if (m_replaced != &StartupHarness::handler)
-                previousHandler() = m_replaced;
+                previousHandler().store(m_replaced);
         }
         ~Recording()
         {
             qInstallMessageHandler(m_replaced);
-            previousHandler() = m_savedForward;
+            previousHandler().store(m_savedForward);
         }
         Recording(const Recording&) = delete;
         Recording& operator=(const Recording&) = delete;
@@ -149,9 +150,11 @@ private:
         static QList<Message> list;
         return list;
     }
-    static QtMessageHandler& previousHandler()
+    // Set while other threads (the communications thread's log) call the
+    // handler.
+    static std::atomic<QtMessageHandler>& previousHandler()
     {
-        static QtMessageHandler handler = nullptr;
+        static std::atomic<QtMessageHandler> handler { nullptr };
         return handler;
     }
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -164,8 +167,8 @@ private:
             && (qstrcmp(context.category, "qml") == 0 || qstrcmp(context.category, "js") == 0)
             && !QmlWarningGate::instance().isEngineEcho(text))
             QmlWarningGate::instance().note(text);
-        if (previousHandler())
-            previousHandler()(type, context, text);
+        if (const QtMessageHandler previous = previousHandler().load())
+            previous(type, context, text);
     }
 };
 

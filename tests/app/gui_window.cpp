@@ -794,6 +794,57 @@ private slots:
         QCOMPARE(sent.count(), 1);
     }
 
+    // Every Back of the assistant, from a page reached through the flow, to
+    // the page before it, by its title.
+    void assistantBackLeadsToThePreviousPage_data()
+    {
+        QTest::addColumn<QStringList>("forward"); // button=page, in order
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        const QStringList ap { "brindleAccessPoint=accessPoint" };
+        const QStringList ext { "brindleExternal=external" };
+        const QStringList list { "brindleClient=wifiChoice", "brindleAutomatic=list" };
+        QTest::newRow("access point") << ap << "brindleApBack" << "type" << "Change Network Settings";
+        QTest::newRow("access point confirmation") << ap + QStringList { "brindleApNext=apConfirm" }
+                                                   << "brindleApConfirmBack" << "accessPoint" << "Access Point Configuration";
+        QTest::newRow("external router") << ext << "brindleExtBack" << "type" << "Change Network Settings";
+        QTest::newRow("external confirmation") << ext + QStringList { "brindleExtNext=extConfirm" }
+                                               << "brindleExtConfirmBack" << "external" << "External Router Configuration";
+        QTest::newRow("wi-fi choice") << QStringList { "brindleClient=wifiChoice" } << "brindleChoiceBack" << "type" << "Change Network Settings";
+        QTest::newRow("detected networks") << list << "brindleListBack" << "wifiChoice" << "Connect to Wifi Network";
+        QTest::newRow("password") << list + QStringList { "brindleNetwork_Venue=password" }
+                                  << "brindlePasswordBack" << "list" << "Select Detected Network";
+        QTest::newRow("client confirmation") << list + QStringList { "brindleNetwork_Lobby=clientConfirm" }
+                                             << "brindleClientConfirmBack" << "list" << "Select Detected Network";
+    }
+    void assistantBackLeadsToThePreviousPage()
+    {
+        QFETCH(QStringList, forward);
+        QFETCH(QString, back);
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        WifiSettings* wifi = openAssistant();
+        QVERIFY(wifi);
+        QVector<quint32> words { 2 };
+        appendNetwork(words, 0, 0, 1, "Lobby");
+        appendNetwork(words, 4, 2, 6, "Venue");
+        for (const QString& step : forward) {
+            const QStringList parts = step.split(QLatin1Char('='));
+            QVERIFY2(gui.click(gui.waitFor(parts.at(0))), qPrintable(parts.at(0)));
+            QVERIFY2(waitPage(parts.at(1)), qPrintable(parts.at(1)));
+            if (parts.at(1) == QLatin1String("accessPoint"))
+                gui.typeInto(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
+            if (parts.at(1) == QLatin1String("list"))
+                QVERIFY(wifi->setSiteSurvey(words));
+        }
+        go(back, page);
+        QQuickItem* shown = gui.find(QStringLiteral("brindlePage_") + page);
+        QVERIFY(shown);
+        QCOMPARE(gui.find(QStringLiteral("brindleTitle"), shown)->property("text").toString(), title);
+        showAlert("brindleIpAlert", false);
+    }
+
     void assistantOnExternalMixerOffersNoClient()
     {
         QVERIFY(openAssistant(WifiSettings::MODE_EXTERNAL));

@@ -7,6 +7,7 @@
 #include "ChannelTestKit.h"
 #include "MeterParameter.h"
 #include "OrvDeviceColors.h"
+#include "OrvDeviceIcons.h"
 #include "OrvDevicePresenter.h"
 #include "Show.h"
 #include "TestHome.h"
@@ -586,6 +587,55 @@ private slots:
         QCOMPARE(image->getValue().toInt(), value);
         QCOMPARE(channel->getImagePath(), path);
         QVERIFY(channelOf(m_device.get(), E::ORVCHANNEL_TALKBACK, 0)->getImagePath().isEmpty());
+    }
+
+    void quickAssign_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("target"); // the parameter that changes
+        QTest::addColumn<QVariant>("stored");
+        const int lastIcon = OrvDeviceIcons::singleton()->iconCount() - 1;
+        QTest::newRow("name") << int(Channel::QuickAssignName) << QVariant("Kick") << false << "name" << QVariant("Kick");
+        QTest::newRow("name None clears") << int(Channel::QuickAssignName) << QVariant("None") << false << "name" << QVariant("");
+        QTest::newRow("first icon") << int(Channel::QuickAssignIcon) << QVariant(0) << false << "image" << QVariant(1000);
+        QTest::newRow("icon 5") << int(Channel::QuickAssignIcon) << QVariant(5) << false << "image" << QVariant(1005);
+        QTest::newRow("last icon clears") << int(Channel::QuickAssignIcon) << QVariant(lastIcon) << false << "image" << QVariant(0);
+        QTest::newRow("icon on a linked pair") << int(Channel::QuickAssignIcon) << QVariant(5) << true << "image" << QVariant(1005);
+        QTest::newRow("colour") << int(Channel::QuickAssignColour) << QVariant(3) << false << "colour" << QVariant(3);
+        QTest::newRow("first show image") << int(Channel::QuickAssignShowImage) << QVariant(0) << false << "image" << QVariant(1);
+        QTest::newRow("show image None clears") << int(Channel::QuickAssignShowImage) << QVariant(-1) << false << "image" << QVariant(0);
+        QTest::newRow("show image on a linked pair") << int(Channel::QuickAssignShowImage) << QVariant(2) << true << "image" << QVariant(3);
+        QTest::newRow("name on a linked pair") << int(Channel::QuickAssignName) << QVariant("Keys") << true << "name" << QVariant("Keys");
+    }
+    // The tile lands on the right strip of inputs 5-6; a linked pair's
+    // picture is the left channel's, its name the strip's own.
+    void quickAssign()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVariant, value);
+        QFETCH(bool, linked);
+        QFETCH(QString, target);
+        QFETCH(QVariant, stored);
+        DevicePtr device = deviceFor(12);
+        Channel *left = channelOf(device.get(), E::ORVCHANNEL_INPUT, 4);
+        Channel *right = channelOf(device.get(), E::ORVCHANNEL_INPUT, 5);
+        setLink(left, linked);
+        QCOMPARE(right->isLinked(), linked);
+        for (Channel *c : {left, right}) {
+            c->imageIndexParameter()->setLocalValue(7, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            c->nameParameter()->setLocalValue(QStringLiteral("Old"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        }
+        right->applyQuickAssign(Channel::QuickAssign(kind), value);
+        Channel *owner = target == QLatin1String("image") && linked ? left : right;
+        Channel *other = owner == left ? right : left;
+        Parameter *changed = target == QLatin1String("name") ? owner->nameParameter()
+                           : target == QLatin1String("image") ? owner->imageIndexParameter()
+                                                             : owner->colorIndexParameter();
+        QCOMPARE(changed->getValue().toString(), stored.toString());
+        QCOMPARE(other->imageIndexParameter()->getValue().toInt(), 7);
+        QCOMPARE(other->nameParameter()->getValue().toString(), QStringLiteral("Old"));
     }
 
     void rtaSource_data()

@@ -64,6 +64,8 @@ private slots:
     void noBuiltInPasswordIsSent();
     void nothingSentBeforeMixerRecord_data();
     void nothingSentBeforeMixerRecord();
+    void securedWithoutPasswordRefused_data();
+    void securedWithoutPasswordRefused();
     void modeSlots_data();
     void modeSlots();
     void mixerRecord_data();
@@ -285,6 +287,39 @@ void TestWifiSettings::nothingSentBeforeMixerRecord()
     QCOMPARE(signalLog.emitted(), QStringList());
     QCOMPARE(settings.networkInfo().toBytes(), before);
     QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+}
+
+void TestWifiSettings::securedWithoutPasswordRefused_data()
+{
+    QTest::addColumn<Call>("which");
+    QTest::addColumn<QVariantList>("args");
+
+    QTest::newRow("WPA2 access point") << Call::AccessPoint << QVariantList{"Band Net", 3, "", 0, true};
+    QTest::newRow("secured network") << Call::DynamicClient << QVariantList{"Hall", 1, 4, 4, ""};
+    QTest::newRow("secured network, static")
+        << Call::StaticClient << QVariantList{"Hall", 2, 2, "", "172.16.0.5", "255.240.0.0", "172.16.0.1"};
+}
+
+// The slots themselves, not only the views, refuse a secured network
+// without a password: nothing is changed or sent, and the log says why.
+void TestWifiSettings::securedWithoutPasswordRefused()
+{
+    QFETCH(Call, which);
+    QFETCH(QVariantList, args);
+
+    WifiSettings settings;
+    settings.setWifiConfig(record(mixerBytes(mixerFields())));
+    const QByteArray before = settings.networkInfo().toBytes();
+    SignalLog signalLog(&settings);
+    MessageCapture log;
+
+    QVERIFY(!call(settings, which, args));
+
+    QCOMPARE(signalLog.emitted(), QStringList());
+    QCOMPARE(settings.networkInfo().toBytes(), before);
+    const QStringList warnings = log.messages(QtWarningMsg);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(QStringLiteral("needs a password")), qPrintable(warnings.first()));
 }
 
 void TestWifiSettings::modeSlots_data()

@@ -264,6 +264,7 @@ private slots:
         library()->pushShowToDevice(show, m_mixer.get());
         QVERIFY(failed.wait(2000));
         QCOMPARE(trigger.count(), 0);
+        QCOMPARE(failed.at(0).at(1).toString(), QString()); // the show operations were taken
         QCOMPARE(m_mixer->getPushedShow(), show);
         // The connection gives up: the mixer keeps its current show.
         library()->cancelShowPushForDevice(m_mixer.get());
@@ -283,6 +284,11 @@ private slots:
         library()->pushShowToDevice(show, m_mixer.get());
         QVERIFY(failed.wait(2000));
         QCOMPARE(trigger.count(), 0);
+        // The cause, not a show collision.
+        const QString reason = failed.at(0).at(1).toString();
+        QVERIFY2(reason.startsWith(QStringLiteral("The show could not be sent to the mixer: it could not be packed ("))
+                     && reason.contains(QStringLiteral("Snapshot1.dat")),
+                 qPrintable(reason));
         QVERIFY(!m_mixer->getPushedShow());
         QVERIFY(!m_mixer->isShowOperationsLocked());
         QCOMPARE(m_mixer->getCurrentShow(), show);

@@ -627,6 +627,9 @@ void TestConnectSimulator::messageSizeTooSmall()
     QVERIFY(waitDialog(QStringLiteral("Disconnection Notice")));
     QVERIFY2(dialog()->getMessageText().contains(QStringLiteral("largest message of 16 words")),
              qPrintable(dialog()->getMessageText()));
+    // The bounds the check uses, counted as the mixer counts its messages.
+    QVERIFY2(dialog()->getMessageText().contains(QStringLiteral("messages of 128 to 65538 words, header and checksum included")),
+             qPrintable(dialog()->getMessageText()));
     QCOMPARE(h.goOffline, 1);
     QVERIFY(!h.machine()->isRunning());
     QCOMPARE(int(h.device->session().maxMessageWords), 128);

@@ -3,6 +3,7 @@
 // a receive burst larger than the receive buffer.
 
 #include "CarilloFrame.h"
+#include "CarilloParameterRequests.h"
 #include "CarilloShowRequests.h"
 #include "CarilloSystemRequests.h"
 #include "ConnectionTestRig.h"
@@ -32,6 +33,8 @@ private slots:
     void deviceMessageAnswer();
     void pendReplyAnswer_data();
     void pendReplyAnswer();
+    void unaskedReplyIsDropped_data();
+    void unaskedReplyIsDropped();
     void twoFramesInOneChunk();
     void damagedDeviceMessage_data();
     void damagedDeviceMessage();
@@ -140,15 +143,86 @@ void TestConnectionDispatch::pendReplyAnswer()
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
 
-    rig.peer.send(quint8(id), CARILLO_FLAG_REPLY | CARILLO_FLAG_PEND, 0x77, words);
+    // The reply answers a request of its id (ids the program never asks
+    // for included, so their routing is reached).
+    const Frame asked = rig.sendRequest(CarilloFrame::request(carillo_message_id(id), {}));
+    QCOMPARE(asked.id, quint8(id));
+    rig.peer.send(quint8(id), CARILLO_FLAG_REPLY | CARILLO_FLAG_PEND, asked.sequence, words);
     QVERIFY(rig.deliver());
     QVERIFY(rig.tick());
     const QList<Frame> f = rig.peer.take();
     QCOMPARE(f.size(), 1);
     QCOMPARE(f[0].flags, quint8(CARILLO_FLAG_REPLY));
     QCOMPARE(f[0].id, quint8(id));
-    QCOMPARE(f[0].sequence, quint8(0x77));
+    QCOMPARE(f[0].sequence, asked.sequence);
     QCOMPARE(f[0].words, code == 0 ? Words() : Words { quint32(code) });
+}
+
+// A reply or NACK whose id and sequence match no request in flight reaches
+// no handler: a reply asking for an answer gets none, a NACK neither resends
+// nor refuses, the request that waits keeps waiting, and the keep-alive does
+// not count it as a sign of life.
+void TestConnectionDispatch::unaskedReplyIsDropped_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<Words>("words");
+    QTest::addColumn<bool>("sameSequence"); // the waiting request's sequence, another id
+
+    const int pend = CARILLO_FLAG_REPLY | CARILLO_FLAG_PEND;
+    const int nack = CARILLO_FLAG_REPLY | CARILLO_FLAG_NACK;
+    QTest::newRow("GET HARD INFO, nothing asked")
+        << int(CARILLO_ID_GET_HARD_INFO) << pend << Words { 0x10C00000, 0 } << false;
+    QTest::newRow("GET HARD INFO, another request's sequence")
+        << int(CARILLO_ID_GET_HARD_INFO) << pend << Words { 0x10C00000, 0 } << true;
+    QTest::newRow("device name") << int(CARILLO_ID_GET_SYSTEM_STATUS) << pend << Words { 3, 0x6F6F46 } << false;
+    QTest::newRow("SET, the waiting request's id, another sequence")
+        << int(CARILLO_ID_SET_APP_PARAMETER) << pend << Words() << false;
+    QTest::newRow("id 0") << 0 << pend << Words() << false;
+    QTest::newRow("NACK 5") << int(CARILLO_ID_SET_APP_PARAMETER) << nack << Words { 5 } << false;
+    QTest::newRow("NACK 8, another request's sequence")
+        << int(CARILLO_ID_GET_SOFT_INFO) << nack << Words { 8 } << true;
+}
+
+void TestConnectionDispatch::unaskedReplyIsDropped()
+{
+    QFETCH(int, id);
+    QFETCH(int, flags);
+    QFETCH(Words, words);
+    QFETCH(bool, sameSequence);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    QSignalSpy hardInfo(&rig.device->events(), &ConnectionEvents::got_hard_info);
+    QSignalSpy name(&rig.device->events(), &ConnectionEvents::got_device_name);
+
+    // The keep-alive counts on while nothing waits; a handled reply would
+    // set it back to 1.
+    QVERIFY(rig.tickThroughPhase0());
+    QVERIFY(rig.tickThroughPhase0());
+    const quint8 grace = rig.device->link().grace();
+    QVERIFY(grace > 1);
+    const Frame waiting = rig.sendRequest(CarilloParameterRequests::singleSet(5, 0, 12, 7));
+    QCOMPARE(waiting.id, quint8(CARILLO_ID_SET_APP_PARAMETER));
+
+    const quint8 sequence = sameSequence ? waiting.sequence : quint8(waiting.sequence + 40);
+    rig.peer.send(quint8(id), quint8(flags), sequence, words);
+    QVERIFY(rig.deliver());
+    QVERIFY(rig.tick(DeviceLink::tickPhases));
+    QVERIFY(rig.peer.take().isEmpty());
+    QVERIFY(!CarilloDeviceTestAccess::isResendPending(*rig.device));
+    QVERIFY(rig.device->link().isInFlight(waiting.id, waiting.sequence));
+    QVERIFY(rig.device->link().replyTimeoutSeconds() != 0);
+    QCOMPARE(rig.device->link().grace(), grace);
+    QCOMPARE(hardInfo.count(), 0);
+    QCOMPARE(name.count(), 0);
+    QVERIFY(rig.device->isReady());
+
+    // The answer to the waiting request still ends the wait.
+    rig.peer.ack(waiting);
+    QVERIFY(rig.deliver());
+    QCOMPARE(rig.device->link().replyTimeoutSeconds(), quint8(0));
+    QVERIFY(!rig.device->link().isInFlight(waiting.id, waiting.sequence));
 }
 
 void TestConnectionDispatch::twoFramesInOneChunk()

@@ -147,7 +147,7 @@ void TestConnectionQueue::repeatedReplyIsDropped_data()
 {
     QTest::addColumn<bool>("pend");
     QTest::newRow("plain repeat dropped") << false;
-    QTest::newRow("repeat with PEND handled and acknowledged") << true;
+    QTest::newRow("repeat with PEND answered again") << true;
 }
 
 void TestConnectionQueue::repeatedReplyIsDropped()

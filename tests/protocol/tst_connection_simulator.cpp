@@ -13,9 +13,18 @@
 #include "CarilloParameterRequests.h"
 #include "CarilloShowRequests.h"
 #include "CarilloSystemRequests.h"
+#include "CarilloFrame.h"
 #include "ConnectionTestRig.h"
+#include "DeviceRequests.h"
 #include "GenericDialogController.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "ShowDeviceLocator.h"
 #include "SimulatedMixer.h"
+#include "TempFolder.h"
+#include "TestHome.h"
 #include "TestTimeout.h"
 
 #include <QTimer>
@@ -28,6 +37,7 @@ class TestConnectionSimulator : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void noReplyToConnect();
     void nackThenAccepted();
@@ -41,6 +51,12 @@ private slots:
     void silence();
     void powerCycle();
     void anotherController();
+    void unaskedReplies_data();
+    void unaskedReplies();
+    void unpackableShowPush();
+
+private:
+    std::unique_ptr<TestHome> home;
 };
 
 namespace {
@@ -117,6 +133,11 @@ SimulatedMixer::FailureRule failure(SimulatedMixer::Failure mode, int id, int su
 }
 
 } // namespace
+
+void TestConnectionSimulator::initTestCase()
+{
+    home.reset(new TestHome);
+}
 
 void TestConnectionSimulator::init()
 {
@@ -319,6 +340,133 @@ void TestConnectionSimulator::anotherController()
     QCOMPARE(h.mixer.connectionCount(), 1);
     QVERIFY(h.isOnline());
     h.mixer.clearFailure();
+}
+
+// Replies to requests the program never sent, a storm of them on every
+// sequence number, reach no handler: the stored MAC stays the mixer's, no
+// name or hardware information is reported, none of them is answered (each
+// asks for an answer), and the connection goes on as before. (The name would
+// be reported only for a mixer added by address; the harness has none.)
+void TestConnectionSimulator::unaskedReplies_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QVector<quint32>>("words");
+
+    const int pend = CARILLO_FLAG_REPLY | CARILLO_FLAG_PEND;
+    // Model 12 of brand 1, MAC 00:00:00:00:00:00.
+    QTest::newRow("GET HARD INFO") << int(CARILLO_ID_GET_HARD_INFO) << pend << QVector<quint32> { 0x100C0000u, 0 };
+    QTest::newRow("device name") << int(CARILLO_ID_GET_SYSTEM_STATUS) << pend
+                                 << QVector<quint32> { CARILLO_STATUS_DEVICE_NAME, 0x64726F46u, 0 };
+    QTest::newRow("DISCONNECT") << int(CARILLO_ID_TRIGGER_SYSTEM_EVENT) << pend
+                                << QVector<quint32> { CARILLO_SE_DISCONNECT };
+    QTest::newRow("id 0") << 0 << pend << QVector<quint32>();
+}
+
+void TestConnectionSimulator::unaskedReplies()
+{
+    QFETCH(int, id);
+    QFETCH(int, flags);
+    QFETCH(QVector<quint32>, words);
+
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    // The mixer's own opening questions are answered (the last asks the
+    // program's largest message),
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_GET_SYSTEM_STATUS,
+                                                              CARILLO_STATUS_MAX_MESSAGE_WORDS),
+                                 TestTimeout::bound()) >= 0);
+    // and nothing of the program's own waits any more.
+    QVERIFY(waitFor([&] { return h.device->link().replyTimeoutSeconds() == 0 && h.device->link().queuedCount() == 0; },
+                    TestTimeout::bound()));
+    const QString cookiePath = TempFolder::filePath(QStringLiteral("mac.cookie"));
+    {
+        QFile cookie(cookiePath);
+        QVERIFY(cookie.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cookie.write("02:00:00:5E:10:01");
+    }
+    const qint64 mac = h.device->identity().macAddress;
+    QSignalSpy hardInfo(&h.device->events(), &ConnectionEvents::got_hard_info);
+    QSignalSpy name(&h.device->events(), &ConnectionEvents::got_device_name);
+
+    const int from = h.mixer.frameCount();
+    QByteArray storm;
+    for (int sequence = 1; sequence <= 255; ++sequence)
+        storm += CarilloFrame::encode(quint8(id), quint8(flags), quint8(sequence), words);
+    h.mixer.sendRaw(storm);
+    // Frames are handled in order: once this PING is answered, the storm was.
+    h.mixer.sendMessage(CARILLO_ID_PING, {});
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_PING), TestTimeout::bound(), from) >= 0);
+
+    QCOMPARE(h.mixer.framesMatching(SimulatedMixer::replyFromApp(id), from).size(), 0);
+    QCOMPARE(h.framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, 1), 1); // the CONNECT only: no DISCONNECT
+    QFile cookie(cookiePath);
+    QVERIFY(cookie.open(QIODevice::ReadOnly));
+    QCOMPARE(cookie.readAll(), QByteArray("02:00:00:5E:10:01"));
+    QCOMPARE(h.device->identity().macAddress, mac);
+    QCOMPARE(hardInfo.count(), 0);
+    QCOMPARE(name.count(), 0);
+    QCOMPARE(h.mixer.connectionCount(), 1);
+    QVERIFY(h.isOnline());
+
+    // A reply the program asked for is taken as before.
+    h.device->enqueueMessage(CarilloSystemRequests::getHardwareInfo());
+    QVERIFY(waitFor([&] { return hardInfo.count() == 1; }, TestTimeout::bound()));
+    QCOMPARE(h.device->identity().macAddress, Q_INT64_C(0x0200005E1001));
+    QCOMPARE(hardInfo.at(0).at(0).toMap().value(QStringLiteral("mac")).toString(), QStringLiteral("02:00:00:5E:10:01"));
+}
+
+// A show whose files cannot be packed is not pushed, and the notice says
+// so, not that another user holds the show.
+void TestConnectionSimulator::unpackableShowPush()
+{
+    Harness h;
+    QVERIFY(h.start());
+    QVERIFY(h.waitOnline(1));
+    std::unique_ptr<OrvDevice> orv(OrvDeviceFactory::singleton()->standardDeviceForModel(
+        TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Simulated")));
+    QVERIFY(orv);
+    orv->setParent(nullptr);
+    // The application's wiring between the show library and the connection.
+    ShowDatabase* library = ShowDatabase::singleton();
+    QObject::connect(library, &ShowDatabase::triggerPushShow, &h.device->requests(), &DeviceRequests::triggerPushShow);
+    QObject::connect(library, &ShowDatabase::pushShowFailed, &h.device->requests(), &DeviceRequests::pushShowFailed,
+                     Qt::QueuedConnection);
+    OrvDevice* mixer = orv.get();
+    ShowDeviceLocator::install([mixer] { return mixer; }, [mixer] { return QList<OrvDevice*>({ mixer }); });
+    library->initializeShows();
+    const auto cleanup = qScopeGuard([&] {
+        QObject::disconnect(library, nullptr, &h.device->requests(), nullptr);
+        h.device->setDevice(nullptr);
+        if (Show* current = orv->getCurrentShow())
+            current->unloadFromDevice(orv.get());
+        library->removeAllShows();
+        ShowDeviceLocator::uninstall();
+    });
+
+    // A show with a snapshot whose file is gone.
+    Show* show = library->createNewShow(TolvanEnums::CORVANE_MODEL_HOLLINS, orv->parameterModel(), true);
+    QVERIFY(show);
+    library->loadShowOntoDevice(show, orv.get(), nullptr);
+    show->storeNewSnapshot();
+    QVERIFY(QFile::remove(show->getPath() + QStringLiteral("/Snapshot1.dat")));
+    h.device->setDevice(orv.get());
+    orv->setOnline(true);
+
+    const int from = h.mixer.frameCount();
+    library->pushShowToDevice(show, orv.get());
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    QVERIFY(waitFor([&] { QCoreApplication::processEvents(); return dialog->isShown(); }, TestTimeout::bound()));
+    QCOMPARE(dialog->getTitleText(), QStringLiteral("Show Synchronization"));
+    const QString text = dialog->getMessageText();
+    QVERIFY2(text.startsWith(QStringLiteral("The show could not be sent to the mixer: it could not be packed (")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Snapshot1.dat")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Another user")));
+    QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), from).isEmpty());
+    QVERIFY(!orv->getPushedShow());
+    QVERIFY(!orv->isShowOperationsLocked());
+    QVERIFY(h.isOnline());
 }
 
 QTEST_GUILESS_MAIN(TestConnectionSimulator)

@@ -88,6 +88,8 @@ class TestHandlersParameters : public QObject
 private slots:
     void setForms_data();
     void setForms();
+    void setBeyondTheTable_data();
+    void setBeyondTheTable();
     void badSet_data();
     void badSet();
     void showSetReportsAndIgnoresWhileConnecting();
@@ -148,6 +150,61 @@ void TestHandlersParameters::setForms()
         got.append(Report { args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toUInt() });
     }
     QCOMPARE(got, expected);
+}
+
+// Values for ids the mixer object's table does not hold are not reported:
+// each report crosses to the mixer object's thread as a queued call, so a
+// run of thousands of ids past the end of the table would queue as many for
+// nothing. Ids are given from the table's end (0: the first id past it).
+void TestHandlersParameters::setBeyondTheTable_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("form");  // 0 run, 2 multi
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QVector<int>>("sent");
+    QTest::addColumn<QVector<int>>("reported");
+
+    QTest::newRow("run across the end") << 2 << 0 << false << QVector<int> { -2, -1, 0, 1 } << QVector<int> { -2, -1 };
+    QVector<int> past;
+    for (int i = 0; i < 1000; ++i)
+        past << i;
+    QTest::newRow("run past the end") << 2 << 0 << false << past << QVector<int> {};
+    QTest::newRow("descending run from past the end")
+        << 5 << 0 << true << QVector<int> { 1, 0, -1, -2 } << QVector<int> { -1, -2 };
+    QTest::newRow("multi") << 5 << 2 << false << QVector<int> { 3, -1, 70000 } << QVector<int> { -1 };
+}
+
+void TestHandlersParameters::setBeyondTheTable()
+{
+    QFETCH(int, target);
+    QFETCH(int, form);
+    QFETCH(bool, descending);
+    QFETCH(QVector<int>, sent);
+    QFETCH(QVector<int>, reported);
+    HandlerKit kit;
+    const int end = target == ORV_TARGET_GLOBAL ? kit.model()->globalParameterList().size()
+                                                : kit.model()->snapshotParameterList().size();
+    Words words;
+    if (form == 0) {
+        words << quint32(end + sent.first()) << addr(0, quint32(target), 0, descending);
+        for (int i = 0; i < sent.size(); ++i)
+            words << quint32(i);
+    } else {
+        words << quint32(end + sent.first()) << addr(2, quint32(target), 0) << 0u;
+        for (int i = 1; i < sent.size(); ++i)
+            words << quint32(end + sent[i]) << quint32(i);
+    }
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameter);
+    const Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, words);
+    QVERIFY(!a.nack);
+    QVector<int> got;
+    for (const Report& args : reports(spy)) {
+        QCOMPARE(args[1].toInt(), target);
+        got << args[3].toInt() - end;
+        // Each value stays with its id.
+        QCOMPARE(args[4].toUInt(), quint32(sent.indexOf(got.last())));
+    }
+    QCOMPARE(got, reported);
 }
 
 void TestHandlersParameters::badSet_data()

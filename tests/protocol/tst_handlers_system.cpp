@@ -261,7 +261,9 @@ void TestHandlersSystem::statusReplies_data()
     const int get = CARILLO_ID_GET_SYSTEM_STATUS;
     const int set = CARILLO_ID_SET_SYSTEM_STATE;
     QTest::newRow("max words 128") << get << Words { 2, 128 } << 0u << 128 << -1;
-    QTest::newRow("max words 65538") << get << Words { 2, 65538 } << 0u << 65538 << -1;
+    QTest::newRow("max words 65535") << get << Words { 2, 65535 } << 0u << 65535 << -1;
+    // Accepted, and used as the largest frame the receive buffer takes.
+    QTest::newRow("max words 65538") << get << Words { 2, 65538 } << 0u << 65535 << -1;
     QTest::newRow("max words 127") << get << Words { 2, 127 } << 12u << 128 << -1;
     QTest::newRow("max words 65539") << get << Words { 2, 65539 } << 12u << 128 << -1;
     QTest::newRow("max words long") << get << Words { 2, 200, 0 } << 7u << 128 << -1;

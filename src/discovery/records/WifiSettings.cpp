@@ -248,6 +248,16 @@ bool WifiSettings::maySend() const
     return false;
 }
 
+bool WifiSettings::passwordGiven(uchar security, const QString &password) const
+{
+    if (security == securityNone || !password.isEmpty())
+        return true;
+    // A secured network with an empty password: the mixer could not join
+    // it, or would open its access point with an empty key.
+    qCWarning(lcDiscovery, "Network settings not sent: a secured network needs a password");
+    return false;
+}
+
 void WifiSettings::send()
 {
     QNotification record;
@@ -261,7 +271,7 @@ void WifiSettings::send()
 
 bool WifiSettings::setToAcccessPoint(QString name, uchar security, QString password, uchar channel, bool broadcast)
 {
-    if (!maySend())
+    if (!maySend() || !passwordGiven(security, password))
         return false;
     setMode(MODE_ACCESS_POINT);
     setAccessPointName(name);
@@ -298,7 +308,7 @@ bool WifiSettings::setToStaticExternalRouter(QString address, QString subnet, QS
 
 bool WifiSettings::setToDynamicClient(QString name, uchar channel, uchar security, uchar encryption, QString password)
 {
-    if (!maySend())
+    if (!maySend() || !passwordGiven(security, password))
         return false;
     setMode(MODE_CLIENT);
     setClientName(name);
@@ -314,7 +324,7 @@ bool WifiSettings::setToDynamicClient(QString name, uchar channel, uchar securit
 bool WifiSettings::setToStaticClient(QString name, uchar security, uchar encryption, QString password,
                                      QString address, QString subnet, QString gateway)
 {
-    if (!maySend())
+    if (!maySend() || !passwordGiven(security, password))
         return false;
     setMode(MODE_CLIENT);
     setClientName(name);

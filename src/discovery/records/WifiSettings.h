@@ -24,8 +24,9 @@
 // record is sent before the mixer's own has arrived, so what reaches a mixer
 // is its own record with what the user typed; a password given for an open
 // network is cleared; passwords are never logged, and QML reads them masked
-// unless passwordsVisible is set (C++ reads them through the getters).
-// Nothing else is validated here: the views validate what the user types.
+// unless passwordsVisible is set (C++ reads them through the getters); a
+// secured network is never sent with an empty password. Nothing else is
+// validated here: the views validate what the user types.
 class WifiSettings : public QObject
 {
     Q_OBJECT
@@ -130,7 +131,8 @@ public slots:
 
     // The mode slots update the model and send the whole configuration. Each
     // returns false, changing and sending nothing, until the mixer's own
-    // record has arrived. With security 0 (an open network) the password of
+    // record has arrived, and for a secured network (security not 0) given
+    // an empty password. With security 0 (an open network) the password of
     // that part is cleared, whatever was passed.
     bool setToAcccessPoint(QString name, uchar security, QString password, uchar channel, bool broadcast);
     bool setToDynamicExternalRouter();
@@ -184,6 +186,7 @@ signals:
 private:
     QString displayed(const QString &password) const;
     bool maySend() const;
+    bool passwordGiven(uchar security, const QString &password) const;
     void send();
     void applySiteSurvey(const QVector<SiteInfo> &list);
 

@@ -139,7 +139,9 @@ void QmlWarningGate::note(const QString& text)
 namespace {
 
 // The handler the gate first went in front of (Qt's own, as a rule), and the
-// one it hands each message on to now: QtTest's while a test run logs.
+// one it hands each message on to now: QtTest's while a test run logs. Atomic:
+// written by the thread that installs the gate while other threads (the
+// communications thread's log) already call it.
 std::atomic<QtMessageHandler> baseHandler { nullptr };
 std::atomic<QtMessageHandler> nextHandler { nullptr };
 // Set while a message is with the next handler: QtTest's, once its run has
