@@ -61,12 +61,17 @@ Window {
     readonly property string referenceGuideLink: "https://tolvan.example/tessara/reference-guide"
 
     // ---- Loading ----
-    // The first frame shows only the splash: the frame, its views, popovers
-    // and alerts are built once the program reports that frame on screen
-    // (firstFrameShown), and the channel view loads asynchronously after
-    // them; the frame shows once it has.
+    // The first frame shows only the splash: the frame with what its ready
+    // frame shows (the navigation bar, the mixer view's strips on screen,
+    // the selection column) is built once the program reports that frame on
+    // screen (firstFrameShown); the frame shows once it has (mainLoaded).
+    // Everything else (the channel view, the strips off screen, popovers and
+    // alerts) is built once the program reports that ready frame on screen
+    // (readyFrameShown), in the background, or at once when asked for first.
     property bool firstFrameShown: false
-    readonly property bool mainLoaded: content.status === Loader.Ready && content.item.channelViewLoaded
+    property bool readyFrameShown: false
+    readonly property bool mainLoaded: content.status === Loader.Ready
+    readonly property bool everythingBuilt: mainLoaded && content.item.everythingBuilt
     readonly property int mainLoadedCount: mainLoaded ? 2 : 1
 
     minimumWidth: _debugEnabled ? 0 : (isDesktop ? 1440 : (_tolvanUtils.isRunningOnDesktopOS() ? minTabletWidth : 0))

@@ -61,12 +61,11 @@ Run connectOnce(int tickMs)
     orv->setCurrentShow(show);
     orv->setPreviousModel(TolvanEnums::CORVANE_MODEL_HOLLINS);
     device->setDevice(orv.get());
-    QObject::connect(&device->events(), &ConnectionEvents::update_parameter, orv.get(), &OrvDevice::update_parameter);
-    QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, orv.get(),
-                     &OrvDevice::update_string_parameter);
+    QObject::connect(&device->events(), &ConnectionEvents::update_parameters, orv.get(), &Device::update_parameters);
     bool loaded = false;
     QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [&] { loaded = true; });
-    QObject::connect(&device->events(), &ConnectionEvents::update_parameter, device.get(), [&] { ++run.parameters; });
+    QObject::connect(&device->events(), &ConnectionEvents::update_parameters, device.get(),
+                     [&](const ParameterBatch& batch) { run.parameters += batch.words.size(); });
     QObject::connect(&device->events(), &ConnectionEvents::device_online, device.get(), [&](bool online) {
         if (!online)
             ++run.restarts;

@@ -7,13 +7,23 @@
 // edits it covers: an edit's latency ends with the first frame carrying its
 // value or a later one. Prints the median and the 99th percentile, over every
 // edit and over the edits whose value was sent itself.
+//
+// Then a recall: every numeric snapshot value of a model-12 mixer changed in
+// one turn of the GUI thread's event loop. Prints the time the GUI thread
+// takes to make the changes, the time until the connection holds them all
+// (handed over to the communications thread), and the time until every value
+// has reached the device.
 
 #include "CarilloDevice.h"
 #include "ConnectionLifecycle.h"
+#include "ParameterOutbox.h"
 #include "ParameterSendPhase.h"
 #include "ConnectMachine.h"
 #include "ConnectionTestPeer.h"
 #include "ConnectivityManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
+#include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "StateEvent.h"
 
@@ -25,6 +35,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,6 +73,51 @@ bool spinUntil(Condition condition, int timeoutMs)
     return true;
 }
 
+// Joins the parameters (owned by owner, on this thread) to the connection as
+// the application does.
+bool joinToConnection(CarilloDevice* device, QObject* owner, const QList<Parameter*>& parameters)
+{
+    QMetaObject::invokeMethod(
+        device, [&] { ParameterOutbox::wire(true, *device, owner, [parameters] { return parameters; }); },
+        Qt::BlockingQueuedConnection);
+    return spinUntil([&] { return owner->findChild<ParameterOutbox*>() != nullptr; }, 5000);
+}
+
+// The changes the connection holds (or has sent meanwhile), read on its
+// thread once everything posted to it before has run.
+int heldChanges(CarilloDevice* device)
+{
+    int held = 0;
+    QMetaObject::invokeMethod(device, [&] { held = device->sendPhase().changedParameterCount(); },
+                              Qt::BlockingQueuedConnection);
+    return held;
+}
+
+// CPU time of the calling thread.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The same, of the connection's thread.
+double connectionCpuMs(CarilloDevice* device)
+{
+    double ms = 0;
+    QMetaObject::invokeMethod(device, [&] { ms = threadCpuMs(); }, Qt::BlockingQueuedConnection);
+    return ms;
+}
+
+// Pairs of the target in a SET APP PARAMETER frame.
+int pairsFor(const ConnectionTestPeer::Frame& f, quint32 target)
+{
+    if (f.id != CARILLO_ID_SET_APP_PARAMETER || f.isReply() || f.words.size() < 3
+        || ((f.word(1) >> 8) & 0xFFu) != target)
+        return 0;
+    return 1 + (f.words.size() - 3) / 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,12 +134,14 @@ int main(int argc, char** argv)
     QMutex arrivalsLock;
     std::vector<Arrival> arrivals;
     arrivals.reserve(editsPerSecond * seconds);
+    QAtomicInt snapshotPairs(0);
     QMetaObject::invokeMethod(
         &peerContext,
         [&] {
             peer = new ConnectionTestPeer;
             peer->setAutoAnswer(true);
             peer->setObserver([&](const ConnectionTestPeer::Frame& f) {
+                snapshotPairs.fetchAndAddRelaxed(pairsFor(f, ORV_TARGET_SNAPSHOT));
                 if (f.id == CARILLO_ID_SET_APP_PARAMETER && !f.isReply() && f.word(0) == faderPid) {
                     QMutexLocker l(&arrivalsLock);
                     arrivals.push_back({ f.receivedNs, f.word(2) });
@@ -117,7 +176,11 @@ int main(int argc, char** argv)
     // The fader on the GUI thread.
     Parameter fader(nullptr, faderPid, TOLVAN_FORMAT_INT, ORV_TARGET_SNAPSHOT, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0u,
                     0x7FFFFFFFu, 0u, false);
-    QObject::connect(&fader, &Parameter::valueReadyToBeSent, &device->sendPhase(), &ParameterSendPhase::updateChangedParameters);
+    QObject faderOwner;
+    if (!joinToConnection(device, &faderOwner, { &fader })) {
+        std::fprintf(stderr, "The fader was not joined to the connection\n");
+        return 1;
+    }
 
     const int edits = editsPerSecond * seconds;
     std::vector<qint64> editNs(size_t(edits) + 1, 0);
@@ -168,6 +231,68 @@ int main(int argc, char** argv)
     std::printf("  edits sent as is (n=%zu): median %.2f ms, p99 %.2f ms\n", carried.size(), percentile(carried, 0.5),
                 percentile(carried, 0.99));
     std::printf("  reference: one tick 25 ms; the send phase runs every fourth tick (100 ms)\n");
+
+    // A recall on a whole mixer, joined to the connection in place of the
+    // fader.
+    QMetaObject::invokeMethod(
+        device, [device] { device->session().setMaxMessageWords(16384); }, Qt::BlockingQueuedConnection);
+    std::unique_ptr<OrvDevice> mixer(
+        OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Bench")));
+    mixer->setParent(nullptr);
+    QList<Parameter*> values;
+    for (Parameter* p : mixer->parameterModel()->snapshotParameterList()) {
+        if (p->getFormat() != TOLVAN_FORMAT_STRING)
+            values.append(p);
+    }
+    if (!joinToConnection(device, mixer.get(), values)) {
+        std::fprintf(stderr, "The mixer was not joined to the connection\n");
+        return 1;
+    }
+    std::vector<double> makeMs;
+    std::vector<double> heldMs;
+    std::vector<double> wireMs;
+    std::vector<double> guiCpuMs;
+    std::vector<double> takeCpuMs;
+    int changed = 0;
+    for (int round = 0; round < 7; ++round) {
+        QCoreApplication::processEvents();
+        const int pairsBefore = snapshotPairs.loadAcquire();
+        const double takeBefore = connectionCpuMs(device);
+        const double guiBefore = threadCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        changed = 0;
+        for (Parameter* p : values) {
+            const QVariant next = p->getValue() == p->getMin() ? p->getMax() : p->getMin();
+            if (next == p->getValue())
+                continue;
+            p->setValue(next, ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);
+            ++changed;
+        }
+        makeMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // The end of the turn, then everything posted to the connection.
+        QCoreApplication::processEvents();
+        guiCpuMs.push_back(threadCpuMs() - guiBefore);
+        heldChanges(device);
+        heldMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        takeCpuMs.push_back(connectionCpuMs(device) - takeBefore);
+        if (!spinUntil([&] { return snapshotPairs.loadAcquire() - pairsBefore >= changed; }, 10000)) {
+            std::fprintf(stderr, "The recall did not reach the device\n");
+            return 1;
+        }
+        wireMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("Recall, %d snapshot values changed in one turn, 7 rounds (medians)\n", changed);
+    std::printf("  changes made on the GUI thread: %.2f ms\n", median(makeMs));
+    std::printf("  held by the connection after:   %.2f ms\n", median(heldMs));
+    std::printf("  all on the wire after:          %.2f ms\n", median(wireMs));
+    std::printf("  CPU of the GUI thread to make and hand them over:    %.2f ms\n", median(guiCpuMs));
+    std::printf("  CPU of the communications thread to take them:       %.2f ms\n", median(takeCpuMs));
+    mixer.reset();
 
     QMetaObject::invokeMethod(device, [device] { delete device; }, Qt::BlockingQueuedConnection);
     ConnectivityManager::free_instance();

@@ -4,10 +4,16 @@
 // mixer's rate (a new reading for each meter in every meter message). Over
 // the measured period it reports
 // - frames per second as the view runs (frames come only when something
-//   moved) and with the window asked to redraw after every frame (what the
-//   scene can sustain),
-// - CPU time of the GUI thread per second of wall time, with the event loop
-//   sleeping while idle as the program's does,
+//   moved), with the meters at rest, and with the window asked to redraw
+//   after every frame (what the scene can sustain),
+// - CPU time of the GUI thread, the render thread and Mesa's rasteriser
+//   threads per second of wall time, with the event loop sleeping while idle
+//   as the program's does (goal: render thread and rasteriser together at
+//   most half a core as it runs),
+// - the yardstick, in the same run: a bare Qt Quick scene of the same size
+//   with as many meter bars (plain rectangles) moved every frame, redrawn
+//   after every frame; the mixer view's frame time against its (goal: at
+//   most 1.5x),
 // - the time from a fader drag event to the frame that shows the cap moved
 //   (the first frame synchronised after it).
 //
@@ -26,9 +32,13 @@
 #include "TessaraApplication.h"
 #include "TestHome.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQmlComponent>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtTest>
@@ -90,11 +100,105 @@ void runEventLoop(int ms)
     runEventLoop(loop, ms);
 }
 
+// CPU seconds so far of this process's threads whose name starts with one
+// of the prefixes (the render thread, Mesa's rasteriser threads).
+double threadsCpuSeconds(const QStringList& prefixes)
+{
+    double seconds = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        QFile schedstat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || !schedstat.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromLatin1(comm.readAll().trimmed());
+        for (const QString& prefix : prefixes) {
+            if (name.startsWith(prefix)) {
+                seconds += schedstat.readAll().split(' ').value(0).toLongLong() / 1e9;
+                break;
+            }
+        }
+    }
+    return seconds;
+}
+
+double renderCpuSeconds() { return threadsCpuSeconds({ QStringLiteral("QSGRenderThread") }); }
+double rasteriserCpuSeconds() { return threadsCpuSeconds({ QStringLiteral("llvmpipe") }); }
+
 struct Period {
     double seconds = 0;
     int frames = 0;
     double guiCpu = 0;
+    double renderCpu = 0;
+    double rasteriserCpu = 0;
+
+    double framesPerSecond() const { return seconds > 0 ? frames / seconds : 0; }
+    double frameMs() const { return frames > 0 ? 1000 * seconds / frames : -1; }
+    double renderPercent() const { return seconds > 0 ? 100 * renderCpu / seconds : 0; }
+    double rasteriserPercent() const { return seconds > 0 ? 100 * rasteriserCpu / seconds : 0; }
 };
+
+// Counts a window's swapped frames (emitted on the render thread) and
+// measures a period of the event loop.
+struct FrameCounter {
+    std::atomic<int> frames { 0 };
+    explicit FrameCounter(QQuickWindow* window)
+    {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++frames; }, Qt::DirectConnection);
+    }
+    Period measure(double length)
+    {
+        Period p;
+        const int f0 = frames;
+        const double c0 = threadCpuSeconds();
+        const double r0 = renderCpuSeconds();
+        const double l0 = rasteriserCpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        runEventLoop(int(length * 1000));
+        p.seconds = t.elapsed() / 1000.0;
+        p.frames = frames - f0;
+        p.guiCpu = threadCpuSeconds() - c0;
+        p.renderCpu = renderCpuSeconds() - r0;
+        p.rasteriserCpu = rasteriserCpuSeconds() - l0;
+        return p;
+    }
+    // With the window asked to redraw after every frame: what it sustains.
+    Period continuous(QQuickWindow* window, double length)
+    {
+        QMetaObject::Connection again = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                                         &QQuickWindow::update, Qt::QueuedConnection);
+        window->update();
+        const Period p = measure(length);
+        QObject::disconnect(again);
+        return p;
+    }
+};
+
+// The yardstick: a bare Qt Quick scene of the window's size with as many
+// meter bars (plain rectangles in rows of the strips' pitch) moved every
+// frame, as the mixer view draws them.
+const char kBareScene[] = R"(
+import QtQuick 2.15
+Rectangle {
+    id: scene
+    color: "#1c1c1e"
+    property int bars: 0
+    property real phase: 0
+    Repeater {
+        model: scene.bars
+        Rectangle {
+            readonly property int column: index % 120
+            readonly property int row: Math.floor(index / 120)
+            x: 8 + column * 15.5
+            y: 40 + row * 330
+            width: 6
+            height: 300 * (0.5 + 0.5 * Math.sin(scene.phase + index * 0.37))
+            color: "#3dbe29"
+        }
+    }
+}
+)";
 
 } // namespace
 
@@ -163,31 +267,30 @@ int main(int argc, char* argv[])
             strips += slot->objectName() == QLatin1String("stripSlot") && slot->property("onScreen").toBool();
     }
 
-    // Counted on the render thread, which emits frameSwapped.
-    std::atomic<int> frames { 0 };
-    QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-    const auto measure = [&](double length) {
-        Period p;
-        const int f0 = frames;
-        const double c0 = threadCpuSeconds();
-        QElapsedTimer t;
-        t.start();
-        runEventLoop(int(length * 1000));
-        p.seconds = t.elapsed() / 1000.0;
-        p.frames = frames - f0;
-        p.guiCpu = threadCpuSeconds() - c0;
-        return p;
+    // The level meters drawn (the upright ones; the gain-reduction bars lie).
+    int meterBars = 0;
+    const std::function<void(QQuickItem*)> countBars = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("StripMeter") && item->height() > item->width())
+            ++meterBars;
+        for (QQuickItem* child : item->childItems())
+            countBars(child);
     };
+    countBars(window->contentItem());
 
+    FrameCounter counter(window);
     runEventLoop(1000);
-    const Period natural = measure(seconds);
+    const Period natural = counter.measure(seconds);
+    const Period continuous = counter.continuous(window, seconds);
 
-    // Redraw after every frame: what the scene sustains.
-    QMetaObject::Connection again = QObject::connect(window, &QQuickWindow::frameSwapped, window, &QQuickWindow::update,
-                                                     Qt::QueuedConnection);
-    window->update();
-    const Period continuous = measure(seconds);
-    QObject::disconnect(again);
+    // The mixer still, its meters at rest: what it draws while nothing moves.
+    wave.stop();
+    for (int id = 0; id < meters; ++id)
+        simulator.setMeterLevel(id, -90);
+    runEventLoop(3000);
+    const Period still = counter.measure(std::min(seconds, 5.0));
+    wave.start();
 
     // Fader drag to frame: a move of the cap of input 1, timed to the swap
     // of the first frame synchronised after the parameter took the new value.
@@ -234,12 +337,73 @@ int main(int argc, char* argv[])
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p);
     }
 
-    std::printf("mixer view, model 12, window 1920 x 1080, %d strips on screen, %d meters moving every %d ms\n",
-                strips, meters, config.meterIntervalMs);
-    std::printf("as it runs:        %.1f frames/s, GUI thread %.1f %% of one core (%.1f s)\n",
-                natural.frames / natural.seconds, 100 * natural.guiCpu / natural.seconds, natural.seconds);
-    std::printf("redraw every frame: %.1f frames/s, GUI thread %.1f %% of one core (%.1f s)\n",
-                continuous.frames / continuous.seconds, 100 * continuous.guiCpu / continuous.seconds, continuous.seconds);
+    // The yardstick, in the same run, the mixer's window hidden meanwhile.
+    window->hide();
+    Period bareContinuous;
+    {
+        QQuickView bare;
+        bare.setResizeMode(QQuickView::SizeRootObjectToView);
+        QQmlComponent component(bare.engine());
+        component.setData(QByteArray(kBareScene), QUrl(QStringLiteral("qrc:/bench/bare.qml")));
+        auto* root = qobject_cast<QQuickItem*>(component.create(bare.rootContext()));
+        if (!root) {
+            std::fprintf(stderr, "the bare scene did not load: %s\n", qPrintable(component.errorString()));
+            return 1;
+        }
+        bare.setContent(QUrl(), &component, root);
+        root->setProperty("bars", meterBars);
+        bare.resize(1920, 1080);
+        bare.show();
+        if (!QTest::qWaitForWindowExposed(&bare)) {
+            std::fprintf(stderr, "the bare scene did not show\n");
+            return 1;
+        }
+        // Every bar moves every frame.
+        QObject::connect(&bare, &QQuickWindow::frameSwapped, root,
+                         [root] { root->setProperty("phase", root->property("phase").toDouble() + 0.05); },
+                         Qt::QueuedConnection);
+        FrameCounter bareCounter(&bare);
+        runEventLoop(1000);
+        bareContinuous = bareCounter.continuous(&bare, seconds);
+        bare.hide();
+    }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        std::fprintf(stderr, "the window did not show again\n");
+        return 1;
+    }
+
+    std::printf("mixer view, model 12, window 1920 x 1080, %d strips on screen, %d meter bars drawn, %d meters moving "
+                "every %d ms\n",
+                strips, meterBars, meters, config.meterIntervalMs);
+    std::printf("as it runs:         %.1f frames/s, GUI thread %.1f %%, render thread %.1f %%, rasteriser %.1f %% of one "
+                "core (%.1f s)\n",
+                natural.framesPerSecond(), 100 * natural.guiCpu / natural.seconds, natural.renderPercent(),
+                natural.rasteriserPercent(), natural.seconds);
+    std::printf("  goal: render thread and rasteriser together at most 50 %% of one core: %.1f %%, %s\n",
+                natural.renderPercent() + natural.rasteriserPercent(),
+                natural.renderPercent() + natural.rasteriserPercent() <= 50 ? "met" : "missed");
+    std::printf("meters at rest:     %.1f frames/s, GUI thread %.1f %%, render thread %.1f %%, rasteriser %.1f %% (%.1f s)\n",
+                still.framesPerSecond(), 100 * still.guiCpu / still.seconds, still.renderPercent(),
+                still.rasteriserPercent(), still.seconds);
+    std::printf("redraw every frame: %.1f frames/s (%.2f ms a frame), GUI thread %.1f %%, render thread %.1f %%, "
+                "rasteriser %.1f %% (%.1f s)\n",
+                continuous.framesPerSecond(), continuous.frameMs(), 100 * continuous.guiCpu / continuous.seconds,
+                continuous.renderPercent(), continuous.rasteriserPercent(), continuous.seconds);
+    std::printf("bare scene, %d bars: %.1f frames/s (%.2f ms a frame), render thread %.1f %%, rasteriser %.1f %%\n",
+                meterBars, bareContinuous.framesPerSecond(), bareContinuous.frameMs(), bareContinuous.renderPercent(),
+                bareContinuous.rasteriserPercent());
+    // CPU per frame of the two drawing threads, and what the bare scene's
+    // would cost at the mixer view's own frame rate: the floor of a window
+    // redrawn whole at that rate.
+    const auto drawCpuMs = [](const Period& p) { return p.frames > 0 ? 1000 * (p.renderCpu + p.rasteriserCpu) / p.frames : -1; };
+    std::printf("  render thread and rasteriser CPU a frame: mixer view %.1f ms, bare scene %.1f ms (%.2fx); the bare "
+                "scene at the mixer view's %.1f frames/s: %.1f %% of one core\n",
+                drawCpuMs(continuous), drawCpuMs(bareContinuous), drawCpuMs(continuous) / drawCpuMs(bareContinuous),
+                natural.framesPerSecond(), drawCpuMs(bareContinuous) * natural.framesPerSecond() / 10);
+    const double frameRatio = continuous.frameMs() / bareContinuous.frameMs();
+    std::printf("  goal: the mixer view's frame at most 1.5x the bare scene's: %.2fx, %s\n", frameRatio,
+                frameRatio <= 1.5 ? "met" : "missed");
     std::printf("fader drag to frame: median %.1f ms, 95th percentile %.1f ms, max %.1f ms (%d moves)\n",
                 percentile(latencies, 0.5), percentile(latencies, 0.95), percentile(latencies, 1.0), int(latencies.size()));
     std::fflush(stdout);

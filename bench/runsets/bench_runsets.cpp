@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Bench")));
     mixer->setParent(nullptr);
     d.setDevice(mixer.get());
-    QObject::connect(&d.events(), &ConnectionEvents::update_parameter, mixer.get(), &OrvDevice::update_parameter,
+    QObject::connect(&d.events(), &ConnectionEvents::update_parameters, mixer.get(), &OrvDevice::update_parameters,
                      Qt::QueuedConnection);
     const int globals = mixer->parameterModel()->globalParameterList().size();
 

@@ -102,9 +102,89 @@ inline void printThreads(const char* label)
         std::printf("THREAD %s %s %lld\n", label, it.key().constData(), static_cast<long long>(it.value()));
 }
 
+// Whether a shared library is part of the media stack: Qt Multimedia, the
+// sound server's client and the audio codecs it brings.
+inline bool isMediaLibrary(const QByteArray& name)
+{
+    static const char* const prefixes[] = { "libQt5Multimedia", "libpulse", "libsndfile", "libFLAC", "libvorbis",
+                                            "libogg", "libopus", "libmp3lame", "libmpg123", "libasound",
+                                            "libgst", "libasyncns", "libdeclarative_multimedia" };
+    for (const char* prefix : prefixes) {
+        if (name.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+// The shared libraries mapped into the process, as
+// "LIBS <label> <count> <media count> <media names, comma-separated>".
+inline void printLibraries(const char* label)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QMap<QByteArray, bool> libraries;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QByteArray path = line.mid(slash).trimmed();
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        if (name.contains(".so"))
+            libraries.insert(name, true);
+    }
+    QByteArray media;
+    int mediaCount = 0;
+    for (auto it = libraries.cbegin(); it != libraries.cend(); ++it) {
+        if (!isMediaLibrary(it.key()))
+            continue;
+        ++mediaCount;
+        media += (media.isEmpty() ? "" : ",") + it.key();
+    }
+    std::printf("LIBS %s %d %d %s\n", label, libraries.size(), mediaCount, media.isEmpty() ? "-" : media.constData());
+}
+
+// The resident memory by kind, in KiB, as "MEM <label> <heap> <anonymous>
+// <libraries> <other files>": the malloc heap, anonymous maps (the
+// JavaScript heap, thread stacks, the rasteriser's buffers, large
+// allocations), shared libraries' pages, and other mapped files.
+inline void printMemory(const char* label)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    qint64 heap = 0, anonymous = 0, libraries = 0, files = 0;
+    QByteArray path;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        // A mapping's header: "start-end perms offset dev inode [path]".
+        if (line.contains('-') && !line.endsWith(" kB") && !line.startsWith("VmFlags")) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            path = words.size() > 5 ? words.mid(5).join(' ') : QByteArray();
+            continue;
+        }
+        if (!line.startsWith("Rss:"))
+            continue;
+        const qint64 kib = line.mid(4).trimmed().split(' ').value(0).toLongLong();
+        if (path == "[heap]")
+            heap += kib;
+        else if (path.isEmpty() || path.startsWith('['))
+            anonymous += kib;
+        else if (path.contains(".so"))
+            libraries += kib;
+        else
+            files += kib;
+    }
+    std::printf("MEM %s %lld %lld %lld %lld\n", label, static_cast<long long>(heap), static_cast<long long>(anonymous),
+                static_cast<long long>(libraries), static_cast<long long>(files));
+}
+
 inline void printFrame(const char* label)
 {
     printThreads(label);
+    printLibraries(label);
+    printMemory(label);
     const qint64 elapsed = monotonicNs() - startNs();
     std::printf("%s %lld RSS_KIB %lld CPU_NS %lld\n", label, static_cast<long long>(elapsed),
                 static_cast<long long>(residentKiB()), static_cast<long long>(cpuNs()));

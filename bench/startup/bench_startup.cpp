@@ -5,8 +5,12 @@
 // as wall time and as the process's CPU time (every thread), and the
 // resident memory is read at that frame. Ratios are taken per pair of
 // neighbouring runs, then their median. The program's first frame is its
-// splash; the time to the first frame that shows its loaded frame is
-// reported too ("ready").
+// splash; the first frame that shows its mixer view (the "ready" frame, what
+// the user waits for) is reported beside it against the same minimal's first
+// frame, with the goals: at most 2.5x the minimal's CPU and +50 MiB resident
+// on a restart, 3x on a first start. The shared libraries mapped at each
+// frame are counted, and those of the media stack (Qt Multimedia, the sound
+// server's client, codecs) named: none should be loaded before a song plays.
 //
 // Two series: "restart" starts both programs again and again in one private
 // home (settings, libraries and caches as the first, unmeasured, run left
@@ -47,6 +51,10 @@ struct Frame {
     double ms = -1;
     double cpuMs = -1;
     double rssMiB = -1;
+    int libraries = -1;       // shared libraries mapped
+    int mediaLibraries = -1;  // of them Qt Multimedia, the sound server's client and codecs
+    QByteArray mediaNames;
+    double heapMiB = -1, anonymousMiB = -1, librariesMiB = -1, filesMiB = -1;  // resident, by kind
 };
 
 struct Sample {
@@ -54,6 +62,7 @@ struct Sample {
     Frame ready;
     QMap<QByteArray, QPair<double, double>> marks;  // name -> (wall ms, CPU ms)
     QMap<QByteArray, double> threadsAtFirst;         // thread name -> CPU ms at the first frame
+    QMap<QByteArray, double> threadsAtReady;         // thread name -> CPU ms at the ready frame
 
     bool valid() const { return first.ms >= 0 && ready.ms >= 0; }
     double markWall(const char* name) const { return marks.value(name).first; }
@@ -79,13 +88,11 @@ QProcessEnvironment environmentIn(const QString& home)
     return environment;
 }
 
-Frame frameFrom(const QList<QByteArray>& words)
+void takeFrame(Frame& frame, const QList<QByteArray>& words)
 {
-    Frame frame;
     frame.ms = words.value(1).toLongLong() / 1e6;
     frame.rssMiB = words.value(3).toLongLong() / 1024.0;
     frame.cpuMs = words.value(5).toLongLong() / 1e6;
-    return frame;
 }
 
 Sample runOnce(const QString& program, const QString& home)
@@ -110,10 +117,23 @@ Sample runOnce(const QString& program, const QString& home)
                                                           words.value(3).toLongLong() / 1e6));
         } else if (line.startsWith("THREAD FIRST_FRAME_NS ")) {
             sample.threadsAtFirst.insert(words.value(2), words.value(3).toLongLong() / 1e6);
+        } else if (line.startsWith("THREAD READY_NS ")) {
+            sample.threadsAtReady.insert(words.value(2), words.value(3).toLongLong() / 1e6);
+        } else if (line.startsWith("MEM ")) {
+            Frame& frame = words.value(1) == "READY_NS" ? sample.ready : sample.first;
+            frame.heapMiB = words.value(2).toLongLong() / 1024.0;
+            frame.anonymousMiB = words.value(3).toLongLong() / 1024.0;
+            frame.librariesMiB = words.value(4).toLongLong() / 1024.0;
+            frame.filesMiB = words.value(5).toLongLong() / 1024.0;
+        } else if (line.startsWith("LIBS ")) {
+            Frame& frame = words.value(1) == "READY_NS" ? sample.ready : sample.first;
+            frame.libraries = words.value(2).toInt();
+            frame.mediaLibraries = words.value(3).toInt();
+            frame.mediaNames = words.value(4);
         } else if (line.startsWith("FIRST_FRAME_NS ")) {
-            sample.first = frameFrom(words);
+            takeFrame(sample.first, words);
         } else if (line.startsWith("READY_NS ")) {
-            sample.ready = frameFrom(words);
+            takeFrame(sample.ready, words);
         }
     }
     return sample;
@@ -222,14 +242,59 @@ bool series(const char* title, bool freshHome, int runs, const QString& tessara,
                 difference(a, b, rss));
     std::printf("  without the screen measurement: ratio wall %.2f, CPU %.2f (the measurement: %.1f ms wall, %.1f ms CPU)\n",
                 ratio(a, b, wallNoScreen, wall), ratio(a, b, cpuNoScreen, cpu), med(a, screenWall), med(a, screenCpu));
-    std::printf("  Tessara, frame ready:  %8.1f  %8.1f  %8.1f   ratio %.2f wall, %.2f CPU, %+.1f MiB\n",
-                med(a, readyWall), med(a, readyCpu), med(a, readyRss), ratio(a, b, readyWall, wall),
-                ratio(a, b, readyCpu, cpu), [&] {
-                    QVector<double> values;
-                    for (int i = 0; i < a.size(); ++i)
-                        values << a[i].ready.rssMiB - b[i].first.rssMiB;
-                    return median(values);
-                }());
+    const double readyCpuRatio = ratio(a, b, readyCpu, cpu);
+    const double readyRssDiff = [&] {
+        QVector<double> values;
+        for (int i = 0; i < a.size(); ++i)
+            values << a[i].ready.rssMiB - b[i].first.rssMiB;
+        return median(values);
+    }();
+    std::printf("  Tessara, ready frame:  %8.1f  %8.1f  %8.1f   ratio %.2f wall, %.2f CPU, %+.1f MiB\n",
+                med(a, readyWall), med(a, readyCpu), med(a, readyRss), ratio(a, b, readyWall, wall), readyCpuRatio,
+                readyRssDiff);
+    std::printf("    (the first frame that shows the mixer view, against the minimal's first frame)\n");
+    std::printf("    from the splash to it: %.1f ms wall, %.1f ms CPU, %+.1f MiB\n",
+                med(a, [](const Sample& s) { return s.ready.ms - s.first.ms; }),
+                med(a, [](const Sample& s) { return s.ready.cpuMs - s.first.cpuMs; }),
+                med(a, [](const Sample& s) { return s.ready.rssMiB - s.first.rssMiB; }));
+    std::printf("    resident by kind (MiB, heap / anonymous / libraries / other files): ready frame %.1f / %.1f / "
+                "%.1f / %.1f, minimal %.1f / %.1f / %.1f / %.1f\n",
+                med(a, [](const Sample& s) { return s.ready.heapMiB; }),
+                med(a, [](const Sample& s) { return s.ready.anonymousMiB; }),
+                med(a, [](const Sample& s) { return s.ready.librariesMiB; }),
+                med(a, [](const Sample& s) { return s.ready.filesMiB; }),
+                med(b, [](const Sample& s) { return s.first.heapMiB; }),
+                med(b, [](const Sample& s) { return s.first.anonymousMiB; }),
+                med(b, [](const Sample& s) { return s.first.librariesMiB; }),
+                med(b, [](const Sample& s) { return s.first.filesMiB; }));
+    const Sample& last = a.last();
+    std::printf("  shared libraries: Tessara %d at the splash, %d at the ready frame; minimal %d\n",
+                int(med(a, [](const Sample& s) { return double(s.first.libraries); })),
+                int(med(a, [](const Sample& s) { return double(s.ready.libraries); })),
+                int(med(b, [](const Sample& s) { return double(s.first.libraries); })));
+    std::printf("    Qt Multimedia, sound server and codec libraries at the ready frame: %d (%s)\n",
+                last.ready.mediaLibraries, last.ready.mediaNames.constData());
+    std::printf("  goal (%s): ready frame at most %.1fx the minimal's CPU: %.2fx, %s",
+                freshHome ? "first start" : "restart", freshHome ? 3.0 : 2.5, readyCpuRatio,
+                readyCpuRatio <= (freshHome ? 3.0 : 2.5) ? "met" : "missed");
+    if (!freshHome)
+        std::printf("; at most +50 MiB resident: %+.1f MiB, %s", readyRssDiff, readyRssDiff <= 50 ? "met" : "missed");
+    std::printf("; no media library before a song is played: %s\n", last.ready.mediaLibraries == 0 ? "met" : "missed");
+    std::printf("    CPU by thread at the ready frame (ms):");
+    {
+        QMap<QByteArray, bool> readyNames;
+        for (const Sample& s : a) {
+            for (auto it = s.threadsAtReady.cbegin(); it != s.threadsAtReady.cend(); ++it)
+                readyNames.insert(it.key(), true);
+        }
+        for (auto it = readyNames.cbegin(); it != readyNames.cend(); ++it) {
+            const QByteArray name = it.key();
+            const double ms = med(a, [name](const Sample& s) { return s.threadsAtReady.value(name); });
+            if (ms >= 0.5)
+                std::printf(" %s %.1f,", name.constData(), ms);
+        }
+    }
+    std::printf("\n");
     std::printf("  Tessara's phases (wall ms / CPU ms):\n");
     std::printf("    process start to main()          %7.1f / %6.1f\n",
                 med(a, [](const Sample& s) { return s.markWall("begin"); }),

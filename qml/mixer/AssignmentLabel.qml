@@ -13,6 +13,7 @@ Rectangle {
     width: 16
     height: 15
     radius: Theme.radiusSmall
+    antialiasing: false  // opaque: drawn unblended
     color: assigned ? assignedColor : Theme.assignmentUnassigned
     border.width: Theme.borderThin
     border.color: Theme.stripBoxBorder

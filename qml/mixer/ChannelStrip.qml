@@ -83,7 +83,6 @@ Rectangle {
     }
 
     color: channel ? channel.getDefaultBackgroundColor() : (mainout ? mainout.getDefaultBackgroundColor() : Theme.background)
-    clip: true
 
     // ---- Navigation ----
     // Opens the channel view on a page; the same tap again while that page
@@ -258,6 +257,7 @@ Rectangle {
             height: content.height - y - (soloButton.visible ? soloButton.height + content.spacing : 0)
                     - nameBox.height - content.spacing
             radius: Theme.radiusSmall
+            antialiasing: false  // opaque: drawn unblended
             // The box colour as a tint, so the fader and labels stay legible
             // on any colour; a band at the top in the colour itself.
             color: Qt.tint(Theme.stripBox, Theme.withAlpha(strip.boxColour, 0.3))
@@ -417,6 +417,7 @@ Rectangle {
             // height from here, so the controls above line up across the row.
             height: 48 - (footBar.height - footBar.thinHeight)
             radius: Theme.radiusSmall
+            antialiasing: false  // opaque: drawn unblended
             color: dropArea.containsDrag ? Theme.stripDropHighlight : Theme.stripNameBox
             border.width: Theme.borderThin
             border.color: Theme.stripBoxBorder

@@ -36,6 +36,7 @@ Rectangle {
     border.width: Theme.borderThin
     border.color: Theme.stripBoxBorder
     radius: Theme.radiusSmall
+    antialiasing: false  // opaque: drawn unblended
 
     ParameterControl { id: gain; parameter: box.gainParameter }
     // The trim's place on its fixed scale.

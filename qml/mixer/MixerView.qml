@@ -89,8 +89,9 @@ Item {
                 Loader {
                     id: loader
                     anchors.fill: parent
-                    // Decided when the strip is made: on screen at once,
-                    // else without holding up the frame.
+                    // On screen at once; off screen once the window's ready
+                    // frame is shown, without holding up a frame.
+                    active: slot.onScreen || readyFrameShown
                     asynchronous: !slot.onScreen
                     visible: slot.onScreen && status === Loader.Ready
                     sourceComponent: ChannelStrip {

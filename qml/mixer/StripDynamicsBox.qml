@@ -23,6 +23,7 @@ Rectangle {
     border.width: Theme.borderThin
     border.color: Theme.stripBoxBorder
     radius: Theme.radiusSmall
+    antialiasing: false  // opaque: drawn unblended
 
     Column {
         visible: !box.isVca && !box.isFx

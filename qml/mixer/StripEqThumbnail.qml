@@ -24,7 +24,7 @@ Rectangle {
     border.width: Theme.borderThin
     border.color: Theme.stripBoxBorder
     radius: Theme.radiusSmall
-    clip: true
+    antialiasing: false  // opaque: drawn unblended
 
     Loader {
         anchors.fill: parent

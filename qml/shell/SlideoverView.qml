@@ -16,6 +16,9 @@ Item {
     property url source: ""
     property var containerItem: parent
     readonly property var contentItem: contentLoader.item
+    // Loaded the first time it is shown, once the window's popovers (which
+    // the content opens by name) are built.
+    property bool contentWanted: false
     readonly property real parentHeight: containerItem ? containerItem.height : 0
     readonly property real parentWidth: containerItem ? containerItem.width : 0
     readonly property color edgeColor: Theme.highlight
@@ -23,7 +26,7 @@ Item {
     visible: false
     onShownChanged: {
         if (shown) {
-            contentLoader.active = true
+            contentWanted = true
             visible = true
         }
         settleCheck.restart()
@@ -88,7 +91,7 @@ Item {
             anchors.fill: parent
             anchors.topMargin: (!panel.hidesOnRight && !panel.slidesFromBottom) ? Theme.slideoverEdge : 0
             anchors.rightMargin: panel.hidesOnRight ? Theme.slideoverEdge : 0
-            active: false
+            active: panel.contentWanted && popoversBuilt
             sourceComponent: panel.content
             source: panel.content ? "" : panel.source
         }

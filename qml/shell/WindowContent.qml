@@ -1,18 +1,9 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import RootPresenter 1.0
-import archive 1.0
-import channel 1.0
-import controls 1.0
-import devices 1.0
-import effects 1.0
 import mixer 1.0
-import network 1.0
-import presets 1.0
-import setup 1.0
 import registry 1.0
 import theme 1.0
-import shows 1.0
 
 // What the main window shows under its splash: the frame with its views,
 // the popovers and alerts the views open by id, and the window-wide press
@@ -22,7 +13,12 @@ Item {
     id: windowContent
     anchors.fill: parent
 
-    readonly property bool channelViewLoaded: channelViewLoader.status === Loader.Ready
+    // Everything is built: the popovers and the channel view too.
+    readonly property bool everythingBuilt: popoversBuilt && channelViewLoader.status === Loader.Ready
+                                            && mixSelectorLoader.status === Loader.Ready
+                                            && muteGroupSelectorLoader.status === Loader.Ready
+                                            && viewGroupSelectorLoader.status === Loader.Ready
+                                            && mastersSelectorLoader.status === Loader.Ready
 
     // ---- Background ----
     Image {
@@ -84,7 +80,7 @@ Item {
 
                 Loader {
                     anchors.fill: parent
-                    active: currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW
+                    active: currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW && windowContent.popoversBuilt
                     visible: active
                     source: ViewRegistry.document("overview")
                 }
@@ -94,10 +90,15 @@ Item {
                     visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
                     source: ViewRegistry.document("mixer")
                 }
+                // Built in the background after the ready frame; asked for
+                // before, it is finished at once.
                 Loader {
                     id: channelViewLoader
+                    objectName: "channelViewLoader"
                     anchors.fill: parent
-                    asynchronous: true
+                    asynchronous: !visible
+                    // After the popovers, which it opens by name.
+                    active: windowContent.popoversBuilt
                     visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
                     source: ViewRegistry.document("channel")
                 }
@@ -111,7 +112,7 @@ Item {
                         onSelectedChanged: if (selected) everSelected = true
                         objectName: modelData.kind + "DesktopView"
                         anchors.fill: parent
-                        active: selected || (modelData.keepLoaded === true && everSelected)
+                        active: (selected || (modelData.keepLoaded === true && everSelected)) && windowContent.popoversBuilt
                         visible: selected
                         source: modelData.document
                     }
@@ -125,31 +126,43 @@ Item {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                mixSelector: mixSelector
-                muteGroupSelector: muteGroupSelector
-                viewGroupSelector: viewGroupSelector
-                mastersSelector: mastersSelector
+                mixSelector: mixSelectorLoader.item
+                muteGroupSelector: muteGroupSelectorLoader.item
+                viewGroupSelector: viewGroupSelectorLoader.item
+                mastersSelector: mastersSelectorLoader.item
             }
-            // The selectors the column opens, beside it, over the views.
-            MixSelector {
-                id: mixSelector
+            // The selectors the column opens, beside it, over the views;
+            // built with the popovers, after the ready frame.
+            Loader {
+                id: mixSelectorLoader
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection && mixSelector.anyMasterAllowed
+                active: windowContent.popoversBuilt
+                asynchronous: !windowContent.popoversNeeded
+                sourceComponent: MixSelector {
+                    id: mixSelector
+                    allowed: primaryArea.showsMixSelection && mixSelector.anyMasterAllowed
+                }
             }
-            MuteGroupSelector {
-                id: muteGroupSelector
+            Loader {
+                id: muteGroupSelectorLoader
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection
+                active: windowContent.popoversBuilt
+                asynchronous: !windowContent.popoversNeeded
+                sourceComponent: MuteGroupSelector { allowed: primaryArea.showsMixSelection }
             }
-            ViewGroupSelector {
-                id: viewGroupSelector
+            Loader {
+                id: viewGroupSelectorLoader
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection
+                active: windowContent.popoversBuilt
+                asynchronous: !windowContent.popoversNeeded
+                sourceComponent: ViewGroupSelector { allowed: primaryArea.showsMixSelection }
             }
-            MastersSelector {
-                id: mastersSelector
+            Loader {
+                id: mastersSelectorLoader
                 anchors.fill: parent
-                allowed: primaryArea.showsMixSelection
+                active: windowContent.popoversBuilt
+                asynchronous: !windowContent.popoversNeeded
+                sourceComponent: MastersSelector { allowed: primaryArea.showsMixSelection }
             }
 
             SlideoverContainerView {
@@ -163,33 +176,51 @@ Item {
     }
 
     // ---- Popovers and alerts the views open by id ----
-    MixerRenameAlert { id: deviceRenameAlert; objectName: "deviceRenameAlert" }
-    MixerIpAlert { id: mixerIpAlert; objectName: "mixerIpAlert" }
-    BrindleIpAlert { id: brindleIpAlert; objectName: "brindleIpAlert" }
-    LinkerAlert { id: linkerAlert }
-    AddByIPPopover { id: addByIPPopover; objectName: "addByIPPopover" }
-    ModernVintagePopover { id: modernVintagePopover }
-    RtaPopover { id: rtaPopover }
-    ChannelPopover { id: channelPopover }
-    FxSelectionPopover { id: fxSelectionPopover }
-    PresetsPopover { id: presetPopover; objectName: "presetPopover" }
-    AudioImportExportPopover { id: audioImportExportPopover }
-    ShowsImportExportPopover { id: showsImportExportPopover }
-    SendSourcePopover { id: sendSourcePopover }
-    SnapshotButtonPopover { id: snapshotButtonPopover }
-    ShowsButtonPopover { id: showsButtonPopover }
-    MoreInfoPopover { id: moreInfoPopover; objectName: "moreInfoPopover" }
-    SystemBackupPopover { id: systemBackupPopover; objectName: "systemBackupPopover" }
+    // Built after the ready frame in the background (WindowPopovers.qml);
+    // asked for before that (a press, another view or a slide-over), they
+    // are finished at once. Each is reached by its name, as an id would be.
+    readonly property Item deviceRenameAlert: popovers.item ? popovers.item.deviceRenameAlert : null
+    readonly property Item mixerIpAlert: popovers.item ? popovers.item.mixerIpAlert : null
+    readonly property Item brindleIpAlert: popovers.item ? popovers.item.brindleIpAlert : null
+    readonly property Item linkerAlert: popovers.item ? popovers.item.linkerAlert : null
+    readonly property Item addByIPPopover: popovers.item ? popovers.item.addByIPPopover : null
+    readonly property Item modernVintagePopover: popovers.item ? popovers.item.modernVintagePopover : null
+    readonly property Item rtaPopover: popovers.item ? popovers.item.rtaPopover : null
+    readonly property Item channelPopover: popovers.item ? popovers.item.channelPopover : null
+    readonly property Item fxSelectionPopover: popovers.item ? popovers.item.fxSelectionPopover : null
+    readonly property Item presetPopover: popovers.item ? popovers.item.presetPopover : null
+    readonly property Item audioImportExportPopover: popovers.item ? popovers.item.audioImportExportPopover : null
+    readonly property Item showsImportExportPopover: popovers.item ? popovers.item.showsImportExportPopover : null
+    readonly property Item sendSourcePopover: popovers.item ? popovers.item.sendSourcePopover : null
+    readonly property Item snapshotButtonPopover: popovers.item ? popovers.item.snapshotButtonPopover : null
+    readonly property Item showsButtonPopover: popovers.item ? popovers.item.showsButtonPopover : null
+    readonly property Item moreInfoPopover: popovers.item ? popovers.item.moreInfoPopover : null
+    readonly property Item systemBackupPopover: popovers.item ? popovers.item.systemBackupPopover : null
+    readonly property Item importFileDialog: popovers.item ? popovers.item.importFileDialog : null
+    readonly property Item importExportSuccessAlert: popovers.item ? popovers.item.importExportSuccessAlert : null
+    readonly property Item importExportPopover: popovers.item ? popovers.item.importExportPopover : null
+    readonly property Item cameraCapturer: popovers.item ? popovers.item.cameraCapturer : null
+    readonly property Item genericDialog: popovers.item ? popovers.item.genericDialog : null
+    property bool pressedOnce: false
+    readonly property bool askingForPopovers: pressedOnce || currentPrimaryView !== RootPresenter.PRIMARY_VIEW_MIXERVIEW
+                                              || _rootPresenter.currentSlideover !== RootPresenter.SLIDEOVER_NONE
+    // Once asked for, they stay.
+    property bool popoversNeeded: false
+    onAskingForPopoversChanged: if (askingForPopovers) popoversNeeded = true
+    Component.onCompleted: if (askingForPopovers) popoversNeeded = true
+    // Views that open popovers by name are built once the popovers are.
+    readonly property bool popoversBuilt: popovers.status === Loader.Ready
     Loader {
-        id: importFileDialog
-        active: _tolvanUtils.isRunningOnDesktopOS()
-        source: "qrc:/qml/archive/ImportFileDialog.qml"
-        onLoaded: item.delegate = mainWindow
+        id: popovers
+        objectName: "popovers"
+        anchors.fill: parent
+        // Where the popovers stack among the content's items: above the
+        // frame and its views, below the passcode view and the notices.
+        z: 98
+        active: mainWindow.readyFrameShown || windowContent.popoversNeeded
+        asynchronous: !windowContent.popoversNeeded
+        source: "qrc:/qml/shell/WindowPopovers.qml"
     }
-    ImportExportSuccessAlert { id: importExportSuccessAlert }
-    ImportExportPopover { id: importExportPopover }
-    CameraCapturer { id: cameraCapturer }
-    GenericDialog { id: genericDialog }
 
     // The passcode view slides in from below.
     Loader {
@@ -228,8 +259,8 @@ Item {
         function onRequestRefused(request, reason) { notice.show(reason) }
     }
 
-    // Escape cancels the topmost popover or alert.
-    EscapeShortcut { scope: windowContent }
+    // Escape cancels the topmost popover or alert (once they are built).
+    EscapeShortcut { scope: popovers.item }
 
     // ---- Screen-touch protocol ----
     // Enabled only while a text field is being edited: the first press
@@ -265,6 +296,7 @@ Item {
         acceptedButtons: Qt.AllButtons
         propagateComposedEvents: true
         onPressed: {
+            windowContent.pressedOnce = true
             if (!collectionTimer.running)
                 collectionTimer.start()
             mouse.accepted = false

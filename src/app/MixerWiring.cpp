@@ -7,6 +7,9 @@
 #include "MeterPresenterManager.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "ParameterOutbox.h"
 #include "RecordingEnums.h"
 #include "ShowDatabase.h"
 #include "SignalWiring.h"
@@ -22,6 +25,18 @@ void wireRecorder(bool on, Recorder* recorder, CarilloDevice* connection)
     wire(on, recorder, &Recorder::sendStringCommand, &connection->requests(), &DeviceRequests::triggerSendStringTransportCommand);
     wire(on, recorder, &Recorder::getStatus, &connection->requests(), &DeviceRequests::triggerTidewellStatusMessage);
     wire(on, recorder, &Recorder::requestTransportFile, &connection->requests(), &DeviceRequests::triggerFileBrowse);
+}
+
+// Every parameter a change of which is sent to the mixer.
+QList<Parameter*> sentParameters(OrvDevice* mixer)
+{
+    QList<Parameter*> all;
+    if (OrvDeviceParameterModel* model = mixer->parameterModel()) {
+        all << model->globalParameterList() << model->showParameterList() << model->infoParameterList()
+            << model->snapshotParameterList() << model->globalStringParameterList()
+            << model->snapshotStringParameterList();
+    }
+    return all;
 }
 
 } // namespace
@@ -88,6 +103,10 @@ void MixerWiring::wireConnection(bool on, OrvDevice* mixer, CarilloDevice* conne
 {
     if (!mixer || !connection)
         return;
+    // The parameters both ways, as values: one batch per message of the
+    // mixer, one batch per turn of the GUI thread's event loop to it.
+    wire(on, &connection->events(), &ConnectionEvents::update_parameters, mixer, &Device::update_parameters);
+    ParameterOutbox::wire(on, *connection, mixer, [mixer] { return sentParameters(mixer); });
     wire(on, ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, &connection->requests(), &DeviceRequests::triggerPushShow);
     wire(on, ShowDatabase::singleton(), &ShowDatabase::pushShowFailed, &connection->requests(), &DeviceRequests::pushShowFailed,
          Qt::QueuedConnection);

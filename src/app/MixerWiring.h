@@ -12,7 +12,8 @@ class OrvDevice;
 
 // Joins what the layers below cannot know of each other: the current mixer
 // with the meter presenters and the recorder, player and local player; and a
-// connected mixer's recorders and the show library with its connection.
+// connected mixer's parameters (both ways), recorders and the show library
+// with its connection.
 class MixerWiring : public QObject
 {
     Q_OBJECT
@@ -27,8 +28,10 @@ public:
     // Empties the meter presenters and wires the mixer's online changes to
     // the meters and players; a mixer made current again is not wired twice.
     static void wireCurrentDevice(Device* device);
-    // Joins (on) or parts (off) the mixer's recorders and the show library
-    // with the mixer's connection. Runs on the communications thread.
+    // Joins (on) or parts (off) the mixer's parameters, recorders and the
+    // show library with the mixer's connection. Runs on the communications
+    // thread; the parameters' side is made on the mixer's thread (see
+    // ParameterOutbox).
     static void wireConnection(bool on, OrvDevice* mixer, CarilloDevice* connection);
 
 private:

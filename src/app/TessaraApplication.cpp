@@ -43,6 +43,8 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -68,6 +70,7 @@ void quitSignalHandler(int)
 const char* const TessaraApplication::mainDocument = "qrc:/qml/main.qml";
 const char* const TessaraApplication::fontFolder = ":/fonts";
 const char* const TessaraApplication::firstFrameProperty = "firstFrameShown";
+const char* const TessaraApplication::readyFrameProperty = "readyFrameShown";
 
 // The firmware bundle lives in a static library, so it registers only when
 // asked to (outside any namespace, as the resource system requires).
@@ -209,8 +212,36 @@ void TessaraApplication::buildContentAfterFirstFrame()
             buildOfflineMixer();
             loadApplicationFont();
             window->setProperty(firstFrameProperty, true);
+            watchForReadyFrame(window);
         },
         Qt::QueuedConnection);
+}
+
+void TessaraApplication::watchForReadyFrame(QQuickWindow* window)
+{
+    // The frame that shows the loaded frame is the first one synchronised
+    // while "mainLoaded" holds (read on the render thread while the GUI
+    // thread waits for it); the flag is set once that frame is swapped.
+    auto synced = std::make_shared<std::atomic<bool>>(false);
+    auto connections = std::make_shared<std::array<QMetaObject::Connection, 2>>();
+    (*connections)[0] = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [window, synced] {
+            if (window->property("mainLoaded").toBool())
+                *synced = true;
+        },
+        Qt::DirectConnection);
+    (*connections)[1] = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window, synced, connections] {
+            if (!*synced)
+                return;
+            QObject::disconnect((*connections)[0]);
+            QObject::disconnect((*connections)[1]);
+            QMetaObject::invokeMethod(
+                window, [window] { window->setProperty(readyFrameProperty, true); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 int TessaraApplication::exec()

@@ -12,6 +12,7 @@ class QApplication;
 class QGuiApplication;
 class QObject;
 class QQmlApplicationEngine;
+class QQuickWindow;
 class SpeakerManager;
 
 // The program's start-up and shutdown. main() only calls these in order:
@@ -43,6 +44,10 @@ public:
     // The window's flag, set once its first frame (the splash) is on screen;
     // the window builds its frame, views, popovers and alerts then.
     static const char* const firstFrameProperty; // "firstFrameShown"
+    // Set once the first frame that shows the loaded frame (the window's
+    // "mainLoaded") is on screen: what that frame does not show (the other
+    // views, popovers, off-screen strips) is built then.
+    static const char* const readyFrameProperty; // "readyFrameShown"
 
     // High-DPI attributes, the screen measured with a temporary application
     // object, "QT_SCALE_FACTOR" set.
@@ -97,6 +102,7 @@ public:
 private:
     void beginQuitting();
     void buildContentAfterFirstFrame();
+    static void watchForReadyFrame(QQuickWindow* window);
     static void buildOfflineMixer();
 
     // Declared in creation order; destroyObjects() releases them in reverse.

@@ -71,3 +71,11 @@ void Device::setOnline(bool online)
     m_online = online;
     emit onlineChanged();
 }
+
+void Device::update_parameters(const ParameterBatch &batch)
+{
+    for (const ParameterWordValue &value : batch.words)
+        update_parameter(batch.compareOnly, value.target, batch.subFlags, value.pid, value.raw);
+    for (const ParameterTextValue &value : batch.texts)
+        update_string_parameter(batch.compareOnly, value.target, value.pid, value.text);
+}

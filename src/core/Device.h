@@ -2,6 +2,7 @@
 
 #include "BonjourRecord.h"
 #include "DeviceNames.h"
+#include "ParameterBatch.h"
 #include "TolvanEnums.h"
 
 #include <QObject>
@@ -50,6 +51,9 @@ public slots:
     virtual void update_meter(int meterId, const QVariant &level) = 0;
     virtual void update_parameter(bool compareOnly, int target, int unused, int pid, uint raw) = 0;
     virtual void update_string_parameter(bool compareOnly, int target, int labelId, const QString &text) = 0;
+    // The values of one message of the device, each applied as above in
+    // the order the message carried them.
+    void update_parameters(const ParameterBatch &batch);
 
 private:
     TolvanEnums::TOLVAN_brand m_brand = TolvanEnums::TOLVAN_BRAND_GENERIC;

@@ -1,6 +1,7 @@
 #include "OrvTypes.h"
 
 #include "MeterReading.h"
+#include "ParameterBatch.h"
 
 #include "MeterParameter.h"
 #include "OrvDeviceParameterModel.h"
@@ -13,6 +14,7 @@ void registerOrvMetaTypes()
 {
     qRegisterMetaType<Orv_target>("Orv_target");
     qRegisterMetaType<MeterReadings>("MeterReadings");
+    qRegisterMetaType<ParameterBatch>("ParameterBatch");
     qRegisterMetaType<TOLVAN_format>("TOLVAN_format");
     qRegisterMetaType<carillo_parameter_value>("carillo_parameter_value");
     qRegisterMetaType<TOLVAN_xml_version>("TOLVAN_xml_version");

@@ -20,11 +20,13 @@
 // externalValueReceived). The setter code travels with every change so that
 // listeners can tell who made it.
 //
-// Threads: the object lives on the GUI thread and every setter runs there.
-// The communications thread reads the value it sends through syncedBytes()
-// and syncedText(), a copy refreshed on every change of the value and safe to
-// read from any thread; the address fields and bounds never change after
-// construction and are safe to read from any thread as well.
+// Threads: the object lives on the GUI thread and every setter runs there,
+// and so does everything that reads it. A change to send leaves it as a
+// value: the connection's outbox, on this thread, takes the address and the
+// raw word or text when valueReadyToBeSent is emitted, and hands the
+// connection values only. syncedBytes() and syncedText() are a copy of the
+// value refreshed on every change and safe to read from any thread; the
+// address fields and bounds never change after construction.
 class Parameter : public QObject
 {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include "ConnectivityManagerController.h"
 #include "BonjourRecord.h"
 #include "CarilloDevice.h"
-#include "ParameterSendPhase.h"
+#include "ParameterOutbox.h"
 #include "ConnectionLifecycle.h"
 #include "DeviceNames.h"
 #include "IpSettings.h"
@@ -309,8 +309,6 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, &c->events(), &ConnectionEvents::got_device_name, mixer, &OrvDevice::setName);
     wire(on, &c->events(), &ConnectionEvents::device_online, mixer, &OrvDevice::setOnline);
     wire(on, &c->events(), &ConnectionEvents::update_meters, mixer, &OrvDevice::update_meters);
-    wire(on, &c->events(), &ConnectionEvents::update_parameter, mixer, &OrvDevice::update_parameter);
-    wire(on, &c->events(), &ConnectionEvents::update_string_parameter, mixer, &OrvDevice::update_string_parameter);
     wire(on, &c->events(), &ConnectionEvents::go_offline, mixer, &OrvDevice::goOffline);
     wire(on, &c->events(), &ConnectionEvents::go_to_wired_device, mixer, &OrvDevice::goToWiredDevice);
     wire(on, &c->events(), &ConnectionEvents::syncing_changed, mixer, &OrvDevice::syncingDidChange);
@@ -335,17 +333,9 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, mixer, &OrvDevice::trigger_set_show_parameter, &c->requests(), &DeviceRequests::triggerSetShowParameter);
     wire(on, mixer, &OrvDevice::trigger_name_show, &c->requests(), &DeviceRequests::triggerNameShow);
     wire(on, &c->events(), &ConnectionEvents::request_refused, mixer, &OrvDevice::requestRefused);
+    // The application joins the mixer's parameters (both ways), recorders
+    // and the show library with the connection.
     emit manager->mixerWiringChanged(on, mixer, c);
-    if (OrvDeviceParameterModel* model = mixer->parameterModel()) {
-        const QList<QList<Parameter*>> lists = { model->globalParameterList(), model->showParameterList(),
-                                                 model->infoParameterList(), model->snapshotParameterList(),
-                                                 model->globalStringParameterList(),
-                                                 model->snapshotStringParameterList() };
-        for (const QList<Parameter*>& list : lists) {
-            for (Parameter* parameter : list)
-                wire(on, parameter, &Parameter::valueReadyToBeSent, &c->sendPhase(), &ParameterSendPhase::updateChangedParameters);
-        }
-    }
 }
 
 // The first connection, in list order, made for the record's service name.
@@ -548,12 +538,13 @@ void wireSpeakerFull(bool on, SkerryDevice* speaker, CarilloDevice* c)
     const Qt::ConnectionType type = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
     wire(on, speaker, &SkerryDevice::connectedIdentify, &c->lifecycle(), &ConnectionLifecycle::connectedIdentify, type);
     wire(on, &c->events(), &ConnectionEvents::update_meter, speaker, &SkerryDevice::update_meter, type);
-    wire(on, &c->events(), &ConnectionEvents::update_parameter, speaker, &SkerryDevice::update_parameter, type);
-    wire(on, &c->events(), &ConnectionEvents::update_string_parameter, speaker, &SkerryDevice::update_string_parameter, type);
-    if (SkerryDeviceParameterModel* model = speaker->parameterModel()) {
-        for (Parameter* parameter : model->userParameterList())
-            wire(on, parameter, &Parameter::valueReadyToBeSent, &c->sendPhase(), &ParameterSendPhase::updateChangedParameters, type);
-    }
+    wire(on, &c->events(), &ConnectionEvents::update_parameters, speaker, &Device::update_parameters, type);
+    // The speaker's changes reach the connection as values, through an
+    // outbox on the speaker's thread.
+    ParameterOutbox::wire(on, *c, speaker, [speaker] {
+        SkerryDeviceParameterModel* model = speaker->parameterModel();
+        return model ? model->userParameterList() : QList<Parameter*>();
+    });
 }
 
 } // namespace

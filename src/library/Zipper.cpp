@@ -1,288 +1,82 @@
 #include "Zipper.h"
-
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipfileinfo.h>
-#include <quazipnewinfo.h>
+#include "RuntimeModule.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 #include <QSaveFile>
-#include <QTemporaryDir>
-#include <QtDebug>
 
-#include <zlib.h>
+// Defined where the format is compiled into the program itself (the
+// fuzzers do, to instrument it); otherwise it comes from the module.
+extern "C" ZipFormat* tessara_zip_format() __attribute__((weak));
 
 namespace {
 
-constexpr qint64 chunkSize = 64 * 1024;
+using Entry = ZipFormat* (*)();
 
-struct Entry
+ZipFormat* loadFormat()
 {
-    QString path;  // cleaned, '/'-separated, relative
-    bool isFolder = false;
-    quint64 size = 0;
-};
-
-bool isSymbolicLink(const QuaZipFileInfo64& info)
-{
-    // Unix mode bits in the high half; the type field says link whatever
-    // host wrote it.
-    return ((info.externalAttr >> 16) & 0170000u) == 0120000u;
+    if (tessara_zip_format)
+        return tessara_zip_format();
+    const auto entry = reinterpret_cast<Entry>(RuntimeModule::entryPoint(QStringLiteral("tessara_zip"), ZipFormat::entryPoint));
+    return entry ? entry() : nullptr;
 }
 
-// Reads the central directory and checks every entry; nothing is written.
-bool readEntries(QuaZip& zip, QList<Entry>* entries, QString* error, const Zipper::Limits& limits)
-{
-    const int declared = zip.getEntriesCount();
-    if (declared < 0) {
-        *error = QStringLiteral("the archive's directory cannot be read");
-        return false;
-    }
-    if (declared > limits.maxEntries) {
-        *error = QStringLiteral("the archive holds %1 entries, more than %2").arg(declared).arg(limits.maxEntries);
-        return false;
-    }
-    quint64 total = 0;
-    // Two entries of one path would silently replace one another.
-    QSet<QString> paths;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        if (entries->size() >= limits.maxEntries) {
-            *error = QStringLiteral("the archive holds more than %1 entries").arg(limits.maxEntries);
-            return false;
-        }
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info)) {
-            *error = QStringLiteral("an entry of the archive cannot be read");
-            return false;
-        }
-        if (isSymbolicLink(info)) {
-            *error = QStringLiteral("the entry \"%1\" is a symbolic link").arg(info.name);
-            return false;
-        }
-        Entry entry;
-        entry.path = Zipper::safeEntryPath(info.name);
-        if (entry.path.isEmpty()) {
-            *error = QStringLiteral("the entry name \"%1\" is not a plain relative path").arg(info.name);
-            return false;
-        }
-        if (paths.contains(entry.path)) {
-            *error = QStringLiteral("the archive holds \"%1\" twice").arg(entry.path);
-            return false;
-        }
-        paths.insert(entry.path);
-        QString normalised = info.name;
-        normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        entry.isFolder = normalised.endsWith(QLatin1Char('/'));
-        entry.size = info.uncompressedSize;
-        total += info.uncompressedSize;
-        if (info.uncompressedSize > quint64(limits.maxTotalBytes) || total > quint64(limits.maxTotalBytes)) {
-            *error = QStringLiteral("the archive inflates to more than %1 bytes").arg(limits.maxTotalBytes);
-            return false;
-        }
-        entries->append(entry);
-    }
-    if (zip.getZipError() != UNZ_OK) {
-        *error = QStringLiteral("the archive's directory is damaged (%1)").arg(zip.getZipError());
-        return false;
-    }
-    return true;
-}
-
-bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString* error)
-{
-    const QString target = root + QLatin1Char('/') + entry.path;
-    if (entry.isFolder) {
-        if (!QDir().mkpath(target)) {
-            *error = QStringLiteral("the folder \"%1\" cannot be created").arg(entry.path);
-            return false;
-        }
-        return true;
-    }
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        *error = QStringLiteral("the folder of \"%1\" cannot be created").arg(entry.path);
-        return false;
-    }
-    QuaZipFile in(&zip);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("the entry \"%1\" cannot be opened (%2)").arg(entry.path).arg(in.getZipError());
-        return false;
-    }
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = QStringLiteral("\"%1\" cannot be written: %2").arg(entry.path, out.errorString());
-        return false;
-    }
-    quint64 written = 0;
-    QByteArray buffer;
-    while (true) {
-        buffer = in.read(chunkSize);
-        if (buffer.isEmpty())
-            break;
-        written += quint64(buffer.size());
-        // minizip stops at the declared size; more than that is a lie.
-        if (written > entry.size) {
-            *error = QStringLiteral("the entry \"%1\" inflates past its declared size").arg(entry.path);
-            return false;
-        }
-        if (out.write(buffer) != buffer.size()) {
-            *error = QStringLiteral("\"%1\" cannot be written: %2").arg(entry.path, out.errorString());
-            return false;
-        }
-    }
-    const bool readFailed = in.getZipError() != UNZ_OK;
-    in.close();
-    // Closing checks the entry's CRC.
-    if (readFailed || in.getZipError() != UNZ_OK || written != entry.size) {
-        *error = QStringLiteral("the entry \"%1\" is damaged").arg(entry.path);
-        return false;
-    }
-    if (!out.flush()) {
-        *error = QStringLiteral("\"%1\" cannot be written: %2").arg(entry.path, out.errorString());
-        return false;
-    }
-    out.close();
-    return true;
-}
+const QString noModule = QStringLiteral("the zip module cannot be loaded");
 
 } // namespace
 
-QString Zipper::safeEntryPath(const QString& name)
+ZipFormat* ZipFormat::instance()
 {
-    QString path = name;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
-        return {};
-    // No control character (NUL, newline, escape and the like) becomes part
-    // of a file name in the libraries or the work folder.
-    for (const QChar c : qAsConst(path)) {
-        if (c.category() == QChar::Other_Control)
-            return {};
-    }
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (drive.match(path).hasMatch())
-        return {};
-    QStringList parts;
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            return {};
-        if (part != QLatin1String("."))
-            parts.append(part);
-    }
-    return parts.join(QLatin1Char('/'));
+    // Loaded once, by whichever thread asks first.
+    static ZipFormat* const format = loadFormat();
+    return format;
 }
 
 bool Zipper::opens(const QString& zipPath)
 {
-    QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip))
-        return false;
-    zip.close();
-    return true;
+    ZipFormat* format = ZipFormat::instance();
+    return format && format->opens(zipPath);
 }
 
 bool Zipper::checkEntries(const QString& zipPath, QStringList* names, QString* error, const Limits& limits)
 {
-    QString message;
-    QString* reason = error ? error : &message;
-    QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        *reason = QStringLiteral("Error loading zip file!");
+    ZipFormat* format = ZipFormat::instance();
+    if (!format) {
+        if (error)
+            *error = noModule;
         return false;
     }
-    QList<Entry> entries;
-    const bool ok = readEntries(zip, &entries, reason, limits);
-    zip.close();
-    if (ok && names) {
-        names->clear();
-        for (const Entry& entry : entries)
-            names->append(entry.path);
-    }
-    return ok;
+    return format->checkEntries(zipPath, names, error, limits);
 }
 
 bool Zipper::extract(const QString& zipPath, const QString& destination, QString* error, const Limits& limits,
                      const Progress& progress)
 {
-    QString message;
-    QString* reason = error ? error : &message;
-    const QFileInfo destinationInfo(destination);
-    if (destinationInfo.exists()
-        && (!destinationInfo.isDir() || !QDir(destination).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))) {
-        *reason = QStringLiteral("the destination \"%1\" is not an empty folder").arg(destination);
+    ZipFormat* format = ZipFormat::instance();
+    if (!format) {
+        if (error)
+            *error = noModule;
         return false;
     }
-    QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        *reason = QStringLiteral("Error loading zip file!");
-        return false;
-    }
-    QList<Entry> entries;
-    if (!readEntries(zip, &entries, reason, limits)) {
-        zip.close();
-        return false;
-    }
-
-    // A fresh folder beside the destination, so the final move is a rename.
-    const QString parent = destinationInfo.absolutePath();
-    if (!QDir().mkpath(parent)) {
-        *reason = QStringLiteral("the folder \"%1\" cannot be created").arg(parent);
-        zip.close();
-        return false;
-    }
-    QTemporaryDir staging(parent + QStringLiteral("/.unzip-XXXXXX"));
-    if (!staging.isValid()) {
-        *reason = QStringLiteral("no work folder can be made in \"%1\"").arg(parent);
-        zip.close();
-        return false;
-    }
-    int index = 0;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
-        if (progress && !progress(index, entries.size())) {
-            *reason = QStringLiteral("the unpacking was stopped");
-            zip.close();
-            return false;
-        }
-        if (index >= entries.size() || !extractEntry(zip, entries.at(index), staging.path(), reason)) {
-            if (index >= entries.size())
-                *reason = QStringLiteral("the archive changed while it was read");
-            zip.close();
-            return false;
-        }
-    }
-    zip.close();
-    if (index != entries.size()) {
-        *reason = QStringLiteral("the archive changed while it was read");
-        return false;
-    }
-    if (destinationInfo.exists())
-        QDir(destination).removeRecursively();
-    if (!QDir().rename(staging.path(), destination)) {
-        *reason = QStringLiteral("the unpacked archive cannot be moved to \"%1\"").arg(destination);
-        return false;
-    }
-    staging.setAutoRemove(false);
-    return true;
+    return format->extract(zipPath, destination, error, limits, progress);
 }
 
 Zipper::Zipper(const QString& path, int level)
     : m_file(new QSaveFile(path))
     , m_level(qBound(1, level, 9))
 {
+    ZipFormat* format = ZipFormat::instance();
+    if (!format) {
+        m_error = noModule;
+        return;
+    }
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_error = QStringLiteral("Error creating zip in file! %1").arg(m_file->errorString());
         return;
     }
-    m_zip.reset(new QuaZip(m_file.get()));
-    m_zip->setAutoClose(false);
-    m_zip->setUtf8Enabled(true);
-    if (!m_zip->open(QuaZip::mdCreate)) {
-        m_error = QStringLiteral("Error creating zip in file! (%1)").arg(m_zip->getZipError());
-        m_zip.reset();
+    m_zip.reset(format->writer(m_file.get(), &m_error));
+    if (!m_zip) {
         m_file->cancelWriting();
         return;
     }
@@ -311,36 +105,11 @@ void Zipper::fail(const QString& message)
 
 bool Zipper::addFile(const QString& filePath, const QString& entryName)
 {
-    QFile in(filePath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("Error adding \"%1\" to the zip: %2").arg(filePath, in.errorString()));
-        return false;
-    }
-    QuaZipNewInfo info(entryName, filePath);
-    QuaZipFile out(m_zip.get());
-    if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, m_level)) {
-        fail(QStringLiteral("Error starting the zip entry \"%1\" (%2)").arg(entryName).arg(out.getZipError()));
-        return false;
-    }
-    QByteArray buffer;
-    while (!(buffer = in.read(chunkSize)).isEmpty()) {
-        if (out.write(buffer) != buffer.size()) {
-            fail(QStringLiteral("Error writing the zip entry \"%1\" (%2)").arg(entryName).arg(out.getZipError()));
-            out.close();
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        fail(QStringLiteral("Error reading \"%1\": %2").arg(filePath, in.errorString()));
-        out.close();
-        return false;
-    }
-    out.close();
-    if (out.getZipError() != ZIP_OK) {
-        fail(QStringLiteral("Error finishing the zip entry \"%1\" (%2)").arg(entryName).arg(out.getZipError()));
-        return false;
-    }
-    return true;
+    QString error;
+    if (m_zip->addFile(filePath, entryName, m_level, &error))
+        return true;
+    fail(error);
+    return false;
 }
 
 bool Zipper::add(const QString& path, const QString& entryName)
@@ -373,9 +142,9 @@ bool Zipper::close()
             m_file->cancelWriting();
         return false;
     }
-    m_zip->close();
-    if (m_zip->getZipError() != ZIP_OK)
-        fail(QStringLiteral("Error closing the zip (%1)").arg(m_zip->getZipError()));
+    QString error;
+    if (!m_zip->finish(&error))
+        fail(error);
     m_zip.reset();
     if (!m_ok) {
         m_file->cancelWriting();

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "ZipFormat.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-class QuaZip;
 class QSaveFile;
 
-// The program's one way into zip archives (QuaZip underneath), so that every
-// archive is written and read by the same rules.
+// The program's one way into zip archives (QuaZip underneath, in a module
+// loaded on first use: ZipFormat), so that every archive is written and read
+// by the same rules.
 //
 // Writing: the archive is a new file written through QSaveFile; close()
 // reports whether every entry went in and the file was committed, so an
@@ -24,13 +26,6 @@ class QSaveFile;
 // into a fresh folder beside the destination, verifies each entry's size and
 // CRC while it inflates, and moves the result into place only when every
 // entry succeeded. A refused archive leaves the destination untouched.
-// What an archive may hold before it is refused unread.
-struct ZipLimits
-{
-    int maxEntries = 20000;
-    qint64 maxTotalBytes = qint64(4) * 1024 * 1024 * 1024;
-};
-
 class Zipper
 {
 public:
@@ -70,14 +65,14 @@ public:
     // Whether the file opens as a zip archive at all (its entries unread).
     static bool opens(const QString& zipPath);
     // The cleaned relative path of an entry name, empty when it is refused.
-    static QString safeEntryPath(const QString& name);
+    static QString safeEntryPath(const QString& name) { return ZipFormat::safeEntryPath(name); }
 
 private:
     bool addFile(const QString& filePath, const QString& entryName);
     void fail(const QString& message);
 
     std::unique_ptr<QSaveFile> m_file;
-    std::unique_ptr<QuaZip> m_zip;
+    std::unique_ptr<ZipWriter> m_zip;
     int m_level = bestLevel;
     QString m_error;
     bool m_ok = false;

@@ -57,8 +57,8 @@ struct MessageHandlers {
 // - dispatcher(): each frame to its handler by id and sub-code, answered
 //   with ACK or NACK; the link's frame sink (MessageDispatcher);
 // - handlers(): the message handlers by group;
-// - sendPhase(): the parameters changed since the last tick and the meter
-//   list (ParameterSendPhase);
+// - sendPhase(): the parameter changes handed over since the last tick, as
+//   values, and the meter list (ParameterSendPhase);
 // - machines(): the operation machines, one of each kind, and transfers():
 //   the file transfers with a machine each;
 // - requests(): the GUI side's request slots; alerts(): what is shown to the

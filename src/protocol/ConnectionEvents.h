@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeterReading.h"
+#include "ParameterBatch.h"
 #include "array_info.h"
 
 #include <QObject>
@@ -38,8 +39,9 @@ signals:
     void update_meter(int meterId, QVariant level);
     // Every reading of one meter message at once: one event across threads.
     void update_meters(MeterReadings readings);
-    void update_parameter(bool compareOnly, int target, int subFlags, int pid, uint raw);
-    void update_string_parameter(bool compareOnly, int target, int labelId, QString text);
+    // The values or labels of one parameter message at once: one event
+    // across threads, however many values it carries.
+    void update_parameters(ParameterBatch batch);
     void load_current_show();
     void tunnel_to_mixer(void* connection);
     // A request slot refused its request and sent nothing: the slot's name

@@ -1,9 +1,9 @@
 // Handlers of the parameter and string messages of the device and of the
 // replies to the application's parameter requests. Every value the device
-// reports reaches the rest of the program here: as update_parameter,
-// update_string_parameter or update_meter, or as a record for an operation
-// machine. No Parameter is touched here; the mixer object applies the
-// reports on its own thread.
+// reports reaches the rest of the program here: as update_parameters (the
+// values or labels of one message in one batch) or update_meters, or as a
+// record for an operation machine. No Parameter is touched here; the mixer
+// object applies the reports on its own thread.
 //
 // The address word (word 1) picks the form: run (ids counting up or down
 // from word 0), list (word 0 names a list, only the meter list 1 is known) or
@@ -47,6 +47,16 @@ const quint32 foreignListId = 0x23571113u;
 const quint32 meterListId = 1;
 // A label slot holds 64 bytes with its NUL.
 const int maxLabelSlotBytes = 64;
+
+// The batch of one message's values, the compare flag and sub flags set.
+ParameterBatch batchFor(bool compareOnly, int subFlags, int reserve)
+{
+    ParameterBatch batch;
+    batch.compareOnly = compareOnly;
+    batch.subFlags = subFlags;
+    batch.words.reserve(reserve);
+    return batch;
+}
 
 quint8 fail(QString& error, quint32 code, const QString& text)
 {
@@ -171,8 +181,10 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
                                 frame));
     };
     auto emitRun = [&] {
+        ParameterBatch batch = batchFor(c.session().syncCompare, subFlags, run.count);
         for (int i = 0; i < run.count; ++i)
-            emit c.events().update_parameter(c.session().syncCompare, target, subFlags, run.idAt(w[0], i), w[2 + i]);
+            batch.words.append({ target, run.idAt(w[0], i), w[2 + i] });
+        deliverParameters(batch);
     };
 
     if (target == ORV_TARGET_METER) {
@@ -203,15 +215,19 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
     case ORV_TARGET_SNAPSHOT: {
         if (run.form == CarilloAddress::LIST)
             return fail(error, CARILLO_ERROR_INVALID_APP_ID, QStringLiteral("Parameter list edit SET with no active list"));
+        // Ids past the mixer object's table are dropped here, so a run past
+        // its end queues nothing for the GUI thread.
         const int known = valueTableSize(c.getDevice(), target);
-        auto emitKnown = [&](int pid, quint32 raw) {
+        ParameterBatch batch = batchFor(c.session().syncCompare, subFlags, known < 0 ? run.count : qMin(run.count, known));
+        auto addKnown = [&](int pid, quint32 raw) {
             if (known < 0 || (pid >= 0 && pid < known))
-                emit c.events().update_parameter(c.session().syncCompare, target, subFlags, pid, raw);
+                batch.words.append({ target, pid, raw });
         };
         if (run.form == CarilloAddress::MULTI) {
-            emitKnown(int(w[0]), w[2]);
+            addKnown(int(w[0]), w[2]);
             for (int i = 1; i < run.count; ++i)
-                emitKnown(int(w[1 + 2 * i]), w[2 + 2 * i]);
+                addKnown(int(w[1 + 2 * i]), w[2 + 2 * i]);
+            deliverParameters(batch);
             WIRE_LOG(sequenceText("#D%02X -> Multiparameter SET RECEIVED!", frame));
         } else if (c.machines().blackMachine->isRunning()) {
             // The update flow archives the state instead of showing it.
@@ -221,7 +237,8 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
             logRun();
         } else {
             for (int i = 0; i < run.count; ++i)
-                emitKnown(run.idAt(w[0], i), w[2 + i]);
+                addKnown(run.idAt(w[0], i), w[2 + i]);
+            deliverParameters(batch);
             logRun();
         }
         return 0;
@@ -234,6 +251,12 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
         return fail(error, CARILLO_ERROR_UNHANDLED_CODE,
                     QString::asprintf("Unrecognized parameter SET target %d", target));
     }
+}
+
+void ParameterHandlers::deliverParameters(const ParameterBatch& batch)
+{
+    if (!batch.isEmpty())
+        emit c.events().update_parameters(batch);
 }
 
 void ParameterHandlers::deliverMeters(const MeterReadings& readings)
@@ -294,7 +317,9 @@ quint8 ParameterHandlers::handleShowParameterSet(carillo_message* frame, int cou
     default:
         break;
     }
-    emit c.events().update_parameter(c.session().syncCompare, ORV_TARGET_SHOW, subFlags, pid, value);
+    ParameterBatch batch = batchFor(c.session().syncCompare, subFlags, 1);
+    batch.words.append({ ORV_TARGET_SHOW, pid, value });
+    deliverParameters(batch);
     const WaypointInput input = change;
     StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
     WIRE_LOG(sequenceText("#D%02X -> Parameter SET RECEIVED!", frame));
@@ -433,20 +458,26 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
                         QStringLiteral("String \"%1\" exceeds max label length").arg(*text));
         return 0;
     };
-    // Emits the labels one by one; those before a bad one stay emitted.
+    // Delivers the labels as one batch; those before a bad one are still
+    // delivered.
     auto walk = [&]() -> quint8 {
+        ParameterBatch batch = batchFor(c.session().syncCompare, 0, 0);
+        batch.texts.reserve(count);
         int offset = 8;
         quint32 labelId = w[0];
+        quint8 result = 0;
         for (int i = 0; i < count; ++i) {
             QString text;
             int size = 0;
-            if (const quint8 result = takeString(offset, &text, &size))
-                return result;
-            emit c.events().update_string_parameter(c.session().syncCompare, target, int(labelId), text);
+            result = takeString(offset, &text, &size);
+            if (result)
+                break;
+            batch.texts.append({ target, int(labelId), text });
             labelId = descending ? labelId - 1 : labelId + 1;
             offset += size;
         }
-        return 0;
+        deliverParameters(batch);
+        return result;
     };
     auto logStrings = [&] {
         WIRE_LOG(sequenceText(count < 2 ? "#D%02X -> SET STRING RECEIVED!" : "#D%02X -> Wildcard SET STRING RECEIVED!",
@@ -489,7 +520,9 @@ quint8 ParameterHandlers::handleSetApplicationStringMessage(carillo_message* fra
         ShowValueEdit change;
         change.name = text;
         const WaypointInput input = change;
-        emit c.events().update_string_parameter(c.session().syncCompare, ORV_TARGET_SHOW, int(w[0]), text);
+        ParameterBatch batch = batchFor(c.session().syncCompare, 0, 0);
+        batch.texts.append({ ORV_TARGET_SHOW, int(w[0]), text });
+        deliverParameters(batch);
         StateEvent::drop(c.machines().parameterMachine->hitWaypoint(PARAMETER_DEVICE_CHANGE, &input));
         WIRE_LOG(sequenceText("#D%02X -> SET STRING RECEIVED!", frame));
         return 0;

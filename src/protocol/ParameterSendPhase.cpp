@@ -4,23 +4,32 @@
 #include "CarilloParameterRequests.h"
 #include "ConnectMachine.h"
 #include "OrvDeviceInfo.h"
-#include "Parameter.h"
 #include "SubscribeMachine.h"
 
-#include <algorithm>
+#include <QVector>
+
+namespace {
+
+quint64 keyOf(int target, int pid)
+{
+    return (quint64(quint32(target)) << 32) | quint32(pid);
+}
+
+} // namespace
 
 ParameterSendPhase::ParameterSendPhase(CarilloDevice& connection)
     : QObject(&connection)
     , c(connection)
 {
+    qRegisterMetaType<ParameterBatch>("ParameterBatch");
     const DeviceIdentity& identity = c.identity();
     if (identity.kind == DeviceKind::Mixer) {
-        targetLists.resize(4);
+        targetCount = 4;
         const int count = OrvDeviceInfo::singleton()->numberOfMetersForModel(TolvanEnums::CORVANE_model(identity.model));
         for (int id = 1; id < count; ++id)
             meters.append(new QVariant(id));
     } else if (identity.kind == DeviceKind::Speaker) {
-        targetLists.resize(10);
+        targetCount = 10;
         for (uint id = 1; id <= 35; ++id)
             meters.append(new QVariant(id));
     }
@@ -31,11 +40,39 @@ ParameterSendPhase::~ParameterSendPhase()
     qDeleteAll(meters);
 }
 
-void ParameterSendPhase::updateChangedParameters()
+quint64 ParameterSendPhase::openTicket(const QObject* device)
 {
-    // qobject_cast reads only the sender's class, which never changes.
-    if (auto* parameter = qobject_cast<Parameter*>(sender()))
-        changedParameters.insert(parameter, QPointer<Parameter>(parameter));
+    changes.clear();
+    ticket = ++lastTicket;
+    ticketHolder = device;
+    return ticket;
+}
+
+void ParameterSendPhase::closeTicket(const QObject* device)
+{
+    if (device != ticketHolder)
+        return;
+    changes.clear();
+    ticket = 0;
+    ticketHolder = nullptr;
+}
+
+void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
+{
+    if (from == 0 || from != ticket)
+        return;
+    for (const ParameterWordValue& value : batch.words) {
+        Change& change = changes[keyOf(value.target, value.pid)];
+        change.isText = false;
+        change.raw = value.raw;
+        change.text.clear();
+    }
+    for (const ParameterTextValue& value : batch.texts) {
+        Change& change = changes[keyOf(value.target, value.pid)];
+        change.isText = true;
+        change.raw = 0xFFFFFFFFu;
+        change.text = value.text;
+    }
 }
 
 void ParameterSendPhase::updateDisplayedMeters()
@@ -52,47 +89,34 @@ void ParameterSendPhase::run()
     const DeviceKind kind = c.identity().kind;
     if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return;
-
-    // Ordered by target and id so that the device sees a stable order.
-    QList<Parameter*> changed;
-    changed.reserve(changedParameters.size());
-    for (auto it = changedParameters.cbegin(); it != changedParameters.cend(); ++it) {
-        if (Parameter* p = it.value().data())
-            changed.append(p);
-    }
-    changedParameters.clear();
-    std::sort(changed.begin(), changed.end(), [](const Parameter* a, const Parameter* b) {
-        return a->getTarget() != b->getTarget() ? a->getTarget() < b->getTarget() : a->getPid() < b->getPid();
-    });
+    if (changes.isEmpty())
+        return;
 
     // Strings first, one message each; the others collected per target.
-    for (Parameter* p : changed) {
-        const int target = p->getTarget();
-        if (p->getFormat() == TOLVAN_FORMAT_STRING) {
-            c.enqueueMessage(CarilloParameterRequests::singleStringSet(quint8(target), quint32(p->getPid()),
-                                                                            p->syncedText()));
+    QVector<QVector<CarilloParameterWord>> perTarget(targetCount);
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const int target = int(it.key() >> 32);
+        const quint32 pid = quint32(it.key());
+        if (it->isText) {
+            c.enqueueMessage(CarilloParameterRequests::singleStringSet(quint8(target), pid, it->text));
             continue;
         }
         const int index = target - 2;
-        if (index >= 0 && index < targetLists.size())
-            targetLists[index].append(p);
+        if (index >= 0 && index < targetCount)
+            perTarget[index].append({ pid, it->raw });
     }
+    changes.clear();
 
     // At most one SET per target, split only where the device's maximum
     // message size demands it.
-    for (int index = 0; index < targetLists.size(); ++index) {
-        QList<Parameter*>& list = targetLists[index];
+    for (int index = 0; index < targetCount; ++index) {
+        const QVector<CarilloParameterWord>& words = perTarget[index];
         const quint8 target = quint8(index + 2);
-        if (list.size() == 1) {
-            Parameter* p = list.first();
-            c.enqueueMessage(CarilloParameterRequests::singleSet(target, 0, quint32(p->getPid()),
-                                                                               p->syncedBytes()));
-        } else if (list.size() > 1) {
-            const QList<CarilloMessage*> messages =
-                CarilloParameterRequests::multiSetsWithin(target, list, c.session().maxMessageWords);
-            for (CarilloMessage* m : messages)
+        if (words.size() == 1) {
+            c.enqueueMessage(CarilloParameterRequests::singleSet(target, 0, words.first().pid, words.first().value));
+        } else if (words.size() > 1) {
+            for (CarilloMessage* m : CarilloParameterRequests::multiSetsWithin(target, words, c.session().maxMessageWords))
                 c.enqueueMessage(m);
         }
-        list.clear();
     }
 }

@@ -1,19 +1,25 @@
 #pragma once
 
-#include <QHash>
+#include "ParameterBatch.h"
+
 #include <QList>
+#include <QMap>
 #include <QObject>
-#include <QPointer>
+#include <QString>
 #include <QVariant>
-#include <QVector>
 
 class CarilloDevice;
-class Parameter;
 
-// What a connection sends of its own accord: the parameters changed since
-// the last send phase, once each with the value they hold when the phase
-// runs, and the list of meters the device is to report. Owned by the
+// What a connection sends of its own accord: the parameter changes handed
+// over since the last send phase, once each with the last value handed
+// over, and the list of meters the device is to report. Owned by the
 // connection, on its thread.
+//
+// Changes arrive as values (ParameterBatch), taken on the GUI thread by the
+// device's ParameterOutbox, never as Parameter objects. Each joining of a
+// device to the connection opens a ticket; only batches that carry the open
+// ticket are taken, so a change of a device that has been parted from the
+// connection (or replaced on it) is never sent.
 class ParameterSendPhase : public QObject
 {
     Q_OBJECT
@@ -27,23 +33,43 @@ public:
     // maximum message size demands it), ordered by target and id.
     void run();
     // Forgets the changes not yet sent (a new connection starts afresh).
-    void clear() { changedParameters.clear(); }
-    int changedParameterCount() const { return changedParameters.size(); }
+    void clear() { changes.clear(); }
+    int changedParameterCount() const { return changes.size(); }
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
 
+    // The device joined to the connection: a new ticket, the only one
+    // taken from now on; changes of an earlier ticket not yet sent are
+    // dropped. The device is only compared, never read.
+    quint64 openTicket(const QObject* device);
+    // The device parted: when the open ticket is its own, no ticket is
+    // taken any more and nothing of it is sent.
+    void closeTicket(const QObject* device);
+    quint64 currentTicket() const { return ticket; }
+
 public slots:
-    // The sender's valueReadyToBeSent: remembers the parameter for the next
-    // send phase. Senders that are no Parameter are ignored.
-    void updateChangedParameters();
+    // A batch of changes from the GUI thread: kept for the next send phase
+    // when it carries the open ticket, each value replacing an earlier one
+    // of the same parameter; ignored otherwise.
+    void takeChanges(quint64 ticket, const ParameterBatch& batch);
     // The displayed meters changed: the meter list is built anew and sent
     // once the connection is up and the connect sequence has released it.
     void updateDisplayedMeters();
 
 private:
+    struct Change {
+        bool isText = false;
+        quint32 raw = 0;
+        QString text;
+    };
+
     CarilloDevice& c;
-    // The weak pointer keeps a parameter deleted meanwhile from being read.
-    QHash<Parameter*, QPointer<Parameter>> changedParameters;
-    QVector<QList<Parameter*>> targetLists;
+    // Keyed by target and id, so that the device sees a stable order.
+    QMap<quint64, Change> changes;
+    // Targets 2 and up that the device takes SETs for.
+    int targetCount = 0;
+    quint64 ticket = 0;
+    quint64 lastTicket = 0;
+    const QObject* ticketHolder = nullptr;
     QList<QVariant*> meters;
 };

@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaContent>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
@@ -51,32 +50,23 @@ LocalDiskAudioInterface::LocalDiskAudioInterface(QObject* parent)
     emit songsChanged();
 }
 
-LocalDiskAudioInterface::~LocalDiskAudioInterface()
-{
-    delete m_player;
-}
+LocalDiskAudioInterface::~LocalDiskAudioInterface() = default;
 
-QMediaPlayer* LocalDiskAudioInterface::player()
+MediaPlayback* LocalDiskAudioInterface::player()
 {
-    if (m_player)
-        return m_player;
-    m_player = new QMediaPlayer;
-    connect(m_player, &QMediaPlayer::stateChanged, this, &LocalDiskAudioInterface::playingStateChanged);
-    connect(m_player, &QMediaPlayer::positionChanged, this, &LocalDiskAudioInterface::playerPositionChanged);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &LocalDiskAudioInterface::mediaStatusChanged);
-    connect(m_player, QOverload<bool>::of(&QMediaObject::metaDataAvailableChanged), this,
-            &LocalDiskAudioInterface::metaDataAvailableChanged);
-    return m_player;
+    if (!m_player)
+        m_player.reset(MediaPlayback::create(this));
+    return m_player.get();
 }
 
 // ---- Getters ---------------------------------------------------------------------------
 
-bool LocalDiskAudioInterface::getIsPlaying() const { return mediaState() == QMediaPlayer::PlayingState; }
-bool LocalDiskAudioInterface::getIsPaused() const { return mediaState() == QMediaPlayer::PausedState; }
+bool LocalDiskAudioInterface::getIsPlaying() const { return mediaState() == MediaPlayback::State::Playing; }
+bool LocalDiskAudioInterface::getIsPaused() const { return mediaState() == MediaPlayback::State::Paused; }
 
 bool LocalDiskAudioInterface::getIsStopped() const
 {
-    return !getIsRecording() && mediaState() == QMediaPlayer::StoppedState;
+    return !getIsRecording() && mediaState() == MediaPlayback::State::Stopped;
 }
 
 void LocalDiskAudioInterface::setCurrentDevice(OrvDevice* device)
@@ -241,13 +231,14 @@ void LocalDiskAudioInterface::loadSongAtIndex(int index)
         m_loaded = -1;
         if (m_player) {
             m_player->stop();
-            m_player->setMedia(QMediaContent());
+            m_player->setSource(QUrl());
         }
         emit trackChanged();
         return;
     }
     m_loaded = index;
-    player()->setMedia(QMediaContent(m_songs.at(index).toMap().value(kPath).toUrl()));
+    if (MediaPlayback* playback = player())
+        playback->setSource(m_songs.at(index).toMap().value(kPath).toUrl());
     emit trackChanged();
 }
 
@@ -310,9 +301,10 @@ void LocalDiskAudioInterface::renameTrackAtIndex(int index, QString newName)
 
 void LocalDiskAudioInterface::play()
 {
-    if (!loadedInList())
+    MediaPlayback* playback = loadedInList() ? player() : nullptr;
+    if (!playback)
         return;
-    player()->play();
+    playback->play();
     m_state = RecordingEnums::LOCAL_DISK_MUSIC_STATE_PLAYING;
     emit playingStateChanged();
 }
@@ -347,7 +339,8 @@ void LocalDiskAudioInterface::fastForward()
 
 void LocalDiskAudioInterface::restartAndPlay()
 {
-    player()->setPosition(0);
+    if (m_player)
+        m_player->setPosition(0);
     play();
 }
 
@@ -387,7 +380,14 @@ void LocalDiskAudioInterface::next()
 
 // ---- The media player's reports --------------------------------------------------------
 
-void LocalDiskAudioInterface::playerPositionChanged()
+void LocalDiskAudioInterface::playbackStateChanged(MediaPlayback::State state)
+{
+    if (state == MediaPlayback::State::Paused)
+        qCDebug(lcRecorder, "GOT HERE - PAUSED STATE!");
+    emit playingStateChanged();
+}
+
+void LocalDiskAudioInterface::playbackPositionChanged()
 {
     const int second = int(qMax<qint64>(0, positionMs()) / 1000);
     if (second == m_lastSecond)
@@ -396,13 +396,13 @@ void LocalDiskAudioInterface::playerPositionChanged()
     emit positionChanged();
 }
 
-void LocalDiskAudioInterface::mediaStatusChanged(QMediaPlayer::MediaStatus status)
+void LocalDiskAudioInterface::playbackStatusChanged(MediaPlayback::Status status)
 {
     if (!loadedInList())
         return;
     QVariantMap entry = m_songs.at(m_loaded).toMap();
     switch (status) {
-    case QMediaPlayer::LoadedMedia:
+    case MediaPlayback::Status::Loaded:
         entry.insert(kDuration, TolvanUtils::timeAsString(quint64(qMax<qint64>(0, durationMs()) / 1000)));
         entry.insert(kInvalid, false);
         m_songs[m_loaded] = entry;
@@ -411,11 +411,11 @@ void LocalDiskAudioInterface::mediaStatusChanged(QMediaPlayer::MediaStatus statu
         qCDebug(lcRecorder, "time:  %s", qPrintable(entry.value(kDuration).toString()));
         qCDebug(lcRecorder, "Media Content %s available!", m_player && m_player->isAvailable() ? "is" : "is NOT");
         qCDebug(lcRecorder, "Metadata %s available!", m_player && m_player->isMetaDataAvailable() ? "is" : "is NOT");
-        qCDebug(lcRecorder, "Available metadata keys:  %d", int(m_player ? m_player->availableMetaData().size() : 0));
+        qCDebug(lcRecorder, "Available metadata keys:  %d", m_player ? m_player->metaDataCount() : 0);
         emit songsChanged();
         emit trackChanged();
         break;
-    case QMediaPlayer::InvalidMedia:
+    case MediaPlayback::Status::Invalid:
         entry.insert(kInvalid, true);
         m_songs[m_loaded] = entry;
         qCDebug(lcRecorder, "Invalidating track:  %d", m_loaded);
@@ -423,7 +423,7 @@ void LocalDiskAudioInterface::mediaStatusChanged(QMediaPlayer::MediaStatus statu
         emit songsChanged();
         emit trackChanged();
         break;
-    case QMediaPlayer::EndOfMedia:
+    case MediaPlayback::Status::Ended:
         if (!m_playOne)
             next();
         break;
@@ -432,7 +432,7 @@ void LocalDiskAudioInterface::mediaStatusChanged(QMediaPlayer::MediaStatus statu
     }
 }
 
-void LocalDiskAudioInterface::metaDataAvailableChanged(bool available)
+void LocalDiskAudioInterface::playbackMetaDataAvailable(bool available)
 {
     if (!available || !m_player)
         return;
@@ -441,10 +441,4 @@ void LocalDiskAudioInterface::metaDataAvailableChanged(bool available)
     if (rate != 0)
         qCDebug(lcRecorder, "bits:  %d", m_player->metaData(QStringLiteral("AudioBitRate")).toInt() / rate);
     qCDebug(lcRecorder, "chs:   %d", m_player->metaData(QStringLiteral("ChannelCount")).toInt());
-}
-
-void LocalDiskAudioInterface::stateChanged(QMediaPlayer::State state)
-{
-    if (state == QMediaPlayer::PausedState)
-        qCDebug(lcRecorder, "GOT HERE - PAUSED STATE!");
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "MediaPlayback.h"
 #include "RecordingEnums.h"
 
 #include <QDir>
 #include <QList>
-#include <QMediaPlayer>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+
+#include <memory>
 
 class OrvDevice;
 
@@ -15,7 +17,7 @@ class OrvDevice;
 // of the user's documents folder through the platform's media player, with
 // the QML interface of the mixer's recorder models. It records nothing.
 // Renames and deletes stay inside that folder.
-class LocalDiskAudioInterface : public QObject
+class LocalDiskAudioInterface : public QObject, private MediaPlayback::Listener
 {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ getIsRecording NOTIFY playingStateChanged)
@@ -54,9 +56,9 @@ public:
     static QString temporaryRecordingName() { return QStringLiteral("tessara_temporary_recording"); }
 
     QList<QVariant> songList() const { return m_songs; }
-    // Null until a song is first loaded: the media framework's set-up costs
-    // a noticeable part of the program's start and is only wanted for audio.
-    QMediaPlayer* mediaPlayer() const { return m_player; }
+    // Null until a song is first loaded: the media framework (a module of
+    // its own) is loaded then, as it is only wanted for audio.
+    MediaPlayback* mediaPlayer() const { return m_player.get(); }
     RecordingEnums::LOCAL_DISK_MUSIC_STATE playerState() const { return m_state; }
     QString folderPath() const { return m_folder.absolutePath(); }
     // The mixer the application has current; recording is offered only
@@ -132,26 +134,27 @@ public slots:
     void askMic() {}
     void recorderPositionChanged() {}
 
-    void playerPositionChanged();
-    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
-    void metaDataAvailableChanged(bool available);
-    void stateChanged(QMediaPlayer::State state);
-
 private:
+    void playbackStateChanged(MediaPlayback::State state) override;
+    void playbackPositionChanged() override;
+    void playbackStatusChanged(MediaPlayback::Status status) override;
+    void playbackMetaDataAvailable(bool available) override;
+
     bool loadedInList() const { return m_loaded >= 0 && m_loaded < m_songs.size(); }
     QString loadedPath() const;
     // The song file of an entry, only when it lies directly in the folder.
     QString songFile(int index) const;
     void restartAndPlay();
-    // The media player, made on first use.
-    QMediaPlayer* player();
+    // The media player, made on first use; null when the media module
+    // cannot be loaded.
+    MediaPlayback* player();
     qint64 positionMs() const { return m_player ? m_player->position() : 0; }
     qint64 durationMs() const { return m_player ? m_player->duration() : 0; }
-    QMediaPlayer::State mediaState() const { return m_player ? m_player->state() : QMediaPlayer::StoppedState; }
+    MediaPlayback::State mediaState() const { return m_player ? m_player->state() : MediaPlayback::State::Stopped; }
 
     QDir m_folder;
     QPointer<QObject> m_currentDevice;
-    QMediaPlayer* m_player = nullptr;
+    std::unique_ptr<MediaPlayback> m_player;
     QList<QVariant> m_songs;
     int m_loaded = -1;
     int m_lastSecond = 0;

@@ -57,13 +57,14 @@ public:
         QObject* loader = w ? w->findChild<QObject*>(QStringLiteral("content")) : nullptr;
         return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
     }
-    // The main window shown, main.qml loaded and the splash gone: where a
+    // The main window shown, main.qml loaded with what is built after its
+    // ready frame (popovers, channel view), and the splash gone: where a
     // test of the started program begins.
     bool waitMainWindowUp() const
     {
         QQuickWindow* w = window();
         return w && QTest::qWaitForWindowExposed(w)
-               && QTest::qWaitFor([w] { return w->property("mainLoaded").toBool(); }, TestTimeout::bound())
+               && QTest::qWaitFor([w] { return w->property("everythingBuilt").toBool(); }, TestTimeout::bound())
                && QTest::qWaitFor([this] { return !find(QStringLiteral("splash"), nullptr, false); },
                                   TestTimeout::bound());
     }

@@ -123,25 +123,31 @@ private:
         return rows;
     }
 
-    // The ids the window's content gives its popovers and alerts: the
-    // objects of its section of them that are its own items.
+    // The ids of the popovers and alerts the window's content builds after
+    // its ready frame (shell/WindowPopovers.qml), each reached by its name
+    // from the content as the views reach it: the objects of that document
+    // that are its own items.
     QStringList mainPopoverIds()
     {
         QQuickItem* content = gui.waitForContent();
-        QFile file(QStringLiteral(":/qml/shell/WindowContent.qml"));
+        QQuickItem* popovers = nullptr;
+        if (!QTest::qWaitFor([&] {
+                QObject* loader = content ? content->findChild<QObject*>(QStringLiteral("popovers")) : nullptr;
+                return (popovers = loader ? loader->property("item").value<QQuickItem*>() : nullptr) != nullptr;
+            }, TestTimeout::bound()))
+            return {};
+        QFile file(QStringLiteral(":/qml/shell/WindowPopovers.qml"));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         const QString text = QString::fromUtf8(file.readAll());
-        const int start = text.indexOf(QLatin1String("// ---- Popovers and alerts"));
-        const int end = text.indexOf(QLatin1String("// ----"), start + 10);
         QStringList ids;
-        if (start < 0 || end < 0)
-            return ids;
         static const QRegularExpression id(QStringLiteral("\\bid:\\s*(\\w+)"));
-        for (auto it = id.globalMatch(text.mid(start, end - start)); it.hasNext();) {
+        for (auto it = id.globalMatch(text); it.hasNext();) {
             const QString name = it.next().captured(1);
+            if (!popovers->property(name.toLatin1().constData()).isValid())
+                continue;  // the document's own root
             auto* item = qobject_cast<QQuickItem*>(eval(name).value<QObject*>());
-            if (item && item->parentItem() == content)
+            if (item && item->parentItem() == popovers)
                 ids << name;
         }
         return ids;

@@ -12,10 +12,12 @@
 #include "GlobalSettings.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
 #include "OrvDevicePresenter.h"
 #include "OrvDeviceReadoutViewModel.h"
 #include "PlatformDelegateCpp.h"
 #include "QueuedCall.h"
+#include "RootPresenter.h"
 #include "ScaleFactor.h"
 #include "SizeClasses.h"
 
@@ -30,10 +32,14 @@
 #include <QSettings>
 
 #include <atomic>
+#include <functional>
 
 class TestStartup : public QObject
 {
     Q_OBJECT
+
+signals:
+    void mainLoadedSeen();
 
 public:
     explicit TestStartup(StartupHarness* harness)
@@ -54,6 +60,44 @@ private:
         QQuickWindow* w = window();
         return w && QTest::qWaitForWindowExposed(w)
                && QTest::qWaitFor([w] { return w->property("firstFrameShown").toBool(); });
+    }
+
+    // What is built at the moment the frame has loaded, before its ready
+    // frame, and whether asking for a slide-over then builds the popovers
+    // at once; watched from before the window handles its first event.
+    struct AtLoad {
+        bool seen = false;
+        bool ready = true;
+        bool popovers = true;
+        bool channelView = true;
+        bool popoversWhenAsked = false;
+    } m_atLoad;
+    QObject* popovers() const
+    {
+        QObject* loader = window() ? window()->findChild<QObject*>(QStringLiteral("popovers")) : nullptr;
+        return loader ? loader->property("item").value<QObject*>() : nullptr;
+    }
+    void watchTheFrameLoading()
+    {
+        QQuickWindow* w = window();
+        const int index = w->metaObject()->indexOfProperty("mainLoaded");
+        connect(w, w->metaObject()->property(index).notifySignal(), this,
+                metaObject()->method(metaObject()->indexOfSignal("mainLoadedSeen()")));
+        connect(this, &TestStartup::mainLoadedSeen, this, [this, w] {
+            if (m_atLoad.seen || !w->property("mainLoaded").toBool())
+                return;
+            m_atLoad.seen = true;
+            m_atLoad.ready = w->property("readyFrameShown").toBool();
+            m_atLoad.popovers = popovers() != nullptr;
+            QObject* channelView = w->findChild<QObject*>(QStringLiteral("channelViewLoader"));
+            m_atLoad.channelView = channelView && channelView->property("item").value<QObject*>();
+            auto* root = qobject_cast<RootPresenter*>(engine()->rootContext()->contextProperty(QStringLiteral("_rootPresenter")).value<QObject*>());
+            if (!root)
+                return;
+            root->setCurrentSlideover(RootPresenter::SLIDEOVER_DEVICES);
+            m_atLoad.popoversWhenAsked = popovers() != nullptr;
+            root->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        });
     }
 
     // Evaluates a QML expression in a document of its own, so the name is
@@ -87,6 +131,7 @@ private slots:
         QVERIFY(!content->property("item").value<QObject*>());
         QVERIFY(!w->findChild<QQuickItem*>(QStringLiteral("frame")));
         QVERIFY(w->findChild<QQuickItem*>(QStringLiteral("splash")));
+        watchTheFrameLoading();
         // Read while the first frame's scene is synchronised, when the GUI
         // thread waits for the render thread.
         std::atomic<int> contentAtFirstFrame { -1 };
@@ -114,13 +159,14 @@ private slots:
         QCOMPARE(w->title(), QStringLiteral("Tessara"));
         QCOMPARE(w->objectName(), QStringLiteral("mainWindow"));
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        // The frame shows once the channel view has loaded in the background.
+        // The frame shows with the mixer view; the popovers and alerts come
+        // after it.
         QTRY_VERIFY(w->property("mainLoaded").toBool());
         QCOMPARE(w->size(), QSize(1024, 768));
         auto* name = w->findChild<QQuickItem*>(QStringLiteral("currentDeviceName"));
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), QStringLiteral("Offline Hollins"));
-        QVERIFY(w->findChild<QQuickItem*>(QStringLiteral("genericDialog")));
+        QTRY_VERIFY(w->findChild<QQuickItem*>(QStringLiteral("genericDialog")));
         // The window told the size classes it is there.
         auto* sizeClasses = qobject_cast<SizeClasses*>(probe(QStringLiteral("_sizeClasses")).value<QObject*>());
         QVERIFY(sizeClasses);
@@ -439,6 +485,51 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(MixerManager::singleton()->getCurrentDevice(), before);
         QCOMPARE(before->isOnline(), online);
+    }
+
+    // The ready frame shows the mixer view; the popovers, alerts and the
+    // channel view are built after it, in the background. Asked for before
+    // they are finished (a slide-over opened, as a press or another view
+    // does), they are built at once, and the first press on a strip's name
+    // opens its channel menu, complete.
+    void popoversComeAfterTheReadyFrameOrWhenAskedFor()
+    {
+        QQuickWindow* w = window();
+        QVERIFY(w);
+        QTRY_VERIFY(m_atLoad.seen);
+        QVERIFY(!m_atLoad.ready);
+        QVERIFY(!m_atLoad.popovers);
+        QVERIFY(!m_atLoad.channelView);
+        QVERIFY(m_atLoad.popoversWhenAsked);
+        QTRY_VERIFY(w->property("readyFrameShown").toBool());
+        QTRY_VERIFY(w->property("everythingBuilt").toBool());
+        QTRY_VERIFY(!w->findChild<QQuickItem*>(QStringLiteral("splash")));
+
+        // The first press on input 1's name opens its channel menu.
+        const std::function<QQuickItem*(QQuickItem*, const QString&)> visible = [&](QQuickItem* item, const QString& name) {
+            if (!item->isVisible())
+                return static_cast<QQuickItem*>(nullptr);
+            if (item->objectName() == name)
+                return item;
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = visible(child, name))
+                    return found;
+            }
+            return static_cast<QQuickItem*>(nullptr);
+        };
+        QQuickItem* strip = nullptr;
+        QTRY_VERIFY((strip = visible(w->contentItem(), QStringLiteral("strip_1"))));
+        QQuickItem* nameBox = visible(strip, QStringLiteral("nameBox"));
+        QVERIFY(nameBox);
+        QTRY_VERIFY(nameBox->width() > 0 && nameBox->height() > 0);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                          nameBox->mapToScene(QPointF(nameBox->width() / 2, nameBox->height() / 2)).toPoint());
+        QObject* popover = popovers()->property("channelPopover").value<QObject*>();
+        QVERIFY(popover);
+        QTRY_VERIFY(popover->property("shown").toBool());
+        QCOMPARE(popover->property("channel").value<QObject*>(),
+                 static_cast<QObject*>(currentDevice()->channelModel()->input(0)));
+        popover->setProperty("shown", false);
     }
 };
 

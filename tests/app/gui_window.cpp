@@ -183,8 +183,8 @@ private slots:
         gui = GuiDriver(m_harness->application->engine());
         QQuickWindow* w = gui.window();
         QVERIFY(w);
-        // Start-up has loaded the window; the channel view is still loading,
-        // so the splash covers the window and the frame waits.
+        // Start-up has loaded the window with its splash only; the frame
+        // waits for the first frame to be on screen.
         QQuickItem* splash = gui.find(QStringLiteral("splash"));
         QVERIFY(splash);
         QVERIFY(!w->property("mainLoaded").toBool());

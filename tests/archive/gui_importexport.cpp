@@ -150,8 +150,8 @@ private slots:
         QVERIFY(run("_importExportPresenter.setType(ImportExportPresenter.Shows, true); return true").toBool());
         // The window's import dialog, accepted with that file: it hands over
         // the URL, which the presenter decodes once. The window builds its
-        // dialogs once its first frame is on screen.
-        QTRY_VERIFY_WITH_TIMEOUT(w->property("mainLoaded").toBool(), 30000);
+        // dialogs once its ready frame is on screen.
+        QTRY_VERIFY_WITH_TIMEOUT(w->property("everythingBuilt").toBool(), 30000);
         QObject* dialog = nullptr;
         for (QQuickItem* item : w->findChildren<QQuickItem*>()) {
             if (item->inherits("QQuickLoader")

@@ -5,6 +5,7 @@
 
 #include "BonjourRecord.h"
 #include "CarilloDevice.h"
+#include "ParameterOutbox.h"
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
 #include "CarilloSystemRequests.h"
@@ -61,14 +62,12 @@ struct Harness {
         mixer->setParent(nullptr);
         ChannelServices::setCurrentDeviceProvider([this] { return mixer.get(); });
         device->setDevice(mixer.get());
-        QObject::connect(&device->events(), &ConnectionEvents::update_parameter, mixer.get(), &OrvDevice::update_parameter);
-        QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, mixer.get(),
-                         &OrvDevice::update_string_parameter);
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameters, mixer.get(), &Device::update_parameters);
         QObject::connect(&device->events(), &ConnectionEvents::syncing_changed, mixer.get(), &OrvDevice::syncingDidChange);
         OrvDeviceParameterModel *model = mixer->parameterModel();
-        for (Parameter *p : model->globalParameterList() + model->snapshotParameterList()
-                 + model->globalStringParameterList() + model->snapshotStringParameterList())
-            QObject::connect(p, &Parameter::valueReadyToBeSent, &device->sendPhase(), &ParameterSendPhase::updateChangedParameters);
+        auto *outbox = new ParameterOutbox(device->sendPhase(), device->sendPhase().openTicket(mixer.get()), mixer.get());
+        outbox->watch(model->globalParameterList() + model->snapshotParameterList()
+                      + model->globalStringParameterList() + model->snapshotStringParameterList());
         QObject::connect(
             &device->events(), &ConnectionEvents::device_online, device.get(),
             [this](bool on) {

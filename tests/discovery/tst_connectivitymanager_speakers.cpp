@@ -116,13 +116,27 @@ struct Rig {
     ConnectivityManager manager;
 };
 
-// Every report of a full connection, emitted once by the connection.
+// What the wiring posted to the speaker's thread (its outbox made or
+// removed) and what the outbox hands over at the end of a turn.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// Every report of a full connection, emitted once by the connection, and a
+// change of the speaker's first user parameter, handed over.
 void emitFullReports(CarilloDevice* connection, CountingSpeaker* speaker)
 {
+    settle();
     emit connection->events().update_meter(3, QVariant(-12.0));
-    emit connection->events().update_parameter(false, 4, 0, 1, 1u);
-    emit connection->events().update_string_parameter(false, 4, 1, QStringLiteral("Box"));
+    ParameterBatch values;
+    values.words.append({ 4, 1, 1u });
+    emit connection->events().update_parameters(values);
+    ParameterBatch labels;
+    labels.texts.append({ 4, 1, QStringLiteral("Box") });
+    emit connection->events().update_parameters(labels);
     emit speaker->parameterModel()->userParameterList().at(0)->valueReadyToBeSent();
+    settle();
 }
 
 } // namespace
@@ -298,6 +312,7 @@ private slots:
         QCOMPARE(speaker->strings, 1);
         QCOMPARE(connection->sendPhase().changedParameterCount(), 1);
         emit rig.userParameter(speaker, 1)->valueReadyToBeSent();
+        settle();
         QCOMPARE(connection->sendPhase().changedParameterCount(), 2);
     }
 

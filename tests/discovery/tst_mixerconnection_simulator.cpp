@@ -19,6 +19,7 @@
 #include "ShowDatabase.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
+#include "TessaraApplication.h"
 #include "TestHome.h"
 #include "TestTimeout.h"
 
@@ -63,17 +64,9 @@ private slots:
         mixers = MixerManager::singleton();
         cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
         QVERIFY(cm);
-        // The start-up wiring between the two managers.
-        connect(cm, &ConnectivityManager::addDetectedMixerFromRecord, mixers, &MixerManager::addDetectedMixerFromRecord);
-        connect(cm, &ConnectivityManager::updateDetectedMixerFromRecord, mixers,
-                &MixerManager::updateDetectedMixerFromRecord);
-        connect(cm, &ConnectivityManager::removeDetectedMixerFromRecord, mixers,
-                &MixerManager::removeDetectedMixerFromRecord);
-        connect(cm, &ConnectivityManager::clearDetectedMixers, mixers, &MixerManager::clearDetectedMixers);
-        connect(mixers, &MixerManager::connectToDetectedMixer, cm, &ConnectivityManager::connectToDetectedMixer);
-        connect(mixers, &MixerManager::mixerReleased, cm, &ConnectivityManager::deviceReleased);
-        connect(mixers, &MixerManager::deviceRemoved, cm, &ConnectivityManager::deviceDisconnected);
-        connect(mixers, &MixerManager::disconnectFromMixer, cm, &ConnectivityManager::disconnectFromMixer);
+        // The start-up wiring between the two managers, with the
+        // application's wiring of a mixer's parameters to its connection.
+        TessaraApplication::connectMixerManager(cm, mixers);
         mixers->connectedDevicesEmpty(nullptr);
     }
 

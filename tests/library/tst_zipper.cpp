@@ -18,6 +18,19 @@ private:
     QTemporaryDir m_dir;
 
 private slots:
+    // The zip format is a module the program loads with its first archive.
+    void formatModuleLoadsOnFirstUse()
+    {
+        const auto mapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libtessara_zip");
+        };
+        QVERIFY(!mapped());
+        QTemporaryDir dir;
+        QVERIFY(!Zipper::opens(dir.filePath(QStringLiteral("none.zip"))));
+        QVERIFY(mapped());
+    }
+
     void writesAndReadsBack()
     {
         const QString folder = m_dir.filePath("src");

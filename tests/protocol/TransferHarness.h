@@ -99,7 +99,7 @@ public:
             online.append(on);
             orv->setOnline(on);
         });
-        QObject::connect(&device->events(), &ConnectionEvents::update_parameter, orv.get(), &OrvDevice::update_parameter);
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameters, orv.get(), &Device::update_parameters);
         QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [this] { ++loadCurrent; });
         QObject::connect(&device->events(), &ConnectionEvents::device_fail, device.get(), [this](CarilloDevice*, uint) {
             QTimer::singleShot(200, device.get(), [this] { device->lifecycle().connectToDevice(); });

@@ -97,9 +97,7 @@ struct Harness {
             online.append(on);
             orv->setOnline(on);
         });
-        QObject::connect(&device->events(), &ConnectionEvents::update_parameter, orv.get(), &OrvDevice::update_parameter);
-        QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, orv.get(),
-                         &OrvDevice::update_string_parameter);
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameters, orv.get(), &Device::update_parameters);
         QObject::connect(&device->events(), &ConnectionEvents::syncing_changed, orv.get(), &OrvDevice::syncingDidChange);
         QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [this] { ++loadCurrent; });
         QObject::connect(&device->events(), &ConnectionEvents::go_offline, device.get(), [this] { ++goOffline; });

@@ -1,10 +1,12 @@
-// The parameter send phase: the user's changes reach the device once per
-// phase with their latest values, strings first, at most one SET per target
-// (split only at the device's maximum message size), and the device's own
-// reports are not sent back.
+// The parameter send phase: the user's changes, handed over as values by the
+// outbox once per turn of the event loop, reach the device once per phase
+// with their latest values, strings first, at most one SET per target (split
+// only at the device's maximum message size); the device's own reports are
+// not sent back, and nothing is sent under a ticket that is no longer open.
 
 #include "ConnectionTestRig.h"
 #include "PackedText.h"
+#include "ParameterOutbox.h"
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
 #include "Parameter.h"
@@ -30,8 +32,8 @@ private slots:
     void changesWaitWhileLocked();
     void targetsWithoutList_data();
     void targetsWithoutList();
-    void otherSendersAreIgnored();
-    void deletedParameterIsNotRead();
+    void batchesOfAPartedDeviceAreNotSent();
+    void changeOutlivesItsParameter();
 };
 
 namespace {
@@ -42,15 +44,33 @@ std::unique_ptr<Parameter> makeParameter(unsigned pid, int target, TOLVAN_format
                                        0u, false);
 }
 
+// The application's side of the rig's connection: one outbox under a ticket
+// opened as for a device joined to the connection; it goes with the
+// connection.
+ParameterOutbox& outboxOf(CarilloDevice* device)
+{
+    auto* outbox = device->findChild<ParameterOutbox*>();
+    if (!outbox)
+        outbox = new ParameterOutbox(device->sendPhase(), device->sendPhase().openTicket(device), device);
+    return *outbox;
+}
+
 void watch(Parameter* p, CarilloDevice* device)
 {
-    QObject::connect(p, &Parameter::valueReadyToBeSent, &device->sendPhase(), &ParameterSendPhase::updateChangedParameters);
+    outboxOf(device).watch({ p });
+}
+
+// The end of the test's turn of the event loop: the outbox hands over.
+void handOver()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 // Ticks through one whole cycle (so one send phase runs) and returns what
 // reached the peer, answering nothing.
 QList<Frame> cycle(ConnectionRig& rig)
 {
+    handOver();
     rig.tick(DeviceLink::tickPhases);
     return rig.peer.take();
 }
@@ -59,6 +79,7 @@ QList<Frame> cycle(ConnectionRig& rig)
 QList<Frame> collect(ConnectionRig& rig, int count, int maxTicks = 400)
 {
     QList<Frame> all;
+    handOver();
     for (int i = 0; i < maxTicks && all.size() < count; ++i) {
         rig.tick();
         for (const Frame& f : rig.peer.take()) {
@@ -82,6 +103,11 @@ void TestConnectionSendPhase::manyMovesWithinAPhaseSendTheLastValue()
 
     for (int v = 1; v <= 50; ++v)
         fader->setValueFromQml(v * 10);
+    // Taken as they were made, handed over together at the end of the turn.
+    QCOMPARE(outboxOf(rig.device.get()).pendingCount(), 50);
+    QCOMPARE(rig.device->sendPhase().changedParameterCount(), 0);
+    handOver();
+    QCOMPARE(outboxOf(rig.device.get()).pendingCount(), 0);
     QCOMPARE(rig.device->sendPhase().changedParameterCount(), 1);
     const QList<Frame> f = cycle(rig);
     QCOMPARE(f.size(), 1);
@@ -188,7 +214,7 @@ void TestConnectionSendPhase::mixerReportIsNotSentBack()
 
     fader->externalBytesReceived(false, TOLVAN_FORMAT_INT, 321, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
     QCOMPARE(fader->getValue().toInt(), 321);
-    QCOMPARE(rig.device->sendPhase().changedParameterCount(), 0);
+    QCOMPARE(outboxOf(rig.device.get()).pendingCount(), 0);
     QVERIFY(cycle(rig).isEmpty());
 
     // Setting the value the mixer reported changes nothing either.
@@ -251,20 +277,42 @@ void TestConnectionSendPhase::targetsWithoutList()
         QCOMPARE(f[0].words, (Words { 30, quint32(target) << 8 | 0x00010000u, 77 }));
 }
 
-void TestConnectionSendPhase::otherSendersAreIgnored()
+void TestConnectionSendPhase::batchesOfAPartedDeviceAreNotSent()
 {
     ConnectionRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.goOnline());
-    QObject other;
-    QObject::connect(&other, &QObject::objectNameChanged, &rig.device->sendPhase(),
-                     &ParameterSendPhase::updateChangedParameters);
-    other.setObjectName(QStringLiteral("not a parameter"));
-    QCOMPARE(rig.device->sendPhase().changedParameterCount(), 0);
+    ParameterSendPhase& phase = rig.device->sendPhase();
+    QObject first;
+    QObject second;
+    ParameterBatch batch;
+    batch.words.append({ ORV_TARGET_SNAPSHOT, 4, 11 });
+
+    const quint64 a = phase.openTicket(&first);
+    phase.takeChanges(a, batch);
+    // Parting a device that does not hold the ticket closes nothing.
+    phase.closeTicket(&second);
+    QCOMPARE(phase.changedParameterCount(), 1);
+    // Parted: what it handed over and what it hands over late are dropped.
+    phase.closeTicket(&first);
+    QCOMPARE(phase.changedParameterCount(), 0);
+    phase.takeChanges(a, batch);
+    QCOMPARE(phase.changedParameterCount(), 0);
     QVERIFY(cycle(rig).isEmpty());
+
+    // Another device joined: only its own ticket is taken.
+    const quint64 b = phase.openTicket(&second);
+    QVERIFY(b != a);
+    phase.takeChanges(a, batch);
+    QCOMPARE(phase.changedParameterCount(), 0);
+    batch.words[0].raw = 12;
+    phase.takeChanges(b, batch);
+    const QList<Frame> f = cycle(rig);
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(f[0].words, (Words { 4, 0x00010500, 12 }));
 }
 
-void TestConnectionSendPhase::deletedParameterIsNotRead()
+void TestConnectionSendPhase::changeOutlivesItsParameter()
 {
     ConnectionRig rig;
     QVERIFY(rig.open());
@@ -276,10 +324,12 @@ void TestConnectionSendPhase::deletedParameterIsNotRead()
 
     gone->setValueFromQml(1);
     kept->setValueFromQml(2);
-    gone.reset(); // the mixer object went away between the edit and the phase
+    // The mixer object went away between the edit and the phase: its change
+    // was taken as a value when it was made, and nothing reads the object.
+    gone.reset();
     const QList<Frame> f = cycle(rig);
     QCOMPARE(f.size(), 1);
-    QCOMPARE(f[0].words, (Words { 10, 0x00010500, 2 }));
+    QCOMPARE(f[0].words, (Words { 9, 0x20020500, 1, 10, 2 }));
 }
 
 QTEST_GUILESS_MAIN(TestConnectionSendPhase)

@@ -71,11 +71,19 @@ quint32 floatWord(float f)
 
 using Report = QList<QVariant>;
 
+// The values of the update_parameters batches caught, one report each:
+// (compare-only, target, sub flags, id, raw word) for a value, (compare-only,
+// target, label id, text) for a label.
 QList<Report> reports(const QSignalSpy& spy)
 {
     QList<Report> r;
-    for (const QList<QVariant>& args : spy)
-        r.append(args);
+    for (const QList<QVariant>& args : spy) {
+        const ParameterBatch batch = args[0].value<ParameterBatch>();
+        for (const ParameterWordValue& v : batch.words)
+            r.append(Report { batch.compareOnly, v.target, batch.subFlags, v.pid, v.raw });
+        for (const ParameterTextValue& v : batch.texts)
+            r.append(Report { batch.compareOnly, v.target, v.pid, v.text });
+    }
     return r;
 }
 
@@ -140,10 +148,12 @@ void TestHandlersParameters::setForms()
     QFETCH(Words, words);
     QFETCH(QList<Report>, expected);
     HandlerKit kit;
-    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameters);
     const Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, words);
     QVERIFY(!a.nack);
     QVERIFY(a.after.isEmpty());
+    // One batch per message, however many values it carries.
+    QCOMPARE(spy.size(), expected.isEmpty() ? 0 : 1);
     QList<Report> got;
     for (const Report& args : reports(spy)) {
         QCOMPARE(args[0].toBool(), false);  // never compare-only on a mixer
@@ -194,7 +204,7 @@ void TestHandlersParameters::setBeyondTheTable()
         for (int i = 1; i < sent.size(); ++i)
             words << quint32(end + sent[i]) << quint32(i);
     }
-    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameters);
     const Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, words);
     QVERIFY(!a.nack);
     QVector<int> got;
@@ -238,7 +248,7 @@ void TestHandlersParameters::badSet()
     QFETCH(Words, words);
     QFETCH(quint32, code);
     HandlerKit kit;
-    QSignalSpy parameters(&kit.device->events(), &ConnectionEvents::update_parameter);
+    QSignalSpy parameters(&kit.device->events(), &ConnectionEvents::update_parameters);
     QSignalSpy meters(&kit.device->events(), &ConnectionEvents::update_meter);
     const Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, resolve(words, kit.model()));
     QVERIFY(a.nack);
@@ -251,12 +261,12 @@ void TestHandlersParameters::badSet()
 void TestHandlersParameters::showSetReportsAndIgnoresWhileConnecting()
 {
     HandlerKit kit;
-    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameters);
     kit.d().machines().parameterMachine->hitWaypoint(PARAMETER_START, nullptr);
     Answer a = kit.message(CARILLO_ID_SET_APP_PARAMETER, { 2, addr(0, 3, 1), 9 });
     QVERIFY(!a.nack);
     QCOMPARE(spy.size(), 1);
-    QCOMPARE(spy[0], (QList<QVariant> { false, 3, 0, 2, 9u }));
+    QCOMPARE(reports(spy), (QList<Report> { Report { false, 3, 0, 2, 9u } }));
 
     // While the connect sequence runs the show is compared whole later.
     StateEvent::drop(kit.d().machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
@@ -344,9 +354,10 @@ void TestHandlersParameters::stringWalk()
     QFETCH(quint32, code);
     QFETCH(QList<Report>, expected);
     HandlerKit kit(name);
-    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_string_parameter);
+    QSignalSpy spy(&kit.device->events(), &ConnectionEvents::update_parameters);
     const Answer a = kit.message(CARILLO_ID_SET_APP_STRING, words);
     QCOMPARE(a.nack ? a.code : 0u, code);
+    QCOMPARE(spy.size(), expected.isEmpty() ? 0 : 1);
     QList<Report> got;
     for (const Report& args : reports(spy))
         got.append(Report { args[1].toInt(), args[2].toInt(), args[3].toString() });

@@ -9,6 +9,7 @@
 // subscription itself, as the sequence would.
 
 #include "HandlerTestKit.h"
+#include "ParameterOutbox.h"
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
 
@@ -47,13 +48,11 @@ struct Harness {
                                                                         QStringLiteral("Simulated")));
         mixer->setParent(nullptr);
         device->setDevice(mixer.get());
-        QObject::connect(&device->events(), &ConnectionEvents::update_parameter, mixer.get(), &OrvDevice::update_parameter);
-        QObject::connect(&device->events(), &ConnectionEvents::update_string_parameter, mixer.get(),
-                         &OrvDevice::update_string_parameter);
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameters, mixer.get(), &Device::update_parameters);
         QObject::connect(&device->events(), &ConnectionEvents::update_meter, mixer.get(), &OrvDevice::update_meter);
         // What the application would send back goes through the send phase.
-        for (Parameter* p : mixer->parameterModel()->globalParameterList())
-            QObject::connect(p, &Parameter::valueReadyToBeSent, &device->sendPhase(), &ParameterSendPhase::updateChangedParameters);
+        auto* outbox = new ParameterOutbox(device->sendPhase(), device->sendPhase().openTicket(mixer.get()), mixer.get());
+        outbox->watch(mixer->parameterModel()->globalParameterList());
         QObject::connect(
             &device->events(), &ConnectionEvents::device_online, device.get(),
             [this](bool on) {
@@ -119,7 +118,7 @@ void TestHandlersSimulator::stateDumpReachesParameters()
     h.sim.setString(2, 0, QString::fromUtf8("K\xC3\xBC" "che"));
     h.sim.setString(5, 3, QStringLiteral("Lead vox"));
     QVERIFY(h.start());
-    QSignalSpy spy(&h.device->events(), &ConnectionEvents::update_parameter);
+    QSignalSpy spy(&h.device->events(), &ConnectionEvents::update_parameters);
     QVERIFY(h.syncState());
     QVERIFY(waitFor([&] { return !h.device->isReady() || h.device->link().queuedCount() == 0; }, TestTimeout::bound()));
 
@@ -128,7 +127,12 @@ void TestHandlersSimulator::stateDumpReachesParameters()
     const int snapshots = h.sim.parameterCount(5);
     QCOMPARE(globals, m->globalParameterList().size());
     QCOMPARE(snapshots, m->snapshotParameterList().size());
-    QCOMPARE(spy.size(), globals + snapshots);
+    int values = 0;
+    for (const QList<QVariant>& args : spy)
+        values += args[0].value<ParameterBatch>().words.size();
+    QCOMPARE(values, globals + snapshots);
+    // One batch per message: the runs carry many values each.
+    QVERIFY(spy.size() < values / 100);
     int mismatches = 0;
     for (int pid = 0; pid < globals; ++pid)
         mismatches += h.sim.parameter(2, pid) != m->globalParameterList()[pid]->syncedBytes();

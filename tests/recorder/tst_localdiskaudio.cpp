@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace {
 
 // A mono 16-bit 8 kHz WAV file of the given milliseconds of silence.
@@ -41,10 +43,25 @@ QStringList names(const LocalDiskAudioInterface& player)
     return list;
 }
 
+struct NoListener : MediaPlayback::Listener {
+    void playbackStateChanged(MediaPlayback::State) override {}
+    void playbackPositionChanged() override {}
+    void playbackStatusChanged(MediaPlayback::Status) override {}
+    void playbackMetaDataAvailable(bool) override {}
+};
+
 bool hasMediaService()
 {
-    QMediaPlayer probe;
-    return probe.availability() == QMultimedia::Available;
+    NoListener listener;
+    std::unique_ptr<MediaPlayback> probe(MediaPlayback::create(&listener));
+    return probe && probe->isAvailable();
+}
+
+// Whether Qt Multimedia is mapped into this process.
+bool multimediaLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt5Multimedia");
 }
 
 } // namespace
@@ -119,11 +136,13 @@ private slots:
         QCOMPARE(player.playerState(), RecordingEnums::LOCAL_DISK_MUSIC_STATE_PAUSED);
         player.previous();
         player.loadSongAtIndex(-1);
-        player.metaDataAvailableChanged(true);
         QVERIFY(!player.mediaPlayer());
+        // The media framework is a module loaded with the first song.
+        QVERIFY(!multimediaLoaded());
 
         player.loadSongAtIndex(0);
         QVERIFY(player.mediaPlayer());
+        QVERIFY(multimediaLoaded());
         QCOMPARE(player.getTrackName(), QStringLiteral("one"));
     }
 

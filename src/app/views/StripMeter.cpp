@@ -18,11 +18,6 @@ constexpr qreal clipZone = 0.96;
 // Unlit segments keep a trace of their colour.
 constexpr qreal unlitStrength = 0.16;
 
-struct Quad {
-    QRectF rect;
-    QColor colour;
-};
-
 QColor blend(const QColor& over, const QColor& under, qreal strength)
 {
     return QColor::fromRgbF(over.redF() * strength + under.redF() * (1 - strength),
@@ -30,7 +25,7 @@ QColor blend(const QColor& over, const QColor& under, qreal strength)
                             over.blueF() * strength + under.blueF() * (1 - strength), 1.0);
 }
 
-void put(QSGGeometry::ColoredPoint2D*& v, const Quad& q)
+void put(QSGGeometry::ColoredPoint2D*& v, const StripMeter::Quad& q)
 {
     const float x0 = float(q.rect.left()), y0 = float(q.rect.top());
     const float x1 = float(q.rect.right()), y1 = float(q.rect.bottom());
@@ -209,10 +204,6 @@ QSGNode* StripMeter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         return nullptr;
     }
 
-    QVector<Quad> quads;
-    quads.reserve(160);
-    quads.append({ QRectF(0, 0, w, h), m_trackColor });
-
     const bool level = !m_reduction;
     // The column runs along the length; the lamp (level form only) sits at
     // its far end.
@@ -235,32 +226,55 @@ QSGNode* StripMeter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         return QRectF(across0, h - to, across1 - across0, to - from);
     };
 
+    // The same quads in every frame of one size (the track, each segment,
+    // the lamp and the peak line, a line of no area while it is not shown),
+    // so a reading rewrites the vertices in place and the renderer keeps its
+    // batches. Opaque colours draw in the opaque pass, unblended, where of
+    // one node's overlapping triangles the first drawn stays: there the
+    // quads go top first, else (blended) track first.
+    m_quads.clear();
+    m_quads.append({ QRectF(0, 0, w, h), m_trackColor });
     for (int i = 0; i < segments; ++i) {
         const qreal centre = (i + 0.5) / segments;
         QColor colour = !level ? m_reductionColor : centre >= clipZone ? m_clipColor : centre >= m_highFrom ? m_highColor : m_lowColor;
         if (i >= lit)
             colour = blend(colour, m_trackColor, unlitStrength);
         const qreal from = start + i * pitch;
-        quads.append({ span(from, from + pitch - segmentGap, inset, thickness - inset), colour });
+        m_quads.append({ span(from, from + pitch - segmentGap, inset, thickness - inset), colour });
     }
-
     if (level) {
-        quads.append({ span(length - lamp, length, inset, thickness - inset),
-                       m_clip ? m_clipColor : blend(m_clipColor, m_trackColor, unlitStrength) });
-        if (m_showPeak && m_peak > 0) {
-            const qreal at = start + m_peak * columnLength;
-            quads.append({ span(qMax(start, at - 2), qMax(start + 2, at), 0, thickness), m_peakColor });
-        }
+        m_quads.append({ span(length - lamp, length, inset, thickness - inset),
+                         m_clip ? m_clipColor : blend(m_clipColor, m_trackColor, unlitStrength) });
+    } else {
+        m_quads.append({ QRectF(), m_trackColor });
+    }
+    if (level && m_showPeak && m_peak > 0) {
+        const qreal at = start + m_peak * columnLength;
+        m_quads.append({ span(qMax(start, at - 2), qMax(start + 2, at), 0, thickness), m_peakColor });
+    } else {
+        m_quads.append({ QRectF(), m_peakColor });
     }
 
     auto* node = static_cast<QSGGeometryNode*>(oldNode);
+    const bool opaque = m_trackColor.alpha() == 255 && m_lowColor.alpha() == 255 && m_highColor.alpha() == 255
+                        && m_clipColor.alpha() == 255 && m_peakColor.alpha() == 255 && m_reductionColor.alpha() == 255;
+    if (node && bool(node->material()->flags() & QSGMaterial::Blending) == opaque) {
+        delete node;
+        node = nullptr;
+    }
     if (!node)
-        node = newColoredTrianglesNode();
+        node = newColoredTrianglesNode(0, opaque);
     QSGGeometry* geometry = node->geometry();
-    geometry->allocate(quads.size() * 6);
+    if (geometry->vertexCount() != m_quads.size() * 6)
+        geometry->allocate(m_quads.size() * 6);
     QSGGeometry::ColoredPoint2D* v = geometry->vertexDataAsColoredPoint2D();
-    for (const Quad& q : quads)
-        put(v, q);
+    if (opaque) {
+        for (int i = m_quads.size() - 1; i >= 0; --i)
+            put(v, m_quads.at(i));
+    } else {
+        for (const Quad& q : qAsConst(m_quads))
+            put(v, q);
+    }
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRectF>
+#include <QVector>
 
 class MeterParameter;
 class MeterPresenter;
@@ -69,6 +71,12 @@ public:
     bool shownClip() const { return m_clip; }
     int repaintCount() const { return m_repaints; }
 
+    // A rectangle of the meter in one colour, as it is drawn.
+    struct Quad {
+        QRectF rect;
+        QColor colour;
+    };
+
 signals:
     void presenterChanged();
     void reductionParameterChanged();
@@ -106,4 +114,6 @@ private:
     int m_repaints = 0;
     // A change while hidden is drawn when the meter shows again.
     bool m_stale = false;
+    // What the render thread draws, kept so no frame allocates it anew.
+    QVector<Quad> m_quads;
 };

@@ -42,6 +42,8 @@ Item {
     property string referenceGuideLink: "https://tolvan.example/tessara/reference-guide"
     property bool mainLoaded: true
     property int mainLoadedCount: 2
+    property bool readyFrameShown: true
+    property bool popoversBuilt: true
 
     signal screenTouched()
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVector>
+
+// Parameter values as they cross between the GUI thread and a connection:
+// plain values, never a Parameter, so neither thread reads the other's
+// objects. Going out, a batch holds the changes made in one turn of the GUI
+// thread's event loop; coming in, the values of one message of the device.
+
+// A numeric value: the raw 32-bit word as it travels on the wire.
+struct ParameterWordValue {
+    int target = 0;
+    int pid = 0;
+    quint32 raw = 0;
+};
+Q_DECLARE_TYPEINFO(ParameterWordValue, Q_PRIMITIVE_TYPE);
+
+// A string parameter's text (a label: pid is its label id).
+struct ParameterTextValue {
+    int target = 0;
+    int pid = 0;
+    QString text;
+};
+Q_DECLARE_TYPEINFO(ParameterTextValue, Q_MOVABLE_TYPE);
+
+struct ParameterBatch {
+    // Reports only: the device's compare pass (each value moves the echo
+    // alone) and the address word's sub flags, as the message carried them.
+    bool compareOnly = false;
+    int subFlags = 0;
+    QVector<ParameterWordValue> words;
+    QVector<ParameterTextValue> texts;
+
+    bool isEmpty() const { return words.isEmpty() && texts.isEmpty(); }
+};
+
+Q_DECLARE_METATYPE(ParameterBatch)

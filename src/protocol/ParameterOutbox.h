@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ParameterBatch.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class CarilloDevice;
+class Parameter;
+class ParameterSendPhase;
+
+// The GUI-thread half of a connection's send phase: hears the
+// valueReadyToBeSent of a device's parameters, takes each change as a value
+// (target, id, raw word or text) where it is made, and hands the changes of
+// one turn of the event loop to the connection as one batch under the
+// ticket the connection opened for this device. The connection never reads
+// a Parameter, and a batch that arrives after the device was parted from
+// the connection carries a ticket that is no longer taken.
+//
+// Lives on the parameters' thread, a child of the device.
+class ParameterOutbox : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ParameterLists = std::function<QList<Parameter*>()>;
+
+    // Joins (on) or parts (off) the device's parameters and the connection.
+    // Runs on the connection's thread: the ticket is opened or closed here at
+    // once; the outbox is made or removed on the device's thread afterwards,
+    // where parameters() is called (never if the device is gone by then).
+    static void wire(bool on, CarilloDevice& connection, QObject* device, ParameterLists parameters);
+
+    // An outbox sending to phase under ticket (opened there beforehand).
+    ParameterOutbox(ParameterSendPhase& phase, quint64 ticket, QObject* parent = nullptr);
+
+    // Hears each parameter's changes from now on.
+    void watch(const QList<Parameter*>& parameters);
+
+    quint64 ticket() const { return sendTicket; }
+    // Compared only: the phase lives on the connection's thread.
+    const ParameterSendPhase* sendPhase() const { return phase; }
+    // Changes taken and not yet handed over.
+    int pendingCount() const { return pending.words.size() + pending.texts.size(); }
+
+signals:
+    void changesReady(quint64 ticket, ParameterBatch batch);
+
+private slots:
+    void flush();
+
+private:
+    // The change just made to parameter, taken as a value.
+    void take(const Parameter* parameter);
+
+    const ParameterSendPhase* phase;
+    const quint64 sendTicket;
+    ParameterBatch pending;
+    bool flushPosted = false;
+};

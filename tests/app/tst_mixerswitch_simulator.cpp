@@ -1,0 +1,245 @@
+// A thousand switches between two connected mixers and the offline mixer
+// while faders move, end to end: the mixer manager on the test thread, the
+// connectivity manager with every connection on its communications thread,
+// joined by the program's start-up wiring (the application's MixerWiring
+// included), and two simulated mixers on loopback. Run under the sanitizers,
+// it shows that no thread reads the other's objects while mixers come and go
+// (the offline mixers are deleted at each switch away from them), that
+// nothing is sent for a mixer once it is parted from its connection, and
+// that a mixer's changes still reach its own mixer, and only that one,
+// afterwards.
+
+#include "BonjourRecord.h"
+#include "CarilloDevice.h"
+#include "ConnectMachine.h"
+#include "ConnectivityManager.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "QueuedCall.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "SilentBrowser.h"
+#include "SimulatedMixer.h"
+#include "TessaraApplication.h"
+#include "TestHome.h"
+#include "TestTimeout.h"
+#include "carillo_vocabulary.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int switches = 1000;
+// Every so many switches the test waits until the mixer picked last is
+// online and synchronised, and checks that a change reaches it.
+constexpr int settleEvery = 100;
+
+// A numeric snapshot parameter of the model with at least span steps between
+// its bounds, other than skip; -1 when there is none.
+int numericSnapshotPid(OrvDevice* mixer, quint32 span, int skip)
+{
+    const QList<Parameter*> list = mixer->parameterModel()->snapshotParameterList();
+    for (Parameter* p : list) {
+        if (p->getPid() == skip || p->getLinkedPid() >= 0)
+            continue;
+        if ((p->getFormat() == TOLVAN_FORMAT_INT || p->getFormat() == TOLVAN_FORMAT_UINT)
+            && p->getMax().toLongLong() - p->getMin().toLongLong() >= qint64(span))
+            return p->getPid();
+    }
+    return -1;
+}
+
+// The SET APP PARAMETER frames from the program that carry value for pid
+// (single or multi form).
+int setsCarrying(const SimulatedMixer& mixer, quint32 pid, quint32 value)
+{
+    int found = 0;
+    for (const SimFrame& f : mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER))) {
+        if (f.size() < 3)
+            continue;
+        if (f.word(0) == pid && f.word(2) == value)
+            ++found;
+        for (int i = 3; i + 1 < f.size(); i += 2) {
+            if (f.word(i) == pid && f.word(i + 1) == value)
+                ++found;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_MixerSwitchSimulator : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    ConnectivityManager* cm = nullptr;
+    MixerManager* mixers = nullptr;
+
+    // The connection serving mixer is online, synchronised, free to send
+    // changes and done with its connect sequence; read on its thread.
+    bool settled(Device* mixer)
+    {
+        bool ready = false;
+        ConnectivityManager* manager = cm;
+        queuedCall(
+            manager,
+            [manager, mixer] {
+                CarilloDevice* c = nullptr;
+                for (CarilloDevice* connection : manager->getMixerConnections()) {
+                    if (connection->getDevice() == mixer)
+                        c = connection;
+                }
+                return c && c->isReady() && !c->session().changesLocked && c->machines().connectMachine
+                       && !c->machines().connectMachine->isRunning();
+            },
+            &ready, TestTimeout::bound());
+        return ready;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Two thousand connects and disconnects: their log lines say nothing
+        // here.
+        QLoggingCategory::setFilterRules(QStringLiteral("tessara.discovery.debug=false"));
+        home = std::make_unique<TestHome>();
+        QVERIFY(home->isValid());
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+        mixers = MixerManager::singleton();
+        cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
+        QVERIFY(cm);
+        TessaraApplication::connectMixerManager(cm, mixers);
+        mixers->connectedDevicesEmpty(nullptr);
+    }
+
+    void cleanupTestCase()
+    {
+        ConnectivityManager* manager = cm;
+        QVERIFY(queuedRun(manager, [manager] { manager->shutDown(); }, TestTimeout::bound()));
+        ConnectivityManager::free_instance();
+    }
+
+    void switchesWhileFadersMove()
+    {
+        // Both simulated mixers hold the show the picked mixers get, so no
+        // connection stops to ask about shows.
+        std::unique_ptr<OrvDevice> model(
+            OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
+        auto* offline = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        Show* show = offline && offline->isCompatible(TolvanEnums::CORVANE_model(12)) ? offline->getCurrentShow() : nullptr;
+        if (!show)
+            show = ShowDatabase::singleton()->defaultShowForDevice(model.get());
+        QVERIFY(show);
+        // The fader moved on the mixer in use, and the control moved on a
+        // mixer right after it was parted from its connection (to values no
+        // show or state dump holds: counted down from its maximum).
+        const int fader = numericSnapshotPid(model.get(), 2 * switches + 2, -1);
+        const int parted = numericSnapshotPid(model.get(), 2 * switches + 2, fader);
+        QVERIFY(fader >= 0 && parted >= 0);
+        OrvDeviceParameterModel* table = model->parameterModel();
+        const qint64 faderMin = table->snapshotParameterFromID(fader)->getMin().toLongLong();
+        const qint64 faderMax = table->snapshotParameterFromID(fader)->getMax().toLongLong();
+        const qint64 partedMax = table->snapshotParameterFromID(parted)->getMax().toLongLong();
+        auto marker = [partedMax](int step) { return QVariant(int(partedMax - 1 - step)); };
+
+        std::unique_ptr<SimulatedMixer> sims[2];
+        BonjourRecord records[2];
+        const char* names[2] = { "A", "B" };
+        for (int i = 0; i < 2; ++i) {
+            SimulatedMixer::Config config;
+            config.showCrc = show->getCrc();
+            config.userName = QString::fromLatin1(names[i]);
+            config.mac = QStringLiteral("02:00:00:5E:10:0%1").arg(i + 1);
+            sims[i] = std::make_unique<SimulatedMixer>(config);
+            QVERIFY(sims[i]->start());
+            records[i] = BonjourRecord(QStringLiteral("Hollins\u2022") + config.userName,
+                                       QHostAddress(QHostAddress::LocalHost), sims[i]->port());
+            mixers->addDetectedMixerFromRecord(records[i]);
+        }
+        QCOMPARE(mixers->getDetectedDevices().size(), 2);
+        OrvDevice* picked[2] = { qobject_cast<OrvDevice*>(mixers->getDetectedDevices().at(0)),
+                                 qobject_cast<OrvDevice*>(mixers->getDetectedDevices().at(1)) };
+        QVERIFY(picked[0] && picked[1]);
+
+        // A, B, offline, B, A, offline: every switch between the two and
+        // every disconnect from either, each way.
+        const int order[6] = { 0, 1, -1, 1, 0, -1 };
+        int markers = 0;
+        int settles = 0;
+        int sinceSettle = 0;
+        for (int step = 0; step < switches; ++step) {
+            // The offline mixer is deleted by the switch: only a connected
+            // one is looked at afterwards.
+            auto* current = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+            OrvDevice* parting = current && !current->isDummy() ? current : nullptr;
+            const int pick = order[step % 6];
+            if (pick < 0) {
+                mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+            } else {
+                // A mixer released earlier is kept; reported again, it is
+                // listed and can be picked.
+                mixers->addDetectedMixerFromRecord(records[pick]);
+                mixers->addConnectedMixerFromDetected(picked[pick]);
+            }
+            auto* now = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+            QVERIFY(now);
+            QCOMPARE(now == picked[0] || now == picked[1], pick >= 0);
+
+            // Moved in the same turn as the switch: the mixer parted from its
+            // connection must send nothing of it, however late its outbox
+            // hands it over.
+            if (parting) {
+                parting->parameterModel()->snapshotParameterFromID(parted)->setValueFromQml(marker(step));
+                ++markers;
+            }
+            Parameter* f = now->parameterModel()->snapshotParameterFromID(fader);
+            f->setValueFromQml(int(faderMin + 1 + step));
+            QCoreApplication::processEvents();
+
+            if (++sinceSettle >= settleEvery && pick >= 0) {
+                // Online and synchronised, a change reaches this mixer and
+                // not the other.
+                sinceSettle = 0;
+                ++settles;
+                QVERIFY2(QTest::qWaitFor([&] { return settled(now); }, TestTimeout::bound()),
+                         qPrintable(QStringLiteral("switch %1: the connection did not settle").arg(step)));
+                const int value = int(faderMax - step);
+                f->setValueFromQml(value);
+                QTRY_COMPARE_WITH_TIMEOUT(sims[pick]->parameter(ORV_TARGET_SNAPSHOT, fader), quint32(value),
+                                          TestTimeout::bound());
+                QVERIFY(sims[1 - pick]->parameter(ORV_TARGET_SNAPSHOT, fader) != quint32(value));
+            }
+        }
+        QVERIFY(markers > switches / 2);
+        QVERIFY(settles >= switches / settleEvery - 1);
+
+        // Settled on the last pick, nothing more is on its way: not one SET
+        // carried a value moved on a mixer after it was parted.
+        auto* last = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        if (last == picked[0] || last == picked[1])
+            QVERIFY(QTest::qWaitFor([&] { return settled(last); }, TestTimeout::bound()));
+        for (const auto& sim : sims) {
+            for (int step = 0; step < switches; ++step)
+                QCOMPARE(setsCarrying(*sim, quint32(parted), quint32(marker(step).toInt())), 0);
+        }
+        // Each mixer was connected again and again, each time through its
+        // one connection.
+        QVERIFY(sims[0]->connectionCount() > switches / 6);
+        QVERIFY(sims[1]->connectionCount() > switches / 6);
+        int connections = 0;
+        ConnectivityManager* manager = cm;
+        QVERIFY(queuedCall(manager, [manager] { return manager->getMixerConnections().size(); }, &connections,
+                           TestTimeout::bound()));
+        QCOMPARE(connections, 2);
+    }
+};
+
+QTEST_MAIN(tst_MixerSwitchSimulator)
+#include "tst_mixerswitch_simulator.moc"
