@@ -164,7 +164,8 @@ private:
             recorded().append({ type, text });
         }
         if (type != QtDebugMsg && type != QtInfoMsg && context.category
-            && (qstrcmp(context.category, "qml") == 0 || qstrcmp(context.category, "js") == 0))
+            && (qstrcmp(context.category, "qml") == 0 || qstrcmp(context.category, "js") == 0)
+            && !QmlWarningGate::instance().isEngineEcho(text))
             QmlWarningGate::instance().note(text);
         if (const QtMessageHandler previous = previousHandler().load())
             previous(type, context, text);

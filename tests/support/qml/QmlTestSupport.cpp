@@ -41,6 +41,10 @@ void QmlTestSupport::prepareEngine(QQmlEngine* engine)
     initTestSupportResources();
     engine->addImportPath(QStringLiteral("qrc:/qml"));
     QmlWarningGate::instance().watch(engine);
+    // Within a test function QtTest's handler is in: what the QML console
+    // writes goes through the gate from here on.
+    if (QTest::currentTestFunction())
+        QmlWarningGate::instance().installMessageHook();
     disableAnimations(engine);
 }
 
@@ -106,9 +110,22 @@ void QmlWarningGate::watch(QQmlEngine* engine)
         return;
     engine->setProperty("tessaraGateWatched", true);
     connect(engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError>& errors) {
-        for (const QQmlError& error : errors)
+        for (const QQmlError& error : errors) {
             note(error.toString());
+            // The engine writes the same text to the message log next.
+            QMutexLocker locker(&m_lock);
+            m_engineEcho = error.toString();
+        }
     });
+}
+
+bool QmlWarningGate::isEngineEcho(const QString& text)
+{
+    QMutexLocker locker(&m_lock);
+    if (m_engineEcho.isNull() || text != m_engineEcho)
+        return false;
+    m_engineEcho.clear();
+    return true;
 }
 
 void QmlWarningGate::note(const QString& text)
@@ -121,36 +138,50 @@ void QmlWarningGate::note(const QString& text)
 
 namespace {
 
-// Written by the thread that installs the gate while other threads (the
+// The handler the gate first went in front of (Qt's own, as a rule), and the
+// one it hands each message on to now: QtTest's while a test run logs. Atomic:
+// written by the thread that installs the gate while other threads (the
 // communications thread's log) already call it.
-std::atomic<QtMessageHandler>& previousHandler()
-{
-    static std::atomic<QtMessageHandler> handler { nullptr };
-    return handler;
-}
+std::atomic<QtMessageHandler> baseHandler { nullptr };
+std::atomic<QtMessageHandler> nextHandler { nullptr };
+// Set while a message is with the next handler: QtTest's, once its run has
+// ended, hands messages back to the handler it replaced, which may be this one.
+thread_local bool handingOn = false;
 
 void gateHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    if (handingOn) {
+        if (const QtMessageHandler base = baseHandler.load())
+            base(type, context, text);
+        return;
+    }
     if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
         const QByteArray category(context.category ? context.category : "");
         static const QRegularExpression documentLine(QStringLiteral("\\.qml:\\d+"));
-        if (category == "qml" || category == "js" || category.startsWith("qt.qml")
-            || documentLine.match(text).hasMatch())
+        if ((category == "qml" || category == "js" || category.startsWith("qt.qml")
+             || documentLine.match(text).hasMatch())
+            && !QmlWarningGate::instance().isEngineEcho(text))
             QmlWarningGate::instance().note(text);
     }
-    if (const QtMessageHandler previous = previousHandler().load())
-        previous(type, context, text);
+    if (const QtMessageHandler next = nextHandler.load()) {
+        handingOn = true;
+        next(type, context, text);
+        handingOn = false;
+    }
 }
 
 } // namespace
 
 void QmlWarningGate::installMessageHook()
 {
-    static bool installed = false;
-    if (installed)
+    // QtTest puts in a handler of its own when its run starts, and that one
+    // hands nothing on while it logs: the gate goes (back) in front of it.
+    const QtMessageHandler previous = qInstallMessageHandler(&gateHandler);
+    if (previous == &gateHandler)
         return;
-    installed = true;
-    previousHandler().store(qInstallMessageHandler(&gateHandler));
+    QtMessageHandler none = nullptr;
+    baseHandler.compare_exchange_strong(none, previous);
+    nextHandler = previous;
 }
 
 QStringList QmlWarningGate::warnings() const

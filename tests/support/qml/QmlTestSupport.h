@@ -45,8 +45,14 @@ public:
     void watch(QQmlEngine* engine);
     // Records one warning text (messages that reach a handler of ours).
     void note(const QString& text);
+    // True once for the text of the engine warning recorded last: the
+    // engine writes each warning to the message log as well, where a handler
+    // of ours must not record it a second time.
+    bool isEngineEcho(const QString& text);
     // Records warnings the QML console and documents write through Qt's
-    // message handler from now on, then hands each message on.
+    // message handler from now on, then hands each message on. Called again
+    // once another handler went in (QtTest's, when its run starts), it goes
+    // back in front of that one.
     void installMessageHook();
 
     QStringList warnings() const;
@@ -62,6 +68,7 @@ private:
 
     mutable QMutex m_lock;
     QStringList m_warnings;
+    QString m_engineEcho;
     int m_taken = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "QuickTestMain.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace {
 
@@ -15,6 +18,7 @@ bool hasSlot(QObject* object, const char* signature)
 void QuickTestGateSetup::applicationAvailable()
 {
     QmlTestSupport::keepWindowsFocused();
+    qApp->installEventFilter(this);
     if (hasSlot(m_testSetup, "applicationAvailable()"))
         QMetaObject::invokeMethod(m_testSetup, "applicationAvailable", Qt::DirectConnection);
 }
@@ -33,4 +37,30 @@ void QuickTestGateSetup::cleanupTestCase()
 {
     if (hasSlot(m_testSetup, "cleanupTestCase()"))
         QMetaObject::invokeMethod(m_testSetup, "cleanupTestCase", Qt::DirectConnection);
+}
+
+bool QuickTestGateSetup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Expose)
+        return false;
+    auto* window = qobject_cast<QQuickWindow*>(watched);
+    if (!window)
+        return false;
+    // A test case's results (QtQuickTest's TestResult) name the function
+    // before it runs, after QtTest's handler went in.
+    for (QQuickItem* root : window->contentItem()->childItems()) {
+        QList<QObject*> objects = root->findChildren<QObject*>();
+        objects.prepend(root);
+        for (QObject* object : qAsConst(objects)) {
+            if (object->inherits("QuickTestResult"))
+                connect(object, SIGNAL(functionNameChanged()), this, SLOT(testFunctionStarts()),
+                        Qt::UniqueConnection);
+        }
+    }
+    return false;
+}
+
+void QuickTestGateSetup::testFunctionStarts()
+{
+    QmlWarningGate::instance().installMessageHook();
 }

@@ -30,6 +30,15 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine);
     void cleanupTestCase();
 
+protected:
+    // Once a test window is shown, before its test cases run: each test
+    // case's result object puts the gate's message hook back in front of
+    // QtTest's as every test function starts.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void testFunctionStarts();
+
 private:
     QPointer<QObject> m_testSetup;
 };

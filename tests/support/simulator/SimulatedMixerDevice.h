@@ -2,8 +2,14 @@
 
 // Internals of SimulatedMixer: the state shared between the test's threads and
 // the mixer's thread, and the device object that lives on the mixer's thread.
-// Only SimulatedMixer.cpp and SimulatedMixerDevice.cpp include this.
+// Only SimulatedMixer.cpp and the device's sources include this. The device is
+// one object, its definitions kept by server: SimulatedMixerDevice.cpp (the
+// connection, failure rules and dispatch), SimulatedStatusServer.cpp,
+// SimulatedFileServer.cpp, SimulatedShowServer.cpp and
+// SimulatedParameterServer.cpp.
 
+#include "CarilloAddress.h"
+#include "PackedText.h"
 #include "SimulatedMixer.h"
 #include "carillo_codec.h"
 
@@ -13,9 +19,41 @@
 #include <QPointer>
 #include <QWaitCondition>
 
+#include <cstring>
+
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
+
+// Word helpers every server uses.
+namespace SimulatedMixerWords {
+
+constexpr int kMaxLabelBytes = 63;  // a label slot holds 64 bytes with its NUL
+
+inline QByteArray labelBytes(const QString& text)
+{
+    return PackedText::cutUtf8(text.toUtf8(), kMaxLabelBytes);
+}
+
+inline QVector<quint32> joined(QVector<quint32> a, const QVector<quint32>& b)
+{
+    a += b;
+    return a;
+}
+
+inline quint32 floatBits(float f)
+{
+    quint32 w;
+    std::memcpy(&w, &f, sizeof w);
+    return w;
+}
+
+inline quint32 singleAddress(int target)
+{
+    return CarilloAddress::word(CarilloAddress::RUN, quint8(target), 1);
+}
+
+} // namespace SimulatedMixerWords
 
 // Everything guarded by mutex. The device takes the lock once at each of its
 // entry points (socket and timer slots, posted commands); the facade takes it
@@ -70,7 +108,8 @@ public:
     explicit SimulatedMixerDevice(SimulatedMixerShared* shared);
     ~SimulatedMixerDevice() override;
 
-    // Entry points, each called on the device's thread and taking the lock.
+    // Entry points, each called on the device's thread and taking the lock
+    // (the console's changes are defined with the server they belong to).
     bool start();
     void shutdown();
     void consoleSetParameter(int target, int pid, quint32 value);
@@ -134,7 +173,9 @@ private:
     QList<WaitingFile> waitingFiles;
     int processBusyLeft = -1;  // -1: not yet started for the waiting files
 
-    // Locked helpers.
+    // Locked helpers, each called with the lock held.
+
+    // The connection (SimulatedMixerDevice.cpp).
     bool listenLocked();
     void closeClient(bool graceful);
     void resetSession();
@@ -151,36 +192,47 @@ private:
     bool failureIs(SimulatedMixer::Failure mode) const { return s->failure.mode == mode; }
     bool failureMatches(SimulatedMixer::Failure mode, quint8 id, const QVector<quint32>& payload) const;
     void consumeFailure();
+    void dropForFailure();
 
     void handleFrame(const SimFrame& frame);
     void handleAppReply(const SimFrame& frame);
+    void maybeSendDeviceConnect();
     void handleRequest(const SimFrame& frame);
-    void handleSystemEvent(const SimFrame& frame);
-    void handleAppEvent(const SimFrame& frame);
     void handleGetInfo(const SimFrame& frame);
+    void handleSystemEvent(const SimFrame& frame);
+
+    // The status server (SimulatedStatusServer.cpp).
+    void handleGetHardInfo(const SimFrame& frame);
+    void handleGetSoftInfo(const SimFrame& frame);
+    void handleReboot(const SimFrame& frame);
+    void handleGetSystemStatus(const SimFrame& frame);
+    void handleSetSystemState(const SimFrame& frame);
+
+    // The file server (SimulatedFileServer.cpp).
+    void handleFileInfo(const SimFrame& frame);
     void handleFileOpen(const SimFrame& frame);
     void handleFileGet(const SimFrame& frame);
     void handleFilePost(const SimFrame& frame);
     void handleFileClose(const SimFrame& frame);
     void handleProcessFiles(const SimFrame& frame);
-    void handleGetSystemStatus(const SimFrame& frame);
-    void handleSetSystemState(const SimFrame& frame);
+    bool applyStateArchive(const QByteArray& bytes);
+
+    // The show server (SimulatedShowServer.cpp).
+    quint32 showCrcLocked() const;
+    void setShowCrcLocked(quint32 crc);
+    quint32 showEdit(SimulatedMixer::ShowEdit edit);
+    bool isShowEditRequest(const SimFrame& frame) const;
+    void finishSecondController();
+    void handleAppEvent(const SimFrame& frame);
+    void handleShowInfo(const SimFrame& frame);
+
+    // The parameter server (SimulatedParameterServer.cpp).
+    void storeParameter(int target, int pid, quint32 value, bool fromApplication);
+    void storeString(int target, int pid, const QString& text, bool fromApplication);
     void handleGetParameter(const SimFrame& frame);
     void handleSetParameter(const SimFrame& frame);
     void handleSetString(const SimFrame& frame);
     void handleCreateList(const SimFrame& frame);
     void handleSubscribe(const SimFrame& frame);
-    void handleReboot(const SimFrame& frame);
-
     void sendStateDump();
-    void maybeSendDeviceConnect();
-    void storeParameter(int target, int pid, quint32 value, bool fromApplication);
-    void storeString(int target, int pid, const QString& text, bool fromApplication);
-    quint32 showEdit(SimulatedMixer::ShowEdit edit);
-    void setShowCrcLocked(quint32 crc);
-    quint32 showCrcLocked() const;
-    bool applyStateArchive(const QByteArray& bytes);
-    void finishSecondController();
-    void dropForFailure();
-    bool isShowEditRequest(const SimFrame& frame) const;
 };

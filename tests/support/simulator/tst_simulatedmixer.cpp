@@ -1,6 +1,6 @@
 // Self-test of the simulated mixer: a small raw client built from the codec's
 // builders walks the exchanges the application relies on, and every failure
-// mode is tried once.
+// mode is tried by a test of its own.
 
 #include "CRC32.h"
 #include "CarilloAddress.h"
@@ -264,6 +264,83 @@ QByteArray stateArchive(SimulatedMixer& mixer, const QString& name, quint32 snap
     return file;
 }
 
+// A failure rule built field by field by each failure test.
+SimulatedMixer::FailureRule failureRule(SimulatedMixer::Failure mode, int messageId = -1, int subCode = -1)
+{
+    SimulatedMixer::FailureRule rule;
+    rule.mode = mode;
+    rule.messageId = messageId;
+    rule.subCode = subCode;
+    return rule;
+}
+
+// The shared harness of the failure tests: a mixer holding "Music.dat" (2000
+// bytes of 'm') with a raw client connected, and the failure rule set once
+// the mixer has the client.
+class FailureHarness
+{
+public:
+    FailureHarness()
+        : mixer(config())
+    {
+    }
+
+    bool start(const SimulatedMixer::FailureRule& rule)
+    {
+        if (!mixer.start())
+            return false;
+        mixer.setFile(QStringLiteral("Music.dat"), QByteArray(2000, 'm'));
+        if (!c.connectTo(mixer.port()) || !mixer.waitForClient())
+            return false;
+        mixer.setFailure(rule);
+        return true;
+    }
+
+    // Opens "Music.dat" for reading; its id, 0 when refused.
+    quint32 openMusic()
+    {
+        const quint8 q = c.request(
+            CarilloFileRequests::openFile(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
+        SimFrame r;
+        if (!c.expect(replyTo(CARILLO_ID_FILE_OPEN, q), &r))
+            return 0;
+        return r.word(0) ? r.word(1) : 0u;
+    }
+
+    // Asks "Music.dat"'s last 100 bytes; false when no reply came.
+    bool getMusicTail(quint32 id)
+    {
+        s = c.request(CarilloFileRequests::getFile(id, 100, 2000, 1900, -1));
+        return c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f);
+    }
+
+    QByteArray chunkData() const { return PackedText::unpackBytes(f.payload.constData() + 4, f.size() - 4); }
+
+    // The chunk faults act once: the same request then gets the file's own bytes.
+    void expectTailIntact(quint32 id)
+    {
+        QVERIFY(getMusicTail(id));
+        QCOMPARE(f.word(2), 1900u);
+        QCOMPARE(f.word(3), 100u);
+        QCOMPARE(chunkData().left(100), QByteArray(100, 'm'));
+    }
+
+    SimulatedMixer mixer;
+    RawClient c;
+    SimFrame f;
+    quint8 s = 0;
+
+private:
+    static SimulatedMixer::Config config()
+    {
+        SimulatedMixer::Config config;
+        config.maxMessageWords = 128;
+        config.dumpValuesPerMessage = 100;
+        config.showCrc = 0x11;
+        return config;
+    }
+};
+
 } // namespace
 
 class tst_SimulatedMixer : public QObject
@@ -291,8 +368,24 @@ private slots:
     void littleEndianFramesCarryTheSameWords();
     void showInformation_data();
     void showInformation();
-    void failureModes_data();
-    void failureModes();
+    void noReplySkipsOneRequest();
+    void nackAnswersMatchingRequests();
+    void badHeaderChecksumIsDiscardedByTheParser();
+    void badPayloadChecksumIsAParseError();
+    void lateReplyComesAfterTheDelay();
+    void dropAfterFramesClosesTheConnection();
+    void dropInStateDumpStopsTheDump();
+    void dropInFileClosesOnTheNextChunk();
+    void silenceAnswersNothingUntilCleared();
+    void secondControllerHoldsTheShow();
+    void powerCycleComesBackWithItsState();
+    void processFilesFailsOnce();
+    void refusedFileOpenOnce();
+    void wrongFileCrcOnce();
+    void corruptFileDataOnce();
+    void wrongFileOffsetOnce();
+    void fileDataBeyondEndOnce();
+    void rejectedFilePostOnce();
     void stopsAfterMaximumLifetime();
 };
 
@@ -902,267 +995,277 @@ void tst_SimulatedMixer::showInformation()
              QStringLiteral("Sunday Service"));
 }
 
-void tst_SimulatedMixer::failureModes_data()
+// One test per failure mode over FailureHarness; each checks the fault acts as
+// declared (matching requests only, count times) and then clears.
+
+void tst_SimulatedMixer::noReplySkipsOneRequest()
 {
-    using F = SimulatedMixer::Failure;
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("messageId");
-    QTest::addColumn<int>("subCode");
-    QTest::addColumn<quint32>("code");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("after");
-    QTest::addColumn<int>("delayMs");
-    QTest::newRow("no reply") << int(F::NoReply) << int(CARILLO_ID_GET_SOFT_INFO) << -1 << 0u << 1 << 0 << 0;
-    QTest::newRow("nack twice") << int(F::Nack) << int(CARILLO_ID_GET_SYSTEM_STATUS) << 3 << 5u << 2 << 0 << 0;
-    QTest::newRow("bad header") << int(F::BadHeaderChecksum) << int(CARILLO_ID_PING) << -1 << 0u << 1 << 0 << 0;
-    QTest::newRow("bad payload") << int(F::BadPayloadChecksum) << int(CARILLO_ID_GET_SYSTEM_STATUS) << 4 << 0u << 1 << 0
-                                 << 0;
-    QTest::newRow("late reply") << int(F::LateReply) << int(CARILLO_ID_GET_HARD_INFO) << -1 << 0u << 1 << 0 << 400;
-    QTest::newRow("drop after frames") << int(F::DropAfterFrames) << -1 << -1 << 0u << 1 << 2 << 0;
-    QTest::newRow("drop in state dump") << int(F::DropInStateDump) << -1 << -1 << 0u << 1 << 3 << 0;
-    QTest::newRow("drop in file") << int(F::DropInFile) << -1 << -1 << 0u << 1 << 1 << 0;
-    QTest::newRow("silence") << int(F::Silence) << -1 << -1 << 0u << -1 << 0 << 0;
-    QTest::newRow("second controller") << int(F::SecondController) << -1 << -1 << 0x5EC0u << 1 << 0 << 300;
-    QTest::newRow("power cycle") << int(F::PowerCycle) << -1 << -1 << 0u << 1 << 0 << 300;
-    QTest::newRow("process files fails") << int(F::ProcessFilesFailure) << -1 << -1 << 0u << 1 << 0 << 0;
-    QTest::newRow("refused open") << int(F::RefuseFileOpen) << -1 << -1 << 2u << 1 << 0 << 0;
-    QTest::newRow("wrong file checksum") << int(F::WrongFileCrc) << -1 << -1 << 0u << 1 << 0 << 0;
-    QTest::newRow("damaged file data") << int(F::CorruptFileData) << -1 << -1 << 0u << 1 << 0 << 0;
-    QTest::newRow("wrong file offset") << int(F::WrongFileOffset) << -1 << -1 << 8u << 1 << 0 << 0;
-    QTest::newRow("data beyond the end") << int(F::FileDataBeyondEnd) << -1 << -1 << 0u << 1 << 0 << 0;
-    QTest::newRow("refused chunk") << int(F::RejectFilePost) << -1 << -1 << 0u << 1 << 0 << 0;
+    FailureHarness h;
+    QVERIFY(h.start(failureRule(SimulatedMixer::Failure::NoReply, CARILLO_ID_GET_SOFT_INFO)));
+    h.s = h.c.request(CarilloSystemRequests::getSoftwareInfo());
+    QVERIFY(!h.c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, h.s), nullptr, 300));
+    h.s = h.c.request(CarilloSystemRequests::getSoftwareInfo());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, h.s), &h.f));
+    QCOMPARE(h.f.word(1), 2u);
 }
 
-void tst_SimulatedMixer::failureModes()
+void tst_SimulatedMixer::nackAnswersMatchingRequests()
 {
-    using F = SimulatedMixer::Failure;
-    QFETCH(int, mode);
-    QFETCH(int, messageId);
-    QFETCH(int, subCode);
-    QFETCH(quint32, code);
-    QFETCH(int, count);
-    QFETCH(int, after);
-    QFETCH(int, delayMs);
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::Nack, CARILLO_ID_GET_SYSTEM_STATUS, 3);
+    rule.code = 5;
+    rule.count = 2;
+    QVERIFY(h.start(rule));
+    for (int i = 0; i < 2; ++i) {
+        h.s = h.c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_DEVICE_NAME));
+        QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, h.s), &h.f));
+        QCOMPARE(h.f.flags, quint8(CARILLO_FLAG_REPLY | CARILLO_FLAG_NACK));
+        QCOMPARE(h.f.payload, QVector<quint32>({ 5 }));
+    }
+    // Another status code is not matched; the third name request is answered.
+    h.s = h.c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, h.s), &h.f));
+    QCOMPARE(h.f.flags, quint8(CARILLO_FLAG_REPLY));
+    h.s = h.c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_DEVICE_NAME));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, h.s), &h.f));
+    QCOMPARE(h.f.flags, quint8(CARILLO_FLAG_REPLY));
+}
 
-    SimulatedMixer::Config config;
-    config.maxMessageWords = 128;
-    config.dumpValuesPerMessage = 100;
-    config.showCrc = 0x11;
-    SimulatedMixer mixer(config);
-    QVERIFY(mixer.start());
-    mixer.setFile(QStringLiteral("Music.dat"), QByteArray(2000, 'm'));
-    RawClient c;
-    QVERIFY(c.connectTo(mixer.port()));
-    QVERIFY(mixer.waitForClient());
-    SimulatedMixer::FailureRule failure;
-    failure.mode = F(mode);
-    failure.messageId = messageId;
-    failure.subCode = subCode;
-    failure.code = code;
-    failure.count = count;
-    failure.after = after;
-    failure.delayMs = delayMs;
-    mixer.setFailure(failure);
-    SimFrame f;
-    quint8 s = 0;
-    // Opens "Music.dat" (2000 bytes of 'm') for reading; its id, 0 when refused.
-    auto openMusic = [&]() -> quint32 {
-        const quint8 q = c.request(
-            CarilloFileRequests::openFile(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
-        SimFrame r;
-        if (!c.expect(replyTo(CARILLO_ID_FILE_OPEN, q), &r))
-            return 0;
-        return r.word(0) ? r.word(1) : 0u;
-    };
+void tst_SimulatedMixer::badHeaderChecksumIsDiscardedByTheParser()
+{
+    FailureHarness h;
+    QVERIFY(h.start(failureRule(SimulatedMixer::Failure::BadHeaderChecksum, CARILLO_ID_PING)));
+    h.s = h.c.request(CarilloSystemRequests::ping());
+    QVERIFY(!h.c.expect(replyTo(CARILLO_ID_PING, h.s), nullptr, 300));  // the parser discards it silently
+    QCOMPARE(h.c.parseErrors, 0);
+    QVERIFY(h.mixer.waitForFrame([](const SimFrame& x) { return x.direction == SimFrame::ToApp && x.damaged; }) >= 0);
+    h.s = h.c.request(CarilloSystemRequests::ping());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_PING, h.s)));
+}
 
-    switch (F(mode)) {
-    case F::NoReply:
-        s = c.request(CarilloSystemRequests::getSoftwareInfo());
-        QVERIFY(!c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), nullptr, 300));
-        s = c.request(CarilloSystemRequests::getSoftwareInfo());
-        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SOFT_INFO, s), &f));
-        QCOMPARE(f.word(1), 2u);
-        break;
-    case F::Nack:
-        for (int i = 0; i < 2; ++i) {
-            s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_DEVICE_NAME));
-            QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
-            QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY | CARILLO_FLAG_NACK));
-            QCOMPARE(f.payload, QVector<quint32>({ 5 }));
-        }
-        // Another status code is not matched; the third name request is answered.
-        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
-        QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY));
-        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_DEVICE_NAME));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
-        QCOMPARE(f.flags, quint8(CARILLO_FLAG_REPLY));
-        break;
-    case F::BadHeaderChecksum:
-        s = c.request(CarilloSystemRequests::ping());
-        QVERIFY(!c.expect(replyTo(CARILLO_ID_PING, s), nullptr, 300));  // the parser discards it silently
-        QCOMPARE(c.parseErrors, 0);
-        QVERIFY(mixer.waitForFrame([](const SimFrame& x) { return x.direction == SimFrame::ToApp && x.damaged; }) >= 0);
-        s = c.request(CarilloSystemRequests::ping());
-        QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
-        break;
-    case F::BadPayloadChecksum:
-        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
-        QVERIFY(!c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), nullptr, 300));
-        QCOMPARE(c.parseErrors, 1);
-        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
-        QCOMPARE(f.payload, QVector<quint32>({ 4, 0x7F000001 }));
-        break;
-    case F::LateReply: {
-        s = c.request(CarilloSystemRequests::getHardwareInfo());
-        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_HARD_INFO, s), &f, 3000));
-        const int asked = mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_HARD_INFO));
-        const int answered = mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_GET_HARD_INFO));
-        QVERIFY(asked >= 0 && answered > asked);
-        const QList<SimFrame> all = mixer.frames();
-        QVERIFY(all[answered].timeMs - all[asked].timeMs >= delayMs);
-        break;
-    }
-    case F::DropAfterFrames:
-        s = c.request(CarilloSystemRequests::ping());
-        QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
-        s = c.request(CarilloSystemRequests::ping());
-        QVERIFY(c.waitForDisconnect());
-        QVERIFY(mixer.waitForNoClient());
-        QVERIFY(mixer.framesMatching(SimulatedMixer::replyToApp(CARILLO_ID_PING)).size() == 1);
-        break;
-    case F::DropInStateDump: {
-        s = c.request(CarilloSystemRequests::syncCurrentState());
-        QVERIFY(c.waitForDisconnect());
-        int dump = 0;
-        while (c.any(&f, 0))
-            dump += f.id == CARILLO_ID_SET_APP_PARAMETER ? 1 : 0;
-        QCOMPARE(dump, after);
-        QVERIFY(mixer.framesMatching(SimulatedMixer::toApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK)).isEmpty());
-        break;
-    }
-    case F::DropInFile: {
-        s = c.request(CarilloFileRequests::openFile(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
-        const quint32 id = f.word(1);
-        s = c.request(CarilloFileRequests::getFile(id, 484, 2000, 0, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
-        s = c.request(CarilloFileRequests::getFile(id, 484, 2000, 484, -1));
-        QVERIFY(!c.expect(replyTo(CARILLO_ID_FILE_GET, s), nullptr, 300));
-        QVERIFY(c.waitForDisconnect());
-        break;
-    }
-    case F::Silence:
-        s = c.request(CarilloSystemRequests::ping());
-        QVERIFY(!c.expect(replyTo(CARILLO_ID_PING, s), nullptr, 300));
-        QVERIFY(mixer.isClientConnected());
-        QVERIFY(mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING)) >= 0);  // still recorded
-        mixer.clearFailure();
-        s = c.request(CarilloSystemRequests::ping());
-        QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
-        break;
-    case F::SecondController:
-        QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_LOCK_CHANGES), &f));
-        QCOMPARE(f.word(1), 2u);
-        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
-        QVERIFY(f.word(1) != 0);
-        s = c.request(CarilloShowRequests::setShowAtTime(5));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, s), &f));
-        QVERIFY(f.isDeviceNack());
-        QCOMPARE(f.payload, QVector<quint32>({ 3 }));
-        QVERIFY(c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES), &f));
-        QCOMPARE(f.word(1), 2u);
-        QVERIFY(c.expect(mixerMessage(CARILLO_ID_SET_APP_PARAMETER), &f));
-        QCOMPARE(f.payload, QVector<quint32>({ quint32(mixer.infoCrcId()), 0x10400, code }));
-        QCOMPARE(mixer.showCrc(), code);
-        s = c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, s), &f));
-        QCOMPARE(f.word(1), 0u);
-        break;
-    case F::PowerCycle: {
-        QVERIFY(c.waitForDisconnect());
-        QVERIFY(SimulatedMixer::waitUntil([&] { return mixer.isListening(); }, 3000));
-        QVERIFY(c.connectTo(mixer.port()));
-        s = c.request(CarilloSystemRequests::ping());
-        QVERIFY(c.expect(replyTo(CARILLO_ID_PING, s)));
-        QCOMPARE(mixer.connectionCount(), 2);
-        QCOMPARE(mixer.showCrc(), 0x11u);  // state survives
-        break;
-    }
-    case F::ProcessFilesFailure:
-        s = c.request(CarilloSystemRequests::processFiles());
-        QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
-        QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 0 }));
-        s = c.request(CarilloSystemRequests::processFiles());
-        QVERIFY(c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, s), &f));
-        QCOMPARE(f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 1 }));
-        break;
-    case F::RefuseFileOpen: {
-        s = c.request(CarilloFileRequests::openFile(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
-        QCOMPARE(f.payload, QVector<quint32>({ 0, code }));
-        QVERIFY(openMusic() != 0);
-        break;
-    }
-    case F::WrongFileCrc: {
-        const quint32 id = openMusic();
-        QVERIFY(id);
-        const QByteArray data(2000, 'm');
-        s = c.request(CarilloFileRequests::getFileInfo(id, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
-        QCOMPARE(f.word(3), 1u);
-        QCOMPARE(f.word(4), ~CRC32_bytes(data.constData(), 2000));
-        s = c.request(CarilloFileRequests::getFileInfo(id, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_GET_INFO, s), &f));
-        QCOMPARE(f.word(4), CRC32_bytes(data.constData(), 2000));
-        break;
-    }
-    case F::CorruptFileData:
-    case F::WrongFileOffset:
-    case F::FileDataBeyondEnd: {
-        const quint32 id = openMusic();
-        QVERIFY(id);
-        s = c.request(CarilloFileRequests::getFile(id, 100, 2000, 1900, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
-        const QByteArray data = PackedText::unpackBytes(f.payload.constData() + 4, f.size() - 4);
-        if (F(mode) == F::CorruptFileData) {
-            QCOMPARE(f.word(3), 100u);
-            QVERIFY(data.at(0) != 'm');
-            QCOMPARE(data.mid(1, 99), QByteArray(99, 'm'));
-        } else if (F(mode) == F::WrongFileOffset) {
-            QCOMPARE(f.word(2), 1908u);
-            QCOMPARE(data.left(100), QByteArray(100, 'm'));
-        } else {
-            QCOMPARE(f.word(2), 1900u);
-            QCOMPARE(f.word(3), 104u);
-            QCOMPARE(data.size(), 104);
-        }
-        // Once only.
-        s = c.request(CarilloFileRequests::getFile(id, 100, 2000, 1900, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_GET, s), &f));
-        QCOMPARE(f.word(2), 1900u);
-        QCOMPARE(f.word(3), 100u);
-        QCOMPARE(PackedText::unpackBytes(f.payload.constData() + 4, f.size() - 4).left(100), QByteArray(100, 'm'));
-        break;
-    }
-    case F::RejectFilePost: {
-        s = c.request(CarilloFileRequests::openFile(QStringLiteral("Image1.png"), CARILLO_FILE_IMAGE, false, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_OPEN, s), &f));
-        const quint32 id = f.word(1);
-        const QByteArray data("abcd");
-        s = c.request(CarilloFileRequests::postFile(id, 4, 4, 0, &data, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
-        QCOMPARE(f.payload, QVector<quint32>({ 0 }));
-        s = c.request(CarilloFileRequests::postFile(id, 4, 4, 0, &data, -1));
-        QVERIFY(c.expect(replyTo(CARILLO_ID_FILE_POST, s), &f));
-        QCOMPARE(f.payload, QVector<quint32>({ 1 }));
-        break;
-    }
-    case F::None:
-        break;
-    }
+void tst_SimulatedMixer::badPayloadChecksumIsAParseError()
+{
+    FailureHarness h;
+    QVERIFY(h.start(failureRule(SimulatedMixer::Failure::BadPayloadChecksum, CARILLO_ID_GET_SYSTEM_STATUS, 4)));
+    h.s = h.c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
+    QVERIFY(!h.c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, h.s), nullptr, 300));
+    QCOMPARE(h.c.parseErrors, 1);
+    h.s = h.c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_IP_ADDRESS));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, h.s), &h.f));
+    QCOMPARE(h.f.payload, QVector<quint32>({ 4, 0x7F000001 }));
+}
+
+void tst_SimulatedMixer::lateReplyComesAfterTheDelay()
+{
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::LateReply, CARILLO_ID_GET_HARD_INFO);
+    rule.delayMs = 400;
+    QVERIFY(h.start(rule));
+    h.s = h.c.request(CarilloSystemRequests::getHardwareInfo());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_HARD_INFO, h.s), &h.f, 3000));
+    const int asked = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_HARD_INFO));
+    const int answered = h.mixer.waitForFrame(SimulatedMixer::replyToApp(CARILLO_ID_GET_HARD_INFO));
+    QVERIFY(asked >= 0 && answered > asked);
+    const QList<SimFrame> all = h.mixer.frames();
+    QVERIFY(all[answered].timeMs - all[asked].timeMs >= rule.delayMs);
+}
+
+void tst_SimulatedMixer::dropAfterFramesClosesTheConnection()
+{
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::DropAfterFrames);
+    rule.after = 2;
+    QVERIFY(h.start(rule));
+    h.s = h.c.request(CarilloSystemRequests::ping());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_PING, h.s)));
+    h.s = h.c.request(CarilloSystemRequests::ping());
+    QVERIFY(h.c.waitForDisconnect());
+    QVERIFY(h.mixer.waitForNoClient());
+    QVERIFY(h.mixer.framesMatching(SimulatedMixer::replyToApp(CARILLO_ID_PING)).size() == 1);
+}
+
+void tst_SimulatedMixer::dropInStateDumpStopsTheDump()
+{
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::DropInStateDump);
+    rule.after = 3;
+    QVERIFY(h.start(rule));
+    h.s = h.c.request(CarilloSystemRequests::syncCurrentState());
+    QVERIFY(h.c.waitForDisconnect());
+    int dump = 0;
+    while (h.c.any(&h.f, 0))
+        dump += h.f.id == CARILLO_ID_SET_APP_PARAMETER ? 1 : 0;
+    QCOMPARE(dump, rule.after);
+    QVERIFY(h.mixer.framesMatching(SimulatedMixer::toApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK))
+                .isEmpty());
+}
+
+void tst_SimulatedMixer::dropInFileClosesOnTheNextChunk()
+{
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::DropInFile);
+    rule.after = 1;
+    QVERIFY(h.start(rule));
+    const quint32 id = h.openMusic();
+    QVERIFY(id);
+    h.s = h.c.request(CarilloFileRequests::getFile(id, 484, 2000, 0, -1));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_FILE_GET, h.s), &h.f));
+    h.s = h.c.request(CarilloFileRequests::getFile(id, 484, 2000, 484, -1));
+    QVERIFY(!h.c.expect(replyTo(CARILLO_ID_FILE_GET, h.s), nullptr, 300));
+    QVERIFY(h.c.waitForDisconnect());
+}
+
+void tst_SimulatedMixer::silenceAnswersNothingUntilCleared()
+{
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::Silence);
+    rule.count = -1;
+    QVERIFY(h.start(rule));
+    h.s = h.c.request(CarilloSystemRequests::ping());
+    QVERIFY(!h.c.expect(replyTo(CARILLO_ID_PING, h.s), nullptr, 300));
+    QVERIFY(h.mixer.isClientConnected());
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING)) >= 0);  // still recorded
+    h.mixer.clearFailure();
+    h.s = h.c.request(CarilloSystemRequests::ping());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_PING, h.s)));
+}
+
+void tst_SimulatedMixer::secondControllerHoldsTheShow()
+{
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::SecondController);
+    rule.code = 0x5EC0;
+    rule.delayMs = 300;
+    QVERIFY(h.start(rule));
+    QVERIFY(h.c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_LOCK_CHANGES), &h.f));
+    QCOMPARE(h.f.word(1), 2u);
+    h.s = h.c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, h.s), &h.f));
+    QVERIFY(h.f.word(1) != 0);
+    h.s = h.c.request(CarilloShowRequests::setShowAtTime(5));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_TRIGGER_APP_EVENT, h.s), &h.f));
+    QVERIFY(h.f.isDeviceNack());
+    QCOMPARE(h.f.payload, QVector<quint32>({ 3 }));
+    QVERIFY(h.c.expect(mixerMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES), &h.f));
+    QCOMPARE(h.f.word(1), 2u);
+    QVERIFY(h.c.expect(mixerMessage(CARILLO_ID_SET_APP_PARAMETER), &h.f));
+    QCOMPARE(h.f.payload, QVector<quint32>({ quint32(h.mixer.infoCrcId()), 0x10400, rule.code }));
+    QCOMPARE(h.mixer.showCrc(), rule.code);
+    h.s = h.c.request(CarilloSystemRequests::getSystemStatus(CARILLO_STATUS_LOCK_STATUS));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_SYSTEM_STATUS, h.s), &h.f));
+    QCOMPARE(h.f.word(1), 0u);
+}
+
+void tst_SimulatedMixer::powerCycleComesBackWithItsState()
+{
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::PowerCycle);
+    rule.delayMs = 300;
+    QVERIFY(h.start(rule));
+    QVERIFY(h.c.waitForDisconnect());
+    QVERIFY(SimulatedMixer::waitUntil([&] { return h.mixer.isListening(); }, 3000));
+    QVERIFY(h.c.connectTo(h.mixer.port()));
+    h.s = h.c.request(CarilloSystemRequests::ping());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_PING, h.s)));
+    QCOMPARE(h.mixer.connectionCount(), 2);
+    QCOMPARE(h.mixer.showCrc(), 0x11u);  // state survives
+}
+
+void tst_SimulatedMixer::processFilesFailsOnce()
+{
+    FailureHarness h;
+    QVERIFY(h.start(failureRule(SimulatedMixer::Failure::ProcessFilesFailure)));
+    h.s = h.c.request(CarilloSystemRequests::processFiles());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, h.s), &h.f));
+    QCOMPARE(h.f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 0 }));
+    h.s = h.c.request(CarilloSystemRequests::processFiles());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_TRIGGER_SYSTEM_EVENT, h.s), &h.f));
+    QCOMPARE(h.f.payload, QVector<quint32>({ CARILLO_SE_PROCESS_FILES, 1 }));
+}
+
+void tst_SimulatedMixer::refusedFileOpenOnce()
+{
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::RefuseFileOpen);
+    rule.code = 2;
+    QVERIFY(h.start(rule));
+    h.s = h.c.request(CarilloFileRequests::openFile(QStringLiteral("Music.dat"), CARILLO_FILE_BROWSE, true, -1));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_FILE_OPEN, h.s), &h.f));
+    QCOMPARE(h.f.payload, QVector<quint32>({ 0, rule.code }));
+    QVERIFY(h.openMusic() != 0);
+}
+
+void tst_SimulatedMixer::wrongFileCrcOnce()
+{
+    FailureHarness h;
+    QVERIFY(h.start(failureRule(SimulatedMixer::Failure::WrongFileCrc)));
+    const quint32 id = h.openMusic();
+    QVERIFY(id);
+    const QByteArray data(2000, 'm');
+    h.s = h.c.request(CarilloFileRequests::getFileInfo(id, -1));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_INFO, h.s), &h.f));
+    QCOMPARE(h.f.word(3), 1u);
+    QCOMPARE(h.f.word(4), ~CRC32_bytes(data.constData(), 2000));
+    h.s = h.c.request(CarilloFileRequests::getFileInfo(id, -1));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_GET_INFO, h.s), &h.f));
+    QCOMPARE(h.f.word(4), CRC32_bytes(data.constData(), 2000));
+}
+
+void tst_SimulatedMixer::corruptFileDataOnce()
+{
+    FailureHarness h;
+    QVERIFY(h.start(failureRule(SimulatedMixer::Failure::CorruptFileData)));
+    const quint32 id = h.openMusic();
+    QVERIFY(id);
+    QVERIFY(h.getMusicTail(id));
+    QCOMPARE(h.f.word(3), 100u);
+    const QByteArray data = h.chunkData();
+    QVERIFY(data.at(0) != 'm');
+    QCOMPARE(data.mid(1, 99), QByteArray(99, 'm'));
+    h.expectTailIntact(id);
+}
+
+void tst_SimulatedMixer::wrongFileOffsetOnce()
+{
+    FailureHarness h;
+    SimulatedMixer::FailureRule rule = failureRule(SimulatedMixer::Failure::WrongFileOffset);
+    rule.code = 8;
+    QVERIFY(h.start(rule));
+    const quint32 id = h.openMusic();
+    QVERIFY(id);
+    QVERIFY(h.getMusicTail(id));
+    QCOMPARE(h.f.word(2), 1908u);
+    QCOMPARE(h.chunkData().left(100), QByteArray(100, 'm'));
+    h.expectTailIntact(id);
+}
+
+void tst_SimulatedMixer::fileDataBeyondEndOnce()
+{
+    FailureHarness h;
+    QVERIFY(h.start(failureRule(SimulatedMixer::Failure::FileDataBeyondEnd)));
+    const quint32 id = h.openMusic();
+    QVERIFY(id);
+    QVERIFY(h.getMusicTail(id));
+    QCOMPARE(h.f.word(2), 1900u);
+    QCOMPARE(h.f.word(3), 104u);
+    QCOMPARE(h.chunkData().size(), 104);
+    h.expectTailIntact(id);
+}
+
+void tst_SimulatedMixer::rejectedFilePostOnce()
+{
+    FailureHarness h;
+    QVERIFY(h.start(failureRule(SimulatedMixer::Failure::RejectFilePost)));
+    h.s = h.c.request(CarilloFileRequests::openFile(QStringLiteral("Image1.png"), CARILLO_FILE_IMAGE, false, -1));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_FILE_OPEN, h.s), &h.f));
+    const quint32 id = h.f.word(1);
+    const QByteArray data("abcd");
+    h.s = h.c.request(CarilloFileRequests::postFile(id, 4, 4, 0, &data, -1));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_FILE_POST, h.s), &h.f));
+    QCOMPARE(h.f.payload, QVector<quint32>({ 0 }));
+    h.s = h.c.request(CarilloFileRequests::postFile(id, 4, 4, 0, &data, -1));
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_FILE_POST, h.s), &h.f));
+    QCOMPARE(h.f.payload, QVector<quint32>({ 1 }));
 }
 
 void tst_SimulatedMixer::stopsAfterMaximumLifetime()
