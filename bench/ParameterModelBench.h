@@ -1,5 +1,4 @@
-#ifndef PARAMETERMODELBENCH_H
-#define PARAMETERMODELBENCH_H
+#pragma once
 
 // The measurement the parameter-model benchmarks of every generation share:
 // time and heap per build of a parameter model or a whole mixer object.
@@ -65,5 +64,3 @@ inline void measure(const char* what, int rounds, int kept, const std::function<
     std::printf("%-34s %8.3f ms per build  %10.0f bytes per build  %5d parameters  %6.0f bytes per parameter\n",
                 what, msPerBuild, bytesPerObject, parameters, bytesPerObject / parameters);
 }
-
-#endif // PARAMETERMODELBENCH_H

@@ -37,8 +37,10 @@ if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
+# The test builds treat every compiler warning as an error.
 configure() {
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$1" "${launcher[@]}"
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$1" \
+        -DTESSARA_WERROR="$1" "${launcher[@]}"
 }
 
 # Runs CTest under a virtual X server (GUI tests use Mesa's software OpenGL).
@@ -56,7 +58,7 @@ release_labels="gui|netns|fuzz"
 
 configure_sanitized() {
     cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-        -DTESSARA_FUZZ_TESTS=OFF "-DTESSARA_SANITIZE=address;undefined" "${launcher[@]}"
+        -DTESSARA_FUZZ_TESTS=OFF "-DTESSARA_SANITIZE=address;undefined" -DTESSARA_WERROR=ON "${launcher[@]}"
 }
 
 release_tests() {

@@ -1,5 +1,4 @@
-#ifndef ACCESSLIMIT_H
-#define ACCESSLIMIT_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -38,5 +37,3 @@ private:
     QString m_name;
     QSettings *m_settings;
 };
-
-#endif // ACCESSLIMIT_H

@@ -1,5 +1,4 @@
-#ifndef ACCESSLIMITS_H
-#define ACCESSLIMITS_H
+#pragma once
 
 #include <QByteArray>
 #include <QList>
@@ -105,5 +104,3 @@ private:
     int m_passcodeIterations = 0;
     QSettings *m_settings;
 };
-
-#endif // ACCESSLIMITS_H

@@ -1,5 +1,4 @@
-#ifndef CHANNEL_H
-#define CHANNEL_H
+#pragma once
 
 #include <QColor>
 #include <QList>
@@ -345,5 +344,3 @@ private:
     ALWAYS_LINKED m_side;
     mutable Parameter *m_nameParameter = nullptr;
 };
-
-#endif // CHANNEL_H

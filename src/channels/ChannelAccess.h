@@ -1,5 +1,4 @@
-#ifndef CHANNELACCESS_H
-#define CHANNELACCESS_H
+#pragma once
 
 #include <QObject>
 
@@ -48,5 +47,3 @@ public slots:
     Channel *_firstAvailableInputChannel() const { return firstAvailableInputChannel(); }
     Channel *_firstAvailableMasterChannel() const { return firstAvailableMasterChannel(); }
 };
-
-#endif // CHANNELACCESS_H

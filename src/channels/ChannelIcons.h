@@ -1,5 +1,4 @@
-#ifndef CHANNELICONS_H
-#define CHANNELICONS_H
+#pragma once
 
 // The built-in channel icons as picture numbers: icon i is picture
 // FirstPicture + i (0 is no picture, 1.. the show's user images). The icon
@@ -8,5 +7,3 @@ namespace ChannelIcons {
 constexpr int FirstPicture = 1000;
 constexpr int Count = 33;
 } // namespace ChannelIcons
-
-#endif // CHANNELICONS_H

@@ -1,5 +1,4 @@
-#ifndef CHANNELLAYOUT_H
-#define CHANNELLAYOUT_H
+#pragma once
 
 #include <QHash>
 #include <QList>
@@ -121,5 +120,3 @@ private:
     QList<Channel *> m_mastersLayoutLinksRemoved;
     QList<Channel *> m_matrixInputLayout;
 };
-
-#endif // CHANNELLAYOUT_H

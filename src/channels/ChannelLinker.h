@@ -1,5 +1,4 @@
-#ifndef CHANNELLINKER_H
-#define CHANNELLINKER_H
+#pragma once
 
 #include <QObject>
 
@@ -57,5 +56,3 @@ private:
 
     OrvDevice *m_device;
 };
-
-#endif // CHANNELLINKER_H

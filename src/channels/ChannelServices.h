@@ -1,5 +1,4 @@
-#ifndef CHANNELSERVICES_H
-#define CHANNELSERVICES_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -45,5 +44,3 @@ public:
     // The file of user image slot index of the show; empty for an empty slot.
     static QString userImagePath(Show *show, int index);
 };
-
-#endif // CHANNELSERVICES_H

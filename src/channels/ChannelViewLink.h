@@ -1,5 +1,4 @@
-#ifndef CHANNELVIEWLINK_H
-#define CHANNELVIEWLINK_H
+#pragma once
 
 class Channel;
 class ChannelLayout;
@@ -32,5 +31,3 @@ public:
     static Parameter *lastChangedParameterOf(OrvDevice *device);
     static void showParameterInReadout(OrvDevice *device, Parameter *parameter, bool force);
 };
-
-#endif // CHANNELVIEWLINK_H

@@ -1,5 +1,4 @@
-#ifndef COMPRESSORPRESETDATA_H
-#define COMPRESSORPRESETDATA_H
+#pragma once
 
 #include "PresetValues.h"
 
@@ -17,5 +16,3 @@ public:
 private:
     CompressorPresetData() = delete;
 };
-
-#endif // COMPRESSORPRESETDATA_H

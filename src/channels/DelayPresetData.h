@@ -1,5 +1,4 @@
-#ifndef DELAYPRESETDATA_H
-#define DELAYPRESETDATA_H
+#pragma once
 
 class Channel;
 
@@ -13,5 +12,3 @@ public:
 private:
     DelayPresetData() = delete;
 };
-
-#endif // DELAYPRESETDATA_H

@@ -1,5 +1,4 @@
-#ifndef EQUALIZERPRESETDATA_H
-#define EQUALIZERPRESETDATA_H
+#pragma once
 
 #include "PresetValues.h"
 
@@ -19,5 +18,3 @@ public:
 private:
     EqualizerPresetData() = delete;
 };
-
-#endif // EQUALIZERPRESETDATA_H

@@ -1,5 +1,4 @@
-#ifndef FXPRESETDATA_H
-#define FXPRESETDATA_H
+#pragma once
 
 #include "PresetValues.h"
 
@@ -18,5 +17,3 @@ public:
 private:
     FXPresetData() = delete;
 };
-
-#endif // FXPRESETDATA_H

@@ -1,5 +1,4 @@
-#ifndef GATEPRESETDATA_H
-#define GATEPRESETDATA_H
+#pragma once
 
 #include "PresetValues.h"
 
@@ -18,5 +17,3 @@ public:
 private:
     GatePresetData() = delete;
 };
-
-#endif // GATEPRESETDATA_H

@@ -1,5 +1,4 @@
-#ifndef GRAPHICEQUALIZERPRESETDATA_H
-#define GRAPHICEQUALIZERPRESETDATA_H
+#pragma once
 
 #include "PresetValues.h"
 
@@ -16,5 +15,3 @@ public:
 private:
     GraphicEqualizerPresetData() = delete;
 };
-
-#endif // GRAPHICEQUALIZERPRESETDATA_H

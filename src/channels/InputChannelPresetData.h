@@ -1,5 +1,4 @@
-#ifndef INPUTCHANNELPRESETDATA_H
-#define INPUTCHANNELPRESETDATA_H
+#pragma once
 
 #include "PresetValues.h"
 
@@ -20,5 +19,3 @@ public:
 private:
     InputChannelPresetData() = delete;
 };
-
-#endif // INPUTCHANNELPRESETDATA_H

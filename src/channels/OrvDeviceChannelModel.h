@@ -1,5 +1,4 @@
-#ifndef ORVDEVICECHANNELMODEL_H
-#define ORVDEVICECHANNELMODEL_H
+#pragma once
 
 #include <QList>
 #include <QMap>
@@ -184,5 +183,3 @@ private:
     QList<Channel *> m_muteGroupAssignableInputs;
     QList<Channel *> m_muteGroupAssignableOutputs;
 };
-
-#endif // ORVDEVICECHANNELMODEL_H

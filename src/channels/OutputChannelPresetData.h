@@ -1,5 +1,4 @@
-#ifndef OUTPUTCHANNELPRESETDATA_H
-#define OUTPUTCHANNELPRESETDATA_H
+#pragma once
 
 #include "PresetValues.h"
 
@@ -19,5 +18,3 @@ public:
 private:
     OutputChannelPresetData() = delete;
 };
-
-#endif // OUTPUTCHANNELPRESETDATA_H

@@ -1,5 +1,4 @@
-#ifndef OUTPUTEQUALIZERPRESETDATA_H
-#define OUTPUTEQUALIZERPRESETDATA_H
+#pragma once
 
 #include "PresetValues.h"
 
@@ -19,5 +18,3 @@ public:
 private:
     OutputEqualizerPresetData() = delete;
 };
-
-#endif // OUTPUTEQUALIZERPRESETDATA_H

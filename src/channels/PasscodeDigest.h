@@ -1,5 +1,4 @@
-#ifndef PASSCODEDIGEST_H
-#define PASSCODEDIGEST_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -33,5 +32,3 @@ QByteArray digest(const QString &passcode, const QByteArray &salt, int iteration
 bool equalDigests(const QByteArray &a, const QByteArray &b);
 
 } // namespace PasscodeDigest
-
-#endif // PASSCODEDIGEST_H

@@ -1,5 +1,4 @@
-#ifndef PRESETTYPES_H
-#define PRESETTYPES_H
+#pragma once
 
 // The preset types by number. They live here, below the preset object, so
 // that the channels' preset clipboard and the value maps can name them; the
@@ -21,5 +20,3 @@ enum Type : int {
     Last = FX
 };
 } // namespace PresetTypes
-
-#endif // PRESETTYPES_H

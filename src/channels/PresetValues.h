@@ -1,5 +1,4 @@
-#ifndef PRESETVALUES_H
-#define PRESETVALUES_H
+#pragma once
 
 #include <QList>
 #include <QMap>
@@ -71,5 +70,3 @@ public:
 private:
     PresetValues() = delete;
 };
-
-#endif // PRESETVALUES_H

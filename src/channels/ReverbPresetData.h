@@ -1,5 +1,4 @@
-#ifndef REVERBPRESETDATA_H
-#define REVERBPRESETDATA_H
+#pragma once
 
 #include "PresetValues.h"
 
@@ -16,5 +15,3 @@ public:
 private:
     ReverbPresetData() = delete;
 };
-
-#endif // REVERBPRESETDATA_H

@@ -1,5 +1,4 @@
-#ifndef ARDWICKDEFINITION_H
-#define ARDWICKDEFINITION_H
+#pragma once
 
 #include "OrvDeviceDefinition.h"
 
@@ -18,5 +17,3 @@ public:
     ChannelTypeList muteGroupAssignableOutputTypes() const override;
     bool hasWifi() const override;
 };
-
-#endif // ARDWICKDEFINITION_H

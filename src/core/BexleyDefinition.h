@@ -1,5 +1,4 @@
-#ifndef BEXLEYDEFINITION_H
-#define BEXLEYDEFINITION_H
+#pragma once
 
 #include "OrvDeviceDefinition.h"
 
@@ -18,5 +17,3 @@ public:
     ChannelTypeList muteGroupAssignableOutputTypes() const override;
     bool hasWifi() const override;
 };
-
-#endif // BEXLEYDEFINITION_H

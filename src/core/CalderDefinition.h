@@ -1,5 +1,4 @@
-#ifndef CALDERDEFINITION_H
-#define CALDERDEFINITION_H
+#pragma once
 
 #include "OrvDeviceDefinition.h"
 
@@ -19,5 +18,3 @@ public:
     ChannelTypeList muteGroupAssignableOutputTypes() const override;
     bool hasWifi() const override;
 };
-
-#endif // CALDERDEFINITION_H

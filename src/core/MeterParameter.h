@@ -1,5 +1,4 @@
-#ifndef METERPARAMETER_H
-#define METERPARAMETER_H
+#pragma once
 
 #include "Parameter.h"
 
@@ -16,5 +15,3 @@ public:
     // Changes value and previous value only: no clamp, no echo, no sending.
     void setValue(QVariant value, ParameterEnums::SPECIAL_SETTER setter) override;
 };
-
-#endif // METERPARAMETER_H

@@ -1,5 +1,4 @@
-#ifndef ORV2BRINDLE16DEFINITION_H
-#define ORV2BRINDLE16DEFINITION_H
+#pragma once
 
 #include "OrvDeviceDefinition.h"
 
@@ -18,5 +17,3 @@ public:
     ChannelTypeList muteGroupAssignableOutputTypes() const override;
     bool hasWifi() const override;
 };
-
-#endif // ORV2BRINDLE16DEFINITION_H

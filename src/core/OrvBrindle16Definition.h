@@ -1,5 +1,4 @@
-#ifndef ORVBRINDLE16DEFINITION_H
-#define ORVBRINDLE16DEFINITION_H
+#pragma once
 
 #include "OrvDeviceDefinition.h"
 
@@ -17,5 +16,3 @@ public:
     ChannelTypeList muteGroupAssignableOutputTypes() const override;
     bool hasWifi() const override;
 };
-
-#endif // ORVBRINDLE16DEFINITION_H

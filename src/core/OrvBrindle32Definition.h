@@ -1,5 +1,4 @@
-#ifndef ORVBRINDLE32DEFINITION_H
-#define ORVBRINDLE32DEFINITION_H
+#pragma once
 
 #include "OrvDeviceDefinition.h"
 
@@ -17,5 +16,3 @@ public:
     ChannelTypeList muteGroupAssignableOutputTypes() const override;
     bool hasWifi() const override;
 };
-
-#endif // ORVBRINDLE32DEFINITION_H

@@ -1,5 +1,4 @@
-#ifndef ORVDEVICE_H
-#define ORVDEVICE_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -320,5 +319,3 @@ private:
     QVariantMap m_hardInfo;
     QVariantMap m_softInfo;
 };
-
-#endif // ORVDEVICE_H

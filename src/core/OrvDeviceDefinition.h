@@ -1,5 +1,4 @@
-#ifndef ORVDEVICEDEFINITION_H
-#define ORVDEVICEDEFINITION_H
+#pragma once
 
 #include <QList>
 #include <QMap>
@@ -44,5 +43,3 @@ protected:
     static QMap<OrvEnums::OrvChannel, int> instanceMapOf(const QList<KindCount>& kinds);
     static ChannelTypeList kindsOf(const QList<KindCount>& kinds);
 };
-
-#endif // ORVDEVICEDEFINITION_H

@@ -1,5 +1,4 @@
-#ifndef ORVDEVICEINFO_H
-#define ORVDEVICEINFO_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -93,5 +92,3 @@ public slots:
 private:
     OrvDeviceInfo();
 };
-
-#endif // ORVDEVICEINFO_H

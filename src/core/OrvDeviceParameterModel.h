@@ -1,5 +1,4 @@
-#ifndef ORVDEVICEPARAMETERMODEL_H
-#define ORVDEVICEPARAMETERMODEL_H
+#pragma once
 
 #include <QList>
 #include <QObject>
@@ -173,5 +172,3 @@ protected:
     QList<MeterParameter*> m_meterParameters;
     OrvParameterDictionaryTree* m_dictionaryTree = nullptr;
 };
-
-#endif // ORVDEVICEPARAMETERMODEL_H

@@ -1,5 +1,4 @@
-#ifndef ORVENUMS_H
-#define ORVENUMS_H
+#pragma once
 
 #include <QObject>
 
@@ -422,5 +421,3 @@ public:
     };
     Q_ENUM(TOLVAN_fx_voices)
 };
-
-#endif // ORVENUMS_H

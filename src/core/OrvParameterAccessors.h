@@ -1,5 +1,4 @@
-#ifndef ORVPARAMETERACCESSORS_H
-#define ORVPARAMETERACCESSORS_H
+#pragma once
 
 // Ids of the per-control accessors of OrvDeviceParameterModel, expanded from
 // OrvParameterAccessors.def in the same order. A table-driven model can use
@@ -23,5 +22,3 @@ int accessorArgumentCount(int id);
 bool accessorReturnsMeter(int id);
 
 } // namespace OrvParameterAccessors
-
-#endif // ORVPARAMETERACCESSORS_H

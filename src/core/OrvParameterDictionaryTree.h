@@ -1,5 +1,4 @@
-#ifndef ORVPARAMETERDICTIONARYTREE_H
-#define ORVPARAMETERDICTIONARYTREE_H
+#pragma once
 
 #include <QList>
 
@@ -39,5 +38,3 @@ private:
     QList<Parameter*> m_show;
     QList<Parameter*> m_snapshot;
 };
-
-#endif // ORVPARAMETERDICTIONARYTREE_H

@@ -1,5 +1,4 @@
-#ifndef ORVTYPES_H
-#define ORVTYPES_H
+#pragma once
 
 #include <QMetaType>
 #include <QtGlobal>
@@ -42,5 +41,3 @@ Q_DECLARE_METATYPE(TOLVAN_format)
 // Registers the core enums and types for queued signals and QVariant use.
 // Safe to call more than once; it also runs at application start-up.
 void registerOrvMetaTypes();
-
-#endif // ORVTYPES_H

@@ -1,5 +1,4 @@
-#ifndef PARAMETER_H
-#define PARAMETER_H
+#pragma once
 
 #include <QAtomicInteger>
 #include <QMutex>
@@ -148,5 +147,3 @@ private:
     mutable QMutex m_syncedTextLock;
     QString m_syncedText;
 };
-
-#endif // PARAMETER_H

@@ -1,5 +1,4 @@
-#ifndef PARAMETERENUMS_H
-#define PARAMETERENUMS_H
+#pragma once
 
 #include <QObject>
 
@@ -19,5 +18,3 @@ public:
     };
     Q_ENUM(SPECIAL_SETTER)
 };
-
-#endif // PARAMETERENUMS_H

@@ -1,5 +1,4 @@
-#ifndef TOLVANENUMS_H
-#define TOLVANENUMS_H
+#pragma once
 
 #include <QObject>
 
@@ -263,5 +262,3 @@ public:
     };
     Q_ENUM(Calder_option_card)
 };
-
-#endif // TOLVANENUMS_H

@@ -1,5 +1,4 @@
-#ifndef SHOW_H
-#define SHOW_H
+#pragma once
 
 #include "ShowData.h"
 #include "TolvanEnums.h"
@@ -238,5 +237,3 @@ private:
     std::atomic<quint32> m_crc { 0 };
     QString m_path;
 };
-
-#endif // SHOW_H

@@ -1,5 +1,4 @@
-#ifndef FXPARAMETERMODEL_H
-#define FXPARAMETERMODEL_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -102,5 +101,3 @@ private:
     QVector<QTimer *> m_pushTimers;
     QVector<int> m_pushTypes;
 };
-
-#endif // FXPARAMETERMODEL_H

@@ -1,5 +1,4 @@
-#ifndef FXTYPETABLE_H
-#define FXTYPETABLE_H
+#pragma once
 
 #include <QVector>
 #include <QtGlobal>
@@ -45,5 +44,3 @@ constexpr int mirroredGenericValues = 15;
 
 // The 26 types in id order, expanded from FxTypeTable.def on first use.
 const QVector<FxTypeDescriptor> &g_tFXTable();
-
-#endif // FXTYPETABLE_H

@@ -1,5 +1,4 @@
-#ifndef ORVDEVICEREADOUTVIEWMODEL_H
-#define ORVDEVICEREADOUTVIEWMODEL_H
+#pragma once
 
 #include <QObject>
 #include <QStringList>
@@ -109,5 +108,3 @@ private:
     bool m_isEqGraphTouch = false;
     bool m_isKnobTurn = false;
 };
-
-#endif // ORVDEVICEREADOUTVIEWMODEL_H

@@ -1,5 +1,4 @@
-#ifndef READOUTNAMETABLE_H
-#define READOUTNAMETABLE_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -79,5 +78,3 @@ QStringList names(const Context &context);
 QString geqBandLabel(int qualifierInstance);
 
 } // namespace ReadoutNameTable
-
-#endif // READOUTNAMETABLE_H

@@ -1,5 +1,4 @@
-#ifndef RTAMANAGER_H
-#define RTAMANAGER_H
+#pragma once
 
 #include <QList>
 #include <QObject>
@@ -99,5 +98,3 @@ private:
     OrvDevice *m_device = nullptr;
     QList<qreal> m_huesAndLightnesses;
 };
-
-#endif // RTAMANAGER_H

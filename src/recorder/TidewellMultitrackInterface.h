@@ -1,5 +1,4 @@
-#ifndef TIDEWELLMULTITRACKINTERFACE_H
-#define TIDEWELLMULTITRACKINTERFACE_H
+#pragma once
 
 #include "RecorderBlockSink.h"
 #include "RecordingEnums.h"
@@ -159,5 +158,3 @@ private:
     QList<QVariant> m_songs;
     int m_stamp = 0;
 };
-
-#endif // TIDEWELLMULTITRACKINTERFACE_H

@@ -1,5 +1,4 @@
-#ifndef TIDEWELLMUSICINTERFACE_H
-#define TIDEWELLMUSICINTERFACE_H
+#pragma once
 
 #include "RecorderBlockSink.h"
 #include "RecordingEnums.h"
@@ -125,5 +124,3 @@ private:
     QList<QVariant> m_songs;
     int m_stamp = 0;
 };
-
-#endif // TIDEWELLMUSICINTERFACE_H

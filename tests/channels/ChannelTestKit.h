@@ -1,5 +1,4 @@
-#ifndef CHANNELTESTKIT_H
-#define CHANNELTESTKIT_H
+#pragma once
 
 #include <QByteArray>
 #include <QList>
@@ -98,5 +97,3 @@ inline QStringList addresses(const ParameterList &list)
 }
 
 } // namespace ChannelTestKit
-
-#endif // CHANNELTESTKIT_H

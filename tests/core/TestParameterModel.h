@@ -1,5 +1,4 @@
-#ifndef TESTPARAMETERMODEL_H
-#define TESTPARAMETERMODEL_H
+#pragma once
 
 #include <cstring>
 
@@ -157,5 +156,3 @@ private:
                                                 false));
     }
 };
-
-#endif // TESTPARAMETERMODEL_H

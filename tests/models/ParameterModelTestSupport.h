@@ -1,5 +1,4 @@
-#ifndef PARAMETERMODELTESTSUPPORT_H
-#define PARAMETERMODELTESTSUPPORT_H
+#pragma once
 
 // What the tests of every generation's parameter models check alike: every
 // accessor callable by name, the lists by target, which accessor returns
@@ -408,5 +407,3 @@ inline void checkModelsAreIndependent(QScopedPointer<OrvDeviceParameterModel>& a
     QVERIFY(survivor.isNull());
     QCOMPARE(a->inputFader(0)->getValue().toFloat(), -5.0f);
 }
-
-#endif // PARAMETERMODELTESTSUPPORT_H

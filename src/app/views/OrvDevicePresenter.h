@@ -1,5 +1,4 @@
-#ifndef ORVDEVICEPRESENTER_H
-#define ORVDEVICEPRESENTER_H
+#pragma once
 
 #include <QMetaObject>
 #include <QObject>
@@ -86,5 +85,3 @@ private:
     QMetaObject::Connection m_inputLink;
     QMetaObject::Connection m_selectedLink;
 };
-
-#endif // ORVDEVICEPRESENTER_H

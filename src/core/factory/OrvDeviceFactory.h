@@ -1,5 +1,4 @@
-#ifndef ORVDEVICEFACTORY_H
-#define ORVDEVICEFACTORY_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -35,5 +34,3 @@ public:
 private:
     OrvDeviceFactory() = default;
 };
-
-#endif // ORVDEVICEFACTORY_H

@@ -1,5 +1,4 @@
-#ifndef DOTTEDQUAD_H
-#define DOTTEDQUAD_H
+#pragma once
 
 #include <QString>
 #include <QtGlobal>
@@ -27,5 +26,3 @@ public:
 
     DottedQuad() = delete;
 };
-
-#endif // DOTTEDQUAD_H

@@ -1,5 +1,4 @@
-#ifndef IPSETTINGS_H
-#define IPSETTINGS_H
+#pragma once
 
 #include <QHostAddress>
 #include <QObject>
@@ -64,5 +63,3 @@ private:
     QHostAddress m_defaultGateway;
     bool m_isStatic = false;
 };
-
-#endif // IPSETTINGS_H

@@ -1,5 +1,4 @@
-#ifndef NETWORKINFO_H
-#define NETWORKINFO_H
+#pragma once
 
 #include <QByteArray>
 #include <QDebug>
@@ -118,5 +117,3 @@ Q_DECLARE_METATYPE(NetworkInfo)
 
 // Every field but the passwords, which show only whether they are set.
 QDebug operator<<(QDebug debug, const NetworkInfo &info);
-
-#endif // NETWORKINFO_H

@@ -1,5 +1,4 @@
-#ifndef QSITEINFO_H
-#define QSITEINFO_H
+#pragma once
 
 #include <QMetaType>
 #include <QObject>
@@ -32,5 +31,3 @@ public:
 };
 
 Q_DECLARE_METATYPE(QSiteInfo)
-
-#endif // QSITEINFO_H

@@ -1,5 +1,4 @@
-#ifndef SITEINFO_H
-#define SITEINFO_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -48,5 +47,3 @@ private:
 };
 
 Q_DECLARE_TYPEINFO(SiteInfo, Q_MOVABLE_TYPE);
-
-#endif // SITEINFO_H

@@ -1,5 +1,4 @@
-#ifndef WIFISETTINGS_H
-#define WIFISETTINGS_H
+#pragma once
 
 #include <QList>
 #include <QObject>
@@ -212,5 +211,3 @@ private:
     bool m_passwordsVisible = false;
     bool m_mixerRecordReceived = false;
 };
-
-#endif // WIFISETTINGS_H

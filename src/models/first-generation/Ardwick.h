@@ -1,5 +1,4 @@
-#ifndef ARDWICK_H
-#define ARDWICK_H
+#pragma once
 
 #include "FirstGenerationTable.h"
 #include "OrvEnums.h"
@@ -26,5 +25,3 @@ Parameter* createParameter(QObject* parent, int labelId, Orv_target target, Ardw
 OrvEnums::OrvParameter parameterTypeFrom(Ardwick_parameter code);
 
 } // namespace Ardwick
-
-#endif // ARDWICK_H

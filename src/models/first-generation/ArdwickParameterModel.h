@@ -1,5 +1,4 @@
-#ifndef ARDWICKPARAMETERMODEL_H
-#define ARDWICKPARAMETERMODEL_H
+#pragma once
 
 #include "FirstGenerationTable.h"
 #include "OrvDeviceParameterModel.h"
@@ -56,5 +55,3 @@ private:
     template <typename Row>
     void fill(QList<Parameter*>& list, const std::vector<Row>& rows, Orv_target target);
 };
-
-#endif // ARDWICKPARAMETERMODEL_H

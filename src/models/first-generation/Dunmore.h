@@ -1,5 +1,4 @@
-#ifndef DUNMORE_H
-#define DUNMORE_H
+#pragma once
 
 #include "FirstGenerationTable.h"
 #include "OrvEnums.h"
@@ -28,5 +27,3 @@ OrvEnums::OrvEffect effectTypeFrom(Dunmore_effect code);
 OrvEnums::OrvParameter parameterTypeFrom(Dunmore_parameter code);
 
 } // namespace Dunmore
-
-#endif // DUNMORE_H

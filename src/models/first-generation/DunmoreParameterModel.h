@@ -1,5 +1,4 @@
-#ifndef DUNMOREPARAMETERMODEL_H
-#define DUNMOREPARAMETERMODEL_H
+#pragma once
 
 #include "FirstGenerationTable.h"
 #include "OrvDeviceParameterModel.h"
@@ -54,5 +53,3 @@ private:
     template <typename Row>
     void fill(QList<Parameter*>& list, const std::vector<Row>& rows, Orv_target target);
 };
-
-#endif // DUNMOREPARAMETERMODEL_H

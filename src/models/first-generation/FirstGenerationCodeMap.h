@@ -1,5 +1,4 @@
-#ifndef FIRSTGENERATIONCODEMAP_H
-#define FIRSTGENERATIONCODEMAP_H
+#pragma once
 
 #include <QtGlobal>
 
@@ -64,5 +63,3 @@ private:
     Reverse m_sectionCodes;
     Reverse m_parameterCodes;
 };
-
-#endif // FIRSTGENERATIONCODEMAP_H

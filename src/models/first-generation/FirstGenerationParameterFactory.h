@@ -1,5 +1,4 @@
-#ifndef FIRSTGENERATIONPARAMETERFACTORY_H
-#define FIRSTGENERATIONPARAMETERFACTORY_H
+#pragma once
 
 #include "FirstGenerationCodeMap.h"
 #include "FirstGenerationTable.h"
@@ -21,5 +20,3 @@ public:
     static Parameter* create(QObject* parent, int pid, Orv_target target, const FirstGenerationLabelDescriptor& row,
                              const FirstGenerationCodeMap& map);
 };
-
-#endif // FIRSTGENERATIONPARAMETERFACTORY_H

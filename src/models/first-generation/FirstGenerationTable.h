@@ -1,5 +1,4 @@
-#ifndef FIRSTGENERATIONTABLE_H
-#define FIRSTGENERATIONTABLE_H
+#pragma once
 
 #include "ParameterTable.h"
 
@@ -87,5 +86,3 @@ private:
 
     FirstGenerationFamily m_family;
 };
-
-#endif // FIRSTGENERATIONTABLE_H

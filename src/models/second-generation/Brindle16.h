@@ -1,5 +1,4 @@
-#ifndef BRINDLE16_H
-#define BRINDLE16_H
+#pragma once
 
 #include "BrindleTable.h"
 #include "OrvEnums.h"
@@ -24,5 +23,3 @@ Parameter* createParameter(QObject* parent, int pid, Orv_target target, OrvT16_l
 OrvEnums::OrvParameter parameterTypeFrom(OrvT16_parameter code);
 
 } // namespace Brindle16
-
-#endif // BRINDLE16_H

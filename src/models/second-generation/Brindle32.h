@@ -1,5 +1,4 @@
-#ifndef BRINDLE32_H
-#define BRINDLE32_H
+#pragma once
 
 #include "BrindleTable.h"
 #include "OrvEnums.h"
@@ -24,5 +23,3 @@ Parameter* createParameter(QObject* parent, int pid, Orv_target target, OrvT32_l
 OrvEnums::OrvParameter parameterTypeFrom(OrvT32_parameter code);
 
 } // namespace Brindle32
-
-#endif // BRINDLE32_H

@@ -1,5 +1,4 @@
-#ifndef BRINDLECODEMAP_H
-#define BRINDLECODEMAP_H
+#pragma once
 
 #include "BrindleTable.h"
 #include "OrvEnums.h"
@@ -17,5 +16,3 @@ public:
     static OrvEnums::OrvQualifier qualifier(qint32 code);
     static OrvEnums::OrvParameter parameterKind(qint32 code);
 };
-
-#endif // BRINDLECODEMAP_H

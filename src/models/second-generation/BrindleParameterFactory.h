@@ -1,5 +1,4 @@
-#ifndef BRINDLEPARAMETERFACTORY_H
-#define BRINDLEPARAMETERFACTORY_H
+#pragma once
 
 #include "BrindleCodeMap.h"
 #include "BrindleTable.h"
@@ -18,5 +17,3 @@ public:
     // Labels pass no raw words: every label starts as the empty text.
     static Parameter* create(QObject* parent, int pid, Orv_target target, const BrindleLabelDescriptor& row);
 };
-
-#endif // BRINDLEPARAMETERFACTORY_H

@@ -1,5 +1,4 @@
-#ifndef BRINDLETABLE_H
-#define BRINDLETABLE_H
+#pragma once
 
 #include "ParameterTable.h"
 
@@ -208,5 +207,3 @@ private:
 
     BrindleCounts m_counts;
 };
-
-#endif // BRINDLETABLE_H

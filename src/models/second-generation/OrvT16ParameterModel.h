@@ -1,5 +1,4 @@
-#ifndef ORVT16PARAMETERMODEL_H
-#define ORVT16PARAMETERMODEL_H
+#pragma once
 
 #include "BrindleTable.h"
 #include "OrvDeviceParameterModel.h"
@@ -53,5 +52,3 @@ private:
     template <typename Row>
     void fill(QList<Parameter*>& list, const std::vector<Row>& rows, Orv_target target);
 };
-
-#endif // ORVT16PARAMETERMODEL_H

@@ -1,5 +1,4 @@
-#ifndef FIRSTGENERATIONTESTSUPPORT_H
-#define FIRSTGENERATIONTESTSUPPORT_H
+#pragma once
 
 #include "ArdwickParameterModel.h"
 #include "DunmoreParameterModel.h"
@@ -23,5 +22,3 @@ inline OrvDeviceParameterModel* createFirstGenerationModel(int modelValue, QObje
         return new DunmoreParameterModel(parent);
     return new ArdwickParameterModel(parent);
 }
-
-#endif // FIRSTGENERATIONTESTSUPPORT_H

@@ -1,5 +1,4 @@
-#ifndef SECONDGENERATIONTESTSUPPORT_H
-#define SECONDGENERATIONTESTSUPPORT_H
+#pragma once
 
 #include "OrvDeviceParameterModel.h"
 #include "../ParameterModelTestSupport.h"
@@ -26,5 +25,3 @@ inline bool isThirtyTwoChannel(int modelValue)
 {
     return modelValue == 10 || modelValue == 12;
 }
-
-#endif // SECONDGENERATIONTESTSUPPORT_H
