@@ -21,9 +21,8 @@
 #include "QueuedCall.h"
 #include "Show.h"
 #include "ShowDatabase.h"
-#include "SilentBrowser.h"
+#include "ManagersWithoutBrowsing.h"
 #include "SimulatedMixer.h"
-#include "TessaraApplication.h"
 #include "TestHome.h"
 #include "TestTimeout.h"
 #include "carillo_vocabulary.h"
@@ -111,12 +110,9 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("tessara.discovery.debug=false"));
         home = std::make_unique<TestHome>();
         QVERIFY(home->isValid());
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
         mixers = MixerManager::singleton();
-        cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
+        cm = startManagersWithoutBrowsing(mixers);
         QVERIFY(cm);
-        TessaraApplication::connectMixerManager(cm, mixers);
-        mixers->connectedDevicesEmpty(nullptr);
     }
 
     void cleanupTestCase()

@@ -17,9 +17,8 @@
 #include "QueuedCall.h"
 #include "Show.h"
 #include "ShowDatabase.h"
-#include "SilentBrowser.h"
+#include "ManagersWithoutBrowsing.h"
 #include "SimulatedMixer.h"
-#include "TessaraApplication.h"
 #include "TestHome.h"
 #include "TestTimeout.h"
 
@@ -60,14 +59,9 @@ private slots:
     {
         home = std::make_unique<TestHome>();
         QVERIFY(home->isValid());
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
         mixers = MixerManager::singleton();
-        cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
+        cm = startManagersWithoutBrowsing(mixers);
         QVERIFY(cm);
-        // The start-up wiring between the two managers, with the
-        // application's wiring of a mixer's parameters to its connection.
-        TessaraApplication::connectMixerManager(cm, mixers);
-        mixers->connectedDevicesEmpty(nullptr);
     }
 
     void cleanupTestCase()

@@ -19,10 +19,9 @@
 #include "QueuedCall.h"
 #include "RecorderBlockFixture.h"
 #include "RecordingEnums.h"
-#include "SilentBrowser.h"
+#include "ManagersWithoutBrowsing.h"
 #include "SimulatedMixer.h"
 #include "SongListFixture.h"
-#include "TessaraApplication.h"
 #include "TestHome.h"
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
@@ -164,12 +163,9 @@ private slots:
     {
         home = std::make_unique<TestHome>();
         QVERIFY(home->isValid());
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
         mixers = MixerManager::singleton();
-        cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
+        cm = startManagersWithoutBrowsing(mixers);
         QVERIFY(cm);
-        TessaraApplication::connectMixerManager(cm, mixers);
-        mixers->connectedDevicesEmpty(nullptr);
 
         SimulatedMixer::Config config;
         config.model = TolvanEnums::CORVANE_MODEL_CALDER;
