@@ -17,33 +17,23 @@ Column {
     height: 3 * cellHeight
 
     function resetLibraries() {
-        var dialog = _genericDialogController
-        dialog.reset(false)
+        function close() { systemBackupPopover.shown = false }
         if (_mixers.currentDevice.online) {
-            dialog.titleText = "Cannot Reset Shows\n and Presets"
-            dialog.messageText = "This operation cannot be done while\n connected to a mixer.  Select an offline\n"
-                + "mixer in the devices page first."
-            dialog.addButton("OK")
-            genericDialog.callback = function (button) {
-                dialog.hide()
-                systemBackupPopover.shown = false
-            }
+            genericDialog.ask("Cannot Reset Shows\n and Presets",
+                              "This operation cannot be done while\n connected to a mixer.  Select an offline\n"
+                              + "mixer in the devices page first.",
+                              [{ text: "OK", action: close }])
         } else {
-            dialog.titleText = "Delete all shows & presets?"
-            dialog.messageText = "Are you sure you want to delete all\n shows and presets?  This is irreversible\n"
-                + "unless you've backed up your system.\n Be sure to back up your system first."
-            dialog.addButton("Cancel")
-            dialog.addButton("Delete All")
-            genericDialog.callback = function (button) {
-                dialog.hide()
-                if (button === 2) {
-                    _userPresetDatabase.deleteAllPresets()
-                    _showDatabase.deleteAllShows()
-                }
-                systemBackupPopover.shown = false
-            }
+            genericDialog.ask("Delete all shows & presets?",
+                              "Are you sure you want to delete all\n shows and presets?  This is irreversible\n"
+                              + "unless you've backed up your system.\n Be sure to back up your system first.",
+                              [{ text: "Cancel", action: close },
+                               { text: "Delete All", action: function () {
+                                   _userPresetDatabase.deleteAllPresets()
+                                   _showDatabase.deleteAllShows()
+                                   close()
+                               } }])
         }
-        dialog.show()
     }
 
     PopoverTableViewCell {

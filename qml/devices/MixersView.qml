@@ -153,17 +153,10 @@ Rectangle {
                                 onClicked: {
                                     var address = fixedCell.address
                                     var model = fixedCell.model
-                                    _genericDialogController.reset(false)
-                                    _genericDialogController.titleText = "Delete Fixed Device"
-                                    _genericDialogController.messageText = "Delete this device from your list?"
-                                    _genericDialogController.addButton("Yes")
-                                    _genericDialogController.addButton("No")
-                                    genericDialog.callback = function(button) {
-                                        _genericDialogController.hide()
-                                        if (button === 1)
-                                            _globalSettings.removeFixedIP(address, model)
-                                    }
-                                    _genericDialogController.show()
+                                    genericDialog.ask("Delete Fixed Device", "Delete this device from your list?", [
+                                        { text: "Yes", action: function () { _globalSettings.removeFixedIP(address, model) } },
+                                        { text: "No" }
+                                    ])
                                 }
                             }
                         }

@@ -2,7 +2,6 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import SongListModel 1.0
 import theme 1.0
-import "Dialogs.js" as Dialogs
 
 // A player's song list, the current song highlighted; a press selects a
 // song. While tracksEditable each row has a red circle that slides the row
@@ -34,20 +33,21 @@ Rectangle {
 
     function askDelete(row, name) {
         openRow = -1
-        Dialogs.ask("Delete Track", "Are you sure you want to delete '" + name + "'?", ["Delete", "Cancel"],
-                    function (button) {
-                        if (button === 1)
-                            table.player.deleteTrackAtIndex(row)
-                    })
+        genericDialog.ask("Delete Track", "Are you sure you want to delete '" + name + "'?", [
+            { text: "Delete", action: function () { table.player.deleteTrackAtIndex(row) } },
+            { text: "Cancel" }
+        ])
     }
     function askRename(row, name) {
         openRow = -1
-        Dialogs.ask("Rename Track", "Are you sure you want to rename '" + name + "'?", ["Rename", "Cancel"],
-                    function (button, text) {
-                        // An empty name would leave a file named only by its suffix.
-                        if (button === 1 && text.trim().length > 0)
-                            table.player.renameTrackAtIndex(row, text)
-                    }, name)
+        genericDialog.ask("Rename Track", "Are you sure you want to rename '" + name + "'?", [
+            { text: "Rename", action: function (text) {
+                // An empty name would leave a file named only by its suffix.
+                if (text.trim().length > 0)
+                    table.player.renameTrackAtIndex(row, text)
+            } },
+            { text: "Cancel" }
+        ])
     }
 
     Text {

@@ -20,18 +20,10 @@ Column {
     width: 260
 
     function ask(title, message, action) {
-        _genericDialogController.reset(false)
-        _genericDialogController.titleText = title
-        _genericDialogController.messageText = message
-        _genericDialogController.addButton("Yes")
-        _genericDialogController.addButton("No")
-        genericDialog.callback = function (button) {
-            _genericDialogController.hide()
-            if (button === 1)
-                action()
-            menu.closeMenu()
-        }
-        _genericDialogController.show()
+        genericDialog.ask(title, message, [
+            { text: "Yes", action: function () { action(); menu.closeMenu() } },
+            { text: "No", action: function () { menu.closeMenu() } }
+        ])
         closeMenu()
     }
 

@@ -12,7 +12,8 @@ Item {
     z: 100
     visible: false
 
-    // Optional QML answer handler: called with the 1-based button number.
+    // The answer handler ask() installs: called with the 1-based button
+    // number.
     property var callback: null
 
     readonly property bool isShown: _genericDialogController.shown
@@ -57,6 +58,31 @@ Item {
             bounce = 1
             plain = 1
         }
+    }
+
+    // Asks with one button per choice, in the given order; each choice is
+    // { text: "Delete All", action: function () { ... } } (action optional).
+    // A press hides the dialog, then runs that choice's action and no other.
+    // fieldText: when given, the dialog shows a text field holding it, and
+    // the action gets the field's text.
+    function ask(title, message, choices, fieldText) {
+        _genericDialogController.reset(false)
+        _genericDialogController.titleText = title
+        _genericDialogController.messageText = message
+        if (fieldText !== undefined) {
+            _genericDialogController.textFieldString = fieldText
+            _genericDialogController.showTextField = true
+        }
+        for (var i = 0; i < choices.length; ++i)
+            _genericDialogController.addButton(choices[i].text)
+        callback = function (number) {
+            var text = _genericDialogController.textFieldString
+            _genericDialogController.hide()
+            var choice = choices[number - 1]
+            if (choice && choice.action)
+                choice.action(text)
+        }
+        _genericDialogController.show()
     }
 
     function handleHide() {

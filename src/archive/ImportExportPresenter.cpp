@@ -545,14 +545,13 @@ void ImportExportPresenter::startJob(const std::shared_ptr<Job>& job, const QStr
     dialog->reset(false);
     dialog->setTitleText(title);
     dialog->setMessageText(QString());
-    dialog->addButton(QStringLiteral("Cancel"));
-    dialog->setShowProgressBar(true);
     const std::weak_ptr<Job> weak = job;
-    connect(dialog, &GenericDialogController::didPressButtonAtIndex, this, [weak] {
-        if (const std::shared_ptr<Job> running = weak.lock())
-            running->cancelled = true;
-        ProgressBarController::singleton()->setDescription(QStringLiteral("Cancelling..."));
-    });
+    dialog->setChoices(this, { { QStringLiteral("Cancel"), [weak] {
+                                    if (const std::shared_ptr<Job> running = weak.lock())
+                                        running->cancelled = true;
+                                    ProgressBarController::singleton()->setDescription(QStringLiteral("Cancelling..."));
+                                } } });
+    dialog->setShowProgressBar(true);
     dialog->setOwner(this);
     dialog->show();
     job->thread = QThread::create(std::move(work));
@@ -578,13 +577,9 @@ void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
     const QString extension = fileExtensionForType(ImportExportType(m_type));
     if (!path.endsWith(extension, Qt::CaseInsensitive)) {
         GenericDialogController* dialog = GenericDialogController::singleton();
-        dialog->reset(false);
-        dialog->setTitleText(QStringLiteral("Import Unsuccessful"));
-        dialog->setMessageText(QStringLiteral("Please select a file with the extension:\n") + extension);
-        dialog->addButton(QStringLiteral("Ok"));
-        connect(dialog, &GenericDialogController::didPressButtonAtIndex, dialog,
-                [dialog](int index) { dialog->hide(index != 0); });
-        dialog->show();
+        dialog->ask(dialog, QStringLiteral("Import Unsuccessful"),
+                    QStringLiteral("Please select a file with the extension:\n") + extension,
+                    { { QStringLiteral("Ok"), [dialog] { dialog->hide(true); } } });
         return;
     }
     if (m_job) {

@@ -231,13 +231,15 @@ StateEvent* BlackMachine::otherUserConnected(const WaypointInput*)
 
 void BlackMachine::showConfirmation(const QString& text)
 {
-    ask(text, { QStringLiteral("Yes, Update"), QStringLiteral("No, Go Offline") },
-        [this](int button) { mixerUpdateButtonPressed(button); });
+    ask(text, {
+        { QStringLiteral("Yes, Update"), [this] { mixerUpdateButtonPressed(UpdateAnswer::Update); } },
+        { QStringLiteral("No, Go Offline"), [this] { mixerUpdateButtonPressed(UpdateAnswer::GoOffline); } },
+    });
 }
 
-void BlackMachine::mixerUpdateButtonPressed(int button)
+void BlackMachine::mixerUpdateButtonPressed(UpdateAnswer answer)
 {
-    if (button == 1) {
+    if (answer == UpdateAnswer::Update) {
         if (isWifiModel(model()) && !wifiWarningShown) {
             wifiWarningShown = true;
             showConfirmation(wifiWarningText());
@@ -248,10 +250,8 @@ void BlackMachine::mixerUpdateButtonPressed(int button)
         return;
     }
     wifiWarningShown = false;
-    if (button == 2) {
-        running = false;
-        goOffline();
-    }
+    running = false;
+    goOffline();
     hideDialog();
 }
 

@@ -77,9 +77,11 @@ public:
     QList<QString> snapshotLabels;
     QList<QString> globalLabels;
 
+    // The confirmation's buttons: "Yes, Update", "No, Go Offline".
+    enum class UpdateAnswer { Update, GoOffline };
+
 public slots:
-    // The confirmation's buttons: 1 "Yes, Update", 2 "No, Go Offline".
-    void mixerUpdateButtonPressed(int button);
+    void mixerUpdateButtonPressed(UpdateAnswer answer);
 
 private:
     using Transition = MachineTransition<BlackMachine, black_waypoint, Step>;

@@ -58,19 +58,9 @@ QString FirmwareUpdateMachine::fileStepText(const QString& format) const
     return format.arg(int(fileCount) - files.size()).arg(int(fileCount));
 }
 
-void FirmwareUpdateMachine::ask(const QString& text, const QStringList& buttons, std::function<void(int)> onButton)
+void FirmwareUpdateMachine::ask(const QString& text, const QVector<GenericDialogController::Choice>& choices)
 {
-    QPointer<FirmwareUpdateMachine> self(this);
-    GenericDialogController::singleton()->post([self, text, buttons, onButton](GenericDialogController* d) {
-        d->reset(false);
-        d->setTitleText(QStringLiteral("Device Firmware Update"));
-        d->setMessageText(text);
-        d->setButtonCount(buttons.size());
-        d->setButtonsText(buttons);
-        if (self)
-            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(), onButton);
-        d->show();
-    });
+    GenericDialogController::singleton()->ask(this, QStringLiteral("Device Firmware Update"), text, choices);
 }
 
 void FirmwareUpdateMachine::hideDialog()
@@ -89,13 +79,10 @@ void FirmwareUpdateMachine::showUpdateProgress(const QString& firstStep)
         d->reset(false);
         d->setTitleText(QStringLiteral("Firmware Update In Progress"));
         d->setMessageText(text);
-        d->addButton(QStringLiteral("Abort"));
+        d->setChoices(self, { { QStringLiteral("Abort"), [self] { self->abortUpdate(); } } });
         d->setShowProgressBar(true);
         // After the reset, which also clears the shared progress.
         ProgressBarController::singleton()->setDescription(firstStep);
-        if (self)
-            QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &FirmwareUpdateMachine::abortUpdate);
         d->show();
     });
     device->report(MachineReport::BeginUpdate);
@@ -163,9 +150,7 @@ void FirmwareUpdateMachine::failUpdate(const QString& text)
         d->reset(true);
         d->setTitleText(QStringLiteral("Device Firmware Update"));
         d->setMessageText(text);
-        d->setButtonCount(1);
-        d->setButtonsText({ QStringLiteral("Dismiss") });
-        QObject::connect(d, &GenericDialogController::didPressButtonAtIndex, d, [d](int) { d->hide(false); });
+        d->setChoices(d, { { QStringLiteral("Dismiss"), [d] { d->hide(false); } } });
         d->show();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GenericDialogController.h"
 #include "TolvanEnums.h"
 #include "UpdateFlow.h"
 
@@ -36,9 +37,9 @@ protected:
     // format holds %1 (the file's number) and %2 (the number of files).
     QString fileStepText(const QString& format) const;
 
-    // The question dialog; a button press reaches onButton on this flow's
-    // thread, and not at all once the flow is gone.
-    void ask(const QString& text, const QStringList& buttons, std::function<void(int)> onButton);
+    // The question dialog; a choice's action runs on this flow's thread,
+    // and not at all once the flow is gone.
+    void ask(const QString& text, const QVector<GenericDialogController::Choice>& choices);
     void hideDialog();
     // The progress dialog with its "Abort", then begin_update.
     void showUpdateProgress(const QString& firstStep);

@@ -130,13 +130,18 @@ void WhiteMachine::showConfirmation(bool wifiWarning)
         ask(QStringLiteral("The %1 requires a firmware update to work with this version of %2.  Please use a tablet "
                            "or desktop computer to perform a firmware update.")
                 .arg(device->deviceModelName(), QCoreApplication::applicationName()),
-            { QStringLiteral("Reboot"), QStringLiteral("Go Offline") },
-            [this](int button) { kickButtonPressed(button); });
+            {
+                { QStringLiteral("Reboot"), [this] { kickButtonPressed(UpdateAnswer::Reboot); } },
+                { QStringLiteral("Go Offline"), [this] { kickButtonPressed(UpdateAnswer::GoOffline); } },
+            });
         return;
     }
     ask(wifiWarning ? wifiWarningText() : confirmationText(),
-        { QStringLiteral("Yes, Update"), QStringLiteral("No, Reboot"), QStringLiteral("No, Go Offline") },
-        [this](int button) { mixerUpdateButtonPressed(button); });
+        {
+            { QStringLiteral("Yes, Update"), [this] { mixerUpdateButtonPressed(UpdateAnswer::Update); } },
+            { QStringLiteral("No, Reboot"), [this] { mixerUpdateButtonPressed(UpdateAnswer::Reboot); } },
+            { QStringLiteral("No, Go Offline"), [this] { mixerUpdateButtonPressed(UpdateAnswer::GoOffline); } },
+        });
 }
 
 void WhiteMachine::reboot()
@@ -145,10 +150,10 @@ void WhiteMachine::reboot()
         CarilloSystemRequests::reboot(quint32(OrvDeviceInfo::singleton()->mainAppId(model()))));
 }
 
-void WhiteMachine::mixerUpdateButtonPressed(int button)
+void WhiteMachine::mixerUpdateButtonPressed(UpdateAnswer answer)
 {
-    switch (button) {
-    case 1:
+    switch (answer) {
+    case UpdateAnswer::Update:
         if (wifiWarningShown) {
             wifiWarningShown = false;
             performUpdate();
@@ -159,32 +164,27 @@ void WhiteMachine::mixerUpdateButtonPressed(int button)
             performUpdate();
         }
         return;
-    case 2:
+    case UpdateAnswer::Reboot:
         wifiWarningShown = false;
         running = false;
         reboot();
         break;
-    case 3:
+    case UpdateAnswer::GoOffline:
         wifiWarningShown = false;
         running = false;
         goOffline();
-        break;
-    default:
-        wifiWarningShown = false;
         break;
     }
     hideDialog();
 }
 
-void WhiteMachine::kickButtonPressed(int button)
+void WhiteMachine::kickButtonPressed(UpdateAnswer answer)
 {
-    if (button == 1) {
-        running = false;
-        reboot();
-    } else if (button == 2) {
-        running = false;
+    running = false;
+    if (answer == UpdateAnswer::GoOffline)
         goOffline();
-    }
+    else
+        reboot();
     hideDialog();
 }
 

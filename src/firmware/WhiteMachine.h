@@ -46,11 +46,14 @@ public:
     int getStep() const override { return int(step); }
     void performUpdate();
 
+    // The confirmation's buttons: "Yes, Update", "No, Reboot", "No, Go
+    // Offline"; the phone's notice has only the last two.
+    enum class UpdateAnswer { Update, Reboot, GoOffline };
+
 public slots:
-    // 1 "Yes, Update", 2 "No, Reboot", 3 "No, Go Offline".
-    void mixerUpdateButtonPressed(int button);
-    // The phone's notice: 1 "Reboot", 2 "Go Offline".
-    void kickButtonPressed(int button);
+    void mixerUpdateButtonPressed(UpdateAnswer answer);
+    // The phone's notice.
+    void kickButtonPressed(UpdateAnswer answer);
 
 private:
     using Transition = MachineTransition<WhiteMachine, white_waypoint, Step>;

@@ -217,11 +217,10 @@ void ConnectFirmware::showVersionMismatchDialog()
         dialog->setOwner(owner.data());
         dialog->setTitleText(QStringLiteral("Version Mismatch"));
         dialog->setMessageText(text);
-        dialog->setButtonCount(2);
-        dialog->setButtonsText({ QStringLiteral("Download %1").arg(app), QStringLiteral("Work Offline") });
-        if (self)
-            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &ConnectFirmware::appUpdateButtonPressed);
+        dialog->setChoices(self, {
+            { QStringLiteral("Download %1").arg(app), [self] { self->appUpdateButtonPressed(AppUpdateAnswer::Download); } },
+            { QStringLiteral("Work Offline"), [self] { self->appUpdateButtonPressed(AppUpdateAnswer::WorkOffline); } },
+        });
         dialog->show();
     });
 }
@@ -238,30 +237,24 @@ void ConnectFirmware::showFirmwareNotice()
         dialog->setOwner(owner.data());
         dialog->setTitleText(QStringLiteral("Device Firmware Update"));
         dialog->setMessageText(text);
-        dialog->setButtonCount(1);
-        dialog->setButtonsText({ QStringLiteral("OK") });
-        if (self)
-            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &ConnectFirmware::kickButtonPressed);
+        dialog->setChoices(self, { { QStringLiteral("OK"), [self] { self->kickButtonPressed(); } } });
         dialog->show();
     });
 }
 
-void ConnectFirmware::appUpdateButtonPressed(int button)
+void ConnectFirmware::appUpdateButtonPressed(AppUpdateAnswer answer)
 {
     bool hideNow = false;
-    if (button == 2) {
+    if (answer == AppUpdateAnswer::WorkOffline)
         sequence.goOffline(CARILLO_DISCONNECT_USER_REQUEST);
-    } else if (button == 1) {
+    else
         hideNow = appUpdate();
-    }
     GenericDialogController::singleton()->hide(hideNow);
 }
 
-void ConnectFirmware::kickButtonPressed(int button)
+void ConnectFirmware::kickButtonPressed()
 {
-    if (button == 1)
-        sequence.goOffline(CARILLO_DISCONNECT_USER_REQUEST);
+    sequence.goOffline(CARILLO_DISCONNECT_USER_REQUEST);
     GenericDialogController::singleton()->hide(false);
 }
 

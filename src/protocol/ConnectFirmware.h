@@ -60,11 +60,13 @@ public:
     // Model 8 tunnels to its mixer; disarmed by the disconnect machine.
     bool tunnelArmed = true;
 
+    // The answers to "Version Mismatch".
+    enum class AppUpdateAnswer { Download, WorkOffline };
+
 public slots:
-    // "Version Mismatch": 1 download, 2 work offline.
-    void appUpdateButtonPressed(int button);
-    // The firmware notice on a phone.
-    void kickButtonPressed(int button);
+    void appUpdateButtonPressed(AppUpdateAnswer answer);
+    // The firmware notice on a phone: its "OK" goes offline.
+    void kickButtonPressed();
 
 private:
     StateEvent* speakerFirmwareStep(quint32 xml, quint32 app);

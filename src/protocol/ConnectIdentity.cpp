@@ -74,14 +74,8 @@ void ConnectIdentity::showDeviceMismatchDialog(quint32 reportedModel)
                          + OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(reportedModel))
                          + QStringLiteral(" and does not match the selected device type, ") + device->deviceModelName()
                          + QStringLiteral(".\nPlease select the correct device type and try again.");
-    GenericDialogController::singleton()->post([text](GenericDialogController* dialog) {
-        dialog->reset(false);
-        dialog->setTitleText(QStringLiteral("Device Mismatch"));
-        dialog->setMessageText(text);
-        dialog->setButtonCount(1);
-        dialog->setButtonsText({ QStringLiteral("OK") });
-        QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, dialog,
-                         [dialog](int) { dialog->hide(true); });
-        dialog->show();
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    dialog->ask(dialog, QStringLiteral("Device Mismatch"), text, {
+        { QStringLiteral("OK"), [dialog] { dialog->hide(true); } },
     });
 }

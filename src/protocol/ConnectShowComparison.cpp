@@ -105,11 +105,11 @@ void ConnectShowComparison::showInformationDialog()
         dialog->setOwner(owner.data());
         dialog->setTitleText(QStringLiteral("Show Synchronization"));
         dialog->setMessageText(text);
-        dialog->setButtonCount(3);
-        dialog->setButtonsText({ model, host, QStringLiteral("Go Offline") });
-        if (self)
-            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &ConnectShowComparison::show3ButtonPressed);
+        dialog->setChoices(self, {
+            { model, [self] { self->show3ButtonPressed(ShowAnswer::DeviceShow); } },
+            { host, [self] { self->show3ButtonPressed(ShowAnswer::HostShow); } },
+            { QStringLiteral("Go Offline"), [self] { self->show3ButtonPressed(ShowAnswer::GoOffline); } },
+        });
         dialog->show();
     });
 }
@@ -154,29 +154,27 @@ void ConnectShowComparison::cancelShowAlert()
         ShowLibraryLink::loadCurrentShow(mixer);
 }
 
-void ConnectShowComparison::show3ButtonPressed(int button)
+void ConnectShowComparison::show3ButtonPressed(ShowAnswer answer)
 {
-    switch (button) {
-    case 1:
+    switch (answer) {
+    case ShowAnswer::DeviceShow:
         useDeviceShow();
         break;
-    case 2:
+    case ShowAnswer::HostShow:
         useHostShow();
         break;
-    case 3:
+    case ShowAnswer::GoOffline:
         cancelShowAlert();
-        break;
-    default:
         break;
     }
     GenericDialogController::singleton()->hide(false);
 }
 
-void ConnectShowComparison::show2ButtonPressed(int button)
+void ConnectShowComparison::show2ButtonPressed(ShowAnswer answer)
 {
-    if (button == 1)
+    if (answer == ShowAnswer::DeviceShow)
         useDeviceShow();
-    else if (button == 2)
+    else if (answer == ShowAnswer::GoOffline)
         cancelShowAlert();
     GenericDialogController::singleton()->hide(false);
 }

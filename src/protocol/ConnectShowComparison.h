@@ -67,12 +67,13 @@ public:
     // Another user changes the show; the phase waits for the unlock.
     bool awaitingShowChange = false;
 
+    // The answers to "Show Synchronization".
+    enum class ShowAnswer { DeviceShow, HostShow, GoOffline };
+
 public slots:
-    // "Show Synchronization": 1 the device's show, 2 the application's, 3
-    // go offline.
-    void show3ButtonPressed(int button);
-    // A two-button show dialog: 1 the device's show, 2 go offline.
-    void show2ButtonPressed(int button);
+    void show3ButtonPressed(ShowAnswer answer);
+    // A two-button show dialog: the device's show or go offline.
+    void show2ButtonPressed(ShowAnswer answer);
 
 private:
     void showInformationDialog();

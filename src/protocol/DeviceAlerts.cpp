@@ -40,15 +40,8 @@ int DeviceAlerts::updateDeadlineMs() const
 void DeviceAlerts::alert(const QString& title, const QString& text)
 {
     QPointer<DeviceAlerts> self(this);
-    GenericDialogController::singleton()->post([self, title, text](GenericDialogController* dialog) {
-        dialog->reset(false);
-        dialog->setTitleText(title);
-        dialog->setMessageText(text);
-        dialog->setButtonsText({ QStringLiteral("Dismiss") });
-        if (self)
-            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &DeviceAlerts::dismissButtonPressed);
-        dialog->show();
+    GenericDialogController::singleton()->ask(this, title, text, {
+        { QStringLiteral("Dismiss"), [self] { self->dismissButtonPressed(); } },
     });
 }
 
@@ -62,9 +55,8 @@ void DeviceAlerts::disconnectAlert(const QString& text)
     alert(QStringLiteral("Disconnection Notice"), text);
 }
 
-void DeviceAlerts::dismissButtonPressed(int button)
+void DeviceAlerts::dismissButtonPressed()
 {
-    Q_UNUSED(button)
     GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
 }
 
@@ -110,24 +102,13 @@ void DeviceAlerts::updateTimerFired()
                                         "return to Tessara and press 'Continue'.")
                              .arg(model, host, host);
     QPointer<DeviceAlerts> self(this);
-    GenericDialogController::singleton()->post([self, text](GenericDialogController* dialog) {
-        dialog->reset(false);
-        dialog->setTitleText(QStringLiteral("Device Firmware Update"));
-        dialog->setMessageText(text);
-        dialog->setButtonsText({ QStringLiteral("Continue") });
-        if (self)
-            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &DeviceAlerts::updatePoochedButtonPressed);
-        dialog->show();
+    GenericDialogController::singleton()->ask(this, QStringLiteral("Device Firmware Update"), text, {
+        { QStringLiteral("Continue"), [self] { self->updatePoochedButtonPressed(); } },
     });
 }
 
-void DeviceAlerts::updatePoochedButtonPressed(int button)
+void DeviceAlerts::updatePoochedButtonPressed()
 {
-    if (button != 1) {
-        GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
-        return;
-    }
     const QString text = QStringLiteral("Tessara is updating the firmware on your %1 mixer console.\n\nThis process "
                                         "may take up to 15 minutes to complete.\n\nPlease do not exit the app, "
                                         "power cycle the mixer, or otherwise interrupt the upgrade.")
@@ -137,13 +118,10 @@ void DeviceAlerts::updatePoochedButtonPressed(int button)
         dialog->reset(false);
         dialog->setTitleText(QStringLiteral("Firmware Update In Progress"));
         dialog->setMessageText(text);
-        dialog->addButton(QStringLiteral("Abort"));
+        dialog->setChoices(self, { { QStringLiteral("Abort"), [self] { self->triggerAbortUpdate(); } } });
         dialog->setShowProgressBar(true);
         // After the reset, which also clears the shared progress.
         ProgressBarController::singleton()->setDescription(QStringLiteral("Retrying WiFi..."));
-        if (self)
-            QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, self.data(),
-                             &DeviceAlerts::triggerAbortUpdate);
         dialog->show();
     });
     c.lifecycle().resetConnectionWithDelay(15000, 'k');

@@ -32,9 +32,10 @@ public:
     int updateDeadlineMs() const;
 
 public slots:
-    // Dialog buttons (numbered from 1).
-    void dismissButtonPressed(int button);
-    void updatePoochedButtonPressed(int button);
+    // The alerts' "Dismiss".
+    void dismissButtonPressed();
+    // The watchdog's "Continue": the update goes on once the device is back.
+    void updatePoochedButtonPressed();
     // The firmware update's time-out: the running update is told, or the
     // user is asked to reconnect when the connection is down.
     void updateTimerFired();

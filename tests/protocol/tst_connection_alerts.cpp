@@ -273,7 +273,7 @@ void TestConnectionAlerts::updateWatchdogOtherButtonHides()
     QVERIFY(rig.open());
     rig.device->alerts().updateTimerFired();
     QVERIFY(dialog->isShown());
-    rig.device->alerts().updatePoochedButtonPressed(2);
+    emit dialog->didPressButtonAtIndex(2); // no such button: only a stray press sends it
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Device Firmware Update"));
     QVERIFY(rig.device->isReady());

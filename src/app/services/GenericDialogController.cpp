@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QtDebug>
@@ -171,6 +172,38 @@ void GenericDialogController::addButton(const QString& buttonText)
     emit buttonCountChanged();
     { QMutexLocker l(&m_lock); m_buttonsText.append(buttonText); }
     emit buttonsTextChanged();
+}
+
+void GenericDialogController::setChoices(QObject* receiver, const QVector<Choice>& choices)
+{
+    QStringList texts;
+    texts.reserve(choices.size());
+    for (const Choice& choice : choices)
+        texts << choice.text;
+    setButtonsText(texts);
+    if (!receiver)
+        return;
+    connect(this, &GenericDialogController::didPressButtonAtIndex, receiver, [this, choices](int number) {
+        if (number < 1 || number > choices.size()) {
+            hide(false);
+            return;
+        }
+        if (const std::function<void()>& action = choices.at(number - 1).action)
+            action();
+    });
+}
+
+void GenericDialogController::ask(QObject* receiver, const QString& title, const QString& message,
+                                  const QVector<Choice>& choices)
+{
+    QPointer<QObject> guard(receiver);
+    post([guard, title, message, choices](GenericDialogController* dialog) {
+        dialog->reset(false);
+        dialog->setTitleText(title);
+        dialog->setMessageText(message);
+        dialog->setChoices(guard.data(), choices);
+        dialog->show();
+    });
 }
 
 void GenericDialogController::setOwner(QObject* owner)

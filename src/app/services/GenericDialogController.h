@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -12,6 +13,10 @@ class QTimer;
 // The model of the application's one modal dialog (title, message, up to five
 // buttons, optional progress bar and text field), drawn by GenericDialog.qml.
 // A dialog without buttons is a toast that hides itself after toastTime.
+//
+// A question's buttons are choices: a label and what pressing it does, given
+// in the order they appear. setChoices() sets the labels and runs the pressed
+// choice's action on the receiver's thread; no call site counts buttons.
 //
 // Thread use: the object lives on the GUI thread, where all its state changes
 // and signals happen. From another thread (the communications thread) use
@@ -22,10 +27,10 @@ class QTimer;
 //     GenericDialogController::singleton()->post([self](GenericDialogController* dialog) {
 //         dialog->reset(false);
 //         dialog->setTitleText(...);
-//         dialog->setButtonsText({...});
-//         if (self)   // a receiver on another thread gets the press queued
-//             QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex,
-//                              self, &Machine::buttonPressed);
+//         dialog->setChoices(self, {
+//             { QStringLiteral("Yes"), [self] { self->update(); } },
+//             { QStringLiteral("No"), [self] { self->goOffline(); } },
+//         });
 //         dialog->show();
 //     });
 //
@@ -52,6 +57,13 @@ class GenericDialogController : public QObject
 public:
     static constexpr int maxButtons = 5;
     static constexpr float defaultToastTime = 4.0f;
+
+    struct Choice
+    {
+        QString text;
+        // Runs on the receiver's thread, never once the receiver is gone.
+        std::function<void()> action;
+    };
 
     static GenericDialogController* singleton();
     explicit GenericDialogController(QObject* parent = nullptr);
@@ -83,6 +95,16 @@ public:
     void setShowProgressBar(bool show);
     void setShowTextField(bool show);
     void setTextFieldString(const QString& text);
+
+    // The buttons become the choices' labels; a press runs the pressed
+    // choice's action on receiver's thread (queued when that is another
+    // one). A number no choice has (only a stray signal sends one) hides the
+    // dialog. Nothing is connected without a receiver. Call on the dialog's
+    // thread, inside a posted sequence, after reset().
+    void setChoices(QObject* receiver, const QVector<Choice>& choices);
+    // The usual question from any thread, posted as one sequence: reset,
+    // title, message, choices, show.
+    void ask(QObject* receiver, const QString& title, const QString& message, const QVector<Choice>& choices);
 
     // Appends a button while there are fewer than five.
     Q_INVOKABLE void addButton(const QString& buttonText);
