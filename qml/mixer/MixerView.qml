@@ -42,16 +42,6 @@ Item {
         scroll.to = target
         scroll.start()
     }
-    // Brings a strip of the row on screen.
-    function showStrip(channel) {
-        var index = strips.indexOf(channel)
-        if (index < 0)
-            return
-        if (index < firstOnScreen)
-            scrollByStrips(index - firstOnScreen)
-        else if (index > lastOnScreen)
-            scrollByStrips(index - lastOnScreen)
-    }
 
     NumberAnimation {
         id: scroll

@@ -24,21 +24,6 @@ PresetClipboard::~PresetClipboard()
     clearAllPresetClipboards();
 }
 
-bool PresetClipboard::isServedType(int type)
-{
-    switch (type) {
-    case PresetTypes::Equalizer:
-    case PresetTypes::Compressor:
-    case PresetTypes::Gate:
-    case PresetTypes::GraphicEqualizer:
-    case PresetTypes::OutputEqualizer:
-    case PresetTypes::FX:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool PresetClipboard::copyPresetFromChannel(int type, Channel* channel)
 {
     if (!channel)

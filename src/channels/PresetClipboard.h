@@ -35,7 +35,6 @@ public:
     void clearPresetClipboardForType(int type);
     void clearAllPresetClipboards();
 
-    static bool isServedType(int type);
 
 private:
     QHash<int, PresetValueMap*> m_clipboards;

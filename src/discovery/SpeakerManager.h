@@ -57,7 +57,6 @@ public:
     bool getShowFragmentProduct() const { return m_showFragmentProduct; }
     void setShowFragmentProduct();
     QList<Device*> getTriageDevices() const { return m_triage; }
-    bool isShelfOpen() const { return m_shelfOpen; }
 
 signals:
     void fastConnectToDetectedSpeaker(Device* device);

@@ -69,7 +69,6 @@ public:
 
     bool isFullUpdateStarted() const { return fullUpdateStarted; }
     void clearFullUpdateStarted() { fullUpdateStarted = false; }
-    bool hasArchiveState() const { return archiveCreated; }
 
     // The archive state of one update, indexed by the mixer's own ids.
     QVector<current_state_initializer> globalInitializers;

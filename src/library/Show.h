@@ -81,7 +81,6 @@ public:
     void setCrc(quint32 crc);
     void setDeviceModel(TolvanEnums::CORVANE_model model);
 
-    quint32 getXmlVersion() const { return m_version; }
     quint32 getCreated() const { return m_created; }
     quint32 getModified() const { return m_modified; }
     quint32 getShowImageCrc() const { return m_showImageCrc; }

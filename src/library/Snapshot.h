@@ -39,7 +39,6 @@ public:
     void setPath(const QString& path) { m_path = path; }
     quint32 getCrc() const { return m_crc; }
     void setCrc(quint32 crc) { m_crc = crc; }
-    quint32 getFileNumber() const { return m_fileNumber; }
     void setFileNumber(quint32 fileNumber) { m_fileNumber = fileNumber; }
     QSet<int> getImageIndexes() const { return m_imageIndexes; }
 

@@ -45,7 +45,6 @@ public:
     MeterPresenter(QObject* parent, MeterParameter* parameter);
 
     MeterParameter* parameter() const { return m_parameter; }
-    bool isAnalyserBand() const { return m_analyserBand; }
 
     // One tick with the hold times already read (the manager reads the
     // settings once per tick for every presenter).

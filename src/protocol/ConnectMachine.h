@@ -93,7 +93,6 @@ public:
 
     // The phases, with the state the update flows, the show pull and tests
     // read and write.
-    ConnectIdentity& identityCheck() { return *identityPhase; }
     ConnectFirmware& firmware() { return *firmwarePhase; }
     ConnectShowComparison& showComparison() { return *showPhase; }
 

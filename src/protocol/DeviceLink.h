@@ -136,8 +136,6 @@ public:
     const CarilloMessage* outstanding() const { return outstandingRequest; }
     // Seconds; non-zero exactly while a reply is awaited.
     quint8 replyTimeoutSeconds() const { return replyTimeout; }
-    quint32 elapsedWaitMs() const { return elapsedWait; }
-    quint8 nextSequenceNumber() const { return nextSequence; }
     quint8 grace() const { return graceCounter; }
     quint8 silence() const { return silenceCounter; }
     quint8 phase() const { return tickPhase; }

@@ -18,7 +18,6 @@
 
 #include <QPointer>
 
-
 GetMachine::GetMachine(MachineContext* device, int processId, QObject* parent)
     : QObject(parent)
     , device(device)
@@ -68,19 +67,6 @@ QString GetMachine::fileName() const
 StateEvent* GetMachine::closeAttempt()
 {
     return closeRequest(QStringLiteral("ENQUEUEing attempt to close file %1...").arg(fileName()));
-}
-
-bool GetMachine::isOpened() const
-{
-    switch (step) {
-    case Step::None:
-    case Step::Started:
-    case Step::OpenRefused:
-    case Step::Closed:
-        return false;
-    default:
-        return true;
-    }
 }
 
 // ---- The transition table ---------------------------------------------------------

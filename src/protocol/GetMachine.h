@@ -77,13 +77,9 @@ public:
     // The data of the last FILE GET reply (taken).
     void setPacketData(QByteArray* data);
 
-    quint32 getFileId() const { return fileId; }
     quint32 getSize() const { return size; }
     quint32 getReceived() const { return received; }
-    quint32 getChunks() const { return chunks; }
     qint32 getRemaining() const { return remaining; }
-    // True once the file has been opened on the device (a FILE CLOSE is owed).
-    bool isOpened() const;
 
     // Ends the machine at once (not running, out of the table, released
     // later). Nothing is sent.

@@ -284,8 +284,6 @@ struct Table {
         x.error = QString::asprintf("Unimplemented message id %d", int(id));
         return CARILLO_ERROR_UNIMPLEMENTED;
     }
-
-    bool routes(quint8 id, int sub) const { return handlers.contains(key(id, coded.contains(id) ? sub : kAny)); }
 };
 
 const Table& replies()
@@ -312,12 +310,3 @@ quint32 MessageRoutes::routeMessage(CarilloDevice& connection, Exchange& exchang
     return messages().route(connection, exchange);
 }
 
-bool MessageRoutes::routesReply(quint8 id, int sub)
-{
-    return replies().routes(id, sub);
-}
-
-bool MessageRoutes::routesMessage(quint8 id, int sub)
-{
-    return messages().routes(id, sub);
-}

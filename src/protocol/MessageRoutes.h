@@ -35,9 +35,4 @@ public:
     // set for every refusal.
     static quint32 routeReply(CarilloDevice& connection, Exchange& exchange);
     static quint32 routeMessage(CarilloDevice& connection, Exchange& exchange);
-
-    // True when the table has a handler for that id and sub-code (-1: an id
-    // routed without one).
-    static bool routesReply(quint8 id, int sub);
-    static bool routesMessage(quint8 id, int sub);
 };

@@ -45,7 +45,6 @@ public:
     // The device parted: when the open ticket is its own, no ticket is
     // taken any more and nothing of it is sent.
     void closeTicket(const QObject* device);
-    quint64 currentTicket() const { return ticket; }
 
 public slots:
     // A batch of changes from the GUI thread: kept for the next send phase

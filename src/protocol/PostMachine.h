@@ -75,10 +75,7 @@ public:
     // the transfer's CRC-32. Returns that CRC.
     quint32 reset();
 
-    quint32 getFileId() const { return fileId; }
     quint32 getSize() const { return size; }
-    quint32 getOffset() const { return offset; }
-    quint32 getChunks() const { return chunks; }
     qint32 getRemaining() const { return remaining; }
 
     // The device did not accept a chunk: the upload is given up (its file

@@ -62,8 +62,6 @@ public:
     static QString transitionTable();
     bool isRunning() const { return running; }
     Step getStep() const { return step; }
-    bool isAwaiting() const { return awaiting; }
-    bool isAccepted() const { return accepted; }
 
 public slots:
     // A refused push: as PUSH_REFUSED without the awaiting test and without

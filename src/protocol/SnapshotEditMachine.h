@@ -68,8 +68,6 @@ public:
     SnapshotEditKind kind() const { return editKind; }
     bool isRunning() const { return running; }
     Step getStep() const { return step; }
-    quint32 getSnapshot() const { return snapshot; }
-    quint32 getTimestamp() const { return timestamp; }
     // The new name of a rename.
     QString getName() const { return name; }
 

@@ -54,10 +54,8 @@ public:
 
     // The displayed meters changed since the list was last built.
     void markListChanged() { listChanged = true; }
-    bool isListChanged() const { return listChanged; }
     // A list change is on its way; list reports are dropped meanwhile.
     bool isUpdating() const { return updating; }
-    bool isSubscribed() const { return subscribed; }
     // The ids in list order: the value at position i of a list report belongs
     // to the id at position i. The pointers are the connection's.
     const QList<QVariant*>& getMeterList() const { return meterList; }

@@ -141,7 +141,6 @@ private:
     void playbackMetaDataAvailable(bool available) override;
 
     bool loadedInList() const { return m_loaded >= 0 && m_loaded < m_songs.size(); }
-    QString loadedPath() const;
     // The song file of an entry, only when it lies directly in the folder.
     QString songFile(int index) const;
     void restartAndPlay();

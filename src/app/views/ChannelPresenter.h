@@ -51,7 +51,6 @@ public:
     // The next view of the channel's list from the current one that no limit
     // refuses, wrapping around; NONE when there is none.
     CHANNEL_VIEW_TYPE nextAvailableTypeForChannel(Channel* channel, bool backwards) const;
-    QList<CHANNEL_VIEW_TYPE> channelMapForKind(OrvEnums::OrvChannel kind) const { return m_channelMap.value(kind); }
 
 public slots:
     void didSwipeUp();

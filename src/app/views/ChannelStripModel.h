@@ -34,7 +34,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    Q_INVOKABLE Channel* channelAt(int row) const { return m_channels.value(row); }
     Q_INVOKABLE int indexOf(Channel* channel) const { return m_channels.indexOf(channel); }
 
     // Brings the rows to this list with the fewest row changes.

@@ -36,7 +36,6 @@ public:
     static constexpr double sampleRate = 48000.0;
 
     QQmlListProperty<Knob> knobsProperty();
-    const QList<Knob*>& knobList() const { return m_knobs; }
 
     // Premultiplied RGBA of a band fill (enabled or not, strip mode or not).
     static void bandColour(int knob, bool enabled, bool channelStrip, unsigned char rgba[4]);

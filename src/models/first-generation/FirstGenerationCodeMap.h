@@ -40,7 +40,6 @@ public:
     qint32 sectionCode(int kind, bool last = false) const;
     qint32 parameterCode(int kind) const;
 
-    int channelCodeCount() const { return int(m_channels.size()); }
     int sectionCodeCount() const { return int(m_sections.size()); }
     int parameterCodeCount() const { return int(m_parameters.size()); }
 

@@ -37,7 +37,6 @@ public:
     bool isReply() const { return replyFlag; }
     // True when the connection must not wait for a reply.
     bool isNoReply() const { return noReplyFlag; }
-    void setNoReply(bool value) { noReplyFlag = value; }
     // Seconds to wait for the reply; 0 means the connection's default (5 s).
     quint8 getReplyTimeout() const { return replyTimeout; }
     void setReplyTimeout(quint8 seconds) { replyTimeout = seconds; }
