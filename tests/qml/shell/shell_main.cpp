@@ -1,0 +1,32 @@
+// main() of the shell's Qt Quick tests: the program's types and stateless
+// objects, offline mixers of models 11 and 12 and of model 5 (which has a
+// recorder), and the program's access limits.
+
+#include "AccessLimits.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
+#include "QuickTestMain.h"
+#include "QuickTestSetup.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+
+class ShellQuickSetup : public QuickTestSetup
+{
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine) override
+    {
+        QuickTestSetup::qmlEngineAvailable(engine);
+        QQmlContext* context = engine->rootContext();
+        context->setContextProperty(QStringLiteral("_accessLimits"), AccessLimits::singleton());
+        static OrvDevice* model5 = OrvDeviceFactory::singleton()->standardDeviceForModel(
+            TolvanEnums::CORVANE_MODEL_CALDER, QStringLiteral("Offline Calder"));
+        context->setContextProperty(QStringLiteral("_testMixer5"), model5);
+    }
+};
+
+TESSARA_QUICK_TEST_MAIN(quicktest, ShellQuickSetup)
+
+#include "shell_main.moc"
