@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import RootPresenter 1.0
 import controls 1.0
+import registry 1.0
 import theme 1.0
 
 // The tablet-style navigation bar: the view switch, the readout of the last
@@ -14,21 +15,23 @@ Rectangle {
     readonly property real buttonWidth: 50
     readonly property real innerHeight: height - 9
 
+    // The mixer's connection, as the devices button pictures it.
+    readonly property string connectionState: !device || device.isDummy() ? "offline"
+                                              : !device.online ? "disconnected"
+                                              : device.isSyncing || !device.isSynchronised ? "syncing" : "connected"
+
+    // Whether a row's button shows, by its access limits and needs.
+    function shown(row) {
+        return ViewRegistry.buttonShown(row.tabletButton, _accessLimits, device)
+    }
     // The centre of the button that opens a slide-over, in the bar.
     function buttonCentre(kind) {
-        var b = null
-        switch (kind) {
-        case RootPresenter.SLIDEOVER_EFFECTS: b = effectsButton; break
-        case RootPresenter.SLIDEOVER_DEVICES: b = devicesButton; break
-        case RootPresenter.SLIDEOVER_SETUP: b = setupButton; break
-        case RootPresenter.SLIDEOVER_IO_PATCHING: b = patchButton; break
-        case RootPresenter.SLIDEOVER_RECORDING: b = recordButton; break
-        case RootPresenter.SLIDEOVER_QUICKACCESSPANEL: b = qapButton; break
-        case RootPresenter.SLIDEOVER_SHOWS: b = showsButton; break
+        for (var i = 0; i < rightButtons.count; ++i) {
+            var b = rightButtons.itemAt(i)
+            if (b && b.row.slideover === kind && b.visible)
+                return b.mapToItem(bar, b.width / 2, 0).x
         }
-        if (!b || !b.visible)
-            return width / 2
-        return b.mapToItem(bar, b.width / 2, 0).x
+        return width / 2
     }
 
     component NavButton: Rectangle {
@@ -39,7 +42,6 @@ Rectangle {
         signal clicked()
         width: bar.buttonWidth
         height: bar.innerHeight
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         radius: Theme.radiusNormal
         border.width: Theme.borderNormal
         border.color: Theme.buttonBorder
@@ -65,12 +67,11 @@ Rectangle {
         Rectangle {
             id: viewSwitch
             objectName: "viewSwitch"
-            readonly property bool overviewShown: !_accessLimits.overviewView().enabled
-            readonly property bool channelShown: !(_accessLimits.fx().enabled && _accessLimits.inputDSP().enabled
-                                                  && _accessLimits.inputRouting().enabled && _accessLimits.masterDSP().enabled
-                                                  && _accessLimits.masterRouting().enabled)
+            readonly property var rows: ViewRegistry.tabletButtons("switch")
+            // A switch of one view is none.
+            readonly property int shownCount: rows.filter(function (row) { return bar.shown(row) }).length
             readonly property real segmentWidth: Math.min(100, Math.max(30, bar.width / 15))
-            visible: overviewShown || channelShown
+            visible: shownCount > 1
             anchors.verticalCenter: parent.verticalCenter
             height: bar.innerHeight
             width: segments.width + 2 * Theme.spacingTiny
@@ -83,15 +84,11 @@ Rectangle {
                 height: parent.height - 2 * Theme.spacingTiny
                 spacing: Theme.spacingTiny
                 Repeater {
-                    model: [
-                        { name: "Overview", view: RootPresenter.PRIMARY_VIEW_OVERVIEW, shown: viewSwitch.overviewShown },
-                        { name: "Mixer", view: RootPresenter.PRIMARY_VIEW_MIXERVIEW, shown: true },
-                        { name: "Channel", view: RootPresenter.PRIMARY_VIEW_CHANNELVIEW, shown: viewSwitch.channelShown }
-                    ]
+                    model: viewSwitch.rows
                     delegate: Rectangle {
-                        objectName: "viewSegment_" + modelData.name
-                        readonly property bool current: _rootPresenter.currentPrimaryView === modelData.view
-                        visible: modelData.shown
+                        objectName: "viewSegment_" + modelData.tabletButton.label
+                        readonly property bool current: _rootPresenter.currentPrimaryView === modelData.primaryView
+                        visible: bar.shown(modelData)
                         width: viewSwitch.segmentWidth
                         height: segments.height
                         radius: Theme.radiusSmall
@@ -99,7 +96,7 @@ Rectangle {
                         Text {
                             anchors.fill: parent
                             anchors.margins: Theme.spacingTiny
-                            text: modelData.name
+                            text: modelData.tabletButton.label
                             color: parent.current ? Theme.brandGreen : Theme.buttonText
                             font.pixelSize: Theme.fontMedium
                             font.bold: parent.current
@@ -112,7 +109,7 @@ Rectangle {
                             id: segArea
                             anchors.fill: parent
                             onClicked: {
-                                _rootPresenter.currentPrimaryView = modelData.view
+                                _rootPresenter.currentPrimaryView = modelData.primaryView
                                 _rootPresenter.currentSlideover = RootPresenter.SLIDEOVER_NONE
                             }
                         }
@@ -234,195 +231,192 @@ Rectangle {
         height: parent.height - 1
         spacing: Theme.navSpacing
 
-        NavButton {
-            id: effectsButton
-            objectName: "effectsButton"
-            visible: !_accessLimits.fx().enabled
-            iconPrefix: "nav_icons/effects"
-            kind: RootPresenter.SLIDEOVER_EFFECTS
-            onClicked: mainWindow.toggleSlideover(kind)
-        }
-        NavButton {
-            id: devicesButton
-            objectName: "devicesButton"
-            visible: !_accessLimits.devicesTab().enabled
-            iconPrefix: !bar.device || bar.device.isDummy() ? "nav_icons/devices_offline"
-                        : !bar.device.online ? "nav_icons/devices_disconnected"
-                        : bar.device.isSyncing || !bar.device.isSynchronised ? "nav_icons/devices_syncing" : "nav_icons/devices_connected"
-            kind: RootPresenter.SLIDEOVER_DEVICES
-            onClicked: mainWindow.toggleSlideover(kind)
-        }
-        NavButton {
-            id: setupButton
-            objectName: "setupButton"
-            iconPrefix: "nav_icons/setup"
-            kind: RootPresenter.SLIDEOVER_SETUP
-            onClicked: mainWindow.toggleSlideover(kind)
-        }
-        NavButton {
-            id: patchButton
-            objectName: "patchButton"
-            visible: !_accessLimits.ioPatchView().enabled
-            iconPrefix: "nav_icons/patch"
-            kind: RootPresenter.SLIDEOVER_IO_PATCHING
-            onClicked: mainWindow.toggleSlideover(kind)
-        }
-        NavButton {
-            id: recordButton
-            objectName: "recordButton"
-            visible: !_accessLimits.recPlayView().enabled && !!bar.device
-                     && (bar.device.musicInterface() !== null || bar.device.multitrackInterface() !== null
-                         || bar.device.hasLocalDiskAudioInterface())
-            enabled: !!_betaRecording
-            iconPrefix: "nav_icons/record"
-            kind: RootPresenter.SLIDEOVER_RECORDING
-            onClicked: mainWindow.toggleSlideover(kind)
-            // A red dot while recording, a green triangle while playing.
-            Item {
-                id: transport
-                anchors.fill: parent
-                readonly property var multitrack: bar.device ? bar.device.multitrackInterface() : null
-                readonly property var music: bar.device ? bar.device.musicInterface() : null
-                readonly property var localPlayer: bar.device && bar.device.hasLocalDiskAudioInterface() ? _audioInterface : null
-                readonly property bool recording: (multitrack !== null && multitrack.isRecording)
-                                                  || (localPlayer !== null && localPlayer.isRecording)
-                readonly property bool playing: !recording && ((multitrack !== null && multitrack.isPlaying)
-                                                              || (music !== null && music.isPlaying)
-                                                              || (localPlayer !== null && localPlayer.isPlaying))
-                Rectangle {
-                    objectName: "recordDot"
-                    visible: transport.recording
-                    width: 10
-                    height: 10
-                    radius: width / 2
-                    x: parent.width - width - 4
-                    y: 4
-                    color: Theme.recordDot
-                }
-                Canvas {
-                    objectName: "playTriangle"
-                    visible: transport.playing
-                    width: 10
-                    height: 10
-                    x: parent.width - width - 4
-                    y: 4
-                    onPaint: {
-                        var ctx = getContext("2d")
-                        ctx.reset()
-                        ctx.fillStyle = Theme.playTriangle
-                        ctx.beginPath()
-                        ctx.moveTo(0, 0)
-                        ctx.lineTo(width, height / 2)
-                        ctx.lineTo(0, height)
-                        ctx.closePath()
-                        ctx.fill()
+        // The registry's buttons at the right, each as its row asks.
+        Repeater {
+            id: rightButtons
+            model: ViewRegistry.tabletButtons("right")
+            delegate: Loader {
+                readonly property var row: modelData
+                visible: bar.shown(row)
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                sourceComponent: {
+                    switch (row.tabletButton.button) {
+                    case "transport": return transportFace
+                    case "solo": return soloFace
+                    case "shows": return showsFace
+                    default: return iconFace
                     }
                 }
-            }
-        }
-        NavButton {
-            id: qapButton
-            objectName: "qapButton"
-            visible: !_accessLimits.qapView().enabled
-            iconPrefix: "nav_icons/qap"
-            kind: RootPresenter.SLIDEOVER_QUICKACCESSPANEL
-            onClicked: mainWindow.toggleSlideover(kind)
-            // While any channel is soloed, "SOLO" over the upper half.
-            Rectangle {
-                objectName: "soloMark"
-                visible: bar.device !== null && bar.device.channelModel.anySoloEnabled
-                width: parent.width
-                height: parent.height / 2
-                radius: parent.radius
-                color: Theme.black
-                Text {
-                    anchors.centerIn: parent
-                    text: "SOLO"
-                    color: Theme.soloMark
-                    font.pixelSize: Theme.fontSmall
-                    font.bold: true
+
+                Component {
+                    id: iconFace
+                    NavButton {
+                        objectName: modelData.tabletButton.objectName
+                        iconPrefix: modelData.tabletButton.button === "connection"
+                                    ? modelData.tabletButton.icon + "_" + bar.connectionState : modelData.tabletButton.icon
+                        kind: modelData.slideover
+                        onClicked: mainWindow.toggleSlideover(kind)
+                    }
                 }
-            }
-        }
-        Rectangle {
-            id: showsButton
-            objectName: "showsButton"
-            readonly property bool open: bar.slideover === RootPresenter.SLIDEOVER_SHOWS
-            // The mixer holds which snapshot was recalled last (-1: none yet)
-            // and whether the mix has changed since; the show holds its name.
-            readonly property var show: bar.device ? bar.device.currentShow : null
-            readonly property var lastParameter: bar.device ? bar.device.parameterModel.lastSnapshot() : null
-            readonly property var dirtyParameter: bar.device ? bar.device.parameterModel.snapshotDirty() : null
-            readonly property int lastIndex: lastParameter ? lastParameter.value : -1
-            readonly property var lastSnapshot: (show && lastIndex >= 0 && lastIndex < show.snapshotCount)
-                                                ? show.snapshots[lastIndex] : null
-            readonly property bool dirty: dirtyParameter ? !!dirtyParameter.value : false
-            readonly property color textColor: open ? Theme.buttonText : Theme.highlight
-            visible: !_accessLimits.showsView().enabled
-            width: 100
-            height: bar.innerHeight
-            anchors.verticalCenter: parent.verticalCenter
-            radius: Theme.radiusNormal
-            border.width: Theme.borderNormal
-            border.color: Theme.buttonBorder
-            // Green text on a dark face while it names a snapshot, like the
-            // readout beside it.
-            color: open ? Theme.highlight : showsArea.pressed ? Theme.buttonPressed
-                 : lastIndex >= 0 ? Theme.readoutFace : Theme.buttonFace
-            Text {
-                objectName: "showsButtonTitle"
-                anchors.fill: parent
-                anchors.margins: Theme.spacingSmall
-                visible: showsButton.lastIndex < 0
-                text: "Shows"
-                font.pixelSize: Theme.fontLabel
-                color: Theme.buttonText
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            Row {
-                anchors.fill: parent
-                anchors.margins: Theme.spacingSmall
-                visible: showsButton.lastIndex >= 0
-                spacing: Theme.spacingSmall
-                Text {
-                    id: snapshotNumber
-                    objectName: "showsButtonNumber"
-                    height: parent.height
-                    text: showsButton.lastIndex
-                    color: showsButton.textColor
-                    font.pixelSize: Theme.fontShowsSnapshot
-                    font.bold: true
-                    verticalAlignment: Text.AlignVCenter
+                Component {
+                    id: transportFace
+                    NavButton {
+                        objectName: modelData.tabletButton.objectName
+                        enabled: !!_betaRecording
+                        iconPrefix: modelData.tabletButton.icon
+                        kind: modelData.slideover
+                        onClicked: mainWindow.toggleSlideover(kind)
+                        // A red dot while recording, a green triangle while playing.
+                        Item {
+                            id: transport
+                            anchors.fill: parent
+                            readonly property var multitrack: bar.device ? bar.device.multitrackInterface() : null
+                            readonly property var music: bar.device ? bar.device.musicInterface() : null
+                            readonly property var localPlayer: bar.device && bar.device.hasLocalDiskAudioInterface() ? _audioInterface : null
+                            readonly property bool recording: (multitrack !== null && multitrack.isRecording)
+                                                              || (localPlayer !== null && localPlayer.isRecording)
+                            readonly property bool playing: !recording && ((multitrack !== null && multitrack.isPlaying)
+                                                                          || (music !== null && music.isPlaying)
+                                                                          || (localPlayer !== null && localPlayer.isPlaying))
+                            Rectangle {
+                                objectName: "recordDot"
+                                visible: transport.recording
+                                width: 10
+                                height: 10
+                                radius: width / 2
+                                x: parent.width - width - 4
+                                y: 4
+                                color: Theme.recordDot
+                            }
+                            Canvas {
+                                objectName: "playTriangle"
+                                visible: transport.playing
+                                width: 10
+                                height: 10
+                                x: parent.width - width - 4
+                                y: 4
+                                onPaint: {
+                                    var ctx = getContext("2d")
+                                    ctx.reset()
+                                    ctx.fillStyle = Theme.playTriangle
+                                    ctx.beginPath()
+                                    ctx.moveTo(0, 0)
+                                    ctx.lineTo(width, height / 2)
+                                    ctx.lineTo(0, height)
+                                    ctx.closePath()
+                                    ctx.fill()
+                                }
+                            }
+                        }
+                    }
                 }
-                Text {
-                    objectName: "showsButtonName"
-                    height: parent.height
-                    // The mark follows the name; a long name is elided before it.
-                    width: Math.min(implicitWidth, Math.max(0, parent.width - snapshotNumber.width - dirtyMark.width - 2 * parent.spacing))
-                    text: showsButton.lastSnapshot ? showsButton.lastSnapshot.name : ""
-                    color: showsButton.textColor
-                    font.pixelSize: Theme.fontShowsSnapshot
-                    elide: Text.ElideRight
-                    verticalAlignment: Text.AlignVCenter
+                Component {
+                    id: soloFace
+                    NavButton {
+                        objectName: modelData.tabletButton.objectName
+                        iconPrefix: modelData.tabletButton.icon
+                        kind: modelData.slideover
+                        onClicked: mainWindow.toggleSlideover(kind)
+                        // While any channel is soloed, "SOLO" over the upper half.
+                        Rectangle {
+                            objectName: "soloMark"
+                            visible: bar.device !== null && bar.device.channelModel.anySoloEnabled
+                            width: parent.width
+                            height: parent.height / 2
+                            radius: parent.radius
+                            color: Theme.black
+                            Text {
+                                anchors.centerIn: parent
+                                text: "SOLO"
+                                color: Theme.soloMark
+                                font.pixelSize: Theme.fontSmall
+                                font.bold: true
+                            }
+                        }
+                    }
                 }
-                Text {
-                    id: dirtyMark
-                    objectName: "showsButtonDirty"
-                    height: parent.height
-                    text: showsButton.dirty ? "*" : ""
-                    color: showsButton.textColor
-                    font.pixelSize: Theme.fontShowsSnapshot
-                    font.bold: true
-                    verticalAlignment: Text.AlignVCenter
+                Component {
+                    id: showsFace
+                    Rectangle {
+                        id: showsButton
+                        objectName: modelData.tabletButton.objectName
+                        readonly property bool open: bar.slideover === modelData.slideover
+                        // The mixer holds which snapshot was recalled last (-1: none yet)
+                        // and whether the mix has changed since; the show holds its name.
+                        readonly property var show: bar.device ? bar.device.currentShow : null
+                        readonly property var lastParameter: bar.device ? bar.device.parameterModel.lastSnapshot() : null
+                        readonly property var dirtyParameter: bar.device ? bar.device.parameterModel.snapshotDirty() : null
+                        readonly property int lastIndex: lastParameter ? lastParameter.value : -1
+                        readonly property var lastSnapshot: (show && lastIndex >= 0 && lastIndex < show.snapshotCount)
+                                                            ? show.snapshots[lastIndex] : null
+                        readonly property bool dirty: dirtyParameter ? !!dirtyParameter.value : false
+                        readonly property color textColor: open ? Theme.buttonText : Theme.highlight
+                        width: 100
+                        height: bar.innerHeight
+                        radius: Theme.radiusNormal
+                        border.width: Theme.borderNormal
+                        border.color: Theme.buttonBorder
+                        // Green text on a dark face while it names a snapshot, like the
+                        // readout beside it.
+                        color: open ? Theme.highlight : showsArea.pressed ? Theme.buttonPressed
+                             : lastIndex >= 0 ? Theme.readoutFace : Theme.buttonFace
+                        Text {
+                            objectName: "showsButtonTitle"
+                            anchors.fill: parent
+                            anchors.margins: Theme.spacingSmall
+                            visible: showsButton.lastIndex < 0
+                            text: modelData.tabletButton.label
+                            font.pixelSize: Theme.fontLabel
+                            color: Theme.buttonText
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        Row {
+                            anchors.fill: parent
+                            anchors.margins: Theme.spacingSmall
+                            visible: showsButton.lastIndex >= 0
+                            spacing: Theme.spacingSmall
+                            Text {
+                                id: snapshotNumber
+                                objectName: "showsButtonNumber"
+                                height: parent.height
+                                text: showsButton.lastIndex
+                                color: showsButton.textColor
+                                font.pixelSize: Theme.fontShowsSnapshot
+                                font.bold: true
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                            Text {
+                                objectName: "showsButtonName"
+                                height: parent.height
+                                // The mark follows the name; a long name is elided before it.
+                                width: Math.min(implicitWidth, Math.max(0, parent.width - snapshotNumber.width - dirtyMark.width - 2 * parent.spacing))
+                                text: showsButton.lastSnapshot ? showsButton.lastSnapshot.name : ""
+                                color: showsButton.textColor
+                                font.pixelSize: Theme.fontShowsSnapshot
+                                elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                            Text {
+                                id: dirtyMark
+                                objectName: "showsButtonDirty"
+                                height: parent.height
+                                text: showsButton.dirty ? "*" : ""
+                                color: showsButton.textColor
+                                font.pixelSize: Theme.fontShowsSnapshot
+                                font.bold: true
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                        }
+                        MouseArea {
+                            id: showsArea
+                            anchors.fill: parent
+                            onClicked: mainWindow.toggleSlideover(modelData.slideover)
+                            // A quick second click toggles again.
+                            onDoubleClicked: mainWindow.toggleSlideover(modelData.slideover)
+                        }
+                    }
                 }
-            }
-            MouseArea {
-                id: showsArea
-                anchors.fill: parent
-                onClicked: mainWindow.toggleSlideover(RootPresenter.SLIDEOVER_SHOWS)
-                // A quick second click toggles again.
-                onDoubleClicked: mainWindow.toggleSlideover(RootPresenter.SLIDEOVER_SHOWS)
             }
         }
     }

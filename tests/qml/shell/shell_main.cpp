@@ -1,7 +1,12 @@
 // main() of the shell's Qt Quick tests: the program's types and stateless
-// objects, and the real generic dialog and progress models.
+// objects, the real generic dialog and progress models, offline mixers of
+// models 11 and 12 and of model 5 (which has a recorder), and the program's
+// access limits.
 
+#include "AccessLimits.h"
 #include "GenericDialogController.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
 #include "ProgressBarController.h"
 #include "QuickTestMain.h"
 #include "QuickTestSetup.h"
@@ -20,6 +25,10 @@ public slots:
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("_genericDialogController"), GenericDialogController::singleton());
         context->setContextProperty(QStringLiteral("_progressBarController"), ProgressBarController::singleton());
+        context->setContextProperty(QStringLiteral("_accessLimits"), AccessLimits::singleton());
+        static OrvDevice* model5 = OrvDeviceFactory::singleton()->standardDeviceForModel(
+            TolvanEnums::CORVANE_MODEL_CALDER, QStringLiteral("Offline Calder"));
+        context->setContextProperty(QStringLiteral("_testMixer5"), model5);
     }
 };
 
