@@ -336,7 +336,7 @@ Rectangle {
             active: visible
             width: visible ? view.stripWidth : 0
             height: parent.height
-            sourceComponent: ChannelStrip { channel: view.channel }
+            sourceComponent: ChannelStrip { device: view.device; channel: view.channel }
         }
 
         Item {
@@ -424,7 +424,7 @@ Rectangle {
         active: visible
         width: visible ? view.stripWidth : 0
         height: parent.height
-        sourceComponent: ChannelStrip { channel: view.masterChannel; isMasterStrip: true }
+        sourceComponent: ChannelStrip { device: view.device; channel: view.masterChannel; isMasterStrip: true }
     }
 
     // The picture of the channel that slides out.

@@ -23,8 +23,9 @@ Rectangle {
     property bool drawing: true
     // Where a press and drag scrolls the row.
     property var flickable: null
+    // The mixer, handed in by the view.
+    property var device: null
 
-    readonly property var device: _mixers.currentDevice
     readonly property var presenter: device ? device.presenter : null
     readonly property var channelModel: device ? device.channelModel : null
     readonly property var layout: presenter ? presenter.channelLayout : null
@@ -214,6 +215,9 @@ Rectangle {
                 id: panSlider
                 anchors.fill: parent
                 channel: strip.channel
+                masterChannel: strip.masterChannel
+                mainout: strip.mainout
+                panLocked: _accessLimits.pan().enabled
                 visible: panRow.showsPan
                 onTouched: if (strip.presenter) strip.presenter.setSelectedChannelFromParameter(parameter)
             }
@@ -304,6 +308,9 @@ Rectangle {
                     width: 34
                     height: parent.height
                     faderChannel: strip.channel
+                    masterChannel: strip.masterChannel
+                    channelModel: strip.channelModel
+                    taper: _tapers.channelStripFaderTaper()
                     stripColor: strip.boxColour
                     flickable: strip.flickable
                     enabled: !strip.quickAssignOpen && !accessLimited
@@ -429,7 +436,7 @@ Rectangle {
                 if (!pictureChannel || imageValue === 0)
                     return ""
                 // The show's pictures change with the show.
-                _mixers.currentDevice && _mixers.currentDevice.currentShow
+                strip.device && strip.device.currentShow
                 return pictureChannel.getImagePath()
             }
             readonly property bool isIcon: imageValue >= _icons.firstIconIndex()

@@ -95,6 +95,7 @@ Item {
                     asynchronous: !slot.onScreen
                     visible: slot.onScreen && status === Loader.Ready
                     sourceComponent: ChannelStrip {
+                        device: view.device
                         channel: model.channel
                         drawing: slot.onScreen
                         flickable: row
@@ -112,6 +113,7 @@ Item {
         anchors.bottom: parent.bottom
         width: view.stripWidth
         visible: !view.isMastersMode && view.masterChannel !== null
+        device: view.device
         channel: view.masterChannel
         isMasterStrip: true
     }

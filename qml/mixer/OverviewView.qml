@@ -102,6 +102,7 @@ Rectangle {
     Component {
         id: stripComponent
         OverviewChannelStrip {
+            device: view.device
             channel: entry.channel
             isMasterStrip: entry.master
             hasMixButton: entry.mixButton

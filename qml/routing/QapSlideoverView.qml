@@ -207,6 +207,8 @@ Item {
                     taper: _tapers.channelStripFaderTaper()
                 }
                 TalkbackButton {
+                    parameter: panel.parameterModel && panel.device.hasTalkback() ? panel.parameterModel.talkbackEnable(0) : null
+                    mode: _globalSettings.talkbackMode
                     width: parent.width
                     height: gButtonHeight * 1.4
                 }

@@ -197,6 +197,8 @@ Rectangle {
                 anchors.centerIn: parent
                 visible: readout.shownParameter !== null
                 parameter: readout.shownParameter
+                device: bar.device
+                formatter: _parameterFormatter
                 readoutModel: readout.model
                 channelModel: bar.device ? bar.device.channelModel : null
                 readoutFontPixelSize: readout.valueFontSize

@@ -219,6 +219,7 @@ Item {
                         property var channel: null
                         objectName: "safe_" + text
                         isShowParameter: true
+                        show: view.show
                         parameter: channel ? channel.safeParameter() : null
                         enabled: !showPhoneUI
                         width: safesArea.toggleWidth
@@ -248,6 +249,7 @@ Item {
                         ParameterButton {
                             objectName: "safe_All Routing"
                             isShowParameter: true
+                            show: view.show
                             parameter: view.parameters ? view.parameters.routingSafe(0) : null
                             enabled: !showPhoneUI
                             width: 2 * safesArea.toggleWidth + Theme.spacingSmall
