@@ -58,7 +58,7 @@ Item {
     ParameterControl { id: ghostScale; taper: fader.taper }
 
     visible: parameter !== null
-    enabled: !accessLimited && !(isOverviewChannelStrip && isLowResolutionTablet)
+    enabled: !accessLimited && !(isOverviewChannelStrip && WindowValues.isLowResolutionTablet)
     width: 40
     height: 272
 

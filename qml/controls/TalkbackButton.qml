@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // "Talk": momentary, latching or automatic (a tap latches, a hold is
 // momentary) by the talkback setting. The view hands in the talkback
@@ -12,7 +13,7 @@ StandardButton {
 
     text: "Talk"
     textScale: 0.5
-    height: gButtonHeight * 1.8
+    height: WindowValues.gButtonHeight * 1.8
     visible: parameter !== null
     selected: parameter ? parameter.value === true : false
 

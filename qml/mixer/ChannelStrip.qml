@@ -44,9 +44,9 @@ Rectangle {
     readonly property bool processingLimited: accessLimited || isMatrixInputStrip
                                               || (isInput && _accessLimits.inputDSP().enabled)
                                               || (isMaster && _accessLimits.masterDSP().enabled)
-    readonly property bool oneRowProcessing: isDesktop || isLowResolutionTabletInLandscape
+    readonly property bool oneRowProcessing: WindowValues.isDesktop || WindowValues.isLowResolutionTabletInLandscape
     readonly property bool stereoMeters: channel !== null && (channel.isLinked || channel.isAlwaysLinked()) && !isMatrixInputStrip
-    readonly property bool gainReductionOnTop: isDesktop || showPhoneUI || isLowResolutionTabletInLandscape
+    readonly property bool gainReductionOnTop: WindowValues.isDesktop || WindowValues.showPhoneUI || WindowValues.isLowResolutionTabletInLandscape
 
     // A channel's colour (its palette colour, or its kind's colour when it
     // has none); reading the index makes a binding follow it.
@@ -99,7 +99,7 @@ Rectangle {
         }
         presenter.selectedChannel = channel
         _channelPresenter.currentChannelView = page
-        if (!isDesktop)
+        if (!WindowValues.isDesktop)
             _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_CHANNELVIEW
     }
     function eqPage() {
@@ -167,7 +167,7 @@ Rectangle {
             id: processing
             width: parent.width
             spacing: Theme.stripInset
-            visible: !showPhoneUI && !(strip.oneRowProcessing && strip.isMatrixInputStrip)
+            visible: !WindowValues.showPhoneUI && !(strip.oneRowProcessing && strip.isMatrixInputStrip)
 
             ChannelStripRoutingButton {
                 id: routingButton
@@ -238,11 +238,11 @@ Rectangle {
             width: parent.width
             height: 30
             channel: strip.channel
-            small: showPhoneUI
+            small: WindowValues.showPhoneUI
         }
         Text {
             objectName: "faderReadout"
-            visible: isDesktop && fader.parameter !== null
+            visible: WindowValues.isDesktop && fader.parameter !== null
             width: parent.width
             height: 16
             text: faderText.text
@@ -352,7 +352,7 @@ Rectangle {
                 Row {
                     id: assignments
                     objectName: "assignmentLabels"
-                    visible: !showPhoneUI && strip.channel !== null
+                    visible: !WindowValues.showPhoneUI && strip.channel !== null
                     anchors.left: meters.right
                     anchors.leftMargin: Theme.spacingSmall
                     anchors.right: parent.right
@@ -410,8 +410,8 @@ Rectangle {
             width: parent.width
             height: 30
             channel: strip.channel
-            small: showPhoneUI
-            visible: !showPhoneUI && !strip.isMatrixInputStrip && parameter !== null && !_accessLimits.channelSolo().enabled
+            small: WindowValues.showPhoneUI
+            visible: !WindowValues.showPhoneUI && !strip.isMatrixInputStrip && parameter !== null && !_accessLimits.channelSolo().enabled
             enabled: visible && !strip.quickAssignOpen
         }
 
@@ -505,7 +505,7 @@ Rectangle {
             DropArea {
                 id: dropArea
                 anchors.fill: parent
-                keys: [gQuickAssignDragKey]
+                keys: [WindowValues.gQuickAssignDragKey]
                 // The tile says what it carries: quickAssignType ("Names",
                 // "Icons", "Colors", "Show Images") and quickAssignValue.
                 onDropped: {

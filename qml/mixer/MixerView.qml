@@ -18,8 +18,8 @@ Item {
     readonly property var layout: presenter ? presenter.channelLayout : null
     readonly property var masterChannel: presenter ? presenter.masterChannel : null
     readonly property bool isMastersMode: layout !== null && layout.isMastersMode
-    readonly property real stripWidth: showPhoneUI ? Theme.mixStripWidthPhone
-                                                   : isDesktop ? Theme.mixStripWidthDesktop : Theme.mixStripWidthTablet
+    readonly property real stripWidth: WindowValues.showPhoneUI ? Theme.mixStripWidthPhone
+                                                   : WindowValues.isDesktop ? Theme.mixStripWidthDesktop : Theme.mixStripWidthTablet
     // In the phone layout the menu decides whether this view takes input.
     property bool acceptsInput: true
     readonly property alias row: row
@@ -122,7 +122,7 @@ Item {
     Rectangle {
         id: scrollBar
         objectName: "stripScrollBar"
-        visible: isDesktop
+        visible: WindowValues.isDesktop
         anchors.left: parent.left
         anchors.right: row.right
         anchors.bottom: parent.bottom

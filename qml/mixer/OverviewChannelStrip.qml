@@ -35,7 +35,7 @@ Rectangle {
     color: channel ? channel.getDefaultBackgroundColor() : Theme.background
     border.width: Theme.borderThin
     border.color: Theme.stripDivider
-    enabled: !limited && !isLowResolutionTablet
+    enabled: !limited && !WindowValues.isLowResolutionTablet
     opacity: limited ? 0.5 : 1
 
     Rectangle {

@@ -143,7 +143,7 @@ Rectangle {
         }
         MouseArea {
             anchors.fill: parent
-            enabled: !isLowResolutionTablet
+            enabled: !WindowValues.isLowResolutionTablet
             onClicked: if (parent.enable) parent.enable.value = !parent.enable.value
         }
     }

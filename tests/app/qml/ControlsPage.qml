@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import controls 1.0
 import channel 1.0
+import theme 1.0
 
 // A page of the parameter-bound controls on the current mixer's first input
 // and main output, laid out like a strip beside the EQ editor.
@@ -28,7 +29,7 @@ Rectangle {
             spacing: 10
             Text { text: page.input ? page.input.defaultName() : ""; color: "white"; font.pixelSize: 14 }
             ParameterTextField { objectName: "nameField"; width: 120; parameter: page.input ? page.input.nameParameter() : null }
-            ParameterButton { objectName: "muteButton"; width: 120; height: gButtonHeight; text: "Mute"; parameter: page.input ? page.input.muteParameter() : null }
+            ParameterButton { objectName: "muteButton"; width: 120; height: WindowValues.gButtonHeight; text: "Mute"; parameter: page.input ? page.input.muteParameter() : null }
             PanSlider { objectName: "panSlider"; width: 120; height: 28; channel: page.input; masterChannel: page.master; mainout: page.main
                         panLocked: _accessLimits.pan().enabled; onTouched: page.select(parameter) }
             Fader { objectName: "fader"; width: 40; height: 300; faderChannel: page.input; masterChannel: page.master

@@ -7,7 +7,7 @@ import testsupport 1.0
 // a touch; a press off the cap does nothing; a change from elsewhere moves
 // the cap. The fader is handed its channel, master, channel model and
 // taper; nothing of the program's current mixer is needed.
-WindowValues {
+TestWindow {
     id: root
     width: 200
     height: 400

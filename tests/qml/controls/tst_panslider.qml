@@ -5,7 +5,7 @@ import testsupport 1.0
 // The pan slider alone on an input of an offline model-12 mixer, handed its
 // channel, master and main output: shown only where a move pans the mix
 // shown, and a drag of the knob writes the channel's pan.
-WindowValues {
+TestWindow {
     id: root
     width: 300
     height: 100

@@ -4,7 +4,7 @@ import testsupport 1.0
 
 // The parameter button alone: it shows and toggles a bool parameter of an
 // offline model-12 mixer; a show parameter goes through the show handed in.
-WindowValues {
+TestWindow {
     id: root
     width: 300
     height: 100

@@ -5,7 +5,7 @@ import testsupport 1.0
 // The readout field alone, handed an offline model-12 mixer and the
 // formatter: it shows the mixer readout's text of the parameter and writes
 // what is typed (the unit conversions are tested in tests/presentation).
-WindowValues {
+TestWindow {
     id: root
     width: 400
     height: 80
