@@ -3,8 +3,9 @@ import QtQuick.Window 2.15
 import RootPresenter 1.0
 import theme 1.0
 
-// The application window: the frame of every view and the values and
-// functions every other document uses by name.
+// The application window: the frame of every view and the functions every
+// other document uses by name; it binds the inputs of the shared values
+// documents read from theme's WindowValues.
 Window {
     id: mainWindow
     objectName: "mainWindow"
@@ -14,51 +15,36 @@ Window {
     visible: true
     color: Theme.background
 
-    // ---- Style ----
-    readonly property bool isDesktop: _globalSettings.tabletModeActive ? false : _tolvanUtils.isRunningOnDesktopOS()
-    readonly property int phonePixelCutoff:
-        (_tolvanUtils.isRunningOnDesktopOS() && _globalSettings.intValue("settings/useTabletAppStyle") !== 0) ? 600 : 500
-    readonly property bool showPhoneUI: {
-        if (_tolvanUtils.isRunningOnPhone())
-            return true
-        if (_betaScaling && _tolvanUtils.isRunningOnDesktopOS())
-            return false
-        return width < phonePixelCutoff || height < phonePixelCutoff
+    // ---- Shared values (theme's WindowValues) ----
+    // The window's size and what the program says of the platform and the
+    // settings; the style, insets and sizes every document reads follow
+    // from them there.
+    Binding { target: WindowValues; property: "width"; value: mainWindow.width }
+    Binding { target: WindowValues; property: "height"; value: mainWindow.height }
+    Binding { target: WindowValues; property: "tabletModeActive"; value: !!_globalSettings.tabletModeActive }
+    Binding { target: WindowValues; property: "useTabletAppStyle"; value: _globalSettings.intValue("settings/useTabletAppStyle") }
+    Binding { target: WindowValues; property: "runningOnDesktopOS"; value: _tolvanUtils.isRunningOnDesktopOS() }
+    Binding { target: WindowValues; property: "runningOnPhone"; value: _tolvanUtils.isRunningOnPhone() }
+    Binding { target: WindowValues; property: "runningOnAndroid"; value: _tolvanUtils.isRunningOnAndroid() }
+    Binding { target: WindowValues; property: "betaScaling"; value: !!_betaScaling }
+    Binding { target: WindowValues; property: "currentPrimaryView"; value: _rootPresenter.currentPrimaryView }
+    Binding {
+        target: WindowValues
+        property: "mixerViewCurrent"
+        value: _rootPresenter.currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
     }
-    readonly property int currentPrimaryView: _rootPresenter.currentPrimaryView
-    readonly property bool isDesktopMixer: isDesktop && currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
-    readonly property bool isLowResolutionTablet: !_tolvanUtils.isRunningOnPhone() && !isDesktop
-        && (height < 700 || width < 700)
-    readonly property bool isLowResolutionTabletInLandscape: isLowResolutionTablet && height < width
-    readonly property bool isLowResolutionTabletInPortrait: isLowResolutionTablet && height > width
-    readonly property bool isPortrait: height > width
-
-    // ---- Orientation and insets ----
-    readonly property int orientation: Screen.primaryOrientation
-    readonly property bool gIsLandscapeOrientation: orientation === Qt.LandscapeOrientation
-        || orientation === Qt.InvertedLandscapeOrientation
-    readonly property bool gIsPortraitOrientation: !gIsLandscapeOrientation
-    readonly property bool gDoesDeviceRequireInsetContent: (width > 0 && height > 0)
-        ? _tolvanUtils.isRunningOnIosDeviceWithHomeIndicator(mainWindow) : false
-    readonly property int gLeftRightMargins: gDoesDeviceRequireInsetContent
-        ? ((!_tolvanUtils.isRunningOnPhone() || isPortrait) ? 0 : 32) : 0
-    readonly property int gBottomMargin: gDoesDeviceRequireInsetContent ? 21 : 0  // fixed: the home indicator's inset
-    readonly property int gStatusBarHeight: width > 0 ? _tolvanUtils.statusBarHeight() : 0
-    readonly property bool gEnableTextFieldSelection: !_tolvanUtils.isRunningOnAndroid()
-
-    // ---- Sizes ----
-    readonly property int gButtonHeight: (isDesktop || showPhoneUI) ? 24 : 32
-    readonly property int gHeaderButtonHeight: 32
-    readonly property int gKnobSize: 56
-    readonly property int gQuickAssignMaxLongDimension: 820
-    readonly property int gQuickAssignMaxShortDimension: 520
-    readonly property string gQuickAssignDragKey: "QuickAssignDrag"
-    readonly property int desktopMixSelectorWidth: 157
-    readonly property int tabletMixSelectorWidth: 280
-    readonly property int desktopViewMuteSelectorsWidth: 80
-    readonly property int tabletViewMuteSelectorsWidth: 180
-    readonly property int minTabletWidth: 800
-    readonly property string referenceGuideLink: "https://tolvan.example/tessara/reference-guide"
+    Binding { target: WindowValues; property: "orientation"; value: Screen.primaryOrientation }
+    Binding {
+        target: WindowValues
+        property: "hasHomeIndicator"
+        value: (mainWindow.width > 0 && mainWindow.height > 0)
+            ? _tolvanUtils.isRunningOnIosDeviceWithHomeIndicator(mainWindow) : false
+    }
+    Binding {
+        target: WindowValues
+        property: "statusBarHeight"
+        value: mainWindow.width > 0 ? _tolvanUtils.statusBarHeight() : 0
+    }
 
     // ---- Loading ----
     // The first frame shows only the splash: the frame with what its ready
@@ -74,8 +60,9 @@ Window {
     readonly property bool everythingBuilt: mainLoaded && content.item.everythingBuilt
     readonly property int mainLoadedCount: mainLoaded ? 2 : 1
 
-    minimumWidth: _debugEnabled ? 0 : (isDesktop ? 1440 : (_tolvanUtils.isRunningOnDesktopOS() ? minTabletWidth : 0))
-    minimumHeight: _debugEnabled ? 0 : (isDesktop ? 856 : (_tolvanUtils.isRunningOnDesktopOS() ? 600 : 0))
+    minimumWidth: _debugEnabled ? 0 : (WindowValues.isDesktop ? 1440
+                                                              : (_tolvanUtils.isRunningOnDesktopOS() ? WindowValues.minTabletWidth : 0))
+    minimumHeight: _debugEnabled ? 0 : (WindowValues.isDesktop ? 856 : (_tolvanUtils.isRunningOnDesktopOS() ? 600 : 0))
     onMinimumWidthChanged: if (width < minimumWidth) width = minimumWidth
     onMinimumHeightChanged: if (height < minimumHeight) height = minimumHeight
 
@@ -109,15 +96,18 @@ Window {
         _rootPresenter.currentSlideover = (_rootPresenter.currentSlideover === kind) ? RootPresenter.SLIDEOVER_NONE : kind
     }
 
-    onIsDesktopChanged: _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
-    onShowPhoneUIChanged: {
-        if (!showPhoneUI)
-            return
-        _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
-        var device = _mixers.currentDevice
-        var layout = device ? device.presenter.channelLayout : null
-        if (layout)
-            layout.isMastersMode = false
+    Connections {
+        target: WindowValues
+        function onIsDesktopChanged() { _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW }
+        function onShowPhoneUIChanged() {
+            if (!WindowValues.showPhoneUI)
+                return
+            _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
+            var device = _mixers.currentDevice
+            var layout = device ? device.presenter.channelLayout : null
+            if (layout)
+                layout.isMastersMode = false
+        }
     }
 
     Component.onCompleted: {

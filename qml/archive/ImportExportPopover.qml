@@ -497,14 +497,14 @@ Alert {
             StandardButton {
                 objectName: "importExportCancel"
                 width: Theme.archiveButtonWidth
-                height: gHeaderButtonHeight
+                height: WindowValues.gHeaderButtonHeight
                 text: "Cancel"
                 onClicked: _importExportPresenter.hide()
             }
             StandardButton {
                 objectName: "importExportProceed"
                 width: Theme.archiveButtonWidth
-                height: gHeaderButtonHeight
+                height: WindowValues.gHeaderButtonHeight
                 text: popover.isImport ? "Import" : "Export"
                 selected: enabled
                 // The desktop starts no audio export.

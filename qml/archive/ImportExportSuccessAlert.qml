@@ -44,7 +44,7 @@ Alert {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacingLarge
-        height: gHeaderButtonHeight
+        height: WindowValues.gHeaderButtonHeight
         text: "OK"
         onClicked: _importExportPresenter.clearResultText()
     }

@@ -55,10 +55,10 @@ Rectangle {
     // Large layout: always outside desktop mode; on the desktop when both
     // size classes are large. On the desktop it puts EQ and dynamics side by
     // side.
-    readonly property bool isLargeHorizontal: !isDesktop
+    readonly property bool isLargeHorizontal: !WindowValues.isDesktop
         || (_sizeClasses.horizontalSizeClass === SizeClasses.SIZE_CLASS_LARGE
             && _sizeClasses.verticalSizeClass === SizeClasses.SIZE_CLASS_LARGE)
-    readonly property bool sideBySide: isDesktop && isLargeHorizontal
+    readonly property bool sideBySide: WindowValues.isDesktop && isLargeHorizontal
     onSideBySideChanged: {
         if (!sideBySide)
             return
@@ -296,7 +296,7 @@ Rectangle {
     Rectangle {
         id: switcher
         objectName: "channelPageSwitcher"
-        visible: isDesktop
+        visible: WindowValues.isDesktop
         width: visible ? 56 : 0
         height: parent.height
         color: Theme.switcherStrip
@@ -317,7 +317,7 @@ Rectangle {
     // ---- Content: the channel's strip, the pages, the master's strip ----
 
     readonly property real stripWidth: 108
-    readonly property bool leftStripShown: !isDesktop && !!channel && !(masterChannel && channel.isEqual(masterChannel))
+    readonly property bool leftStripShown: !WindowValues.isDesktop && !!channel && !(masterChannel && channel.isEqual(masterChannel))
 
     Item {
         id: content
@@ -336,7 +336,7 @@ Rectangle {
             active: visible
             width: visible ? view.stripWidth : 0
             height: parent.height
-            sourceComponent: ChannelStrip { channel: view.channel }
+            sourceComponent: ChannelStrip { device: view.device; channel: view.channel }
         }
 
         Item {
@@ -420,11 +420,11 @@ Rectangle {
         id: masterStrip
         objectName: "channelViewMasterStrip"
         anchors.right: parent.right
-        visible: !isDesktop && !!view.masterChannel
+        visible: !WindowValues.isDesktop && !!view.masterChannel
         active: visible
         width: visible ? view.stripWidth : 0
         height: parent.height
-        sourceComponent: ChannelStrip { channel: view.masterChannel; isMasterStrip: true }
+        sourceComponent: ChannelStrip { device: view.device; channel: view.masterChannel; isMasterStrip: true }
     }
 
     // The picture of the channel that slides out.

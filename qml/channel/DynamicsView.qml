@@ -51,7 +51,7 @@ ChannelDetailView {
         x: page.margin
         y: page.height - height - page.margin
         width: page.width - 2 * page.margin
-        height: gButtonHeight + 2 * Theme.spacingNormal
+        height: WindowValues.gButtonHeight + 2 * Theme.spacingNormal
         radius: Theme.radiusNormal
         color: Theme.processingPanel
         border.color: Theme.processingPanelBorder
@@ -60,7 +60,7 @@ ChannelDetailView {
             x: Theme.spacingNormal
             y: Theme.spacingNormal
             width: parent.width - 2 * Theme.spacingNormal
-            height: gButtonHeight
+            height: WindowValues.gButtonHeight
             spacing: Theme.spacingNormal
             readonly property real sliderWidth: (width - 110 - 80 - 4 * spacing) / 2
             Text {

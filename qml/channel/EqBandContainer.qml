@@ -18,8 +18,8 @@ Rectangle {
     readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
     readonly property var typeParameter: knob ? knob.typeParameter : null
     readonly property bool isParametric: !typeParameter || typeParameter.value === OrvEnums.EQ_PARAMETRIC
-    readonly property real titleHeight: gButtonHeight + Theme.spacingSmall
-    readonly property real rowHeight: gButtonHeight + Theme.spacingSmall
+    readonly property real titleHeight: WindowValues.gButtonHeight + Theme.spacingSmall
+    readonly property real rowHeight: WindowValues.gButtonHeight + Theme.spacingSmall
 
     function touched(parameter) {
         if (presenter && parameter)
@@ -63,7 +63,7 @@ Rectangle {
         anchors.rightMargin: Theme.spacingSmall
         y: (title.height - height) / 2
         width: box.narrow ? 60 : 104
-        height: gButtonHeight - 4
+        height: WindowValues.gButtonHeight - 4
         textScale: 0.75
         buttonNames: box.narrow ? ["S", "B"] : ["Shelf", "Bell"]
         selection: box.isParametric ? 1 : 0
@@ -102,7 +102,7 @@ Rectangle {
                 HorizontalParameterSlider {
                     objectName: "band" + box.band + "_" + modelData.role
                     width: parent.width - 14 - parent.spacing
-                    height: gButtonHeight
+                    height: WindowValues.gButtonHeight
                     anchors.verticalCenter: parent.verticalCenter
                     parameter: parent.parameter
                     taper: modelData.role === "q" ? _tapers.eqQTaper()

@@ -13,7 +13,7 @@ ChannelDetailView {
     readonly property bool analyserOn: rta ? rta.rtaEnabled : false
     // A tablet in portrait too narrow for 31 sliders always shows the
     // double width.
-    readonly property bool doubleWidthForced: !isDesktop && isPortrait && width < minTabletWidth
+    readonly property bool doubleWidthForced: !WindowValues.isDesktop && WindowValues.isPortrait && width < WindowValues.minTabletWidth
     property bool doubleWidthChosen: false
     readonly property bool doubleWidth: doubleWidthForced || doubleWidthChosen
     property bool drawMode: false

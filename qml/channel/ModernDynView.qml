@@ -13,10 +13,10 @@ Rectangle {
     property bool isCompressor: true
 
     readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
-    readonly property bool portrait: isPortrait
+    readonly property bool portrait: WindowValues.isPortrait
     // Graph beside the sliders or above them, whichever leaves it larger.
-    readonly property real slidersHeight: sliders.length * (gButtonHeight + Theme.fontNormal + 4 + Theme.spacingSmall)
-                                          + (isCompressor ? gButtonHeight + Theme.spacingSmall : 0)
+    readonly property real slidersHeight: sliders.length * (WindowValues.gButtonHeight + Theme.fontNormal + 4 + Theme.spacingSmall)
+                                          + (isCompressor ? WindowValues.gButtonHeight + Theme.spacingSmall : 0)
     readonly property real graphAbove: Math.min(width - 2 * margin - 70, height - contentTop - slidersHeight - 2 * margin)
     readonly property real graphBeside: Math.min(height - contentTop - margin, (width - 2 * margin) * 0.5)
     readonly property bool wide: graphBeside > graphAbove
@@ -68,7 +68,7 @@ Rectangle {
         }
     }
     readonly property real contentTop: header.y + header.height + margin
-    readonly property real sliderRowHeight: gButtonHeight + Theme.spacingSmall + Theme.fontNormal + 2
+    readonly property real sliderRowHeight: WindowValues.gButtonHeight + Theme.spacingSmall + Theme.fontNormal + 2
 
     Loader {
         id: graph
@@ -100,7 +100,7 @@ Rectangle {
             readonly property var parameter: block.isCompressor && block.channel ? block.channel.compKneeParameter() : null
             visible: parameter !== null
             spacing: Theme.spacingNormal
-            height: gButtonHeight
+            height: WindowValues.gButtonHeight
             Text {
                 height: parent.height
                 text: "Knee"
@@ -137,7 +137,7 @@ Rectangle {
                 HorizontalParameterSlider {
                     objectName: (block.isCompressor ? "comp" : "gate") + modelData.name
                     width: parent.width
-                    height: gButtonHeight
+                    height: WindowValues.gButtonHeight
                     parameter: modelData.parameter
                     taper: modelData.taper
                     hasParameterReadout: true

@@ -18,8 +18,8 @@ Item {
     readonly property var bandColors: [Theme.eqBand1, Theme.eqBand2, Theme.eqBand3, Theme.eqBand4]
     // Row on a tablet in landscape, column on a desktop with room in height,
     // two by two otherwise.
-    readonly property string bandLayout: (isDesktop && _sizeClasses.verticalSizeClass === SizeClasses.SIZE_CLASS_LARGE) ? "column"
-        : (!isDesktop && !isPortrait) || isLowResolutionTabletInLandscape ? "row" : "grid"
+    readonly property string bandLayout: (WindowValues.isDesktop && _sizeClasses.verticalSizeClass === SizeClasses.SIZE_CLASS_LARGE) ? "column"
+        : (!WindowValues.isDesktop && !WindowValues.isPortrait) || WindowValues.isLowResolutionTabletInLandscape ? "row" : "grid"
     readonly property real margin: Theme.spacingNormal
 
     function touched(parameter) {
@@ -104,7 +104,7 @@ Item {
         x: page.margin
         y: page.height - height - page.margin
         width: page.width - 2 * page.margin
-        height: visible ? gButtonHeight + 2 * Theme.spacingSmall : 0
+        height: visible ? WindowValues.gButtonHeight + 2 * Theme.spacingSmall : 0
         radius: Theme.radiusNormal
         color: Theme.processingPanel
         border.color: Theme.processingPanelBorder
@@ -113,7 +113,7 @@ Item {
             x: Theme.spacingSmall
             y: Theme.spacingSmall
             width: parent.width - 2 * Theme.spacingSmall
-            height: gButtonHeight
+            height: WindowValues.gButtonHeight
             spacing: Theme.spacingNormal
             // The buttons keep their widths; the sliders share the rest.
             readonly property bool hasSlope: page.isMaster && page.channel.hpfSlopeParameter() !== null
@@ -130,7 +130,7 @@ Item {
                 objectName: "hpfFrequencySlider"
                 visible: filters.hpfEnable !== null
                 width: parent.sliderWidth
-                height: gButtonHeight
+                height: WindowValues.gButtonHeight
                 parameter: page.channel ? page.channel.hpfFrequencyParameter() : null
                 taper: page.isMaster ? _tapers.eqFrequencyTaper() : _tapers.hpfFrequencyTaper()
                 fillColor: Theme.eqHighPass
@@ -152,7 +152,7 @@ Item {
                 objectName: "lpfFrequencySlider"
                 visible: filters.lpfEnable !== null
                 width: parent.sliderWidth
-                height: gButtonHeight
+                height: WindowValues.gButtonHeight
                 parameter: filters.lpfEnable ? page.channel.lpfFrequencyParameter() : null
                 taper: _tapers.eqFrequencyTaper()
                 type: "RightFill"

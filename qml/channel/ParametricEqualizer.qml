@@ -211,7 +211,7 @@ Image {
                 editor.pressOffsetY = y - c.y
                 var knob = curve.knobAtIndex(i)
                 editor.selectChannelOf(knob.frequencyParameter)
-                if (!isDesktop)
+                if (!WindowValues.isDesktop)
                     editor.setEqGraphTouch(true)
             }
             onPositionChanged: {

@@ -12,8 +12,8 @@ Row {
     readonly property var rta: _mixers.currentDevice ? _mixers.currentDevice.rtaManager : null
     readonly property bool on: rta ? rta.rtaEnabled : false
 
-    spacing: -gButtonHeight * Theme.buttonCornerFraction  // the buttons overlap by a corner
-    height: gButtonHeight
+    spacing: -WindowValues.gButtonHeight * Theme.buttonCornerFraction  // the buttons overlap by a corner
+    height: WindowValues.gButtonHeight
 
     function toggle() {
         if (!rta)

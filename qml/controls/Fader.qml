@@ -4,13 +4,17 @@ import theme 1.0
 
 // The vertical channel fader: the channel's fader for the shown master,
 // moved through the taper by dragging the cap. A press on the cap reports
-// touched(); the view placing the fader decides what that selects.
+// touched(); the view placing the fader decides what that selects. The
+// strip hands in the channel, the master shown, the device's channel model
+// (the main output's colour, the VCAs' levels) and the taper.
 Item {
     id: fader
     objectName: "fader"
 
     property var faderChannel: null
-    property var taper: _tapers.channelStripFaderTaper()
+    property var masterChannel: null
+    property var channelModel: null
+    property var taper: null
     property bool isOverviewChannelStrip: false
     property real overviewWidth: 0
     property real externalFaderY: 0
@@ -21,8 +25,6 @@ Item {
 
     signal touched()
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
-    readonly property var masterChannel: presenter ? presenter.masterChannel : null
     readonly property bool masterIsMatrix: masterChannel ? masterChannel.isMatrix() : false
     readonly property var parameter: {
         if (!faderChannel)
@@ -53,10 +55,10 @@ Item {
         onTouched: fader.touched()
     }
     // The same taper for the ghost cap's level.
-    ParameterControl { id: ghostScale; taper: _tapers.channelStripFaderTaper() }
+    ParameterControl { id: ghostScale; taper: fader.taper }
 
     visible: parameter !== null
-    enabled: !accessLimited && !(isOverviewChannelStrip && isLowResolutionTablet)
+    enabled: !accessLimited && !(isOverviewChannelStrip && WindowValues.isLowResolutionTablet)
     width: 40
     height: 272
 
@@ -99,7 +101,6 @@ Item {
         opacity: 0.8
     }
 
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
     readonly property color glowColor: {
         if (masterIsMatrix && masterChannel)
             return funcChannelColor(masterChannel, stripColor)

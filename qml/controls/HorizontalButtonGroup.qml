@@ -13,12 +13,12 @@ Item {
     property bool vintageStyle: false
     property color vintageUnselectedUnpressedColor: Theme.undefinedColour
     property bool disableNameReset: false
-    readonly property real radius: gButtonHeight * Theme.buttonCornerFraction
+    readonly property real radius: WindowValues.gButtonHeight * Theme.buttonCornerFraction
     readonly property int count: buttonNames ? buttonNames.length : 0
 
     signal selectedButtonAtIndex(int newIndex)
 
-    height: gButtonHeight
+    height: WindowValues.gButtonHeight
     width: 240
 
     onButtonNamesChanged: if (!disableNameReset && selection >= (buttonNames ? buttonNames.length : 0)) selection = 0

@@ -13,8 +13,8 @@ Rectangle {
 
     signal selectedButtonAtIndex(int newIndex)
 
-    height: gButtonHeight
-    radius: gButtonHeight * Theme.buttonCornerFraction
+    height: WindowValues.gButtonHeight
+    radius: WindowValues.gButtonHeight * Theme.buttonCornerFraction
     color: Theme.buttonFace
     border.width: Theme.borderNormal
     border.color: Theme.buttonBorder

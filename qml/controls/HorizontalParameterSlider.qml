@@ -11,7 +11,7 @@ Item {
 
     property var parameter: null
     property var taper: null
-    property bool hasParameterReadout: isDesktop
+    property bool hasParameterReadout: WindowValues.isDesktop
     property bool readoutBelow: false
     property real stepValue: 0
     property alias defaultValueOnDoublePress: body.defaultValueOnDoublePress

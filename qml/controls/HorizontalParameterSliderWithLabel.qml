@@ -16,7 +16,7 @@ Item {
 
     signal touched()
 
-    height: inlineText ? gButtonHeight : gButtonHeight + label.height + Theme.spacingTiny
+    height: inlineText ? WindowValues.gButtonHeight : WindowValues.gButtonHeight + label.height + Theme.spacingTiny
     width: 300
 
     Text {
@@ -34,7 +34,7 @@ Item {
         taper: labelled.taper
         fillColor: labelled.fillColor
         onTouched: labelled.touched()
-        height: gButtonHeight
+        height: WindowValues.gButtonHeight
         x: labelled.inlineText ? labelled.textWidth + Theme.spacingNormal : 0
         y: labelled.inlineText ? 0 : label.height + Theme.spacingTiny
         width: labelled.width - x

@@ -27,7 +27,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: gButtonHeight * Theme.buttonCornerFraction
+        radius: WindowValues.gButtonHeight * Theme.buttonCornerFraction
         color: Theme.greenButton
         visible: button.onGreen
     }

@@ -23,7 +23,8 @@ Column {
     readonly property var imageIndexParameter: pictureChannel ? pictureChannel.imageIndexParameter() : null
     // Where the picture goes; the popovers' objects unless set.
     property var preset: presetPopover.preset || null
-    property var showForChannel: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
+    // The show a channel's picture goes into; the channel page hands it in.
+    property var showForChannel: null
     property var show: showsButtonPopover.show || null
     readonly property bool delegateToChannelPopover: presetPopover.delegateToChannelPopover === true
     // Where the navigation pages go: the popover that shows this menu (the

@@ -9,7 +9,7 @@ TextArea {
 
     signal updateNotes()
 
-    selectByMouse: gEnableTextFieldSelection
+    selectByMouse: WindowValues.gEnableTextFieldSelection
     wrapMode: TextEdit.Wrap
     font.pixelSize: Theme.fontField
     background: Rectangle {

@@ -7,7 +7,7 @@ import theme 1.0
 TextField {
     id: field
 
-    selectByMouse: gEnableTextFieldSelection
+    selectByMouse: WindowValues.gEnableTextFieldSelection
     font.pixelSize: Theme.fontField
     color: Theme.fieldText
     leftPadding: Theme.spacingNormal

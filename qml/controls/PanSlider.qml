@@ -6,14 +6,17 @@ import theme 1.0
 // the main pan, else its send pan towards the master. Offered only where a
 // move pans the mix shown: the channel's own pan when it is the master or
 // the master is the main output or a hybrid channel, its send pan when the
-// master is a stereo pair. A mono mix has no pan to move.
+// master is a stereo pair. A mono mix has no pan to move. The strip hands
+// in the channel, the master shown, the main output (its colour tints the
+// main pan) and whether pan is locked by the access limits.
 Item {
     id: pan
     objectName: "panSlider"
 
     property var channel: null
-    property var masterChannel: _mixers.currentDevice && _mixers.currentDevice.presenter
-                                ? _mixers.currentDevice.presenter.masterChannel : null
+    property var masterChannel: null
+    property var mainout: null
+    property bool panLocked: false
     property bool isAuxSendsView: false
     property bool hideCap: false
     property real capGrowAmount: 0
@@ -38,15 +41,13 @@ Item {
         return channel.sendPanOrBalParameterForMasterChannel(masterChannel)
     }
     readonly property bool allowed: {
-        if (!channel || !masterChannel || _accessLimits.pan().enabled)
+        if (!channel || !masterChannel || panLocked)
             return false
         if (channel.panOrBalParameter() !== null
                 && (channel === masterChannel || masterChannel.isMainout() || masterChannel.isHybridChannel()))
             return true
         return masterChannel.isLinked && channel.sendPanOrBalParameterForMasterChannel(masterChannel) !== null
     }
-    readonly property var mainout: _mixers.currentDevice && _mixers.currentDevice.channelModel
-                                   ? _mixers.currentDevice.channelModel.mainout() : null
     readonly property color tint: funcChannelColor(usesMainPan ? mainout : masterChannel, Theme.sliderFill)
 
     visible: allowed && parameter !== null

@@ -1,13 +1,14 @@
 import QtQuick 2.15
 
 // A button that toggles a bool parameter; a show parameter changes through
-// the show, which stores it and sends it.
+// the show (handed in by the view), which stores it and sends it.
 StandardButton {
     id: button
     objectName: "parameterButton"
 
     property var parameter: null
     property bool isShowParameter: false
+    property var show: null
 
     visible: parameter !== null
     // A flag reported by the mixer arrives as a number.
@@ -16,7 +17,6 @@ StandardButton {
         if (!parameter)
             return
         if (isShowParameter) {
-            var show = _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
             if (show)
                 show.setShowParameter(parameter, !parameter.value)
             return

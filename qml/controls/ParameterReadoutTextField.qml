@@ -16,14 +16,14 @@ Item {
     property int readoutFontPixelSize: 15
     property color color: Theme.brandGreen
 
-    // The current mixer's readout (for the texts and the EQ graph flag), its
-    // channels and temperature, and the formatter; the views leave them as
-    // they are, a test hands in its own.
-    readonly property var currentDevice: _mixers.currentDevice
-    property var readoutModel: currentDevice ? currentDevice.readoutViewModel : null
-    property var channelModel: currentDevice ? currentDevice.channelModel : null
-    property var temperatureParameter: currentDevice ? currentDevice.parameterModel.temperature() : null
-    property var formatter: _parameterFormatter
+    // The mixer and the formatter, handed in by the view; from the mixer its
+    // readout (for the texts and the EQ graph flag), its channels and its
+    // temperature.
+    property var device: null
+    property var formatter: null
+    property var readoutModel: device ? device.readoutViewModel : null
+    property var channelModel: device ? device.channelModel : null
+    property var temperatureParameter: device ? device.parameterModel.temperature() : null
 
     // The texts shown, one per field.
     property var texts: []

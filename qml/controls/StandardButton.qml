@@ -42,9 +42,9 @@ Rectangle {
 
     property bool isPressed: false
 
-    height: gButtonHeight
+    height: WindowValues.gButtonHeight
     width: 120
-    radius: gButtonHeight * Theme.buttonCornerFraction
+    radius: WindowValues.gButtonHeight * Theme.buttonCornerFraction
     border.width: hasBorder ? Theme.borderNormal : 0
     border.color: borderColor
     opacity: (enabled || alwaysFullOpacity) ? 1 : 0.5
@@ -105,7 +105,7 @@ Rectangle {
         sourceSize: Qt.size(48, 48)
         anchors.verticalCenter: parent.verticalCenter
         anchors.right: parent.right
-        anchors.rightMargin: showPhoneUI ? Theme.spacingSmall : Theme.spacingNormal
+        anchors.rightMargin: WindowValues.showPhoneUI ? Theme.spacingSmall : Theme.spacingNormal
         smooth: true
     }
 

@@ -1,19 +1,20 @@
 import QtQuick 2.15
+import theme 1.0
 
 // "Talk": momentary, latching or automatic (a tap latches, a hold is
-// momentary) by the talkback setting.
+// momentary) by the talkback setting. The view hands in the talkback
+// parameter (null where the mixer has none) and the mode.
 StandardButton {
     id: talk
     objectName: "talkbackButton"
 
-    readonly property var device: _mixers.currentDevice
-    readonly property var parameter: device && device.parameterModel ? device.parameterModel.talkbackEnable(0) : null
-    readonly property int mode: _globalSettings.talkbackMode  // 0 momentary, 1 latch, 2 auto
+    property var parameter: null
+    property int mode: 0  // 0 momentary, 1 latch, 2 auto
 
     text: "Talk"
     textScale: 0.5
-    height: gButtonHeight * 1.8
-    visible: parameter !== null && device.hasTalkback()
+    height: WindowValues.gButtonHeight * 1.8
+    visible: parameter !== null
     selected: parameter ? parameter.value === true : false
 
     function set(on) {

@@ -11,13 +11,13 @@ Item {
     property real textScale: 1
     property bool darkStyle: false
     property color selectedColor: Theme.greenButton
-    readonly property real radius: gButtonHeight * Theme.buttonCornerFraction
+    readonly property real radius: WindowValues.gButtonHeight * Theme.buttonCornerFraction
     readonly property int count: buttonNames ? buttonNames.length : 0
 
     signal selectedButtonAtIndex(int newIndex)
 
     width: 120
-    height: count * gButtonHeight
+    height: count * WindowValues.gButtonHeight
 
     Column {
         anchors.fill: parent
@@ -30,7 +30,7 @@ Item {
                 width: group.width
                 height: group.count > 0 ? (group.height + group.radius * (group.count - 1)) / group.count : 0
                 text: group.buttonNames[index]
-                textScale: edge ? group.textScale * (gButtonHeight + 2 * group.radius) / (gButtonHeight + group.radius) : group.textScale
+                textScale: edge ? group.textScale * (WindowValues.gButtonHeight + 2 * group.radius) / (WindowValues.gButtonHeight + group.radius) : group.textScale
                 textDownShift: index === 0 ? -group.radius / 2 : (index === group.count - 1 ? group.radius / 2 : 0)
                 darkStyle: group.darkStyle
                 selectedColor: group.selectedColor

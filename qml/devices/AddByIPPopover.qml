@@ -10,7 +10,7 @@ Alert {
 
     popoverWidth: 300
     popoverHeight: 190 + modelRowHeight
-    readonly property real modelRowHeight: gButtonHeight + 24
+    readonly property real modelRowHeight: WindowValues.gButtonHeight + 24
     readonly property var models: [TolvanEnums.CORVANE_MODEL_CALDER, TolvanEnums.CORVANE_MODEL_FENWICK, TolvanEnums.CORVANE_MODEL_HOLLINS,
                                    TolvanEnums.CORVANE_MODEL_ELSTOW, TolvanEnums.CORVANE_MODEL_GARROW, TolvanEnums.CORVANE_MODEL_ARDWICK,
                                    TolvanEnums.CORVANE_MODEL_BEXLEY].filter(function(m) { return _orvdeviceinfo.isSupportedModel(m) })

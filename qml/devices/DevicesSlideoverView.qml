@@ -22,7 +22,7 @@ Item {
     Rectangle {
         id: header
         width: parent.width
-        height: isDesktop ? 60 : 40
+        height: WindowValues.isDesktop ? 60 : 40
         color: Theme.background
 
         HorizontalButtonGroup {

@@ -10,15 +10,15 @@ Rectangle {
     id: view
 
     color: Theme.background
-    readonly property real cellSize: showPhoneUI ? 100 : 120
+    readonly property real cellSize: WindowValues.showPhoneUI ? 100 : 120
     readonly property bool hasWired: !!_mixers.wiredDevice
 
     // The phone layout loads the list by itself and drives browsing.
-    Component.onCompleted: if (showPhoneUI) _connectivityManager.mixersViewWillAppear()
-    Component.onDestruction: if (showPhoneUI) _connectivityManager.mixersViewWillDisappear()
+    Component.onCompleted: if (WindowValues.showPhoneUI) _connectivityManager.mixersViewWillAppear()
+    Component.onDestruction: if (WindowValues.showPhoneUI) _connectivityManager.mixersViewWillDisappear()
 
     function leaveList() {
-        if (showPhoneUI)
+        if (WindowValues.showPhoneUI)
             return
         if (_rootPresenter.currentSlideover === RootPresenter.SLIDEOVER_DEVICES)
             _rootPresenter.currentSlideover = RootPresenter.SLIDEOVER_NONE
@@ -27,15 +27,15 @@ Rectangle {
     CurrentMixerArea {
         id: currentArea
         objectName: "currentMixerArea"
-        visible: !showPhoneUI
-        width: showPhoneUI ? 0 : 260
+        visible: !WindowValues.showPhoneUI
+        width: WindowValues.showPhoneUI ? 0 : 260
         height: parent.height
-        scale: isLowResolutionTabletInLandscape ? 0.9 : 1
+        scale: WindowValues.isLowResolutionTabletInLandscape ? 0.9 : 1
         transformOrigin: Item.TopLeft
     }
     Rectangle {
         id: divider
-        visible: !showPhoneUI
+        visible: !WindowValues.showPhoneUI
         x: currentArea.width
         width: Theme.borderThin
         height: parent.height
@@ -45,7 +45,7 @@ Rectangle {
     Flickable {
         id: list
         objectName: "mixerList"
-        x: divider.x + (showPhoneUI ? 0 : 1) + 15
+        x: divider.x + (WindowValues.showPhoneUI ? 0 : 1) + 15
         width: parent.width - x
         height: parent.height
         contentHeight: listColumn.implicitHeight + 30

@@ -299,7 +299,7 @@ FocusScope {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: Theme.spacingLarge
             width: parent.width
-            height: gButtonHeight
+            height: WindowValues.gButtonHeight
             HorizontalButtonGroup {
                 objectName: "fxPager"
                 visible: pageModel.pageCount > 1

@@ -33,7 +33,7 @@ Column {
                 id: tile
                 objectName: "quickRackTile_" + index
                 width: parent.width
-                height: gButtonHeight + Theme.spacingNormal
+                height: WindowValues.gButtonHeight + Theme.spacingNormal
                 fxIndex: index
                 device: section.device
                 onClicked: fxSelectionPopover.openFor(index, tile)

@@ -32,7 +32,7 @@ Row {
             selectedColor: fxReturn.colour
             normalColor: Theme.fxTapIdle
             width: 64
-            height: gButtonHeight
+            height: WindowValues.gButtonHeight
         }
     }
 }

@@ -19,7 +19,7 @@ Rectangle {
 
     implicitWidth: 150
     implicitHeight: 52
-    radius: gButtonHeight * Theme.buttonCornerFraction
+    radius: WindowValues.gButtonHeight * Theme.buttonCornerFraction
     color: selected ? fxReturn.colour : (mouse.pressed ? Theme.buttonPressed : Theme.buttonFace)
     border.width: Theme.borderNormal
     border.color: Theme.black

@@ -23,8 +23,9 @@ Rectangle {
     property bool drawing: true
     // Where a press and drag scrolls the row.
     property var flickable: null
+    // The mixer, handed in by the view.
+    property var device: null
 
-    readonly property var device: _mixers.currentDevice
     readonly property var presenter: device ? device.presenter : null
     readonly property var channelModel: device ? device.channelModel : null
     readonly property var layout: presenter ? presenter.channelLayout : null
@@ -43,9 +44,9 @@ Rectangle {
     readonly property bool processingLimited: accessLimited || isMatrixInputStrip
                                               || (isInput && _accessLimits.inputDSP().enabled)
                                               || (isMaster && _accessLimits.masterDSP().enabled)
-    readonly property bool oneRowProcessing: isDesktop || isLowResolutionTabletInLandscape
+    readonly property bool oneRowProcessing: WindowValues.isDesktop || WindowValues.isLowResolutionTabletInLandscape
     readonly property bool stereoMeters: channel !== null && (channel.isLinked || channel.isAlwaysLinked()) && !isMatrixInputStrip
-    readonly property bool gainReductionOnTop: isDesktop || showPhoneUI || isLowResolutionTabletInLandscape
+    readonly property bool gainReductionOnTop: WindowValues.isDesktop || WindowValues.showPhoneUI || WindowValues.isLowResolutionTabletInLandscape
 
     // A channel's colour (its palette colour, or its kind's colour when it
     // has none); reading the index makes a binding follow it.
@@ -98,7 +99,7 @@ Rectangle {
         }
         presenter.selectedChannel = channel
         _channelPresenter.currentChannelView = page
-        if (!isDesktop)
+        if (!WindowValues.isDesktop)
             _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_CHANNELVIEW
     }
     function eqPage() {
@@ -166,7 +167,7 @@ Rectangle {
             id: processing
             width: parent.width
             spacing: Theme.stripInset
-            visible: !showPhoneUI && !(strip.oneRowProcessing && strip.isMatrixInputStrip)
+            visible: !WindowValues.showPhoneUI && !(strip.oneRowProcessing && strip.isMatrixInputStrip)
 
             ChannelStripRoutingButton {
                 id: routingButton
@@ -214,6 +215,9 @@ Rectangle {
                 id: panSlider
                 anchors.fill: parent
                 channel: strip.channel
+                masterChannel: strip.masterChannel
+                mainout: strip.mainout
+                panLocked: _accessLimits.pan().enabled
                 visible: panRow.showsPan
                 onTouched: if (strip.presenter) strip.presenter.setSelectedChannelFromParameter(parameter)
             }
@@ -234,11 +238,11 @@ Rectangle {
             width: parent.width
             height: 30
             channel: strip.channel
-            small: showPhoneUI
+            small: WindowValues.showPhoneUI
         }
         Text {
             objectName: "faderReadout"
-            visible: isDesktop && fader.parameter !== null
+            visible: WindowValues.isDesktop && fader.parameter !== null
             width: parent.width
             height: 16
             text: faderText.text
@@ -304,6 +308,9 @@ Rectangle {
                     width: 34
                     height: parent.height
                     faderChannel: strip.channel
+                    masterChannel: strip.masterChannel
+                    channelModel: strip.channelModel
+                    taper: _tapers.channelStripFaderTaper()
                     stripColor: strip.boxColour
                     flickable: strip.flickable
                     enabled: !strip.quickAssignOpen && !accessLimited
@@ -345,7 +352,7 @@ Rectangle {
                 Row {
                     id: assignments
                     objectName: "assignmentLabels"
-                    visible: !showPhoneUI && strip.channel !== null
+                    visible: !WindowValues.showPhoneUI && strip.channel !== null
                     anchors.left: meters.right
                     anchors.leftMargin: Theme.spacingSmall
                     anchors.right: parent.right
@@ -403,8 +410,8 @@ Rectangle {
             width: parent.width
             height: 30
             channel: strip.channel
-            small: showPhoneUI
-            visible: !showPhoneUI && !strip.isMatrixInputStrip && parameter !== null && !_accessLimits.channelSolo().enabled
+            small: WindowValues.showPhoneUI
+            visible: !WindowValues.showPhoneUI && !strip.isMatrixInputStrip && parameter !== null && !_accessLimits.channelSolo().enabled
             enabled: visible && !strip.quickAssignOpen
         }
 
@@ -429,7 +436,7 @@ Rectangle {
                 if (!pictureChannel || imageValue === 0)
                     return ""
                 // The show's pictures change with the show.
-                _mixers.currentDevice && _mixers.currentDevice.currentShow
+                strip.device && strip.device.currentShow
                 return pictureChannel.getImagePath()
             }
             readonly property bool isIcon: imageValue >= _icons.firstIconIndex()
@@ -498,7 +505,7 @@ Rectangle {
             DropArea {
                 id: dropArea
                 anchors.fill: parent
-                keys: [gQuickAssignDragKey]
+                keys: [WindowValues.gQuickAssignDragKey]
                 // The tile says what it carries: quickAssignType ("Names",
                 // "Icons", "Colors", "Show Images") and quickAssignValue.
                 onDropped: {

@@ -132,11 +132,11 @@ Column {
     }
     PopoverTableViewCell {
         objectName: "quickAssignCell"
-        visible: !showPhoneUI
+        visible: !WindowValues.showPhoneUI
         height: page.rowHeight
         text: "QuickAssign"
         onClicked: {
-            if (isDesktop)
+            if (WindowValues.isDesktop)
                 _rootPresenter.quickAssignVisible = true
             else
                 _rootPresenter.currentSlideover = RootPresenter.SLIDEOVER_QUICKASSIGN
@@ -157,7 +157,7 @@ Column {
     }
     PopoverTableViewCell {
         objectName: "presetsCell"
-        visible: !showPhoneUI && !_accessLimits.presets().enabled
+        visible: !WindowValues.showPhoneUI && !_accessLimits.presets().enabled
         height: page.rowHeight
         text: "Presets"
         hasDisclosure: true
@@ -171,7 +171,7 @@ Column {
 
     // ---- Copy and paste of the channel ----
     Item {
-        visible: !showPhoneUI && page.channel !== null && !page.channel.isVca()
+        visible: !WindowValues.showPhoneUI && page.channel !== null && !page.channel.isVca()
         width: parent.width
         height: page.rowHeight + 12
         readonly property bool clipboardFits: !_channelClipboard.isEmpty
@@ -212,7 +212,7 @@ Column {
     }
     // ---- Copy and paste of a master's mix ----
     Item {
-        visible: !showPhoneUI && page.isMaster && !page.channel.isSubgroup()
+        visible: !WindowValues.showPhoneUI && page.isMaster && !page.channel.isSubgroup()
         width: parent.width
         height: page.rowHeight + 12
         Rectangle { width: parent.width; height: 1; color: Theme.separatorLight }

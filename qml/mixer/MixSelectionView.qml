@@ -24,10 +24,10 @@ Rectangle {
     readonly property bool isMastersMode: layout !== null && layout.isMastersMode
     readonly property int muteCount: channelModel ? channelModel.numberOfMuteGroups() : 0
     readonly property int viewCount: channelModel ? channelModel.numberOfViewGroups() : 0
-    readonly property bool showsMute: !_accessLimits.muteGroups().enabled && !showPhoneUI && muteCount > 0
+    readonly property bool showsMute: !_accessLimits.muteGroups().enabled && !WindowValues.showPhoneUI && muteCount > 0
     readonly property bool showsView: !_accessLimits.viewGroups().enabled
     readonly property bool viewLabelsHidden: master !== null && (master.isMatrix() || master.isVca() || master.isSubgroup())
-    readonly property bool showsMasters: !_accessLimits.mastersView().enabled && !showPhoneUI
+    readonly property bool showsMasters: !_accessLimits.mastersView().enabled && !WindowValues.showPhoneUI
     readonly property var masterKinds: {
         var all = [[0, "LR", 15], [1, "AUX", 6], [2, "FX", 3], [3, "SUB", 5], [4, "VCA", 7], [5, "MTX", 8]]
         if (!channelModel)

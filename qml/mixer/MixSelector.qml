@@ -12,10 +12,10 @@ SelectorPanel {
     readonly property var device: _mixers.currentDevice
     readonly property var presenter: device ? device.presenter : null
     readonly property var channelModel: device ? device.channelModel : null
-    readonly property int columns: showPhoneUI && !isPortrait ? (device && device.model === 5 ? 6 : 4) : 2
+    readonly property int columns: WindowValues.showPhoneUI && !WindowValues.isPortrait ? (device && device.model === 5 ? 6 : 4) : 2
 
     title: "MIX"
-    panelWidth: tabletMixSelectorWidth
+    panelWidth: WindowValues.tabletMixSelectorWidth
     // At least one master is not hidden by an access limit; read again when
     // a limit or the mixer changes.
     property int limitRevision: 0

@@ -18,8 +18,8 @@ Item {
     readonly property var layout: presenter ? presenter.channelLayout : null
     readonly property var masterChannel: presenter ? presenter.masterChannel : null
     readonly property bool isMastersMode: layout !== null && layout.isMastersMode
-    readonly property real stripWidth: showPhoneUI ? Theme.mixStripWidthPhone
-                                                   : isDesktop ? Theme.mixStripWidthDesktop : Theme.mixStripWidthTablet
+    readonly property real stripWidth: WindowValues.showPhoneUI ? Theme.mixStripWidthPhone
+                                                   : WindowValues.isDesktop ? Theme.mixStripWidthDesktop : Theme.mixStripWidthTablet
     // In the phone layout the menu decides whether this view takes input.
     property bool acceptsInput: true
     readonly property alias row: row
@@ -85,6 +85,7 @@ Item {
                     asynchronous: !slot.onScreen
                     visible: slot.onScreen && status === Loader.Ready
                     sourceComponent: ChannelStrip {
+                        device: view.device
                         channel: model.channel
                         drawing: slot.onScreen
                         flickable: row
@@ -102,6 +103,7 @@ Item {
         anchors.bottom: parent.bottom
         width: view.stripWidth
         visible: !view.isMastersMode && view.masterChannel !== null
+        device: view.device
         channel: view.masterChannel
         isMasterStrip: true
     }
@@ -110,7 +112,7 @@ Item {
     Rectangle {
         id: scrollBar
         objectName: "stripScrollBar"
-        visible: isDesktop
+        visible: WindowValues.isDesktop
         anchors.left: parent.left
         anchors.right: row.right
         anchors.bottom: parent.bottom

@@ -19,7 +19,7 @@ SelectorPanel {
     readonly property int groupCount: channelModel ? channelModel.numberOfMuteGroups() : 0
 
     title: "MUTE"
-    panelWidth: tabletViewMuteSelectorsWidth
+    panelWidth: WindowValues.tabletViewMuteSelectorsWidth
     panelHeight: Math.min(height - 20, column.implicitHeight + 50)
     panelY: Math.max(10, Math.min(height - panelHeight - 10, anchorY - panelHeight / 2))
     property real anchorY: 0

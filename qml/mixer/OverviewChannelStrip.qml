@@ -15,10 +15,12 @@ Rectangle {
     property var channel: null
     property bool isMasterStrip: false
     property bool hasMixButton: false
+    // The mixer, handed in by the view.
+    property var device: null
 
-    readonly property var device: _mixers.currentDevice
     readonly property var presenter: device ? device.presenter : null
     readonly property var masterChannel: presenter ? presenter.masterChannel : null
+    readonly property var channelModel: device ? device.channelModel : null
     readonly property var colourChannel: isMasterStrip ? channel : masterChannel
     readonly property color colour: {
         var index = colourChannel ? colourChannel.colorIndexParameter() : null
@@ -33,7 +35,7 @@ Rectangle {
     color: channel ? channel.getDefaultBackgroundColor() : Theme.background
     border.width: Theme.borderThin
     border.color: Theme.stripDivider
-    enabled: !limited && !isLowResolutionTablet
+    enabled: !limited && !WindowValues.isLowResolutionTablet
     opacity: limited ? 0.5 : 1
 
     Rectangle {
@@ -134,6 +136,9 @@ Rectangle {
             width: Math.min(26, strip.width - meters.width - 10)
             height: parent.height
             faderChannel: strip.channel
+            masterChannel: strip.masterChannel
+            channelModel: strip.channelModel
+            taper: _tapers.channelStripFaderTaper()
             isOverviewChannelStrip: strip.isMasterStrip
             stripColor: strip.colour
             onTouched: if (strip.presenter) strip.presenter.setSelectedChannelFromParameter(parameter)

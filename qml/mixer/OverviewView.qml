@@ -102,6 +102,7 @@ Rectangle {
     Component {
         id: stripComponent
         OverviewChannelStrip {
+            device: view.device
             channel: entry.channel
             isMasterStrip: entry.master
             hasMixButton: entry.mixButton
@@ -142,7 +143,7 @@ Rectangle {
         }
         MouseArea {
             anchors.fill: parent
-            enabled: !isLowResolutionTablet
+            enabled: !WindowValues.isLowResolutionTablet
             onClicked: if (parent.enable) parent.enable.value = !parent.enable.value
         }
     }

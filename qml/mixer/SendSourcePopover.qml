@@ -16,13 +16,13 @@ PointyPopover {
     readonly property var useLrPan: channel ? channel.useLrPanParameter() : null
     readonly property var choices: {
         var list = []
-        if (channel && !channel.isFx() && !showPhoneUI)
+        if (channel && !channel.isFx() && !WindowValues.showPhoneUI)
             list.push({ text: "Pre DSP", value: 2 })
         list.push({ text: "Pre Fader", value: 1 })
         list.push({ text: "Post Fader", value: 0 })
         return list
     }
-    readonly property bool showsLrMute: !showPhoneUI && useLrMute !== null
+    readonly property bool showsLrMute: !WindowValues.showPhoneUI && useLrMute !== null
     readonly property bool showsLrPan: useLrPan !== null && channel !== null && channel.isAux() && channel.isLinked
     readonly property real rowHeight: 40 * _pointY
 

@@ -18,7 +18,7 @@ SelectorPanel {
     property real anchorY: 0
 
     title: "VIEW"
-    panelWidth: tabletViewMuteSelectorsWidth
+    panelWidth: WindowValues.tabletViewMuteSelectorsWidth
     panelHeight: Math.min(height - 20, column.implicitHeight + 50)
     panelY: Math.max(10, Math.min(height - panelHeight - 10, anchorY - panelHeight / 2))
 

@@ -102,7 +102,7 @@ Column {
     }
     Item {
         objectName: "copyPasteRow"
-        visible: !showPhoneUI && !page.isChannelType
+        visible: !WindowValues.showPhoneUI && !page.isChannelType
         width: page.width
         height: page.cellHeight
         PopoverTableViewCell {

@@ -88,7 +88,7 @@ Item {
             id: nameField
             objectName: "songNameField"
             width: column.width - column.setupWidth
-            height: gButtonHeight
+            height: WindowValues.gButtonHeight
             font.pixelSize: Theme.fontMedium
             placeholderText: "Song Filename..."
             validator: RegularExpressionValidator { regularExpression: /[\w ]+/ }
@@ -102,14 +102,14 @@ Item {
             objectName: "trackCountBox"
             visible: column.isTidewell
             width: 72
-            height: gButtonHeight
+            height: WindowValues.gButtonHeight
             model: 32
             displayText: currentIndex + 1
             enabled: column.setupEnabled
             font.pixelSize: Theme.fontMedium
             // As the standard buttons beside it.
             background: Rectangle {
-                radius: gButtonHeight * Theme.buttonCornerFraction
+                radius: WindowValues.gButtonHeight * Theme.buttonCornerFraction
                 border.width: Theme.borderNormal
                 border.color: Theme.black
                 color: trackCount.pressed ? Theme.buttonPressed : Theme.buttonFace
@@ -126,7 +126,7 @@ Item {
             indicator: Image {
                 x: trackCount.width - width - Theme.spacingNormal
                 anchors.verticalCenter: parent.verticalCenter
-                width: gButtonHeight / 2
+                width: WindowValues.gButtonHeight / 2
                 height: width
                 rotation: 90
                 source: "qrc:/images/disclosure_arrow.png"

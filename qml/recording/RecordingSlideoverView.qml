@@ -42,7 +42,7 @@ Item {
     // In the desktop style this view is a primary view of its own and tells
     // the players itself when it is shown and hidden (the tablet style's
     // slide-over does it in the window).
-    readonly property bool shownOnDesktop: isDesktop && visible
+    readonly property bool shownOnDesktop: WindowValues.isDesktop && visible
     property bool toldPlayers: false
     function tellPlayers(shown) {
         if (toldPlayers === shown)
@@ -70,7 +70,7 @@ Item {
         objectName: "recordingTopBar"
         visible: view.isHALYARD
         width: parent.width
-        height: visible ? (isDesktop ? 61 : 41) : 0
+        height: visible ? (WindowValues.isDesktop ? 61 : 41) : 0
         color: Theme.transparent
         HorizontalButtonGroup {
             objectName: "recordingPageSelector"

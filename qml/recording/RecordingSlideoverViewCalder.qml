@@ -98,7 +98,7 @@ Item {
         id: modeSelector
         objectName: "driveModeSelector"
         visible: page.modeNames.length > 1
-        height: gHeaderButtonHeight
+        height: WindowValues.gHeaderButtonHeight
         width: height * 6
         anchors.horizontalCenter: parent.horizontalCenter
         y: Theme.recordingEdge

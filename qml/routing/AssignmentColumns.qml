@@ -11,7 +11,7 @@ Rectangle {
     property var channel: null
     // [{ title: "Sub", masters: [Channel, ...] }, ...]
     property var columns: []
-    property int columnsPerRow: isPortrait ? 3 : 5
+    property int columnsPerRow: WindowValues.isPortrait ? 3 : 5
     property string title: ""
 
     readonly property var shownColumns: columns.filter(function (c) { return c.masters.length > 0 })

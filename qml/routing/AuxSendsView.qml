@@ -14,7 +14,7 @@ ChannelDetailView {
     id: view
     objectName: "auxSendsView"
 
-    property int columns: isDesktop ? 3 : 1
+    property int columns: WindowValues.isDesktop ? 3 : 1
 
     readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
     // Bumped when a limit or a link changes which masters are shown.
@@ -109,7 +109,7 @@ ChannelDetailView {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: 44 * view.pageCount
-            height: gButtonHeight
+            height: WindowValues.gButtonHeight
             darkStyle: true
             textScale: 0.7
             buttonNames: {

@@ -27,7 +27,7 @@ AssignChannelButton {
     // output's dark grey too) stands out when assigned.
     darkStyle: false
     width: wide ? 2 * unitWidth + gap : unitWidth
-    height: gButtonHeight + Theme.spacingSmall
+    height: WindowValues.gButtonHeight + Theme.spacingSmall
     textScale: 0.6
     text: {
         if (!shownChannel)

@@ -58,7 +58,7 @@ Item {
         x: Theme.spacingLarge
         y: Theme.spacingLarge
         width: parent.width - 2 * x
-        height: gHeaderButtonHeight
+        height: WindowValues.gHeaderButtonHeight
         HorizontalButtonGroup {
             objectName: "groupTabs"
             anchors.left: parent.left

@@ -16,16 +16,16 @@ Item {
 
     readonly property bool hasPreAmp: channel !== null && !channel.isFxReturn() && !channel.isSubgroup()
     readonly property bool isPair: channel !== null && channel.isLinked
-    readonly property bool bothSides: isPair && isDesktop
+    readonly property bool bothSides: isPair && WindowValues.isDesktop
     property int side: 0
     onChannelChanged: side = 0
     readonly property var preAmpChannel: !channel ? null : !isPair ? channel
         : side === 0 ? channel.leftChannel() : channel.rightChannel()
     // The desktop's wide layout puts the sends beside; its narrow one has a
     // sends page of its own.
-    readonly property bool wideDesktop: isDesktop && _sizeClasses.horizontalSizeClass === SizeClasses.SIZE_CLASS_LARGE
+    readonly property bool wideDesktop: WindowValues.isDesktop && _sizeClasses.horizontalSizeClass === SizeClasses.SIZE_CLASS_LARGE
                                         && _sizeClasses.verticalSizeClass === SizeClasses.SIZE_CLASS_LARGE
-    readonly property bool showsSends: !isDesktop || wideDesktop
+    readonly property bool showsSends: !WindowValues.isDesktop || wideDesktop
 
     Item {
         id: upper
@@ -44,7 +44,7 @@ Item {
                 objectName: "preAmpSide"
                 visible: view.isPair && !view.bothSides
                 width: parent.width
-                height: gButtonHeight
+                height: WindowValues.gButtonHeight
                 textScale: 0.7
                 darkStyle: true
                 buttonNames: ["Left", "Right"]

@@ -31,7 +31,7 @@ Item {
             HorizontalButtonGroup {
                 objectName: "oscillatorOnOff"
                 x: 200; anchors.verticalCenter: parent.verticalCenter
-                width: 240; height: gButtonHeight
+                width: 240; height: WindowValues.gButtonHeight
                 buttonNames: ["Off", "On"]
                 selection: view.enableParameter && view.enableParameter.value ? 1 : 0
                 onSelectedButtonAtIndex: if (view.enableParameter) view.enableParameter.value = newIndex === 1
@@ -55,7 +55,7 @@ Item {
             HorizontalButtonGroup {
                 objectName: "oscillatorType"
                 x: 200; anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(parent.width - 216, 480); height: gButtonHeight
+                width: Math.min(parent.width - 216, 480); height: WindowValues.gButtonHeight
                 textScale: 0.8
                 buttonNames: ["Pink", "White", "100 Hz", "1 kHz", "10 kHz", "Var"]
                 selection: view.functionParameter ? view.functionParameter.value : 0

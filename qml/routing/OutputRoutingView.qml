@@ -14,7 +14,7 @@ Item {
 
     readonly property bool hasReverse: reverse.hasSections
     readonly property bool hasOwn: own.shownColumns.length > 0
-    readonly property bool oneAtATime: isLowResolutionTablet && hasReverse && hasOwn
+    readonly property bool oneAtATime: WindowValues.isLowResolutionTablet && hasReverse && hasOwn
     // Where there is room, the channels stand beside the master's own
     // assignments rather than under them.
     readonly property bool beside: !oneAtATime && hasOwn && hasReverse && width - own.implicitWidth >= 480
@@ -27,7 +27,7 @@ Item {
         x: Theme.spacingNormal
         y: visible ? Theme.spacingNormal : 0
         width: Math.min(260, parent.width - 2 * x)
-        height: visible ? gButtonHeight : 0
+        height: visible ? WindowValues.gButtonHeight : 0
         textScale: 0.7
         buttonNames: ["Group", "Channel"]
         selection: view.choice

@@ -49,11 +49,11 @@ Rectangle {
         id: header
         visible: page.hasHeader
         width: parent.width
-        height: visible ? (isDesktop ? 60 : 40) * _pointY : 0
+        height: visible ? (WindowValues.isDesktop ? 60 : 40) * _pointY : 0
         HorizontalButtonGroup {
             objectName: "patchTabs"
             anchors.centerIn: parent
-            height: gHeaderButtonHeight
+            height: WindowValues.gHeaderButtonHeight
             width: Math.min(header.width - 16 * _pointX, 120 * _pointX * page.names.length)
             textScale: 0.75
             buttonNames: page.names

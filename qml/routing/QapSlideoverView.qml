@@ -92,7 +92,7 @@ Item {
         property alias label: letter.text
         property var parameter: null
         property var taper: null
-        height: gButtonHeight
+        height: WindowValues.gButtonHeight
         visible: parameter !== null
         ParameterControl { id: binding; parameter: row.parameter; taper: row.taper }
         Text {
@@ -109,7 +109,7 @@ Item {
             anchors.right: valueText.left
             anchors.rightMargin: Theme.spacingSmall
             anchors.verticalCenter: parent.verticalCenter
-            height: gButtonHeight
+            height: WindowValues.gButtonHeight
             hasParameterReadout: false
             parameter: row.parameter
             taper: row.taper
@@ -207,8 +207,10 @@ Item {
                     taper: _tapers.channelStripFaderTaper()
                 }
                 TalkbackButton {
+                    parameter: panel.parameterModel && panel.device.hasTalkback() ? panel.parameterModel.talkbackEnable(0) : null
+                    mode: _globalSettings.talkbackMode
                     width: parent.width
-                    height: gButtonHeight * 1.4
+                    height: WindowValues.gButtonHeight * 1.4
                 }
             }
         }

@@ -92,7 +92,7 @@ Item {
         picture: tile.picture
         isNone: tile.isNone
         Drag.active: area.drag.active
-        Drag.keys: [gQuickAssignDragKey]
+        Drag.keys: [WindowValues.gQuickAssignDragKey]
         Drag.hotSpot.x: width / 2
         Drag.hotSpot.y: height / 2
         Drag.source: proxy

@@ -53,7 +53,7 @@ Item {
         x: Theme.spacingLarge
         y: Theme.spacingLarge
         width: parent.width - 2 * x
-        height: gHeaderButtonHeight
+        height: WindowValues.gHeaderButtonHeight
         HorizontalButtonGroup {
             objectName: "quickAssignPages"
             anchors.left: parent.left

@@ -70,7 +70,7 @@ Item {
         anchors.right: value.left
         anchors.rightMargin: Theme.spacingNormal
         anchors.verticalCenter: parent.verticalCenter
-        height: gButtonHeight
+        height: WindowValues.gButtonHeight
         hasParameterReadout: false
         fillColor: send.masterColour
         parameter: send.parameter

@@ -89,7 +89,7 @@ Rectangle {
         Item {
             objectName: "gainRow"
             width: parent.width
-            height: gButtonHeight + Theme.spacingSmall
+            height: WindowValues.gButtonHeight + Theme.spacingSmall
             Text {
                 id: gainLabel
                 width: 44
@@ -109,7 +109,7 @@ Rectangle {
                 anchors.right: gainValue.left
                 anchors.rightMargin: Theme.spacingSmall
                 anchors.verticalCenter: parent.verticalCenter
-                height: gButtonHeight
+                height: WindowValues.gButtonHeight
                 hasParameterReadout: false
                 parameter: block.gainParameter
                 stepValue: block.gainStep
@@ -144,7 +144,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 52
-                height: gButtonHeight
+                height: WindowValues.gButtonHeight
                 text: "48v"
                 textScale: 0.7
                 darkStyle: true
@@ -159,7 +159,7 @@ Rectangle {
             objectName: "trimRow"
             visible: block.trimParameter !== null
             width: parent.width
-            height: gButtonHeight + Theme.spacingSmall
+            height: WindowValues.gButtonHeight + Theme.spacingSmall
             Text {
                 id: trimLabel
                 width: 44
@@ -177,7 +177,7 @@ Rectangle {
                 anchors.right: trimValue.left
                 anchors.rightMargin: Theme.spacingSmall
                 anchors.verticalCenter: parent.verticalCenter
-                height: gButtonHeight
+                height: WindowValues.gButtonHeight
                 hasParameterReadout: false
                 parameter: block.trimParameter
                 taper: _tapers.linearNegativeFortyToTwenty()
@@ -202,7 +202,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 52
-                height: gButtonHeight
+                height: WindowValues.gButtonHeight
                 text: "\u00D8"
                 textScale: 0.8
                 darkStyle: true

@@ -46,7 +46,7 @@ Row {
             StandardButton {
                 objectName: "source" + modelData.name
                 width: parent.width
-                height: gButtonHeight + Theme.spacingSmall
+                height: WindowValues.gButtonHeight + Theme.spacingSmall
                 text: modelData.name
                 textScale: 0.7
                 darkStyle: true

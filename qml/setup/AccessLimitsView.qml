@@ -19,7 +19,7 @@ Item {
     AccessLimitListModel {
         id: limits
         device: _mixers.currentDevice
-        phoneLayout: showPhoneUI
+        phoneLayout: WindowValues.showPhoneUI
     }
 
     Item {

@@ -84,18 +84,18 @@ Flickable {
                 objectName: "helpGuide"
                 imageName: "help_icons/guide"
                 label: "View Online"
-                onClicked: view.open(referenceGuideLink)
+                onClicked: view.open(WindowValues.referenceGuideLink)
             }
         }
         Row {
             spacing: Theme.spacingLarge
-            RowLabel { text: "Web:"; height: gButtonHeight }
+            RowLabel { text: "Web:"; height: WindowValues.gButtonHeight }
             LinkButton { text: "Mixers Web"; url: view.site + "/mixers" }
             LinkButton { text: "Tessara Web"; url: view.site + "/tessara" }
         }
         Row {
             spacing: Theme.spacingLarge
-            RowLabel { text: "Support:"; height: gButtonHeight }
+            RowLabel { text: "Support:"; height: WindowValues.gButtonHeight }
             LinkButton { text: "Quick Tech Videos"; url: view.site + "/support/videos" }
             LinkButton { text: "Privacy Policy Web"; url: view.site + "/privacy" }
             LinkButton { text: "Contact"; url: view.site + "/contact" }

@@ -15,7 +15,7 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-    readonly property bool oneColumn: isLowResolutionTabletInPortrait
+    readonly property bool oneColumn: WindowValues.isLowResolutionTabletInPortrait
     readonly property var device: _mixers.currentDevice
     readonly property bool online: !!device && device.online
     readonly property var parameters: device.parameterModel
@@ -33,7 +33,7 @@ Flickable {
     }
     component RowLabel: Text {
         width: view.oneColumn ? view.width - 40 : view.labelWidth
-        height: gButtonHeight
+        height: WindowValues.gButtonHeight
         font.pixelSize: Theme.fontLabel
         color: Theme.panelText
         horizontalAlignment: view.oneColumn ? Text.AlignLeft : Text.AlignRight

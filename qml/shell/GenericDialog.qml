@@ -17,7 +17,7 @@ Item {
     property var callback: null
 
     readonly property bool isShown: _genericDialogController.shown
-    readonly property real buttonHeight: gHeaderButtonHeight
+    readonly property real buttonHeight: WindowValues.gHeaderButtonHeight
     readonly property color accentColor: Theme.brandGreen
 
     // 0 hidden .. 1 shown; "bounce" moves the panel, "plain" fades the backdrop.

@@ -137,7 +137,7 @@ Rectangle {
         border.color: Theme.buttonBorder
         readonly property var model: bar.device ? bar.device.readoutViewModel : null
         readonly property var channel: model ? model.currentChannel : null
-        readonly property bool narrow: _tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < minTabletWidth
+        readonly property bool narrow: _tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < WindowValues.minTabletWidth
         // Up to two lines each: the channel of the last change and the control.
         readonly property var channelLines: (model && model.channelNamesCount > 0)
                                             ? model.channelNames.slice(0, 2) : (bar.device ? [bar.device.name] : [])
@@ -194,6 +194,8 @@ Rectangle {
                 anchors.centerIn: parent
                 visible: readout.shownParameter !== null
                 parameter: readout.shownParameter
+                device: bar.device
+                formatter: _parameterFormatter
                 readoutModel: readout.model
                 channelModel: bar.device ? bar.device.channelModel : null
                 readoutFontPixelSize: readout.valueFontSize

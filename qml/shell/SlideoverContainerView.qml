@@ -75,7 +75,7 @@ Item {
                 case "wide": return container.width - container.height * 0.02 - 22
                 case "panel": return 243
                 case "right": return container.width * 0.95
-                case "bottom": return isDesktop ? gQuickAssignMaxLongDimension : container.width * 0.95
+                case "bottom": return WindowValues.isDesktop ? WindowValues.gQuickAssignMaxLongDimension : container.width * 0.95
                 default: return container.width - 44
                 }
             }
@@ -87,7 +87,7 @@ Item {
                 case "panel": return Math.min(container.height - 12,
                                               (slideover.contentItem ? slideover.contentItem.implicitHeight : 300) + 30)
                 case "right": return container.height * 0.95
-                case "bottom": return isDesktop ? gQuickAssignMaxShortDimension : container.height * 0.72
+                case "bottom": return WindowValues.isDesktop ? WindowValues.gQuickAssignMaxShortDimension : container.height * 0.72
                 default: return container.height - 12
                 }
             }

@@ -38,14 +38,14 @@ Item {
         Item {
             id: statusStrip
             width: parent.width
-            height: gStatusBarHeight
+            height: WindowValues.gStatusBarHeight
         }
 
         // Tablet style
         NavigationBar {
             id: navigationBar
             objectName: "navigationBar"
-            visible: !isDesktop && !showPhoneUI
+            visible: !WindowValues.isDesktop && !WindowValues.showPhoneUI
             anchors.top: statusStrip.bottom
             width: parent.width
             height: 41
@@ -55,7 +55,7 @@ Item {
         DesktopNavigationBar {
             id: desktopNavigationBar
             objectName: "desktopNavigationBar"
-            visible: isDesktop && !showPhoneUI
+            visible: WindowValues.isDesktop && !WindowValues.showPhoneUI
             anchors.top: statusStrip.bottom
             width: parent.width
             height: 44
@@ -64,14 +64,14 @@ Item {
         Item {
             id: primaryArea
             objectName: "primaryArea"
-            anchors.top: isDesktop ? desktopNavigationBar.bottom : navigationBar.bottom
+            anchors.top: WindowValues.isDesktop ? desktopNavigationBar.bottom : navigationBar.bottom
             anchors.bottom: parent.bottom
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.leftMargin: gLeftRightMargins
-            anchors.rightMargin: gLeftRightMargins
-            anchors.bottomMargin: gBottomMargin
-            readonly property bool showsMixSelection: !isDesktop && currentPrimaryView !== RootPresenter.PRIMARY_VIEW_OVERVIEW
+            anchors.leftMargin: WindowValues.gLeftRightMargins
+            anchors.rightMargin: WindowValues.gLeftRightMargins
+            anchors.bottomMargin: WindowValues.gBottomMargin
+            readonly property bool showsMixSelection: !WindowValues.isDesktop && WindowValues.currentPrimaryView !== RootPresenter.PRIMARY_VIEW_OVERVIEW
 
             Item {
                 id: primaryViews
@@ -80,14 +80,14 @@ Item {
 
                 Loader {
                     anchors.fill: parent
-                    active: currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW && windowContent.popoversBuilt
+                    active: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW && windowContent.popoversBuilt
                     visible: active
                     source: ViewRegistry.document("overview")
                 }
                 Loader {
                     id: mixerViewLoader
                     anchors.fill: parent
-                    visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
+                    visible: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
                     source: ViewRegistry.document("mixer")
                 }
                 // Built in the background after the ready frame; asked for
@@ -99,14 +99,14 @@ Item {
                     asynchronous: !visible
                     // After the popovers, which it opens by name.
                     active: windowContent.popoversBuilt
-                    visible: currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
+                    visible: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
                     source: ViewRegistry.document("channel")
                 }
                 // Desktop primary views: each fills the area while selected.
                 Repeater {
                     model: ViewRegistry.desktopViews()
                     Loader {
-                        readonly property bool selected: isDesktop && currentPrimaryView === modelData.primaryView
+                        readonly property bool selected: WindowValues.isDesktop && WindowValues.currentPrimaryView === modelData.primaryView
                         // Views kept once loaded remember their state (the patch page its tab).
                         property bool everSelected: false
                         onSelectedChanged: if (selected) everSelected = true
@@ -169,7 +169,7 @@ Item {
                 id: slideoverContainer
                 objectName: "slideoverContainer"
                 anchors.fill: parent
-                visible: !isDesktop
+                visible: !WindowValues.isDesktop
                 navigationBar: navigationBar
             }
         }
@@ -202,7 +202,7 @@ Item {
     readonly property Item cameraCapturer: popovers.item ? popovers.item.cameraCapturer : null
     readonly property Item genericDialog: popovers.item ? popovers.item.genericDialog : null
     property bool pressedOnce: false
-    readonly property bool askingForPopovers: pressedOnce || currentPrimaryView !== RootPresenter.PRIMARY_VIEW_MIXERVIEW
+    readonly property bool askingForPopovers: pressedOnce || WindowValues.currentPrimaryView !== RootPresenter.PRIMARY_VIEW_MIXERVIEW
                                               || _rootPresenter.currentSlideover !== RootPresenter.SLIDEOVER_NONE
     // Once asked for, they stay.
     property bool popoversNeeded: false

@@ -18,8 +18,8 @@ Item {
     readonly property var parameters: device ? device.parameterModel : null
     readonly property var channels: device ? device.channelModel : null
     readonly property bool locked: !!device && device.isShowLocked
-    readonly property bool emptyState: showPhoneUI && !!device && device.isDummy()
-    readonly property bool sideBySide: !showPhoneUI && width >= 820
+    readonly property bool emptyState: WindowValues.showPhoneUI && !!device && device.isDummy()
+    readonly property bool sideBySide: !WindowValues.showPhoneUI && width >= 820
     readonly property var lastSnapshot: parameters ? parameters.lastSnapshot() : null
     readonly property var snapshotDirty: parameters ? parameters.snapshotDirty() : null
 
@@ -155,14 +155,14 @@ Item {
                         }
                     }
                     Text {
-                        visible: !showPhoneUI
+                        visible: !WindowValues.showPhoneUI
                         text: "Notes"
                         font.pixelSize: Theme.fontLarge
                         color: Theme.sectionTitle
                     }
                     ScrollView {
                         id: notesScroller
-                        visible: !showPhoneUI
+                        visible: !WindowValues.showPhoneUI
                         width: parent.width
                         height: 60
                         clip: true
@@ -219,12 +219,13 @@ Item {
                         property var channel: null
                         objectName: "safe_" + text
                         isShowParameter: true
+                        show: view.show
                         parameter: channel ? channel.safeParameter() : null
-                        enabled: !showPhoneUI
+                        enabled: !WindowValues.showPhoneUI
                         width: safesArea.toggleWidth
-                        height: gButtonHeight
+                        height: WindowValues.gButtonHeight
                         textScale: 0.7
-                        text: channel ? (showPhoneUI ? channel.shortName : channel.defaultName()) : ""
+                        text: channel ? (WindowValues.showPhoneUI ? channel.shortName : channel.defaultName()) : ""
                     }
 
                     Title { text: "Channel Safes" }
@@ -248,10 +249,11 @@ Item {
                         ParameterButton {
                             objectName: "safe_All Routing"
                             isShowParameter: true
+                            show: view.show
                             parameter: view.parameters ? view.parameters.routingSafe(0) : null
-                            enabled: !showPhoneUI
+                            enabled: !WindowValues.showPhoneUI
                             width: 2 * safesArea.toggleWidth + Theme.spacingSmall
-                            height: gButtonHeight
+                            height: WindowValues.gButtonHeight
                             textScale: 0.7
                             text: "All Routing"
                         }
@@ -266,7 +268,7 @@ Item {
                 width: parent.width
                 spacing: Theme.spacingLarge
 
-                readonly property real buttonSize: showPhoneUI ? 75 : 100
+                readonly property real buttonSize: WindowValues.showPhoneUI ? 75 : 100
 
                 Title { text: "Snapshots" }
                 Flow {
@@ -292,7 +294,7 @@ Item {
                     }
                     StandardButton {
                         objectName: "storeSnapshotButton"
-                        visible: !showPhoneUI && !!view.show
+                        visible: !WindowValues.showPhoneUI && !!view.show
                                  && view.show.snapshotCount - 1 < view.show.maxSnapshotCount()
                         width: snapshotsArea.buttonSize
                         height: snapshotsArea.buttonSize

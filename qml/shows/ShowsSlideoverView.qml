@@ -20,7 +20,7 @@ Item {
     Rectangle {
         id: header
         width: parent.width
-        height: isDesktop ? 60 : 40
+        height: WindowValues.isDesktop ? 60 : 40
         color: _colorScheme.backgroundColor
 
         HorizontalButtonGroup {

@@ -70,7 +70,7 @@ Column {
             var index = page.index
             var popover = snapshotButtonPopover
             var presenter = _rootPresenter
-            var desktop = isDesktop
+            var desktop = WindowValues.isDesktop
             var leave = function () {
                 popover.shown = false
                 if (desktop)

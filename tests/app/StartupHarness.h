@@ -14,6 +14,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QMutexLocker>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
@@ -137,6 +139,14 @@ public:
     {
         const QList<QObject*> roots = engine()->rootObjects();
         return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    }
+    // One of the window's shared values (theme's WindowValues), read in the
+    // window's context as a document reads it.
+    static QVariant windowValue(QQuickWindow* window, const QString& name)
+    {
+        QQmlExpression expression(qmlContext(window), window, QStringLiteral("WindowValues.") + name);
+        const QVariant value = expression.evaluate();
+        return expression.hasError() ? QVariant() : value;
     }
 
 private:

@@ -23,7 +23,6 @@ Window {
     width: 800
     height: 600
     visible: true
-    property int gHeaderButtonHeight: 32
     property int answered: 0
     property int behindClicks: 0
     property alias alert: alert

@@ -258,7 +258,7 @@ private:
             return;
         root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
         settings->setTabletModeActive(desktop ? 0 : 1);
-        QTRY_COMPARE(window()->property("isDesktop").toBool(), desktop);
+        QTRY_COMPARE(StartupHarness::windowValue(window(), QStringLiteral("isDesktop")).toBool(), desktop);
         if (!desktop)
             window()->resize(1024, 768);
         QTRY_VERIFY(window()->width() >= window()->minimumWidth() && window()->height() >= window()->minimumHeight());

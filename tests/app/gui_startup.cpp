@@ -176,28 +176,34 @@ private slots:
     void windowGlobals_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shared");
         QTest::addColumn<QVariant>("expected");
-        // Tablet style on a desktop computer.
-        QTest::newRow("isDesktop") << "isDesktop" << QVariant(false);
-        QTest::newRow("showPhoneUI") << "showPhoneUI" << QVariant(false);
-        QTest::newRow("gHeaderButtonHeight") << "gHeaderButtonHeight" << QVariant(32);
-        QTest::newRow("gButtonHeight") << "gButtonHeight" << QVariant(32);
-        QTest::newRow("gKnobSize") << "gKnobSize" << QVariant(56);
-        QTest::newRow("minTabletWidth") << "minTabletWidth" << QVariant(800);
-        QTest::newRow("phonePixelCutoff") << "phonePixelCutoff" << QVariant(600);
-        QTest::newRow("gStatusBarHeight") << "gStatusBarHeight" << QVariant(0);
-        QTest::newRow("gEnableTextFieldSelection") << "gEnableTextFieldSelection" << QVariant(true);
-        QTest::newRow("minimumWidth") << "minimumWidth" << QVariant(800);
-        QTest::newRow("minimumHeight") << "minimumHeight" << QVariant(600);
-        QTest::newRow("mainLoaded") << "mainLoaded" << QVariant(true);
+        // Tablet style on a desktop computer: the shared values (theme's
+        // WindowValues, from the inputs the window binds) and the window's own.
+        QTest::newRow("width") << "width" << true << QVariant(1024);
+        QTest::newRow("height") << "height" << true << QVariant(768);
+        QTest::newRow("isDesktop") << "isDesktop" << true << QVariant(false);
+        QTest::newRow("showPhoneUI") << "showPhoneUI" << true << QVariant(false);
+        QTest::newRow("gHeaderButtonHeight") << "gHeaderButtonHeight" << true << QVariant(32);
+        QTest::newRow("gButtonHeight") << "gButtonHeight" << true << QVariant(32);
+        QTest::newRow("gKnobSize") << "gKnobSize" << true << QVariant(56);
+        QTest::newRow("minTabletWidth") << "minTabletWidth" << true << QVariant(800);
+        QTest::newRow("phonePixelCutoff") << "phonePixelCutoff" << true << QVariant(600);
+        QTest::newRow("gStatusBarHeight") << "gStatusBarHeight" << true << QVariant(0);
+        QTest::newRow("gEnableTextFieldSelection") << "gEnableTextFieldSelection" << true << QVariant(true);
+        QTest::newRow("isLowResolutionTablet") << "isLowResolutionTablet" << true << QVariant(false);
+        QTest::newRow("minimumWidth") << "minimumWidth" << false << QVariant(800);
+        QTest::newRow("minimumHeight") << "minimumHeight" << false << QVariant(600);
+        QTest::newRow("mainLoaded") << "mainLoaded" << false << QVariant(true);
     }
     void windowGlobals()
     {
         QFETCH(QString, name);
+        QFETCH(bool, shared);
         QFETCH(QVariant, expected);
         QQuickWindow* w = window();
         QVERIFY(w);
-        const QVariant value = w->property(name.toLatin1().constData());
+        const QVariant value = shared ? StartupHarness::windowValue(w, name) : w->property(name.toLatin1().constData());
         QVERIFY2(value.isValid(), qPrintable(name));
         QCOMPARE(value.toString(), expected.toString());
     }

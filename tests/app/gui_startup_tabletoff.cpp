@@ -41,7 +41,7 @@ private slots:
 
         QQuickWindow* window = m_harness->window();
         QVERIFY(window);
-        QCOMPARE(window->property("isDesktop").toBool(), false);
+        QCOMPARE(StartupHarness::windowValue(window, QStringLiteral("isDesktop")).toBool(), false);
         QCOMPARE(window->size(), QSize(1024, 768));
     }
 

@@ -958,7 +958,7 @@ private slots:
         w->resize(size);
         // The X server applies it (or the minimum size) and Qt hears back.
         QTRY_VERIFY(w->size() != before);
-        QCOMPARE(w->property("showPhoneUI").toBool(), false);
+        QCOMPARE(StartupHarness::windowValue(w, QStringLiteral("showPhoneUI")).toBool(), false);
         QVERIFY(gui.find(QStringLiteral("navigationBar")));
         QCOMPARE(w->minimumWidth(), 800);
         QCOMPARE(w->minimumHeight(), 600);

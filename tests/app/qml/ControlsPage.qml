@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import controls 1.0
 import channel 1.0
+import theme 1.0
 
 // A page of the parameter-bound controls on the current mixer's first input
 // and main output, laid out like a strip beside the EQ editor.
@@ -17,6 +18,7 @@ Rectangle {
     readonly property var device: _mixers.currentDevice
     readonly property var input: device ? device.channelModel.input(0) : null
     readonly property var main: device ? device.channelModel.mainout() : null
+    readonly property var master: device ? device.presenter.masterChannel : null
 
     Row {
         x: 12
@@ -27,9 +29,11 @@ Rectangle {
             spacing: 10
             Text { text: page.input ? page.input.defaultName() : ""; color: "white"; font.pixelSize: 14 }
             ParameterTextField { objectName: "nameField"; width: 120; parameter: page.input ? page.input.nameParameter() : null }
-            ParameterButton { objectName: "muteButton"; width: 120; height: gButtonHeight; text: "Mute"; parameter: page.input ? page.input.muteParameter() : null }
-            PanSlider { objectName: "panSlider"; width: 120; height: 28; channel: page.input; onTouched: page.select(parameter) }
-            Fader { objectName: "fader"; width: 40; height: 300; faderChannel: page.input; hasFaderScale: true; onTouched: page.select(parameter) }
+            ParameterButton { objectName: "muteButton"; width: 120; height: WindowValues.gButtonHeight; text: "Mute"; parameter: page.input ? page.input.muteParameter() : null }
+            PanSlider { objectName: "panSlider"; width: 120; height: 28; channel: page.input; masterChannel: page.master; mainout: page.main
+                        panLocked: _accessLimits.pan().enabled; onTouched: page.select(parameter) }
+            Fader { objectName: "fader"; width: 40; height: 300; faderChannel: page.input; masterChannel: page.master
+                    channelModel: page.device ? page.device.channelModel : null; taper: _tapers.channelStripFaderTaper(); hasFaderScale: true; onTouched: page.select(parameter) }
         }
         Column {
             spacing: 10
@@ -48,7 +52,12 @@ Rectangle {
                     }
                 }
             }
-            TalkbackButton { objectName: "talkbackButton"; width: 120 }
+            TalkbackButton {
+                objectName: "talkbackButton"
+                width: 120
+                parameter: page.device && page.device.hasTalkback() ? page.device.parameterModel.talkbackEnable(0) : null
+                mode: _globalSettings.talkbackMode
+            }
         }
         Column {
             spacing: 10

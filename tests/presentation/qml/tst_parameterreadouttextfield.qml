@@ -7,10 +7,7 @@ Rectangle {
     height: 60
     color: "#1E1F22"
 
-    // What the window publishes and the field reads: no current mixer (the
-    // test hands in its models), and the offline mixer's formatter.
-    property var _mixers: QtObject { property var currentDevice: null }
-    property var _parameterFormatter: _testFormatter
+    // The field is handed the offline mixer's models and formatter.
 
     property var fieldComponent: Qt.createComponent("qrc:/qml/controls/ParameterReadoutTextField.qml")
 

@@ -13,7 +13,7 @@ import testsupport 1.0
 // clear-all line, the result alert, the four menus and the reset of both
 // libraries, driven with the mouse and keyboard. The folder dialog's answer
 // is given to the popover as the dialog gives it.
-WindowValues {
+TestWindow {
     id: mainWindow
 
     property bool online: false

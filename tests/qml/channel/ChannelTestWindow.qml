@@ -11,7 +11,7 @@ import testsupport 1.0
 // defines, fakes of the mixer list and the size classes reading the mixer
 // _channelTest makes current, the popovers the pages open by id, and the
 // helpers the tests share.
-WindowValues {
+TestWindow {
     id: root
 
     width: 1024

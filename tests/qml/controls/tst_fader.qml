@@ -5,20 +5,13 @@ import testsupport 1.0
 // The channel fader alone, on a real input of an offline model-12 mixer:
 // a drag on the cap moves the parameter through the fader taper and reports
 // a touch; a press off the cap does nothing; a change from elsewhere moves
-// the cap.
-WindowValues {
+// the cap. The fader is handed its channel, master, channel model and
+// taper; nothing of the program's current mixer is needed.
+TestWindow {
     id: root
     width: 200
     height: 400
 
-    // The fader asks the current mixer for its master channel.
-    property var presenter: QtObject {
-        property var masterChannel: _testMixer12.channelModel.mainout()
-    }
-    property var _mixers: QtObject { property var currentDevice: QtObject {
-        property var presenter: root.presenter
-        property var channelModel: _testMixer12.channelModel
-    } }
 
     property var faderComponent: Qt.createComponent("qrc:/qml/controls/Fader.qml")
 
@@ -28,8 +21,12 @@ WindowValues {
 
         function makeFader() {
             compare(faderComponent.status, Component.Ready, faderComponent.errorString())
+            var model = _testMixer12.channelModel
             var fader = faderComponent.createObject(root, { x: 80, y: 40, width: 40, height: 300,
-                                                             faderChannel: _testMixer12.channelModel.input(0) })
+                                                             faderChannel: model.input(0),
+                                                             masterChannel: model.mainout(),
+                                                             channelModel: model,
+                                                             taper: _tapers.channelStripFaderTaper() })
             verify(fader)
             return fader
         }
@@ -78,6 +75,41 @@ WindowValues {
             fader.faderChannel = _testMixer12.channelModel.input(1)
             compare(fader.parameter, _testMixer12.channelModel.input(1).faderParameter())
             verify(fader.visible)
+            fader.destroy()
+        }
+
+        // The master handed in picks the parameter the fader moves.
+        function test_masterPicksTheParameter_data() {
+            var model = _testMixer12.channelModel
+            return [
+                { tag: "main output", master: model.mainout(), expected: model.input(0).faderParameter() },
+                { tag: "aux 1", master: model.aux(0), expected: model.input(0).sendFaderParameterForMasterChannel(model.aux(0)) },
+            ]
+        }
+
+        function test_masterPicksTheParameter(data) {
+            var fader = makeFader()
+            fader.masterChannel = data.master
+            verify(data.expected)
+            compare(fader.parameter, data.expected)
+            fader.destroy()
+        }
+
+        // An assignment to a VCA shows the ghost cap where the level stands
+        // with the VCA's fader.
+        function test_vcaGhost() {
+            var model = _testMixer12.channelModel
+            var assign = model.input(0).vcaAssignParameters()[0]
+            if (!assign || !model.vca(0))
+                skip("this mixer has no VCA")
+            assign.value = false
+            var fader = makeFader()
+            var ghost = findChild(fader, "faderGhost")
+            verify(!ghost.visible)
+            assign.value = true
+            tryVerify(function () { return ghost.visible })
+            assign.value = false
+            tryVerify(function () { return !ghost.visible })
             fader.destroy()
         }
 

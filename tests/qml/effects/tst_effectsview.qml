@@ -12,7 +12,7 @@ import theme 1.0
 // mixer's report moving the slider without going back, paging, the
 // five-position sweep type, depth and waveform travel, two-button rows and
 // tap tempo. Screenshots of each effect go to the build folder.
-WindowValues {
+TestWindow {
     id: root
     width: 1440
     height: 1024

@@ -9,7 +9,7 @@ import theme 1.0
 // a rack tile with its type's name on the type's tint, the return's mute,
 // and, for the delays 11 to 15, tap buttons feeding rows 2 and 3 with the
 // labels of their type. Also the rack icon of the strips.
-WindowValues {
+TestWindow {
     id: root
     width: 1024
     height: 900

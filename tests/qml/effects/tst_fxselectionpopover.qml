@@ -6,7 +6,7 @@ import testsupport 1.0
 // The type list: "None" and the types 2 to 25 ("Generic" never), each
 // under its own name, the return's type ticked; it opens below the item
 // that asks for it, or above it where the window has no room below.
-WindowValues {
+TestWindow {
     id: root
     width: 1024
     height: 768

@@ -9,7 +9,7 @@ import testsupport 1.0
 // window's values, fakes of the root and channel presenters, the current
 // mixer (an offline mixer of model 11 or 12 with its real presenter and
 // layout) and the popovers and alert the strips open by id.
-WindowValues {
+TestWindow {
     id: root
 
     property var mixer: _testMixer12

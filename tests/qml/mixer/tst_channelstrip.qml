@@ -63,7 +63,7 @@ MixerScene {
             right.handleLinkedChanged()
         }
         function makeStrip(channel, x) {
-            strip = stripComponent.createObject(root, { x: x || 0, width: 108, height: root.height, channel: channel })
+            strip = stripComponent.createObject(root, { x: x || 0, width: 108, height: root.height, device: root.mixer, channel: channel })
             verify(strip)
             waitForRendering(strip)
             return strip
@@ -273,7 +273,7 @@ MixerScene {
             own.value = false
             var overview = Qt.createComponent("qrc:/qml/mixer/OverviewChannelStrip.qml")
             compare(overview.status, Component.Ready, overview.errorString())
-            strip = overview.createObject(root, { width: 60, height: 300, channel: mainout, isMasterStrip: true,
+            strip = overview.createObject(root, { width: 60, height: 300, device: root.mixer, channel: mainout, isMasterStrip: true,
                                                   hasMixButton: true })
             waitForRendering(strip)
             var mute = findChild(strip, "muteButton")
@@ -350,7 +350,7 @@ MixerScene {
             var picture = findChild(strip, "stripPicture")
             tryCompare(picture, "status", Image.Ready)
             // Beside a strip that shows its name, the controls line up.
-            var named = stripComponent.createObject(root, { x: 120, width: 108, height: root.height, channel: model.input(7) })
+            var named = stripComponent.createObject(root, { x: 120, width: 108, height: root.height, device: root.mixer, channel: model.input(7) })
             waitForRendering(named)
             verify(!findChild(named, "stripPicture").visible)
             compare(findChild(strip, "soloButton").mapToItem(root, 0, 0).y, findChild(named, "soloButton").mapToItem(root, 0, 0).y)

@@ -8,7 +8,7 @@ import theme 1.0
 // window's values, fakes of the three players and of the current mixer
 // (model, wiring, its two recorder models), the program's generic dialog,
 // and the audio import/export menu the wired page opens by id.
-WindowValues {
+TestWindow {
     id: root
 
     readonly property var mainWindow: root

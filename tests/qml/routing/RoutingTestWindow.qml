@@ -12,7 +12,7 @@ import testsupport 1.0
 // passcode loader and the popovers the views and strips open by id, and the
 // helpers the tests share. The current mixer is the one _routingTest makes
 // current.
-WindowValues {
+TestWindow {
     id: root
 
     width: 1024

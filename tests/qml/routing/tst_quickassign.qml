@@ -54,7 +54,7 @@ RoutingTestWindow {
             compare(stripComponent.status, Component.Ready, stripComponent.errorString())
             var shown = [channels.input(0), channels.input(2)]
             for (var i = 0; i < shown.length; ++i)
-                strips.push(stripComponent.createObject(root, { x: 40 + i * 112, width: 108, height: root.height, channel: shown[i] }))
+                strips.push(stripComponent.createObject(root, { x: 40 + i * 112, width: 108, height: root.height, device: _routingTest.currentDevice, channel: shown[i] }))
             panel = root.make(this, "qrc:/qml/routing/QuickAssignView.qml",
                               { x: root.width * 0.025, y: 58, width: root.width * 0.95, height: root.height * 0.72 })
             return panel

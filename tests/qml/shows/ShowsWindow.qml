@@ -11,7 +11,7 @@ import testsupport 1.0
 // offline model-12 mixer as the current mixer, the window's popovers and
 // dialog (the channel popover as a plain stack holding a channel), and the
 // screen-touch catcher the text fields use.
-WindowValues {
+TestWindow {
     id: window
 
     readonly property Item mainWindow: window
