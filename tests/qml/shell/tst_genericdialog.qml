@@ -6,7 +6,7 @@ import testsupport 1.0
 // The generic dialog's ask(): each button runs its own choice's action and
 // no other, after the dialog has hidden; Escape answers "Cancel", "No" or the
 // only button, and nothing when there is no such answer.
-WindowValues {
+TestWindow {
     id: root
 
     property var ran: []

@@ -9,7 +9,7 @@ import testsupport 1.0
 // table's order with their labels and pictures, the buttons an access limit
 // hides (a tab named with several limits only while all are on) and those a
 // mixer without a recorder leaves out, and a click on each kind of button.
-WindowValues {
+TestWindow {
     id: root
 
     property var mainWindow: root
