@@ -124,7 +124,7 @@ Window {
         if (!device)
             return
         var multitrack = device.multitrackInterface()
-        if (multitrack && device.model !== 8 /* Jessop */) {
+        if (multitrack && device.hasMultitrackPlayer) {
             var music = device.musicInterface()
             if (music)
                 music.setVisible(recordingSlideoverOpen)

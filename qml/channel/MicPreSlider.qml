@@ -17,7 +17,7 @@ Rectangle {
     readonly property var gainParameter: channel ? channel.preAmpGainParameter() : null
     readonly property var phantomParameter: channel ? channel.preAmp48VParameter() : null
     readonly property int number: channel ? channel.instance + 1 : 0
-    readonly property bool secondGeneration: device ? device.model >= 9 && device.model <= 12 : false
+    readonly property bool secondGeneration: device ? device.generation === 2 : false
     readonly property real step: secondGeneration ? 0.5 : 3.0
     // The source the input takes: A while the A/B select is on, else B.
     readonly property var abSelect: channel ? channel.inputRoutingABSelectParameter() : null

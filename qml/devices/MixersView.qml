@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import RootPresenter 1.0
-import TolvanEnums 1.0
 import theme 1.0
 
 // The mixer list: the current mixer on the left; offline models, mixers
@@ -70,9 +69,7 @@ Rectangle {
                 columns: list.columns
                 spacing: Theme.spacingSmall
                 Repeater {
-                    model: [TolvanEnums.CORVANE_MODEL_BEXLEY, TolvanEnums.CORVANE_MODEL_ARDWICK, TolvanEnums.CORVANE_MODEL_CALDER,
-                            TolvanEnums.CORVANE_MODEL_ELSTOW, TolvanEnums.CORVANE_MODEL_FENWICK, TolvanEnums.CORVANE_MODEL_GARROW,
-                            TolvanEnums.CORVANE_MODEL_HOLLINS].filter(function(m) { return _orvdeviceinfo.isSupportedModel(m) })
+                    model: _orvdeviceinfo.offeredModels()
                     delegate: MixersViewCell {
                         readonly property int model: modelData
                         objectName: "offlineCell_" + _orvdeviceinfo.stringFromModel(model)

@@ -12,7 +12,7 @@ SelectorPanel {
     readonly property var device: _mixers.currentDevice
     readonly property var presenter: device ? device.presenter : null
     readonly property var channelModel: device ? device.channelModel : null
-    readonly property int columns: WindowValues.showPhoneUI && !WindowValues.isPortrait ? (device && device.model === 5 ? 6 : 4) : 2
+    readonly property int columns: WindowValues.showPhoneUI && !WindowValues.isPortrait ? (device ? device.phoneMixSelectorColumns : 4) : 2
 
     title: "MIX"
     panelWidth: WindowValues.tabletMixSelectorWidth

@@ -12,12 +12,10 @@ Rectangle {
 
     readonly property var device: _mixers.currentDevice
     readonly property var channelModel: device ? device.channelModel : null
-    readonly property int model: device ? device.model : 0
-    // Models: 1 Ardwick, 2 Bexley, 5 Calder, 9 and 11 the 16-channel second
-    // generation, 10 Fenwick.
-    readonly property int columns: model === 2 ? 8 : model === 1 ? 10 : (model === 9 || model === 11) ? 12 : 20
-    readonly property bool muteGroupsInRowTwo: model === 1 || model === 5 || model === 10
-    readonly property bool leadingSpacer: model === 10
+    // The layout is the mixer model's.
+    readonly property int columns: device ? device.overviewColumns : 20
+    readonly property bool muteGroupsInRowTwo: !!device && device.muteGroupsInRowTwo
+    readonly property bool leadingSpacer: !!device && device.overviewLeadingSpacer
     readonly property bool showsMuteGroups: !_accessLimits.muteGroups().enabled
     readonly property real cellWidth: width / columns
     readonly property real rowHeight: height / 4

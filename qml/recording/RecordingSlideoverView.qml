@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import TolvanEnums 1.0
 import controls 1.0
 import theme 1.0
 // Loaded at its address under qrc:/qml as well as from its folder.
@@ -14,7 +13,7 @@ Item {
     objectName: "recordingView"
 
     readonly property var device: _mixers.currentDevice
-    readonly property int defaultSelection: device && device.model === TolvanEnums.CORVANE_MODEL_CALDER ? 1 : 0
+    readonly property int defaultSelection: device && device.recordsToDrive ? 1 : 0
     property var lastSelected: undefined
     readonly property bool isHALYARD: partOfWiredSystem(device)
     onIsHALYARDChanged: if (!isHALYARD) lastSelected = undefined
@@ -26,8 +25,7 @@ Item {
     states: [State { name: "iPad Wired" }, State { name: "Drive" }]
 
     function partOfWiredSystem(mixer) {
-        return !!mixer && ((mixer.model === TolvanEnums.CORVANE_MODEL_CALDER && mixer.isWired())
-                           || mixer.model === TolvanEnums.CORVANE_MODEL_JESSOP)
+        return !!mixer && ((mixer.recordsToDrive && mixer.isWired()) || mixer.alwaysWired)
     }
     Connections {
         target: _mixers
@@ -35,7 +33,7 @@ Item {
             if (!view.partOfWiredSystem(_mixers.currentDevice))
                 view.lastSelected = undefined
             view.selection = view.lastSelected !== undefined ? view.lastSelected
-                : (_mixers.currentDevice && _mixers.currentDevice.model === TolvanEnums.CORVANE_MODEL_CALDER ? 1 : 0)
+                : (_mixers.currentDevice && _mixers.currentDevice.recordsToDrive ? 1 : 0)
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import TolvanEnums 1.0
 import controls 1.0
 import theme 1.0
 import "Dialogs.js" as Dialogs
@@ -14,8 +13,7 @@ Item {
     readonly property var device: _mixers.currentDevice
     readonly property var player: _audioInterface
     readonly property bool recording: !!player && player.isRecording === true
-    readonly property bool showRecordLevels: !!device && device.model !== TolvanEnums.CORVANE_MODEL_CALDER
-                                             && device.model !== TolvanEnums.CORVANE_MODEL_JESSOP
+    readonly property bool showRecordLevels: !!device && !device.hasRecorderInterfaces
     readonly property var parameters: device ? device.parameterModel : null
     readonly property var levelLeft: showRecordLevels && parameters ? parameters.recordbusFader(0) : null
     readonly property var levelRight: showRecordLevels && parameters ? parameters.recordbusFader(1) : null

@@ -38,7 +38,7 @@ Rectangle {
     readonly property var phantomParameter: preampChannel ? preampChannel.preAmp48VParameter() : null
     readonly property var trimParameter: channel ? channel.trimParameter() : null
     readonly property var polarityParameter: channel ? channel.polarityParameter() : null
-    readonly property bool secondGeneration: device ? device.model >= 9 && device.model <= 12 : false
+    readonly property bool secondGeneration: device ? device.generation === 2 : false
     readonly property real gainStep: secondGeneration ? 0.5 : 3.0
     readonly property bool limited: _accessLimits.micPre().enabled
 

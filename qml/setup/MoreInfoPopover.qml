@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import TolvanEnums 1.0
 import controls 1.0
 import theme 1.0
 
@@ -51,29 +50,18 @@ PointyPopover {
     readonly property int danteBuildId: orZero(_orvdeviceinfo.firmwareDanteBuildComponentId(currentModel))
     readonly property int danteOSId: orZero(_orvdeviceinfo.firmwareDanteOSComponentId(currentModel))
 
-    readonly property bool isCalder: currentModel === TolvanEnums.CORVANE_MODEL_CALDER
-    readonly property bool hasInterface: currentModel === TolvanEnums.CORVANE_MODEL_ARDWICK
-                                         || currentModel === TolvanEnums.CORVANE_MODEL_BEXLEY
-    readonly property bool hasUsbRecord: currentModel >= TolvanEnums.CORVANE_MODEL_ELSTOW
-                                         && currentModel <= TolvanEnums.CORVANE_MODEL_HOLLINS
-    readonly property bool hasWiFi: currentModel === TolvanEnums.CORVANE_MODEL_ELSTOW
-                                    || currentModel === TolvanEnums.CORVANE_MODEL_FENWICK
+    // The model's parts, from its row.
+    readonly property bool hasFpga: firmwareFPGAId > 0
+    readonly property bool hasDiskRecord: !!currentDevice && currentDevice.recordsToDrive
+    readonly property bool hasOptionCard: !!currentDevice && currentDevice.hasOptionCard
+    readonly property bool hasInterface: !!currentDevice && currentDevice.hasIpadInterface()
+    readonly property bool hasUsbRecord: !!currentDevice && currentDevice.hasUsbRecorder
+    readonly property bool hasWiFi: !!currentDevice && currentDevice.hasWifi
 
     function orZero(id) { return id === -1 ? 0 : id }
 
     function currentDeviceManifestKey() {
-        switch (currentModel) {
-        case TolvanEnums.CORVANE_MODEL_ARDWICK:
-        case TolvanEnums.CORVANE_MODEL_BEXLEY:
-        case TolvanEnums.CORVANE_MODEL_ARDWICK_BEXLEY: return "ardwick"
-        case TolvanEnums.CORVANE_MODEL_CALDER: return "calder"
-        case TolvanEnums.CORVANE_MODEL_JESSOP: return "jessop"
-        case TolvanEnums.CORVANE_MODEL_ELSTOW: return "elstow"
-        case TolvanEnums.CORVANE_MODEL_FENWICK: return "fenwick"
-        case TolvanEnums.CORVANE_MODEL_GARROW: return "garrow"
-        case TolvanEnums.CORVANE_MODEL_HOLLINS: return "hollins"
-        default: return "unknown"
-        }
+        return _orvdeviceinfo.manifestNameForModel(currentModel) || "unknown"
     }
 
     function manifestVersion(id) { return _manifestParser.getModelComponentVersion(currentModelString, id) }
@@ -149,14 +137,14 @@ PointyPopover {
             Line { text: "OS: " + popover.manifestVersion(popover.firmwareOSId) }
             Line { text: "App: " + popover.manifestVersion(popover.firmwareAppId) }
             Line { text: "DSP: " + popover.manifestVersion(popover.firmwareDSPId) }
-            Line { visible: popover.isCalder; text: "FPGA: " + popover.manifestVersion(popover.firmwareFPGAId) }
+            Line { visible: popover.hasFpga; text: "FPGA: " + popover.manifestVersion(popover.firmwareFPGAId) }
             Line { visible: popover.hasInterface; text: "Interface: " + popover.manifestVersion(popover.firmwareInterfaceId) }
-            Line { visible: popover.isCalder; text: "Disk Record: " + popover.manifestVersion(popover.firmwareRecordId) }
+            Line { visible: popover.hasDiskRecord; text: "Disk Record: " + popover.manifestVersion(popover.firmwareRecordId) }
             Line { visible: popover.hasUsbRecord; text: "USB Record: " + popover.manifestVersion(popover.firmwareRecordId) }
             Line { visible: popover.hasWiFi; text: "Wi-Fi: " + popover.manifestVersion(popover.firmwareInterfaceId) }
 
             Column {
-                visible: popover.deviceOnline && popover.isCalder
+                visible: popover.deviceOnline && popover.hasOptionCard
                 width: parent.width
                 spacing: Theme.spacingNormal
                 Heading { text: popover.optionCardType }
@@ -205,9 +193,9 @@ PointyPopover {
                 Line { text: "OS: " + popover.firmwareOsVersion }
                 Line { text: "App: " + popover.firmwareAppVersion }
                 Line { text: "DSP: " + popover.firmwareDspVersion }
-                Line { visible: popover.isCalder; text: "FPGA: " + popover.firmwareFpgaVersion }
+                Line { visible: popover.hasFpga; text: "FPGA: " + popover.firmwareFpgaVersion }
                 Line { visible: popover.hasInterface; text: "Interface: " + popover.firmwareInterfaceVersion }
-                Line { visible: popover.isCalder; text: "Disk Record: " + popover.firmwareDiskRecordVersion }
+                Line { visible: popover.hasDiskRecord; text: "Disk Record: " + popover.firmwareDiskRecordVersion }
                 Line { visible: popover.hasUsbRecord; text: "USB Record: " + popover.firmwareUsbRecordVersion }
                 Line { visible: popover.hasWiFi; text: "Wi-Fi: " + popover.firmwareWiFiVersion }
 

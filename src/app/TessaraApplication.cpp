@@ -13,6 +13,7 @@
 #include "ManifestObject.h"
 #include "ManifestParser.h"
 #include "MixerManager.h"
+#include "MixerModelTable.h"
 #include "MixerWiring.h"
 #include "OrvDevice.h"
 #include "OrvDeviceIcons.h"
@@ -39,6 +40,7 @@
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSysInfo>
 #include <QUrl>
 #include <QtDebug>
@@ -402,19 +404,13 @@ void TessaraApplication::connectApplicationState(QGuiApplication* application, Q
 
 void TessaraApplication::parseFirmwareManifests()
 {
-    static const struct {
-        const char* key;
-        TolvanEnums::CORVANE_model model;
-    } manifests[] = {
-        { "calder", TolvanEnums::CORVANE_MODEL_CALDER },
-        { "ardwick", TolvanEnums::CORVANE_MODEL_ARDWICK },
-        { "jessop", TolvanEnums::CORVANE_MODEL_JESSOP },
-        { "fenwick", TolvanEnums::CORVANE_MODEL_FENWICK },
-        { "elstow", TolvanEnums::CORVANE_MODEL_ELSTOW },
-        { "hollins", TolvanEnums::CORVANE_MODEL_HOLLINS },
-        { "garrow", TolvanEnums::CORVANE_MODEL_GARROW },
-    };
-    for (const auto& row : manifests) {
+    QSet<QString> parsed;
+    for (int i = 0; i < mixerModelCount(); ++i) {
+        // Models that share a manifest parse it once, as the first of them.
+        const MixerModelRecord& row = mixerModelRecords()[i];
+        if (!row.manifestName || parsed.contains(QLatin1String(row.manifestName)))
+            continue;
+        parsed.insert(QLatin1String(row.manifestName));
         // A family whose manifest cannot be opened keeps no manifest object
         // (the parser drops it), so the connect sequence skips the firmware
         // check for its mixers instead of comparing them with an empty
@@ -422,6 +418,6 @@ void TessaraApplication::parseFirmwareManifests()
         const int components = OrvDeviceInfo::singleton()->totalFirmwareComponents(row.model) + 1;
         // Handed over: the parser keeps it for the process, or deletes it.
         auto* manifest = new ManifestObject(uchar(components));
-        ManifestParser::singleton()->parseManifest(QString::fromLatin1(row.key), row.model, manifest);
+        ManifestParser::singleton()->parseManifest(QString::fromLatin1(row.manifestName), row.model, manifest);
     }
 }

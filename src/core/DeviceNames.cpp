@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "MixerModelTable.h"
+
 namespace {
 
 struct ModelText
@@ -10,21 +12,13 @@ struct ModelText
     const char *text;
 };
 
-// Brand 1: mixers, then the maker's powered speakers.
+// Brand 1 beside its mixers (named by their model rows): the maker's powered
+// speakers.
 const ModelText kCorvaneModels[] = {
-    { 0, "Generic" },   { 1, "Ardwick" },  { 2, "Bexley" },  { 3, "Ardwick-Bexley" },
-    { 5, "Calder" },    { 8, "Jessop" },   { 9, "Elstow" },  { 10, "Fenwick" },
-    { 11, "Garrow" },   { 12, "Hollins" },
+    { 0, "Generic" },
     { 32, "LARK-A" },   { 33, "LARK-B" },  { 34, "LARK-C" },
     { 35, "WRYN-A" },   { 36, "WRYN-B" },  { 37, "WRYN-C" }, { 38, "WRYN-D" },
     { 39, "SKUA-A" },   { 40, "SKUA-B" },
-};
-
-// Mixer model texts that name a mixer in an instance name.
-const ModelText kCorvaneMixerNames[] = {
-    { 1, "Ardwick" }, { 2, "Bexley" }, { 3, "Ardwick-Bexley" }, { 5, "Calder" },
-    { 8, "Jessop" },  { 9, "Elstow" }, { 10, "Fenwick" },       { 11, "Garrow" },
-    { 12, "Hollins" },
 };
 
 // Brand 2: the sister brand's speakers.
@@ -115,6 +109,8 @@ QString stringForModel(TolvanEnums::TOLVAN_brand brand, quint16 model)
 {
     switch (brand) {
     case TolvanEnums::TOLVAN_BRAND_CORVANE:
+        if (const MixerModelRecord *mixer = findMixerModel(model))
+            return QString::fromLatin1(mixer->name);
         return textForModel(kCorvaneModels, model);
     case TolvanEnums::TOLVAN_BRAND_BRASK:
         return textForModel(kBraskModels, model);
@@ -131,7 +127,13 @@ QString name2modelName(const QString &name)
 
 TolvanEnums::CORVANE_model Corvane_name2model(const QString &modelText)
 {
-    return static_cast<TolvanEnums::CORVANE_model>(modelForText(kCorvaneMixerNames, modelText));
+    // Only mixer names name a mixer in an instance name.
+    for (int i = 0; i < mixerModelCount(); ++i) {
+        const MixerModelRecord &row = mixerModelRecords()[i];
+        if (modelText == QLatin1String(row.name))
+            return row.model;
+    }
+    return TolvanEnums::CORVANE_MODEL_GENERIC;
 }
 
 TolvanEnums::BRASK_model BRASK_name2model(const QString &modelText)

@@ -7,6 +7,7 @@
 #include "DeviceNames.h"
 #include "LabelText.h"
 #include "MeterParameter.h"
+#include "MixerModelTable.h"
 #include "OrvDeviceInfo.h"
 #include "Parameter.h"
 
@@ -14,37 +15,6 @@ namespace {
 
 const QString kImage = QStringLiteral("qrc:/images/running_man.png");
 const QString kGreyedImage = QStringLiteral("qrc:/images/running_man_disabled.png");
-
-bool modelIn(TolvanEnums::CORVANE_model model, std::initializer_list<int> models)
-{
-    for (int m : models) {
-        if (m == int(model))
-            return true;
-    }
-    return false;
-}
-
-// The families whose members share one parameter-table layout.
-int familyOf(TolvanEnums::CORVANE_model model)
-{
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_ARDWICK:
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-    case TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY:
-        return 1;
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
-        return 2;
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-        return 3;
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -219,17 +189,35 @@ OrvDevice::ShowSummary OrvDevice::currentShowSummary() const
     return m_showSummary;
 }
 
-bool OrvDevice::hasAbSource() const { return modelIn(m_model, { 5, 9, 10, 11, 12 }); }
+bool OrvDevice::hasAbSource() const { return modelRecord().hasAbSource; }
 bool OrvDevice::hasOutputSource() const { return hasAbSource(); }
 bool OrvDevice::hasTalkback() const { return hasAbSource(); }
 bool OrvDevice::hasPreampGain() const { return hasAbSource(); }
 bool OrvDevice::hasPhantomPower() const { return hasAbSource(); }
 bool OrvDevice::hasPolarity() const { return hasAbSource(); }
-bool OrvDevice::hasIpadInterface() const { return modelIn(m_model, { 1, 2 }); }
-bool OrvDevice::hasDante() const { return modelIn(m_model, { 5, 8 }); }
+bool OrvDevice::hasIpadInterface() const { return modelRecord().hasIpadInterface; }
+bool OrvDevice::hasDante() const { return modelRecord().hasDante; }
 bool OrvDevice::hasLocalDiskAudioInterface() const { return false; }
 bool OrvDevice::hasController() const { return false; }
-bool OrvDevice::hasRecordPlay() const { return modelIn(m_model, { 5 }); }
+bool OrvDevice::hasRecordPlay() const { return modelRecord().recorder == MixerRecorder::Drive; }
+
+const MixerModelRecord &OrvDevice::modelRecord() const { return mixerModel(m_model); }
+int OrvDevice::generation() const { return modelRecord().generation; }
+int OrvDevice::overviewColumns() const { return modelRecord().view.overviewColumns; }
+bool OrvDevice::muteGroupsInRowTwo() const { return modelRecord().view.muteGroupsInRowTwo; }
+bool OrvDevice::overviewLeadingSpacer() const { return modelRecord().view.overviewLeadingSpacer; }
+int OrvDevice::phoneMixSelectorColumns() const { return modelRecord().view.phoneMixSelectorColumns; }
+bool OrvDevice::hasMultitrackPlayer() const { return modelRecord().recorder == MixerRecorder::Drive; }
+bool OrvDevice::recordsToDrive() const { return modelRecord().recorder == MixerRecorder::Drive; }
+bool OrvDevice::alwaysWired() const
+{
+    const MixerModelRecord &row = modelRecord();
+    return row.wiredCapable && !row.discoverable;
+}
+bool OrvDevice::hasRecorderInterfaces() const { return modelRecord().hasTidewellInterfaces(); }
+bool OrvDevice::hasUsbRecorder() const { return modelRecord().recorder == MixerRecorder::Usb; }
+bool OrvDevice::hasWifi() const { return modelRecord().hasWifi; }
+bool OrvDevice::hasOptionCard() const { return modelRecord().hasOptionCard; }
 
 OrvDevice *OrvDevice::wireless2wired(OrvDevice *device)
 {
@@ -259,7 +247,10 @@ OrvDevice *OrvDevice::deviceFromDevice(OrvDevice *to, OrvDevice *from)
 
 bool OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_brand brand, TolvanEnums::CORVANE_model model)
 {
-    return brand == TolvanEnums::TOLVAN_BRAND_CORVANE && modelIn(model, { 1, 2, 3, 5, 8, 9, 10, 11, 12 });
+    if (brand != TolvanEnums::TOLVAN_BRAND_CORVANE)
+        return false;
+    const MixerModelRecord *row = findMixerModel(model);
+    return row && row->definition;
 }
 
 void OrvDevice::goOffline()
@@ -276,8 +267,8 @@ bool OrvDevice::isCompatible(TolvanEnums::CORVANE_model model) const
 {
     if (model == m_model)
         return true;
-    const int family = familyOf(m_model);
-    return family != 0 && family == familyOf(model);
+    const MixerLayout layout = modelRecord().layout;
+    return layout != MixerLayout::None && layout == mixerModel(model).layout;
 }
 
 void OrvDevice::loadCurrentShow()

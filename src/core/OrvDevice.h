@@ -23,6 +23,7 @@
 // property types registered at start-up.
 class ChannelLinker;
 class FxParameterModel;
+struct MixerModelRecord;
 class IpSettings;
 class OrvDeviceChannelModel;
 class OrvDevicePresenter;
@@ -55,6 +56,19 @@ class OrvDevice : public Device
     Q_PROPERTY(RtaManager *rtaManager READ rtaManager NOTIFY nullSignal)
     Q_PROPERTY(TolvanEnums::CORVANE_model model READ model NOTIFY modelChanged)
     Q_PROPERTY(QString modelName READ modelName NOTIFY modelNameChanged)
+    // Per-model facts for the views, read from the model's row.
+    Q_PROPERTY(int generation READ generation NOTIFY modelChanged)
+    Q_PROPERTY(int overviewColumns READ overviewColumns NOTIFY modelChanged)
+    Q_PROPERTY(bool muteGroupsInRowTwo READ muteGroupsInRowTwo NOTIFY modelChanged)
+    Q_PROPERTY(bool overviewLeadingSpacer READ overviewLeadingSpacer NOTIFY modelChanged)
+    Q_PROPERTY(int phoneMixSelectorColumns READ phoneMixSelectorColumns NOTIFY modelChanged)
+    Q_PROPERTY(bool hasMultitrackPlayer READ hasMultitrackPlayer NOTIFY modelChanged)
+    Q_PROPERTY(bool recordsToDrive READ recordsToDrive NOTIFY modelChanged)
+    Q_PROPERTY(bool alwaysWired READ alwaysWired NOTIFY modelChanged)
+    Q_PROPERTY(bool hasRecorderInterfaces READ hasRecorderInterfaces NOTIFY modelChanged)
+    Q_PROPERTY(bool hasUsbRecorder READ hasUsbRecorder NOTIFY modelChanged)
+    Q_PROPERTY(bool hasWifi READ hasWifi NOTIFY modelChanged)
+    Q_PROPERTY(bool hasOptionCard READ hasOptionCard NOTIFY modelChanged)
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
     Q_PROPERTY(bool isSynchronised READ isSynchronised NOTIFY isSynchronisedChanged)
@@ -80,6 +94,26 @@ public:
     void setPreviousModel(TolvanEnums::CORVANE_model model) { m_previousModel.store(model); }
 
     QString modelName() const override;
+
+    // The model's row; a neutral one for a model without a row.
+    const MixerModelRecord &modelRecord() const;
+    int generation() const;
+    int overviewColumns() const;
+    bool muteGroupsInRowTwo() const;
+    bool overviewLeadingSpacer() const;
+    int phoneMixSelectorColumns() const;
+    // The mixer's own multitrack player follows the recording page.
+    bool hasMultitrackPlayer() const;
+    // The recording page opens on the mixer's drive.
+    bool recordsToDrive() const;
+    // Never found on the network: always part of a wired system.
+    bool alwaysWired() const;
+    // The mixer's recorder has the multitrack and music interfaces (and no
+    // record-bus levels).
+    bool hasRecorderInterfaces() const;
+    bool hasUsbRecorder() const;
+    bool hasWifi() const;
+    bool hasOptionCard() const;
     QString name() const override { return m_name; }
 
     OrvDeviceParameterModel *parameterModel() const { return m_parameterModel; }

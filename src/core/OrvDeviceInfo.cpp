@@ -5,199 +5,18 @@
 #include <QStringList>
 #include <QThread>
 
-#include <memory>
-
-#include "ArdwickDefinition.h"
-#include "BexleyDefinition.h"
-#include "CalderDefinition.h"
 #include "DeviceNames.h"
-#include "Orv2Brindle16Definition.h"
-#include "Orv2Brindle32Definition.h"
-#include "OrvBrindle16Definition.h"
-#include "OrvBrindle32Definition.h"
+#include "MixerModelTable.h"
 
 namespace {
 
-constexpr int kFirstModel = 1;
-constexpr int kLastModel = 12;
-constexpr int kModelCount = kLastModel - kFirstModel + 1;
-
-// Rows of the per-model integer table.
-enum ModelFact {
-    SHOW_PARAMETERS,
-    METERS,
-    MAIN_APP,
-    BOOT_APP,
-    FIRST_MINI,
-    LAST_MINI,
-    FIRST_MAIN,
-    LAST_MAIN,
-    OS_COMPONENT,
-    APP_COMPONENT,
-    INTERFACE_COMPONENT,
-    DSP_COMPONENT,
-    RECORD_COMPONENT,
-    TOTAL_COMPONENTS,
-    MODEL_FACT_COUNT
-};
-
-// Columns are the models 1 to 12. Models 3, 4, 6 and 7 have no tables of
-// their own here: the updater (3) knows only its firmware ids.
-constexpr int kModelFacts[MODEL_FACT_COUNT][kModelCount] = {
-    //            1    2   3   4    5   6   7    8    9   10   11   12
-    /* show */ { 39,  39,  0,  0,  79,  0,  0,  79,  47,  65,  47,  65 },
-    /* meter */{ 208, 208, 0,  0, 398,  0,  0, 398, 222, 342, 222, 342 },
-    /* main */ { 2,   2,   2, -1,   2, -1, -1,   2,   2,   2,   2,   2 },
-    /* boot */ { 1,   1,   1, -1,   1, -1, -1,   1,   1,   1,   1,   1 },
-    /* mini< */{ 1,   1,   1, -1,   1, -1, -1,   1,   1,   1,   1,   1 },
-    /* mini> */{ 3,   3,   3, -1,   2, -1, -1,   3,   2,   2,   2,   2 },
-    /* main< */{ 4,   4,   4, -1,   3, -1, -1,   8,   3,   3,   3,   3 },
-    /* main> */{ 7,   7,   7, -1,  12, -1, -1,  18,   7,   7,   6,   6 },
-    /* os */   { 4,   4,   4, -1,   3, -1, -1,   8,   3,   3,   3,   3 },
-    /* app */  { 5,   5,  -1, -1,   4, -1, -1,   9,   4,   4,   4,   4 },
-    /* intf */ { 6,   6,  -1, -1,   0, -1, -1,  11,   7,   7,   0,   0 },
-    /* dsp */  { 7,   7,  -1, -1,   5, -1, -1,  10,   5,   5,   5,   5 },
-    /* rec */  { 0,   0,  -1, -1,   9, -1, -1,  -1,   6,   6,   6,   6 },
-    /* total */{ 7,   7,   7, -1,  12, -1, -1,  18,   7,   7,   6,   6 },
-};
-
-bool isCatalogueModel(int model)
-{
-    return model >= kFirstModel && model <= kLastModel;
-}
-
-int modelFact(ModelFact fact, int model)
-{
-    if (!isCatalogueModel(model))
-        return (fact == SHOW_PARAMETERS || fact == METERS) ? 0 : -1;
-    return kModelFacts[fact][model - kFirstModel];
-}
-
-// Components found on a single model only: (Calder, Jessop); -1 is none.
-struct SingleModelComponent {
-    int calder;
-    int jessop;
-};
-
-int singleModelComponent(SingleModelComponent ids, int model)
-{
-    if (model == TolvanEnums::CORVANE_MODEL_CALDER)
-        return ids.calder;
-    if (model == TolvanEnums::CORVANE_MODEL_JESSOP)
-        return ids.jessop;
-    return -1;
-}
-
-// Component names by id, per firmware family; null where the family has no
-// component of that id.
-const char* const kArdwickComponents[] = {
-    nullptr, "Mini uClinux", "WhiteApp", "Cypress Sapling", "Main uClinux", "BlackApp", "Cypress", "SHARC",
-};
-const char* const kCalderComponents[] = {
-    nullptr, "Mini uClinux", "WhiteApp", "Main uClinux", "BlackApp", "SHARC", "FPGA", "Dante OS",
-    "Dante app", "Record", "Dante capabilities", "Dante build", "Dante status",
-};
-const char* const kJessopComponents[] = {
-    nullptr, "Mini uClinux", "WhiteApp", "Mini MFi", nullptr, nullptr, nullptr, nullptr,
-    "Main uClinux", "OrangeApp", "SHARC", "MFi", "Vantor", "GPU", "FPI",
-    "Dante app", "Dante capabilities", "Image", "Dante build",
-};
-const char* const kOrvTComponents[] = {
-    nullptr, "Mini uClinux", "WhiteApp", "Main uClinux", "BlackApp", "SHARC", "XMOS", "Wi-Fi",
-};
-const char* const kOrvTSEComponents[] = {
-    nullptr, "Mini uClinux", "WhiteApp", "Main uClinux", "BlackApp", "SHARC", "XMOS",
-};
-
-struct ComponentNames {
-    const char* const* names;
-    int count;
-};
-
-template <int N>
-constexpr ComponentNames namesOf(const char* const (&names)[N])
-{
-    return { names, N };
-}
-
-ComponentNames componentNamesForModel(int model)
-{
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_ARDWICK:
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-        return namesOf(kArdwickComponents);
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-        return namesOf(kCalderComponents);
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
-        return namesOf(kJessopComponents);
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-        return namesOf(kOrvTComponents);
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        return namesOf(kOrvTSEComponents);
-    default:
-        return { nullptr, 0 };
-    }
-}
-
-// The definition whose tables a model's data-format version comes from.
-// Model 3 (the updater) deliberately has none here, so its version is 0.
-std::unique_ptr<OrvDeviceDefinition> definitionForModel(int model)
-{
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_ARDWICK:
-        return std::make_unique<ArdwickDefinition>();
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-        return std::make_unique<BexleyDefinition>();
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
-        return std::make_unique<CalderDefinition>();
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-        return std::make_unique<OrvBrindle16Definition>();
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-        return std::make_unique<OrvBrindle32Definition>();
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-        return std::make_unique<Orv2Brindle16Definition>();
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        return std::make_unique<Orv2Brindle32Definition>();
-    default:
-        return nullptr;
-    }
-}
-
-QString pictureStem(int model)
-{
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_ARDWICK:
-    case TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY:
-        return QStringLiteral("Ardwick_fulldock");
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-        return QStringLiteral("Bexley_fulldock");
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-        return QStringLiteral("Calder");
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
-        return QStringLiteral("Jessop");
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-        return QStringLiteral("Elstow");
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-        return QStringLiteral("Fenwick");
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-        return QStringLiteral("Garrow");
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        return QStringLiteral("Hollins");
-    default:
-        return QString();
-    }
-}
-
 QString pictureUrl(int model, const char* size, const char* tint)
 {
-    const QString stem = pictureStem(model);
-    if (stem.isEmpty())
+    const char* stem = mixerModel(model).pictureStem;
+    if (!stem)
         return QString();
     return QStringLiteral("qrc:/images/product_image_icons/dev_icn_%1_%2_%3.jpg")
-        .arg(stem, QLatin1String(size), QLatin1String(tint));
+        .arg(QLatin1String(stem), QLatin1String(size), QLatin1String(tint));
 }
 
 // Short names of the address kinds, indexed by kind + 1 (kind -1 first).
@@ -317,21 +136,36 @@ QString OrvDeviceInfo::stringFromModel(TolvanEnums::CORVANE_model model) const
 
 bool OrvDeviceInfo::isSupportedModel(TolvanEnums::CORVANE_model model) const
 {
-    return model == TolvanEnums::CORVANE_MODEL_GARROW || model == TolvanEnums::CORVANE_MODEL_HOLLINS;
+    return mixerModel(model).offered;
+}
+
+QVariantList OrvDeviceInfo::offeredModels() const
+{
+    QVariantList models;
+    for (int i = 0; i < mixerModelCount(); ++i) {
+        if (mixerModelRecords()[i].offered)
+            models.append(int(mixerModelRecords()[i].model));
+    }
+    return models;
+}
+
+QString OrvDeviceInfo::manifestNameForModel(TolvanEnums::CORVANE_model model) const
+{
+    const char* name = mixerModel(model).manifestName;
+    return name ? QString::fromLatin1(name) : QString();
 }
 
 int OrvDeviceInfo::majorXmlVersionForModel(TolvanEnums::CORVANE_model model) const
 {
-    const std::unique_ptr<OrvDeviceDefinition> definition = definitionForModel(model);
-    return definition ? definition->majorXmlVersion() : 0;
+    return mixerModel(model).majorXmlVersion;
 }
 
 quint32 OrvDeviceInfo::fullXmlVersionForModel(TolvanEnums::CORVANE_model model) const
 {
-    const std::unique_ptr<OrvDeviceDefinition> definition = definitionForModel(model);
-    if (!definition)
+    const MixerModelRecord& row = mixerModel(model);
+    if (row.majorXmlVersion == 0)
         return 0;
-    return makeXmlVersion(quint16(definition->majorXmlVersion()), quint16(definition->minorXmlVersion()));
+    return makeXmlVersion(quint16(row.majorXmlVersion), quint16(row.minorXmlVersion));
 }
 
 QString OrvDeviceInfo::imageSmallGrey(TolvanEnums::CORVANE_model model) const
@@ -366,157 +200,136 @@ QString OrvDeviceInfo::imageSmallGreen(const QString& productName) const
 
 int OrvDeviceInfo::numberOfShowParametersForModel(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(SHOW_PARAMETERS, model);
+    return mixerModel(model).showParameters;
 }
 
 int OrvDeviceInfo::numberOfMetersForModel(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(METERS, model);
+    return mixerModel(model).meters;
 }
 
-int OrvDeviceInfo::bootAppId(TolvanEnums::CORVANE_model model) const { return modelFact(BOOT_APP, model); }
+int OrvDeviceInfo::bootAppId(TolvanEnums::CORVANE_model model) const { return mixerModel(model).firmware.bootApp; }
 
-int OrvDeviceInfo::mainAppId(TolvanEnums::CORVANE_model model) const { return modelFact(MAIN_APP, model); }
+int OrvDeviceInfo::mainAppId(TolvanEnums::CORVANE_model model) const { return mixerModel(model).firmware.mainApp; }
 
 int OrvDeviceInfo::firstMiniComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(FIRST_MINI, model);
+    return mixerModel(model).firmware.firstMini;
 }
 
 int OrvDeviceInfo::lastMiniComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(LAST_MINI, model);
+    return mixerModel(model).firmware.lastMini;
 }
 
 int OrvDeviceInfo::firstMainComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(FIRST_MAIN, model);
+    return mixerModel(model).firmware.firstMain;
 }
 
 int OrvDeviceInfo::lastMainComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(LAST_MAIN, model);
+    return mixerModel(model).firmware.lastMain;
 }
 
 int OrvDeviceInfo::firmwareOSComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(OS_COMPONENT, model);
+    return mixerModel(model).firmware.os;
 }
 
 int OrvDeviceInfo::firmwareAppComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(APP_COMPONENT, model);
+    return mixerModel(model).firmware.app;
 }
 
 int OrvDeviceInfo::firmwareInterfaceComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(INTERFACE_COMPONENT, model);
+    return mixerModel(model).firmware.interface;
 }
 
 int OrvDeviceInfo::firmwareDSPComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(DSP_COMPONENT, model);
+    return mixerModel(model).firmware.dsp;
 }
 
 int OrvDeviceInfo::firmwareRecordComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(RECORD_COMPONENT, model);
+    return mixerModel(model).firmware.record;
 }
 
 int OrvDeviceInfo::totalFirmwareComponents(TolvanEnums::CORVANE_model model) const
 {
-    return modelFact(TOTAL_COMPONENTS, model);
+    return mixerModel(model).firmware.total;
 }
 
 int OrvDeviceInfo::firmwareFPGAComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return singleModelComponent({ 6, -1 }, model);
+    return mixerModel(model).firmware.fpga;
 }
 
 int OrvDeviceInfo::firmwareDanteOSComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return singleModelComponent({ 7, -1 }, model);
+    return mixerModel(model).firmware.danteOS;
 }
 
 int OrvDeviceInfo::firmwareDanteAppComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return singleModelComponent({ 8, 15 }, model);
+    return mixerModel(model).firmware.danteApp;
 }
 
 int OrvDeviceInfo::firmwareDanteCapComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return singleModelComponent({ 10, 16 }, model);
+    return mixerModel(model).firmware.danteCap;
 }
 
 int OrvDeviceInfo::firmwareDanteBuildComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return singleModelComponent({ 11, 18 }, model);
+    return mixerModel(model).firmware.danteBuild;
 }
 
 int OrvDeviceInfo::firmwareVantorComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return singleModelComponent({ -1, 12 }, model);
+    return mixerModel(model).firmware.vantor;
 }
 
 int OrvDeviceInfo::firmwareGraphicsComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return singleModelComponent({ -1, 13 }, model);
+    return mixerModel(model).firmware.graphics;
 }
 
 int OrvDeviceInfo::firmwareSurfaceComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return singleModelComponent({ -1, 14 }, model);
+    return mixerModel(model).firmware.surface;
 }
 
 int OrvDeviceInfo::firmwareImageComponentId(TolvanEnums::CORVANE_model model) const
 {
-    return singleModelComponent({ -1, 17 }, model);
+    return mixerModel(model).firmware.image;
 }
 
 QString OrvDeviceInfo::appStringForModel(TolvanEnums::CORVANE_model model, int appid) const
 {
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_ARDWICK:
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        if (appid == 1)
-            return QStringLiteral("WhiteApp");
-        if (appid == 2)
-            return QStringLiteral("BlackApp");
-        break;
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
-        if (appid == 1)
-            return QStringLiteral("WhiteApp");
-        if (appid == 2)
-            return QStringLiteral("OrangeApp");
-        break;
-    default:
-        break;
-    }
+    const MixerModelRecord& row = mixerModel(model);
+    if (row.mainAppName && appid == 1)
+        return QStringLiteral("WhiteApp");
+    if (row.mainAppName && appid == 2)
+        return QLatin1String(row.mainAppName);
     return QStringLiteral("Unknown");
 }
 
 QString OrvDeviceInfo::componentStringForModel(TolvanEnums::CORVANE_model model, int cid) const
 {
-    const ComponentNames family = componentNamesForModel(model);
-    if (!family.names)
+    const MixerModelRecord& row = mixerModel(model);
+    if (!row.componentNames)
         return QStringLiteral("Unknown Component ID");
-    if (cid >= 0 && cid < family.count && family.names[cid])
-        return QLatin1String(family.names[cid]);
+    if (cid >= 0 && cid < row.componentNameCount && row.componentNames[cid])
+        return QLatin1String(row.componentNames[cid]);
     return QString::asprintf("Unrecognized firmware component (%d)", cid);
 }
 
 bool OrvDeviceInfo::isDanteComponentForModel(TolvanEnums::CORVANE_model model, int cid) const
 {
-    if (model == TolvanEnums::CORVANE_MODEL_CALDER)
-        return cid == 7 || cid == 8 || cid == 10 || cid == 11;
-    if (model == TolvanEnums::CORVANE_MODEL_JESSOP)
-        return cid == 15 || cid == 16 || cid == 18;
-    return false;
+    return mixerModel(model).isDanteComponent(cid);
 }
 
 QString OrvDeviceInfo::hcid2string(int hcid) const
@@ -570,16 +383,9 @@ QString OrvDeviceInfo::stringFromRoute(int source, TolvanEnums::CORVANE_model mo
         case OrvEnums::ROUTINGSRC_RETURN_POSTDSP:
             // Mixers with numbered return channels label them; the others
             // have one stereo tablet return.
-            switch (model) {
-            case TolvanEnums::CORVANE_MODEL_CALDER:
-            case TolvanEnums::CORVANE_MODEL_ELSTOW:
-            case TolvanEnums::CORVANE_MODEL_FENWICK:
-            case TolvanEnums::CORVANE_MODEL_GARROW:
-            case TolvanEnums::CORVANE_MODEL_HOLLINS:
+            if (mixerModel(model).numberedReturns)
                 return { tr("Return", "OrvDevice"), n, postDsp };
-            default:
-                return { tr("iPad", "OrvDevice"), side, postDsp };
-            }
+            return { tr("iPad", "OrvDevice"), side, postDsp };
         case OrvEnums::ROUTINGSRC_FXSEND:
             return { tr("FX Send", "OrvDevice"), n };
         case OrvEnums::ROUTINGSRC_FXRETURN_POSTDSP:

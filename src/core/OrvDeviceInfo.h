@@ -2,16 +2,18 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include "OrvEnums.h"
 #include "OrvTypes.h"
 #include "TolvanEnums.h"
 
-// The constant per-model catalogue of the mixer family: product names and
-// pictures, which models discovery accepts, data-format versions, show
-// parameter and meter counts, firmware application and component ids and
-// names, and display labels of routing sources. Everything that needs a
-// per-model constant asks here instead of testing model numbers itself.
+// The constant per-model catalogue of the mixer family, for QML and for
+// callers that hold a model number: product names and pictures, which models
+// are offered offline, data-format versions, show parameter and meter counts,
+// firmware application and component ids and names, and display labels of
+// routing sources. The answers come from the model rows (MixerModelTable);
+// nothing here tests model numbers.
 //
 // It holds no state, so it is called from the GUI thread (QML, shows, the
 // readout) and from the communications thread (the connection and the
@@ -29,6 +31,10 @@ public slots:
     TolvanEnums::CORVANE_model modelFromString(const QString& productName) const;
     QString stringFromModel(TolvanEnums::CORVANE_model model) const;
     bool isSupportedModel(TolvanEnums::CORVANE_model model) const;
+    // The supported models in model order, for the offline and demo lists.
+    QVariantList offeredModels() const;
+    // The key of the model's firmware manifest; empty for none.
+    QString manifestNameForModel(TolvanEnums::CORVANE_model model) const;
 
     int majorXmlVersionForModel(TolvanEnums::CORVANE_model model) const;
     // major << 16 | minor, the TOLVAN_xml_version that stamps shows and snapshots.

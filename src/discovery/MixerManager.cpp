@@ -3,6 +3,7 @@
 
 #include "DeviceNames.h"
 #include "DottedQuad.h"
+#include "MixerModelTable.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
@@ -233,10 +234,8 @@ void MixerManager::addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model
 
 void MixerManager::setOfflineDeviceByModel(TolvanEnums::CORVANE_model model, bool fromNotify)
 {
-    if (model == TolvanEnums::CORVANE_model(3))
-        model = TolvanEnums::CORVANE_model(1);
-    else if (model == TolvanEnums::CORVANE_model(8))
-        model = TolvanEnums::CORVANE_model(5);
+    if (const MixerModelRecord* row = findMixerModel(model))
+        model = row->offlineModel;
     addConnectedMixerFromOffline(model, fromNotify);
 }
 

@@ -8,6 +8,7 @@
 #include "ConnectMachine.h"
 #include "DeviceNames.h"
 #include "GenericDialogController.h"
+#include "MixerModelTable.h"
 #include "ProgressBarController.h"
 #include "StateEvent.h"
 
@@ -29,7 +30,7 @@ StateEvent* FirmwareUpdateMachine::request(CarilloMessage* message, const char* 
 
 bool FirmwareUpdateMachine::isWifiModel(int model)
 {
-    return model == TolvanEnums::CORVANE_MODEL_ELSTOW || model == TolvanEnums::CORVANE_MODEL_FENWICK;
+    return mixerModel(model).hasWifi;
 }
 
 TolvanEnums::CORVANE_model FirmwareUpdateMachine::model() const

@@ -2,6 +2,7 @@
 #include "LogCategories.h"
 
 #include "CRC32.h"
+#include "MixerModelTable.h"
 #include "OrvDeviceInfo.h"
 
 #include <QMetaEnum>
@@ -19,7 +20,7 @@ constexpr int globalLabelBytes = 256;
 
 bool isSecondGeneration(Model model)
 {
-    return model >= TolvanEnums::CORVANE_MODEL_ELSTOW && model <= TolvanEnums::CORVANE_MODEL_HOLLINS;
+    return mixerModel(model).generation == 2;
 }
 
 // The UTF-8 bytes of text that fit a zero-terminated slot of size bytes, cut
@@ -156,19 +157,7 @@ void saveCurrentStatePID(quint32 pid, TolvanEnums::CORVANE_model model, TOLVAN_x
 
 int stateArchiveNetworkBytes(TolvanEnums::CORVANE_model model)
 {
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_ARDWICK:
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        return 16;
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-        return 260;
-    default:
-        return 0;
-    }
+    return mixerModel(model).archiveNetworkBytes;
 }
 
 quint32 stateArchiveWords(TolvanEnums::CORVANE_model model)

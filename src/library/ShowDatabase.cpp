@@ -8,6 +8,7 @@
 #include "FolderRemover.h"
 #include "GlobalSettings.h"
 #include "LibraryTimings.h"
+#include "MixerModelTable.h"
 #include "NsKeyHolder.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
@@ -385,23 +386,7 @@ Show* ShowDatabase::createNewShowFromDevice(OrvDevice* device, bool createEvenIf
 
 int ShowDatabase::familyOf(TolvanEnums::CORVANE_model model) const
 {
-    switch (int(model)) {
-    case 1:
-    case 3:
-        return 0;
-    case 2:
-        return 1;
-    case 5:
-        return 2;
-    case 9:
-    case 11:
-        return 3;
-    case 10:
-    case 12:
-        return 4;
-    default:
-        return -1;
-    }
+    return mixerModel(model).defaultShowSlot;
 }
 
 Show* ShowDatabase::defaultShowForDevice(OrvDevice* device)

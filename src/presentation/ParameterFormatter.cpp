@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ChannelServices.h"
+#include "MixerModelTable.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "OrvEnums.h"
@@ -186,18 +187,11 @@ ParameterFormatter::ParameterUnit ParameterFormatter::unitForParameter(const Par
 
 float ParameterFormatter::preampGainStep(int model)
 {
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-        return 3.0f;
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        return 0.5f;
-    default:
-        qCDebug(lcPresentation, "Unknown device");
-        return 0.5f;
-    }
+    const float step = mixerModel(model).preampGainStep;
+    if (step > 0.0f)
+        return step;
+    qCDebug(lcPresentation, "Unknown device");
+    return 0.5f;
 }
 
 QString ParameterFormatter::valueToString(Parameter* parameter, const QVariant& value, bool scaleThousands) const

@@ -10,6 +10,7 @@
 #include "DeviceAlerts.h"
 #include "DeviceNames.h"
 #include "DisconnectMachine.h"
+#include "MixerModelTable.h"
 #include "EraseMachine.h"
 #include "FileHandlers.h"
 #include "LogCategories.h"
@@ -61,11 +62,8 @@ CarilloDevice::CarilloDevice(BonjourRecord* sourceRecord, QObject* parent)
         deviceIdentity.model = quint8(Corvane_name2model(name2modelName(name)));
         deviceIdentity.userName = Corvane_name2username(name);
         deviceIdentity.macAddress = -1;
-        if (deviceIdentity.model == TolvanEnums::CORVANE_MODEL_JESSOP) {
-            deviceIdentity.kind = DeviceKind::MixerWithoutSendLists;
-        } else {
-            deviceIdentity.kind = DeviceKind::Mixer;
-        }
+        const MixerModelRecord* row = findMixerModel(deviceIdentity.model);
+        deviceIdentity.kind = row && !row->hasSendLists ? DeviceKind::MixerWithoutSendLists : DeviceKind::Mixer;
     } else if (deviceIdentity.brand == TolvanEnums::TOLVAN_BRAND_BRASK) {
         deviceIdentity.kind = DeviceKind::Speaker;
         deviceIdentity.model = quint8(BRASK_name2model(name2modelName(name)));

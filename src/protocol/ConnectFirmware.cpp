@@ -168,25 +168,10 @@ void ConnectFirmware::startMainUpdateFlow(ManifestObject* manifest, const Waypoi
         if (id == osId) {
             fullUpdate = true;
         } else if (id == interfaceId) {
-            QString only;
-            switch (model) {
-            case TolvanEnums::CORVANE_MODEL_ARDWICK:
-                only = QStringLiteral("IPIF-PSoC3.cyacd");
-                break;
-            case TolvanEnums::CORVANE_MODEL_BEXLEY:
-                only = QStringLiteral("IPIF-Bexley-PSoC3.cyacd");
-                break;
-            case TolvanEnums::CORVANE_MODEL_JESSOP:
+            const QString only = QString::fromLatin1(mixerModel(model).interfaceFirmwareFile);
+            if (only == QLatin1String("*"))
                 appendFiles(black->files, component->files);
-                break;
-            case TolvanEnums::CORVANE_MODEL_ELSTOW:
-            case TolvanEnums::CORVANE_MODEL_FENWICK:
-                only = QStringLiteral("wifi.bin");
-                break;
-            default:
-                break;
-            }
-            if (!only.isEmpty() && component->files.contains(only))
+            else if (!only.isEmpty() && component->files.contains(only))
                 appendFiles(black->files, { only });
         } else {
             appendFiles(black->files, component->files);

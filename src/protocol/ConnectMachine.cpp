@@ -5,6 +5,7 @@
 
 #include "CarilloSystemRequests.h"
 #include "Debugger.h"
+#include "MixerModelTable.h"
 #include "NetworkInfo.h"
 #include "StateEvent.h"
 
@@ -254,7 +255,7 @@ StateEvent* ConnectMachine::askSoftwareInfo(const WaypointInput*)
 
 StateEvent* ConnectMachine::deviceNamed(const WaypointInput*)
 {
-    if (device->identity().model == TolvanEnums::CORVANE_MODEL_CALDER
+    if (mixerModel(device->identity().model).hasOptionCard
         && device->session().hardInfo.value(QStringLiteral("Option Card")).toInt() == 3)
         return statusRequest(CARILLO_STATUS_SUBDEVICE_NAME, "ENQUEUEing GET SUBDEVICE NAME message...");
     return askAddress(nullptr);
@@ -279,7 +280,7 @@ StateEvent* ConnectMachine::askNetworkConfiguration(const WaypointInput*)
 {
     // The record is refilled only by the Wi-Fi configuration reply.
     device->session().networkInfo = NetworkInfo();
-    if (device->identity().model == TolvanEnums::CORVANE_MODEL_ELSTOW || device->identity().model == TolvanEnums::CORVANE_MODEL_FENWICK)
+    if (mixerModel(device->identity().model).hasWifi)
         return statusRequest(CARILLO_STATUS_NETWORK_CONFIG, "ENQUEUEing GET NETWORK CONFIG message...");
     return statusRequest(CARILLO_STATUS_STATIC_IP_CONFIG, "ENQUEUEing GET DEVICE IP CONFIG message...");
 }
@@ -296,7 +297,7 @@ StateEvent* ConnectMachine::syncOk(const WaypointInput*)
         stop();
         return nullptr;
     }
-    if (device->identity().model == TolvanEnums::CORVANE_MODEL_CALDER)
+    if (mixerModel(device->identity().model).recorder == MixerRecorder::Drive)
         return statusRequest(CARILLO_STATUS_TRANSPORT, "ENQUEUEing GET TRANSPORT STATE message...");
     return showPhase->askShowInfo();
 }

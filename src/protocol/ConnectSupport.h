@@ -7,6 +7,7 @@
 #include "CarilloSystemRequests.h"
 #include "FileObject.h"
 #include "MachineContext.h"
+#include "MixerModelTable.h"
 #include "ManifestParser.h"
 #include "StateEvent.h"
 #include "TempFolder.h"
@@ -66,34 +67,9 @@ inline QString applicationName()
 // The manifest of a mixer model, null for the models without one.
 inline ManifestObject* manifestForModel(int model)
 {
-    const char* name = nullptr;
-    switch (model) {
-    case 1:
-    case 2:
-    case 3:
-        name = "ardwick";
-        break;
-    case 5:
-        name = "calder";
-        break;
-    case 8:
-        name = "jessop";
-        break;
-    case 9:
-        name = "elstow";
-        break;
-    case 10:
-        name = "fenwick";
-        break;
-    case 11:
-        name = "garrow";
-        break;
-    case 12:
-        name = "hollins";
-        break;
-    default:
+    const char* name = mixerModel(model).manifestName;
+    if (!name)
         return nullptr;
-    }
     return ManifestParser::singleton()->getManifest(QString::fromLatin1(name));
 }
 

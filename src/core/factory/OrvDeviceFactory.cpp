@@ -4,11 +4,8 @@
 #include <memory>
 #include <QtDebug>
 
-#include "ArdwickDefinition.h"
 #include "ArdwickParameterModel.h"
-#include "BexleyDefinition.h"
 #include "BonjourRecord.h"
-#include "CalderDefinition.h"
 #include "ChannelLinker.h"
 #include "ChannelViewLink.h"
 #include "Debugger.h"
@@ -16,10 +13,7 @@
 #include "DunmoreParameterModel.h"
 #include "FxParameterModel.h"
 #include "IpSettings.h"
-#include "Orv2Brindle16Definition.h"
-#include "Orv2Brindle32Definition.h"
-#include "OrvBrindle16Definition.h"
-#include "OrvBrindle32Definition.h"
+#include "MixerModelTable.h"
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "OrvDevicePresenter.h"
@@ -38,55 +32,30 @@ enum class Operation { ForModel, FromRecord, FromWiredInfo };
 
 std::unique_ptr<OrvDeviceDefinition> definitionFor(TolvanEnums::CORVANE_model model, Operation operation)
 {
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_ARDWICK:
-    case TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY:
-        return std::make_unique<ArdwickDefinition>();
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-        return std::make_unique<BexleyDefinition>();
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-        return std::make_unique<CalderDefinition>();
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
-        // Jessop is never discovered on the network.
-        if (operation == Operation::FromRecord)
-            return nullptr;
-        return std::make_unique<CalderDefinition>();
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-        if (operation == Operation::FromWiredInfo)
-            return nullptr;
-        return std::make_unique<OrvBrindle16Definition>();
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-        if (operation == Operation::FromWiredInfo)
-            return nullptr;
-        return std::make_unique<OrvBrindle32Definition>();
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-        if (operation == Operation::FromWiredInfo)
-            return nullptr;
-        return std::make_unique<Orv2Brindle16Definition>();
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        if (operation == Operation::FromWiredInfo)
-            return nullptr;
-        return std::make_unique<Orv2Brindle32Definition>();
-    default:
+    const MixerModelRecord *row = findMixerModel(model);
+    if (!row || !row->definition)
         return nullptr;
-    }
+    if (operation == Operation::FromRecord && !row->discoverable)
+        return nullptr;
+    if (operation == Operation::FromWiredInfo && !row->wiredCapable)
+        return nullptr;
+    return row->definition();
 }
 
-OrvDeviceParameterModel *createParameterModel(TolvanEnums::CORVANE_model model, QObject *parent)
+OrvDeviceParameterModel *createParameterModel(MixerLayout layout, QObject *parent)
 {
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
+    switch (layout) {
+    case MixerLayout::Dunmore:
         return new DunmoreParameterModel(parent);
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-    case TolvanEnums::CORVANE_MODEL_GARROW:
+    case MixerLayout::OrvT16:
         return new OrvT16ParameterModel(parent);
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
+    case MixerLayout::OrvT32:
         return new OrvT32ParameterModel(parent);
-    default:
-        return new ArdwickParameterModel(parent);
+    case MixerLayout::Ardwick:
+    case MixerLayout::None:
+        break;
     }
+    return new ArdwickParameterModel(parent);
 }
 
 void warnUnsupported()
@@ -175,20 +144,11 @@ OrvDevice *OrvDeviceFactory::standardDeviceFromWiredInfo(QString modelName, QStr
         return nullptr;
     }
 
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-        log << QStringLiteral("DISPENSING WIRED Bexley...");
-        break;
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-        log << QStringLiteral("DISPENSING WIRED Calder...");
-        break;
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
-        log << QStringLiteral("DISPENSING WIRED Jessop...");
-        break;
-    default:
-        log << QStringLiteral("DISPENSING WIRED Ardwick...");
-        break;
-    }
+    // The updater, without a data format of its own, is built as the mixer
+    // it stands in for.
+    const MixerModelRecord &row = mixerModel(model);
+    const char *built = row.majorXmlVersion != 0 ? row.name : mixerModel(row.offlineModel).name;
+    log << QStringLiteral("DISPENSING WIRED %1...").arg(QLatin1String(built));
     return standardDevice(true, &record, *definition);
 }
 
@@ -230,7 +190,7 @@ void OrvDeviceFactory::initializeStandardDevice(OrvDevice *device, TolvanEnums::
 
     // Every later constructor reads the model and the objects attached before it.
     device->m_model = model;
-    device->m_parameterModel = createParameterModel(model, device);
+    device->m_parameterModel = createParameterModel(mixerModel(model).layout, device);
     device->adopt(device->m_parameterModel);
     device->m_channelModel = OrvDeviceChannelModel::channelModel(device, definition);
     device->m_fxParameterModel = new FxParameterModel(device);
@@ -241,7 +201,7 @@ void OrvDeviceFactory::initializeStandardDevice(OrvDevice *device, TolvanEnums::
     device->m_rtaManager = new RtaManager(device);
     if (definition.hasWifi())
         device->m_wifiSettings = new WifiSettings(device);
-    if (model == TolvanEnums::CORVANE_MODEL_CALDER || model == TolvanEnums::CORVANE_MODEL_JESSOP) {
+    if (mixerModel(model).hasTidewellInterfaces()) {
         device->m_multitrackInterface = new TidewellMultitrackInterface(device);
         device->m_musicInterface = new TidewellMusicInterface(device);
     }

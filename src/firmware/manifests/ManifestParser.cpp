@@ -3,6 +3,7 @@
 
 #include "ManifestComponent.h"
 #include "ManifestObject.h"
+#include "MixerModelTable.h"
 #include "OrvDeviceInfo.h"
 
 #include <QFile>
@@ -43,26 +44,8 @@ ManifestParser::ManifestParser()
 
 QString ManifestParser::firmwareFolderForModel(int model)
 {
-    switch (model) {
-    case TolvanEnums::CORVANE_MODEL_ARDWICK:
-    case TolvanEnums::CORVANE_MODEL_BEXLEY:
-    case TolvanEnums::CORVANE_MODEL_ARDWICK_BEXLEY:
-        return QStringLiteral(":/firmware/ardwick_bexley");
-    case TolvanEnums::CORVANE_MODEL_CALDER:
-        return QStringLiteral(":/firmware/dunmore");
-    case TolvanEnums::CORVANE_MODEL_JESSOP:
-        return QStringLiteral(":/firmware/orvcs");
-    case TolvanEnums::CORVANE_MODEL_ELSTOW:
-        return QStringLiteral(":/firmware/elstow");
-    case TolvanEnums::CORVANE_MODEL_FENWICK:
-        return QStringLiteral(":/firmware/fenwick");
-    case TolvanEnums::CORVANE_MODEL_GARROW:
-        return QStringLiteral(":/firmware/garrow");
-    case TolvanEnums::CORVANE_MODEL_HOLLINS:
-        return QStringLiteral(":/firmware/hollins");
-    default:
-        return QString();
-    }
+    const char* folder = mixerModel(model).firmwareFolder;
+    return folder ? QString::fromLatin1(folder) : QString();
 }
 
 void ManifestParser::fileManifest(QString name, ManifestObject* manifest)

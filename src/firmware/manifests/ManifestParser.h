@@ -13,8 +13,8 @@ class QIODevice;
 class QXmlStreamReader;
 
 // The firmware manifests parsed at start-up, filed under their short names
-// ("ardwick", "calder", "jessop", "elstow", "fenwick", "garrow", "hollins"),
-// and their version texts for QML (_manifestParser).
+// (the manifest keys of the mixer model rows), and their version texts for
+// QML (_manifestParser).
 //
 // A manifest is read from "manifest.xml" in its model's firmware resource
 // folder. A family whose manifest cannot be opened keeps no manifest: the

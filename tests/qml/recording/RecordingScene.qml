@@ -31,6 +31,11 @@ TestWindow {
     // says otherwise.
     property var mixer: QtObject {
         property int model: 5
+        // Model 5's row.
+        readonly property bool recordsToDrive: true
+        readonly property bool alwaysWired: false
+        readonly property bool hasRecorderInterfaces: true
+        readonly property bool hasMultitrackPlayer: true
         property bool wired: false
         property bool hasRecorder: true
         property var parameterModel: null

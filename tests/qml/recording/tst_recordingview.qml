@@ -13,10 +13,15 @@ RecordingScene {
     property var view: null
     property var viewComponent: Component { RecordingSlideoverView { anchors.fill: parent } }
 
-    // Mixers as the mixer manager hands them out.
+    // Mixers as the mixer manager hands them out, with their model rows'
+    // recording facts.
     function makeMixer(model, wired, hasRecorder, localPlayer) {
         return Qt.createQmlObject('import QtQuick 2.15; QtObject {'
             + ' property int model: ' + model + ';'
+            + ' property bool recordsToDrive: ' + (model === 5) + ';'
+            + ' property bool alwaysWired: ' + (model === 8) + ';'
+            + ' property bool hasRecorderInterfaces: ' + (model === 5 || model === 8) + ';'
+            + ' property bool hasMultitrackPlayer: ' + (model === 5) + ';'
             + ' function isWired() { return ' + wired + ' }'
             + ' property var parameterModel: null;'
             + ' function multitrackInterface() { return ' + (hasRecorder ? 'root.recorder' : 'null') + ' }'

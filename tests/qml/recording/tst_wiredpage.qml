@@ -16,6 +16,7 @@ RecordingScene {
     // A mixer with a record bus (model 1) and one without (model 8).
     property var recordBusMixer: QtObject {
         property int model: 1
+        property bool hasRecorderInterfaces: false
         property var parameterModel: _testMixerArdwick.parameterModel
         function isWired() { return true }
         function multitrackInterface() { return null }
@@ -24,6 +25,7 @@ RecordingScene {
     }
     property var jessop: QtObject {
         property int model: 8
+        property bool hasRecorderInterfaces: true
         property var parameterModel: null
         function isWired() { return false }
         function multitrackInterface() { return root.recorder }
