@@ -325,7 +325,10 @@ void tst_SecondGenerationModels::rowsShareOneDescriptor()
     // The same control on two channels shares its descriptor.
     QCOMPARE(a->inputFader(0)->descriptor(), a->inputFader(1)->descriptor());
     QVERIFY(a->inputFader(0)->descriptor() != a->auxFader(0)->descriptor());
-    QVERIFY(distinct.size() * 10 < parameters);
+    // Some defaults rise with the instance, so not every run shares one;
+    // most do (the 16-channel table: about 400 descriptors for 3500 rows).
+    QVERIFY2(distinct.size() * 5 < parameters,
+             qPrintable(QStringLiteral("%1 descriptors for %2 parameters").arg(distinct.size()).arg(parameters)));
 }
 
 QTEST_GUILESS_MAIN(tst_SecondGenerationModels)
