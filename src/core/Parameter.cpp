@@ -153,39 +153,33 @@ bool bytesOf(int format, const QVariant& v, quint32* raw)
 // object file carries the start-up registration of the core meta-types.
 Q_COREAPP_STARTUP_FUNCTION(registerOrvMetaTypes)
 
+Parameter::Parameter(QObject* parent, const ParameterDescriptor* descriptor, unsigned pid,
+                     unsigned short channelInstance, unsigned short effectInstance,
+                     unsigned short qualifierInstance, unsigned linkedPid)
+    : QObject(parent),
+      m_descriptor(descriptor),
+      m_pid(pid),
+      m_linkedPid(linkedPid),
+      m_channelInstance(channelInstance),
+      m_effectInstance(effectInstance),
+      m_qualifierInstance(qualifierInstance),
+      m_value(descriptor->defaultValue()),
+      m_previousValue(m_value),
+      m_echo(m_value)
+{
+    refreshSyncedCopy();
+}
+
 Parameter::Parameter(QObject* parent, unsigned pid, TOLVAN_format format, int target, int channel,
                      unsigned short channelInstance, int effect, unsigned short effectInstance,
                      int qualifier, unsigned short qualifierInstance, int parameter,
                      unsigned linkedPid, unsigned rawMin, unsigned rawMax, unsigned rawDefault,
                      bool isFx)
-    : QObject(parent),
-      m_target(target),
-      m_format(format),
-      m_channel(channel),
-      m_effect(effect),
-      m_qualifier(qualifier),
-      m_parameter(parameter),
-      m_channelInstance(channelInstance),
-      m_effectInstance(effectInstance),
-      m_qualifierInstance(qualifierInstance),
-      m_pid(pid),
-      m_linkedPid(linkedPid),
-      m_isFx(isFx)
+    : Parameter(parent,
+                ParameterDescriptor::shared({format, target, channel, effect, qualifier, parameter, rawMin,
+                                             rawMax, rawDefault, isFx}),
+                pid, channelInstance, effectInstance, qualifierInstance, linkedPid)
 {
-    if (format == TOLVAN_FORMAT_STRING) {
-        m_min = m_max = m_defaultValue = QString();
-    } else {
-        // Every format other than the known numeric ones reads as signed.
-        const int numeric = (format == TOLVAN_FORMAT_FLOAT || format == TOLVAN_FORMAT_UINT
-                             || format == TOLVAN_FORMAT_BOOL) ? int(format) : int(TOLVAN_FORMAT_INT);
-        m_min = valueFromBytes(numeric, rawMin);
-        m_max = valueFromBytes(numeric, rawMax);
-        m_defaultValue = valueFromBytes(numeric, rawDefault);
-    }
-    m_value = m_defaultValue;
-    m_echo = m_defaultValue;
-    m_previousValue = m_defaultValue;
-    refreshSyncedCopy();
 }
 
 Parameter::~Parameter() = default;
@@ -209,8 +203,8 @@ QVariant Parameter::valueFromBytes(int format, quint32 raw)
 quint32 Parameter::getBytes(bool useDefault) const
 {
     quint32 raw = 0;
-    if (!bytesOf(m_format, useDefault ? m_defaultValue : m_value, &raw)) {
-        logUnknownFormat(m_format);
+    if (!bytesOf(getFormat(), useDefault ? getDefaultValue() : m_value, &raw)) {
+        logUnknownFormat(getFormat());
         return 0xFFFFFFFFu;
     }
     return raw;
@@ -229,7 +223,8 @@ QString Parameter::syncedText() const
 
 void Parameter::refreshSyncedCopy()
 {
-    if (m_format == TOLVAN_FORMAT_STRING) {
+    const TOLVAN_format format = getFormat();
+    if (format == TOLVAN_FORMAT_STRING) {
         const QString text = m_value.toString();
         {
             QMutexLocker lock(&m_syncedTextLock);
@@ -239,7 +234,7 @@ void Parameter::refreshSyncedCopy()
         return;
     }
     quint32 raw = 0xFFFFFFFFu;
-    bytesOf(m_format, m_value, &raw);
+    bytesOf(format, m_value, &raw);
     m_syncedBytes.storeRelease(raw);
 }
 
@@ -250,12 +245,14 @@ bool Parameter::isUnchanged(const QVariant& value) const
 
 QVariant Parameter::clamped(const QVariant& value) const
 {
-    if (m_format == TOLVAN_FORMAT_STRING)
+    if (getFormat() == TOLVAN_FORMAT_STRING)
         return value;
-    if (numericOrder(value, m_max) > 0)
-        return m_max;
-    if (numericOrder(value, m_min) < 0)
-        return m_min;
+    const QVariant& max = m_descriptor->max();
+    if (numericOrder(value, max) > 0)
+        return max;
+    const QVariant& min = m_descriptor->min();
+    if (numericOrder(value, min) < 0)
+        return min;
     return value;
 }
 
@@ -296,9 +293,9 @@ void Parameter::setValueFromQml(QVariant value)
 {
     if (isUnchanged(value))
         return;
-    if (m_format == TOLVAN_FORMAT_UINT)
+    if (getFormat() == TOLVAN_FORMAT_UINT)
         value = integerFrom<uint>(value);
-    else if (m_format == TOLVAN_FORMAT_INT)
+    else if (getFormat() == TOLVAN_FORMAT_INT)
         value = integerFrom<int>(value);
     setValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
     emit valueChangedFromQml(this);

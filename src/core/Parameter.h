@@ -7,11 +7,14 @@
 #include <QVariant>
 
 #include "OrvTypes.h"
+#include "ParameterDescriptor.h"
 #include "ParameterEnums.h"
 
 // One addressable value of a mixer: its address (target, pid and the seven
 // table keys), its format and bounds, and its value with the previous value
-// and the echo (the value last exchanged with the mixer).
+// and the echo (the value last exchanged with the mixer). What the Parameters
+// of one table row share (format, kinds, bounds, default) sits in one shared
+// ParameterDescriptor; the object keeps its instances, pids and values.
 //
 // Three kinds of writer meet here: changes that must reach the mixer
 // (setValue, setValueFromQml), local bookkeeping that must not be sent
@@ -25,31 +28,36 @@
 // raw word or text when valueReadyToBeSent is emitted, and hands the
 // connection values only. syncedBytes() and syncedText() are a copy of the
 // value refreshed on every change and safe to read from any thread; the
-// address fields and bounds never change after construction.
+// address fields and bounds never change after construction (the descriptor
+// is immutable and outlives every Parameter).
 class Parameter : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QVariant value READ getValue WRITE setValueFromQml NOTIFY valueChanged)
-    Q_PROPERTY(QVariant min READ getMin NOTIFY minChanged)
-    Q_PROPERTY(QVariant max READ getMax NOTIFY maxChanged)
-    Q_PROPERTY(QVariant defaultValue READ getDefaultValue NOTIFY defaultValueChanged)
+    Q_PROPERTY(QVariant min READ getMin CONSTANT)
+    Q_PROPERTY(QVariant max READ getMax CONSTANT)
+    Q_PROPERTY(QVariant defaultValue READ getDefaultValue CONSTANT)
 
 public:
-    // The raw words are read by the format: float bits, signed, unsigned or
-    // non-zero-is-true; a string parameter starts with empty texts whatever
-    // the words, and an unknown format reads them as signed.
+    // One Parameter of a row; descriptor must not be null. The value starts
+    // at the row's default.
+    Parameter(QObject* parent, const ParameterDescriptor* descriptor, unsigned pid,
+              unsigned short channelInstance, unsigned short effectInstance,
+              unsigned short qualifierInstance, unsigned linkedPid);
+    // The same, the row given by its values (ParameterDescriptor::shared).
     Parameter(QObject* parent, unsigned pid, TOLVAN_format format, int target, int channel,
               unsigned short channelInstance, int effect, unsigned short effectInstance,
               int qualifier, unsigned short qualifierInstance, int parameter, unsigned linkedPid,
               unsigned rawMin, unsigned rawMax, unsigned rawDefault, bool isFx);
     ~Parameter() override;
 
-    int getTarget() const { return m_target; }
-    Q_INVOKABLE TOLVAN_format getFormat() const { return m_format; }
-    Q_INVOKABLE int getChannel() const { return m_channel; }
-    Q_INVOKABLE int getEffect() const { return m_effect; }
-    Q_INVOKABLE int getQualifier() const { return m_qualifier; }
-    Q_INVOKABLE int getParameter() const { return m_parameter; }
+    const ParameterDescriptor* descriptor() const { return m_descriptor; }
+    int getTarget() const { return m_descriptor->target(); }
+    Q_INVOKABLE TOLVAN_format getFormat() const { return m_descriptor->format(); }
+    Q_INVOKABLE int getChannel() const { return m_descriptor->channel(); }
+    Q_INVOKABLE int getEffect() const { return m_descriptor->effect(); }
+    Q_INVOKABLE int getQualifier() const { return m_descriptor->qualifier(); }
+    Q_INVOKABLE int getParameter() const { return m_descriptor->parameter(); }
     Q_INVOKABLE int getChannelInstance() const { return int(m_channelInstance); }
     int getEffectInstance() const { return int(m_effectInstance); }
     int getQualifierInstance() const { return int(m_qualifierInstance); }
@@ -57,17 +65,17 @@ public:
     // The stereo partner's pid; -1 when the table holds the all-ones word.
     int getLinkedPid() const { return int(m_linkedPid); }
 
-    QVariant getMin() const { return m_min; }
-    QVariant getMax() const { return m_max; }
+    QVariant getMin() const { return m_descriptor->min(); }
+    QVariant getMax() const { return m_descriptor->max(); }
     QVariant getValue() const { return m_value; }
     QVariant getPreviousValue() const { return m_previousValue; }
-    QVariant getDefaultValue() const { return m_defaultValue; }
+    QVariant getDefaultValue() const { return m_descriptor->defaultValue(); }
     QVariant getEcho() const { return m_echo; }
 
-    Q_INVOKABLE bool isBool() const { return m_format == TOLVAN_FORMAT_BOOL; }
+    Q_INVOKABLE bool isBool() const { return getFormat() == TOLVAN_FORMAT_BOOL; }
     // Only float parameters take a typed number in the readout's text field.
-    Q_INVOKABLE bool isTextFieldEditable() const { return m_format == TOLVAN_FORMAT_FLOAT; }
-    Q_INVOKABLE bool getIsFxParameter() const { return m_isFx; }
+    Q_INVOKABLE bool isTextFieldEditable() const { return getFormat() == TOLVAN_FORMAT_FLOAT; }
+    Q_INVOKABLE bool getIsFxParameter() const { return m_descriptor->isFx(); }
 
     // Raw word of the current value, or of the default when useDefault is
     // set. String parameters have no word: logged, 0xFFFFFFFF.
@@ -106,10 +114,6 @@ signals:
     void valueChanged();
     void valueChangedFromQml(Parameter* parameter);
     void valueChangedByObject(ParameterEnums::SPECIAL_SETTER setter);
-    // Change signals of the fixed bounds; never emitted.
-    void minChanged();
-    void maxChanged();
-    void defaultValueChanged();
     void valueReadyToBeSent();
 
 protected:
@@ -124,26 +128,17 @@ protected:
 private:
     void refreshSyncedCopy();
 
-    const int m_target;
-    const TOLVAN_format m_format;
-    const int m_channel;
-    const int m_effect;
-    const int m_qualifier;
-    const int m_parameter;
-    const quint32 m_channelInstance;
-    const quint32 m_effectInstance;
-    const quint32 m_qualifierInstance;
+    const ParameterDescriptor* const m_descriptor;
     const quint32 m_pid;
     const quint32 m_linkedPid;
-    QVariant m_min;
-    QVariant m_max;
-    QVariant m_defaultValue;
+    const quint16 m_channelInstance;
+    const quint16 m_effectInstance;
+    const quint16 m_qualifierInstance;
+    QAtomicInteger<quint32> m_syncedBytes;
     QVariant m_value;
     QVariant m_previousValue;
     QVariant m_echo;
-    const bool m_isFx;
 
-    QAtomicInteger<quint32> m_syncedBytes;
     mutable QMutex m_syncedTextLock;
     QString m_syncedText;
 };

@@ -58,9 +58,6 @@ public:
         connect(p, &Parameter::valueChangedFromQml, this, [this, p](Parameter* sender) {
             names << (sender == p ? "qml" : "qml:other");
         });
-        connect(p, &Parameter::minChanged, this, [this] { names << "min"; });
-        connect(p, &Parameter::maxChanged, this, [this] { names << "max"; });
-        connect(p, &Parameter::defaultValueChanged, this, [this] { names << "default"; });
     }
     QStringList names;
 };
@@ -627,6 +624,11 @@ void tst_Parameter::qmlInterface()
     QCOMPARE(eval("p.isTextFieldEditable()").toBool(), false);
     QCOMPARE(eval("p.getIsFxParameter()").toBool(), false);
     QCOMPARE(eval("p.min + '/' + p.max + '/' + p.defaultValue").toString(), QStringLiteral("0/100/20"));
+    // Bounds and default are fixed: QML binds them without a change signal.
+    for (const char* name : {"min", "max", "defaultValue"}) {
+        const QMetaObject* meta = p.metaObject();
+        QVERIFY2(meta->property(meta->indexOfProperty(name)).isConstant(), name);
+    }
 
     eval("p.value = 41.7");
     QCOMPARE(p.getValue(), QVariant(42u));

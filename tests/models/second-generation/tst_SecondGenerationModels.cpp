@@ -4,6 +4,11 @@
 
 #include "SecondGenerationTestSupport.h"
 
+#include "Brindle16.h"
+#include "Brindle32.h"
+#include "BrindleCodeMap.h"
+#include "ParameterDescriptor.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -31,6 +36,8 @@ private slots:
     void dictionaryTree();
     void qmlSeesTheBaseClass();
     void modelsAreIndependent();
+    void rowsShareOneDescriptor_data();
+    void rowsShareOneDescriptor();
 };
 
 void tst_SecondGenerationModels::initTestCase()
@@ -249,6 +256,79 @@ void tst_SecondGenerationModels::modelsAreIndependent()
     QScopedPointer<OrvDeviceParameterModel> a(createSecondGenerationModel(12));
     QScopedPointer<OrvDeviceParameterModel> b(createSecondGenerationModel(10));
     checkModelsAreIndependent(a, b);
+}
+
+void tst_SecondGenerationModels::rowsShareOneDescriptor_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::newRow("16 channels") << 11;
+    QTest::newRow("32 channels") << 12;
+}
+
+// Each parameter reads its row's values through a shared descriptor: the
+// values must be the row's, and the parameters of rows with equal values
+// (the same control on every channel, in every model) must share one.
+void tst_SecondGenerationModels::rowsShareOneDescriptor()
+{
+    QFETCH(int, model);
+    QScopedPointer<OrvDeviceParameterModel> a(createSecondGenerationModel(model));
+    QScopedPointer<OrvDeviceParameterModel> b(createSecondGenerationModel(model));
+    const BrindleTable& table = isThirtyTwoChannel(model) ? Brindle32::table() : Brindle16::table();
+
+    const struct {
+        BrindleList list;
+        Orv_target target;
+        QList<Parameter*> (OrvDeviceParameterModel::*parameters)() const;
+    } lists[] = {
+        {BrindleList::Snapshot, ORV_TARGET_SNAPSHOT, &OrvDeviceParameterModel::snapshotParameterList},
+        {BrindleList::Global, ORV_TARGET_GLOBAL, &OrvDeviceParameterModel::globalParameterList},
+        {BrindleList::Show, ORV_TARGET_SHOW, &OrvDeviceParameterModel::showParameterList},
+        {BrindleList::Info, ORV_TARGET_INFO, &OrvDeviceParameterModel::infoParameterList},
+    };
+    QHash<const ParameterDescriptor*, int> users;
+    int parameters = 0;
+    for (const auto& l : lists) {
+        const std::vector<BrindleParameterDescriptor>& rows = table.descriptors(l.list);
+        const QList<Parameter*> ofA = (a.data()->*l.parameters)();
+        const QList<Parameter*> ofB = (b.data()->*l.parameters)();
+        QCOMPARE(ofA.size(), int(rows.size()));
+        for (int i = 0; i < ofA.size(); ++i) {
+            const BrindleParameterDescriptor& r = rows[size_t(i)];
+            const ParameterDescriptor* d = ofA.at(i)->descriptor();
+            const ParameterDescriptor::Row expected{TOLVAN_format(r.format),
+                                                    int(l.target),
+                                                    BrindleCodeMap::channelKind(r.channel),
+                                                    BrindleCodeMap::sectionKind(r.section),
+                                                    BrindleCodeMap::qualifier(r.qualifier),
+                                                    BrindleCodeMap::parameterKind(r.parameter),
+                                                    r.rawMinimum,
+                                                    r.rawMaximum,
+                                                    r.rawDefault,
+                                                    false};
+            if (!(d->row() == expected))
+                QFAIL(qPrintable(QStringLiteral("row %1 of list %2: the descriptor is not the row's")
+                                     .arg(i)
+                                     .arg(int(l.list))));
+            QCOMPARE(ofA.at(i)->getBytes(true), r.rawDefault);
+            QCOMPARE(ofB.at(i)->descriptor(), d);
+            QCOMPARE(ParameterDescriptor::shared(expected), d);
+            ++users[d];
+            ++parameters;
+        }
+    }
+    // Distinct descriptors hold distinct values.
+    const QList<const ParameterDescriptor*> distinct = users.keys();
+    for (int i = 0; i < distinct.size(); ++i) {
+        for (int j = i + 1; j < distinct.size(); ++j)
+            QVERIFY(!(distinct.at(i)->row() == distinct.at(j)->row()));
+    }
+    // The same control on two channels shares its descriptor.
+    QCOMPARE(a->inputFader(0)->descriptor(), a->inputFader(1)->descriptor());
+    QVERIFY(a->inputFader(0)->descriptor() != a->auxFader(0)->descriptor());
+    // Some defaults rise with the instance, so not every run shares one;
+    // most do (the 16-channel table: about 400 descriptors for 3500 rows).
+    QVERIFY2(distinct.size() * 5 < parameters,
+             qPrintable(QStringLiteral("%1 descriptors for %2 parameters").arg(distinct.size()).arg(parameters)));
 }
 
 QTEST_GUILESS_MAIN(tst_SecondGenerationModels)
