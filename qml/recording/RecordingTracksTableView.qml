@@ -47,7 +47,7 @@ Rectangle {
                     table.player.renameTrackAtIndex(row, text)
             } },
             { text: "Cancel" }
-        ])
+        ], name)
     }
 
     Text {

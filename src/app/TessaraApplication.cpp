@@ -40,7 +40,6 @@
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QSet>
 #include <QSysInfo>
 #include <QUrl>
 #include <QtDebug>
@@ -404,13 +403,19 @@ void TessaraApplication::connectApplicationState(QGuiApplication* application, Q
 
 void TessaraApplication::parseFirmwareManifests()
 {
-    QSet<QString> parsed;
-    for (int i = 0; i < mixerModelCount(); ++i) {
-        // Models that share a manifest parse it once, as the first of them.
-        const MixerModelRecord& row = mixerModelRecords()[i];
-        if (!row.manifestName || parsed.contains(QLatin1String(row.manifestName)))
+    // The families in the order start-up has always looked for them (its log
+    // shows it); each is parsed once, for the first model row that names it.
+    static const char* const families[] = { "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" };
+    for (const char* family : families) {
+        const MixerModelRecord* found = nullptr;
+        for (int i = 0; i < mixerModelCount() && !found; ++i) {
+            const MixerModelRecord& candidate = mixerModelRecords()[i];
+            if (candidate.manifestName && qstrcmp(candidate.manifestName, family) == 0)
+                found = &candidate;
+        }
+        if (!found)
             continue;
-        parsed.insert(QLatin1String(row.manifestName));
+        const MixerModelRecord& row = *found;
         // A family whose manifest cannot be opened keeps no manifest object
         // (the parser drops it), so the connect sequence skips the firmware
         // check for its mixers instead of comparing them with an empty
