@@ -32,10 +32,11 @@ private slots:
     }
 
     // Every mixer model the program names, builds or accepts has its row;
-    // no other number has one.
+    // no other number has one. The enum's values end below 128, so that is
+    // the range a model number of this type can hold.
     void everySupportedModelHasARow()
     {
-        for (int model = 0; model <= 0xFF; ++model) {
+        for (int model = 0; model < 0x80; ++model) {
             const auto m = TolvanEnums::CORVANE_model(model);
             const bool supported = OrvDevice::isSupportedDevice(TolvanEnums::TOLVAN_BRAND_CORVANE, m);
             QCOMPARE(findMixerModel(model) != nullptr, supported);
