@@ -5,19 +5,5 @@
 // Asks with the buttons "Yes" and "No"; the dialog hides, then yes() or no()
 // runs (either may be null).
 function yesNo(title, message, yes, no) {
-    _genericDialogController.reset(false)
-    _genericDialogController.titleText = title
-    _genericDialogController.messageText = message
-    _genericDialogController.addButton("Yes")
-    _genericDialogController.addButton("No")
-    genericDialog.callback = function (button) {
-        _genericDialogController.hide()
-        if (button === 1) {
-            if (yes)
-                yes()
-        } else if (no) {
-            no()
-        }
-    }
-    _genericDialogController.show()
+    genericDialog.ask(title, message, [{ text: "Yes", action: yes }, { text: "No", action: no }])
 }
