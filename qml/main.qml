@@ -103,7 +103,7 @@ Window {
             if (!WindowValues.showPhoneUI)
                 return
             _rootPresenter.currentPrimaryView = RootPresenter.PRIMARY_VIEW_MIXERVIEW
-            var device = _mixers.currentDevice
+            var device = currentDevice
             var layout = device ? device.presenter.channelLayout : null
             if (layout)
                 layout.isMastersMode = false
@@ -120,7 +120,7 @@ Window {
     // The recorder interfaces follow the recording slide-over.
     property bool recordingSlideoverOpen: _rootPresenter.currentSlideover === RootPresenter.SLIDEOVER_RECORDING
     onRecordingSlideoverOpenChanged: {
-        var device = _mixers.currentDevice
+        var device = currentDevice
         if (!device)
             return
         var multitrack = device.multitrackInterface()

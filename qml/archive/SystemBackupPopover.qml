@@ -10,6 +10,8 @@ NavStackPopover {
     id: popover
     objectName: "systemBackupPopover"
 
+    property var device: null
+
     title: "System Backup"
     pointDirection: "Bottom"
     popoverWidth: Theme.archiveMenuWidth

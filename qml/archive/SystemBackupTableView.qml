@@ -18,7 +18,7 @@ Column {
 
     function resetLibraries() {
         function close() { systemBackupPopover.shown = false }
-        if (_mixers.currentDevice.online) {
+        if (systemBackupPopover.device.online) {
             genericDialog.ask("Cannot Reset Shows\n and Presets",
                               "This operation cannot be done while\n connected to a mixer.  Select an offline\n"
                               + "mixer in the devices page first.",

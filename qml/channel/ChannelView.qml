@@ -27,7 +27,7 @@ Rectangle {
     Keys.onRightPressed: _channelPresenter.didSwipeLeft()
     Keys.onLeftPressed: _channelPresenter.didSwipeRight()
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var presenter: device ? device.presenter : null
     readonly property var channel: visible && presenter ? presenter.channelViewChannel : null
     readonly property var masterChannel: presenter ? presenter.masterChannel : null
@@ -357,7 +357,7 @@ Rectangle {
                 width: parent.width
                 height: parent.height
                 active: view.routingShown
-                sourceComponent: RoutingView { channel: view.channel }
+                sourceComponent: RoutingView { device: view.device; channel: view.channel }
             }
             Loader {
                 id: eqLoader
@@ -365,7 +365,7 @@ Rectangle {
                 width: detailArea.eqWidth
                 height: parent.height
                 active: view.eqShown
-                sourceComponent: EqualizerView { channel: view.channel }
+                sourceComponent: EqualizerView { device: view.device; channel: view.channel }
             }
             Loader {
                 id: geqLoader
@@ -373,7 +373,7 @@ Rectangle {
                 width: parent.width
                 height: parent.height
                 active: view.geqShown
-                sourceComponent: GraphicEqualizerView { channel: view.channel }
+                sourceComponent: GraphicEqualizerView { device: view.device; channel: view.channel }
             }
             Loader {
                 id: dynamicsLoader
@@ -382,7 +382,7 @@ Rectangle {
                 width: parent.width - x
                 height: parent.height
                 active: view.dynamicsShown
-                sourceComponent: DynamicsView { channel: view.channel }
+                sourceComponent: DynamicsView { device: view.device; channel: view.channel }
             }
             Loader {
                 id: sendsLoader
@@ -390,7 +390,7 @@ Rectangle {
                 width: parent.width
                 height: parent.height
                 active: view.sendsShown
-                sourceComponent: AuxSendsView { channel: view.channel }
+                sourceComponent: AuxSendsView { device: view.device; channel: view.channel }
             }
 
             EmptyState {

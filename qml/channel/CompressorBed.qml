@@ -11,9 +11,10 @@ Item {
     id: bed
     objectName: "compressorBed"
 
+    property var device: null
     property var channel: null
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
     readonly property var enableParameter: channel ? channel.compEnableParameter() : null
     readonly property var thresholdParameter: channel ? channel.compThreshParameter() : null
     readonly property var ratioParameter: channel ? channel.compRatioParameter() : null

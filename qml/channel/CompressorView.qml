@@ -7,6 +7,7 @@ Item {
     id: view
     objectName: "compressorView"
 
+    property var device: null
     property var channel: null
     readonly property var modelParameter: channel ? channel.compModelParameter() : null
     readonly property bool vintage: modelParameter ? modelParameter.value === OrvEnums.MODEL_VINTAGE : false
@@ -20,7 +21,7 @@ Item {
         Loader {
             anchors.fill: parent
             active: modernFace.visible
-            sourceComponent: ModernDynView { channel: view.channel; isCompressor: true }
+            sourceComponent: ModernDynView { device: view.device; channel: view.channel; isCompressor: true }
         }
     }
     FlippableView {
@@ -32,7 +33,7 @@ Item {
         Loader {
             anchors.fill: parent
             active: vintageFace.visible
-            sourceComponent: VintageDynView { channel: view.channel; isCompressor: true }
+            sourceComponent: VintageDynView { device: view.device; channel: view.channel; isCompressor: true }
         }
     }
 }

@@ -7,6 +7,7 @@ KleptophobicFlickable {
     id: flick
     objectName: "doubleGraphicEqualizer"
 
+    property var device: null
     property var channel: null
     property bool analyserOn: false
     property bool spectrumMode: false
@@ -17,6 +18,7 @@ KleptophobicFlickable {
 
     GraphicEqualizer {
         id: inner
+        device: flick.device
         width: flick.width * 2
         height: flick.height
         channel: flick.channel

@@ -9,8 +9,9 @@ ChannelDetailView {
     id: page
     objectName: "dynamicsView"
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
-    readonly property var parameterModel: _mixers.currentDevice ? _mixers.currentDevice.parameterModel : null
+    property var device: null
+    readonly property var presenter: device ? device.presenter : null
+    readonly property var parameterModel: device ? device.parameterModel : null
     readonly property bool hasGate: channel ? channel.hasGate() : false
     readonly property bool hasCompressor: channel ? channel.hasCompressor() : false
     readonly property bool hasDelay: channel ? channel.isMasterChannel() && !channel.isSubgroup() && channel.hasAlignmentDelay() : false
@@ -25,6 +26,7 @@ ChannelDetailView {
 
     GateView {
         id: gate
+        device: page.device
         visible: page.hasGate
         x: page.margin
         y: page.margin
@@ -34,6 +36,7 @@ ChannelDetailView {
     }
     CompressorView {
         id: compressor
+        device: page.device
         visible: page.hasCompressor
         x: page.hasGate && page.sideBySide ? gate.x + gate.width + page.margin : page.margin
         y: page.hasGate && !page.sideBySide ? gate.y + gate.height + page.margin : page.margin

@@ -9,13 +9,14 @@ import theme 1.0
 Rectangle {
     id: box
 
+    property var device: null
     property var knob: null
     property int band: 1
     property color bandColor: Theme.eqBand1
     // "S"/"B" in place of "Shelf"/"Bell".
     property bool narrow: false
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
     readonly property var typeParameter: knob ? knob.typeParameter : null
     readonly property bool isParametric: !typeParameter || typeParameter.value === OrvEnums.EQ_PARAMETRIC
     readonly property real titleHeight: WindowValues.gButtonHeight + Theme.spacingSmall

@@ -7,6 +7,7 @@ ChannelDetailView {
     id: page
     objectName: "equalizerView"
 
+    property var device: null
     readonly property var modelParameter: channel ? channel.eqModelParameter() : null
     readonly property bool vintage: modelParameter ? modelParameter.value === OrvEnums.MODEL_VINTAGE : false
 
@@ -19,7 +20,7 @@ ChannelDetailView {
         Loader {
             anchors.fill: parent
             active: modernFace.visible
-            sourceComponent: ModernEqualizerView { channel: page.channel }
+            sourceComponent: ModernEqualizerView { device: page.device; channel: page.channel }
         }
     }
     FlippableView {
@@ -31,7 +32,7 @@ ChannelDetailView {
         Loader {
             anchors.fill: parent
             active: vintageFace.visible
-            sourceComponent: VintageEqualizerView { channel: page.channel }
+            sourceComponent: VintageEqualizerView { device: page.device; channel: page.channel }
         }
     }
 }

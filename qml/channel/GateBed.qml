@@ -13,9 +13,10 @@ Item {
     id: bed
     objectName: "gateBed"
 
+    property var device: null
     property var channel: null
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
     readonly property var enableParameter: channel ? channel.gateEnableParameter() : null
     readonly property var thresholdParameter: channel ? channel.gateThreshParameter() : null
     readonly property var rangeParameter: channel ? channel.gateRangeParameter() : null

@@ -11,6 +11,7 @@ Item {
     id: geq
     objectName: "graphicEqualizer"
 
+    property var device: null
     property var channel: null
     property bool drawMode: false
     property bool analyserOn: false
@@ -18,7 +19,7 @@ Item {
     // The double-width form keeps the bars in spectrum mode.
     property bool barsInSpectrumMode: false
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
     readonly property var enableParameter: channel ? channel.geqEnableParameter() : null
     readonly property bool geqOn: enableParameter ? enableParameter.value === true : false
     readonly property var names: ["20", "25", "31.5", "40", "50", "63", "80", "100", "125", "160", "200", "250",
@@ -113,6 +114,7 @@ Item {
             }
         }
         RtaBars {
+            device: geq.device
             anchors.fill: parent
             visible: geq.analyserOn && (!geq.spectrumMode || geq.barsInSpectrumMode)
         }
@@ -120,7 +122,7 @@ Item {
             anchors.fill: parent
             active: geq.analyserOn && geq.spectrumMode && !geq.barsInSpectrumMode
             sourceComponent: Spectrogram {
-                rtaManager: _mixers.currentDevice ? _mixers.currentDevice.rtaManager : null
+                rtaManager: geq.device ? geq.device.rtaManager : null
                 opacity: 0.85
             }
         }

@@ -9,7 +9,8 @@ ChannelDetailView {
     id: page
     objectName: "graphicEqualizerView"
 
-    readonly property var rta: _mixers.currentDevice ? _mixers.currentDevice.rtaManager : null
+    property var device: null
+    readonly property var rta: device ? device.rtaManager : null
     readonly property bool analyserOn: rta ? rta.rtaEnabled : false
     // A tablet in portrait too narrow for 31 sliders always shows the
     // double width.
@@ -40,7 +41,7 @@ ChannelDetailView {
         anchors.rightMargin: page.margin
         y: page.margin
         spacing: Theme.spacingNormal
-        RtaButton { channel: page.channel }
+        RtaButton { device: page.device; channel: page.channel }
         StandardButton {
             objectName: "doubleWidthButton"
             width: 56
@@ -71,6 +72,7 @@ ChannelDetailView {
     Component {
         id: singleForm
         GraphicEqualizer {
+            device: page.device
             channel: page.channel
             drawMode: page.drawMode
             analyserOn: page.analyserOn
@@ -80,6 +82,7 @@ ChannelDetailView {
     Component {
         id: doubleForm
         DoubleGraphicEqualizer {
+            device: page.device
             channel: page.channel
             analyserOn: page.analyserOn
             spectrumMode: rtaPopover.spectrumMode

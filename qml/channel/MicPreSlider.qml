@@ -12,7 +12,7 @@ Rectangle {
 
     property var channel: null
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var presenter: device ? device.presenter : null
     readonly property var gainParameter: channel ? channel.preAmpGainParameter() : null
     readonly property var phantomParameter: channel ? channel.preAmp48VParameter() : null

@@ -9,7 +9,8 @@ Item {
     id: view
     objectName: "micPreView"
 
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
+    property var device: null
+    readonly property var channelModel: device ? device.channelModel : null
     readonly property var inputs: {
         var list = []
         if (!channelModel)
@@ -47,6 +48,7 @@ Item {
             Repeater {
                 model: view.inputs
                 delegate: MicPreSlider {
+                    device: view.device
                     width: view.stripWidth
                     height: strips.height
                     channel: modelData

@@ -9,10 +9,11 @@ import theme 1.0
 Rectangle {
     id: block
 
+    property var device: null
     property var channel: null
     property bool isCompressor: true
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
     readonly property bool portrait: WindowValues.isPortrait
     // Graph beside the sliders or above them, whichever leaves it larger.
     readonly property real slidersHeight: sliders.length * (WindowValues.gButtonHeight + Theme.fontNormal + 4 + Theme.spacingSmall)
@@ -82,11 +83,11 @@ Rectangle {
     }
     Component {
         id: compressorGraph
-        CompressorBed { channel: block.channel }
+        CompressorBed { device: block.device; channel: block.channel }
     }
     Component {
         id: gateGraph
-        GateBed { channel: block.channel }
+        GateBed { device: block.device; channel: block.channel }
     }
 
     Column {

@@ -10,10 +10,11 @@ Item {
     id: page
     objectName: "modernEqualizerView"
 
+    property var device: null
     property var channel: null
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
-    readonly property var rta: _mixers.currentDevice ? _mixers.currentDevice.rtaManager : null
+    readonly property var presenter: device ? device.presenter : null
+    readonly property var rta: device ? device.rtaManager : null
     readonly property bool isMaster: channel ? channel.isMasterChannel() : false
     readonly property var bandColors: [Theme.eqBand1, Theme.eqBand2, Theme.eqBand3, Theme.eqBand4]
     // Row on a tablet in landscape, column on a desktop with room in height,
@@ -50,6 +51,7 @@ Item {
         }
     }
     RtaButton {
+        device: page.device
         anchors.right: parent.right
         anchors.rightMargin: page.margin
         y: page.margin
@@ -60,6 +62,7 @@ Item {
     ParametricEqualizer {
         id: editor
         objectName: "eqEditor"
+        device: page.device
         x: page.margin
         y: header.y + header.height + page.margin
         width: (page.bandLayout === "column" ? page.width * 0.62 : page.width) - 2 * page.margin
@@ -84,6 +87,7 @@ Item {
         Repeater {
             model: 4
             delegate: EqBandContainer {
+                device: page.device
                 width: bands.cellWidth
                 height: implicitHeight
                 band: index + 1

@@ -8,11 +8,12 @@ Image {
     id: editor
     objectName: "parametricEqualizer"
 
+    property var device: null
     property var channel: null
     property alias widget: curve
     // The current mixer's analyser: the bars (or, in spectrum mode, the
     // spectrogram) show while it is on for the channel on view.
-    readonly property var rtaManager: _mixers.currentDevice ? _mixers.currentDevice.rtaManager : null
+    readonly property var rtaManager: device ? device.rtaManager : null
     property bool analyserOn: rtaManager ? rtaManager.rtaEnabled : false
     property bool spectrumMode: false
     // Handle indexes, bottom first; the last touched is on top.
@@ -26,8 +27,8 @@ Image {
     source: "qrc:/images/backgrounds/eq_screen-opaque.jpg"
     fillMode: Image.Stretch
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
-    readonly property var readout: _mixers.currentDevice ? _mixers.currentDevice.readoutViewModel : null
+    readonly property var presenter: device ? device.presenter : null
+    readonly property var readout: device ? device.readoutViewModel : null
 
     function setEqGraphTouch(on) {
         if (readout)
@@ -116,8 +117,9 @@ Image {
         // Analyser bars behind the curve, with their held peaks.
         RtaBars {
             objectName: "analyserBars"
+            device: editor.device
             anchors.fill: parent
-            visible: editor.analyserOn && !editor.spectrumMode && _mixers.currentDevice !== null
+            visible: editor.analyserOn && !editor.spectrumMode && editor.device !== null
         }
         Loader {
             objectName: "spectrogramLoader"

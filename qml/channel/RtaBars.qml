@@ -8,7 +8,8 @@ Item {
     id: bars
     objectName: "rtaBars"
 
-    readonly property var model: _mixers.currentDevice ? _mixers.currentDevice.parameterModel : null
+    property var device: null
+    readonly property var model: device ? device.parameterModel : null
     readonly property bool peaksShown: _globalSettings.rtaPeakHold < 2
     property real gap: 1
 

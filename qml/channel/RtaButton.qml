@@ -8,8 +8,9 @@ import theme 1.0
 Row {
     id: control
 
+    property var device: null
     property var channel: null
-    readonly property var rta: _mixers.currentDevice ? _mixers.currentDevice.rtaManager : null
+    readonly property var rta: device ? device.rtaManager : null
     readonly property bool on: rta ? rta.rtaEnabled : false
 
     spacing: -WindowValues.gButtonHeight * Theme.buttonCornerFraction  // the buttons overlap by a corner

@@ -10,12 +10,14 @@ import "Stepped.js" as Stepped
 Column {
     id: choice
 
+    property var device: null
+
     property string title: ""
     property var parameter: null
     property var names: []
     property var values: []
     readonly property int selection: parameter ? Stepped.nearestIndex(values, parameter.value) : -1
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
 
     spacing: Theme.spacingSmall
     width: 200

@@ -9,10 +9,11 @@ import theme 1.0
 Rectangle {
     id: block
 
+    property var device: null
     property var channel: null
     property bool isCompressor: true
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
     readonly property bool wide: width > height * 1.4
     readonly property real margin: Theme.spacingNormal
 
@@ -113,6 +114,7 @@ Rectangle {
             spacing: Theme.spacingNormal
             width: 210
             SteppedChoice {
+                device: block.device
                 width: switches.width
                 title: "Attack"
                 parameter: block.attackParameter
@@ -120,6 +122,7 @@ Rectangle {
                 values: [0.1, 50, 300]
             }
             SteppedChoice {
+                device: block.device
                 width: switches.width
                 title: "Release"
                 parameter: block.releaseParameter
@@ -127,6 +130,7 @@ Rectangle {
                 values: [50, 500, 3000]
             }
             SteppedChoice {
+                device: block.device
                 width: switches.width
                 title: "Ratio"
                 parameter: block.ratioParameter

@@ -10,13 +10,14 @@ import "Stepped.js" as Stepped
 StandardButton {
     id: button
 
+    property var device: null
     property var parameter: null
     property var enableParameter: null
     // The column's frequencies, ascending, and this button's place in them.
     property var values: []
     property int entry: 0
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
     readonly property bool filterOn: enableParameter === null || enableParameter.value === true
 
     objectName: "vintageFrequency_" + text

@@ -12,9 +12,10 @@ Rectangle {
     id: page
     objectName: "vintageEqualizerView"
 
+    property var device: null
     property var channel: null
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
     readonly property var hpfEnable: channel ? channel.hpfEnableParameter() : null
     readonly property var hpfFrequency: channel ? channel.hpfFrequencyParameter() : null
     readonly property var midQ: channel ? channel.eqQParameter(1) : null
@@ -105,6 +106,7 @@ Rectangle {
         Repeater {
             model: column.values.length
             delegate: VintageEqFrequencyButton {
+                device: page.device
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: column.width - 16
                 text: column.names[index]
@@ -160,6 +162,7 @@ Rectangle {
             Repeater {
                 model: [50, 80, 160, 300]
                 delegate: VintageEqFrequencyButton {
+                    device: page.device
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: hpfColumn.width - 16
                     text: modelData + " Hz"

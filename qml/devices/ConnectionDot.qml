@@ -10,9 +10,9 @@ Rectangle {
     id: dot
 
     property real size: 10
-    readonly property var device: _mixers.currentDevice
-    readonly property bool shouldShow: !!device && !device.isDummy()
-    readonly property int wantedState: !device || !device.online ? 0 : (device.isSyncing || !device.isSynchronised ? 1 : 2)
+    property var device: null
+    readonly property bool shouldShow: showsFor(device)
+    readonly property int wantedState: stateOf(device)
     property int shownState: 3
 
     width: size
@@ -24,24 +24,26 @@ Rectangle {
     border.width: shownState === 3 ? 0 : Theme.borderThin
     border.color: Theme.connectionDotBorder
 
+    function showsFor(d) { return !!d && !d.isDummy() }
+    function stateOf(d) { return !d || !d.online ? 0 : (d.isSyncing || !d.isSynchronised ? 1 : 2) }
+    // Reads the device itself, not the two properties above: on a change of
+    // device it runs before their bindings have followed.
     function follow() {
-        if (!shouldShow) {
+        if (!showsFor(device)) {
             shownState = 3
             return
         }
-        if (wantedState === 0) {
+        var wanted = stateOf(device)
+        if (wanted === 0) {
             if (shownState === 1 || shownState === 2)
                 shownState = 0
         } else {
-            shownState = wantedState
+            shownState = wanted
         }
     }
     onWantedStateChanged: follow()
     onShouldShowChanged: follow()
     Component.onCompleted: follow()
-    Connections {
-        target: _mixers
-        // A new current device starts from nothing.
-        function onCurrentDeviceChanged() { dot.shownState = 3; dot.follow() }
-    }
+    // A new device starts from nothing.
+    onDeviceChanged: { shownState = 3; follow() }
 }

@@ -7,12 +7,7 @@ import theme 1.0
 Item {
     id: area
 
-    property var device: _mixers.currentDevice
-    Connections {
-        target: _mixers
-        function onCurrentDeviceChanged() { area.device = _mixers.currentDevice }
-    }
-
+    property var device: null
     readonly property var ip: device ? device.ipSettings : null
     readonly property var wifi: device ? device.wifiSettings : null
     readonly property bool hasWifi: !!wifi
@@ -156,7 +151,7 @@ Item {
             text: "Change Network Settings"
             textScale: 0.8
             onClicked: {
-                if (_mixers.currentDevice.wifiSettings)
+                if (area.device.wifiSettings)
                     brindleIpAlert.openFrom(area)
                 else
                     mixerIpAlert.openFrom(area)

@@ -7,7 +7,7 @@ import theme 1.0
 Item {
     id: view
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var names: {
         var list = []
         if (!_accessLimits.devicesTab().enabled)
@@ -57,6 +57,7 @@ Item {
     MixersView {
         id: mixers
         objectName: "mixersView"
+        device: view.device
         anchors.top: line.bottom
         anchors.bottom: parent.bottom
         width: parent.width

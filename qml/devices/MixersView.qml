@@ -8,6 +8,8 @@ import theme 1.0
 Rectangle {
     id: view
 
+    property var device: null
+
     color: Theme.background
     readonly property real cellSize: WindowValues.showPhoneUI ? 100 : 120
     readonly property bool hasWired: !!_mixers.wiredDevice
@@ -26,6 +28,7 @@ Rectangle {
     CurrentMixerArea {
         id: currentArea
         objectName: "currentMixerArea"
+        device: view.device
         visible: !WindowValues.showPhoneUI
         width: WindowValues.showPhoneUI ? 0 : 260
         height: parent.height

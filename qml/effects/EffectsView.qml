@@ -12,7 +12,7 @@ FocusScope {
     id: view
     objectName: "effectsView"
 
-    property var device: _mixers.currentDevice
+    property var device: null
     property int fxIndex: 0
     readonly property int fxCount: (device && device.channelModel) ? device.channelModel.numberOfFxReturns() : 0
     onFxCountChanged: if (fxIndex >= fxCount) fxIndex = 0

@@ -9,7 +9,7 @@ Column {
     id: section
     objectName: "fxQuickAccess"
 
-    property var device: _mixers.currentDevice
+    property var device: null
     readonly property var channelModel: device ? device.channelModel : null
     readonly property int fxCount: channelModel ? channelModel.numberOfFxReturns() : 0
 

@@ -7,8 +7,7 @@ import "FxFamilies.js" as FxFamilies
 // and that type's name, colour, rack tint and picture.
 QtObject {
     property int fxIndex: 0
-    property var device: _mixers.currentDevice
-
+    property var device: null
     readonly property var fxModel: device ? device.fxParameterModel : null
     readonly property var typeParameter: (device && device.parameterModel) ? device.parameterModel.fxTypeid(fxIndex) : null
     readonly property int fxType: typeParameter ? Number(typeParameter.value) : 0

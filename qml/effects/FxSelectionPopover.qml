@@ -14,7 +14,7 @@ PointyPopover {
     objectName: "fxSelectionPopover"
 
     property int fxIndex: 0
-    property var device: _mixers.currentDevice
+    property var device: null
     readonly property var fxModel: device ? device.fxParameterModel : null
     readonly property var typeParameter: (device && device.parameterModel) ? device.parameterModel.fxTypeid(fxIndex) : null
     readonly property int currentType: typeParameter ? Number(typeParameter.value) : 0

@@ -8,6 +8,6 @@ ImageAssignTableView {
     width: channelPopover.popoverWidth
     typeOverride: "CHANNEL"
     channel: channelPopover.channel
-    showForChannel: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
+    showForChannel: channelPopover.device ? channelPopover.device.currentShow : null
     navigationStack: channelPopover
 }

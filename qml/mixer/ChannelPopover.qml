@@ -8,6 +8,7 @@ NavStackPopover {
     id: popover
     objectName: "channelPopover"
 
+    property var device: null
     property var channel: null
     // The strip of the channel the menu points at.
     property var anchorItem: null
@@ -36,7 +37,6 @@ NavStackPopover {
     // The neighbour of the channel in the current strip order, or the
     // channel itself at either end.
     function neighbour(step) {
-        var device = _mixers.currentDevice
         var layout = device && device.presenter ? device.presenter.channelLayout : null
         if (!layout || !channel)
             return channel
@@ -47,8 +47,7 @@ NavStackPopover {
         if (!next || next === channel)
             return
         channel = next
-        var presenter = _mixers.currentDevice.presenter
-        presenter.selectedChannel = next
+        device.presenter.selectedChannel = next
         steppedTo(next, by)
     }
 }

@@ -25,7 +25,6 @@ Rectangle {
     property var flickable: null
     // The mixer, handed in by the view.
     property var device: null
-
     readonly property var presenter: device ? device.presenter : null
     readonly property var channelModel: device ? device.channelModel : null
     readonly property var layout: presenter ? presenter.channelLayout : null
@@ -190,6 +189,7 @@ Rectangle {
             }
             StripDynamicsBox {
                 id: dynamicsBox
+                device: strip.device
                 width: parent.width
                 height: 30
                 channel: strip.channel
@@ -238,6 +238,7 @@ Rectangle {
             width: parent.width
             height: 30
             channel: strip.channel
+            masterChannel: strip.presenter ? strip.presenter.masterChannel : null
             small: WindowValues.showPhoneUI
         }
         Text {

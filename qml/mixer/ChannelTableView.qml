@@ -11,7 +11,7 @@ Column {
 
     readonly property var popover: channelPopover
     readonly property var channel: popover.channel
-    readonly property var device: _mixers.currentDevice
+    readonly property var device: popover.device
     readonly property var presenter: device ? device.presenter : null
     readonly property var layout: presenter ? presenter.channelLayout : null
     readonly property var pictureChannel: popover.pictureChannel

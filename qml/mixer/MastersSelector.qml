@@ -10,7 +10,7 @@ SelectorPanel {
 
     property bool multiSelect: false
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var channelModel: device ? device.channelModel : null
     readonly property var layout: device && device.presenter ? device.presenter.channelLayout : null
     property real anchorY: 0

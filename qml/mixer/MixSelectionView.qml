@@ -15,7 +15,7 @@ Rectangle {
     property var viewGroupSelector: null
     property var mastersSelector: null
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var presenter: device ? device.presenter : null
     readonly property var channelModel: device ? device.channelModel : null
     readonly property var parameterModel: device ? device.parameterModel : null
@@ -296,6 +296,7 @@ Rectangle {
         }
         ConnectionDot {
             objectName: "mixSelectionDot"
+            device: column.device
             anchors.horizontalCenter: parent.horizontalCenter
             size: 10
         }

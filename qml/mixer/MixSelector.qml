@@ -9,7 +9,7 @@ SelectorPanel {
     id: selector
     objectName: "mixSelector"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var presenter: device ? device.presenter : null
     readonly property var channelModel: device ? device.channelModel : null
     readonly property int columns: WindowValues.showPhoneUI && !WindowValues.isPortrait ? (device ? device.phoneMixSelectorColumns : 4) : 2

@@ -13,7 +13,7 @@ Item {
     id: view
     objectName: "mixerView"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var presenter: device ? device.presenter : null
     readonly property var layout: presenter ? presenter.channelLayout : null
     readonly property var masterChannel: presenter ? presenter.masterChannel : null

@@ -13,8 +13,7 @@ StandardButton {
     objectName: "muteButton"
 
     property var channel: null
-    property var masterChannel: _mixers.currentDevice && _mixers.currentDevice.presenter
-                                ? _mixers.currentDevice.presenter.masterChannel : null
+    property var masterChannel: null
     // "M" / "AM" instead of the words.
     property bool small: false
 

@@ -13,7 +13,7 @@ SelectorPanel {
     property bool multiSelect: false
     property bool stayOpen: false
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var channelModel: device ? device.channelModel : null
     readonly property var parameterModel: device ? device.parameterModel : null
     readonly property int groupCount: channelModel ? channelModel.numberOfMuteGroups() : 0

@@ -8,7 +8,7 @@ Rectangle {
     id: view
     objectName: "muteGroupsPhoneView"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property int groupCount: device ? device.channelModel.numberOfMuteGroups() : 0
     readonly property int rows: groupCount > 4 ? 3 : 2
     readonly property int columns: Math.max(1, Math.ceil(groupCount / rows))

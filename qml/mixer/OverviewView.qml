@@ -10,7 +10,7 @@ Rectangle {
     id: view
     objectName: "overviewView"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var channelModel: device ? device.channelModel : null
     // The layout is the mixer model's.
     readonly property int columns: device ? device.overviewColumns : 20

@@ -11,6 +11,7 @@ Rectangle {
     id: box
     objectName: "dynamicsBox"
 
+    property var device: null
     property var channel: null
     property bool isCurrentMaster: false
     property bool drawing: true
@@ -62,6 +63,7 @@ Rectangle {
         anchors.margins: Theme.stripInset
         sourceComponent: FxRackIcon {
             objectName: "stripFxRackIcon"
+            device: box.device
             fxIndex: box.channel.instance
         }
     }

@@ -10,6 +10,8 @@ import theme 1.0
 Alert {
     id: alert
 
+    property var device: null
+
     popoverWidth: 332
     popoverHeight: 300
     property int widthDuration: 0
@@ -31,7 +33,7 @@ Alert {
         Item {
             id: assistantFlow
             objectName: "brindleAssistant"
-            readonly property var wifi: _mixers.currentDevice ? _mixers.currentDevice.wifiSettings : null
+            readonly property var wifi: alert.device ? alert.device.wifiSettings : null
             readonly property bool external: !!wifi && wifi.mode === 1
 
             // The flow: for each page, the page each of its answers leads to.

@@ -6,6 +6,8 @@ import theme 1.0
 Alert {
     id: alert
 
+    property var device: null
+
     popoverWidth: 300 * _pointX
     popoverHeight: (content.item ? content.item.implicitHeight : 150) + 30 * _pointY
     Behavior on popoverHeight {
@@ -22,7 +24,7 @@ Alert {
         active: alert.shown
         sourceComponent: Column {
             id: page
-            readonly property var ip: _mixers.currentDevice.ipSettings
+            readonly property var ip: alert.device.ipSettings
             property bool isStatic: ip ? ip.isStatic : false
             // The settings object refused the addresses: the alert stays
             // open so the user can correct them.

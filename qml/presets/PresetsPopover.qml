@@ -20,6 +20,7 @@ NavStackPopover {
     // The preset whose page is open.
     property var preset: null
     property bool delegateToChannelPopover: false
+    property var device: null
     property var channel: null
 
     title: "Preset"

@@ -12,7 +12,7 @@ Column {
 
     readonly property int type: presetPopover.type
     readonly property var channel: presetPopover.channel
-    readonly property var device: _mixers.currentDevice
+    readonly property var device: presetPopover.device
     readonly property real cellHeight: 40 * _pointY
     readonly property bool isChannelType: type === Preset.PresetTypeInputChannel || type === Preset.PresetTypeOutputChannel
     readonly property bool isFx: type === Preset.PresetTypeFX
@@ -155,6 +155,7 @@ Column {
         model: page.userPresets
         delegate: PresetsTableViewCell {
             objectName: "userPreset_" + index
+            device: page.device
             preset: model.preset
             isUser: true
             visible: !page.hidesPreset(preset)
@@ -174,6 +175,7 @@ Column {
         model: page.factoryPresets
         delegate: PresetsTableViewCell {
             objectName: "factoryPreset_" + index
+            device: page.device
             preset: model.preset
             visible: !page.hidesPreset(preset)
             onClicked: page.recall(preset)

@@ -9,6 +9,7 @@ import theme 1.0
 Item {
     id: cell
 
+    property var device: null
     property var preset: null
     property bool isUser: false
     readonly property string presetName: preset ? preset.name : ""
@@ -32,7 +33,7 @@ Item {
         if (!preset)
             return ""
         if (preset.isFXTypeApplicable())
-            return _mixers.currentDevice.fxParameterModel.nameForFxType(preset.fxType)
+            return cell.device.fxParameterModel.nameForFxType(preset.fxType)
         if (preset.type === Preset.PresetTypeEqualizer || preset.type === Preset.PresetTypeCompressor
                 || preset.type === Preset.PresetTypeGate)
             return preset.era === Preset.PresetEraVintage ? "Vintage" : "Modern"

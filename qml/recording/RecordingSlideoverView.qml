@@ -12,7 +12,7 @@ Item {
     id: view
     objectName: "recordingView"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property int defaultSelection: device && device.recordsToDrive ? 1 : 0
     property var lastSelected: undefined
     readonly property bool isHALYARD: partOfWiredSystem(device)
@@ -27,14 +27,10 @@ Item {
     function partOfWiredSystem(mixer) {
         return !!mixer && ((mixer.recordsToDrive && mixer.isWired()) || mixer.alwaysWired)
     }
-    Connections {
-        target: _mixers
-        function onCurrentDeviceChanged() {
-            if (!view.partOfWiredSystem(_mixers.currentDevice))
-                view.lastSelected = undefined
-            view.selection = view.lastSelected !== undefined ? view.lastSelected
-                : (_mixers.currentDevice && _mixers.currentDevice.recordsToDrive ? 1 : 0)
-        }
+    onDeviceChanged: {
+        if (!partOfWiredSystem(device))
+            lastSelected = undefined
+        selection = lastSelected !== undefined ? lastSelected : (device && device.recordsToDrive ? 1 : 0)
     }
 
     // In the desktop style this view is a primary view of its own and tells
@@ -46,7 +42,7 @@ Item {
         if (toldPlayers === shown)
             return
         toldPlayers = shown
-        var mixer = _mixers.currentDevice
+        var mixer = view.device
         if (!mixer)
             return
         var multitrack = mixer.multitrackInterface()
@@ -97,6 +93,6 @@ Item {
         width: parent.width
         sourceComponent: view.state === "Drive" ? driveComponent : wiredComponent
     }
-    Component { id: driveComponent; RecordingSlideoverViewCalder {} }
-    Component { id: wiredComponent; RecordingSlideoverViewWired {} }
+    Component { id: driveComponent; RecordingSlideoverViewCalder { device: view.device } }
+    Component { id: wiredComponent; RecordingSlideoverViewWired { device: view.device } }
 }

@@ -11,7 +11,7 @@ Item {
     id: page
     objectName: "drivePage"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     // The models announce nothing when they start over (Eject, Format); the
     // page then lets go of them and takes them again, so that everything it
     // shows is read afresh.

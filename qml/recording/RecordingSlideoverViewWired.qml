@@ -10,7 +10,7 @@ Item {
     id: page
     objectName: "wiredPage"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var player: _audioInterface
     readonly property bool recording: !!player && player.isRecording === true
     readonly property bool showRecordLevels: !!device && !device.hasRecorderInterfaces

@@ -8,6 +8,7 @@ import theme 1.0
 Rectangle {
     id: panel
 
+    property var device: null
     property var channel: null
     // [{ title: "Sub", masters: [Channel, ...] }, ...]
     property var columns: []
@@ -15,7 +16,7 @@ Rectangle {
     property string title: ""
 
     readonly property var shownColumns: columns.filter(function (c) { return c.masters.length > 0 })
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
+    readonly property var channelModel: device ? device.channelModel : null
 
     // The masters at(0) to at(count - 1).
     function mastersOf(count, at) {

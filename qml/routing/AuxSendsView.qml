@@ -14,9 +14,11 @@ ChannelDetailView {
     id: view
     objectName: "auxSendsView"
 
+    property var device: null
+
     property int columns: WindowValues.isDesktop ? 3 : 1
 
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
+    readonly property var channelModel: device ? device.channelModel : null
     // Bumped when a limit or a link changes which masters are shown.
     property int revision: 0
     Connections {
@@ -139,6 +141,7 @@ ChannelDetailView {
         Repeater {
             model: view.masters.slice(view.page * view.perPage, (view.page + 1) * view.perPage)
             RoutingAuxSend {
+                device: view.device
                 width: (grid.width - (view.columns - 1) * grid.columnSpacing) / view.columns
                 height: view.rowHeight
                 channel: view.channel

@@ -11,6 +11,7 @@ import theme 1.0
 Item {
     id: panel
 
+    property var device: null
     property var tabNames: []
     property int selection: 0
     property string nameLabel: ""
@@ -21,7 +22,7 @@ Item {
     property var closeLimits: []
 
     readonly property bool isOpen: _rootPresenter.currentSlideover === slideover
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
+    readonly property var channelModel: device ? device.channelModel : null
 
     // Bumped when a limit changes which channels are shown.
     property int limitRevision: 0

@@ -12,6 +12,7 @@ Item {
     id: view
     objectName: "inputRoutingView"
 
+    property var device: null
     property var channel: null
 
     readonly property bool hasPreAmp: channel !== null && !channel.isFxReturn() && !channel.isSubgroup()
@@ -53,6 +54,7 @@ Item {
             }
             RoutingPreAmpView {
                 objectName: "routingPreAmp"
+                device: view.device
                 width: parent.width
                 height: implicitHeight
                 channel: view.bothSides ? view.channel.leftChannel() : view.preAmpChannel
@@ -60,6 +62,7 @@ Item {
             }
             RoutingPreAmpView {
                 objectName: "routingPreAmpRight"
+                device: view.device
                 visible: view.bothSides
                 width: parent.width
                 height: implicitHeight
@@ -70,6 +73,7 @@ Item {
 
         InputRoutingAssignsView {
             id: assigns
+            device: view.device
             anchors.left: preAmps.right
             anchors.leftMargin: view.hasPreAmp ? Theme.spacingNormal : 0
             anchors.right: parent.right
@@ -80,6 +84,7 @@ Item {
 
     AuxSendsView {
         objectName: "routingSends"
+        device: view.device
         visible: view.showsSends && view.channel !== null && !view.channel.isSubgroup()
         x: view.wideDesktop ? view.width * 0.5 : Theme.spacingNormal
         y: view.wideDesktop ? Theme.spacingNormal : upper.y + upper.height + Theme.spacingNormal

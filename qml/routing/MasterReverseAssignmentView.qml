@@ -10,9 +10,10 @@ Rectangle {
     id: view
     objectName: "masterReverseAssignments"
 
+    property var device: null
     property var masterChannel: null
 
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
+    readonly property var channelModel: device ? device.channelModel : null
     readonly property real unitWidth: 76
 
     // Bumped when a limit changes which channels are shown.

@@ -8,7 +8,8 @@ Item {
     id: view
     objectName: "oscillatorView"
 
-    readonly property var model: _mixers.currentDevice.parameterModel
+    property var device: null
+    readonly property var model: device ? device.parameterModel : null
     readonly property var enableParameter: model ? model.functionGeneratorEnable() : null
     readonly property var levelParameter: model ? model.functionGeneratorFader() : null
     readonly property var functionParameter: model ? model.functionGeneratorFunction() : null
@@ -20,7 +21,7 @@ Item {
 
     // A slider taken hold of: the readout shows its parameter from the press.
     function touched(parameter) {
-        _mixers.currentDevice.presenter.setSelectedChannelFromParameter(parameter)
+        view.device.presenter.setSelectedChannelFromParameter(parameter)
     }
 
     Column {

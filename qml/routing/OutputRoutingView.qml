@@ -10,6 +10,7 @@ Item {
     id: view
     objectName: "outputRoutingView"
 
+    property var device: null
     property var channel: null
 
     readonly property bool hasReverse: reverse.hasSections
@@ -36,6 +37,7 @@ Item {
 
     MasterAssignmentView {
         id: own
+        device: view.device
         visible: view.hasOwn && (!view.oneAtATime || view.choice === 0)
         x: Theme.spacingNormal
         y: chooser.y + chooser.height + Theme.spacingNormal
@@ -69,6 +71,7 @@ Item {
 
     MasterReverseAssignmentView {
         id: reverse
+        device: view.device
         visible: view.hasReverse && (!view.oneAtATime || view.choice === 1)
         x: view.beside ? own.x + own.width + Theme.spacingNormal : Theme.spacingNormal
         y: view.oneAtATime || view.beside ? own.y : (view.hasOwn ? own.y + own.height + Theme.spacingNormal : own.y)

@@ -8,6 +8,8 @@ Column {
     id: menu
     objectName: "patchGearTableView"
 
+    property var device: null
+
     property int patchingType: RootPresenter.PATCHING_NONE
     property var panel: null
     readonly property int inputRoutingA: 1
@@ -43,13 +45,13 @@ Column {
         visible: menu.onInputPage
         text: "Assign All Inputs to A"
         onClicked: menu.ask("Assign Inputs", "Assign All Inputs to A?", function () {
-            _mixers.currentDevice.channelModel.assignAllInputsTo(menu.inputRoutingA) })
+            menu.device.channelModel.assignAllInputsTo(menu.inputRoutingA) })
     }
     PopoverTableViewCell {
         objectName: "patchAllBCell"
         visible: menu.onInputPage
         text: "Assign All Inputs to B"
         onClicked: menu.ask("Assign Inputs", "Assign All Inputs to B?", function () {
-            _mixers.currentDevice.channelModel.assignAllInputsTo(menu.inputRoutingB) })
+            menu.device.channelModel.assignAllInputsTo(menu.inputRoutingB) })
     }
 }

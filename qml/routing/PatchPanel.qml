@@ -10,9 +10,11 @@ Rectangle {
     id: panel
     objectName: "patchPanel"
 
+    property var device: null
+
     property int gridSize: 50
     property int patchingType: RootPresenter.PATCHING_NONE
-    readonly property var channelModel: _mixers.currentDevice ? _mixers.currentDevice.channelModel : null
+    readonly property var channelModel: device ? device.channelModel : null
     // Sources, destinations and each destination's parameter come from the
     // patching table, by type.
     PatchingGrid {
@@ -57,7 +59,7 @@ Rectangle {
     function sourceLabel(source) {
         if (patchingType === RootPresenter.PATCHING_TALKBACK)
             return "Talkback"
-        return _mixers.currentDevice ? _orvdeviceinfo.stringFromRoute(source, _mixers.currentDevice.model) : ""
+        return panel.device ? _orvdeviceinfo.stringFromRoute(source, panel.device.model) : ""
     }
     // Every destination parameter's value repaints the grid.
     property int valueStamp: 0

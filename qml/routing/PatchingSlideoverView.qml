@@ -13,8 +13,8 @@ Rectangle {
     objectName: "patchingSlideoverView"
 
     color: Theme.background
-    readonly property var device: _mixers.currentDevice
-    readonly property bool hasHeader: device.parameterModel.functionGeneratorEnable() !== null
+    property var device: null
+    readonly property bool hasHeader: !!device && device.parameterModel.functionGeneratorEnable() !== null
     property int selection: 0
     readonly property var names: {
         var list = []
@@ -24,7 +24,7 @@ Rectangle {
             list.push("Oscillator")
         if (!_accessLimits.ioPatchView().enabled) {
             list.push("Input A", "Input B", "USB", "Output")
-            if (device.hasDante())
+            if (device && device.hasDante())
                 list.push("Dante")
             list.push("Talkback")
         }
@@ -77,15 +77,16 @@ Rectangle {
         Loader {
             anchors.fill: parent
             active: page.hasHeader && page.selectedName === "Mic Pre"
-            sourceComponent: MicPreView {}
+            sourceComponent: MicPreView { device: page.device }
         }
         Loader {
             anchors.fill: parent
             active: page.hasHeader && page.selectedName === "Oscillator"
-            sourceComponent: OscillatorView {}
+            sourceComponent: OscillatorView { device: page.device }
         }
         PatchPanel {
             id: patchPanel
+            device: page.device
             anchors.fill: parent
             anchors.margins: Theme.spacingNormal
             visible: page.patchingType !== RootPresenter.PATCHING_NONE
@@ -106,6 +107,7 @@ Rectangle {
         popoverHeight: gearMenu.height
         PatchGearTableView {
             id: gearMenu
+            device: page.device
             parent: gearPopover.layoutGuide
             patchingType: patchPanel.patchingType
             panel: patchPanel

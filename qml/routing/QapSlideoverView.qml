@@ -14,7 +14,7 @@ Item {
     id: panel
     objectName: "qapView"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var channelModel: device ? device.channelModel : null
     readonly property var parameterModel: device ? device.parameterModel : null
     readonly property var monitorDelay: parameterModel ? parameterModel.monitorDelayDistance(0) : null
@@ -165,6 +165,7 @@ Item {
             Divider { width: parent.width; visible: fx.visible }
             FxQuickAccessSection {
                 id: fx
+                device: panel.device
                 visible: !_accessLimits.fx().enabled && fxCount > 0
                 width: parent.width
             }

@@ -13,7 +13,7 @@ Item {
     id: view
     objectName: "quickAssignView"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var pages: ["Names", "Icons", "Colors", "Show Images"]
     property int page: 0
 

@@ -9,10 +9,11 @@ import theme 1.0
 Item {
     id: send
 
+    property var device: null
     property var channel: null
     property var masterChannel: null
 
-    readonly property var presenter: _mixers.currentDevice ? _mixers.currentDevice.presenter : null
+    readonly property var presenter: device ? device.presenter : null
     readonly property var parameter: channel && masterChannel ? channel.sendFaderParameterForMasterChannel(masterChannel) : null
     readonly property var colourIndex: masterChannel ? masterChannel.colorIndexParameter() : null
     readonly property color masterColour: {

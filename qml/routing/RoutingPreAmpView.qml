@@ -16,7 +16,7 @@ Rectangle {
     // "Left" or "Right" over a linked pair's block; empty otherwise.
     property string title: ""
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var presenter: device ? device.presenter : null
     readonly property bool hasAbSource: device ? device.hasAbSource() : false
     // Read for its change: the pre-amp follows the A/B select and the source.
@@ -81,6 +81,7 @@ Rectangle {
         }
 
         SourceButtons {
+            device: block.device
             width: parent.width
             channel: block.hasAbSource ? block.channel : null
         }

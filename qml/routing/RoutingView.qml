@@ -7,6 +7,8 @@ ChannelDetailView {
     id: page
     objectName: "routingView"
 
+    property var device: null
+
     readonly property bool isMaster: channel !== null && channel.isMasterChannel()
 
     Loader {
@@ -16,10 +18,10 @@ ChannelDetailView {
     }
     Component {
         id: inputForm
-        InputRoutingView { channel: page.channel }
+        InputRoutingView { device: page.device; channel: page.channel }
     }
     Component {
         id: outputForm
-        OutputRoutingView { channel: page.channel }
+        OutputRoutingView { device: page.device; channel: page.channel }
     }
 }

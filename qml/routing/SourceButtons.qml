@@ -10,7 +10,7 @@ Row {
 
     property var channel: null
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var select: channel ? channel.inputRoutingABSelectParameter() : null
     readonly property var sourceA: channel ? channel.inputRoutingASourceParameter() : null
     readonly property var sourceB: channel ? channel.inputRoutingBSourceParameter() : null

@@ -11,7 +11,6 @@ GroupAssignPanel {
     id: view
     objectName: "viewGroupAssignView"
 
-    readonly property var device: _mixers.currentDevice
     readonly property var layout: device && device.presenter ? device.presenter.channelLayout : null
     readonly property int groupCount: channelModel ? channelModel.numberOfViewGroups() : 0
 

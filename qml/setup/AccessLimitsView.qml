@@ -14,11 +14,13 @@ Item {
     id: view
     objectName: "accessLimitsView"
 
+    property var device: null
+
     readonly property bool locked: _accessLimits.isLocked
 
     AccessLimitListModel {
         id: limits
-        device: _mixers.currentDevice
+        device: view.device
         phoneLayout: WindowValues.showPhoneUI
     }
 

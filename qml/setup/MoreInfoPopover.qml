@@ -12,12 +12,12 @@ PointyPopover {
     popoverHeight: appColumn.height + 40
 
     readonly property string unsetVersionString: "-"
-    readonly property var currentDevice: _mixers.currentDevice
-    readonly property bool deviceOnline: currentDevice ? currentDevice.online : false
-    readonly property int currentModel: currentDevice ? currentDevice.model : 0
+    property var device: null
+    readonly property bool deviceOnline: device ? device.online : false
+    readonly property int currentModel: device ? device.model : 0
     readonly property string currentModelString: currentDeviceManifestKey()
-    readonly property string deviceModelName: currentDevice ? currentDevice.modelName : ""
-    readonly property string deviceName: currentDevice ? currentDevice.name : ""
+    readonly property string deviceModelName: device ? device.modelName : ""
+    readonly property string deviceName: device ? device.name : ""
 
     // The mixer's texts; they have no change signals of their own and are
     // read again whenever its software information changes.
@@ -52,11 +52,11 @@ PointyPopover {
 
     // The model's parts, from its row.
     readonly property bool hasFpga: firmwareFPGAId > 0
-    readonly property bool hasDiskRecord: !!currentDevice && currentDevice.recordsToDrive
-    readonly property bool hasOptionCard: !!currentDevice && currentDevice.hasOptionCard
-    readonly property bool hasInterface: !!currentDevice && currentDevice.hasIpadInterface()
-    readonly property bool hasUsbRecord: !!currentDevice && currentDevice.hasUsbRecorder
-    readonly property bool hasWiFi: !!currentDevice && currentDevice.hasWifi
+    readonly property bool hasDiskRecord: !!device && device.recordsToDrive
+    readonly property bool hasOptionCard: !!device && device.hasOptionCard
+    readonly property bool hasInterface: !!device && device.hasIpadInterface()
+    readonly property bool hasUsbRecord: !!device && device.hasUsbRecorder
+    readonly property bool hasWiFi: !!device && device.hasWifi
 
     function orZero(id) { return id === -1 ? 0 : id }
 
@@ -68,7 +68,7 @@ PointyPopover {
     function manifestOptional(id) { return _manifestParser.getModelComponentOptionalVersion(currentModelString, id) }
 
     function readDevice() {
-        var d = currentDevice
+        var d = device
         function soft(key) { return d ? d.getDeviceSoftComponentVersion(key) : unsetVersionString }
         deviceAppName = soft("appName")
         deviceMixerVersion = soft("deviceVersion")
@@ -92,10 +92,10 @@ PointyPopover {
         danteCardName = optionCardID === 3 && card !== undefined ? String(card) : unsetVersionString
     }
 
-    onCurrentDeviceChanged: readDevice()
+    onDeviceChanged: readDevice()
     Component.onCompleted: readDevice()
     Connections {
-        target: popover.currentDevice
+        target: popover.device
         ignoreUnknownSignals: true
         function onSoftInfoChanged() { popover.readDevice() }
     }

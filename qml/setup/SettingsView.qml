@@ -16,9 +16,9 @@ Flickable {
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
     readonly property bool oneColumn: WindowValues.isLowResolutionTabletInPortrait
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property bool online: !!device && device.online
-    readonly property var parameters: device.parameterModel
+    readonly property var parameters: device ? device.parameterModel : null
     readonly property var soloLocation: online ? parameters.soloLocation() : null
     readonly property var lrDefeat: online ? parameters.lrDefeat() : null
     readonly property real labelWidth: 260

@@ -7,6 +7,7 @@ import theme 1.0
 Item {
     id: view
 
+    property var device: null
     readonly property var names: {
         var list = []
         if (!_accessLimits.settingsTab().enabled)
@@ -75,13 +76,13 @@ Item {
             anchors.fill: parent
             active: view.page === "Settings"
             visible: active
-            source: "SettingsView.qml"
+            sourceComponent: SettingsView { device: view.device }
         }
         Loader {
             anchors.fill: parent
             active: view.page === "Access Limits"
             visible: active
-            source: "AccessLimitsView.qml"
+            sourceComponent: AccessLimitsView { device: view.device }
         }
         Loader {
             anchors.fill: parent

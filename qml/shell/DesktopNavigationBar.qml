@@ -9,7 +9,7 @@ Rectangle {
     id: bar
 
     color: Theme.desktopBar
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var tabs: ViewRegistry.desktopTabs().filter(function (row) {
         return ViewRegistry.buttonShown(row.desktopTab, _accessLimits, bar.device)
     })
@@ -37,6 +37,7 @@ Rectangle {
                         color: parent.parent.current ? Theme.brandGreen : Theme.textOnDark
                     }
                     ConnectionDot {
+                        device: bar.device
                         visible: modelData.desktopTab.connectionDot === true && shouldShow
                         size: 12
                         anchors.verticalCenter: parent.verticalCenter

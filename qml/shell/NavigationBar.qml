@@ -10,7 +10,7 @@ Rectangle {
     id: bar
 
     color: Theme.background
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property int slideover: _rootPresenter.currentSlideover
     readonly property real buttonWidth: 50
     readonly property real innerHeight: height - 9

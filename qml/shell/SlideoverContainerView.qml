@@ -56,6 +56,12 @@ Item {
             objectName: row.kind + "Slideover"
             containerItem: container
             source: row.document
+            // The view follows the current mixer.
+            Binding {
+                target: slideover.contentItem
+                property: "device"
+                value: _mixers.currentDevice
+            }
             shown: container.current === row.slideover
             hidesOnRight: row.geometry === "right"
             slidesFromBottom: row.geometry === "bottom"

@@ -45,6 +45,7 @@ Item {
         NavigationBar {
             id: navigationBar
             objectName: "navigationBar"
+            device: _mixers.currentDevice
             visible: !WindowValues.isDesktop && !WindowValues.showPhoneUI
             anchors.top: statusStrip.bottom
             width: parent.width
@@ -55,6 +56,7 @@ Item {
         DesktopNavigationBar {
             id: desktopNavigationBar
             objectName: "desktopNavigationBar"
+            device: _mixers.currentDevice
             visible: WindowValues.isDesktop && !WindowValues.showPhoneUI
             anchors.top: statusStrip.bottom
             width: parent.width
@@ -78,17 +80,30 @@ Item {
                 anchors.fill: parent
                 anchors.rightMargin: primaryArea.showsMixSelection ? 52 : 0  // fixed: the mix selection column
 
+                // Each view is given the current mixer as its device here,
+                // and hands it down to the documents it places.
                 Loader {
+                    id: overviewLoader
                     anchors.fill: parent
                     active: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW && windowContent.popoversBuilt
                     visible: active
                     source: ViewRegistry.document("overview")
+                    Binding {
+                        target: overviewLoader.item
+                        property: "device"
+                        value: _mixers.currentDevice
+                    }
                 }
                 Loader {
                     id: mixerViewLoader
                     anchors.fill: parent
                     visible: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
                     source: ViewRegistry.document("mixer")
+                    Binding {
+                        target: mixerViewLoader.item
+                        property: "device"
+                        value: _mixers.currentDevice
+                    }
                 }
                 // Built in the background after the ready frame; asked for
                 // before, it is finished at once.
@@ -101,11 +116,17 @@ Item {
                     active: windowContent.popoversBuilt
                     visible: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
                     source: ViewRegistry.document("channel")
+                    Binding {
+                        target: channelViewLoader.item
+                        property: "device"
+                        value: _mixers.currentDevice
+                    }
                 }
                 // Desktop primary views: each fills the area while selected.
                 Repeater {
                     model: ViewRegistry.desktopViews()
                     Loader {
+                        id: desktopViewLoader
                         readonly property bool selected: WindowValues.isDesktop && WindowValues.currentPrimaryView === modelData.primaryView
                         // Views kept once loaded remember their state (the patch page its tab).
                         property bool everSelected: false
@@ -115,6 +136,11 @@ Item {
                         active: (selected || (modelData.keepLoaded === true && everSelected)) && windowContent.popoversBuilt
                         visible: selected
                         source: modelData.document
+                        Binding {
+                            target: desktopViewLoader.item
+                            property: "device"
+                            value: _mixers.currentDevice
+                        }
                     }
                 }
             }
@@ -126,6 +152,7 @@ Item {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
+                device: _mixers.currentDevice
                 mixSelector: mixSelectorLoader.item
                 muteGroupSelector: muteGroupSelectorLoader.item
                 viewGroupSelector: viewGroupSelectorLoader.item
@@ -140,6 +167,7 @@ Item {
                 asynchronous: !windowContent.popoversNeeded
                 sourceComponent: MixSelector {
                     id: mixSelector
+                    device: _mixers.currentDevice
                     allowed: primaryArea.showsMixSelection && mixSelector.anyMasterAllowed
                 }
             }
@@ -148,21 +176,21 @@ Item {
                 anchors.fill: parent
                 active: windowContent.popoversBuilt
                 asynchronous: !windowContent.popoversNeeded
-                sourceComponent: MuteGroupSelector { allowed: primaryArea.showsMixSelection }
+                sourceComponent: MuteGroupSelector { device: _mixers.currentDevice; allowed: primaryArea.showsMixSelection }
             }
             Loader {
                 id: viewGroupSelectorLoader
                 anchors.fill: parent
                 active: windowContent.popoversBuilt
                 asynchronous: !windowContent.popoversNeeded
-                sourceComponent: ViewGroupSelector { allowed: primaryArea.showsMixSelection }
+                sourceComponent: ViewGroupSelector { device: _mixers.currentDevice; allowed: primaryArea.showsMixSelection }
             }
             Loader {
                 id: mastersSelectorLoader
                 anchors.fill: parent
                 active: windowContent.popoversBuilt
                 asynchronous: !windowContent.popoversNeeded
-                sourceComponent: MastersSelector { allowed: primaryArea.showsMixSelection }
+                sourceComponent: MastersSelector { device: _mixers.currentDevice; allowed: primaryArea.showsMixSelection }
             }
 
             SlideoverContainerView {

@@ -41,22 +41,22 @@ Item {
     readonly property alias genericDialog: genericDialog
 
     MixerRenameAlert { id: deviceRenameAlert; objectName: "deviceRenameAlert" }
-    MixerIpAlert { id: mixerIpAlert; objectName: "mixerIpAlert" }
-    BrindleIpAlert { id: brindleIpAlert; objectName: "brindleIpAlert" }
+    MixerIpAlert { id: mixerIpAlert; objectName: "mixerIpAlert"; device: _mixers.currentDevice }
+    BrindleIpAlert { id: brindleIpAlert; objectName: "brindleIpAlert"; device: _mixers.currentDevice }
     LinkerAlert { id: linkerAlert }
     AddByIPPopover { id: addByIPPopover; objectName: "addByIPPopover" }
     ModernVintagePopover { id: modernVintagePopover }
     RtaPopover { id: rtaPopover }
-    ChannelPopover { id: channelPopover }
-    FxSelectionPopover { id: fxSelectionPopover }
-    PresetsPopover { id: presetPopover; objectName: "presetPopover" }
+    ChannelPopover { id: channelPopover; device: _mixers.currentDevice }
+    FxSelectionPopover { id: fxSelectionPopover; device: _mixers.currentDevice }
+    PresetsPopover { id: presetPopover; objectName: "presetPopover"; device: _mixers.currentDevice }
     AudioImportExportPopover { id: audioImportExportPopover }
     ShowsImportExportPopover { id: showsImportExportPopover }
     SendSourcePopover { id: sendSourcePopover }
-    SnapshotButtonPopover { id: snapshotButtonPopover }
-    ShowsButtonPopover { id: showsButtonPopover }
-    MoreInfoPopover { id: moreInfoPopover; objectName: "moreInfoPopover" }
-    SystemBackupPopover { id: systemBackupPopover; objectName: "systemBackupPopover" }
+    SnapshotButtonPopover { id: snapshotButtonPopover; device: _mixers.currentDevice }
+    ShowsButtonPopover { id: showsButtonPopover; device: _mixers.currentDevice }
+    MoreInfoPopover { id: moreInfoPopover; objectName: "moreInfoPopover"; device: _mixers.currentDevice }
+    SystemBackupPopover { id: systemBackupPopover; objectName: "systemBackupPopover"; device: _mixers.currentDevice }
     Loader {
         id: importFileDialog
         active: _tolvanUtils.isRunningOnDesktopOS()

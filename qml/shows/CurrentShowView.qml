@@ -13,7 +13,7 @@ Item {
     id: view
     objectName: "currentShowView"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property var show: device ? device.currentShow : null
     readonly property var parameters: device ? device.parameterModel : null
     readonly property var channels: device ? device.channelModel : null
@@ -122,6 +122,7 @@ Item {
                         spacing: Theme.spacingLarge
                         ShowButton {
                             objectName: "currentShowButton"
+                            device: view.device
                             show: view.show
                             width: 100
                             height: 100

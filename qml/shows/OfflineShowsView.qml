@@ -11,7 +11,7 @@ Item {
     id: view
     objectName: "offlineShowsView"
 
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property real cellSize: 120
 
     enabled: !(device && device.isShowLocked)
@@ -74,6 +74,7 @@ Item {
                     model: _showDatabase.showListModel
                     delegate: ShowButton {
                         objectName: "offlineShow_" + index
+                        device: view.device
                         show: model.show
                         width: view.cellSize
                         height: view.cellSize
@@ -88,7 +89,7 @@ Item {
                     text: "New\nShow"
                     textScale: 0.28
                     Accessible.name: "New Show Button"
-                    onClicked: _showDatabase.createNewShowFromDevice(_mixers.currentDevice, true)
+                    onClicked: _showDatabase.createNewShowFromDevice(view.device, true)
                 }
             }
         }

@@ -11,7 +11,7 @@ StandardButton {
     objectName: "showButton"
 
     property var show: null
-    readonly property var device: _mixers.currentDevice
+    property var device: null
     readonly property bool isCurrent: !!show && !!device && device.currentShow === show
     readonly property string showName: show ? show.name : ""
 

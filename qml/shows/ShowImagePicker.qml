@@ -8,7 +8,7 @@ Rectangle {
     id: picker
     objectName: "showImagePicker"
 
-    readonly property var show: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
+    readonly property var show: channelPopover.device ? channelPopover.device.currentShow : null
     readonly property var images: show ? show.userImages : null
     readonly property var channel: channelPopover.channel !== undefined ? channelPopover.channel : null
     readonly property real cell: width / 3

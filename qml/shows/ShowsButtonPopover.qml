@@ -9,6 +9,7 @@ NavStackPopover {
     objectName: "showsButtonPopover"
 
     readonly property string firstPage: "qrc:/qml/shows/ShowsTableView.qml"
+    property var device: null
     property var show: null
 
     title: "Show"

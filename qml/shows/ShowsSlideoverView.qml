@@ -8,6 +8,8 @@ Item {
     id: view
     objectName: "showsSlideoverView"
 
+    property var device: null
+
     property int selection: 0
     readonly property var tabNames: ["Current Show", "Offline Shows"]
 
@@ -52,14 +54,14 @@ Item {
             anchors.fill: parent
             active: view.selection === 0
             visible: active
-            source: "CurrentShowView.qml"
+            sourceComponent: CurrentShowView { device: view.device }
         }
         Loader {
             objectName: "offlineShowsLoader"
             anchors.fill: parent
             active: view.selection === 1
             visible: active
-            source: "OfflineShowsView.qml"
+            sourceComponent: OfflineShowsView { device: view.device }
         }
     }
 }

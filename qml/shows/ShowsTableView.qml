@@ -9,7 +9,7 @@ Column {
     objectName: "showsTableView"
 
     readonly property var show: showsButtonPopover.show
-    readonly property var device: _mixers.currentDevice
+    readonly property var device: showsButtonPopover.device
     readonly property bool isCurrent: !!show && !!device && device.currentShow === show
     readonly property bool canLoad: !!show && !!device && !isCurrent && device.isCompatible(show.deviceModel)
     readonly property real cellHeight: 40 * _pointY

@@ -10,6 +10,7 @@ NavStackPopover {
     objectName: "snapshotButtonPopover"
 
     readonly property string firstPage: "qrc:/qml/shows/SnapshotPopoverTableView.qml"
+    property var device: null
     property var snapshot: null
     property int snapshotIndex: 0
 

@@ -11,7 +11,7 @@ Column {
 
     readonly property int index: snapshotButtonPopover.snapshotIndex
     readonly property var snapshot: snapshotButtonPopover.snapshot
-    readonly property var show: _mixers.currentDevice ? _mixers.currentDevice.currentShow : null
+    readonly property var show: snapshotButtonPopover.device ? snapshotButtonPopover.device.currentShow : null
     readonly property real cellHeight: 40 * _pointY
     // A question of this page is on screen.
     property bool asking: false

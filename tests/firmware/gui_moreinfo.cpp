@@ -55,6 +55,7 @@ Window {
     color: "#C8C8C8"
     MoreInfoPopover {
         objectName: "moreInfoPopover"
+        device: _mixers.currentDevice
         pointLocation: Qt.point(width - 40, 200)
     }
 }

@@ -37,7 +37,7 @@ TestWindow {
         }
     }
     PointyPopover { id: channelPopover }
-    SystemBackupPopover { id: systemBackupPopover; pointLocation: Qt.point(512, 300) }
+    SystemBackupPopover { id: systemBackupPopover; device: _mixers.currentDevice; pointLocation: Qt.point(512, 300) }
     ShowsImportExportPopover { id: showsImportExportPopover; pointLocation: Qt.point(512, 80) }
     AudioImportExportPopover { id: audioImportExportPopover; pointLocation: Qt.point(512, 700) }
     ImportExportSuccessAlert { id: importExportSuccessAlert }

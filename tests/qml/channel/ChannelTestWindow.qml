@@ -39,7 +39,7 @@ TestWindow {
     property alias channelPopover: channelMenu
     ModernVintagePopover { id: modernVintage; z: 100 }
     RtaPopover { id: rta; z: 100 }
-    PresetsPopover { id: presets; z: 100 }
+    PresetsPopover { id: presets; device: _mixers.currentDevice; z: 100 }
     NavStackPopover { id: channelMenu; z: 100; property var channel: null }
 
     // The same maths as a control for a taper, for expected values.
@@ -78,6 +78,10 @@ TestWindow {
         var component = Qt.createComponent(url)
         test.compare(component.status, Component.Ready, component.errorString())
         var props = properties || {}
+        // The document follows the current mixer, as the window gives it.
+        var followsMixer = props.device === undefined
+        if (followsMixer)
+            props.device = _mixers.currentDevice
         var follows = props.width === undefined
         if (follows) {
             props.width = root.width
@@ -85,6 +89,8 @@ TestWindow {
         }
         var object = component.createObject(root, props)
         test.verify(object)
+        if (followsMixer && object.hasOwnProperty("device"))
+            object.device = Qt.binding(function () { return _mixers.currentDevice })
         if (follows) {
             object.width = Qt.binding(function () { return root.width })
             object.height = Qt.binding(function () { return root.height })

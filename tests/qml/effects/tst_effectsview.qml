@@ -49,7 +49,7 @@ TestWindow {
         color: Theme.background
     }
 
-    FxSelectionPopover { id: fxSelectionPopover }
+    FxSelectionPopover { id: fxSelectionPopover; device: root.mixer }
     PointyPopover {
         id: presetPopover
         property int type: -1
@@ -71,7 +71,7 @@ TestWindow {
         function init() {
             root.mixer = _testDesk.freshMixer()
             compare(viewComponent.status, Component.Ready, viewComponent.errorString())
-            root.view = viewComponent.createObject(ground, { x: 15, y: 14, width: ground.width - 37,
+            root.view = viewComponent.createObject(ground, { device: root.mixer, x: 15, y: 14, width: ground.width - 37,
                                                              height: ground.height * 0.98 - 14 })
             verify(root.view)
             fxSelectionPopover.shown = false
@@ -475,7 +475,7 @@ TestWindow {
             desktop.visible = true
             tablet.visible = false
             root.view.destroy()
-            root.view = viewComponent.createObject(desktop, { x: 0, y: 44, width: 1440, height: 856 })
+            root.view = viewComponent.createObject(desktop, { device: root.mixer, x: 0, y: 44, width: 1440, height: 856 })
             holdType(0, 7)
             holdType(1, 13)
             holdType(2, 20)

@@ -23,7 +23,7 @@ TestWindow {
         property bool qapVisible: false
     }
 
-    FxSelectionPopover { id: fxSelectionPopover }
+    FxSelectionPopover { id: fxSelectionPopover; device: root.mixer }
 
     // The panel as the slide-over holds it: 243 wide at the right.
     Rectangle {
@@ -49,7 +49,7 @@ TestWindow {
         function init() {
             root.mixer = _testDesk.freshMixer()
             compare(panelComponent.status, Component.Ready, panelComponent.errorString())
-            slideover.panel = panelComponent.createObject(slideover, { y: 4, width: slideover.width })
+            slideover.panel = panelComponent.createObject(slideover, { device: root.mixer, y: 4, width: slideover.width })
             verify(slideover.panel)
             fxSelectionPopover.shown = false
         }
@@ -165,7 +165,7 @@ TestWindow {
         // The strips' rack icon: the type's name on its tint.
         function test_rackIcon() {
             holdType(3, 9)
-            var icon = iconComponent.createObject(root, { x: 20, y: 60, width: 96, height: 48, fxIndex: 3 })
+            var icon = iconComponent.createObject(root, { device: root.mixer, x: 20, y: 60, width: 96, height: 48, fxIndex: 3 })
             verify(icon)
             compare(findChild(icon, "fxRackIconName").text, "Gated Reverb")
             verify(Qt.colorEqual(icon.tint, "#44ee3524"))

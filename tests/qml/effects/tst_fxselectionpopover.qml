@@ -19,7 +19,7 @@ TestWindow {
     Rectangle { id: topItem; x: 400; y: 60; width: 200; height: 40 }
     Rectangle { id: bottomItem; x: 400; y: 700; width: 200; height: 40 }
 
-    FxSelectionPopover { id: fxSelectionPopover }
+    FxSelectionPopover { id: fxSelectionPopover; device: root.mixer }
 
     TestCase {
         name: "FxSelectionPopover"

@@ -55,8 +55,8 @@ TestWindow {
             root.screenTouched()
         }
     }
-    ChannelPopover { id: channelPopoverItem; z: 200 }
+    ChannelPopover { id: channelPopoverItem; device: _mixers.currentDevice; z: 200 }
     SendSourcePopover { id: sendSourcePopoverItem; z: 200 }
     LinkerAlert { id: linkerAlertItem; z: 210 }
-    PresetsPopover { id: presetsPopoverItem; z: 200 }
+    PresetsPopover { id: presetsPopoverItem; device: _mixers.currentDevice; z: 200 }
 }

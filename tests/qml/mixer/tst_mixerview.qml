@@ -34,8 +34,9 @@ MixerScene {
             root.useMixer(_testMixer12)
         }
         function makeView() {
-            view = viewComponent.createObject(root, { width: root.width - 52, height: root.height })
+            view = viewComponent.createObject(root, { width: root.width - 52, height: root.height, device: root.mixer })
             verify(view)
+            view.device = Qt.binding(function() { return root.mixer })
             tryCompare(view, "stripCount", view.layout.channelCount)
             return view
         }

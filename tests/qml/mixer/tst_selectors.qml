@@ -13,12 +13,13 @@ MixerScene {
     readonly property var parameterModel: root.mixer.parameterModel
     readonly property var layout: root.mixer.presenter.channelLayout
 
-    MuteGroupSelector { id: muteSelector; anchors.fill: parent }
-    ViewGroupSelector { id: viewSelector; anchors.fill: parent }
-    MixSelector { id: mixSelector; anchors.fill: parent }
-    MastersSelector { id: mastersSelector; anchors.fill: parent }
+    MuteGroupSelector { id: muteSelector; device: root.mixer; anchors.fill: parent }
+    ViewGroupSelector { id: viewSelector; device: root.mixer; anchors.fill: parent }
+    MixSelector { id: mixSelector; device: root.mixer; anchors.fill: parent }
+    MastersSelector { id: mastersSelector; device: root.mixer; anchors.fill: parent }
     MixSelectionView {
         id: column
+        device: root.mixer
         width: 52
         height: parent.height
         anchors.right: parent.right

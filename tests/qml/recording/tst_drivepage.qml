@@ -12,7 +12,7 @@ RecordingScene {
     height: 700
 
     property var page: null
-    property var pageComponent: Component { RecordingSlideoverViewCalder { anchors.fill: parent } }
+    property var pageComponent: Component { RecordingSlideoverViewCalder { anchors.fill: parent; device: _mixers.currentDevice } }
 
     readonly property var opening: [
         { name: "Opening", frequency: 48000, bits: 24, channels: 16, invalid: false, duration: "03:20" },

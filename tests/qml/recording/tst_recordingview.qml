@@ -11,7 +11,7 @@ RecordingScene {
     height: 700
 
     property var view: null
-    property var viewComponent: Component { RecordingSlideoverView { anchors.fill: parent } }
+    property var viewComponent: Component { RecordingSlideoverView { anchors.fill: parent; device: _mixers.currentDevice } }
 
     // Mixers as the mixer manager hands them out, with their model rows'
     // recording facts.

@@ -11,7 +11,7 @@ RecordingScene {
     height: 700
 
     property var page: null
-    property var pageComponent: Component { RecordingSlideoverViewWired { anchors.fill: parent } }
+    property var pageComponent: Component { RecordingSlideoverViewWired { anchors.fill: parent; device: _mixers.currentDevice } }
 
     // A mixer with a record bus (model 1) and one without (model 8).
     property var recordBusMixer: QtObject {

@@ -74,10 +74,10 @@ TestWindow {
     property alias linkerAlert: linkerAlertItem
     property alias presetPopover: presetsPopoverItem
     property alias fxSelectionPopover: fxSelectionPopoverItem
-    ChannelPopover { id: channelPopoverItem; z: 200 }
+    ChannelPopover { id: channelPopoverItem; device: _mixers.currentDevice; z: 200 }
     SendSourcePopover { id: sendSourcePopoverItem; z: 200 }
     LinkerAlert { id: linkerAlertItem; z: 210 }
-    PresetsPopover { id: presetsPopoverItem; z: 200 }
+    PresetsPopover { id: presetsPopoverItem; device: _mixers.currentDevice; z: 200 }
     Item {
         id: fxSelectionPopoverItem
         function openFor(fx, item) {}
@@ -101,6 +101,10 @@ TestWindow {
         var component = Qt.createComponent(url)
         test.compare(component.status, Component.Ready, component.errorString())
         var props = properties || {}
+        // The document follows the current mixer, as the window gives it.
+        var followsMixer = props.device === undefined
+        if (followsMixer)
+            props.device = _mixers.currentDevice
         var follows = props.width === undefined
         if (follows) {
             props.width = root.width
@@ -108,6 +112,8 @@ TestWindow {
         }
         var object = component.createObject(root, props)
         test.verify(object)
+        if (followsMixer && object.hasOwnProperty("device"))
+            object.device = Qt.binding(function () { return _mixers.currentDevice })
         if (follows) {
             object.width = Qt.binding(function () { return root.width })
             object.height = Qt.binding(function () { return root.height })

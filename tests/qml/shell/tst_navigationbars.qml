@@ -42,8 +42,10 @@ TestWindow {
             root.toggledSlideovers = []
             compare(tabletComponent.status, Component.Ready, tabletComponent.errorString())
             compare(desktopComponent.status, Component.Ready, desktopComponent.errorString())
-            tablet = tabletComponent.createObject(root, { width: root.width, height: 41 })
-            desktop = desktopComponent.createObject(root, { y: 100, width: root.width, height: 44 })
+            tablet = tabletComponent.createObject(root, { device: root.device, width: root.width, height: 41 })
+            desktop = desktopComponent.createObject(root, { device: root.device, y: 100, width: root.width, height: 44 })
+            tablet.device = Qt.binding(function () { return root.device })
+            desktop.device = Qt.binding(function () { return root.device })
             verify(tablet && desktop)
             waitForRendering(desktop)
         }

@@ -94,13 +94,14 @@ TestWindow {
         }
     }
 
-    ShowsButtonPopover { id: showsPopover }
-    SnapshotButtonPopover { id: snapshotPopover }
-    PresetsPopover { id: presets }
+    ShowsButtonPopover { id: showsPopover; device: _mixers.currentDevice }
+    SnapshotButtonPopover { id: snapshotPopover; device: _mixers.currentDevice }
+    PresetsPopover { id: presets; device: _mixers.currentDevice }
     NavStackPopover {
         id: channelStandIn
         objectName: "channelPopoverStandIn"
         property var channel: null
+        property var device: _mixers.currentDevice
         title: "Channel"
         childComponents: []
     }

@@ -34,7 +34,7 @@ ShowsWindow {
             _testLibrary.makeCurrent(root.show)
             _testLibrary.setSnapshotTracking(-1, false)
             compare(viewComponent.status, Component.Ready, viewComponent.errorString())
-            root.view = viewComponent.createObject(root, { width: root.width, height: root.height })
+            root.view = viewComponent.createObject(root, { device: _mixers.currentDevice, width: root.width, height: root.height })
             verify(root.view)
             tryVerify(function () { return findChild(root.view, "currentShowView") !== null })
             waitForRendering(root)

@@ -23,7 +23,7 @@ ShowsWindow {
             root.current = _testLibrary.newShow(12, "Current")
             _testLibrary.makeCurrent(root.current)
             compare(viewComponent.status, Component.Ready, viewComponent.errorString())
-            root.view = viewComponent.createObject(root, { width: root.width, height: root.height })
+            root.view = viewComponent.createObject(root, { device: _mixers.currentDevice, width: root.width, height: root.height })
             root.view.selection = 1
             tryVerify(function () { return findChild(root.view, "offlineShowsView") !== null })
             waitForRendering(root)
