@@ -21,7 +21,14 @@ Item {
     height: WindowValues.gButtonHeight
     width: 240
 
-    onButtonNamesChanged: if (!disableNameReset && selection >= (buttonNames ? buttonNames.length : 0)) selection = 0
+    // A shrunk list selects its first button. An empty one (a view not yet
+    // given its mixer) leaves the selection alone: the assignment would cut
+    // the user's binding for good.
+    onButtonNamesChanged: {
+        var length = buttonNames ? buttonNames.length : 0
+        if (!disableNameReset && length > 0 && selection >= length)
+            selection = 0
+    }
 
     Row {
         anchors.fill: parent

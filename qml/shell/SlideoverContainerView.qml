@@ -10,6 +10,8 @@ Item {
     id: container
 
     property var navigationBar: null
+    // The mixer the window shows, handed to every slide-over's view.
+    property var device: null
     readonly property int current: _rootPresenter.currentSlideover
     readonly property bool anyOpen: current !== RootPresenter.SLIDEOVER_NONE
 
@@ -56,12 +58,7 @@ Item {
             objectName: row.kind + "Slideover"
             containerItem: container
             source: row.document
-            // The view follows the current mixer.
-            Binding {
-                target: slideover.contentItem
-                property: "device"
-                value: _mixers.currentDevice
-            }
+            device: container.device
             shown: container.current === row.slideover
             hidesOnRight: row.geometry === "right"
             slidesFromBottom: row.geometry === "bottom"

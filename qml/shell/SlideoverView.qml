@@ -14,6 +14,8 @@ Item {
     // The content: a component, or a document's address.
     property Component content: null
     property url source: ""
+    // Handed to the content as its device.
+    property var device: null
     property var containerItem: parent
     readonly property var contentItem: contentLoader.item
     // Loaded the first time it is shown, once the window's popovers (which
@@ -85,7 +87,7 @@ Item {
         // Presses inside stay inside.
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: wheel.accepted = true }
 
-        Loader {
+        ViewLoader {
             id: contentLoader
             objectName: "slideoverContent"
             anchors.fill: parent
@@ -94,6 +96,7 @@ Item {
             active: panel.contentWanted && popoversBuilt
             sourceComponent: panel.content
             source: panel.content ? "" : panel.source
+            device: panel.device
         }
         Rectangle {
             visible: !panel.hidesOnRight && !panel.slidesFromBottom

@@ -13,6 +13,10 @@ Item {
     id: windowContent
     anchors.fill: parent
 
+    // The mixer the window shows: each view is given it here and hands it
+    // down to the documents it places.
+    readonly property var device: _mixers.currentDevice
+
     // Everything is built: the popovers and the channel view too.
     readonly property bool everythingBuilt: popoversBuilt && channelViewLoader.status === Loader.Ready
                                             && mixSelectorLoader.status === Loader.Ready
@@ -45,7 +49,7 @@ Item {
         NavigationBar {
             id: navigationBar
             objectName: "navigationBar"
-            device: _mixers.currentDevice
+            device: windowContent.device
             visible: !WindowValues.isDesktop && !WindowValues.showPhoneUI
             anchors.top: statusStrip.bottom
             width: parent.width
@@ -56,7 +60,7 @@ Item {
         DesktopNavigationBar {
             id: desktopNavigationBar
             objectName: "desktopNavigationBar"
-            device: _mixers.currentDevice
+            device: windowContent.device
             visible: WindowValues.isDesktop && !WindowValues.showPhoneUI
             anchors.top: statusStrip.bottom
             width: parent.width
@@ -80,34 +84,24 @@ Item {
                 anchors.fill: parent
                 anchors.rightMargin: primaryArea.showsMixSelection ? 52 : 0  // fixed: the mix selection column
 
-                // Each view is given the current mixer as its device here,
-                // and hands it down to the documents it places.
-                Loader {
+                ViewLoader {
                     id: overviewLoader
                     anchors.fill: parent
                     active: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW && windowContent.popoversBuilt
                     visible: active
                     source: ViewRegistry.document("overview")
-                    Binding {
-                        target: overviewLoader.item
-                        property: "device"
-                        value: _mixers.currentDevice
-                    }
+                    device: windowContent.device
                 }
-                Loader {
+                ViewLoader {
                     id: mixerViewLoader
                     anchors.fill: parent
                     visible: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
                     source: ViewRegistry.document("mixer")
-                    Binding {
-                        target: mixerViewLoader.item
-                        property: "device"
-                        value: _mixers.currentDevice
-                    }
+                    device: windowContent.device
                 }
                 // Built in the background after the ready frame; asked for
                 // before, it is finished at once.
-                Loader {
+                ViewLoader {
                     id: channelViewLoader
                     objectName: "channelViewLoader"
                     anchors.fill: parent
@@ -116,16 +110,12 @@ Item {
                     active: windowContent.popoversBuilt
                     visible: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
                     source: ViewRegistry.document("channel")
-                    Binding {
-                        target: channelViewLoader.item
-                        property: "device"
-                        value: _mixers.currentDevice
-                    }
+                    device: windowContent.device
                 }
                 // Desktop primary views: each fills the area while selected.
                 Repeater {
                     model: ViewRegistry.desktopViews()
-                    Loader {
+                    ViewLoader {
                         id: desktopViewLoader
                         readonly property bool selected: WindowValues.isDesktop && WindowValues.currentPrimaryView === modelData.primaryView
                         // Views kept once loaded remember their state (the patch page its tab).
@@ -136,11 +126,7 @@ Item {
                         active: (selected || (modelData.keepLoaded === true && everSelected)) && windowContent.popoversBuilt
                         visible: selected
                         source: modelData.document
-                        Binding {
-                            target: desktopViewLoader.item
-                            property: "device"
-                            value: _mixers.currentDevice
-                        }
+                        device: windowContent.device
                     }
                 }
             }
@@ -152,7 +138,7 @@ Item {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                device: _mixers.currentDevice
+                device: windowContent.device
                 mixSelector: mixSelectorLoader.item
                 muteGroupSelector: muteGroupSelectorLoader.item
                 viewGroupSelector: viewGroupSelectorLoader.item
@@ -167,7 +153,7 @@ Item {
                 asynchronous: !windowContent.popoversNeeded
                 sourceComponent: MixSelector {
                     id: mixSelector
-                    device: _mixers.currentDevice
+                    device: windowContent.device
                     allowed: primaryArea.showsMixSelection && mixSelector.anyMasterAllowed
                 }
             }
@@ -176,21 +162,21 @@ Item {
                 anchors.fill: parent
                 active: windowContent.popoversBuilt
                 asynchronous: !windowContent.popoversNeeded
-                sourceComponent: MuteGroupSelector { device: _mixers.currentDevice; allowed: primaryArea.showsMixSelection }
+                sourceComponent: MuteGroupSelector { device: windowContent.device; allowed: primaryArea.showsMixSelection }
             }
             Loader {
                 id: viewGroupSelectorLoader
                 anchors.fill: parent
                 active: windowContent.popoversBuilt
                 asynchronous: !windowContent.popoversNeeded
-                sourceComponent: ViewGroupSelector { device: _mixers.currentDevice; allowed: primaryArea.showsMixSelection }
+                sourceComponent: ViewGroupSelector { device: windowContent.device; allowed: primaryArea.showsMixSelection }
             }
             Loader {
                 id: mastersSelectorLoader
                 anchors.fill: parent
                 active: windowContent.popoversBuilt
                 asynchronous: !windowContent.popoversNeeded
-                sourceComponent: MastersSelector { device: _mixers.currentDevice; allowed: primaryArea.showsMixSelection }
+                sourceComponent: MastersSelector { device: windowContent.device; allowed: primaryArea.showsMixSelection }
             }
 
             SlideoverContainerView {
@@ -199,6 +185,7 @@ Item {
                 anchors.fill: parent
                 visible: !WindowValues.isDesktop
                 navigationBar: navigationBar
+                device: windowContent.device
             }
         }
     }
@@ -238,7 +225,7 @@ Item {
     Component.onCompleted: if (askingForPopovers) popoversNeeded = true
     // Views that open popovers by name are built once the popovers are.
     readonly property bool popoversBuilt: popovers.status === Loader.Ready
-    Loader {
+    ViewLoader {
         id: popovers
         objectName: "popovers"
         anchors.fill: parent
@@ -248,6 +235,7 @@ Item {
         active: mainWindow.readyFrameShown || windowContent.popoversNeeded
         asynchronous: !windowContent.popoversNeeded
         source: "qrc:/qml/shell/WindowPopovers.qml"
+        device: windowContent.device
     }
 
     // The passcode view slides in from below.
@@ -283,7 +271,7 @@ Item {
         z: 900
     }
     Connections {
-        target: _mixers.currentDevice
+        target: windowContent.device
         function onRequestRefused(request, reason) { notice.show(reason) }
     }
 

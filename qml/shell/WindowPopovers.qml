@@ -17,6 +17,9 @@ Item {
     id: windowPopovers
     anchors.fill: parent
 
+    // The mixer the window shows, for the popovers that work on it.
+    property var device: null
+
     readonly property alias deviceRenameAlert: deviceRenameAlert
     readonly property alias mixerIpAlert: mixerIpAlert
     readonly property alias brindleIpAlert: brindleIpAlert
@@ -41,22 +44,22 @@ Item {
     readonly property alias genericDialog: genericDialog
 
     MixerRenameAlert { id: deviceRenameAlert; objectName: "deviceRenameAlert" }
-    MixerIpAlert { id: mixerIpAlert; objectName: "mixerIpAlert"; device: _mixers.currentDevice }
-    BrindleIpAlert { id: brindleIpAlert; objectName: "brindleIpAlert"; device: _mixers.currentDevice }
+    MixerIpAlert { id: mixerIpAlert; objectName: "mixerIpAlert"; device: windowPopovers.device }
+    BrindleIpAlert { id: brindleIpAlert; objectName: "brindleIpAlert"; device: windowPopovers.device }
     LinkerAlert { id: linkerAlert }
     AddByIPPopover { id: addByIPPopover; objectName: "addByIPPopover" }
     ModernVintagePopover { id: modernVintagePopover }
     RtaPopover { id: rtaPopover }
-    ChannelPopover { id: channelPopover; device: _mixers.currentDevice }
-    FxSelectionPopover { id: fxSelectionPopover; device: _mixers.currentDevice }
-    PresetsPopover { id: presetPopover; objectName: "presetPopover"; device: _mixers.currentDevice }
+    ChannelPopover { id: channelPopover; device: windowPopovers.device }
+    FxSelectionPopover { id: fxSelectionPopover; device: windowPopovers.device }
+    PresetsPopover { id: presetPopover; objectName: "presetPopover"; device: windowPopovers.device }
     AudioImportExportPopover { id: audioImportExportPopover }
     ShowsImportExportPopover { id: showsImportExportPopover }
     SendSourcePopover { id: sendSourcePopover }
-    SnapshotButtonPopover { id: snapshotButtonPopover; device: _mixers.currentDevice }
-    ShowsButtonPopover { id: showsButtonPopover; device: _mixers.currentDevice }
-    MoreInfoPopover { id: moreInfoPopover; objectName: "moreInfoPopover"; device: _mixers.currentDevice }
-    SystemBackupPopover { id: systemBackupPopover; objectName: "systemBackupPopover"; device: _mixers.currentDevice }
+    SnapshotButtonPopover { id: snapshotButtonPopover; device: windowPopovers.device }
+    ShowsButtonPopover { id: showsButtonPopover; device: windowPopovers.device }
+    MoreInfoPopover { id: moreInfoPopover; objectName: "moreInfoPopover"; device: windowPopovers.device }
+    SystemBackupPopover { id: systemBackupPopover; objectName: "systemBackupPopover"; device: windowPopovers.device }
     Loader {
         id: importFileDialog
         active: _tolvanUtils.isRunningOnDesktopOS()

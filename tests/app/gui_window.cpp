@@ -896,6 +896,25 @@ private slots:
         QCOMPARE(group->property("selection").toInt(), selection);
     }
 
+    // A user's names may be empty for a while (a view created before it is
+    // given its mixer): its selection binding still holds afterwards.
+    void buttonGroupKeepsTheSelectionBindingThroughEmptyNames()
+    {
+        std::unique_ptr<QQuickItem> holder(makeControl(
+            "Item { property int chosen: 0; property var names: []\n"
+            "       HorizontalButtonGroup { objectName: \"boundGroup\"; width: 400; buttonNames: parent.names; selection: parent.chosen } }"));
+        QVERIFY(holder);
+        QQuickItem* group = gui.find(QStringLiteral("boundGroup"), holder.get());
+        QVERIFY(group);
+        holder->setProperty("names", QStringList { "A", "B", "C" });
+        holder->setProperty("chosen", 2);
+        QCOMPARE(group->property("selection").toInt(), 2);
+        holder->setProperty("names", QStringList {});
+        holder->setProperty("names", QStringList { "A", "B", "C" });
+        holder->setProperty("chosen", 1);
+        QCOMPARE(group->property("selection").toInt(), 1);
+    }
+
     void sliderReportsFractionsBeyondItsEnds()
     {
         std::unique_ptr<QQuickItem> slider(makeControl("HorizontalSlider { x: 100; y: 300; width: 300; height: 32; value: 0.5 }"));

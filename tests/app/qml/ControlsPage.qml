@@ -113,6 +113,7 @@ Rectangle {
         y: page.height - height - 12
         width: page.width - 24
         height: 220
+        device: page.device
         channel: page.input
     }
 }

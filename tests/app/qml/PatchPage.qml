@@ -4,4 +4,5 @@ import routing 1.0
 // The I/O patch page as the window shows it.
 PatchingSlideoverView {
     objectName: "patchPage"
+    device: _mixers.currentDevice
 }
