@@ -572,7 +572,8 @@ private slots:
     void cleanupTestCase()
     {
         root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
-        MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        // Shut down once the released connection is closed.
+        QVERIFY(releaseAndWaitClosed());
     }
 };
 
