@@ -48,7 +48,8 @@ Item {
             return true
         return masterChannel.isLinked && channel.sendPanOrBalParameterForMasterChannel(masterChannel) !== null
     }
-    readonly property color tint: funcChannelColor(usesMainPan ? mainout : masterChannel, Theme.sliderFill)
+    readonly property var tintChannel: usesMainPan ? mainout : masterChannel
+    readonly property color tint: tintChannel ? tintChannel.stripColor(Theme.sliderFill) : Theme.white
 
     visible: allowed && parameter !== null
     height: 32
