@@ -125,7 +125,7 @@ struct MixerModelRecord {
     MixerFirmwareIds firmware;
     MixerViewLayout view;
 
-    bool hasTidewellInterfaces() const
+    bool hasRecorderInterfaces() const
     {
         return recorder == MixerRecorder::Drive || recorder == MixerRecorder::WiredHost;
     }

@@ -214,7 +214,7 @@ bool OrvDevice::alwaysWired() const
     const MixerModelRecord &row = modelRecord();
     return row.wiredCapable && !row.discoverable;
 }
-bool OrvDevice::hasRecorderInterfaces() const { return modelRecord().hasTidewellInterfaces(); }
+bool OrvDevice::hasRecorderInterfaces() const { return modelRecord().hasRecorderInterfaces(); }
 bool OrvDevice::hasUsbRecorder() const { return modelRecord().recorder == MixerRecorder::Usb; }
 bool OrvDevice::hasWifi() const { return modelRecord().hasWifi; }
 bool OrvDevice::hasOptionCard() const { return modelRecord().hasOptionCard; }

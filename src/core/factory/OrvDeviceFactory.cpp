@@ -201,7 +201,7 @@ void OrvDeviceFactory::initializeStandardDevice(OrvDevice *device, TolvanEnums::
     device->m_rtaManager = new RtaManager(device);
     if (definition.hasWifi())
         device->m_wifiSettings = new WifiSettings(device);
-    if (mixerModel(model).hasTidewellInterfaces()) {
+    if (mixerModel(model).hasRecorderInterfaces()) {
         device->m_multitrackInterface = new TidewellMultitrackInterface(device);
         device->m_musicInterface = new TidewellMusicInterface(device);
     }
