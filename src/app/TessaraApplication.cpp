@@ -31,6 +31,7 @@
 #include "UpdateFlows.h"
 #include "UserImageList.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QDeadlineTimer>
@@ -407,13 +408,11 @@ void TessaraApplication::parseFirmwareManifests()
     // shows it); each is parsed once, for the first model row that names it.
     static const char* const families[] = { "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" };
     for (const char* family : families) {
-        const MixerModelRecord* found = nullptr;
-        for (int i = 0; i < mixerModelCount() && !found; ++i) {
-            const MixerModelRecord& candidate = mixerModelRecords()[i];
-            if (candidate.manifestName && qstrcmp(candidate.manifestName, family) == 0)
-                found = &candidate;
-        }
-        if (!found)
+        const MixerModelRows rows = mixerModels();
+        const MixerModelRecord* found = std::find_if(rows.begin(), rows.end(), [family](const MixerModelRecord& row) {
+            return row.manifestName && qstrcmp(row.manifestName, family) == 0;
+        });
+        if (found == rows.end())
             continue;
         const MixerModelRecord& row = *found;
         // A family whose manifest cannot be opened keeps no manifest object

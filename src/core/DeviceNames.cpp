@@ -128,8 +128,7 @@ QString name2modelName(const QString &name)
 TolvanEnums::CORVANE_model Corvane_name2model(const QString &modelText)
 {
     // Only mixer names name a mixer in an instance name.
-    for (int i = 0; i < mixerModelCount(); ++i) {
-        const MixerModelRecord &row = mixerModelRecords()[i];
+    for (const MixerModelRecord &row : mixerModels()) {
         if (modelText == QLatin1String(row.name))
             return row.model;
     }

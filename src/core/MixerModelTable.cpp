@@ -185,14 +185,9 @@ const MixerModelRecord kNoModel = {
 
 } // namespace
 
-const MixerModelRecord* mixerModelRecords()
+MixerModelRows mixerModels()
 {
-    return kMixerModels;
-}
-
-int mixerModelCount()
-{
-    return int(sizeof(kMixerModels) / sizeof(*kMixerModels));
+    return { kMixerModels, int(sizeof(kMixerModels) / sizeof(*kMixerModels)) };
 }
 
 const MixerModelRecord* findMixerModel(int model)

@@ -138,8 +138,16 @@ struct MixerModelRecord {
 };
 
 // The rows, one per mixer model, in model order.
-const MixerModelRecord* mixerModelRecords();
-int mixerModelCount();
+struct MixerModelRows {
+    const MixerModelRecord* first;
+    int count;
+
+    const MixerModelRecord* begin() const { return first; }
+    const MixerModelRecord* end() const { return first + count; }
+    int size() const { return count; }
+    const MixerModelRecord& operator[](int i) const { return first[i]; }
+};
+MixerModelRows mixerModels();
 
 // The row of a model; null for a model without one.
 const MixerModelRecord* findMixerModel(int model);

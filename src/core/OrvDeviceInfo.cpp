@@ -142,9 +142,9 @@ bool OrvDeviceInfo::isSupportedModel(TolvanEnums::CORVANE_model model) const
 QVariantList OrvDeviceInfo::offeredModels() const
 {
     QVariantList models;
-    for (int i = 0; i < mixerModelCount(); ++i) {
-        if (mixerModelRecords()[i].offered)
-            models.append(int(mixerModelRecords()[i].model));
+    for (const MixerModelRecord& row : mixerModels()) {
+        if (row.offered)
+            models.append(int(row.model));
     }
     return models;
 }

@@ -19,13 +19,12 @@ class TestMixerModelTable : public QObject
 private slots:
     void rowsAreTheBuiltModelsInOrder()
     {
-        QCOMPARE(mixerModelCount(), 9);
+        QCOMPARE(mixerModels().size(), 9);
         QList<int> models;
-        for (int i = 0; i < mixerModelCount(); ++i)
-            models << int(mixerModelRecords()[i].model);
+        for (const MixerModelRecord& row : mixerModels())
+            models << int(row.model);
         QCOMPARE(models, (QList<int> { 1, 2, 3, 5, 8, 9, 10, 11, 12 }));
-        for (int i = 0; i < mixerModelCount(); ++i) {
-            const MixerModelRecord& row = mixerModelRecords()[i];
+        for (const MixerModelRecord& row : mixerModels()) {
             QCOMPARE(findMixerModel(row.model), &row);
             QVERIFY2(row.name && row.definition && row.manifestName && row.firmwareFolder, row.name);
         }
@@ -111,8 +110,7 @@ private slots:
     // (model 3) builds as model 1 but has no data format of its own.
     void rowsAgreeWithTheirDefinitions()
     {
-        for (int i = 0; i < mixerModelCount(); ++i) {
-            const MixerModelRecord& row = mixerModelRecords()[i];
+        for (const MixerModelRecord& row : mixerModels()) {
             const std::unique_ptr<OrvDeviceDefinition> definition = row.definition();
             QVERIFY2(definition, row.name);
             QCOMPARE(row.hasWifi, definition->hasWifi());
@@ -128,10 +126,11 @@ private slots:
     // Models sharing a manifest share its firmware ids and component names.
     void modelsOfOneManifestShareTheirFirmware()
     {
-        for (int i = 0; i < mixerModelCount(); ++i) {
-            for (int j = i + 1; j < mixerModelCount(); ++j) {
-                const MixerModelRecord& a = mixerModelRecords()[i];
-                const MixerModelRecord& b = mixerModelRecords()[j];
+        const MixerModelRows rows = mixerModels();
+        for (int i = 0; i < rows.size(); ++i) {
+            for (int j = i + 1; j < rows.size(); ++j) {
+                const MixerModelRecord& a = rows[i];
+                const MixerModelRecord& b = rows[j];
                 if (qstrcmp(a.manifestName, b.manifestName) != 0 || !a.componentNames || !b.componentNames)
                     continue;
                 QCOMPARE(QLatin1String(a.firmwareFolder), QLatin1String(b.firmwareFolder));
