@@ -103,14 +103,14 @@ Item {
 
     readonly property color glowColor: {
         if (masterIsMatrix && masterChannel)
-            return masterChannel.stripColor(stripColor)
+            return funcChannelColor(masterChannel, stripColor)
         if (faderChannel && (faderChannel.isSubgroup() || faderChannel.isVca() || faderChannel.isFx()) && channelModel) {
             var main = channelModel.mainout()
             var index = main && main.colorIndexParameter() ? main.colorIndexParameter().value : -1
-            return index === -1 ? Theme.background : main.stripColor(stripColor)
+            return index === -1 ? Theme.background : funcChannelColor(main, stripColor)
         }
         if (masterChannel && masterChannel.isFxSend())
-            return masterChannel.stripColor(stripColor)
+            return funcChannelColor(masterChannel, stripColor)
         return stripColor
     }
 

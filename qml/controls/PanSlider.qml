@@ -48,8 +48,7 @@ Item {
             return true
         return masterChannel.isLinked && channel.sendPanOrBalParameterForMasterChannel(masterChannel) !== null
     }
-    readonly property var tintChannel: usesMainPan ? mainout : masterChannel
-    readonly property color tint: tintChannel ? tintChannel.stripColor(Theme.sliderFill) : Theme.white
+    readonly property color tint: funcChannelColor(usesMainPan ? mainout : masterChannel, Theme.sliderFill)
 
     visible: allowed && parameter !== null
     height: 32

@@ -162,7 +162,7 @@ Rectangle {
             x: 6
             anchors.verticalCenter: parent.verticalCenter
             radius: width / 2
-            color: readout.channel ? readout.channel.stripColor(Theme.background) : Theme.background
+            color: readout.channel ? mainWindow.funcChannelColor(readout.channel, Theme.background) : Theme.background
             visible: !readout.narrow
         }
         Text {

@@ -370,16 +370,6 @@ QColor Channel::getBackgroundColor() const
     return OrvDeviceColors::singleton()->colorAtIndex(index);
 }
 
-QColor Channel::stripColor(const QColor &none) const
-{
-    const Channel *strip = isLinked() ? leftChannel() : this;
-    Parameter *colour = strip ? strip->colorIndexParameter() : nullptr;
-    if (!colour)
-        return Qt::white;
-    const int index = colour->getValue().toInt();
-    return index == -1 ? none : OrvDeviceColors::singleton()->colorAtIndex(index);
-}
-
 void Channel::setColorFromColorPaletteIndex(int colorIndex)
 {
     if (!hasStripColour(m_type))

@@ -159,10 +159,6 @@ public slots:
     // Colours, pictures, analyser.
     QColor getBackgroundColor() const;
     QColor getDefaultBackgroundColor() const;
-    // The colour a strip, fader or pan tint shows for the channel: its colour
-    // index's palette colour (a linked pair's left channel's), `none` for no
-    // colour (-1), white where the channel has no colour index.
-    QColor stripColor(const QColor &none) const;
     void setColorFromColorPaletteIndex(int colorIndex);
     // A quick-assign tile's value; the picture of a linked pair is the left
     // channel's.

@@ -529,50 +529,6 @@ private slots:
         QCOMPARE(channel->getBackgroundColor(), colour);
     }
 
-    // The colour a strip, fader or pan tint shows: the given colour for
-    // none, the palette's otherwise, a linked pair's left channel's, white
-    // without a colour index.
-    void stripColour_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("instance");
-        QTest::addColumn<bool>("linked");
-        QTest::addColumn<int>("leftIndex");  // the left (first) channel's colour index
-        QTest::addColumn<int>("index");      // the channel's own
-        QTest::addColumn<QColor>("colour");
-        const QColor none(0x123456);
-        OrvDeviceColors *palette = OrvDeviceColors::singleton();
-        QTest::newRow("no colour") << int(E::ORVCHANNEL_INPUT) << 0 << false << -1 << -1 << none;
-        QTest::newRow("colour 3") << int(E::ORVCHANNEL_INPUT) << 0 << false << -1 << 3 << palette->colorAtIndex(3);
-        QTest::newRow("unlinked right channel: its own") << int(E::ORVCHANNEL_INPUT) << 1 << false << 5 << 3
-                                                         << palette->colorAtIndex(3);
-        QTest::newRow("linked right channel: the left's") << int(E::ORVCHANNEL_INPUT) << 1 << true << 5 << 3
-                                                          << palette->colorAtIndex(5);
-        QTest::newRow("linked, the left without colour") << int(E::ORVCHANNEL_INPUT) << 1 << true << -1 << 3 << none;
-        QTest::newRow("talkback: no colour index") << int(E::ORVCHANNEL_TALKBACK) << 0 << false << -1 << -1
-                                                   << QColor(Qt::white);
-    }
-    void stripColour()
-    {
-        QFETCH(int, kind);
-        QFETCH(int, instance);
-        QFETCH(bool, linked);
-        QFETCH(int, leftIndex);
-        QFETCH(int, index);
-        QFETCH(QColor, colour);
-        DevicePtr device = deviceFor(12);
-        Channel *channel = channelOf(device.get(), kind, instance);
-        if (instance > 0) {
-            Channel *left = channelOf(device.get(), kind, 0);
-            setLink(left, linked);
-            left->colorIndexParameter()->setLocalValue(leftIndex, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        }
-        if (Parameter *p = channel->colorIndexParameter())
-            p->setLocalValue(index, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        QCOMPARE(channel->isLinked(), linked);
-        QCOMPARE(channel->stripColor(QColor(0x123456)), colour);
-    }
-
     void defaultColoursOfMatrices()
     {
         DevicePtr device = deviceFor(12);
