@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import testsupport 1.0
+import theme 1.0
 
 // The pan slider alone on an input of an offline model-12 mixer, handed its
 // channel, master and main output: shown only where a move pans the mix
@@ -67,6 +68,19 @@ TestWindow {
             // A change from elsewhere moves the knob back to the centre.
             parameter.value = 0
             tryCompare(knob, "x", (body.width - knob.width) / 2)
+            pan.destroy()
+        }
+
+        // The main pan takes the main output's colour, the slider's own fill
+        // while the main output has none.
+        function test_mainPanTakesTheMainOutputsColour() {
+            var pan = makePan({})
+            var colour = model.mainout().colorIndexParameter()
+            colour.value = -1
+            verify(Qt.colorEqual(pan.tint, Theme.sliderFill))
+            colour.value = 3
+            verify(Qt.colorEqual(pan.tint, _orvColors.colorAtIndex(3)))
+            colour.value = -1
             pan.destroy()
         }
 
