@@ -70,21 +70,6 @@ Window {
     // window is complete.
     signal screenTouched()
 
-    // The colour a strip shows for a channel: the colour parameter of the
-    // channel (of its left channel when linked), "white" without one, the
-    // given colour for -1.
-    function funcChannelColor(channel, color) {
-        if (!channel)
-            return Theme.white
-        var strip = channel.isLinked ? channel.leftChannel() : channel
-        var parameter = strip ? strip.colorIndexParameter() : null
-        if (!parameter)
-            return Theme.white
-        if (parameter.value === -1)
-            return color
-        return _orvColors.colorAtIndex(parameter.value)
-    }
-
     // The import dialog's choice as its URL text; the presenter decodes it
     // into a local path, once.
     function pickedImportFile(fileUrl) {

@@ -103,14 +103,14 @@ Item {
 
     readonly property color glowColor: {
         if (masterIsMatrix && masterChannel)
-            return funcChannelColor(masterChannel, stripColor)
+            return Theme.stripColour(masterChannel, stripColor)
         if (faderChannel && (faderChannel.isSubgroup() || faderChannel.isVca() || faderChannel.isFx()) && channelModel) {
             var main = channelModel.mainout()
             var index = main && main.colorIndexParameter() ? main.colorIndexParameter().value : -1
-            return index === -1 ? Theme.background : funcChannelColor(main, stripColor)
+            return index === -1 ? Theme.background : Theme.stripColour(main, stripColor)
         }
         if (masterChannel && masterChannel.isFxSend())
-            return funcChannelColor(masterChannel, stripColor)
+            return Theme.stripColour(masterChannel, stripColor)
         return stripColor
     }
 

@@ -48,7 +48,7 @@ Item {
             return true
         return masterChannel.isLinked && channel.sendPanOrBalParameterForMasterChannel(masterChannel) !== null
     }
-    readonly property color tint: funcChannelColor(usesMainPan ? mainout : masterChannel, Theme.sliderFill)
+    readonly property color tint: Theme.stripColour(usesMainPan ? mainout : masterChannel, Theme.sliderFill)
 
     visible: allowed && parameter !== null
     height: 32

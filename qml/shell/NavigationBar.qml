@@ -162,7 +162,7 @@ Rectangle {
             x: 6
             anchors.verticalCenter: parent.verticalCenter
             radius: width / 2
-            color: readout.channel ? mainWindow.funcChannelColor(readout.channel, Theme.background) : Theme.background
+            color: readout.channel ? Theme.stripColour(readout.channel, Theme.background) : Theme.background
             visible: !readout.narrow
         }
         Text {

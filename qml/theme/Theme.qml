@@ -578,6 +578,19 @@ QtObject {
     function channelColour(index) {
         return index < 0 ? white : _orvColors.colorAtIndex(index)
     }
+    // The colour a channel's strip shows: its colour setting (a linked pair
+    // shows its left channel's), `fallback` where none is chosen (-1),
+    // "white" without a channel or a colour setting. A binding that calls it
+    // follows the link and the colour, since it reads both as properties.
+    function stripColour(channel, fallback) {
+        if (!channel)
+            return white
+        var strip = channel.isLinked && channel.leftChannel ? channel.leftChannel() : channel
+        var parameter = strip ? strip.colorIndexParameter() : null
+        if (!parameter)
+            return white
+        return parameter.value === -1 ? fallback : _orvColors.colorAtIndex(parameter.value)
+    }
     // A colour with the given alpha (0..1).
     function withAlpha(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
 

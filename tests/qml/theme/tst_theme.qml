@@ -362,4 +362,36 @@ TestCase {
         }
         compare(twins, [], "palette entries of the same value")
     }
+
+    // A strip's colour as a binding sees it, on inputs 1 and 2 of an offline
+    // model-12 mixer: the right channel of a linked pair shows the left
+    // channel's colour, and the binding follows the link and the colour.
+    Item {
+        id: strip
+        property var channel: null
+        readonly property color colour: Theme.stripColour(channel, Theme.black)
+    }
+
+    function test_stripColourFollowsTheLinkAndTheColour() {
+        var left = _testMixer12.channelModel.input(0)
+        var right = _testMixer12.channelModel.input(1)
+        left.colorIndexParameter().value = 5
+        right.colorIndexParameter().value = -1
+        left.linkParameter().value = false
+        strip.channel = null
+        verify(Qt.colorEqual(strip.colour, Theme.white), "no channel: " + strip.colour)
+
+        strip.channel = right
+        verify(Qt.colorEqual(strip.colour, Theme.black), "none chosen: " + strip.colour)
+        left.linkParameter().value = true
+        verify(right.isLinked)
+        verify(Qt.colorEqual(strip.colour, _orvColors.colorAtIndex(5)), "linked: " + strip.colour)
+        left.colorIndexParameter().value = 7
+        verify(Qt.colorEqual(strip.colour, _orvColors.colorAtIndex(7)), "left recoloured: " + strip.colour)
+        left.linkParameter().value = false
+        verify(Qt.colorEqual(strip.colour, Theme.black), "unlinked: " + strip.colour)
+
+        strip.channel = null
+        left.colorIndexParameter().value = -1
+    }
 }

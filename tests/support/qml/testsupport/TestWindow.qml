@@ -38,17 +38,6 @@ Item {
     property var pickedImportFiles: []
     property var toggledSlideovers: []
 
-    function funcChannelColor(channel, color) {
-        if (!channel)
-            return "white"
-        var strip = channel.isLinked && channel.leftChannel ? channel.leftChannel() : channel
-        var parameter = strip ? strip.colorIndexParameter() : null
-        if (!parameter)
-            return "white"
-        if (parameter.value === -1)
-            return color
-        return _orvColors.colorAtIndex(parameter.value)
-    }
     function pickedImportFile(filePath) { pickedImportFiles = pickedImportFiles.concat([filePath]) }
     function toggleSlideover(kind) { toggledSlideovers = toggledSlideovers.concat([kind]) }
 }
