@@ -274,6 +274,10 @@ void check(const QList<SimFrame>& frames)
         }
         qInfo("wire: reference line %d: %s", i + 1, qPrintable(reference.value(i)));
         qInfo("wire: frame line %d:     %s", j + 1, qPrintable(current.value(j)));
+        // The whole trace: a difference past the first may be what failed,
+        // and a variant seen only on a busy machine can be recorded from it.
+        for (const QString& line : current)
+            qInfo("wire: trace: %s", qPrintable(line));
         QTest::qFail(qPrintable(QStringLiteral("the frames differ from the wire reference %1").arg(path)), __FILE__, __LINE__);
     }
 }
