@@ -585,7 +585,7 @@ QtObject {
     function stripColour(channel, fallback) {
         if (!channel)
             return white
-        var strip = channel.isLinked && channel.leftChannel ? channel.leftChannel() : channel
+        var strip = channel.isLinked ? channel.leftChannel() : channel
         var parameter = strip ? strip.colorIndexParameter() : null
         if (!parameter)
             return white

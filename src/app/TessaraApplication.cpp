@@ -31,7 +31,6 @@
 #include "UpdateFlows.h"
 #include "UserImageList.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QDeadlineTimer>
@@ -45,6 +44,7 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -407,8 +407,8 @@ void TessaraApplication::parseFirmwareManifests()
     // The families in the order start-up has always looked for them (its log
     // shows it); each is parsed once, for the first model row that names it.
     static const char* const families[] = { "calder", "ardwick", "jessop", "fenwick", "elstow", "hollins", "garrow" };
+    const MixerModelRows rows = mixerModels();
     for (const char* family : families) {
-        const MixerModelRows rows = mixerModels();
         const MixerModelRecord* found = std::find_if(rows.begin(), rows.end(), [family](const MixerModelRecord& row) {
             return row.manifestName && qstrcmp(row.manifestName, family) == 0;
         });
