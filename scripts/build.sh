@@ -32,10 +32,15 @@ install_missing() {
     fi
 }
 
+# The compiler cache (installed with the rest) serves every later build on
+# this machine; it is looked for after the install, so the first build fills it.
 launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+use_compiler_cache() {
+    if command -v ccache >/dev/null 2>&1; then
+        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        ccache --max-size=5G >/dev/null 2>&1 || true
+    fi
+}
 
 # The test builds treat every compiler warning as an error.
 configure() {
@@ -78,12 +83,14 @@ sanitized_tests() {
 case "${1:-}" in
 run)
     install_missing
+    use_compiler_cache
     configure OFF
     cmake --build "$build" -j "$jobs"
     exec "$build/src/app/tessara"
     ;;
 test)
     install_missing
+    use_compiler_cache
     configure ON
     configure_sanitized
     cmake --build "$build" -j "$jobs" --target tessara_release_programs
