@@ -109,7 +109,15 @@ endif()
 # every target (GCC; the fuzz tree builds its few files without them). Every
 # target shares the holder's flags, so one header serves them all. ccache
 # caches compilations with a precompiled header only with this sloppiness.
-option(TESSARA_PCH "Precompile the Qt Core headers once for every target (GCC)" ON)
+# Off by default when the build goes through ccache: the precompiled header
+# holds the tree's own paths, so each clone's differs and every compilation
+# that includes it would miss the cache another clone filled.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set(_tessara_pch_default OFF)
+else()
+    set(_tessara_pch_default ON)
+endif()
+option(TESSARA_PCH "Precompile the Qt Core headers once for every target (GCC)" ${_tessara_pch_default})
 if(TESSARA_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TESSARA_FUZZ)
     # Avahi's flags define _REENTRANT, which glibc's headers test; defined for
     # every target (it changes nothing under _GNU_SOURCE), the header fits all.

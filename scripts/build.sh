@@ -39,6 +39,9 @@ use_compiler_cache() {
     if command -v ccache >/dev/null 2>&1; then
         launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
         ccache --max-size=5G >/dev/null 2>&1 || true
+        # Paths relative to the work tree, so that a fresh clone in another
+        # folder still finds what an earlier build compiled.
+        export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
     fi
 }
 

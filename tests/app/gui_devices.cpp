@@ -253,7 +253,7 @@ private slots:
         QVERIFY(alert);
         // The window has the keyboard, as on a desktop (no window manager here).
         gui.window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(gui.window()));
+        QVERIFY(QTest::qWaitForWindowActive(gui.window(), TestTimeout::bound()));
 
         openDevices();
         QVERIFY(gui.click(QStringLiteral("renameButton")));

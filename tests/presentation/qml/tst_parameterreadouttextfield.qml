@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 
 Rectangle {
@@ -14,7 +15,8 @@ Rectangle {
     TestCase {
         id: test
         name: "ParameterReadoutTextField"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         property var field: null
 

@@ -56,7 +56,8 @@ TestWindow {
     TestCase {
         id: test
         name: "ImportExport"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         readonly property var presenter: _importExportPresenter
         readonly property string marker: "### IMPORT EXPORT HEADER ### "

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import testsupport 1.0
 
@@ -14,7 +15,8 @@ TestWindow {
 
     TestCase {
         name: "ParameterReadoutTextField"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         function makeField(properties) {
             compare(fieldComponent.status, Component.Ready, fieldComponent.errorString())

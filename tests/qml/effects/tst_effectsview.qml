@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import controls 1.0
 import effects 1.0
@@ -62,7 +63,8 @@ TestWindow {
     TestCase {
         id: test
         name: "EffectsView"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         SignalSpy { id: typeSent; signalName: "valueReadyToBeSent" }
 

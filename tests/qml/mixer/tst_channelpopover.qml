@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import mixer 1.0
 
@@ -17,7 +18,8 @@ MixerScene {
 
     TestCase {
         name: "ChannelPopover"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         // The menu grows to its page and slides pages in: wait until the
         // item lies inside the panel.

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import OrvEnums 1.0
 import Preset 1.0
@@ -30,7 +31,8 @@ ShowsWindow {
     TestCase {
         id: test
         name: "PresetsPopover"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         function init() {
             _globalSettings.confirmPresetRecall = 0

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import RecordingEnums 1.0
 import recording 1.0
@@ -35,7 +36,8 @@ RecordingScene {
 
     TestCase {
         name: "RecordPlayback"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         function init() {
             root.resetPlayers()

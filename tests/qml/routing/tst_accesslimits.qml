@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 
 // The access limits and the passcode, driven with the mouse and the
@@ -13,7 +14,8 @@ RoutingTestWindow {
 
     TestCase {
         name: "AccessLimits"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         property var view: null
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import RootPresenter 1.0
 
@@ -15,7 +16,8 @@ RoutingTestWindow {
 
     TestCase {
         name: "GroupAssign"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         property var view: null
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 
 // The routing page of the channel view on real channels of offline mixers,
@@ -14,7 +15,8 @@ RoutingTestWindow {
 
     TestCase {
         name: "RoutingView"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         property var page: null
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import shell 1.0
 import testsupport 1.0
@@ -20,7 +21,8 @@ TestWindow {
 
     TestCase {
         name: "GenericDialogAsk"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         function choice(text) {
             return { text: text, action: function (field) {

@@ -25,7 +25,8 @@ ShowsWindow {
     TestCase {
         id: test
         name: "CurrentShow"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         function init() {
             _globalSettings.confirmSnapshotRecall = 0

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import ImportExportPresenter 1.0
 
@@ -17,7 +18,8 @@ ShowsWindow {
     TestCase {
         id: test
         name: "OfflineShows"
-        when: windowShown
+        // Keys reach only the active window, which a loaded machine may give late.
+        when: windowShown && Window.active
 
         function init() {
             root.current = _testLibrary.newShow(12, "Current")
