@@ -17,6 +17,14 @@
 // - the time from a fader drag event to the frame that shows the cap moved
 //   (the first frame synchronised after it).
 //
+// Both renderers, at 1280 x 800 and 1920 x 1080: without arguments beyond
+// the seconds the bench runs itself once per renderer and size
+// (QT_QUICK_BACKEND "opengl" and "software"), and names the renderer the
+// program would choose here by default. With a size ("1280x800") it runs
+// that one case under the renderer the environment gives. The software
+// renderer draws on the GUI thread: its drawing CPU is that thread's time
+// from each frame's synchronisation to its swap.
+//
 // Not a test: it asserts nothing and is never run by the test command.
 
 #include "BonjourRecord.h"
@@ -27,6 +35,7 @@
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "Parameter.h"
+#include "RendererChoice.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "TessaraApplication.h"
@@ -35,11 +44,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQmlComponent>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QProcess>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QtTest>
 
@@ -139,13 +151,23 @@ struct Period {
 };
 
 // Counts a window's swapped frames (emitted on the render thread) and
-// measures a period of the event loop.
+// measures a period of the event loop. Where no render thread of its own
+// draws (the software renderer's loop), the drawing thread's CPU from each
+// frame's synchronisation to its swap is the render CPU.
 struct FrameCounter {
     std::atomic<int> frames { 0 };
+    std::atomic<qint64> drawNs { 0 };
+    double syncStart = 0;
     explicit FrameCounter(QQuickWindow* window)
     {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++frames; }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [this] { syncStart = threadCpuSeconds(); },
+                         Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            ++frames;
+            drawNs += qint64((threadCpuSeconds() - syncStart) * 1e9);
+        }, Qt::DirectConnection);
     }
+    static bool ownRenderThread() { return renderCpuSeconds() > 0; }
     Period measure(double length)
     {
         Period p;
@@ -153,13 +175,14 @@ struct FrameCounter {
         const double c0 = threadCpuSeconds();
         const double r0 = renderCpuSeconds();
         const double l0 = rasteriserCpuSeconds();
+        const qint64 d0 = drawNs;
         QElapsedTimer t;
         t.start();
         runEventLoop(int(length * 1000));
         p.seconds = t.elapsed() / 1000.0;
         p.frames = frames - f0;
         p.guiCpu = threadCpuSeconds() - c0;
-        p.renderCpu = renderCpuSeconds() - r0;
+        p.renderCpu = ownRenderThread() ? renderCpuSeconds() - r0 : (drawNs - d0) / 1e9;
         p.rasteriserCpu = rasteriserCpuSeconds() - l0;
         return p;
     }
@@ -188,8 +211,9 @@ Rectangle {
     Repeater {
         model: scene.bars
         Rectangle {
-            readonly property int column: index % 120
-            readonly property int row: Math.floor(index / 120)
+            readonly property int columns: Math.max(1, Math.floor((scene.width - 8) / 15.5))
+            readonly property int column: index % columns
+            readonly property int row: Math.floor(index / columns)
             x: 8 + column * 15.5
             y: 40 + row * 330
             width: 6
@@ -202,8 +226,44 @@ Rectangle {
 
 } // namespace
 
+// Runs this bench once per renderer and window size, and passes on what
+// each run prints.
+int runEveryCase(int argc, char* argv[])
+{
+    QByteArray defaultRenderer;
+    {
+        QGuiApplication probe(argc, argv);
+        const QByteArray glRenderer = RendererChoice::probeGlRenderer();
+        defaultRenderer = RendererChoice::preferredFor(glRenderer) == RendererChoice::Renderer::Software ? "software" : "OpenGL";
+        std::printf("OpenGL here: %s; the program's default renderer here: %s\n",
+                    glRenderer.isEmpty() ? "none" : glRenderer.constData(), defaultRenderer.constData());
+    }
+    const QString seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("20");
+    int result = 0;
+    for (const char* renderer : { "opengl", "software" }) {
+        for (const char* size : { "1280x800", "1920x1080" }) {
+            std::printf("\n== renderer %s, %s ==\n", renderer, size);
+            std::fflush(stdout);
+            QProcess run;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QString::fromLatin1(renderer));
+            run.setProcessEnvironment(environment);
+            run.setProcessChannelMode(QProcess::ForwardedChannels);
+            run.start(QString::fromLocal8Bit(argv[0]), { seconds, QString::fromLatin1(size) });
+            if (!run.waitForFinished(-1) || run.exitCode() != 0)
+                result = 1;
+        }
+    }
+    return result;
+}
+
 int main(int argc, char* argv[])
 {
+    if (argc < 3)
+        return runEveryCase(argc, argv);
+    const QList<QByteArray> size = QByteArray(argv[2]).split('x');
+    const int windowWidth = size.value(0).toInt() > 0 ? size.value(0).toInt() : 1920;
+    const int windowHeight = size.value(1).toInt() > 0 ? size.value(1).toInt() : 1080;
     TestHome home;
     TessaraApplication::prepare(argc, argv);
     TessaraApplication application(argc, argv);
@@ -216,7 +276,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no window\n");
         return 1;
     }
-    window->resize(1920, 1080);
+    window->resize(windowWidth, windowHeight);
     if (!QTest::qWaitForWindowExposed(window)
         || !QTest::qWaitFor([window] { return window->property("mainLoaded").toBool(); }, 10000)) {
         std::fprintf(stderr, "the window did not show\n");
@@ -352,7 +412,7 @@ int main(int argc, char* argv[])
         }
         bare.setContent(QUrl(), &component, root);
         root->setProperty("bars", meterBars);
-        bare.resize(1920, 1080);
+        bare.resize(windowWidth, windowHeight);
         bare.show();
         if (!QTest::qWaitForWindowExposed(&bare)) {
             std::fprintf(stderr, "the bare scene did not show\n");
@@ -373,9 +433,14 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::printf("mixer view, model 12, window 1920 x 1080, %d strips on screen, %d meter bars drawn, %d meters moving "
-                "every %d ms\n",
-                strips, meterBars, meters, config.meterIntervalMs);
+    const bool software = window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    std::printf("mixer view, model 12, %s renderer, window %d x %d, %d strips on screen, %d meter bars drawn, %d meters "
+                "moving every %d ms\n",
+                software ? "software" : "OpenGL", window->width(), window->height(), strips, meterBars, meters,
+                config.meterIntervalMs);
+    if (software)
+        std::printf("  (the software renderer draws on the GUI thread: its render CPU below is that thread's time "
+                    "from synchronising to swapping, and is also counted in the GUI thread's)\n");
     std::printf("as it runs:         %.1f frames/s, GUI thread %.1f %%, render thread %.1f %%, rasteriser %.1f %% of one "
                 "core (%.1f s)\n",
                 natural.framesPerSecond(), 100 * natural.guiCpu / natural.seconds, natural.renderPercent(),

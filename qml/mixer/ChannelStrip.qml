@@ -465,7 +465,8 @@ Rectangle {
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
                 smooth: true
-                layer.enabled: nameBox.isIcon
+                // The software renderer runs no shaders: there the icon shows untinted.
+                layer.enabled: nameBox.isIcon && GraphicsInfo.api !== GraphicsInfo.Software
                 layer.effect: ShaderEffect {
                     property color tint: strip.isMaster ? Theme.iconOnMaster : Theme.iconOnInput
                     fragmentShader: "

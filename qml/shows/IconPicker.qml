@@ -71,9 +71,11 @@ Grid {
                 sourceSize: Qt.size(96, 96)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
-                visible: false
+                // The software renderer runs no shaders: there the icon shows untinted.
+                visible: GraphicsInfo.api === GraphicsInfo.Software
             }
             ColorOverlay {
+                visible: !icon.visible
                 anchors.fill: icon
                 source: icon
                 color: Theme.iconTint

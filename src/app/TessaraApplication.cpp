@@ -23,6 +23,7 @@
 #include "PlatformDelegateCpp.h"
 #include "PresetDatabase.h"
 #include "QmlRegistration.h"
+#include "RendererChoice.h"
 #include "ScaleFactor.h"
 #include "Show.h"
 #include "ShowDatabase.h"
@@ -96,6 +97,8 @@ TessaraApplication::TessaraApplication(int& argc, char** argv)
     QCoreApplication::setOrganizationName(QString::fromLatin1(GlobalSettings::organizationName));
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(GlobalSettings::organizationDomain));
     QCoreApplication::setApplicationName(QString::fromLatin1(GlobalSettings::applicationName));
+    // The renderer is chosen before any window exists.
+    RendererChoice::apply(QCoreApplication::arguments());
     m_engine.reset(new QQmlApplicationEngine);
     // Each folder under qrc:/qml is a module of its own ("import controls 1.0").
     m_engine->addImportPath(QStringLiteral("qrc:/qml"));

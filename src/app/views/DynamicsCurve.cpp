@@ -1,6 +1,7 @@
 #include "DynamicsCurve.h"
 
 #include "ColoredTrianglesNode.h"
+#include "PaintedShapesNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,10 +266,6 @@ QSGNode* DynamicsCurve::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         delete oldNode;
         return nullptr;
     }
-    auto* node = static_cast<QSGGeometryNode*>(oldNode);
-    if (!node)
-        node = newColoredTrianglesNode();
-
     const auto toPixels = [W, H](QVector<QPointF> points) {
         for (QPointF& p : points)
             p = QPointF(p.x() * W, p.y() * H);
@@ -277,6 +274,35 @@ QSGNode* DynamicsCurve::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     const QVector<QPointF> line = toPixels(curve());
     const QVector<QPointF> uncompensated =
         m_kind == Compressor ? toPixels(uncompensatedCurve(m_threshold, m_ratio)) : QVector<QPointF>();
+
+    // The software renderer paints the same: the area under the curve,
+    // then the lines.
+    if (drawsWithSoftwareRenderer(window())) {
+        auto* painted = dynamic_cast<PaintedShapesNode*>(oldNode);
+        if (!painted) {
+            delete oldNode;
+            painted = new PaintedShapesNode(window(), boundingRect());
+        }
+        painted->reset(boundingRect());
+        if (line.size() > 1) {
+            QPolygonF area(line);
+            area << QPointF(line.last().x(), H) << QPointF(line.first().x(), H);
+            QColor fill = m_color;
+            fill.setAlphaF(m_color.alphaF() * 0.5);
+            painted->addPolygon(area, fill);
+        }
+        if (uncompensated.size() > 1)
+            painted->addPolyline(QPolygonF(uncompensated), m_lineWidth, m_color.darker(500));
+        if (line.size() > 1)
+            painted->addPolyline(QPolygonF(line), m_lineWidth, m_color);
+        painted->commit();
+        return painted;
+    }
+    auto* node = dynamic_cast<QSGGeometryNode*>(oldNode);
+    if (!node) {
+        delete oldNode;
+        node = newColoredTrianglesNode();
+    }
 
     QVector<QSGGeometry::ColoredPoint2D> vertices;
     vertices.reserve(vertexCount(line.size(), uncompensated.size()));

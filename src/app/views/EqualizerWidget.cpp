@@ -7,6 +7,7 @@
 #include "OrvEnums.h"
 #include "Parameter.h"
 #include "ColoredTrianglesNode.h"
+#include "PaintedShapesNode.h"
 
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
@@ -272,10 +273,52 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
         return nullptr;
     }
     const int step = sampleStep();
+    const QVector<float> columns = sampleColumns(W, step);
+    const int n = columns.size();
+    QVector<float> frequencies(n);
+    for (int i = 0; i < n; ++i)
+        frequencies[i] = float(std::pow(10.0, 3.0 * columns[i] / W + log20));
+    QVector<float> total(n, 0.0f);
+    QVector<float> scratch(n);
+    QVector<BIQUAD_coeffs_direct> sections;
+    // Each knob's response, then whether it is on.
+    QVector<QVector<float>> responses(knobCount, QVector<float>(n, 0.0f));
+    bool enabled[knobCount] = {};
+    bool anyEnabled = false;
+    for (int k = 0; k < knobCount; ++k) {
+        Parameter* enable = m_knobs.at(k)->enableParameter();
+        enabled[k] = enable && enable->getValue().toBool();
+        anyEnabled = anyEnabled || enabled[k];
+        sections.clear();
+        appendKnobSections(k, sections);
+        QVector<float>& response = responses[k];
+        for (const BIQUAD_coeffs_direct& section : qAsConst(sections)) {
+            BIQUAD_magnitude(&section, frequencies.constData(), scratch.data(), uint16_t(n));
+            for (int i = 0; i < n; ++i)
+                response[i] += scratch[i];
+        }
+        if (enabled[k]) {
+            for (int i = 0; i < n; ++i)
+                total[i] += response[i];
+        }
+    }
+
+    // Everything stays inside the item: a response beyond +-15 dB runs
+    // along the edge, and the line's width stays inside too.
+    const float half = H / 2.0f;
+    const auto yOf = [H](float db) { return (15.0f - qBound(-15.0f, db, 15.0f)) * H / 30.0f; };
+    const float inset = qMin(m_lineWidth / 2.0f, half);
+    const auto lineYOf = [&](float db) { return qBound(inset, yOf(db), H - inset); };
+    const bool hideLine = m_isChannelStrip && !anyEnabled;
+
+    if (drawsWithSoftwareRenderer(window()))
+        return paintCurves(oldNode, columns, responses, enabled, total, hideLine, yOf, lineYOf);
+
     const int lineCount = lineVertexCount(W, step);
     const int fillCount = fillVertexCount(W, step);
-
-    QSGNode* root = oldNode;
+    QSGNode* root = dynamic_cast<PaintedShapesNode*>(oldNode) ? nullptr : oldNode;
+    if (!root)
+        delete oldNode;
     QSGGeometryNode* fill = nullptr;
     QSGGeometryNode* line = nullptr;
     if (!root) {
@@ -302,43 +345,13 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     QSGGeometry* fillGeometry = fill->geometry();
     QSGGeometry* lineGeometry = line->geometry();
 
-    const QVector<float> columns = sampleColumns(W, step);
-    const int n = columns.size();
-    QVector<float> frequencies(n);
-    for (int i = 0; i < n; ++i)
-        frequencies[i] = float(std::pow(10.0, 3.0 * columns[i] / W + log20));
-    QVector<float> total(n, 0.0f);
-    QVector<float> response(n);
-    QVector<float> scratch(n);
-    QVector<BIQUAD_coeffs_direct> sections;
-
-    const float half = H / 2.0f;
-    const auto yOf = [H](float db) { return (15.0f - db) * H / 30.0f; };
     QSGGeometry::ColoredPoint2D* fv = fillGeometry->vertexDataAsColoredPoint2D();
     const int triangleVertices = fillGeometry->vertexCount();
     int fillIndex = 0;
-    bool anyEnabled = false;
-
     for (int k = 0; k < knobCount; ++k) {
-        Parameter* enable = m_knobs.at(k)->enableParameter();
-        const bool enabled = enable && enable->getValue().toBool();
-        anyEnabled = anyEnabled || enabled;
-
-        sections.clear();
-        appendKnobSections(k, sections);
-        response.fill(0.0f);
-        for (const BIQUAD_coeffs_direct& section : qAsConst(sections)) {
-            BIQUAD_magnitude(&section, frequencies.constData(), scratch.data(), uint16_t(n));
-            for (int i = 0; i < n; ++i)
-                response[i] += scratch[i];
-        }
-        if (enabled) {
-            for (int i = 0; i < n; ++i)
-                total[i] += response[i];
-        }
-
+        const QVector<float>& response = responses.at(k);
         unsigned char c[4];
-        bandColour(k, enabled, m_isChannelStrip, c);
+        bandColour(k, enabled[k], m_isChannelStrip, c);
         for (int i = 0; i + 1 < n; ++i) {
             const float x0 = columns[i], x1 = columns[i + 1];
             const float y0 = yOf(response[i]), y1 = yOf(response[i + 1]);
@@ -358,7 +371,6 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
 
     QSGGeometry::Point2D* lv = lineGeometry->vertexDataAsPoint2D();
     const int lineVertices = lineGeometry->vertexCount();
-    const bool hideLine = m_isChannelStrip && !anyEnabled;
     int lineIndex = 0;
     for (int i = 0; i < n; ++i) {
         if (lineIndex >= lineVertices) {
@@ -368,7 +380,7 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
         if (hideLine)
             lv[lineIndex++].set(0, 0);
         else
-            lv[lineIndex++].set(columns[i], yOf(total[i]));
+            lv[lineIndex++].set(columns[i], lineYOf(total[i]));
     }
     // An odd width with the 2-pixel step has one column less than the line
     // has vertices: the last point repeats, which draws nothing more.
@@ -382,4 +394,45 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     fill->markDirty(QSGNode::DirtyGeometry);
     line->markDirty(QSGNode::DirtyGeometry);
     return root;
+}
+
+// The software renderer's form of the same picture: each band's area
+// between its response and the 0 dB line as one polygon, then the line.
+template<typename Y, typename LineY>
+QSGNode* EqualizerWidget::paintCurves(QSGNode* oldNode, const QVector<float>& columns,
+                                      const QVector<QVector<float>>& responses, const bool* enabled,
+                                      const QVector<float>& total, bool hideLine, Y yOf, LineY lineYOf)
+{
+    auto* node = dynamic_cast<PaintedShapesNode*>(oldNode);
+    if (!node) {
+        delete oldNode;
+        node = new PaintedShapesNode(window(), boundingRect());
+    }
+    node->reset(boundingRect());
+    const int n = columns.size();
+    const float half = float(height()) / 2.0f;
+    QPolygonF area;
+    area.reserve(n + 2);
+    for (int k = 0; k < knobCount; ++k) {
+        const QVector<float>& response = responses.at(k);
+        area.clear();
+        for (int i = 0; i < n; ++i)
+            area.append(QPointF(columns[i], yOf(response[i])));
+        area.append(QPointF(columns[n - 1], half));
+        area.append(QPointF(columns[0], half));
+        unsigned char c[4];
+        bandColour(k, enabled[k], m_isChannelStrip, c);
+        // The band colours are premultiplied.
+        const int a = c[3];
+        node->addPolygon(area, a ? QColor(c[0] * 255 / a, c[1] * 255 / a, c[2] * 255 / a, a) : QColor(Qt::transparent));
+    }
+    if (!hideLine) {
+        QPolygonF line;
+        line.reserve(n);
+        for (int i = 0; i < n; ++i)
+            line.append(QPointF(columns[i], lineYOf(total[i])));
+        node->addPolyline(line, m_lineWidth, Qt::white);
+    }
+    node->commit();
+    return node;
 }

@@ -17,6 +17,10 @@ struct BIQUAD_coeffs_direct;
 // channel's parameters. The same item draws the full editor and the small
 // pictures of channel strips (isChannelStrip).
 //
+// Under the software renderer the same picture is painted (one polygon per
+// band and a polyline). A response beyond the scale runs along the edge:
+// nothing is drawn outside the item.
+//
 // The curve follows the parameters by redraw requests alone: every watched
 // parameter's valueChanged() schedules an update. updatePaintNode runs on the
 // render thread while the GUI thread is blocked, so it reads the parameters
@@ -76,6 +80,10 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
+    template<typename Y, typename LineY>
+    QSGNode* paintCurves(QSGNode* oldNode, const QVector<float>& columns, const QVector<QVector<float>>& responses,
+                         const bool* enabled, const QVector<float>& total, bool hideLine, Y yOf, LineY lineYOf);
+
     QList<Knob*> m_knobs;
     float m_lineWidth = 5.0f;
     Channel* m_channel = nullptr;

@@ -3,6 +3,7 @@
 #include "MeterParameter.h"
 #include "MeterPresenter.h"
 #include "ColoredTrianglesNode.h"
+#include "PaintedShapesNode.h"
 
 #include <cmath>
 
@@ -255,7 +256,25 @@ QSGNode* StripMeter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         m_quads.append({ QRectF(), m_peakColor });
     }
 
-    auto* node = static_cast<QSGGeometryNode*>(oldNode);
+    // The software renderer paints the same quads, track first.
+    if (drawsWithSoftwareRenderer(window())) {
+        auto* painted = dynamic_cast<PaintedShapesNode*>(oldNode);
+        if (!painted) {
+            delete oldNode;
+            painted = new PaintedShapesNode(window(), boundingRect());
+        }
+        painted->reset(boundingRect());
+        for (const Quad& q : qAsConst(m_quads)) {
+            if (!q.rect.isEmpty())
+                painted->addRect(q.rect, q.colour);
+        }
+        painted->commit();
+        return painted;
+    }
+
+    auto* node = dynamic_cast<QSGGeometryNode*>(oldNode);
+    if (oldNode && !node)
+        delete oldNode;
     const bool opaque = m_trackColor.alpha() == 255 && m_lowColor.alpha() == 255 && m_highColor.alpha() == 255
                         && m_clipColor.alpha() == 255 && m_peakColor.alpha() == 255 && m_reductionColor.alpha() == 255;
     if (node && bool(node->material()->flags() & QSGMaterial::Blending) == opaque) {

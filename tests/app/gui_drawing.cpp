@@ -1,0 +1,332 @@
+// What the meters and curves draw, under the renderer the environment names
+// (the suite runs this program once with QT_QUICK_BACKEND=software and once
+// with QT_QUICK_BACKEND=opengl), through the program's own start-up on a
+// model-12 mixer connected to the simulated mixer: grabbed frames of the
+// mixer view and of the channel view's EQ and dynamics pages, where a strip
+// meter lights up to its level, a gain-reduction cell to its reduction, the
+// EQ and compressor curves lie where their values put them, and the strip's
+// EQ picture stays inside its box with a curve beyond the scale.
+
+#include "StartupHarness.h"
+#include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
+
+#include "Biquad.h"
+#include "Channel.h"
+#include "ChannelPresenter.h"
+#include "DynamicsCurve.h"
+#include "EqualizerWidget.h"
+#include "MeterParameter.h"
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDevicePresenter.h"
+#include "OrvEnums.h"
+#include "Parameter.h"
+#include "RendererChoice.h"
+#include "TestTimeout.h"
+
+#include <QSGRendererInterface>
+
+#include <cmath>
+
+namespace {
+
+// What the environment asked for, read before start-up takes it in.
+const QString askedRenderer = qEnvironmentVariable("QT_QUICK_BACKEND");
+
+} // namespace
+
+class TestDrawing : public QObject, protected SimulatedMixerGuiTest
+{
+    Q_OBJECT
+
+public:
+    explicit TestDrawing(StartupHarness* harness)
+        : SimulatedMixerGuiTest(harness)
+    {
+    }
+
+private:
+    Channel* input(int i) const { return mixer->channelModel()->input(i); }
+
+    // A grabbed frame and the factor from scene to image pixels.
+    struct Frame {
+        QImage image;
+        qreal scale = 1;
+        // The image rectangle of an item (whole pixels inside it).
+        QRect rectOf(QQuickItem* item) const
+        {
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return QRect(QPoint(int(std::ceil(r.left() * scale)), int(std::ceil(r.top() * scale))),
+                         QPoint(int(std::floor(r.right() * scale)) - 1, int(std::floor(r.bottom() * scale)) - 1));
+        }
+    };
+    Frame grab(const QString& name)
+    {
+        gui.screenshot(QStringLiteral("drawing-%1-%2").arg(rendererName(), name));
+        Frame f;
+        f.image = window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+        f.scale = qreal(f.image.width()) / window()->width();
+        return f;
+    }
+    static QString rendererName() { return askedRenderer.isEmpty() ? QStringLiteral("default") : askedRenderer; }
+
+    static bool near(QRgb pixel, const QColor& colour, int tolerance = 40)
+    {
+        return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green())
+                   + std::abs(qBlue(pixel) - colour.blue())
+               <= tolerance;
+    }
+
+    // The lit length of a meter along its column: from its start (the
+    // bottom, or the left of a lying one) to the farthest pixel in a lit
+    // colour, on the line through its middle.
+    static int litLength(const Frame& f, QQuickItem* meter, const QList<QColor>& lit)
+    {
+        const QRect r = f.rectOf(meter);
+        const bool lying = meter->property("horizontal").toBool();
+        int length = 0;
+        const int count = lying ? r.width() : r.height();
+        for (int i = 0; i < count; ++i) {
+            const QPoint p = lying ? QPoint(r.left() + i, r.center().y()) : QPoint(r.center().x(), r.bottom() - i);
+            for (const QColor& c : lit) {
+                if (near(f.image.pixel(p), c))
+                    length = i + 1;
+            }
+        }
+        return length;
+    }
+
+    // The middle of the pixels in one image column, between two rows, that
+    // the test accepts; -1 without any.
+    template<typename Accept>
+    static double columnCentre(const QImage& image, int x, int top, int bottom, Accept accept)
+    {
+        double sum = 0;
+        int count = 0;
+        for (int y = qMax(0, top); y <= qMin(image.height() - 1, bottom); ++y) {
+            if (accept(image.pixel(x, y))) {
+                sum += y;
+                ++count;
+            }
+        }
+        return count ? sum / count + 0.5 : -1;
+    }
+    static bool white(QRgb p) { return qRed(p) > 225 && qGreen(p) > 225 && qBlue(p) > 225; }
+
+    void setValue(Parameter* p, const QVariant& v)
+    {
+        QVERIFY(p);
+        p->setValue(v, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+    }
+
+    // Input 1's EQ: the parametric bands flat at their frequencies, the
+    // filters off; then what the case sets.
+    void flatEq()
+    {
+        Channel* c = input(0);
+        setValue(c->eqEnableParameter(), true);
+        setValue(c->hpfEnableParameter(), false);
+        if (c->hasLowPassFilter())
+            setValue(c->lpfEnableParameter(), false);
+        setValue(c->eqTypeParameters().at(0), int(OrvEnums::EQ_PARAMETRIC));
+        setValue(c->eqTypeParameters().at(1), int(OrvEnums::EQ_PARAMETRIC));
+        for (int band = 0; band < 4; ++band)
+            setValue(c->eqGainParameters().at(band), 0.0f);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startGui());
+        SimulatedMixer::Config config;
+        config.model = 12;
+        config.meterIntervalMs = 50;
+        QVERIFY(connectFound(config));
+        for (int m = 0; m < simulator->meterCount(); ++m)
+            simulator->setMeterLevel(m, -300.0f);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("strip_") + input(0)->shortName())));
+    }
+
+    // The renderer is the one asked for.
+    void rendersWithTheRendererAskedFor()
+    {
+        const QSGRendererInterface::GraphicsApi api = window()->rendererInterface()->graphicsApi();
+        const bool software = askedRenderer.isEmpty()
+                                  ? RendererChoice::preferredFor(RendererChoice::probeGlRenderer()) == RendererChoice::Renderer::Software
+                                  : askedRenderer == QLatin1String("software");
+        QCOMPARE(int(api), int(software ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL));
+    }
+
+    // The strip meter's lit column follows the level the mixer reports, to
+    // within a segment and the lamp.
+    void stripMeterLightsToItsLevel_data()
+    {
+        QTest::addColumn<float>("db");
+        QTest::newRow("-40 dB") << -40.0f;
+        QTest::newRow("-15 dB") << -15.0f;
+        QTest::newRow("-3 dB") << -3.0f;
+    }
+    void stripMeterLightsToItsLevel()
+    {
+        QFETCH(float, db);
+        QQuickItem* strip = gui.waitFor(QStringLiteral("strip_") + input(0)->shortName());
+        auto* meter = gui.waitFor(QStringLiteral("stripMeter0"), strip);
+        QVERIFY(meter);
+        simulator->setMeterLevel(input(0)->meterParameter()->getPid(), db);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->property("shownLevel").toDouble() > 0.05
+                                     && std::fabs(meter->property("shownPeak").toDouble()
+                                                  - meter->property("shownLevel").toDouble()) < 0.02,
+                                 TestTimeout::bound());
+        const double level = meter->property("shownLevel").toDouble();
+        const Frame f = grab(QStringLiteral("meter-%1dB").arg(int(db)));
+        const int lit = litLength(f, meter,
+                                  { meter->property("lowColor").value<QColor>(), meter->property("highColor").value<QColor>(),
+                                    meter->property("peakColor").value<QColor>() });
+        // The column runs below the lamp (6 px at most and 2 px of gap).
+        const double column = (meter->height() - qMin(6.0, meter->height() * 0.04) - 2) * f.scale;
+        QVERIFY2(std::fabs(lit - level * column) <= 4 * f.scale,
+                 qPrintable(QStringLiteral("level %1: %2 of %3 pixels lit").arg(level).arg(lit).arg(column)));
+    }
+
+    // A gain-reduction cell lights a share of its length: the reduction
+    // over 20 dB.
+    void gainReductionCellLightsToItsReduction()
+    {
+        QQuickItem* strip = gui.waitFor(QStringLiteral("strip_") + input(0)->shortName());
+        auto* cell = gui.waitFor(QStringLiteral("reductionMeterC"), strip);
+        QVERIFY(cell);
+        simulator->setMeterLevel(input(0)->compReductionMeterParameter()->getPid(), 10.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(std::fabs(cell->property("shownLevel").toDouble() - 0.5) < 0.01, TestTimeout::bound());
+        const Frame f = grab(QStringLiteral("reduction"));
+        const int lit = litLength(f, cell, { cell->property("reductionColor").value<QColor>() });
+        const double length = cell->width() * f.scale;
+        QVERIFY2(std::fabs(lit - 0.5 * length) <= 4 * f.scale, qPrintable(QStringLiteral("%1 of %2").arg(lit).arg(length)));
+        simulator->setMeterLevel(input(0)->compReductionMeterParameter()->getPid(), 0.0f);
+        simulator->setMeterLevel(input(0)->meterParameter()->getPid(), -300.0f);
+    }
+
+    // Two +15 dB bands at 1 kHz over a 400 Hz high-pass: a response far
+    // above the scale. The strip's EQ picture draws nothing outside its box
+    // (the frame around it is as it was with the EQ flat), and the line
+    // runs along the top where the response is off the scale.
+    void stripEqPictureStaysInsideItsBox()
+    {
+        flatEq();
+        QQuickItem* strip = gui.waitFor(QStringLiteral("strip_") + input(0)->shortName());
+        QQuickItem* box = gui.waitFor(QStringLiteral("eqThumbnail"), strip);
+        auto* curve = qobject_cast<EqualizerWidget*>(gui.waitFor(QStringLiteral("eqCurveThumbnail"), box));
+        QVERIFY(curve);
+        const Frame flat = grab(QStringLiteral("strip-eq-flat"));
+
+        Channel* c = input(0);
+        setValue(c->hpfEnableParameter(), true);
+        setValue(c->hpfFrequencyParameter(), 400.0f);
+        for (int band : { 1, 2 }) {
+            setValue(c->eqFrequencyParameters().at(band), 1000.0f);
+            setValue(c->eqGainParameters().at(band), 15.0f);
+            setValue(c->eqQParameters().at(band), 1.0f);
+        }
+        const Frame shaped = grab(QStringLiteral("strip-eq-beyond-the-scale"));
+        QCOMPARE(shaped.image.size(), flat.image.size());
+
+        // Every pixel within 40 of the box, outside it, is unchanged.
+        const QRect inner = shaped.rectOf(box);
+        const QRect around = inner.adjusted(-40, -40, 40, 40).intersected(shaped.image.rect());
+        int outside = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            for (int x = around.left(); x <= around.right(); ++x) {
+                if (!inner.adjusted(-1, -1, 1, 1).contains(x, y) && shaped.image.pixel(x, y) != flat.image.pixel(x, y))
+                    ++outside;
+            }
+        }
+        QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 pixels changed outside the EQ box").arg(outside)));
+
+        // Inside, at 1 kHz the line runs along the top of the curve's item.
+        const QRect item = shaped.rectOf(curve);
+        const int x = item.left() + int(std::lround(curve->frequency2point(1000.f) * shaped.scale));
+        int top = -1;
+        for (int y = item.top(); y <= item.bottom() && top < 0; ++y)
+            top = white(shaped.image.pixel(x, y)) ? y : -1;
+        QVERIFY2(top >= 0 && top - item.top() <= 3 * shaped.scale,
+                 qPrintable(QStringLiteral("line from %1, item from %2").arg(top).arg(item.top())));
+        flatEq();
+    }
+
+    // The channel view's EQ page: one band raised at 1 kHz; the white line
+    // crosses that column where the band's gain puts it, and runs on the
+    // 0 dB line far from it.
+    void eqPageCurveLiesWhereTheValuesPutIt()
+    {
+        flatEq();
+        setValue(input(0)->eqFrequencyParameters().at(1), 1000.0f);
+        setValue(input(0)->eqQParameters().at(1), 2.0f);
+        setValue(input(0)->eqGainParameters().at(1), 9.0f);
+        mixer->presenter()->setSelectedChannel(input(0));
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Channel")));
+        QTRY_COMPARE(int(ChannelPresenter::singleton()->currentChannelView()), int(ChannelPresenter::CHANNEL_VIEW_EQUALIZER));
+        auto* curve = qobject_cast<EqualizerWidget*>(gui.waitFor(QStringLiteral("eqCurve")));
+        QVERIFY(curve);
+        QVERIFY(GuiDriver::waitAtRest(curve));
+        QTRY_COMPARE(curve->channel(), input(0));
+        const Frame f = grab(QStringLiteral("eq-page"));
+        const QRect item = f.rectOf(curve);
+        const auto yAt = [&](float gain) { return item.top() + curve->gain2point(gain) * f.scale; };
+        // Beside the peak (its handle covers it): the band's own response.
+        const float beside = 1400.f;
+        QVector<BIQUAD_coeffs_direct> sections;
+        curve->appendKnobSections(2, sections);
+        QCOMPARE(sections.size(), 1);
+        float gain = 0;
+        BIQUAD_magnitude(&sections.first(), &beside, &gain, 1);
+        QVERIFY(gain > 3 && gain < 9);
+        const int column = item.left() + int(std::lround(curve->frequency2point(beside) * f.scale));
+        const double atColumn = columnCentre(f.image, column, item.top(), item.bottom(), &TestDrawing::white);
+        QVERIFY2(std::fabs(atColumn - yAt(gain)) <= 2 * f.scale,
+                 qPrintable(QStringLiteral("at 1.4 kHz: line at %1, %2 dB at %3").arg(atColumn).arg(gain).arg(yAt(gain))));
+        const int flatColumn = item.left() + int(std::lround(curve->frequency2point(40.f) * f.scale));
+        const double atFlat = columnCentre(f.image, flatColumn, item.top(), item.bottom(), &TestDrawing::white);
+        QVERIFY2(std::fabs(atFlat - yAt(0.0f)) <= 2 * f.scale,
+                 qPrintable(QStringLiteral("at 40 Hz: line at %1, 0 dB at %2").arg(atFlat).arg(yAt(0.0f))));
+    }
+
+    // The dynamics page: the compressor's curve at -40 dB threshold and 4:1
+    // passes below the threshold level for level and above it at a quarter
+    // of the slope.
+    void dynamicsPageCurveLiesWhereTheValuesPutIt()
+    {
+        Channel* c = input(0);
+        setValue(c->compThreshParameter(), -40.0f);
+        setValue(c->compRatioParameter(), 4.0f);
+        setValue(c->compGainParameter(), 0.0f);
+        ChannelPresenter::singleton()->setCurrentChannelView(ChannelPresenter::CHANNEL_VIEW_DYNAMICS);
+        auto* curve = qobject_cast<DynamicsCurve*>(gui.waitFor(QStringLiteral("compressorCurve")));
+        QVERIFY(curve);
+        QVERIFY(GuiDriver::waitAtRest(curve));
+        QTRY_VERIFY(std::fabs(curve->threshold() + 40) < 0.01 && std::fabs(curve->ratio() - 4) < 0.01
+                    && std::fabs(curve->gain()) < 0.01);
+        const Frame f = grab(QStringLiteral("dynamics-page"));
+        const QRect item = f.rectOf(curve);
+        const QColor colour = curve->color();
+        const auto onLine = [&](QRgb p) { return near(p, colour, 60); };
+        // Input level in dB -> expected output level in dB.
+        const QList<QPair<double, double>> points = { { -60, -60 }, { -70, -70 }, { -20, -35 }, { -8, -32 } };
+        for (const auto& point : points) {
+            const int x = item.left() + int(std::lround((1 + point.first / 80) * curve->width() * f.scale));
+            const double expected = item.top() + (-point.second / 80) * curve->height() * f.scale;
+            const double centre = columnCentre(f.image, x, item.top(), item.bottom(), onLine);
+            QVERIFY2(std::fabs(centre - expected) <= 2 * f.scale,
+                     qPrintable(QStringLiteral("input %1 dB: line at %2, expected %3").arg(point.first).arg(centre).arg(expected)));
+        }
+        ChannelPresenter::singleton()->setCurrentChannelView(ChannelPresenter::CHANNEL_VIEW_EQUALIZER);
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
+    }
+
+    void cleanupTestCase()
+    {
+        QVERIFY(releaseAndWaitClosed());
+    }
+};
+
+STARTUP_TEST_MAIN(TestDrawing)
+#include "gui_drawing.moc"
