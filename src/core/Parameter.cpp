@@ -121,6 +121,20 @@ QVariant integerFrom(const QVariant& v)
     return QVariant(T(s));
 }
 
+// Whether v can be a value of format: text for a string parameter, a
+// number (or a truth value) for the others. NaN is out of every range: it
+// orders neither above nor below a bound, so the clamp would let it pass.
+bool fitsFormat(int format, const QVariant& v)
+{
+    if (format == TOLVAN_FORMAT_STRING)
+        return v.userType() == QMetaType::QString;
+    if (isIntegral(v))
+        return true;
+    if (v.userType() == QMetaType::Double || v.userType() == QMetaType::Float)
+        return !std::isnan(v.toDouble());
+    return false;
+}
+
 void logUnknownFormat(int format)
 {
     qCWarning(lcCore, "ERROR:  Unrecognized parameter format (%d)!", format);
@@ -238,6 +252,15 @@ void Parameter::refreshSyncedCopy()
     m_syncedBytes.storeRelease(raw);
 }
 
+bool Parameter::refuses(const QVariant& value) const
+{
+    if (fitsFormat(getFormat(), value))
+        return false;
+    qCWarning(lcCore, "parameter %d of target %d refuses the value %s (%s)", getPid(), getTarget(),
+              qPrintable(value.toString()), value.typeName() ? value.typeName() : "no value");
+    return true;
+}
+
 bool Parameter::isUnchanged(const QVariant& value) const
 {
     return value == m_value && m_echo == m_value;
@@ -272,7 +295,7 @@ void Parameter::assignNewValue(const QVariant& value)
 
 void Parameter::setValue(QVariant value, ParameterEnums::SPECIAL_SETTER setter)
 {
-    if (isUnchanged(value))
+    if (isUnchanged(value) || refuses(value))
         return;
     assignNewValue(value);
     emit valueReadyToBeSent();
@@ -282,7 +305,7 @@ void Parameter::setValue(QVariant value, ParameterEnums::SPECIAL_SETTER setter)
 
 void Parameter::setLocalValue(QVariant value, ParameterEnums::SPECIAL_SETTER setter)
 {
-    if (isUnchanged(value))
+    if (isUnchanged(value) || refuses(value))
         return;
     assignNewValue(value);
     emit valueChanged();
@@ -291,7 +314,9 @@ void Parameter::setLocalValue(QVariant value, ParameterEnums::SPECIAL_SETTER set
 
 void Parameter::setValueFromQml(QVariant value)
 {
-    if (isUnchanged(value))
+    // Refused before the integer conversion, which would turn NaN or text
+    // into 0.
+    if (isUnchanged(value) || refuses(value))
         return;
     if (getFormat() == TOLVAN_FORMAT_UINT)
         value = integerFrom<uint>(value);
@@ -304,6 +329,8 @@ void Parameter::setValueFromQml(QVariant value)
 bool Parameter::externalValueReceived(bool compareOnly, QVariant value,
                                       ParameterEnums::SPECIAL_SETTER setter)
 {
+    if (refuses(value))
+        return false;
     if (!compareOnly) {
         if (isUnchanged(value))
             return false;

@@ -20,7 +20,10 @@
 // (setValue, setValueFromQml), local bookkeeping that must not be sent
 // (setLocalValue), and the mixer's own reports (externalBytesReceived,
 // externalValueReceived). The setter code travels with every change so that
-// listeners can tell who made it.
+// listeners can tell who made it. Every writer refuses a value that cannot
+// be the parameter's, whoever gives it: NaN, which no bound clamps, and a
+// value of the wrong type (text for a number, a number for a text); the
+// value stays and nothing is sent.
 //
 // Threads: the object lives on the GUI thread and every setter runs there,
 // and so does everything that reads it. A change to send leaves it as a
@@ -120,6 +123,9 @@ protected:
     // Unchanged test shared by the setters: the argument and the echo both
     // equal the current value.
     bool isUnchanged(const QVariant& value) const;
+    // The setters' type and range test before the clamp: true (and logged)
+    // for NaN and for a value of another type than the format's.
+    bool refuses(const QVariant& value) const;
     // The value bounded by minimum and maximum; strings pass unchanged.
     QVariant clamped(const QVariant& value) const;
     // previous := value, value := v; neither clamps nor touches the echo.

@@ -14,6 +14,10 @@ struct ParameterWordValue {
     int target = 0;
     int pid = 0;
     quint32 raw = 0;
+    // Going out: a switch, whose every change counts (a momentary button's
+    // press and release within one send phase are both sent, in order);
+    // otherwise the last value handed over stands for the earlier ones.
+    bool everyChange = false;
 };
 Q_DECLARE_TYPEINFO(ParameterWordValue, Q_PRIMITIVE_TYPE);
 

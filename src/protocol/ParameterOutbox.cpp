@@ -72,7 +72,8 @@ void ParameterOutbox::take(const Parameter* parameter)
     if (parameter->getFormat() == TOLVAN_FORMAT_STRING)
         pending.texts.append({ parameter->getTarget(), parameter->getPid(), parameter->getValue().toString() });
     else
-        pending.words.append({ parameter->getTarget(), parameter->getPid(), parameter->syncedBytes() });
+        pending.words.append({ parameter->getTarget(), parameter->getPid(), parameter->syncedBytes(),
+                               parameter->getFormat() == TOLVAN_FORMAT_BOOL });
     // Once per turn of the event loop: the changes of this turn go together.
     if (!flushPosted) {
         flushPosted = true;

@@ -42,7 +42,7 @@ ParameterSendPhase::~ParameterSendPhase()
 
 quint64 ParameterSendPhase::openTicket(const QObject* device)
 {
-    changes.clear();
+    clear();
     ticket = ++lastTicket;
     ticketHolder = device;
     return ticket;
@@ -52,7 +52,7 @@ void ParameterSendPhase::closeTicket(const QObject* device)
 {
     if (device != ticketHolder)
         return;
-    changes.clear();
+    clear();
     ticket = 0;
     ticketHolder = nullptr;
 }
@@ -62,17 +62,14 @@ void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
     if (from == 0 || from != ticket)
         return;
     for (const ParameterWordValue& value : batch.words) {
-        Change& change = changes[keyOf(value.target, value.pid)];
-        change.isText = false;
-        change.raw = value.raw;
-        change.text.clear();
+        QVector<quint32>& values = words[keyOf(value.target, value.pid)];
+        if (!value.everyChange || values.isEmpty())
+            values = { value.raw };
+        else if (values.last() != value.raw)
+            values.append(value.raw);
     }
-    for (const ParameterTextValue& value : batch.texts) {
-        Change& change = changes[keyOf(value.target, value.pid)];
-        change.isText = true;
-        change.raw = 0xFFFFFFFFu;
-        change.text = value.text;
-    }
+    for (const ParameterTextValue& value : batch.texts)
+        texts[keyOf(value.target, value.pid)] = value.text;
 }
 
 void ParameterSendPhase::updateDisplayedMeters()
@@ -89,34 +86,44 @@ void ParameterSendPhase::run()
     const DeviceKind kind = c.identity().kind;
     if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return;
-    if (changes.isEmpty())
+    if (texts.isEmpty() && words.isEmpty())
         return;
 
-    // Strings first, one message each; the others collected per target.
-    QVector<QVector<CarilloParameterWord>> perTarget(targetCount);
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        const int target = int(it.key() >> 32);
-        const quint32 pid = quint32(it.key());
-        if (it->isText) {
-            c.enqueueMessage(CarilloParameterRequests::singleStringSet(quint8(target), pid, it->text));
-            continue;
-        }
-        const int index = target - 2;
-        if (index >= 0 && index < targetCount)
-            perTarget[index].append({ pid, it->raw });
-    }
-    changes.clear();
+    // Strings first, one message each.
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        c.enqueueMessage(CarilloParameterRequests::singleStringSet(quint8(it.key() >> 32), quint32(it.key()), *it));
+    texts.clear();
 
-    // At most one SET per target, split only where the device's maximum
-    // message size demands it.
-    for (int index = 0; index < targetCount; ++index) {
-        const QVector<CarilloParameterWord>& words = perTarget[index];
-        const quint8 target = quint8(index + 2);
-        if (words.size() == 1) {
-            c.enqueueMessage(CarilloParameterRequests::singleSet(target, 0, words.first().pid, words.first().value));
-        } else if (words.size() > 1) {
-            for (CarilloMessage* m : CarilloParameterRequests::multiSetsWithin(target, words, c.session().maxMessageWords))
-                c.enqueueMessage(m);
+    QMap<quint64, QVector<quint32>> values;
+    values.swap(words);
+    // Each parameter's first value goes in the first round, a switch's
+    // later changes in the rounds after it: the requests go one at a time
+    // in the order enqueued, so the device takes each change after the one
+    // before.
+    for (int round = 0;; ++round) {
+        QVector<QVector<CarilloParameterWord>> perTarget(targetCount);
+        bool any = false;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (round >= it->size())
+                continue;
+            any = true;
+            const int index = int(it.key() >> 32) - 2;
+            if (index >= 0 && index < targetCount)
+                perTarget[index].append({ quint32(it.key()), it->at(round) });
+        }
+        if (!any)
+            break;
+        // At most one SET per target, split only where the device's
+        // maximum message size demands it.
+        for (int index = 0; index < targetCount; ++index) {
+            const QVector<CarilloParameterWord>& list = perTarget[index];
+            const quint8 target = quint8(index + 2);
+            if (list.size() == 1) {
+                c.enqueueMessage(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value));
+            } else if (list.size() > 1) {
+                for (CarilloMessage* m : CarilloParameterRequests::multiSetsWithin(target, list, c.session().maxMessageWords))
+                    c.enqueueMessage(m);
+            }
         }
     }
 }

@@ -7,13 +7,17 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class CarilloDevice;
 
 // What a connection sends of its own accord: the parameter changes handed
 // over since the last send phase, once each with the last value handed
-// over, and the list of meters the device is to report. Owned by the
-// connection, on its thread.
+// over (a switch's every change, in order), and the list of meters the
+// device is to report. Owned by the connection, on its thread.
+//
+// Names and values are filed apart: a name's id is its label id and a
+// value's id its table row, so the same number names two different things.
 //
 // Changes arrive as values (ParameterBatch), taken on the GUI thread by the
 // device's ParameterOutbox, never as Parameter objects. Each joining of a
@@ -30,11 +34,16 @@ public:
 
     // The send phase of a tick: strings one message each, the other
     // parameters at most one SET per target (split only where the device's
-    // maximum message size demands it), ordered by target and id.
+    // maximum message size demands it), ordered by target and id. A switch
+    // that changed more than once adds a further SET for each later change.
     void run();
     // Forgets the changes not yet sent (a new connection starts afresh).
-    void clear() { changes.clear(); }
-    int changedParameterCount() const { return changes.size(); }
+    void clear()
+    {
+        texts.clear();
+        words.clear();
+    }
+    int changedParameterCount() const { return texts.size() + words.size(); }
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
 
@@ -49,22 +58,20 @@ public:
 public slots:
     // A batch of changes from the GUI thread: kept for the next send phase
     // when it carries the open ticket, each value replacing an earlier one
-    // of the same parameter; ignored otherwise.
+    // of the same parameter (a switch's values queued behind it instead);
+    // ignored otherwise.
     void takeChanges(quint64 ticket, const ParameterBatch& batch);
     // The displayed meters changed: the meter list is built anew and sent
     // once the connection is up and the connect sequence has released it.
     void updateDisplayedMeters();
 
 private:
-    struct Change {
-        bool isText = false;
-        quint32 raw = 0;
-        QString text;
-    };
-
     CarilloDevice& c;
-    // Keyed by target and id, so that the device sees a stable order.
-    QMap<quint64, Change> changes;
+    // Keyed by target and id, so that the device sees a stable order: the
+    // names by label id, the values by table row, each with the values to
+    // send in order (one, but for a switch that changed more than once).
+    QMap<quint64, QString> texts;
+    QMap<quint64, QVector<quint32>> words;
     // Targets 2 and up that the device takes SETs for.
     int targetCount = 0;
     quint64 ticket = 0;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "MeterParameter.h"
@@ -268,6 +269,28 @@ void tst_Parameter::changeRules_data()
         << F << -10.0 << 10.0 << 0.0 << none << "report" << QVariant(11.0) << dev
         << QVariant(10.0) << QVariant(0.0) << QVariant(10.0) << QStringList{"changed", "by:1"}
         << false;
+
+    // Refused by every writer: NaN, which no bound clamps, and a value of
+    // the wrong type. The value stays and nothing is sent.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("set: NaN is refused")
+        << F << -10.0 << 10.0 << 2.0 << none << "set" << QVariant(nan) << user
+        << QVariant(2.0) << QVariant(2.0) << QVariant(2.0) << nothing << false;
+    QTest::newRow("local: NaN is refused")
+        << F << -10.0 << 10.0 << 2.0 << none << "local" << QVariant(nan) << linker
+        << QVariant(2.0) << QVariant(2.0) << QVariant(2.0) << nothing << false;
+    QTest::newRow("qml: NaN on int is refused, not made 0")
+        << I << -5.0 << 5.0 << 3.0 << none << "qml" << QVariant(nan) << user
+        << QVariant(3) << QVariant(3) << QVariant(3) << nothing << false;
+    QTest::newRow("compare: NaN leaves the echo")
+        << F << -10.0 << 10.0 << 2.0 << none << "compare" << QVariant(float(nan)) << dev
+        << QVariant(2.0) << QVariant(2.0) << QVariant(2.0) << nothing << false;
+    QTest::newRow("set: text for a number is refused")
+        << U << 0.0 << 100.0 << 50.0 << none << "set" << QVariant(QStringLiteral("abc")) << user
+        << QVariant(50u) << QVariant(50u) << QVariant(50u) << nothing << false;
+    QTest::newRow("report: a number for a text is refused")
+        << int(TOLVAN_FORMAT_STRING) << 0.0 << 0.0 << 0.0 << none << "report" << QVariant(5) << dev
+        << QVariant(QString()) << QVariant(QString()) << QVariant(QString()) << nothing << false;
 
     // Compare-only reports
     QTest::newRow("compare: equal to echo is ignored")

@@ -1,0 +1,384 @@
+// The user's changes of a model-12 mixer object, checked where they arrive:
+// at the simulated mixer. A name and a value that share an id (a name's id
+// is its label id, a value's its table row) both arrive, in one turn and
+// across a lock; a switch's every change within one send phase arrives, in
+// order; and a value no range holds (NaN) or of the wrong type is refused
+// from either side, kept out of the parameter and off the wire.
+//
+// The tick is driven by a fast timer on the test thread; the connect
+// sequence is stopped once the mixer is online, as in the handlers' test.
+
+#include "HandlerTestKit.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "PackedText.h"
+#include "ParameterOutbox.h"
+#include "ParameterSendPhase.h"
+#include "ConnectionLifecycle.h"
+
+#include "CarilloSystemRequests.h"
+#include "ConnectMachine.h"
+#include "SimulatedMixer.h"
+#include "TestTimeout.h"
+
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct Harness {
+    TestHome home;
+    SimulatedMixer sim;
+    std::unique_ptr<BonjourRecord> record;
+    std::unique_ptr<CarilloDevice> device;
+    std::unique_ptr<OrvDevice> mixer;
+    QTimer ticker;
+    bool online = false;
+
+    bool start()
+    {
+        if (!sim.start())
+            return false;
+        record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
+                                       QHostAddress(QHostAddress::LocalHost), sim.port()));
+        device.reset(new CarilloDevice(record.get()));
+        device->link().setTickSource(nullptr);
+        mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
+                                                                        QStringLiteral("Simulated")));
+        mixer->setParent(nullptr);
+        device->setDevice(mixer.get());
+        QObject::connect(&device->events(), &ConnectionEvents::update_parameters, mixer.get(), &Device::update_parameters);
+        // The parameters the application's wiring sends.
+        OrvDeviceParameterModel* m = mixer->parameterModel();
+        auto* outbox = new ParameterOutbox(device->sendPhase(), device->sendPhase().openTicket(mixer.get()), mixer.get());
+        outbox->watch(m->globalParameterList() + m->snapshotParameterList() + m->globalStringParameterList()
+                      + m->snapshotStringParameterList());
+        QObject::connect(
+            &device->events(), &ConnectionEvents::device_online, device.get(),
+            [this](bool on) {
+                if (!on || !device->isReady())
+                    return;
+                StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+                device->session().changesLocked = false;
+                online = true;
+            },
+            Qt::QueuedConnection);
+        QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
+        ticker.start(2);
+        device->lifecycle().connectToDevice();
+        return waitFor([&] { return online; }, TestTimeout::bound());
+    }
+
+    // Send phases have run, and what they sent has arrived (a phase runs
+    // every third tick, a tick writes one frame: a ping after each of four
+    // arrives after whatever the first phase queued).
+    bool sendPhasesPassed()
+    {
+        for (int i = 0; i < 4; ++i) {
+            const int from = sim.frameCount();
+            device->enqueueMessage(CarilloSystemRequests::ping());
+            if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
+                return false;
+        }
+        return true;
+    }
+
+    // The mixer's state dump has been taken whole.
+    bool syncState()
+    {
+        const int from = sim.frameCount();
+        device->sendEvent(device->kickstartSync());
+        return sim.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
+                                TestTimeout::bound(), from)
+            >= 0;
+    }
+
+    // Changes held, as by another controller's lock, the connect sequence
+    // or a show pull, all of which hold them by this one flag.
+    bool lock()
+    {
+        device->session().changesLocked = true;
+        return true;
+    }
+    void unlock() { device->session().changesLocked = false; }
+
+    // The program's SETs from frame from on, one line per value in the order
+    // the mixer took them: "name <target>/<id> = <text>" and
+    // "value <target>/<id> = <word>".
+    QStringList sets(int from) const
+    {
+        QStringList lines;
+        for (const SimFrame& f : sim.frames().mid(from)) {
+            if (f.direction != SimFrame::FromApp || f.isReply() || f.damaged || f.size() < 3)
+                continue;
+            const int target = int((f.word(1) >> 8) & 0xFF);
+            if (f.id == CARILLO_ID_SET_APP_STRING) {
+                lines << QStringLiteral("name %1/%2 = %3")
+                             .arg(target)
+                             .arg(f.word(0))
+                             .arg(PackedText::unpackString(f.payload.constData() + 2, f.size() - 2));
+            } else if (f.id == CARILLO_ID_SET_APP_PARAMETER) {
+                // Single form [id, address, value]; multi form [first id,
+                // address, first value, (id, value)...].
+                const auto line = [target](quint32 id, quint32 word) {
+                    return QStringLiteral("value %1/%2 = %3").arg(target).arg(id).arg(word);
+                };
+                lines << line(f.word(0), f.word(2));
+                for (int i = 3; i + 1 < f.size(); i += 2)
+                    lines << line(f.word(i), f.word(i + 1));
+            }
+        }
+        return lines;
+    }
+
+    ~Harness()
+    {
+        ticker.stop();
+        device.reset();
+        mixer.reset();
+    }
+};
+
+QString nameLine(const Parameter* p, const QString& text)
+{
+    return QStringLiteral("name %1/%2 = %3").arg(p->getTarget()).arg(p->getPid()).arg(text);
+}
+
+QString valueLine(const Parameter* p, quint32 word)
+{
+    return QStringLiteral("value %1/%2 = %3").arg(p->getTarget()).arg(p->getPid()).arg(word);
+}
+
+// Another value within the parameter's range than the one it holds.
+QVariant otherValue(const Parameter* p)
+{
+    if (p->isBool())
+        return !p->getValue().toBool();
+    return p->getValue() == p->getMax() ? p->getMin() : p->getMax();
+}
+
+quint32 floatWord(float f)
+{
+    quint32 raw;
+    std::memcpy(&raw, &f, sizeof raw);
+    return raw;
+}
+
+} // namespace
+
+class TestSendPhaseSimulator : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Harness> h;
+    int names = 0;
+
+    OrvDeviceParameterModel* model() const { return h->mixer->parameterModel(); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void nameAndValueOfOneIdBothArrive_data();
+    void nameAndValueOfOneIdBothArrive();
+    void switchSendsEveryChangeInOrder_data();
+    void switchSendsEveryChangeInOrder();
+    void valueOutOfAnyRangeIsRefused_data();
+    void valueOutOfAnyRangeIsRefused();
+};
+
+void TestSendPhaseSimulator::initTestCase()
+{
+    h = std::make_unique<Harness>();
+    QVERIFY(h->start());
+    // The ids the cases rely on: input 1's routing A, colour and mute rows,
+    // and the input names' label ids.
+    QCOMPARE(model()->inputRoutinga(0)->getPid(), 1);
+    QCOMPARE(model()->inputColor(0)->getPid(), 6);
+    QCOMPARE(model()->inputMute(0)->getPid(), 8);
+    QCOMPARE(model()->inputName(0)->getPid(), 1);
+    QCOMPARE(model()->inputName(5)->getPid(), 6);
+    QCOMPARE(model()->inputName(7)->getPid(), 8);
+}
+
+void TestSendPhaseSimulator::cleanupTestCase()
+{
+    h.reset();
+}
+
+void TestSendPhaseSimulator::nameAndValueOfOneIdBothArrive_data()
+{
+    QTest::addColumn<QString>("row");     // input 1's value row
+    QTest::addColumn<int>("nameInput");   // the input (0-based) whose name changes
+    QTest::addColumn<bool>("nameFirst");
+    QTest::addColumn<bool>("acrossLock"); // each change in a phase of its own, held by a lock
+
+    QTest::newRow("colour, then the name of its id, one turn") << "colour" << 5 << false << false;
+    QTest::newRow("name, then routing A of its id, one turn") << "routing A" << 0 << true << false;
+    QTest::newRow("mute, then the name of its id, across a lock") << "mute" << 7 << false << true;
+    QTest::newRow("name, then mute of its id, across a lock") << "mute" << 7 << true << true;
+    QTest::newRow("different ids, one turn") << "mute" << 0 << false << false;
+    QTest::newRow("different ids, across a lock") << "mute" << 0 << true << true;
+}
+
+void TestSendPhaseSimulator::nameAndValueOfOneIdBothArrive()
+{
+    QFETCH(QString, row);
+    QFETCH(int, nameInput);
+    QFETCH(bool, nameFirst);
+    QFETCH(bool, acrossLock);
+    Parameter* value = row == QLatin1String("colour")      ? model()->inputColor(0)
+                       : row == QLatin1String("routing A") ? model()->inputRoutinga(0)
+                                                           : model()->inputMute(0);
+    Parameter* name = model()->inputName(nameInput);
+    QVERIFY(value && name);
+    const QVariant newValue = otherValue(value);
+    const QString text = QStringLiteral("Name %1").arg(++names);
+
+    const int from = h->sim.frameCount();
+    if (acrossLock)
+        QVERIFY(h->lock());
+    for (int step = 0; step < 2; ++step) {
+        if ((step == 0) == nameFirst)
+            name->setValueFromQml(text);
+        else
+            value->setValueFromQml(newValue);
+        // Changes held for a while come in batches of their own.
+        if (acrossLock)
+            QVERIFY(h->sendPhasesPassed());
+    }
+    if (acrossLock) {
+        QCOMPARE(h->sets(from), QStringList());
+        h->unlock();
+    }
+    QVERIFY(waitFor([&] { return h->sim.string(name->getTarget(), name->getPid()) == text; }, TestTimeout::bound()));
+    QVERIFY(waitFor([&] { return h->sim.parameter(value->getTarget(), value->getPid()) == value->getBytes(); },
+                    TestTimeout::bound()));
+    QVERIFY(h->sendPhasesPassed());
+    // Each once, the name first (strings go first in a phase).
+    QCOMPARE(h->sets(from), (QStringList { nameLine(name, text), valueLine(value, value->getBytes()) }));
+}
+
+void TestSendPhaseSimulator::switchSendsEveryChangeInOrder_data()
+{
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<bool>("held");  // the taps held by a lock, sent in one phase after it
+
+    QTest::newRow("a tap within one turn") << 1 << false;
+    QTest::newRow("a tap while changes are held") << 1 << true;
+    QTest::newRow("two taps while changes are held") << 2 << true;
+}
+
+void TestSendPhaseSimulator::switchSendsEveryChangeInOrder()
+{
+    QFETCH(int, taps);
+    QFETCH(bool, held);
+    Parameter* talk = model()->talkbackEnable(0);
+    QVERIFY(talk && talk->isBool());
+    QCOMPARE(talk->getValue().toBool(), false);
+    // A fader moved back and forth in the same turns still sends only its
+    // last value.
+    Parameter* fader = model()->inputFader(0);
+    const QVariant faderBefore = fader->getValue();
+
+    const int from = h->sim.frameCount();
+    if (held)
+        QVERIFY(h->lock());
+    QStringList expected;
+    for (int tap = 0; tap < taps; ++tap) {
+        // A momentary button: press and release.
+        talk->setValueFromQml(true);
+        fader->setValueFromQml(-20.0);
+        talk->setValueFromQml(false);
+        fader->setValueFromQml(faderBefore);
+        if (held)
+            QVERIFY(h->sendPhasesPassed());
+        expected << valueLine(talk, 1) << valueLine(talk, 0);
+    }
+    if (held) {
+        QCOMPARE(h->sets(from), QStringList());
+        h->unlock();
+    }
+    QVERIFY(waitFor([&] { return h->sets(from).size() > 2 * taps; }, TestTimeout::bound()));
+    QVERIFY(h->sendPhasesPassed());
+    QStringList sent = h->sets(from);
+    QCOMPARE(sent.removeAll(valueLine(fader, fader->getBytes())), 1);
+    QCOMPARE(sent, expected);
+    QCOMPARE(h->sim.parameter(talk->getTarget(), talk->getPid()), 0u);
+}
+
+void TestSendPhaseSimulator::valueOutOfAnyRangeIsRefused_data()
+{
+    QTest::addColumn<bool>("fromWire");  // in the mixer's state dump, or set from QML
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<QVariant>("held");  // invalid: the value before stays
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Input 1's fader: -120 to 10 dB. The QML rows first: a state dump
+    // starts the connect sequence, which holds changes from then on.
+    for (bool wire : { false, true }) {
+        const char* side = wire ? "wire" : "qml";
+        QTest::addRow("%s: NaN", side) << wire << QVariant(nan) << QVariant();
+        QTest::addRow("%s: -NaN", side) << wire << QVariant(-nan) << QVariant();
+        QTest::addRow("%s: +Inf", side) << wire << QVariant(inf) << QVariant(10.0f);
+        QTest::addRow("%s: -Inf", side) << wire << QVariant(-inf) << QVariant(-120.0f);
+        QTest::addRow("%s: 1e30", side) << wire << QVariant(1e30f) << QVariant(10.0f);
+        QTest::addRow("%s: -1e30", side) << wire << QVariant(-1e30f) << QVariant(-120.0f);
+        QTest::addRow("%s: in range", side) << wire << QVariant(-7.5f) << QVariant(-7.5f);
+        if (wire)
+            continue;
+        // The wire carries only words for a value; a string comes from QML.
+        QTest::newRow("qml: a string") << false << QVariant(QStringLiteral("abc")) << QVariant();
+        QTest::newRow("qml: a numeral") << false << QVariant(QStringLiteral("3")) << QVariant();
+        QTest::newRow("qml: no value") << false << QVariant() << QVariant();
+    }
+}
+
+void TestSendPhaseSimulator::valueOutOfAnyRangeIsRefused()
+{
+    QFETCH(bool, fromWire);
+    QFETCH(QVariant, input);
+    QFETCH(QVariant, held);
+    Parameter* fader = model()->inputFader(0);
+    QVERIFY(fader && fader->getFormat() == TOLVAN_FORMAT_FLOAT);
+    QCOMPARE(fader->getMin().toFloat(), -120.0f);
+    QCOMPARE(fader->getMax().toFloat(), 10.0f);
+
+    // A known start the mixer holds too.
+    h->sim.setParameter(5, fader->getPid(), floatWord(-30.0f));
+    fader->setLocalValue(-30.0f, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+
+    const int from = h->sim.frameCount();
+    if (!held.isValid())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refuses the value")));
+    if (fromWire) {
+        // In the mixer's state dump.
+        h->sim.setParameter(5, fader->getPid(), floatWord(input.toFloat()));
+        QVERIFY(h->syncState());
+    } else {
+        fader->setValueFromQml(input);
+    }
+    QVERIFY(h->sendPhasesPassed());
+
+    const QVariant expected = held.isValid() ? held : QVariant(-30.0f);
+    QCOMPARE(fader->getValue().toFloat(), expected.toFloat());
+    QCOMPARE(fader->syncedBytes(), floatWord(expected.toFloat()));
+    // The mixer's reports are never sent back; a change from QML is sent
+    // once, with the value held.
+    QStringList sent;
+    if (!fromWire && held.isValid()) {
+        sent << valueLine(fader, floatWord(held.toFloat()));
+        QVERIFY(waitFor([&] { return h->sim.parameter(5, fader->getPid()) == floatWord(held.toFloat()); },
+                        TestTimeout::bound()));
+        QVERIFY(h->sendPhasesPassed());
+    }
+    QStringList faderSets = h->sets(from).filter(QRegularExpression(QStringLiteral("^value 5/%1 = ").arg(fader->getPid())));
+    QCOMPARE(faderSets, sent);
+}
+
+QTEST_GUILESS_MAIN(TestSendPhaseSimulator)
+#include "tst_sendphase_simulator.moc"
