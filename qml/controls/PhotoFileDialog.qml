@@ -1,18 +1,16 @@
 import QtQuick 2.15
-import QtQuick.Dialogs 1.3
+import Qt.labs.platform 1.1
 
-// The native dialog for a picture file, opening in the pictures folder each
-// time; the chosen file is always copied before it is changed.
+// The native dialog for a picture file; the chosen file is always copied
+// before it is changed.
 FileDialog {
     property var delegate: null
     title: "Choose an Image"
-    selectExisting: true
-    selectMultiple: false
+    fileMode: FileDialog.OpenFile
+    folder: StandardPaths.writableLocation(StandardPaths.PicturesLocation)
     nameFilters: ["Image files (*.jpg *.jpeg *.png)"]
-    // Set once shown: the desktop's dialog takes its folder only then.
-    onVisibleChanged: if (visible) folder = shortcuts.pictures
     onAccepted: {
         if (delegate)
-            delegate.pickedImage(decodeURIComponent(fileUrl.toString().replace(/^file:\/\//, "")), true)
+            delegate.pickedImage(decodeURIComponent(file.toString().replace(/^file:\/\//, "")), true)
     }
 }
