@@ -58,12 +58,10 @@ Column {
     }
 
     // A pick that cannot be used is said and stops here: the channel, preset
-    // or show keeps the picture it has.
+    // or show keeps the picture it has. Said by the window's notice, which
+    // takes no presses: the one dialog may be asking something else.
     function refusePick(message) {
-        _genericDialogController.reset(false)
-        _genericDialogController.titleText = "Picture Not Changed"
-        _genericDialogController.messageText = message
-        _genericDialogController.show()
+        notice.show("Picture Not Changed: " + message)
     }
 
     function pickedImage(imagePath, shouldCopyFile) {

@@ -210,7 +210,9 @@ Rectangle {
             readonly property bool showsPan: !showsSendSource && panSlider.allowed && panSlider.parameter !== null
             width: parent.width
             height: 24
-            visible: showsPan || showsSendSource
+            // Kept, empty, where neither shows (the main strip among the
+            // auxes in masters mode, a VCA), so the mute buttons below line
+            // up across the row.
             PanSlider {
                 id: panSlider
                 anchors.fill: parent

@@ -27,11 +27,15 @@ Item {
     property var hoverCell: null
 
     visible: alwaysShown || (visibilityRequested && allowed)
+    // Open over the views as a popover is, and closed by Escape as one
+    // (the desktop's fixed selector stays).
+    readonly property bool shown: visibilityRequested && allowed && !alwaysShown
 
     function close() {
         visibilityRequested = false
         hoverCell = null
     }
+    function cancel() { close() }
     // The selector cell under a point of an item, or null.
     function cellAt(item, x, y) {
         var p = item.mapToItem(body, x, y)

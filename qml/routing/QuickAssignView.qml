@@ -33,6 +33,9 @@ Item {
     }
     readonly property bool open: _rootPresenter.currentSlideover === RootPresenter.SLIDEOVER_QUICKASSIGN
                                  || _rootPresenter.quickAssignVisible
+    // Escape closes it as it closes a popover.
+    readonly property bool shown: open
+    function cancel() { close() }
     readonly property bool limited: _accessLimits.channelId().enabled
     onLimitedChanged: if (limited && open) close()
 

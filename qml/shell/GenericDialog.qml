@@ -91,14 +91,18 @@ Item {
         _genericDialogController.reset()
     }
 
-    // Escape: the answer that changes nothing ("Cancel" or "No"), or the
-    // only button there is; a toast has none and goes by itself.
+    // Escape answers only with a choice that undoes nothing and starts
+    // nothing: "Cancel", else "No", else the one button of a message that
+    // only acknowledges it. A dialog without such an answer (a lone
+    // "Continue" or "Abort", a choice of shows) keeps it; a toast has no
+    // buttons and goes by itself.
+    readonly property var acknowledgements: ["OK", "Ok", "Dismiss"]
     function cancel() {
         var texts = _genericDialogController.buttonsText
         var at = texts.indexOf("Cancel")
         if (at < 0)
             at = texts.indexOf("No")
-        if (at < 0 && texts.length === 1)
+        if (at < 0 && texts.length === 1 && acknowledgements.indexOf(texts[0]) >= 0)
             at = 0
         if (at >= 0)
             pressButton(at + 1)

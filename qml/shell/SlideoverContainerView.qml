@@ -14,6 +14,9 @@ Item {
     property var device: null
     readonly property int current: _rootPresenter.currentSlideover
     readonly property bool anyOpen: current !== RootPresenter.SLIDEOVER_NONE
+    // The quick-assign panel's view once loaded, which Escape closes as a
+    // popover.
+    property Item quickAssignView: null
 
     function pointerFor(kind) {
         return navigationBar ? navigationBar.buttonCentre(kind) - 22 : 32
@@ -97,6 +100,7 @@ Item {
             // Slide-overs dropping from the top point at the centre of the
             // navigation bar button that opened them.
             triangleCenter: row.pointer >= 0 ? row.pointer : container.pointerFor(row.slideover) + 22 - x
+            onContentItemChanged: if (row.kind === "quickAssign") container.quickAssignView = contentItem
         }
     }
 }

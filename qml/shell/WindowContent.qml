@@ -275,8 +275,13 @@ Item {
         function onRequestRefused(request, reason) { notice.show(reason) }
     }
 
-    // Escape cancels the topmost popover or alert (once they are built).
-    EscapeShortcut { scope: popovers.item }
+    // Escape cancels the topmost popover or alert (once they are built),
+    // else closes the quick-assign panel or an open selector.
+    EscapeShortcut {
+        scope: popovers.item
+        panels: [slideoverContainer.quickAssignView, mixSelectorLoader.item, mastersSelectorLoader.item,
+                 viewGroupSelectorLoader.item, muteGroupSelectorLoader.item]
+    }
 
     // ---- Screen-touch protocol ----
     // Enabled only while a text field is being edited: the first press

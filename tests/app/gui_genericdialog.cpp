@@ -48,7 +48,12 @@ Window {
         popoverHeight: 100
     }
 
-    GenericDialog { id: genericDialog }
+    Item {
+        id: popovers
+        anchors.fill: parent
+        GenericDialog { id: genericDialog }
+    }
+    EscapeShortcut { scope: popovers }
 }
 )";
 
@@ -151,6 +156,44 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(dialog()->isShown());
         QVERIFY(view()->isVisible());
+    }
+
+    // Questions as the connection and the presenters ask them (C++ choices):
+    // Escape runs only an answer that undoes nothing and starts nothing, and
+    // leaves the dialog up where there is none.
+    void escapeRunsOnlyAnAnswerThatChangesNothing_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("firmware update: lone Continue") << "Device Firmware Update" << QStringList { "Continue" } << "";
+        QTest::newRow("update in progress: lone Abort") << "Firmware Update In Progress" << QStringList { "Abort" } << "";
+        QTest::newRow("choice of shows") << "Show Synchronization" << QStringList { "Hollins", "computer", "Go Offline" } << "";
+        QTest::newRow("message OK") << "Device Mismatch" << QStringList { "OK" } << "OK";
+        QTest::newRow("notice Dismiss") << "Show Synchronization" << QStringList { "Dismiss" } << "Dismiss";
+        QTest::newRow("progress Cancel") << "Importing" << QStringList { "Cancel" } << "Cancel";
+    }
+    void escapeRunsOnlyAnAnswerThatChangesNothing()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, ran);
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QStringList answers;
+        QVector<GenericDialogController::Choice> choices;
+        // Each answer hides the dialog, as the program's own do.
+        for (const QString& text : buttons)
+            choices.append({ text, [this, &answers, text] { answers << text; dialog()->hide(false); } });
+        dialog()->ask(this, title, QStringLiteral("Message"), choices);
+        QTRY_VERIFY(view()->isVisible());
+        QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(answers, ran.isEmpty() ? QStringList() : QStringList { ran });
+        QCOMPARE(dialog()->isShown(), ran.isEmpty());
+        if (ran.isEmpty())
+            QCOMPARE(dialog()->getButtonsText(), buttons);
     }
 
     void clicksNeverReachWhatIsBehind()

@@ -25,6 +25,7 @@
 #include "Parameter.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
+#include "RootPresenter.h"
 #include "Taper.h"
 #include "TaperDistributor.h"
 #include "carillo_vocabulary.h"
@@ -273,6 +274,91 @@ private slots:
         layout->setIsAllMasters(true);
         layout->setIsMastersMode(false);
         mixer->presenter()->setMasterChannel(mixer->channelModel()->mainout());
+    }
+
+    // In masters mode the main strip stands among the auxes, which have a
+    // send-source row ("Pre Fader") where it has none: the mute buttons line up all the
+    // same, and so do the faders' boxes.
+    void mastersModeLinesUpTheMuteButtons()
+    {
+        ChannelLayout* layout = mixer->presenter()->getChannelLayout();
+        layout->setIsAllMasters(true);
+        layout->setIsMastersMode(true);
+        Channel* aux = mixer->channelModel()->aux(0);
+        QQuickItem* auxStrip = strip(aux->property("shortName").toString());
+        QQuickItem* mainStrip = strip(mixer->channelModel()->mainout()->property("shortName").toString());
+        QVERIFY(auxStrip && mainStrip);
+        QVERIFY(GuiDriver::waitAtRest(auxStrip));
+        QQuickItem* source = gui.find(QStringLiteral("sendSourceButton"), auxStrip);
+        QVERIFY(source);
+        QVERIFY((QStringList { "Post Fader", "Pre Fader", "Pre DSP" }).contains(source->property("text").toString()));
+        QVERIFY(!gui.find(QStringLiteral("sendSourceButton"), mainStrip));
+        const auto sceneY = [this](QQuickItem* within, const char* name) {
+            QQuickItem* item = gui.find(QLatin1String(name), within);
+            return item ? item->mapToScene(QPointF(0, 0)).y() : -1.0;
+        };
+        QVERIFY(sceneY(mainStrip, "muteButton") > 0);
+        QCOMPARE(sceneY(mainStrip, "muteButton"), sceneY(auxStrip, "muteButton"));
+        QCOMPARE(sceneY(mainStrip, "faderArea"), sceneY(auxStrip, "faderArea"));
+        gui.screenshot(QStringLiteral("mixerview-12-masters-mutes-in-line"));
+        layout->setIsMastersMode(false);
+        QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
+    }
+
+    // The selection column's selectors close with Escape as a popover does,
+    // choosing nothing; the view under them stays.
+    void escapeClosesASelector_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("selector");
+        QTest::newRow("mix") << "mixSectionArea" << "mixSelector";
+        QTest::newRow("mute groups") << "muteSectionArea" << "muteGroupSelector";
+        QTest::newRow("view groups") << "viewSectionArea" << "viewGroupSelector";
+        QTest::newRow("masters") << "mastersSectionArea" << "mastersSelector";
+    }
+    void escapeClosesASelector()
+    {
+        QFETCH(QString, area);
+        QFETCH(QString, selector);
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        Channel* master = mixer->presenter()->getMasterChannel();
+        QVERIFY(gui.click(area));
+        QQuickItem* panel = gui.waitFor(selector);
+        QVERIFY(panel);
+        QVERIFY(GuiDriver::waitAtRest(panel));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!gui.find(selector));
+        QCOMPARE(mixer->presenter()->getMasterChannel(), master);
+        QVERIFY(gui.find(QStringLiteral("mixerView")));
+        // A second Escape, with nothing open, changes nothing.
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QCOMPARE(mixer->presenter()->getMasterChannel(), master);
+        mixer->presenter()->getChannelLayout()->setIsMastersMode(false);
+    }
+
+    // The quick-assign panel (a channel menu's "QuickAssign") closes with
+    // Escape as a popover does.
+    void escapeClosesTheQuickAssignPanel()
+    {
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("6")))));
+        QVERIFY(GuiDriver::waitShown(gui.waitFor(QStringLiteral("channelPopover"))));
+        QVERIFY(gui.click(QStringLiteral("quickAssignCell")));
+        QCOMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_QUICKASSIGN);
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("quickAssign")));
+        QVERIFY(gui.find(QStringLiteral("quickAssignView")));
+        gui.screenshot(QStringLiteral("mixerview-12-quick-assign"));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QCOMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("quickAssign")));
+        // The strips take presses again: the name box opens its menu.
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("6")))));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(GuiDriver::waitShown(popover, false));
     }
 
     void theOverviewShowsEveryStrip()

@@ -5,8 +5,8 @@ import shell 1.0
 import testsupport 1.0
 
 // The generic dialog's ask(): each button runs its own choice's action and
-// no other, after the dialog has hidden; Escape answers "Cancel", "No" or the
-// only button, and nothing when there is no such answer.
+// no other, after the dialog has hidden; Escape answers "Cancel", "No" or a
+// message's lone acknowledgement, and nothing when there is no such answer.
 TestWindow {
     id: root
 
@@ -87,13 +87,24 @@ TestWindow {
             closed()
         }
 
+        // The dialogs the program asks, by their buttons: Escape takes only
+        // an answer that undoes nothing and starts nothing.
         function test_escape_data() {
             return [
-                { tag: "Cancel among others", texts: ["Delete", "Cancel"], ran: ["Cancel"] },
+                { tag: "message OK (Device Mismatch)", texts: ["OK"], ran: ["OK"] },
+                { tag: "message Ok (Import Unsuccessful)", texts: ["Ok"], ran: ["Ok"] },
+                { tag: "notice Dismiss (Show Synchronization notice)", texts: ["Dismiss"], ran: ["Dismiss"] },
+                { tag: "Yes/No (Delete Snapshot)", texts: ["Yes", "No"], ran: ["No"] },
+                { tag: "action and Cancel (Clear Patching)", texts: ["Clear Patching", "Cancel"], ran: ["Cancel"] },
+                { tag: "Cancel before the action (Delete All)", texts: ["Cancel", "Delete All"], ran: ["Cancel"] },
+                { tag: "OK that acts, and Cancel (recording confirm)", texts: ["OK", "Cancel"], ran: ["Cancel"] },
                 { tag: "Cancel before No", texts: ["No", "Cancel", "Yes"], ran: ["Cancel"] },
-                { tag: "No", texts: ["Yes", "No"], ran: ["No"] },
-                { tag: "the only button", texts: ["OK"], ran: ["OK"] },
-                { tag: "no answer that changes nothing", texts: ["Download", "Work Offline"], ran: [] },
+                { tag: "progress with Cancel (Importing)", texts: ["Cancel"], ran: ["Cancel"] },
+                { tag: "single action Continue (Device Firmware Update)", texts: ["Continue"], ran: [] },
+                { tag: "single action Abort (Firmware Update In Progress)", texts: ["Abort"], ran: [] },
+                { tag: "choice of shows (Show Synchronization)", texts: ["Hollins", "computer", "Go Offline"], ran: [] },
+                { tag: "Download or Work Offline (Version Mismatch)", texts: ["Download Tessara", "Work Offline"], ran: [] },
+                { tag: "Reboot or Go Offline", texts: ["Reboot", "Go Offline"], ran: [] },
             ]
         }
         function test_escape(data) {

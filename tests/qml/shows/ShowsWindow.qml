@@ -10,13 +10,14 @@ import testsupport 1.0
 // The window's values for the show and preset views loaded alone: the
 // offline model-12 mixer as the current mixer, the window's popovers and
 // dialog (the channel popover as a plain stack holding a channel), and the
-// screen-touch catcher the text fields use.
+// screen-touch catcher the text fields use, and the window's notice.
 TestWindow {
     id: window
 
     readonly property Item mainWindow: window
     property alias touchCatcher: catcher
     property alias genericDialog: dialog
+    property alias notice: noticeItem
     property alias showsButtonPopover: showsPopover
     property alias snapshotButtonPopover: snapshotPopover
     property alias presetPopover: presets
@@ -106,4 +107,5 @@ TestWindow {
         childComponents: []
     }
     GenericDialog { id: dialog }
+    Notice { id: noticeItem; z: 900 }
 }

@@ -194,7 +194,9 @@ ShowsWindow {
         }
 
         // A pick from disk that cannot be used (a file that is no picture,
-        // or one that cannot be copied) is said; the show keeps its picture.
+        // or one that cannot be copied) is said by the window's notice; the
+        // show keeps its picture, and a question already on screen keeps
+        // its title, buttons and answers.
         function test_unusablePickKeepsTheShowPicture_data() {
             return [
                 { tag: "not a picture", broken: true, message: "The file is not a picture that can be read.",
@@ -212,18 +214,26 @@ ShowsWindow {
             root.clickAt(test, row(openMenu(show), "showImageCell"))
             var menu = root.waitForPage(test, showsButtonPopover, "imageAssignTableView")
             var picked = data.broken ? _testLibrary.makeBrokenPicture() : "/nonexistent/folder/missing.png"
+            // A question the program asked meanwhile is on screen.
+            var answered = []
+            root.genericDialog.ask("Delete Snapshot", "Delete this snapshot?", [
+                { text: "Yes", action: function () { answered.push("Yes") } },
+                { text: "No", action: function () { answered.push("No") } }])
+            tryCompare(root.genericDialog, "bounce", 1)
             ignoreWarning(data.warning)
             // As the file dialog hands over the file the user chose.
             menu.pickedImage(picked, true)
-            tryCompare(_genericDialogController, "shown", true)
-            compare(root.dialogTitle(), "Picture Not Changed")
-            compare(_genericDialogController.messageText, data.message)
-            tryCompare(root.genericDialog, "bounce", 1)
+            tryCompare(root.notice, "shown", true)
+            compare(findChild(root.notice, "noticeText").text, "Picture Not Changed: " + data.message)
+            compare(root.dialogTitle(), "Delete Snapshot")
+            compare(_genericDialogController.messageText, "Delete this snapshot?")
+            compare(_genericDialogController.buttonsText, ["Yes", "No"])
             grabImage(root).save(_screenshotDir + "/shows-offline-06-pick-refused-" + data.tag.replace(/ /g, "-") + ".png")
             compare(show.showImageCount, 1)
             compare(_testLibrary.fileHash(show.image), before)
-            _genericDialogController.hide(true)
-            root.waitForTheDialogToGo(test)
+            // The question still answers.
+            root.answer(test, 2)
+            compare(answered, ["No"])
             showsButtonPopover.shown = false
             var picture = findChild(tileOf(show), "showPicture")
             tryCompare(picture, "status", Image.Ready)
