@@ -63,6 +63,8 @@ Item {
                 : cell.picture.indexOf("file:") === 0 ? cell.picture + "?r=" + cell.pictureRevision
                 : cell.picture
         cache: false
+        // A long user list: read off the GUI thread.
+        asynchronous: true
         sourceSize: Qt.size(128, 128)
         fillMode: Image.PreserveAspectFit
         smooth: true

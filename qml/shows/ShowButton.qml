@@ -77,14 +77,18 @@ StandardButton {
             anchors.margins: Theme.borderThin
             source: button.show ? button.fileUrl(button.show.image) : ""
             cache: false
+            // Read and scaled off the GUI thread: a library of pictured
+            // shows must not hold the window while its grid fills.
+            asynchronous: true
             fillMode: Image.PreserveAspectFit
             sourceSize: Qt.size(128, 128)
             smooth: true
         }
     }
+    // Not while the show's own picture is still being read.
     Image {
         objectName: "showModelPicture"
-        visible: !well.visible && !!button.show
+        visible: !!button.show && (picture.status === Image.Null || picture.status === Image.Error)
         x: (button.width - width) / 2
         y: button.height * 0.16
         width: button.height * 0.58

@@ -47,7 +47,8 @@ Rectangle {
                 readonly property var image: picker.images.userImageAtIndex(index)
                 readonly property string path: image ? image.path : ""
                 objectName: "showImage_" + index
-                visible: picture.status === Image.Ready
+                // A slot holds its room while its picture is being read.
+                visible: picture.status === Image.Ready || picture.status === Image.Loading
                 width: visible ? picker.cell : 0
                 height: visible ? picker.cell : 0
                 Image {
@@ -59,6 +60,7 @@ Rectangle {
                             : (slot.path === "" || slot.path.indexOf("image://") === 0) ? slot.path
                             : slot.image.urlPath
                     cache: false
+                    asynchronous: true
                     fillMode: Image.PreserveAspectFit
                     sourceSize: Qt.size(128, 128)
                 }

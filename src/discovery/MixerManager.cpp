@@ -337,12 +337,30 @@ void MixerManager::addConnectedMixerFromIPAddress(QString address, TolvanEnums::
             && mixer->record()->port == record.port)
             return;
     }
-    OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
-    if (!device) {
-        qCWarning(lcDiscovery, "MixerManager: no mixer object for model %d at %s", int(model), qPrintable(address));
-        return;
+    // Picked before and replaced since: the kept object is this fixed
+    // device, as a kept detected mixer is when it is reported again (a whole
+    // mixer per pick would never be returned). Its record takes back the
+    // service name its connection was made for.
+    OrvDevice* device = nullptr;
+    for (Device* kept : qAsConst(keptDevices)) {
+        auto* mixer = qobject_cast<OrvDevice*>(kept);
+        if (mixer && mixer->wasAddedByIP() && mixer->model() == model && mixer->record()->address == record.address
+            && mixer->record()->port == record.port) {
+            device = mixer;
+            break;
+        }
     }
-    device->setAddedByIP(true);
+    if (device) {
+        keptDevices.removeOne(device);
+        device->updateRecord(&record);
+    } else {
+        device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
+        if (!device) {
+            qCWarning(lcDiscovery, "MixerManager: no mixer object for model %d at %s", int(model), qPrintable(address));
+            return;
+        }
+        device->setAddedByIP(true);
+    }
     connect(device, &OrvDevice::deviceOffline, this, &MixerManager::setOfflineDeviceByModel, Qt::UniqueConnection);
     addConnectedMixerFromDetected(device);
 }

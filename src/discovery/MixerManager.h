@@ -11,8 +11,9 @@
 class OrvDevice;
 
 // The GUI-side list of mixers (QML _mixers) and the keeper of the current
-// mixer. Discovered mixers are built once and never deleted: they move
-// between the detected, connected and kept lists for the life of the process.
+// mixer. Discovered mixers and mixers added by address are built once and
+// never deleted: they move between the detected, connected and kept lists for
+// the life of the process, and a kept one is taken again when it comes back.
 // Offline devices are built when needed and deleted when replaced.
 class MixerManager : public QObject, public MixerListLink
 {
@@ -82,7 +83,8 @@ public slots:
     void setOfflineDeviceByModel(TolvanEnums::CORVANE_model model, bool fromNotify);
     // Makes a detected (or added) mixer current and connects it.
     void addConnectedMixerFromDetected(Device* device);
-    // A mixer at a fixed IPv4 address (strict dotted decimal), port 50001.
+    // A mixer at a fixed IPv4 address (strict dotted decimal), port 50001;
+    // the kept mixer of that model, address and port when there is one.
     void addConnectedMixerFromIPAddress(QString address, TolvanEnums::CORVANE_model model);
 
 private:

@@ -213,8 +213,8 @@ private slots:
         QCOMPARE(simulator->connectionCount(), 1);
     }
 
-    // After another device was current, the entry builds a new mixer object
-    // that goes through the same device connection; the old one is kept.
+    // After another device was current, the entry takes the mixer object
+    // kept for it again, through the same device connection.
     void pickedAgainUsesSameConnection()
     {
         // Connected, the mixer's record carries the name the mixer reported;
@@ -229,9 +229,8 @@ private slots:
         QCOMPARE(mixers->getKeptDevices(), QList<Device*>{ first });
 
         Device* second = addAndConnect(QStringLiteral("127.0.0.1"));
-        QVERIFY(second);
-        QVERIFY(second != first);
-        QVERIFY(!first->isOnline());
+        QCOMPARE(second, first);
+        QVERIFY(mixers->getKeptDevices().isEmpty());
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 2);
     }

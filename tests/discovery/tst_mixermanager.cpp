@@ -329,6 +329,61 @@ private slots:
         QCOMPARE(manager.getKeptDevices(), (QList<Device*>{ mixer, garrow }));
     }
 
+    // A mixer added by address and picked again after others is the object
+    // kept for it, whatever name it took from the mixer, with the service
+    // name its connection was made for: however often the picks go round,
+    // two mixer objects live.
+    void addByAddressAgainTakesTheKeptMixer_data()
+    {
+        QTest::addColumn<QString>("otherAddress");
+        QTest::addColumn<int>("otherModel");
+        QTest::newRow("another address") << QStringLiteral("127.0.0.2") << 12;
+        QTest::newRow("another model at the address") << QStringLiteral("127.0.0.1") << 11;
+    }
+
+    void addByAddressAgainTakesTheKeptMixer()
+    {
+        QFETCH(QString, otherAddress);
+        QFETCH(int, otherModel);
+        const QString address = QStringLiteral("127.0.0.1");
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        QSignalSpy connects(&manager, &MixerManager::connectToDetectedMixer);
+        manager.addConnectedMixerFromIPAddress(address, TolvanEnums::CORVANE_model(12));
+        const QPointer<Device> mixer = manager.getCurrentDevice();
+        QVERIFY(mixer);
+        const BonjourRecord fixed(*mixer->record());
+        QPointer<Device> other;
+        const int rounds = 20;
+        for (int round = 0; round < rounds; ++round) {
+            // Named by the mixer while connected.
+            orv(mixer)->setName(QStringLiteral("Stage Left %1").arg(round));
+            manager.addConnectedMixerFromIPAddress(otherAddress, TolvanEnums::CORVANE_model(otherModel));
+            if (!other)
+                other = manager.getCurrentDevice();
+            QCOMPARE(manager.getCurrentDevice(), other.data());
+            QCOMPARE(manager.getKeptDevices(), QList<Device*>{ mixer.data() });
+            manager.addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+            manager.addConnectedMixerFromIPAddress(address, TolvanEnums::CORVANE_model(12));
+            QCOMPARE(manager.getCurrentDevice(), mixer.data());
+            QCOMPARE(manager.getConnectedDevices(), QList<Device*>{ mixer.data() });
+            QCOMPARE(manager.getKeptDevices(), QList<Device*>{ other.data() });
+            QCOMPARE(mixer->record()->name, fixed.name);
+            QCOMPARE(mixer->record()->address, fixed.address);
+            QCOMPARE(mixer->record()->port, fixed.port);
+            QVERIFY(orv(mixer)->wasAddedByIP());
+        }
+        QVERIFY(mixer && other && mixer != other);
+        // Each pick asked for its mixer to be connected.
+        QCOMPARE(connects.count(), 1 + 2 * rounds);
+        QCOMPARE(connects.last().at(0).value<Device*>(), mixer.data());
+        // Gone offline, the mixer taken again hands over to an offline one.
+        QSignalSpy current(&manager, &MixerManager::currentDeviceChanged);
+        emit orv(mixer)->deviceOffline(TolvanEnums::CORVANE_model(12), false);
+        QCOMPARE(current.count(), 1);
+        QVERIFY(orv(manager.getCurrentDevice())->isDummy());
+    }
+
     // A fixed device stored through the settings comes back with them at the
     // next start and builds the same mixer.
     void fixedDeviceRestoredFromSettings()

@@ -137,9 +137,11 @@ private:
         QQuickItem* scroller = gui.find(scrollerName);
         QVERIFY(scroller);
         auto* content = scroller->property("contentItem").value<QQuickItem*>();
+        // A grid's header lies above its first row, at a negative originY.
+        const qreal origin = scroller->property("originY").toReal();
         const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
-        const qreal most = qMax(0.0, scroller->property("contentHeight").toReal() - scroller->height());
-        scroller->setProperty("contentY", qBound(0.0, top - 20, most));
+        const qreal most = origin + qMax(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        scroller->setProperty("contentY", qBound(origin, top - 20, most));
     }
     // A popover's page once it has slid into its panel and the panel has
     // taken its height.

@@ -47,17 +47,26 @@ ShowsWindow {
             }
             return -1
         }
+        // The grid makes the buttons in sight only: it is brought to the
+        // show's first.
         function tileOf(show) {
+            var grid = findChild(root.view, "offlineShowsScroller")
             var tile = null
-            tryVerify(function () { return (tile = findChild(root.view, "offlineShow_" + indexOf(show))) !== null })
+            tryVerify(function () {
+                grid.positionViewAtIndex(indexOf(show), GridView.Contain)
+                return (tile = findChild(root.view, "offlineShow_" + indexOf(show))) !== null
+            })
             compare(tile.show, show)
             return tile
         }
+        // The header lies above the first row: the grid's content starts at
+        // originY.
         function scrollTo(target) {
             root.settle(test, target)
             var scroller = findChild(root.view, "offlineShowsScroller")
             var top = target.mapToItem(scroller.contentItem, 0, 0).y
-            scroller.contentY = Math.max(0, Math.min(top - 20, scroller.contentHeight - scroller.height))
+            scroller.contentY = Math.max(scroller.originY, Math.min(top - 20,
+                                         scroller.originY + scroller.contentHeight - scroller.height))
         }
         function openMenu(show) {
             var tile = tileOf(show)
@@ -93,6 +102,51 @@ ShowsWindow {
                     data.model === 0 ? "Hollins" : _orvdeviceinfo.stringFromModel(data.model))
             compare(tileOf(show).selected, data.model === 0)
             grabImage(root).save(_screenshotDir + "/shows-offline-01-menu-" + (data.model === 0 ? "current" : data.model) + ".png")
+        }
+
+        // A library larger than the window: the grid makes the buttons in
+        // sight, not one per show; those it makes carry their own show's
+        // name, and a show far down, scrolled to, opens its own menu.
+        function test_farShowInALargeLibrary() {
+            var first = _testLibrary.showCount()
+            for (var i = 0; i < 120; ++i)
+                _testLibrary.newShow(12, "Far " + i)
+            var grid = findChild(root.view, "offlineShowsScroller")
+            tryCompare(grid, "count", first + 120)
+            var made = 0
+            for (var n = 0; n < grid.count; ++n) {
+                var tile = findChild(root.view, "offlineShow_" + n)
+                if (!tile)
+                    continue
+                made += 1
+                compare(findChild(tile, "showName").text, _testLibrary.showAt(n).name === ""
+                        ? "Unnamed" : _testLibrary.showAt(n).name)
+            }
+            verify(made > 0)
+            verify(made < grid.count, made + " buttons for " + grid.count + " shows")
+
+            grid.positionViewAtEnd()
+            var far = _testLibrary.showAt(first + 117)
+            var page = openMenu(far)
+            compare(findChild(tileOf(far), "showName").text, "Far 117")
+            compare(findChild(page, "showNameField").text, "Far 117")
+            verify(grid.contentY > grid.height, "scrolled down by " + grid.contentY)
+            grabImage(root).save(_screenshotDir + "/shows-offline-07-far-menu.png")
+            showsButtonPopover.shown = false
+            // "New Show" follows the last show, in sight at the end.
+            var newShow = findChild(root.view, "newShowButton")
+            var last = tileOf(_testLibrary.showAt(grid.count - 1))
+            var cell = last.mapToItem(grid.contentItem, 0, 0)
+            var after = newShow.mapToItem(grid.contentItem, 0, 0)
+            if (grid.count % grid.columns === 0) {
+                compare(after.x, 0)
+                compare(after.y, cell.y + grid.cellHeight)
+            } else {
+                compare(after.x, cell.x + grid.cellWidth)
+                compare(after.y, cell.y)
+            }
+            for (var d = 0; d < 120; ++d)
+                _showDatabase.deleteShow(_testLibrary.showAt(first))
         }
 
         function test_unnamedShowInGrey() {
