@@ -243,6 +243,7 @@ Rectangle {
         }
         Text {
             objectName: "faderReadout"
+            textFormat: Text.PlainText
             visible: WindowValues.isDesktop && fader.parameter !== null
             width: parent.width
             height: 16
@@ -445,6 +446,7 @@ Rectangle {
 
             Text {
                 objectName: "stripShortName"
+                textFormat: Text.PlainText
                 x: 3
                 y: 1
                 text: strip.channel ? strip.channel.shortName : ""
@@ -481,6 +483,7 @@ Rectangle {
             }
             Text {
                 objectName: "stripName"
+                textFormat: Text.PlainText
                 visible: !nameBox.showsPicture
                 anchors.fill: parent
                 anchors.margins: Theme.stripInset
@@ -526,6 +529,7 @@ Rectangle {
         height: nameBox.showsPicture ? 12 : thinHeight
         color: strip.channelColour
         Text {
+            textFormat: Text.PlainText
             visible: nameBox.showsPicture
             anchors.fill: parent
             text: strip.channel ? strip.channel.name : ""

@@ -187,6 +187,7 @@ Item {
 
                     Text {
                         objectName: "genericDialogTitle"
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: _genericDialogController.titleText
                         font.bold: true
@@ -196,6 +197,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: _genericDialogController.messageText
                         font.pixelSize: Theme.fontBody
@@ -204,6 +206,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         visible: _genericDialogController.showProgressBar
                         text: _progressBarController.description
@@ -261,6 +264,7 @@ Item {
                             border.width: Theme.borderThin
 
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 width: parent.width - Theme.spacingNormal
                                 text: button.label
