@@ -11,10 +11,14 @@
 //            one folder), picked (unpacked and listed) twice, so the second
 //            pick also replaces the first.
 //
+// refused:   each damaged archive the archive tests keep (directory records
+//            whose lengths run past the end of the file) picked 20 times,
+//            timed until the refusal is shown.
+//
 // The event loop runs throughout with a 5 ms tick: any work done on the GUI
 // thread shows as the longest gap between two ticks ("longest stall").
 //
-// Usage: bench_import [presets|older|shows|entries] [N]
+// Usage: bench_import [presets|older|shows|entries|refused] [N]
 
 #include "BinaryJson.h"
 #include "GenericDialogController.h"
@@ -35,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -179,6 +184,40 @@ void report(const char* what, qint64 ns, int items, qint64 stallNs)
                 double(ns) / 1e3 / qMax(1, items), double(stallNs) / 1e6);
 }
 
+int runRefused()
+{
+    ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+    presenter->setType(ImportExportPresenter::Shows, true);
+    const QDir fixtures(QStringLiteral(TESSARA_ARCHIVE_FIXTURES "/zip-long-records"));
+    const QStringList files = fixtures.entryList({ QStringLiteral("*.Orvshow") }, QDir::Files, QDir::Name);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "no damaged archives in %s\n", qPrintable(fixtures.path()));
+        return 1;
+    }
+    constexpr int picks = 20;
+    for (const QString& file : files) {
+        const QString path = fixtures.filePath(file);
+        std::printf("%s: %lld bytes\n", qPrintable(file), static_cast<long long>(QFileInfo(path).size()));
+        QElapsedTimer timer;
+        timer.start();
+        qint64 stall = 0;
+        for (int i = 0; i < picks; ++i) {
+            presenter->clearResultText();
+            Loop pick;
+            if (!pick.run([&] { presenter->pickedImportArchiveAtPath(path); },
+                          [&] { return !presenter->resultText().isEmpty(); })
+                || presenter->isShown()) {
+                std::fprintf(stderr, "the archive was not refused\n");
+                return 1;
+            }
+            stall = std::max(stall, pick.longestStallNs);
+        }
+        report("pick (refused)", timer.nsecsElapsed() / picks, 1, stall);
+        std::printf("  result: %s\n", qPrintable(presenter->resultText()));
+    }
+    return 0;
+}
+
 int run(const QString& mode, int count)
 {
     QTemporaryDir root;
@@ -259,5 +298,7 @@ int main(int argc, char** argv)
     TestHome home;
     const QString mode = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("presets");
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
+    if (mode == QLatin1String("refused"))
+        return runRefused();
     return run(mode, count);
 }

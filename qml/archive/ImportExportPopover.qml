@@ -209,6 +209,7 @@ Alert {
         Text {
             id: header
             objectName: "importExportHeader"
+            textFormat: Text.PlainText
             width: parent.width
             text: _importExportPresenter.headerText
             font.pixelSize: Theme.fontTitle
@@ -265,6 +266,7 @@ Alert {
                     Text {
                         id: descriptionText
                         objectName: "importExportDescriptionText"
+                        textFormat: Text.PlainText
                         visible: popover.isImport
                         anchors.left: descriptionLabel.right
                         anchors.right: parent.right
@@ -311,6 +313,7 @@ Alert {
                 }
                 Text {
                     id: extensionLabel
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     anchors.rightMargin: Theme.spacingLarge
                     height: parent.height
@@ -393,6 +396,7 @@ Alert {
                         color: Theme.archiveHeaderRow
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: row.header
                         x: Theme.spacingLarge + Theme.spacingSmall
                         width: parent.width - x - Theme.spacingLarge
@@ -419,6 +423,8 @@ Alert {
                         smooth: true
                     }
                     Text {
+                        objectName: "importExportRowText" + index
+                        textFormat: Text.PlainText
                         visible: !row.header
                         x: picture.visible ? picture.x + picture.width + Theme.spacingLarge + Theme.spacingSmall
                                            : Theme.spacingLarge + Theme.spacingSmall
@@ -473,6 +479,7 @@ Alert {
             }
             Text {
                 objectName: "importExportCount"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: popover.countText()
                 font.pixelSize: Theme.fontMedium

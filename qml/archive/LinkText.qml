@@ -4,6 +4,7 @@ import theme 1.0
 // A text that acts as a link; it answers presses a little around itself.
 Text {
     id: link
+    textFormat: Text.PlainText
 
     signal clicked()
 

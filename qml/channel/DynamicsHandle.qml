@@ -21,6 +21,7 @@ Rectangle {
     border.width: Theme.borderNormal
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: handle.letter
         color: Theme.dynamicsHandleText

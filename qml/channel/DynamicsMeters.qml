@@ -27,6 +27,7 @@ Row {
         }
         Text {
             id: caption
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: parent.label
             color: Theme.processingLabel

@@ -41,6 +41,7 @@ Rectangle {
         radius: Theme.radiusNormal
         color: box.bandColor
         Text {
+            textFormat: Text.PlainText
             x: Theme.spacingNormal
             anchors.verticalCenter: parent.verticalCenter
             text: "Band " + box.band
@@ -92,6 +93,7 @@ Rectangle {
                 height: box.rowHeight
                 spacing: Theme.spacingSmall
                 Text {
+                    textFormat: Text.PlainText
                     width: 14
                     height: parent.height
                     text: modelData.letter

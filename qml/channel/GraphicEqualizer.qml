@@ -80,6 +80,7 @@ Item {
     Repeater {
         model: geq.scaleTexts.length * 2
         delegate: Text {
+            textFormat: Text.PlainText
             readonly property int row: index % geq.scaleTexts.length
             readonly property bool atRight: index >= geq.scaleTexts.length
             x: atRight ? screen.x + screen.width + 2 : 0
@@ -157,6 +158,7 @@ Item {
     Repeater {
         model: geq.names
         delegate: Text {
+            textFormat: Text.PlainText
             x: screen.x + geq.bandWidth * index
             y: screen.y + screen.height + 2
             width: geq.bandWidth

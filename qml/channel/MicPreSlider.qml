@@ -47,6 +47,7 @@ Rectangle {
             font.bold: true
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: strip.number
@@ -71,6 +72,7 @@ Rectangle {
     Text {
         id: value
         objectName: "micPreGainText" + strip.number
+        textFormat: Text.PlainText
         anchors.top: phantom.bottom
         anchors.topMargin: Theme.spacingSmall
         width: parent.width

@@ -130,6 +130,7 @@ Rectangle {
                 width: sliderColumn.width
                 spacing: Theme.spacingTiny
                 Text {
+                    textFormat: Text.PlainText
                     text: modelData.name
                     color: Theme.processingTitle
                     font.pixelSize: Theme.fontNormal

@@ -88,6 +88,7 @@ Item {
         Repeater {
             model: [-20, -15, -10, -5, 0]
             delegate: Text {
+                textFormat: Text.PlainText
                 readonly property real a: (-90 - meter.sweep / 2 + meter.sweep * (modelData + 20) / 20) * Math.PI / 180
                 readonly property real r: face.arcRadius - 26 * face.unit
                 x: face.pivot.x + r * Math.cos(a) - width / 2
@@ -99,6 +100,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             y: face.height * 0.62
             text: meter.showsReduction ? "GAIN REDUCTION" : "dB"

@@ -97,6 +97,7 @@ Image {
     Repeater {
         model: ["20 Hz", "50", "100", "500", "1k", "5k", "10k", "20k"]
         Text {
+            textFormat: Text.PlainText
             readonly property var centres: [0.036, 0.160, 0.255, 0.470, 0.566, 0.783, 0.876, 0.970]
             x: editor.width * centres[index] - width / 2
             y: editor.height * 0.94 - height / 2

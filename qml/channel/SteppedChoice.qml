@@ -24,6 +24,7 @@ Column {
     visible: parameter !== null
 
     Text {
+        textFormat: Text.PlainText
         width: choice.width
         horizontalAlignment: Text.AlignHCenter
         text: choice.title

@@ -74,6 +74,7 @@ Rectangle {
         }
         ParameterControl { id: knobReadout; parameter: knob.parameter }
         Text {
+            textFormat: Text.PlainText
             width: knob.width
             horizontalAlignment: Text.AlignHCenter
             text: knobReadout.text

@@ -73,6 +73,7 @@ Rectangle {
         width: page.columnWidth
 
         Text {
+            textFormat: Text.PlainText
             width: column.width
             horizontalAlignment: Text.AlignHCenter
             text: column.title
@@ -95,6 +96,7 @@ Rectangle {
         }
         ParameterControl { id: gainText; parameter: column.gainParameter }
         Text {
+            textFormat: Text.PlainText
             visible: column.gainParameter !== null
             width: column.width
             horizontalAlignment: Text.AlignHCenter

@@ -23,6 +23,7 @@ Item {
             opacity: 0.7
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: state.title
             font.pixelSize: Theme.fontPageTitle
@@ -31,6 +32,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: state.message
             font.pixelSize: Theme.fontMedium

@@ -69,6 +69,7 @@ Item {
                                       ["•", 208], ["• 40", 224], ["•", 232], ["• 50", 240], ["•", 248], ["• 60", 256],
                                       ["•", 264], ["• ∞", 272]] : []
         Text {
+            textFormat: Text.PlainText
             // Beside the travel, clear of the cap.
             x: fader.width + 4
             y: fader.capHeight / 2 + fader.travel * modelData[1] / 272 - height / 2

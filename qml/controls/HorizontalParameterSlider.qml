@@ -65,6 +65,7 @@ Item {
             radius: Theme.radiusSmall
             Text {
                 objectName: "sliderReadout"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 color: Theme.textOnDark
                 font.pixelSize: Math.min(Theme.fontMedium, parent.height * 0.6)

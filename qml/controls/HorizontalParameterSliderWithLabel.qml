@@ -21,6 +21,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         font.pixelSize: Theme.fontLabel
         color: Theme.textOnDark
         elide: labelled.elide

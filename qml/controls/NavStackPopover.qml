@@ -40,6 +40,7 @@ PointyPopover {
         color: Theme.navigationTitleBar
         z: 2
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: parent.width - 100
             text: popover.title

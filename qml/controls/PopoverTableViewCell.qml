@@ -54,6 +54,7 @@ Item {
             smooth: true
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - x - (cell.checked || cell.hasDisclosure ? Theme.cellMarginRight : 0)
             text: cell.text
@@ -66,6 +67,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: cell.description !== ""
         anchors.right: parent.right
         anchors.rightMargin: cell.enableMargins ? Theme.cellMarginRight : 0
@@ -76,6 +78,7 @@ Item {
         font.pixelSize: Theme.fontNormal
     }
     Text {
+        textFormat: Text.PlainText
         visible: cell.checked || cell.hasDisclosure
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacingLarge

@@ -34,6 +34,7 @@ Item {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         x: 16
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: Theme.fontLarge

@@ -73,6 +73,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         x: 6 + button.textRightShift
         y: (button.textPosition === "bottom" ? button.height / 2 : 0) + button.textDownShift
         width: button.width - 12 - (button.hasDisclosure ? button.height / 2 + 8 : 0)

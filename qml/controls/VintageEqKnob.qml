@@ -48,6 +48,7 @@ Item {
         smooth: true
     }
     Text {
+        textFormat: Text.PlainText
         visible: !knob.isThumbnail && knob.taper !== null
         x: knob.width * 0.12 - width / 2
         y: knob.height * 0.92
@@ -56,6 +57,7 @@ Item {
         color: Theme.knobScaleText
     }
     Text {
+        textFormat: Text.PlainText
         visible: !knob.isThumbnail && knob.taper !== null
         x: knob.width * 0.88 - width / 2
         y: knob.height * 0.92

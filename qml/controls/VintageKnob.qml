@@ -33,6 +33,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: knob.label
         font.pixelSize: Theme.fontNormal
@@ -53,11 +54,13 @@ Item {
             smooth: true
         }
         Text {
+            textFormat: Text.PlainText
             x: face.width * 0.12 - width / 2; y: face.height * 0.9
             text: binding.taper ? knob.formatEnd(binding.valueAtPosition(0), false) : ""
             font.pixelSize: Theme.fontTiny; color: Theme.knobScaleText
         }
         Text {
+            textFormat: Text.PlainText
             x: face.width * 0.88 - width / 2; y: face.height * 0.9
             text: binding.taper ? knob.formatEnd(binding.valueAtPosition(1), true) : ""
             font.pixelSize: Theme.fontTiny; color: Theme.knobScaleText

@@ -46,6 +46,7 @@ Item {
             border.width: Theme.borderNormal
 
             Text {
+                textFormat: Text.PlainText
                 x: 10
                 y: 8
                 text: area.device ? _orvdeviceinfo.stringFromModel(area.device.model) : ""
@@ -54,6 +55,7 @@ Item {
             }
             Text {
                 objectName: "connectionStateText"
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.rightMargin: Theme.spacingRow
                 y: 8
@@ -81,6 +83,7 @@ Item {
                 }
                 Text {
                     objectName: "currentMixerName"
+                    textFormat: Text.PlainText
                     width: parent.width - 20
                     x: 10
                     text: area.device ? area.device.name : ""

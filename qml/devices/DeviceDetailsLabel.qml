@@ -15,6 +15,7 @@ Item {
     height: filled ? 22 : 0
 
     Text {
+        textFormat: Text.PlainText
         x: 12
         width: row.width / 2 - 12
         anchors.verticalCenter: parent.verticalCenter
@@ -25,6 +26,7 @@ Item {
     }
     Text {
         objectName: "detail_" + row.identifier
+        textFormat: Text.PlainText
         x: row.width / 2
         width: row.width / 2 - 8
         anchors.verticalCenter: parent.verticalCenter

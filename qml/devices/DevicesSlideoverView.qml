@@ -37,6 +37,7 @@ Item {
             onSelectedButtonAtIndex: view.selection = newIndex
         }
         Text {
+            textFormat: Text.PlainText
             visible: view.names.length === 1
             x: 15
             anchors.verticalCenter: parent.verticalCenter

@@ -17,6 +17,7 @@ StandardButton {
     radius: Theme.radiusLarge
 
     Text {
+        textFormat: Text.PlainText
         x: 8
         y: 6
         width: cell.width - 16
@@ -39,6 +40,7 @@ StandardButton {
     }
     Text {
         objectName: "cellText"
+        textFormat: Text.PlainText
         x: 6
         width: cell.width - 12
         anchors.bottom: parent.bottom

@@ -264,6 +264,7 @@ FocusScope {
                     opacity: 0.8
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: current.fxType === 0 ? "No effect on " + current.label : current.typeName
                     color: Theme.textOnDark

@@ -26,6 +26,7 @@ Item {
 
     Text {
         objectName: "fxRowName"
+        textFormat: Text.PlainText
         width: row.nameWidth
         height: row.height
         text: row.name

@@ -43,6 +43,7 @@ Rectangle {
     }
     Text {
         objectName: "fxRackIconName"
+        textFormat: Text.PlainText
         anchors.top: picture.bottom
         anchors.bottom: parent.bottom
         x: Theme.spacingTiny

@@ -46,6 +46,7 @@ Rectangle {
     Text {
         id: label
         objectName: "fxRackTileLabel"
+        textFormat: Text.PlainText
         x: Theme.spacingLarge
         anchors.verticalCenter: parent.verticalCenter
         text: fxReturn.label
@@ -66,6 +67,7 @@ Rectangle {
     }
     Text {
         objectName: "fxRackTileName"
+        textFormat: Text.PlainText
         anchors.left: picture.right
         anchors.leftMargin: Theme.spacingNormal
         anchors.right: parent.right

@@ -42,6 +42,7 @@ Rectangle {
         width: parent.width - 2 * Theme.spacingNormal
         Text {
             objectName: "fxTabLabel"
+            textFormat: Text.PlainText
             width: parent.width
             text: fxReturn.label
             color: tab.selected ? Theme.fxTabSelectedText : Theme.fxTabText
@@ -51,6 +52,7 @@ Rectangle {
         }
         Text {
             objectName: "fxTabTypeName"
+            textFormat: Text.PlainText
             width: parent.width
             text: fxReturn.typeName
             color: tab.selected ? Theme.fxTabSelectedText : Theme.fxTabText

@@ -102,6 +102,7 @@ PointyPopover {
         color: Theme.separatorLight
         Text {
             objectName: "fxSelectionTitle"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: parent.width - 2 * Theme.spacingLarge
             text: "Effect for FX" + (popover.fxIndex + 1)
@@ -150,6 +151,7 @@ PointyPopover {
                 smooth: true
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.left: picture.right
                 anchors.leftMargin: Theme.spacingNormal
                 anchors.right: tick.left
@@ -161,6 +163,7 @@ PointyPopover {
             }
             Text {
                 id: tick
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.rightMargin: Theme.spacingNormal
                 anchors.verticalCenter: parent.verticalCenter
@@ -181,6 +184,7 @@ PointyPopover {
         property var types: []
         width: popover.cellWidth
         Text {
+            textFormat: Text.PlainText
             height: popover.familyTitleHeight
             x: Theme.spacingSmall
             text: parent.title.toUpperCase()

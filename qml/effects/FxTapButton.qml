@@ -54,6 +54,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: tapButton.label
         color: tapButton.textColor

@@ -19,6 +19,7 @@ Rectangle {
     border.color: Theme.stripBoxBorder
 
     Text {
+        textFormat: Text.PlainText
         anchors.fill: parent
         text: label.text
         color: label.assigned ? _tolvanUtils.optimumTextColor(label.assignedColor) : Theme.stripBoxText

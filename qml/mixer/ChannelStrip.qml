@@ -245,6 +245,7 @@ Rectangle {
         }
         Text {
             objectName: "faderReadout"
+            textFormat: Text.PlainText
             visible: WindowValues.isDesktop && fader.parameter !== null
             width: parent.width
             height: 16
@@ -447,6 +448,7 @@ Rectangle {
 
             Text {
                 objectName: "stripShortName"
+                textFormat: Text.PlainText
                 x: 3
                 y: 1
                 text: strip.channel ? strip.channel.shortName : ""
@@ -484,6 +486,7 @@ Rectangle {
             }
             Text {
                 objectName: "stripName"
+                textFormat: Text.PlainText
                 visible: !nameBox.showsPicture
                 anchors.fill: parent
                 anchors.margins: Theme.stripInset
@@ -529,6 +532,7 @@ Rectangle {
         height: nameBox.showsPicture ? 12 : thinHeight
         color: strip.channelColour
         Text {
+            textFormat: Text.PlainText
             visible: nameBox.showsPicture
             anchors.fill: parent
             text: strip.channel ? strip.channel.name : ""

@@ -44,6 +44,7 @@ Rectangle {
 
     Text {
         objectName: "routingGain"
+        textFormat: Text.PlainText
         visible: box.trimParameter !== null
         x: 4
         y: 2
@@ -88,6 +89,7 @@ Rectangle {
                 border.width: Theme.borderThin
                 border.color: lit ? color : Theme.stripBoxMuted
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: modelData[0]
                     color: parent.lit ? Theme.white : Theme.stripBoxMuted

@@ -31,6 +31,7 @@ Alert {
     }
 
     Text {
+        textFormat: Text.PlainText
         parent: alert.layoutGuide
         objectName: "linkerAlertTitle"
         x: Theme.spacingHuge

@@ -52,6 +52,7 @@ Rectangle {
     }
 
     component Header: Text {
+        textFormat: Text.PlainText
         width: column.width
         height: column.headerHeight
         color: Theme.selectionHeader
@@ -72,6 +73,7 @@ Rectangle {
         radius: Theme.radiusSmall
         color: lit ? litColor : Theme.selectionCell
         Text {
+            textFormat: Text.PlainText
             anchors.fill: parent
             anchors.margins: Theme.spacingTiny
             text: parent.text
@@ -159,6 +161,7 @@ Rectangle {
                         anchors.centerIn: parent
                         width: parent.width - 4
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: column.isMastersMode ? "ALL" : column.master ? column.master.shortName : ""
                             color: _tolvanUtils.optimumTextColor(parent.parent.color)
@@ -169,6 +172,7 @@ Rectangle {
                             horizontalAlignment: Text.AlignHCenter
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             visible: !column.isMastersMode && column.master !== null
                             text: column.master ? column.master.name : ""
@@ -285,6 +289,7 @@ Rectangle {
         spacing: Theme.stripInset
         Text {
             objectName: "currentDeviceName"
+            textFormat: Text.PlainText
             width: parent.width
             text: column.device ? column.device.name : ""
             color: Theme.selectionHeader

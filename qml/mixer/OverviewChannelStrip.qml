@@ -45,6 +45,7 @@ Rectangle {
         height: 18
         color: strip.colour
         Text {
+            textFormat: Text.PlainText
             anchors.fill: parent
             anchors.margins: Theme.spacingTiny
             text: strip.channel ? strip.channel.name : ""

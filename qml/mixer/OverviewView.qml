@@ -128,6 +128,7 @@ Rectangle {
         border.width: Theme.borderThin
         border.color: Theme.black
         Text {
+            textFormat: Text.PlainText
             anchors.fill: parent
             anchors.margins: 1
             text: "Mute Group " + (index + 1)

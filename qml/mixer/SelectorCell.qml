@@ -28,6 +28,7 @@ Rectangle {
         anchors.centerIn: parent
         width: parent.width - 8
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: cell.text + (cell.checkMark ? "  \u2713" : "")
             color: cell.selected ? _tolvanUtils.optimumTextColor(cell.selectedColor) : Theme.selectionCellText
@@ -37,6 +38,7 @@ Rectangle {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             visible: cell.detail !== ""
             width: parent.width
             text: cell.detail

@@ -95,6 +95,7 @@ Item {
         MouseArea { anchors.fill: parent }
         Text {
             id: titleText
+            textFormat: Text.PlainText
             visible: selector.title !== ""
             x: Theme.spacingNormal
             y: Theme.spacingSmall

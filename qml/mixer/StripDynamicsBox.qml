@@ -38,6 +38,7 @@ Rectangle {
                 spacing: Theme.stripInset
                 height: (box.height - 11) / 2
                 Text {
+                    textFormat: Text.PlainText
                     width: 8
                     height: parent.height
                     text: modelData[0]
@@ -69,6 +70,7 @@ Rectangle {
     }
     Text {
         objectName: "vcaQuickButton"
+        textFormat: Text.PlainText
         visible: box.isVca
         anchors.fill: parent
         text: box.isCurrentMaster ? "Back" : "Spill"

@@ -4,6 +4,7 @@ import theme 1.0
 // The title of a Wi-Fi assistant page.
 Text {
     objectName: "brindleTitle"
+    textFormat: Text.PlainText
     width: parent ? parent.width : 300
     font.pixelSize: Theme.fontTitle
     font.bold: true

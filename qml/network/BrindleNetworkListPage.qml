@@ -29,6 +29,7 @@ BrindlePage {
                 height: 36
                 color: rowArea.pressed ? Theme.networkRowPressed : (index % 2 === 0 ? Theme.networkRow : Theme.networkRowAlternate)
                 Text {
+                    textFormat: Text.PlainText
                     x: Theme.spacingLarge
                     width: parent.width - 40
                     anchors.verticalCenter: parent.verticalCenter

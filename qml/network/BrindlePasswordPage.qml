@@ -8,7 +8,7 @@ BrindlePage {
     name: "password"
     naturalWidth: 340
     BrindleHeading { text: "Enter Network Password" }
-    Text { text: "SSID: " + (flow.network ? flow.network.ssid : ""); font.pixelSize: Theme.fontMedium }
+    Text { textFormat: Text.PlainText; text: "SSID: " + (flow.network ? flow.network.ssid : ""); font.pixelSize: Theme.fontMedium }
     BrindleFieldLabel { text: "Password" }
     MouseAwareTextField {
         objectName: "brindleClientPasswordField"

@@ -70,6 +70,7 @@ Column {
         color: Theme.presetSectionHeader
         Text {
             id: label
+            textFormat: Text.PlainText
             x: 16
             anchors.verticalCenter: parent.verticalCenter
             font.pixelSize: Theme.fontNormal

@@ -71,6 +71,7 @@ Item {
     }
     Text {
         objectName: "presetName"
+        textFormat: Text.PlainText
         x: image.visible ? image.x + image.width + Theme.spacingLarge : 16
         anchors.verticalCenter: parent.verticalCenter
         anchors.verticalCenterOffset: descriptionText.text !== "" ? -Theme.spacingSmall : 0
@@ -83,6 +84,7 @@ Item {
     Text {
         id: descriptionText
         objectName: "presetDescription"
+        textFormat: Text.PlainText
         visible: text !== ""
         anchors.right: cell.isUser ? info.left : parent.right
         anchors.rightMargin: Theme.spacingNormal

@@ -34,6 +34,7 @@ Item {
     Text {
         id: title
         objectName: "columnTitle"
+        textFormat: Text.PlainText
         width: parent.width
         text: column.isTidewell ? "Multichannel Record/Playback" : "Stereo Record/Playback"
         color: Theme.recordingTitle
@@ -70,6 +71,7 @@ Item {
         anchors.topMargin: Theme.spacingLarge
         spacing: Theme.spacingNormal
         component Label: Text {
+            textFormat: Text.PlainText
             color: Theme.recordingTitle
             font.pixelSize: Theme.fontNormal
             font.bold: true
@@ -116,6 +118,7 @@ Item {
                 opacity: trackCount.enabled ? 1 : 0.5
             }
             contentItem: Text {
+                textFormat: Text.PlainText
                 leftPadding: Theme.spacingLarge
                 text: trackCount.displayText
                 font: trackCount.font

@@ -32,6 +32,7 @@ Item {
     }
 
     component Label: Text {
+        textFormat: Text.PlainText
         color: Theme.recordingTitle
         font.pixelSize: Theme.fontMedium
         font.bold: true
@@ -44,6 +45,7 @@ Item {
         spacing: Theme.spacingNormal
         Label {
             id: name
+            textFormat: Text.PlainText
             width: 16
             height: slider.height
             verticalAlignment: Text.AlignVCenter

@@ -27,6 +27,7 @@ Rectangle {
     Text {
         id: name
         objectName: "trackName"
+        textFormat: Text.PlainText
         x: display.inset
         y: Theme.spacingNormal
         width: modes.x - x - Theme.spacingNormal
@@ -87,6 +88,7 @@ Rectangle {
 
     Text {
         objectName: "positionText"
+        textFormat: Text.PlainText
         x: display.inset
         y: slider.y - height - Theme.spacingTiny
         text: display.timesUnknown ? "--:--:--" : display.player.positionAsString
@@ -95,6 +97,7 @@ Rectangle {
     }
     Text {
         objectName: "remainingText"
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.rightMargin: display.inset
         y: slider.y - height - Theme.spacingTiny

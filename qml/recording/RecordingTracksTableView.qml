@@ -168,6 +168,7 @@ Rectangle {
 
                 Text {
                     objectName: "songName"
+                    textFormat: Text.PlainText
                     x: table.tracksEditable ? editCircle.x + editCircle.width + Theme.spacingNormal : Theme.spacingLarge
                     width: details.x - x - Theme.spacingNormal
                     height: parent.height
@@ -185,6 +186,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         objectName: "songChannels"
+                        textFormat: Text.PlainText
                         width: parent.width
                         horizontalAlignment: Text.AlignRight
                         text: model.channelsText
@@ -193,6 +195,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "songDuration"
+                        textFormat: Text.PlainText
                         width: parent.width
                         horizontalAlignment: Text.AlignRight
                         text: model.duration

@@ -35,6 +35,7 @@ Rectangle {
 
     Text {
         id: heading
+        textFormat: Text.PlainText
         x: Theme.spacingNormal
         y: Theme.spacingNormal
         height: Theme.fontLarge + Theme.spacingSmall
@@ -59,6 +60,7 @@ Rectangle {
                 objectName: "assignColumn_" + modelData.title
                 spacing: Theme.spacingSmall
                 Text {
+                    textFormat: Text.PlainText
                     width: panel.columnWidth
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData.title

@@ -56,6 +56,7 @@ AssignChannelButton {
 
     // The channel's number in the corner once the user named it.
     Text {
+        textFormat: Text.PlainText
         visible: button.showsChannel && button.named
         x: Theme.spacingSmall
         y: Theme.spacingTiny

@@ -91,6 +91,7 @@ Item {
         height: 40
         spacing: Theme.spacingNormal
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: panel.nameLabel
             color: Theme.ink
@@ -130,6 +131,7 @@ Item {
                     width: sectionsColumn.width
                     spacing: Theme.spacingSmall
                     Text {
+                        textFormat: Text.PlainText
                         text: modelData.title
                         color: Theme.ink
                         font.pixelSize: Theme.fontMedium

@@ -92,6 +92,7 @@ Rectangle {
                     width: sectionsColumn.width
                     spacing: Theme.spacingSmall
                     Text {
+                        textFormat: Text.PlainText
                         text: modelData.title
                         color: Theme.routingLabel
                         font.pixelSize: Theme.fontNormal

@@ -58,6 +58,7 @@ Item {
     // Auxes, FX sends and matrices take their channels through the sends.
     Text {
         objectName: "sendsNote"
+        textFormat: Text.PlainText
         visible: view.hasOwn && !view.hasReverse && view.channel !== null
                  && (view.channel.isAux() || view.channel.isFxSend() || view.channel.isMatrix())
         x: own.x + own.width + Theme.spacingHuge

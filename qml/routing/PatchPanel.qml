@@ -98,6 +98,7 @@ Rectangle {
                 // By count: a list of numbers from C++ is no model.
                 model: panel.sources.length
                 Text {
+                    textFormat: Text.PlainText
                     width: 80
                     height: panel.gridSize
                     horizontalAlignment: Text.AlignHCenter
@@ -122,6 +123,7 @@ Rectangle {
             Repeater {
                 model: panel.destinations
                 Text {
+                    textFormat: Text.PlainText
                     width: panel.gridSize
                     height: gear.height
                     horizontalAlignment: Text.AlignHCenter

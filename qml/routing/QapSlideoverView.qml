@@ -78,6 +78,7 @@ Item {
     }
 
     component SectionTitle: Text {
+        textFormat: Text.PlainText
         color: Theme.qapSectionTitle
         font.pixelSize: Theme.fontMedium
         font.bold: true
@@ -97,6 +98,7 @@ Item {
         ParameterControl { id: binding; parameter: row.parameter; taper: row.taper }
         Text {
             id: letter
+            textFormat: Text.PlainText
             width: 18
             anchors.verticalCenter: parent.verticalCenter
             color: Theme.ink
@@ -117,6 +119,7 @@ Item {
         }
         Text {
             id: valueText
+            textFormat: Text.PlainText
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: 62

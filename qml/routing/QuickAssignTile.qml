@@ -48,6 +48,7 @@ Item {
             smooth: true
         }
         Text {
+            textFormat: Text.PlainText
             visible: parent.label !== ""
             anchors.fill: parent
             anchors.margins: Theme.spacingSmall

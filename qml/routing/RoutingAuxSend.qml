@@ -45,6 +45,7 @@ Item {
         width: 112
         Text {
             objectName: "sendTitle"
+            textFormat: Text.PlainText
             width: parent.width
             text: send.defaultTitle
             color: Theme.routingTitle
@@ -54,6 +55,7 @@ Item {
         }
         Text {
             objectName: "sendUserName"
+            textFormat: Text.PlainText
             visible: text !== ""
             width: parent.width
             text: send.userName !== send.defaultTitle ? send.userName : ""
@@ -82,6 +84,7 @@ Item {
     Text {
         id: value
         objectName: "sendText"
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 70

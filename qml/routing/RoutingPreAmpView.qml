@@ -63,6 +63,7 @@ Rectangle {
             width: parent.width
             height: Theme.fontLarge + Theme.spacingSmall
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: block.title !== "" ? block.title : "Pre-Amp"
                 color: Theme.routingTitle
@@ -119,6 +120,7 @@ Rectangle {
             Text {
                 id: gainValue
                 objectName: "gainText"
+                textFormat: Text.PlainText
                 visible: block.gainParameter !== null
                 width: 62
                 anchors.right: phantom.left
@@ -188,6 +190,7 @@ Rectangle {
             Text {
                 id: trimValue
                 objectName: "trimText"
+                textFormat: Text.PlainText
                 width: 62
                 anchors.right: polarity.left
                 anchors.rightMargin: Theme.spacingSmall

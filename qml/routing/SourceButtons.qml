@@ -56,6 +56,7 @@ Row {
             }
             Text {
                 objectName: "sourceName" + modelData.name
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: buttons.sourceName(modelData.a ? buttons.sourceA : buttons.sourceB)

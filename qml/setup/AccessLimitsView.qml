@@ -44,6 +44,7 @@ Item {
             }
             Text {
                 objectName: "accessLimitsStatus"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: view.locked ? "Locked by a passcode. Unlock to change the limits."
                                   : "A limit that is on hides its area or bus. Lock them with a passcode."
@@ -133,6 +134,7 @@ Item {
                     width: sections.width
                     spacing: Theme.spacingNormal
                     Text {
+                        textFormat: Text.PlainText
                         text: sectionColumn.sectionName
                         color: Theme.ink
                         font.pixelSize: Theme.fontLarge

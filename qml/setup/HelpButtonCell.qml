@@ -24,6 +24,7 @@ StandardButton {
         smooth: true
     }
     Text {
+        textFormat: Text.PlainText
         anchors.bottom: parent.bottom
         anchors.bottomMargin: cell.height * 0.07  // fixed: the label's place under the picture
         width: cell.width

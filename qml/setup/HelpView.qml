@@ -22,6 +22,7 @@ Flickable {
     }
 
     component RowLabel: Text {
+        textFormat: Text.PlainText
         width: 110
         height: 100
         font.pixelSize: Theme.fontLabel
@@ -47,6 +48,7 @@ Flickable {
             spacing: Theme.panelPadding
             Text {
                 objectName: "helpTitle"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Corvane Tessara SE " + _versionString + " (build " + _buildNumber + ")"
                 font.pixelSize: Theme.fontPageTitle
@@ -111,6 +113,7 @@ Flickable {
                 HelpButtonCell { imageName: "help_icons/chat"; label: "Community"; onClicked: view.open(view.site + "/social/community") }
             }
             Text {
+                textFormat: Text.PlainText
                 height: 100
                 width: Math.min(implicitWidth, column.width)
                 verticalAlignment: Text.AlignVCenter

@@ -101,12 +101,14 @@ PointyPopover {
     }
 
     component Heading: Text {
+        textFormat: Text.PlainText
         x: 12
         font.pixelSize: Theme.fontLabel
         font.bold: true
         color: Theme.ink
     }
     component Line: Text {
+        textFormat: Text.PlainText
         x: 40
         width: 240 - x
         font.pixelSize: Theme.fontBody

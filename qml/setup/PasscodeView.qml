@@ -140,6 +140,7 @@ Rectangle {
             spacing: Theme.spacingSmall
             Text {
                 objectName: "passcodeHeader"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: view.texts[view.entryState].header
                 color: Theme.passcodeText
@@ -147,6 +148,7 @@ Rectangle {
             }
             Text {
                 objectName: "passcodeSubheader"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: view.texts[view.entryState].subheader
                 color: Theme.passcodeSubText
@@ -190,6 +192,7 @@ Rectangle {
                     border.width: isDigit ? Theme.borderThin : 0
                     border.color: Theme.passcodeKeyBorder
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: modelData
                         color: keyArea.pressed && !key.isDigit ? Theme.passcodeSubText : Theme.passcodeText

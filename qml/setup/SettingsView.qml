@@ -25,6 +25,7 @@ Flickable {
     readonly property real controlWidth: Math.min(420, width - labelWidth - 80)
 
     component Heading: Text {
+        textFormat: Text.PlainText
         font.pixelSize: Theme.fontHeader
         font.bold: true
         color: Theme.ink
@@ -32,6 +33,7 @@ Flickable {
         bottomPadding: Theme.spacingSmall
     }
     component RowLabel: Text {
+        textFormat: Text.PlainText
         width: view.oneColumn ? view.width - 40 : view.labelWidth
         height: WindowValues.gButtonHeight
         font.pixelSize: Theme.fontLabel

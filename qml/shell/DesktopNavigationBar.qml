@@ -31,6 +31,7 @@ Rectangle {
                     spacing: Theme.spacingNormal
                     Text {
                         objectName: "desktopTabLabel"
+                        textFormat: Text.PlainText
                         text: modelData.desktopTab.label
                         font.pixelSize: Theme.fontLarge
                         font.bold: parent.parent.current

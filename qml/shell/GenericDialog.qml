@@ -191,6 +191,7 @@ Item {
 
                     Text {
                         objectName: "genericDialogTitle"
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: _genericDialogController.titleText
                         font.bold: true
@@ -200,6 +201,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: _genericDialogController.messageText
                         font.pixelSize: Theme.fontBody
@@ -208,6 +210,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         visible: _genericDialogController.showProgressBar
                         text: _progressBarController.description
@@ -265,6 +268,7 @@ Item {
                             border.width: Theme.borderThin
 
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 width: parent.width - Theme.spacingNormal
                                 text: button.label

@@ -94,6 +94,7 @@ Rectangle {
                         radius: Theme.radiusSmall
                         color: current ? Theme.viewSwitchFrame : (segArea.pressed ? Theme.segmentPressed : Theme.buttonFace)
                         Text {
+                            textFormat: Text.PlainText
                             anchors.fill: parent
                             anchors.margins: Theme.spacingTiny
                             text: modelData.tabletButton.label
@@ -167,6 +168,7 @@ Rectangle {
         }
         Text {
             objectName: "readoutChannelName"
+            textFormat: Text.PlainText
             visible: !readout.narrow
             x: 16
             width: (parent.width - valueField.width) / 2 - 24
@@ -201,6 +203,7 @@ Rectangle {
                 readoutFontPixelSize: readout.valueFontSize
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 visible: readout.shownParameter === null
                 text: readout.valueText
@@ -212,6 +215,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: !readout.narrow
             anchors.right: parent.right
             anchors.rightMargin: Theme.readoutNameMargin
@@ -364,6 +368,7 @@ Rectangle {
                              : lastIndex >= 0 ? Theme.readoutFace : Theme.buttonFace
                         Text {
                             objectName: "showsButtonTitle"
+                            textFormat: Text.PlainText
                             anchors.fill: parent
                             anchors.margins: Theme.spacingSmall
                             visible: showsButton.lastIndex < 0
@@ -381,6 +386,7 @@ Rectangle {
                             Text {
                                 id: snapshotNumber
                                 objectName: "showsButtonNumber"
+                                textFormat: Text.PlainText
                                 height: parent.height
                                 text: showsButton.lastIndex
                                 color: showsButton.textColor
@@ -390,6 +396,7 @@ Rectangle {
                             }
                             Text {
                                 objectName: "showsButtonName"
+                                textFormat: Text.PlainText
                                 height: parent.height
                                 // The mark follows the name; a long name is elided before it.
                                 width: Math.min(implicitWidth, Math.max(0, parent.width - snapshotNumber.width - dirtyMark.width - 2 * parent.spacing))
@@ -402,6 +409,7 @@ Rectangle {
                             Text {
                                 id: dirtyMark
                                 objectName: "showsButtonDirty"
+                                textFormat: Text.PlainText
                                 height: parent.height
                                 text: showsButton.dirty ? "*" : ""
                                 color: showsButton.textColor

@@ -44,6 +44,7 @@ Item {
         Text {
             id: label
             objectName: "noticeText"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.parent.width - 2 * Theme.noticeMargin - 2 * Theme.panelPadding)
             text: notice.text

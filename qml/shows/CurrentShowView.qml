@@ -35,16 +35,19 @@ Item {
     // is said by the window's notice, as every refused request is.
 
     component Title: Text {
+        textFormat: Text.PlainText
         font.pixelSize: Theme.fontTitle
         color: Theme.sectionTitle
     }
     component DetailLabel: Text {
+        textFormat: Text.PlainText
         width: 84
         font.pixelSize: Theme.fontMedium
         color: Theme.detailLabel
         horizontalAlignment: Text.AlignRight
     }
     component DetailValue: Text {
+        textFormat: Text.PlainText
         width: showArea.width - 100 - 84 - Theme.spacingLarge - Theme.spacingNormal
         font.pixelSize: Theme.fontMedium
         font.bold: true

@@ -46,6 +46,7 @@ StandardButton {
 
     Text {
         objectName: "showModel"
+        textFormat: Text.PlainText
         x: Theme.spacingNormal
         y: Theme.spacingSmall
         width: button.width - 2 * Theme.spacingNormal
@@ -104,6 +105,7 @@ StandardButton {
 
     Text {
         objectName: "showName"
+        textFormat: Text.PlainText
         x: Theme.spacingSmall
         width: button.width - 2 * Theme.spacingSmall
         anchors.bottom: parent.bottom

@@ -19,6 +19,7 @@ StandardButton {
 
     Text {
         objectName: "snapshotNumber"
+        textFormat: Text.PlainText
         width: button.width
         height: button.height / 2
         topPadding: button.height * 0.08
@@ -31,6 +32,7 @@ StandardButton {
     }
     Text {
         objectName: "snapshotName"
+        textFormat: Text.PlainText
         x: Theme.spacingSmall
         y: button.height / 2
         width: button.width - 2 * Theme.spacingSmall

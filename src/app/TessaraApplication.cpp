@@ -29,6 +29,7 @@
 #include "ShowDatabase.h"
 #include "ShowUserImage.h"
 #include "SpeakerManager.h"
+#include "TempFolder.h"
 #include "UpdateFlows.h"
 #include "UserImageList.h"
 
@@ -139,6 +140,9 @@ void TessaraApplication::start()
     *Debugger::singleton() << QStringLiteral("LOG IS HOT...");
     qCDebug(lcApp, "Product type: %s", qPrintable(QSysInfo::productType()));
 
+    // Nothing of an earlier run's temporary files is in use now; what a
+    // pending firmware restore needs stays.
+    TempFolder::removeLeftovers();
     CRC32_init();
     registerFirmwareResources();
     installUpdateFlows();

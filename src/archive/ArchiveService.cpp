@@ -383,7 +383,11 @@ int takeInterruptedImport()
 QList<ArchiveRow> exportRows(const ExportLists& lists)
 {
     QList<ArchiveRow> rows;
-    const auto header = [&](const QString& title) { rows.append({ ArchiveRow::Header, headerMarker() + title, {}, {} }); };
+    // A header row carries its section's preset type (none for the shows):
+    // the writer finds sections by it, never by a label a name could copy.
+    const auto header = [&](const QString& title, Preset::PresetType type) {
+        rows.append({ ArchiveRow::Header, headerMarker() + title, {}, {}, type });
+    };
     const auto entry = [&](const QString& label, const QString& image) {
         rows.append({ ArchiveRow::ExportItem, label, image, {} });
     };
@@ -404,7 +408,7 @@ QList<ArchiveRow> exportRows(const ExportLists& lists)
         addShows();
         break;
     case ArchiveService::SystemKind: {
-        header(QStringLiteral("Shows"));
+        header(QStringLiteral("Shows"), Preset::PresetTypeInvalid);
         addShows();
         PresetDatabase* library = PresetDatabase::userPresetDatabase();
         for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t) {
@@ -412,7 +416,7 @@ QList<ArchiveRow> exportRows(const ExportLists& lists)
             const int count = library->numberOfPresetsForType(presetType);
             if (count == 0)
                 continue;
-            header(Preset::prettyStringFromType(presetType));
+            header(Preset::prettyStringFromType(presetType), presetType);
             for (int i = 0; i < count; ++i) {
                 Preset* preset = library->presetAtTypeAndIndex(presetType, i);
                 entry(preset ? preset->getName() : QString(), preset ? pictureUrl(preset->getImage()) : QString());
@@ -456,16 +460,14 @@ std::function<QString()> exportWriter(const ExportLists& lists, const QList<int>
         QList<QList<int>> presetPositions;
         for (int t = Preset::PresetTypeFirst; t <= Preset::PresetTypeLast; ++t)
             presetPositions.append(QList<int>());
-        const QString marker = headerMarker();
         QList<int>* section = nullptr;
         int sectionStart = 0;
         const QList<ArchiveRow> rows = exportRows(lists);
         for (int p = 0; p < rows.size(); ++p) {
-            const QString& row = rows.at(p).label;
-            if (row.startsWith(marker)) {
-                const QString title = row.mid(marker.size());
-                section = title == QLatin1String("Shows") ? &showPositions
-                                                          : &presetPositions[Preset::typeFromPrettyString(title)];
+            const ArchiveRow& row = rows.at(p);
+            if (row.isHeader()) {
+                section = row.presetType == Preset::PresetTypeInvalid ? &showPositions
+                                                                      : &presetPositions[row.presetType];
                 sectionStart = p + 1;
             } else if (section && indexes.contains(p)) {
                 section->append(p - sectionStart);

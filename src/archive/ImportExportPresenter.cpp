@@ -76,6 +76,9 @@ struct ImportExportPresenter::Job
     int unusable = 0;
     bool replacing = false;
     bool recorded = false;
+    // Stopped by the program's quit, not by the user: the window that would
+    // tell the outcome is going, so the record stays for the next start.
+    bool quitting = false;
     QString staging;
     PresetDatabase::Numbering numbering;
 };
@@ -104,6 +107,7 @@ ImportExportPresenter::ImportExportPresenter(QObject* parent)
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {
             if (!m_job)
                 return;
+            m_job->quitting = true;
             m_job->cancelled = true;
             if (m_job->thread)
                 m_job->thread->wait(3000);
@@ -747,7 +751,9 @@ void ImportExportPresenter::placeBatch(const std::shared_ptr<Job>& job, const Ar
 void ImportExportPresenter::finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly)
 {
     endJob(job);
-    if (job->recorded)
+    // Only an import that ran to its end, or that the user stopped and is
+    // told about now, is done with its record.
+    if (job->recorded && !(stoppedEarly && job->quitting))
         ArchiveService::recordImportEnds();
     job->counts.refused += refused + job->unusable;
     if (!job->staging.isEmpty())

@@ -262,8 +262,9 @@ signals:
     void trigger_delete_show_notes(ShowFileRequest request);
     void trigger_set_show_parameter(ShowValueRequest request);
     void trigger_name_show(ShowValueRequest request);
-    // The connection refused a request of this mixer and sent nothing (the
-    // request's slot name and a text for the user).
+    // The connection, or the show before it asked the connection, refused a
+    // request of this mixer and sent nothing (the request's slot name and a
+    // text for the user).
     void requestRefused(QString request, QString reason);
     void snapshotLoadDidStart();
     void snapshotLoadDidEnd();

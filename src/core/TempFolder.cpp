@@ -1,8 +1,10 @@
 #include "TempFolder.h"
+#include "FolderRemover.h"
 #include "LogCategories.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -87,4 +89,36 @@ QString TempFolder::filePath(const QString& name)
     }
     const QString folder = path();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+}
+
+const QStringList& TempFolder::keptNames()
+{
+    static const QStringList names = { QStringLiteral("current_state.bin"), QStringLiteral("mac.cookie") };
+    return names;
+}
+
+void TempFolder::removeLeftovers()
+{
+    const QString folder = path();
+    if (folder.isEmpty())
+        return;
+    // Folders already moved aside by an earlier start that ended first.
+    const QString asidePrefix = QStringLiteral(".leftover-");
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int removed = 0;
+    for (const QFileInfo& entry : entries) {
+        if (keptNames().contains(entry.fileName()))
+            continue;
+        ++removed;
+        if (!entry.isDir() || entry.isSymLink())
+            QFile::remove(entry.absoluteFilePath());
+        else if (entry.fileName().startsWith(asidePrefix))
+            FolderRemover::removeLater(entry.absoluteFilePath());
+        else
+            FolderRemover::removeAside(entry.absoluteFilePath(), folder + QLatin1Char('/') + asidePrefix
+                                                                     + QStringLiteral("XXXXXX"));
+    }
+    if (removed > 0)
+        qCInfo(lcCore, "Removing %d entries an earlier run left in the temporary folder", removed);
 }

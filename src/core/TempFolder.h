@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's one private per-user folder under the system's temporary
 // location. Work folders, transfers, archives and pictures all live here, so
@@ -22,6 +23,17 @@ public:
     // reaches outside the folder.
     static QString filePath(const QString& name);
     static bool isPlainFileName(const QString& name);
+
+    // The names in the folder that outlive the program: the state archive a
+    // firmware update wrote and the MAC cookie it is checked against, read
+    // when the updated mixer is connected again, after a restart too.
+    static const QStringList& keptNames();
+    // Removes what an earlier run left in the folder (work folders, export
+    // archives nobody placed, transfers, picture copies) but keptNames().
+    // Folders are moved aside at once and removed in the background; links
+    // are removed, never followed. Called at start, before anything uses
+    // the folder.
+    static void removeLeftovers();
 
 private:
     TempFolder() = delete;

@@ -209,6 +209,10 @@ private:
     static void setSnapshotTracking(OrvDevice* device, const QVariant* last, const QVariant* dirty, bool send);
     // Replaces the show folder's file name by the file at source.
     bool moveIntoFolder(const QString& source, const QString& name);
+    // False, logged and told to the window through the mixer's refusal
+    // notice, when the free record at index holds no snapshot file number:
+    // the show is damaged and a new snapshot has no file to go to.
+    bool freeRecordUsable(int index, OrvDevice* device) const;
 
     QList<Parameter*> m_pictureParameters;
     int m_newUserImageIndex = -1;

@@ -123,6 +123,18 @@ bool Show::moveIntoFolder(const QString& source, const QString& name)
     return true;
 }
 
+bool Show::freeRecordUsable(int index, OrvDevice* device) const
+{
+    const quint32 fileNumber = m_records[index].fileNumber;
+    if (ShowData::isSnapshotFileNumber(fileNumber))
+        return true;
+    qCWarning(lcLibrary, "Show: the free snapshot record holds the file number %u; nothing is stored", fileNumber);
+    if (device)
+        emit device->requestRefused(QStringLiteral("storeSnapshotAtIndex"),
+                                    QStringLiteral("This show is damaged: a new snapshot cannot be stored in it."));
+    return false;
+}
+
 // ---- Load -------------------------------------------------------------------------
 
 void Show::loadSnapshotAtIndex(int index)
@@ -185,9 +197,12 @@ void Show::storeSnapshotAtIndex(int index)
         qCWarning(lcLibrary, "tried to store a snapshot at: %d", index);
         return;
     }
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    // Refused before the mixer is asked or the recalled snapshot is marked.
+    if (adds && !freeRecordUsable(index, device))
+        return;
     m_cleanAfterStore = true;
     const quint32 timestamp = now();
-    OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (!online(device)) {
         const QVariant last(index);
         const QVariant dirty(false);
@@ -216,12 +231,9 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
     if (index == int(m_snapshotCount) + 1) {
         if (m_snapshotCount >= ShowData::maxSnapshotCount)
             return;
-        const quint32 fileNumber = m_records[index].fileNumber;
-        if (!ShowData::isSnapshotFileNumber(fileNumber)) {
-            qCWarning(lcLibrary, "Show: the free snapshot record holds the file number %u; nothing is stored",
-                      fileNumber);
+        if (!freeRecordUsable(index, device))
             return;
-        }
+        const quint32 fileNumber = m_records[index].fileNumber;
         snapshot = new Snapshot(this);
         snapshot->setPath(permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(fileNumber)));
         snapshot->setFileNumber(fileNumber);

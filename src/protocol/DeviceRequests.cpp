@@ -396,6 +396,13 @@ void DeviceRequests::triggerGetSubdeviceName()
                              QStringLiteral("ENQUEUEing GET SUBDEVICE NAME message...")));
 }
 
+void DeviceRequests::triggerSetDeviceConfig(QVariantHash record)
+{
+    // No sender is wired and the mixer takes its configuration through the
+    // name and address requests: nothing is sent.
+    Q_UNUSED(record)
+}
+
 void DeviceRequests::triggerSendTransportCommand(uint command, uint data)
 {
     if (!acceptsRequest(QStringLiteral("triggerSendTransportCommand")))

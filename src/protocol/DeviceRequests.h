@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantHash>
 
 class CarilloDevice;
 class OrvDevice;
@@ -49,6 +50,9 @@ public slots:
     void triggerWifiChange(WifiChangeRequest request);
     void triggerSiteSurvey();
     void triggerGetSubdeviceName();
+    // The mixer's configuration record ("name", "collapseTunnel", "isStatic",
+    // "staticAddress", "subnetMask", "defaultGateway"); no sender is wired.
+    void triggerSetDeviceConfig(QVariantHash record);
     void triggerSendTransportCommand(uint command, uint data);
     void triggerSendStringTransportCommand(uint command, QString data);
     void triggerTidewellStatusMessage(bool multitrack);

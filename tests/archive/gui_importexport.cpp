@@ -7,9 +7,12 @@
 #include "GuiDriver.h"
 
 #include "BinaryJson.h"
+#include "FolderRemover.h"
 #include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
 #include "ShowDatabase.h"
+#include "TempFolder.h"
+#include "TestTimeout.h"
 #include "Zipper.h"
 
 #include <QJsonObject>
@@ -30,6 +33,13 @@ public:
     explicit TestImportExport(StartupHarness* harness)
         : m_harness(harness)
     {
+        // An earlier run that quit with a finished export still waiting for
+        // its folder, and a firmware restore pending for the next connection.
+        const QString temp = TempFolder::path();
+        QDir().mkpath(temp + QStringLiteral("/OrvDevice_tmp"));
+        writeFile(temp + QStringLiteral("/OrvDevice_tmp/backup.orvbackup"), QByteArray(4 << 20, 'x'));
+        writeFile(temp + QStringLiteral("/current_state.bin"), "state");
+        writeFile(temp + QStringLiteral("/mac.cookie"), "A1:B2:C3:D4:E5:F6");
     }
 
 private:
@@ -75,7 +85,24 @@ private:
         return object->property("value");
     }
 
+    static bool writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
 private slots:
+    // The start removed the earlier run's export; what the firmware restore
+    // reads is still there.
+    void startClearsTheEarlierRunsTemporaryFiles()
+    {
+        QVERIFY(FolderRemover::waitUntilIdle(TestTimeout::bound()));
+        const QString temp = TempFolder::path();
+        QVERIFY(!QFileInfo::exists(temp + QStringLiteral("/OrvDevice_tmp/backup.orvbackup")));
+        QVERIFY(QFileInfo(temp + QStringLiteral("/current_state.bin")).isFile());
+        QVERIFY(QFileInfo(temp + QStringLiteral("/mac.cookie")).isFile());
+    }
+
     void publishedToQml()
     {
         QString error;

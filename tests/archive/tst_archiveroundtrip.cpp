@@ -137,13 +137,10 @@ private:
         pick(QUrl::fromLocalFile(archive).toString());
         QVERIFY(presenter()->isShown());
         QCOMPARE(presenter()->importDescription(), QStringLiteral("round trip"));
-        const QStringList rows = presenter()->labels();
-        QCOMPARE(rows.size(), expectedRows);
+        QCOMPARE(presenter()->labels().size(), expectedRows);
         QList<int> entries;
-        for (int i = 0; i < rows.size(); ++i) {
-            if (!rows.at(i).startsWith(ImportExportPresenter::headerMarker()))
-                entries << i;
-        }
+        for (const QVariant& position : presenter()->rowModel()->itemPositions())
+            entries << position.toInt();
         take(entries);
         QVERIFY(presenter()->resultText().startsWith("Successfully imported "));
         presenter()->hide();
@@ -217,6 +214,30 @@ private slots:
         const QString archive = exportRows(all, "backup");
         QVERIFY(!archive.isEmpty());
         QVERIFY(archive.endsWith(".orvbackup"));
+        emptyLibrary();
+        importAll(ImportExportPresenter::System, archive, 33);
+        QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported 2 shows and 20 presets!"));
+        QCOMPARE(libraryContent(), before);
+    }
+
+    // Names that begin as a section title does are items all the same: a
+    // show named like the gate section and a gate preset named like the
+    // shows section go into the backup as what they are.
+    void systemBackupOfNamesLikeHeaders()
+    {
+        shows()->showAtIndex(1)->setName(ImportExportPresenter::headerMarker() + "Gate");
+        Preset* gate = presets()->presetAtTypeAndIndex(Preset::PresetTypeGate, 0);
+        QVERIFY(gate);
+        gate->setName(ImportExportPresenter::headerMarker() + "Shows");
+        const Content before = libraryContent();
+        QCOMPARE(before.size(), 22);
+        presenter()->setType(ImportExportPresenter::System, false);
+        presenter()->addAllShows();
+        QList<int> all;
+        for (int i = 0; i < presenter()->labels().size(); ++i)
+            all << i;
+        const QString archive = exportRows(all, "backup");
+        QVERIFY(!archive.isEmpty());
         emptyLibrary();
         importAll(ImportExportPresenter::System, archive, 33);
         QCOMPARE(presenter()->resultText(), QStringLiteral("Successfully imported 2 shows and 20 presets!"));

@@ -15,8 +15,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // Nothing of an import is left behind when the program dies during one: a
 // child process picks and imports a backup without pause and is killed
@@ -25,11 +30,24 @@
 // once its background removals are done, no work, staging or unpacking
 // folder is left, and every listed show and preset is whole. An import the
 // kill stopped after it had begun to fill the libraries is told at that
-// start, with the number of items that came in.
+// start, with the number of items that came in. An orderly quit (SIGTERM)
+// during a large import keeps that record too.
 namespace {
 
 constexpr int kills = 25;
 constexpr int presetCount = 60;
+// Enough presets that an import is still placing them well after its first
+// batch came in.
+constexpr int largePresetCount = 1500;
+
+int quitPipe[2] = { -1, -1 };
+
+void quitSignalHandler(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(quitPipe[1], &byte, 1);
+    (void)written;
+}
 
 void say(const QByteArray& line)
 {
@@ -43,8 +61,8 @@ bool wait(const std::function<bool()>& done)
     return QTest::qWaitFor(done, 60000);
 }
 
-// A backup of one show and presetCount gate presets, built in folder.
-QString buildBackup(const QString& folder)
+// A backup of one show and count gate presets, built in folder.
+QString buildBackup(const QString& folder, int count = presetCount)
 {
     const QString source = folder + "/source";
     DevicePtr mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
@@ -53,7 +71,7 @@ QString buildBackup(const QString& folder)
                                                    mixer->parameterModel()));
     if (!show)
         return {};
-    for (int n = 1; n <= presetCount; ++n) {
+    for (int n = 1; n <= count; ++n) {
         const QString preset = source + "/presets/gate/" + QString::number(n);
         QDir().mkpath(preset);
         PresetFormat::Meta meta;
@@ -107,6 +125,61 @@ int runChild(int argc, char** argv)
         if (PresetDatabase::userPresetDatabase()->numberOfPresetsForType(Preset::PresetTypeGate) > 4 * presetCount)
             PresetDatabase::userPresetDatabase()->deleteAllPresets();
     }
+}
+
+// The child of an orderly quit: imports the backup once inside its event
+// loop until SIGTERM quits that loop as the program's own signal handling
+// does; then, as the program's shutdown does while it waits for its
+// communications thread, it serves the calls queued for the GUI thread.
+int runQuitChild(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, quitPipe) != 0)
+        return 1;
+    QSocketNotifier notifier(quitPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [] {
+        char byte = 0;
+        const ssize_t read = ::read(quitPipe[0], &byte, 1);
+        (void)read;
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = quitSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+
+    const QString archive = QString::fromLocal8Bit(argv[2]);
+    ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+    ShowDatabase::singleton();
+    PresetDatabase::userPresetDatabase();
+    presenter->setType(ImportExportPresenter::System, true);
+    presenter->pickedImportArchiveAtPath(archive);
+    if (!wait([presenter] { return !presenter->isBusy(); }) || !presenter->isShown())
+        return 1;
+    QList<int> rows;
+    const int rowCount = presenter->labels().size();
+    for (int i = 0; i < rowCount; ++i)
+        rows << i;
+    presenter->hide();
+    say("counts " + QByteArray::number(itemCount()));
+    if (!presenter->proceedToImportWithIndexes(rows))
+        return 1;
+    // The libraries begin to change once the import is recorded.
+    const QString record = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/importunderway";
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [&] {
+        if (QFile::exists(record)) {
+            say("placing");
+            watch.stop();
+        }
+    });
+    watch.start(1);
+    app.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    say("result " + presenter->resultText().toUtf8());
+    return 0;
 }
 
 // What a kill may have left, listed by a process of its own, as the next
@@ -219,12 +292,52 @@ private slots:
         }
         qInfo("%d of %d kills came during an import; %d stopped imports were told", midImport, kills, told);
     }
+
+    // SIGTERM once the import has begun to fill the libraries: the program
+    // quits in order, and the next start still tells what came in.
+    void orderlyQuitDuringImport()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QTemporaryDir folder;
+        const QString archive = buildBackup(folder.path(), largePresetCount);
+        QVERIFY(!archive.isEmpty());
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), { "--quit-child", archive });
+        QVERIFY(child.waitForStarted(10000));
+        QByteArray output;
+        while (!output.contains("placing\n")) {
+            QVERIFY2(child.waitForReadyRead(60000), "the child did not start placing");
+            output += child.readAllStandardOutput();
+        }
+        child.terminate();
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        output += child.readAllStandardOutput();
+        // The quit came while the import was still under way.
+        QVERIFY2(output.contains("result The import was cancelled. "), output.constData());
+        const int counted = output.indexOf("counts ");
+        QVERIFY(counted >= 0);
+        const QByteArray before = output.mid(counted + 7, output.indexOf('\n', counted) - counted - 7);
+
+        QProcess check;
+        check.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        check.start(QCoreApplication::applicationFilePath(), { "--check", archive, QString::fromLatin1(before) });
+        QVERIFY(check.waitForFinished(120000));
+        const QByteArray report = check.readAllStandardOutput();
+        QVERIFY2(!report.contains("fault:") && report.contains("told\n") && report.contains("checked "),
+                 report.constData());
+    }
 };
 
 int main(int argc, char** argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
         return runChild(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--quit-child") == 0)
+        return runQuitChild(argc, argv);
     if (argc >= 3 && qstrcmp(argv[1], "--check") == 0)
         return runCheck(argc, argv);
     QCoreApplication app(argc, argv);

@@ -848,6 +848,41 @@ private slots:
         QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
     }
 
+    // Directory records whose name, extra and comment lengths run past the
+    // end of the file are refused before the zip layer walks onto them (it
+    // would try to read each of them, slowly); the libraries stay as they
+    // were. A bench may time these; the test only checks the outcome.
+    void longDirectoryRecordsAreRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("record");
+        QTest::newRow("second record") << "long-records-1.Orvshow" << 2;
+        QTest::newRow("first record") << "long-records-2.Orvshow" << 1;
+        QTest::newRow("first record, long comment") << "long-records-3.Orvshow" << 1;
+    }
+    void longDirectoryRecordsAreRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, record);
+        const QString path = QStringLiteral(TESSARA_ARCHIVE_FIXTURES "/zip-long-records/") + file;
+        QVERIFY(QFileInfo(path).isFile());
+        const int showsBefore = shows()->getShowCount();
+        const QString reason = QStringLiteral("the archive's directory record %1 runs past the directory's end").arg(record);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("*** Minizip exception caught: " + reason));
+        presenter()->setType(ImportExportPresenter::Shows, true);
+        presenter()->pickedImportArchiveAtPath(QUrl::fromLocalFile(path).toString());
+        QVERIFY(finished());
+        QVERIFY(!presenter()->isShown());
+        QCOMPARE(presenter()->resultText(),
+                 QStringLiteral("This archive was refused and nothing was imported (%1).").arg(reason));
+        QCOMPARE(shows()->getShowCount(), showsBefore);
+        QCOMPARE(stagingLeftovers(), 0);
+        QStringList names;
+        QString error;
+        QVERIFY(!Zipper::checkEntries(path, &names, &error));
+        QCOMPARE(error, reason);
+    }
+
     // An archive that took the work folder but offers nothing leaves no
     // pending import behind whose files are gone.
     void archiveOfferingNothingEndsThePendingImport()

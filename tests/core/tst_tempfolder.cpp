@@ -1,3 +1,4 @@
+#include "FolderRemover.h"
 #include "TempFolder.h"
 #include "TestHome.h"
 
@@ -18,6 +19,18 @@ int modeOf(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString expectedPreferred(const TestHome& home)
@@ -116,6 +129,36 @@ private slots:
         QCOMPARE(modeOf(path), 0700);
         QCOMPARE(TempFolder::path(), path); // the same fallback while it lasts
         QVERIFY(QDir(elsewhere).isEmpty());
+    }
+
+    // What an earlier run left goes at the next start; the firmware update's
+    // state archive and MAC cookie stay for the restore that reads them, and
+    // nothing a link points to is touched.
+    void leftoversGoButTheFirmwareRestoreStays()
+    {
+        TestHome home;
+        const QString path = TempFolder::path();
+        const QString elsewhere = home.path() + "/elsewhere";
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(writeFile(elsewhere + "/keep.txt", "outside"));
+        QVERIFY(QDir().mkpath(path + "/OrvDevice_tmp/shows/1"));
+        QVERIFY(writeFile(path + "/OrvDevice_tmp/backup.orvbackup", QByteArray(1 << 20, 'x')));
+        QVERIFY(writeFile(path + "/OrvDevice_tmp/shows/1/Show.dat", "show"));
+        QVERIFY(QDir().mkpath(path + "/.import-a1b2c3/unpacked"));
+        QVERIFY(QDir().mkpath(path + "/.leftover-d4e5f6/OrvDevice_tmp"));
+        QVERIFY(writeFile(path + "/Show.zip", "zip"));
+        QVERIFY(writeFile(path + "/q8Zk3mW0aPvT1sD.png", "picture"));
+        QVERIFY(QFile::link(elsewhere, path + "/link"));
+        QVERIFY(writeFile(path + "/current_state.bin", "state"));
+        QVERIFY(writeFile(path + "/mac.cookie", "A1:B2:C3:D4:E5:F6"));
+
+        TempFolder::removeLeftovers();
+        QVERIFY(FolderRemover::waitUntilIdle(30000));
+        QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList { "current_state.bin", "mac.cookie" }));
+        QCOMPARE(fileBytes(path + "/current_state.bin"), QByteArray("state"));
+        QCOMPARE(fileBytes(path + "/mac.cookie"), QByteArray("A1:B2:C3:D4:E5:F6"));
+        QCOMPARE(fileBytes(elsewhere + "/keep.txt"), QByteArray("outside"));
     }
 
     void sameFolderFromAnyThread()

@@ -81,11 +81,12 @@ else()
     target_link_libraries(tessara_fuzzseeds PRIVATE tessara_library tessara_core tessara_core_factory
         tessara_channels tessara_factorypresets Qt5::Gui)
     tessara_warnings(tessara_fuzzseeds)
-    file(GLOB _fuzz_manifests CONFIGURE_DEPENDS ${TESSARA_ROOT}/tests/firmware/data/*/manifest.xml)
+    file(GLOB _fuzz_kept_files CONFIGURE_DEPENDS ${TESSARA_ROOT}/tests/firmware/data/*/manifest.xml
+        ${TESSARA_ROOT}/tests/archive/data/zip-long-records/*.Orvshow)
     set(_fuzz_seeds_written ${TESSARA_FUZZ_TREE}/seeds/.written)
     add_custom_command(OUTPUT ${_fuzz_seeds_written}
         COMMAND tessara_fuzzseeds ${TESSARA_FUZZ_TREE}/seeds ${TESSARA_ROOT}
-        DEPENDS tessara_fuzzseeds ${_fuzz_manifests}
+        DEPENDS tessara_fuzzseeds ${_fuzz_kept_files}
         COMMENT "Writing the seed corpora of the fuzzers"
         VERBATIM)
     add_custom_target(tessara_fuzz_seeds DEPENDS ${_fuzz_seeds_written})

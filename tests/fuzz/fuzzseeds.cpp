@@ -41,6 +41,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
@@ -474,6 +475,20 @@ void manifestSeeds(const QString& root)
     }
 }
 
+// Damaged archives the archive tests keep: directory records whose lengths
+// run past the end of the file.
+void keptArchiveSeeds(const QString& root)
+{
+    QDirIterator it(root + QStringLiteral("/tests/archive/data/zip-long-records"), { QStringLiteral("*.Orvshow") },
+                    QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray bytes = readFile(path);
+        seed(QStringLiteral("show_zip"), QFileInfo(path).fileName(), bytes);
+        seed(QStringLiteral("import_zip"), QFileInfo(path).fileName(), prefixed(0, bytes));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -516,6 +531,7 @@ int main(int argc, char** argv)
     parserSeeds(mixers, scratch.path() + QStringLiteral("/Show.zip"));
     songListSeeds();
     manifestSeeds(root);
+    keptArchiveSeeds(root);
 
     for (const char* fuzzer : { "parser", "show_data", "show_meta", "snapshot", "keyed_archive", "preset_files",
                                 "older_preset", "show_zip", "import_zip", "song_list", "import_description",

@@ -135,17 +135,23 @@ private slots:
     }
 
     // The next free record names the new snapshot's file: a number no show
-    // can hold there stores nothing.
+    // can hold there stores nothing, asks nothing of the mixer, and the
+    // window is told the show is damaged.
     void freeRecordOutOfRangeStoresNothing_data()
     {
         QTest::addColumn<quint32>("number");
-        QTest::newRow("0") << 0u;
-        QTest::newRow("100") << 100u;
-        QTest::newRow("4294967295") << 4294967295u;
+        QTest::addColumn<bool>("online");
+        for (const bool online : { false, true }) {
+            const char* where = online ? "online" : "offline";
+            QTest::addRow("0, %s", where) << 0u << online;
+            QTest::addRow("100, %s", where) << 100u << online;
+            QTest::addRow("4294967295, %s", where) << 4294967295u << online;
+        }
     }
     void freeRecordOutOfRangeStoresNothing()
     {
         QFETCH(quint32, number);
+        QFETCH(bool, online);
         m_show->unloadFromDevice(m_mixer.get());
         m_show.reset();
         // Record 1 sits after the count, from the end: count, 100 records of
@@ -158,10 +164,26 @@ private slots:
         m_show = reread();
         QVERIFY(m_show);
         m_show->loadOntoDevice(m_mixer.get());
+        m_mixer->setOnline(online);
         const QStringList before = QDir(m_folder).entryList(QDir::Files);
+        const int lastBefore = last()->getValue().toInt();
+        QSignalSpy refused(m_mixer.get(), &OrvDevice::requestRefused);
+        QSignalSpy asked(m_mixer.get(), &OrvDevice::trigger_store_snapshot);
         m_show->storeNewSnapshot();
         QCOMPARE(m_show->storedSnapshotCount(), 0u);
         QCOMPARE(QDir(m_folder).entryList(QDir::Files), before);
+        QCOMPARE(asked.count(), 0);
+        QVERIFY(!m_mixer->isVolatileShowOperationsLocked());
+        QCOMPARE(last()->getValue().toInt(), lastBefore);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.at(0).at(1).toString(),
+                 QStringLiteral("This show is damaged: a new snapshot cannot be stored in it."));
+
+        // The mixer's own new snapshot cannot be taken in either.
+        m_show->remoteStoreSnapshotAtIndex(1, 1700000001u);
+        QCOMPARE(m_show->storedSnapshotCount(), 0u);
+        QCOMPARE(refused.count(), 2);
+        m_mixer->setOnline(false);
     }
 
     void deleteShiftsTheRecords()

@@ -420,6 +420,16 @@ void TestShowEditsSimulator::otherRequestSlots()
     QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SITE_SURVEY), TestTimeout::bound(),
                            from)
             >= 0);
+    // The configuration slot, which nothing wires, takes a record by name and
+    // neither queues a message nor refuses.
+    QSignalSpy configRefused(&h->device->events(), &ConnectionEvents::request_refused);
+    const int queued = CarilloDeviceTestAccess::queue(*h->device).size();
+    QVERIFY(QMetaObject::invokeMethod(&h->device->requests(), "triggerSetDeviceConfig",
+                                      Q_ARG(QVariantHash, (QVariantHash { { "name", "Stage left" },
+                                                                          { "isStatic", true },
+                                                                          { "staticAddress", "127.0.0.2" } }))));
+    QCOMPARE(CarilloDeviceTestAccess::queue(*h->device).size(), queued);
+    QCOMPARE(configRefused.count(), 0);
     h->device->requests().triggerGetSubdeviceName();
     QVERIFY(m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_SUBDEVICE_NAME),
                            TestTimeout::bound(), from)

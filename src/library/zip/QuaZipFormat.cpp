@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QtEndian>
 
+#include <algorithm>
 #include <memory>
 
 #include <zlib.h>
@@ -37,6 +39,87 @@ bool isSymbolicLink(const QuaZipFileInfo64& info)
     // Unix mode bits in the high half; the type field says link whatever
     // host wrote it.
     return ((info.externalAttr >> 16) & 0170000u) == 0120000u;
+}
+
+// The central directory as the zip layer finds it: the last end record
+// ("PK\5\6") in the file's final 65,535 bytes, or the zip64 end record its
+// locator names; the directory ends where that record begins.
+struct DirectorySpan
+{
+    qint64 start = 0;
+    qint64 end = 0;
+    quint64 entries = 0;
+};
+
+bool findDirectory(QFile& file, DirectorySpan* span)
+{
+    const qint64 size = file.size();
+    const qint64 tailSize = std::min<qint64>(size, 0xffff);
+    if (!file.seek(size - tailSize))
+        return false;
+    const QByteArray tail = file.read(tailSize);
+    const int found = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (found < 0 || found + 22 > tail.size())
+        return false;
+    const auto* end = reinterpret_cast<const uchar*>(tail.constData()) + found;
+    qint64 endPosition = size - tailSize + found;
+    quint64 directorySize = qFromLittleEndian<quint32>(end + 12);
+    span->entries = qFromLittleEndian<quint16>(end + 10);
+    if (endPosition >= 20 && file.seek(endPosition - 20)) {
+        const QByteArray locator = file.read(20);
+        if (locator.size() == 20 && locator.startsWith(QByteArray("PK\x06\x07", 4))) {
+            const quint64 at = qFromLittleEndian<quint64>(reinterpret_cast<const uchar*>(locator.constData()) + 8);
+            if (at > quint64(size) || !file.seek(qint64(at)))
+                return false;
+            const QByteArray record = file.read(56);
+            if (record.size() < 56 || !record.startsWith(QByteArray("PK\x06\x06", 4)))
+                return false;
+            const auto* fields = reinterpret_cast<const uchar*>(record.constData());
+            endPosition = qint64(at);
+            span->entries = qFromLittleEndian<quint64>(fields + 32);
+            directorySize = qFromLittleEndian<quint64>(fields + 40);
+        }
+    }
+    if (directorySize > quint64(endPosition))
+        return false;
+    span->start = endPosition - qint64(directorySize);
+    span->end = endPosition;
+    return true;
+}
+
+// Each directory record's name, extra and comment lengths must end inside
+// the directory. The zip layer reads a record whole when it steps onto it,
+// opening the archive included, and a record that claims more than the file
+// holds costs it thousands of failed reads: such a record is refused from
+// the raw bytes first. A directory that cannot be found here, or a record
+// without its signature, is left to the zip layer, which refuses it at once.
+bool directoryRecordsFit(const QString& zipPath, QString* error)
+{
+    QFile file(zipPath);
+    DirectorySpan span;
+    if (!file.open(QIODevice::ReadOnly) || !findDirectory(file, &span))
+        return true;
+    constexpr qint64 recordSize = 46;
+    qint64 position = span.start;
+    // Opening reads the first record whatever the count says.
+    for (quint64 n = 0; (n == 0 || n < span.entries) && position < span.end; ++n) {
+        if (!file.seek(position))
+            return true;
+        const QByteArray header = file.read(recordSize);
+        if (header.size() < 4 || !header.startsWith(QByteArray("PK\x01\x02", 4)))
+            return true;
+        const auto* fields = reinterpret_cast<const uchar*>(header.constData());
+        const qint64 next = header.size() < recordSize
+            ? span.end + 1
+            : position + recordSize + qFromLittleEndian<quint16>(fields + 28) + qFromLittleEndian<quint16>(fields + 30)
+                + qFromLittleEndian<quint16>(fields + 32);
+        if (position + recordSize > span.end || next > span.end) {
+            *error = QStringLiteral("the archive's directory record %1 runs past the directory's end").arg(n + 1);
+            return false;
+        }
+        position = next;
+    }
+    return true;
 }
 
 // Reads the central directory and checks every entry; nothing is written.
@@ -221,6 +304,10 @@ class QuaZipFormat final : public ZipFormat
 public:
     bool opens(const QString& zipPath) override
     {
+        // A zip archive whose directory is damaged: refused by the readers.
+        QString damaged;
+        if (!directoryRecordsFit(zipPath, &damaged))
+            return true;
         QuaZip zip(zipPath);
         if (!zip.open(QuaZip::mdUnzip))
             return false;
@@ -232,6 +319,8 @@ public:
     {
         QString message;
         QString* reason = error ? error : &message;
+        if (!directoryRecordsFit(zipPath, reason))
+            return false;
         QuaZip zip(zipPath);
         if (!zip.open(QuaZip::mdUnzip)) {
             *reason = QStringLiteral("Error loading zip file!");
@@ -259,6 +348,8 @@ public:
             *reason = QStringLiteral("the destination \"%1\" is not an empty folder").arg(destination);
             return false;
         }
+        if (!directoryRecordsFit(zipPath, reason))
+            return false;
         QuaZip zip(zipPath);
         if (!zip.open(QuaZip::mdUnzip)) {
             *reason = QStringLiteral("Error loading zip file!");

@@ -53,6 +53,8 @@ TestWindow {
         childComponents: ["qrc:/qml/archive/PresetImportExportTableView.qml"]
     }
 
+    TextMetrics { id: metrics }
+
     TestCase {
         id: test
         name: "ImportExport"
@@ -180,6 +182,25 @@ TestWindow {
             keyClick(Qt.Key_Backspace)
             compare(field.text, "")
             verify(!child("importExportProceed").enabled)
+        }
+
+        // Show names with markup are listed as the characters they hold.
+        function test_rowsDrawNamesPlainly() {
+            verify(_archiveTest.makeShows(["<b>Lead</b>", "A<br>B"]))
+            presenter.setType(ImportExportPresenter.Shows, false)
+            presenter.addAllShows()
+            presenter.show()
+            popoverOpen()
+            var names = ["<b>Lead</b>", "A<br>B"]
+            for (var i = 0; i < names.length; ++i) {
+                var text = child("importExportRowText" + i)
+                compare(text.text, names[i])
+                compare(text.lineCount, 1)
+                metrics.font = text.font
+                metrics.text = names[i]
+                verify(Math.abs(text.implicitWidth - metrics.advanceWidth) < 2,
+                       names[i] + ": " + text.implicitWidth + " drawn, " + metrics.advanceWidth + " as plain text")
+            }
         }
 
         function test_systemHeadersNeverTicked() {
