@@ -212,6 +212,7 @@ Rectangle {
             }
         }
         Text {
+            objectName: "readoutParameterName"
             visible: !readout.narrow
             anchors.right: parent.right
             anchors.rightMargin: Theme.readoutNameMargin
