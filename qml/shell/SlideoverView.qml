@@ -11,7 +11,8 @@ Item {
     property bool hidesOnRight: false
     property bool slidesFromBottom: false
     property real triangleCenter: 32
-    // The content's document.
+    // The content: a component, or a document's address.
+    property Component content: null
     property url source: ""
     // Handed to the content as its device.
     property var device: null
@@ -93,7 +94,8 @@ Item {
             anchors.topMargin: (!panel.hidesOnRight && !panel.slidesFromBottom) ? Theme.slideoverEdge : 0
             anchors.rightMargin: panel.hidesOnRight ? Theme.slideoverEdge : 0
             active: panel.contentWanted && popoversBuilt
-            view: panel.source
+            sourceComponent: panel.content
+            source: panel.content ? "" : panel.source
             device: panel.device
         }
         Rectangle {
