@@ -215,6 +215,7 @@ Rectangle {
             }
         }
         Text {
+            objectName: "readoutParameterName"
             textFormat: Text.PlainText
             visible: !readout.narrow
             anchors.right: parent.right

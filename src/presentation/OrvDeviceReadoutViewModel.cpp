@@ -10,7 +10,9 @@
 #include "OrvDeviceInfo.h"
 #include "OrvDeviceParameterModel.h"
 #include "OrvEnums.h"
+#include "FxParameterModel.h"
 #include "Parameter.h"
+#include "ParameterFormatter.h"
 #include "ReadoutNameTable.h"
 
 namespace {
@@ -58,6 +60,13 @@ QString frequencyText(float f, bool valueOnly, bool keepHertz)
     return withUnit(number(f / 1000.0f, 2), unitText("kHz", "Unit of frequency (kilohertz)"), false);
 }
 
+// Stateless: one for the readouts of every mixer (GUI thread only).
+ParameterFormatter &effectsFormatter()
+{
+    static ParameterFormatter formatter;
+    return formatter;
+}
+
 } // namespace
 
 OrvDeviceReadoutViewModel::OrvDeviceReadoutViewModel(OrvDevice *device)
@@ -81,11 +90,41 @@ void OrvDeviceReadoutViewModel::hookupParameterChangeSignals(OrvDevice *device)
     }
 }
 
+bool OrvDeviceReadoutViewModel::isFxTypeParameter(const Parameter *parameter) const
+{
+    FxParameterModel *fx = m_device ? m_device->fxParameterModel() : nullptr;
+    if (!parameter || !fx || parameter->getIsFxParameter())
+        return false;
+    for (int i = 0; i < fx->numberOfFxReturns(); ++i) {
+        if (fx->typeParameter(i) == parameter)
+            return true;
+    }
+    return false;
+}
+
+Channel *OrvDeviceReadoutViewModel::fxReturnOf(const Parameter *parameter) const
+{
+    OrvDeviceChannelModel *channels = m_device ? m_device->channelModel() : nullptr;
+    FxParameterModel *fx = m_device ? m_device->fxParameterModel() : nullptr;
+    if (!parameter || !channels || !fx)
+        return nullptr;
+    // A typed row carries its 0-based FX return as its channel instance.
+    if (parameter->getIsFxParameter())
+        return channels->fxreturn(parameter->getChannelInstance());
+    for (int i = 0; i < fx->numberOfFxReturns(); ++i) {
+        if (fx->typeParameter(i) == parameter)
+            return channels->fxreturn(i);
+    }
+    return nullptr;
+}
+
 Channel *OrvDeviceReadoutViewModel::channelOf(const Parameter *parameter) const
 {
     OrvDeviceChannelModel *channels = m_device ? m_device->channelModel() : nullptr;
     if (!parameter || !channels)
         return nullptr;
+    if (parameter->getIsFxParameter() || isFxTypeParameter(parameter))
+        return fxReturnOf(parameter);
     return channels->getChannel(OrvEnums::OrvChannel(parameter->getChannel()), parameter->getChannelInstance() - 1,
                                 Channel::ALWAYS_LINKED_NO);
 }
@@ -118,8 +157,7 @@ void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
         return;
     m_currentChannel = channel;
     followLinkOf(channel);
-    if (m_lastChangedParameter && m_lastChangedParameter->getChannel() == int(channel->getType())
-        && m_lastChangedParameter->getChannelInstance() == channel->getInstance() + 1) {
+    if (showsControlOf(channel)) {
         emit currentChannelChanged();
         return;
     }
@@ -132,6 +170,16 @@ void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
         emit lastChangedParameterChanged();
     }
     emit currentChannelChanged();
+}
+
+bool OrvDeviceReadoutViewModel::showsControlOf(const Channel *channel) const
+{
+    if (!m_lastChangedParameter || !channel)
+        return false;
+    if (Channel *fxReturn = fxReturnOf(m_lastChangedParameter))
+        return fxReturn->getType() == channel->getType() && fxReturn->getInstance() == channel->getInstance();
+    return m_lastChangedParameter->getChannel() == int(channel->getType())
+           && m_lastChangedParameter->getChannelInstance() == channel->getInstance() + 1;
 }
 
 void OrvDeviceReadoutViewModel::followLinkOf(Channel *channel)
@@ -194,6 +242,13 @@ void OrvDeviceReadoutViewModel::updateChannelName(Parameter *parameter)
     Channel *channel = channelOf(parameter);
     if (!m_currentChannel || channel != m_currentChannel)
         setCurrentChannel(channel);
+
+    // A typed effect row and an effect type id belong to their FX return,
+    // whatever their own fields say (a type number where a section would be).
+    if (parameter->getIsFxParameter() || isFxTypeParameter(parameter)) {
+        updateForChannel(channel, false);
+        return;
+    }
 
     if (parameter->getFormat() == TOLVAN_FORMAT_STRING) {
         Parameter *name = m_currentChannel ? m_currentChannel->nameParameter() : nullptr;
@@ -271,6 +326,11 @@ QStringList OrvDeviceReadoutViewModel::parameterNameForParameter(Parameter *para
 {
     if (!parameter || parameter->getFormat() == TOLVAN_FORMAT_STRING)
         return {};
+    // A typed effect row is named by the effects formatter.
+    if (parameter->getIsFxParameter()) {
+        const QString name = effectsFormatter().nameForFxParameter(parameter);
+        return name.isEmpty() ? QStringList() : QStringList { name };
+    }
     Channel *channel = channelOf(parameter);
     OrvDeviceChannelModel *channels = m_device ? m_device->channelModel() : nullptr;
 
@@ -302,13 +362,36 @@ QStringList OrvDeviceReadoutViewModel::parameterNameForParameter(Parameter *para
 
 QStringList OrvDeviceReadoutViewModel::parameterValueForParameter(Parameter *parameter, bool valueOnly) const
 {
+    return valueTexts(parameter, valueOnly, m_isEqGraphTouch);
+}
+
+QStringList OrvDeviceReadoutViewModel::ownValueForParameter(Parameter *parameter, bool valueOnly) const
+{
+    return valueTexts(parameter, valueOnly, false);
+}
+
+QStringList OrvDeviceReadoutViewModel::valueTexts(Parameter *parameter, bool valueOnly, bool bandPair) const
+{
     if (!parameter)
         return {};
     const int section = parameter->getEffect();
     const int kind = parameter->getParameter();
     const QVariant value = parameter->getValue();
 
-    if (section == OrvEnums::ORVEFFECT_PEQ && m_isEqGraphTouch) {
+    // A typed effect row: the effects formatter's text, in its display scale
+    // (a feedback of 0.2 as 20 %), as the effects view shows it. Its fields
+    // are an effect code and a type number, not a mixer control's.
+    if (parameter->getIsFxParameter()) {
+        ParameterFormatter &formatter = effectsFormatter();
+        const float shown = formatter.convertedValueForParameter(parameter, value, 1);
+        const QString text = formatter.readoutForCurrentParameterValue(parameter, shown, true);
+        return text.isEmpty() ? QStringList() : QStringList { text };
+    }
+    // An FX return's type id reads as the type's name.
+    if (isFxTypeParameter(parameter))
+        return { m_device->fxParameterModel()->nameForFxType(value.toInt()) };
+
+    if (section == OrvEnums::ORVEFFECT_PEQ && bandPair) {
         const int qualifier = parameter->getQualifier();
         if (qualifier < OrvEnums::ORVQUALIFIER_HIGH || qualifier > OrvEnums::ORVQUALIFIER_LOW) {
             qCWarning(lcPresentation, "** warning: unrecognized parameter qualifier value");

@@ -78,8 +78,14 @@ public slots:
     // A user edit of a snapshot or global parameter.
     void parameterValueChanged(Parameter *parameter);
     // The value texts of a parameter, several where a value is shown in
-    // several units; valueOnly drops the units.
+    // several units; valueOnly drops the units. While the EQ graph is held a
+    // band's parameters read as the band's gain and frequency.
     QStringList parameterValueForParameter(Parameter *parameter, bool valueOnly) const;
+
+public:
+    // The texts of the parameter's own value, also while the EQ graph is
+    // held: what a control shows beside itself.
+    QStringList ownValueForParameter(Parameter *parameter, bool valueOnly) const;
 
 private:
     void hookupParameterChangeSignals(OrvDevice *device);
@@ -90,8 +96,16 @@ private:
     void updateForChannel(Channel *channel, bool keepUnlinkedName);
     void updateForMonoChannel(Channel *channel);
     void setChannelNames(const QStringList &names);
-    // The strip a parameter belongs to, from its own mixer's channel model.
+    // The strip a parameter belongs to, from its own mixer's channel model;
+    // for a typed effect row and an effect type id, the FX return.
     Channel *channelOf(const Parameter *parameter) const;
+    // The FX return whose typed row or type id the parameter is, or null.
+    Channel *fxReturnOf(const Parameter *parameter) const;
+    // Whether the parameter is an FX return's type id.
+    bool isFxTypeParameter(const Parameter *parameter) const;
+    // Whether the shown control belongs to the channel.
+    bool showsControlOf(const Channel *channel) const;
+    QStringList valueTexts(Parameter *parameter, bool valueOnly, bool bandPair) const;
     // The channel names follow the current channel's link: a pair's name
     // while linked, the channel's own once unlinked.
     void followLinkOf(Channel *channel);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Channel.h"
+#include "FxParameterModel.h"
 #include "ChannelServices.h"
 #include "LocaleRuns.h"
 #include "MessageCapture.h"
@@ -421,6 +422,10 @@ private slots:
         Parameter *lowType = make(owner.get(), addr(E::ORVCHANNEL_INPUT, 1, 43, 0, 5, 0, 132, TOLVAN_FORMAT_INT), 2);
         QCOMPARE(readout()->parameterValueForParameter(lowType, false), (QStringList { "-1.5 dB", "80.0 Hz" }));
         QCOMPARE(readout()->parameterValueForParameter(lowType, true), (QStringList { "-1.5 dB", "80.0 Hz" }));
+        // A control's own readout keeps its own value.
+        QCOMPARE(readout()->ownValueForParameter(highQ, false), QStringList { "1.0" });
+        QCOMPARE(readout()->ownValueForParameter(ch->eqFrequencyParameter(0), false), QStringList { "80.0 Hz" });
+        QCOMPARE(readout()->ownValueForParameter(lowType, false), QStringList { "bell" });
 
         MessageCapture capture;
         Parameter *enable = make(owner.get(), addr(E::ORVCHANNEL_INPUT, 1, 43, 0, 0, 0, 8, TOLVAN_FORMAT_BOOL), true);
@@ -608,6 +613,47 @@ private slots:
         readout()->setCurrentParameter(right->faderParameter());
         QCOMPARE(readout()->getCurrentChannel(), left);
         QCOMPARE(readout()->getLastChangedParameter(), left->faderParameter());
+    }
+
+    // A typed effect row shows on its FX return, named and written by the
+    // effects formatter; its type number is no section of the mixer's rules.
+    void effectRowsOnTheirReturn_data()
+    {
+        QTest::addColumn<int>("fx");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("channel");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("Hall Reverb pre-delay") << 0 << 7 << 2 << QStringList { "FX 1" } << QStringList { "Predelay" }
+                                               << QStringList { "0 ms" };
+        QTest::newRow("Large Room Reverb pre-delay")
+            << 1 << 6 << 2 << QStringList { "FX 2" } << QStringList { "Predelay" } << QStringList { "0 ms" };
+        QTest::newRow("Mono Delay first row") << 0 << 11 << 1 << QStringList { "FX 1" } << QStringList { "Voices" }
+                                              << QStringList { "0" };
+    }
+    void effectRowsOnTheirReturn()
+    {
+        QFETCH(int, fx);
+        QFETCH(int, type);
+        QFETCH(int, row);
+        QFETCH(QStringList, channel);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, values);
+        Parameter *p = device->fxParameterModel()->parameterAt(fx, type, row);
+        QVERIFY(p && p->getIsFxParameter());
+        readout()->setCurrentParameter(p, true);
+        QCOMPARE(readout()->getLastChangedParameter(), p);
+        QCOMPARE(readout()->getCurrentChannel(), channels()->fxreturn(fx));
+        QCOMPARE(readout()->getChannelNames(), channel);
+        QCOMPARE(readout()->getParameterNames(), names);
+        QCOMPARE(readout()->getValues(), values);
+        // The type id reads as the type's name on the same return.
+        Parameter *typeId = device->parameterModel()->fxTypeid(fx);
+        setValue(typeId, type);
+        readout()->setCurrentParameter(typeId, true);
+        QCOMPARE(readout()->getChannelNames(), channel);
+        QCOMPARE(readout()->getValues(), QStringList { device->fxParameterModel()->nameForFxType(type) });
     }
 
     void flagsSignalEveryWrite()

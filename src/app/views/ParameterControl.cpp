@@ -36,13 +36,10 @@ QList<Parameter*> textContextOf(const Parameter* p, OrvDevice* device)
     QList<Parameter*> list;
     const int kind = p->getParameter();
     const int section = p->getEffect();
-    const int qualifier = p->getQualifier();
-    const bool band = section == OrvEnums::ORVEFFECT_PEQ && qualifier >= OrvEnums::ORVQUALIFIER_HIGH
-                      && qualifier <= OrvEnums::ORVQUALIFIER_LOW;
     const bool readsModel = kind == OrvEnums::ORVPARAMETER_ATTACK || kind == OrvEnums::ORVPARAMETER_RELEASE
                             || kind == OrvEnums::ORVPARAMETER_Q;
     OrvDeviceChannelModel* channels = device->channelModel();
-    Channel* channel = (band || readsModel) && channels
+    Channel* channel = readsModel && channels
                            ? channels->getChannel(OrvEnums::OrvChannel(p->getChannel()), p->getChannelInstance() - 1,
                                                   Channel::ALWAYS_LINKED_NO)
                            : nullptr;
@@ -52,11 +49,6 @@ QList<Parameter*> textContextOf(const Parameter* p, OrvDevice* device)
         list << (section == OrvEnums::ORVEFFECT_GATE ? channel->gateModelParameter() : channel->compModelParameter());
     if (kind == OrvEnums::ORVPARAMETER_Q)
         list << channel->eqModelParameter();
-    if (band) {
-        // While the EQ graph is held a band's controls read its gain and frequency.
-        const int index = OrvEnums::ORVQUALIFIER_LOW - qualifier;
-        list << channel->eqGainParameter(index) << channel->eqFrequencyParameter(index);
-    }
     list.removeAll(nullptr);
     list.removeAll(const_cast<Parameter*>(p));
     return list;
@@ -162,7 +154,7 @@ QString ParameterControl::text() const
         return QString();
     Parameter* p = m_parameter.data();
     if (!p->getIsFxParameter())
-        return m_readout ? m_readout->parameterValueForParameter(p, false).value(0) : QString();
+        return m_readout ? m_readout->ownValueForParameter(p, false).value(0) : QString();
     // An effect row is shown in its display scale (a feedback of 0.2 as 20 %,
     // a depth of 0.5 as 5), which the formatter's conversion gives.
     const float shown = formatter().convertedValueForParameter(p, p->getValue(), 1);
@@ -225,9 +217,8 @@ void ParameterControl::followTextContext()
     m_readout = device ? device->readoutViewModel() : nullptr;
     if (!m_readout)
         return;
-    m_textConnections << connect(m_readout.data(), &OrvDeviceReadoutViewModel::isEqGraphTouchChanged, this,
-                                 &ParameterControl::textChanged)
-                      << connect(m_readout.data(), &OrvDeviceReadoutViewModel::isRadioButtonPressChanged, this,
+    // The held EQ graph changes the navigation bar's texts, not a control's own.
+    m_textConnections << connect(m_readout.data(), &OrvDeviceReadoutViewModel::isRadioButtonPressChanged, this,
                                  &ParameterControl::textChanged);
     for (Parameter* other : textContextOf(m_parameter.data(), device))
         m_textConnections << connect(other, &Parameter::valueChanged, this, &ParameterControl::textChanged);

@@ -12,11 +12,12 @@ class Taper;
 // one parameter seen as a position along the control's travel (0 at the
 // lowest end, 1 at the highest), through the taper when there is one and
 // linearly between the parameter's bounds otherwise, plus the value's text:
-// the first of the texts the mixer's readout gives for the parameter (a
-// delay distance in metres, a fader at its bottom as "off"), or, for an
+// the first of the texts the mixer's readout gives for the parameter's own
+// value (a delay distance in metres, a fader at its bottom as "off"; never a
+// held EQ graph's band pair, which is the navigation bar's), or, for an
 // effect row, the formatter's text of the value in its display scale. The
 // text follows what the readout's text depends on besides the value (a
-// channel's EQ or dynamics model, the readout's flags).
+// channel's EQ or dynamics model, the readout's radio-button flag).
 //
 // Writing position or value is a user's edit: it goes through the
 // parameter's QML setter, which clamps, decides whether anything changed and
