@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 
 Rectangle {
@@ -15,8 +14,7 @@ Rectangle {
     TestCase {
         id: test
         name: "ParameterReadoutTextField"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         property var field: null
 

@@ -58,8 +58,7 @@ TestWindow {
     TestCase {
         id: test
         name: "ImportExport"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         readonly property var presenter: _importExportPresenter
         readonly property string marker: "### IMPORT EXPORT HEADER ### "

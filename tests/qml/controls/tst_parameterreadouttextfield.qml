@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import testsupport 1.0
 
@@ -15,8 +14,7 @@ TestWindow {
 
     TestCase {
         name: "ParameterReadoutTextField"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         function makeField(properties) {
             compare(fieldComponent.status, Component.Ready, fieldComponent.errorString())

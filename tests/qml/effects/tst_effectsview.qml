@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import controls 1.0
 import effects 1.0
@@ -63,8 +62,7 @@ TestWindow {
     TestCase {
         id: test
         name: "EffectsView"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         SignalSpy { id: typeSent; signalName: "valueReadyToBeSent" }
 

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import mixer 1.0
 
@@ -18,8 +17,7 @@ MixerScene {
 
     TestCase {
         name: "ChannelPopover"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         // The menu grows to its page and slides pages in: wait until the
         // item lies inside the panel.

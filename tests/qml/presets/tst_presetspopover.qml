@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import OrvEnums 1.0
 import Preset 1.0
@@ -31,8 +30,7 @@ ShowsWindow {
     TestCase {
         id: test
         name: "PresetsPopover"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         function init() {
             _globalSettings.confirmPresetRecall = 0

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import RecordingEnums 1.0
 import recording 1.0
@@ -36,8 +35,7 @@ RecordingScene {
 
     TestCase {
         name: "RecordPlayback"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         function init() {
             root.resetPlayers()

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 
 // The access limits and the passcode, driven with the mouse and the
@@ -14,8 +13,7 @@ RoutingTestWindow {
 
     TestCase {
         name: "AccessLimits"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         property var view: null
 

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import RootPresenter 1.0
 
@@ -16,8 +15,7 @@ RoutingTestWindow {
 
     TestCase {
         name: "GroupAssign"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         property var view: null
 

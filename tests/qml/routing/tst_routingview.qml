@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 
 // The routing page of the channel view on real channels of offline mixers,
@@ -15,8 +14,7 @@ RoutingTestWindow {
 
     TestCase {
         name: "RoutingView"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         property var page: null
 

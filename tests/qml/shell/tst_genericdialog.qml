@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import shell 1.0
 import testsupport 1.0
@@ -21,8 +20,7 @@ TestWindow {
 
     TestCase {
         name: "GenericDialogAsk"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         function choice(text) {
             return { text: text, action: function (field) {

@@ -25,8 +25,7 @@ ShowsWindow {
     TestCase {
         id: test
         name: "CurrentShow"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         function init() {
             _globalSettings.confirmSnapshotRecall = 0

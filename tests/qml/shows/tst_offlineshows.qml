@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import ImportExportPresenter 1.0
 
@@ -18,8 +17,7 @@ ShowsWindow {
     TestCase {
         id: test
         name: "OfflineShows"
-        // Keys reach only the active window, which a loaded machine may give late.
-        when: windowShown && Window.active
+        when: windowShown
 
         function init() {
             root.current = _testLibrary.newShow(12, "Current")
