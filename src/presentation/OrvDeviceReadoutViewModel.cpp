@@ -90,32 +90,33 @@ void OrvDeviceReadoutViewModel::hookupParameterChangeSignals(OrvDevice *device)
     }
 }
 
-bool OrvDeviceReadoutViewModel::isFxTypeParameter(const Parameter *parameter) const
+int OrvDeviceReadoutViewModel::fxTypeIndexOf(const Parameter *parameter) const
 {
     FxParameterModel *fx = m_device ? m_device->fxParameterModel() : nullptr;
     if (!parameter || !fx || parameter->getIsFxParameter())
-        return false;
+        return -1;
     for (int i = 0; i < fx->numberOfFxReturns(); ++i) {
         if (fx->typeParameter(i) == parameter)
-            return true;
+            return i;
     }
-    return false;
+    return -1;
+}
+
+bool OrvDeviceReadoutViewModel::isFxTypeParameter(const Parameter *parameter) const
+{
+    return fxTypeIndexOf(parameter) >= 0;
 }
 
 Channel *OrvDeviceReadoutViewModel::fxReturnOf(const Parameter *parameter) const
 {
     OrvDeviceChannelModel *channels = m_device ? m_device->channelModel() : nullptr;
-    FxParameterModel *fx = m_device ? m_device->fxParameterModel() : nullptr;
-    if (!parameter || !channels || !fx)
+    if (!parameter || !channels || !m_device->fxParameterModel())
         return nullptr;
     // A typed row carries its 0-based FX return as its channel instance.
     if (parameter->getIsFxParameter())
         return channels->fxreturn(parameter->getChannelInstance());
-    for (int i = 0; i < fx->numberOfFxReturns(); ++i) {
-        if (fx->typeParameter(i) == parameter)
-            return channels->fxreturn(i);
-    }
-    return nullptr;
+    const int typeIndex = fxTypeIndexOf(parameter);
+    return typeIndex >= 0 ? channels->fxreturn(typeIndex) : nullptr;
 }
 
 Channel *OrvDeviceReadoutViewModel::channelOf(const Parameter *parameter) const

@@ -101,6 +101,8 @@ private:
     Channel *channelOf(const Parameter *parameter) const;
     // The FX return whose typed row or type id the parameter is, or null.
     Channel *fxReturnOf(const Parameter *parameter) const;
+    // The FX return whose type id the parameter is (0-based), or -1.
+    int fxTypeIndexOf(const Parameter *parameter) const;
     // Whether the parameter is an FX return's type id.
     bool isFxTypeParameter(const Parameter *parameter) const;
     // Whether the shown control belongs to the channel.
