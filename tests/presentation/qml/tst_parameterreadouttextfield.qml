@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 
 Rectangle {
@@ -15,6 +16,14 @@ Rectangle {
         id: test
         name: "ParameterReadoutTextField"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         property var field: null
 
@@ -64,6 +73,7 @@ Rectangle {
             verify(f, "field " + index)
             waitForRendering(root)  // the row places its fields when it is drawn
             mouseClick(f)
+            activateWindow()
             verify(f.activeFocus, "field " + index + " has the focus")
             f.selectAll()
             keyClick(Qt.Key_Delete)
@@ -99,6 +109,7 @@ Rectangle {
             compare(texts(), ["25 L"])
             var f = textField(0)
             mouseClick(f)
+            activateWindow()
             keyClick(Qt.Key_Return)
             deferredEditsRun()
             fuzzyCompare(pan.value, -0.25, 1e-6)
@@ -166,6 +177,7 @@ Rectangle {
             verify(f.activeFocus)
             verify(_testReadout.isEqGraphTouch)
             f.selectAll()
+            activateWindow()
             keyClick(Qt.Key_Delete)
             keyClick("8"); keyClick("0"); keyClick("0")
             keyClick(Qt.Key_Return)

@@ -60,6 +60,14 @@ TestWindow {
         name: "ImportExport"
         when: windowShown
 
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
+
         readonly property var presenter: _importExportPresenter
         readonly property string marker: "### IMPORT EXPORT HEADER ### "
 
@@ -174,9 +182,11 @@ TestWindow {
             // Typing a separator does nothing.
             var field = child("importExportNameField")
             focusField(field)
+            activateWindow()
             keyClick(Qt.Key_End)
             keyClick("/")
             compare(field.text, data.expected)
+            activateWindow()
             keyClick(Qt.Key_A, Qt.ControlModifier)
             keyClick(Qt.Key_Backspace)
             compare(field.text, "")
@@ -330,6 +340,7 @@ TestWindow {
             popoverOpen()
             var field = child("importExportDescriptionField")
             focusField(field)
+            activateWindow()
             keyClick(Qt.Key_A, Qt.ControlModifier)
             for (var c of "Both shows")
                 keyClick(c)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import ChannelPresenter 1.0
 
@@ -12,6 +13,14 @@ ChannelTestWindow {
     TestCase {
         name: "ChannelView"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         property var view: null
 
@@ -148,19 +157,25 @@ ChannelTestWindow {
             var presenter = _channelTest.currentDevice.presenter
             var strips = presenter.channelLayout.currentLayout
             open(strips[1], ChannelPresenter.CHANNEL_VIEW_ROUTING)
+            activateWindow()
             tryVerify(function () { return view.activeFocus })
             keyClick(Qt.Key_Down)
             tryCompare(_channelPresenter, "currentChannelView", ChannelPresenter.CHANNEL_VIEW_EQUALIZER)
+            activateWindow()
             keyClick(Qt.Key_Up)
             tryCompare(_channelPresenter, "currentChannelView", ChannelPresenter.CHANNEL_VIEW_ROUTING)
+            activateWindow()
             keyClick(Qt.Key_Up)
             tryCompare(_channelPresenter, "currentChannelView", ChannelPresenter.CHANNEL_VIEW_DYNAMICS)
+            activateWindow()
             keyClick(Qt.Key_Right)
             tryCompare(presenter, "selectedChannel", strips[2])
             tryVerify(function () { return !view.channelMovePending })
+            activateWindow()
             keyClick(Qt.Key_Left)
             tryCompare(presenter, "selectedChannel", strips[1])
             tryVerify(function () { return !view.channelMovePending })
+            activateWindow()
             keyClick(Qt.Key_Left)
             tryCompare(presenter, "selectedChannel", strips[0])
         }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import testsupport 1.0
 
@@ -15,6 +16,14 @@ TestWindow {
     TestCase {
         name: "ParameterReadoutTextField"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         function makeField(properties) {
             compare(fieldComponent.status, Component.Ready, fieldComponent.errorString())
@@ -47,6 +56,7 @@ TestWindow {
             verify(!text.readOnly)
             waitForRendering(root)
             mouseClick(text)
+            activateWindow()
             verify(text.activeFocus)
             text.selectAll()
             keyClick(Qt.Key_Delete)
@@ -67,6 +77,7 @@ TestWindow {
             waitForRendering(root)
             mouseClick(text)
             text.selectAll()
+            activateWindow()
             keyClick(Qt.Key_Delete)
             keyClick("5")
             keyClick(Qt.Key_Return)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import controls 1.0
 import effects 1.0
@@ -63,6 +64,14 @@ TestWindow {
         id: test
         name: "EffectsView"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         SignalSpy { id: typeSent; signalName: "valueReadyToBeSent" }
 
@@ -169,11 +178,14 @@ TestWindow {
             verify(Qt.colorEqual(second.color, "#" + root.mixer.fxParameterModel.colorForFxType(11)))
             compare(findChild(root.view, "fxTypeButton").text, "Mono Delay")
             // The keys walk the returns, round the end.
+            activateWindow()
             keyClick(Qt.Key_Right)
             compare(root.view.fxIndex, 2 % count)
+            activateWindow()
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Left)
             compare(root.view.fxIndex, 0)
+            activateWindow()
             keyClick(Qt.Key_Left)
             compare(root.view.fxIndex, count - 1)
         }
@@ -240,17 +252,20 @@ TestWindow {
             holdType(0, 2)
             mouseClick(findChild(root.view, "fxTypeButton"))
             compare(fxSelectionPopover.highlightedEntry, 1)
+            activateWindow()
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Return)
             verify(!fxSelectionPopover.shown)
             compare(Number(typeId(0).value), 4)
             mouseClick(findChild(root.view, "fxTypeButton"))
+            activateWindow()
             keyClick(Qt.Key_Up)
             keyClick(Qt.Key_Escape)
             verify(!fxSelectionPopover.shown)
             compare(Number(typeId(0).value), 4)
             // The view has the keys again.
+            activateWindow()
             keyClick(Qt.Key_Right)
             compare(root.view.fxIndex, 1)
         }
@@ -323,8 +338,10 @@ TestWindow {
             if (data.type === 25)
                 shoot("sweep-filter-page-2")
             root.view.forceActiveFocus()
+            activateWindow()
             keyClick(Qt.Key_PageUp)
             compare(root.view.pageModel.page, 0)
+            activateWindow()
             keyClick(Qt.Key_PageDown)
             compare(root.view.pageModel.page, 1)
         }

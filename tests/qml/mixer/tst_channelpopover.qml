@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import mixer 1.0
 
@@ -18,6 +19,14 @@ MixerScene {
     TestCase {
         name: "ChannelPopover"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         // The menu grows to its page and slides pages in: wait until the
         // item lies inside the panel.
@@ -48,6 +57,7 @@ MixerScene {
         function test_nameFieldRefusesA64thCharacter() {
             channelPopover.showForChannel(model.input(0), root.anchorItem)
             var field = settledClick(channelPopover, "channelNameField")
+            activateWindow()
             verify(field.activeFocus)
             for (var i = 0; i < 64; ++i)
                 keyClick(Qt.Key_A)

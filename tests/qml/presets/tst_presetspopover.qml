@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import OrvEnums 1.0
 import Preset 1.0
@@ -31,6 +32,14 @@ ShowsWindow {
         id: test
         name: "PresetsPopover"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         function init() {
             _globalSettings.confirmPresetRecall = 0
@@ -131,9 +140,11 @@ ShowsWindow {
             var store = root.waitForPage(test, presetPopover, "storePresetTableView")
             var field = findChild(store, "storePresetNameField")
             root.clickAt(test, field)
+            activateWindow()
             tryCompare(field, "activeFocus", true)
             root.typeText(test, "House Vox")
             grabImage(root).save(_screenshotDir + "/presets-02-store.png")
+            activateWindow()
             keyClick(Qt.Key_Return)
             tryCompare(presetPopover, "shown", false)
             compare(_testLibrary.userPresetNamesAfterRestart(Preset.PresetTypeCompressor), ["House Vox"])
@@ -159,6 +170,7 @@ ShowsWindow {
             var store = root.waitForPage(test, presetPopover, "storePresetTableView")
             var field = findChild(store, "storePresetNameField")
             root.clickAt(test, field)
+            activateWindow()
             tryCompare(field, "activeFocus", true)
             keyClick(Qt.Key_Return)
             compare(_userPresetDatabase.numberOfPresetsForType(Preset.PresetTypeGate), 0)
@@ -182,6 +194,7 @@ ShowsWindow {
             root.clickAt(test, field)
             tryCompare(field, "activeFocus", true)
             compare(field.selectedText, "Mine")
+            activateWindow()
             root.typeText(test, "Lead Vocal")
             keyClick(Qt.Key_Return)
             tryCompare(presetPopover, "shown", false)

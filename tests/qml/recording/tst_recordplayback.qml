@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import RecordingEnums 1.0
 import recording 1.0
@@ -36,6 +37,14 @@ RecordingScene {
     TestCase {
         name: "RecordPlayback"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         function init() {
             root.resetPlayers()
@@ -85,9 +94,11 @@ RecordingScene {
             var field = item("songNameField", moduleColumn)
             compare(field.placeholderText, "Song Filename...")
             mouseClick(field)
+            activateWindow()
             verify(field.activeFocus)
             typeText("Take 2!-/x_.")
             compare(field.text, "Take 2x_")
+            activateWindow()
             keyClick(Qt.Key_Return)
             verify(!field.activeFocus)
             mouseClick(item("transportRecord", moduleColumn))
@@ -95,6 +106,7 @@ RecordingScene {
             // Back in the field, everything is selected to be typed over.
             mouseClick(field)
             compare(field.selectedText, "Take 2x_")
+            activateWindow()
             keyClick(Qt.Key_Backspace)
             keyClick(Qt.Key_Return)
             compare(field.text, "")
@@ -326,6 +338,7 @@ RecordingScene {
             var field = findChild(genericDialog, "genericDialogTextField")
             verify(field)
             mouseClick(field)
+            activateWindow()
             typeText("Even")
             answer("Rename")
             compare(root.local.calls, ["renameTrackAtIndex 3 Even"])

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 
 // The access limits and the passcode, driven with the mouse and the
@@ -14,6 +15,14 @@ RoutingTestWindow {
     TestCase {
         name: "AccessLimits"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         property var view: null
 
@@ -177,21 +186,25 @@ RoutingTestWindow {
         // cancels.
         function test_keyboard() {
             var page = openPasscode()
+            activateWindow()
             keyClick(Qt.Key_3)
             keyClick(Qt.Key_9)
             keyClick(Qt.Key_Backspace)
             compare(page.entry, "3")
+            activateWindow()
             keyClick(Qt.Key_1)
             keyClick(Qt.Key_4)
             keyClick(Qt.Key_1)
             tryCompare(page, "entry", "")
             compare(page.entryState, "second entry")
+            activateWindow()
             for (var k of [Qt.Key_3, Qt.Key_1, Qt.Key_4, Qt.Key_1])
                 keyClick(k)
             tryCompare(passcodeLoader, "source", "")
             verify(_accessLimits.isLocked)
             _routingTest.rememberPasscode("3141")
             openPasscode()
+            activateWindow()
             keyClick(Qt.Key_Escape)
             tryCompare(passcodeLoader, "source", "")
             verify(_accessLimits.isLocked)

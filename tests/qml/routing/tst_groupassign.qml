@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import RootPresenter 1.0
 
@@ -16,6 +17,14 @@ RoutingTestWindow {
     TestCase {
         name: "GroupAssign"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         property var view: null
 
@@ -46,6 +55,7 @@ RoutingTestWindow {
         function rename(text) {
             var field = findChild(view, "groupNameField")
             mouseClick(field)
+            activateWindow()
             keySequence(StandardKey.SelectAll)
             keyClick(Qt.Key_Delete)
             for (var i = 0; i < text.length; ++i)

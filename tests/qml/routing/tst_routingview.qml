@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 
 // The routing page of the channel view on real channels of offline mixers,
@@ -15,6 +16,14 @@ RoutingTestWindow {
     TestCase {
         name: "RoutingView"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         property var page: null
 
@@ -256,11 +265,13 @@ RoutingTestWindow {
             // The keys are the page's once the sends are touched.
             verify(!sends.activeFocus)
             mouseClick(findChild(page, "send_A1"), 40, 4)
+            activateWindow()
             verify(sends.activeFocus)
             keyClick(Qt.Key_PageDown)
             compare(sends.page, 1)
             verify(findChild(page, "send_FX4"))
             root.shoot(this, "input-sends-page2")
+            activateWindow()
             keyClick(Qt.Key_PageUp)
             compare(sends.page, 0)
             mouseClick(findChild(findChild(page, "sendPages"), "groupButton_2"))

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import shell 1.0
 import testsupport 1.0
@@ -21,6 +22,14 @@ TestWindow {
     TestCase {
         name: "GenericDialogAsk"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         function choice(text) {
             return { text: text, action: function (field) {
@@ -108,6 +117,7 @@ TestWindow {
         function test_escape(data) {
             asked(data.tag, data.texts.map(choice))
             verify(escapeShortcut.enabled)
+            activateWindow()
             keyClick(Qt.Key_Escape)
             compare(root.ran, data.ran)
             if (data.ran.length > 0)

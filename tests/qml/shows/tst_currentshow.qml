@@ -27,6 +27,14 @@ ShowsWindow {
         name: "CurrentShow"
         when: windowShown
 
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
+
         function init() {
             _globalSettings.confirmSnapshotRecall = 0
             root.isDesktop = false
@@ -174,9 +182,11 @@ ShowsWindow {
             var name = ""
             for (var i = 0; i < 64; ++i)
                 name += String.fromCharCode(97 + i % 26)
+            activateWindow()
             root.typeText(test, name)
             compare(field.text.length, 63)
             grabImage(root).save(_screenshotDir + "/shows-current-05-rename.png")
+            activateWindow()
             keyClick(Qt.Key_Return)
             tryCompare(snapshotButtonPopover, "shown", false)
             compare(root.show.snapshotAtIndex(1).name, name.substring(0, 63))
@@ -242,6 +252,7 @@ ShowsWindow {
             var page = openSnapshot(2)
             var field = findChild(page, "snapshotNameField")
             root.clickAt(test, field)
+            activateWindow()
             tryCompare(field, "activeFocus", true)
             keyClick(Qt.Key_A, Qt.ControlModifier)
             root.typeText(test, "Encore")
@@ -264,6 +275,7 @@ ShowsWindow {
             var page = openSnapshot(1)
             var field = findChild(page, "snapshotNameField")
             root.clickAt(test, field)
+            activateWindow()
             tryCompare(field, "activeFocus", true)
             keyClick(Qt.Key_Return)
             tryCompare(snapshotButtonPopover, "shown", false)
@@ -327,6 +339,7 @@ ShowsWindow {
         function test_notesAreKeptWhenEditingEnds() {
             var notes = item("notesArea")
             root.clickAt(test, notes)
+            activateWindow()
             tryCompare(notes, "activeFocus", true)
             root.typeText(test, "Wedge 3 feeds back at 2k")
             compare(root.show.notes, "")

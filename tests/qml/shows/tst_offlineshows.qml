@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import ImportExportPresenter 1.0
 
@@ -18,6 +19,14 @@ ShowsWindow {
         id: test
         name: "OfflineShows"
         when: windowShown
+
+        // Keys reach only the active window, which a loaded machine may make
+        // active late: called after the last wait before a key.
+        function activateWindow() {
+            if (!Window.active)
+                Window.window.requestActivate()
+            tryVerify(function () { return Window.active }, 30000, "the window is not active")
+        }
 
         function init() {
             root.current = _testLibrary.newShow(12, "Current")
@@ -177,6 +186,7 @@ ShowsWindow {
             root.clickAt(test, field)
             tryCompare(field, "activeFocus", true)
             compare(field.selectedText, "Matinee")
+            activateWindow()
             root.typeText(test, "Late Show")
             keyClick(Qt.Key_Return)
             tryCompare(showsButtonPopover, "shown", false)

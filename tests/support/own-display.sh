@@ -1,0 +1,35 @@
+#!/bin/bash
+# Runs a test program on an X display of its own (a fresh Xvfb), so that no
+# other test's window takes the keyboard from it: tests run side by side, and
+# on a shared display the window activated last holds the input focus, which
+# a window asking for it back with an older timestamp does not regain.
+# Without Xvfb, or with TESSARA_SHARED_DISPLAY set, the test runs on the
+# current display.
+set -u
+if [ -n "${TESSARA_SHARED_DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
+    exec "$@"
+fi
+folder=$(mktemp -d) || exit 1
+# Xvfb picks a free display itself and writes its number once it listens.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+server=$!
+stop() {
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    rm -rf "$folder"
+}
+for _ in $(seq 300); do
+    [ -s "$folder/display" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s "$folder/display" ]; then
+    echo "own-display.sh: Xvfb did not start:" >&2
+    cat "$folder/xvfb.log" >&2
+    stop
+    exit 1
+fi
+DISPLAY=":$(tr -d '\n' <"$folder/display")" "$@"
+result=$?
+stop
+exit $result
