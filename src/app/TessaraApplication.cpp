@@ -212,12 +212,17 @@ void TessaraApplication::buildContentAfterFirstFrame()
     // the text font; the offline mixer (the one current device every view
     // binds to), the font and everything under the splash come once that
     // frame is on screen, before any view is built. The frame is swapped on
-    // the render thread: the rest runs on the window's own thread.
+    // the render thread: the rest runs on the window's own thread, once,
+    // though more frames may have been swapped before it runs.
     auto connection = std::make_shared<QMetaObject::Connection>();
+    auto built = std::make_shared<bool>(false);
     *connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [window, connection] {
+        [window, connection, built] {
             QObject::disconnect(*connection);
+            if (*built)
+                return;
+            *built = true;
             buildOfflineMixer();
             loadApplicationFont();
             window->setProperty(firstFrameProperty, true);
