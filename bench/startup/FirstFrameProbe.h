@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QObject>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 
 #include <atomic>
@@ -213,13 +214,17 @@ inline void watch(QQuickWindow* window)
     }
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [] {
+        [window] {
             static bool first = true;
             static bool done = false;
             if (done)
                 return;
             if (first) {
                 first = false;
+                const QSGRendererInterface* renderer = window->rendererInterface();
+                std::printf("RENDERER %s\n", !renderer ? "unknown"
+                                                  : renderer->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                                              : "OpenGL");
                 for (const Mark& m : marks())
                     std::printf("MARK %s %lld %lld\n", m.name, static_cast<long long>(m.wallNs),
                                 static_cast<long long>(m.cpuNs));

@@ -7,7 +7,7 @@
 // neighbouring runs, then their median. The program's first frame is its
 // splash; the first frame that shows its mixer view (the "ready" frame, what
 // the user waits for) is reported beside it against the same minimal's first
-// frame, with the goals: at most 2.5x the minimal's CPU and +50 MiB resident
+// frame, with the goals: at most 2.0x the minimal's CPU and +50 MiB resident
 // on a restart, 3x on a first start. The shared libraries mapped at each
 // frame are counted, and those of the media stack (Qt Multimedia, the sound
 // server's client, codecs) named: none should be loaded before a song plays.
@@ -63,6 +63,7 @@ struct Sample {
     QMap<QByteArray, QPair<double, double>> marks;  // name -> (wall ms, CPU ms)
     QMap<QByteArray, double> threadsAtFirst;         // thread name -> CPU ms at the first frame
     QMap<QByteArray, double> threadsAtReady;         // thread name -> CPU ms at the ready frame
+    QByteArray renderer;                             // the scene graph's, as the window reports it
 
     bool valid() const { return first.ms >= 0 && ready.ms >= 0; }
     double markWall(const char* name) const { return marks.value(name).first; }
@@ -119,6 +120,8 @@ Sample runOnce(const QString& program, const QString& home)
             sample.threadsAtFirst.insert(words.value(2), words.value(3).toLongLong() / 1e6);
         } else if (line.startsWith("THREAD READY_NS ")) {
             sample.threadsAtReady.insert(words.value(2), words.value(3).toLongLong() / 1e6);
+        } else if (line.startsWith("RENDERER ")) {
+            sample.renderer = words.value(1);
         } else if (line.startsWith("MEM ")) {
             Frame& frame = words.value(1) == "READY_NS" ? sample.ready : sample.first;
             frame.heapMiB = words.value(2).toLongLong() / 1024.0;
@@ -235,6 +238,7 @@ bool series(const char* title, bool freshHome, int runs, const QString& tessara,
 
     std::printf("%s: median of %d alternated runs each (load average %.1f -> %.1f)\n", title, runs, loadBefore,
                 loadAfter);
+    std::printf("  renderer: Tessara %s, minimal %s\n", a.last().renderer.constData(), b.last().renderer.constData());
     std::printf("                          wall ms    CPU ms   RSS MiB\n");
     std::printf("  Tessara, first frame:  %8.1f  %8.1f  %8.1f\n", med(a, wall), med(a, cpu), med(a, rss));
     std::printf("  minimal Qt Quick:      %8.1f  %8.1f  %8.1f\n", med(b, wall), med(b, cpu), med(b, rss));
@@ -275,8 +279,8 @@ bool series(const char* title, bool freshHome, int runs, const QString& tessara,
     std::printf("    Qt Multimedia, sound server and codec libraries at the ready frame: %d (%s)\n",
                 last.ready.mediaLibraries, last.ready.mediaNames.constData());
     std::printf("  goal (%s): ready frame at most %.1fx the minimal's CPU: %.2fx, %s",
-                freshHome ? "first start" : "restart", freshHome ? 3.0 : 2.5, readyCpuRatio,
-                readyCpuRatio <= (freshHome ? 3.0 : 2.5) ? "met" : "missed");
+                freshHome ? "first start" : "restart", freshHome ? 3.0 : 2.0, readyCpuRatio,
+                readyCpuRatio <= (freshHome ? 3.0 : 2.0) ? "met" : "missed");
     if (!freshHome)
         std::printf("; at most +50 MiB resident: %+.1f MiB, %s", readyRssDiff, readyRssDiff <= 50 ? "met" : "missed");
     std::printf("; no media library before a song is played: %s\n", last.ready.mediaLibraries == 0 ? "met" : "missed");
