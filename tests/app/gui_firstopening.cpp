@@ -26,7 +26,9 @@
 #include "SimulatedMixer.h"
 #include "TestTimeout.h"
 
+#include <QHash>
 #include <QQmlComponent>
+#include <QSet>
 #include <QQmlExpression>
 
 #include <cstring>
@@ -69,6 +71,8 @@ private:
         bool desktopOnly = false;
     };
     QList<View> views;
+    // The kinds each style opened, by style (desktop or not).
+    QHash<bool, QSet<QString>> opened;
 
     static RootPresenter* root() { return RootPresenter::singleton(); }
 
@@ -282,6 +286,18 @@ private slots:
             QCOMPARE(target->property(place.last().toLatin1().constData()).toString(), expected);
         }
         expectNoWarnings(QString::fromLatin1(QTest::currentDataTag()));
+        opened[desktop].insert(kind);
+    }
+
+    // A view that lands in the registry needs its row above: every view
+    // is opened in the tablet style, the desktop's own views there too.
+    void everyViewWasOpened()
+    {
+        for (const View& view : qAsConst(views)) {
+            QVERIFY2(opened[false].contains(view.kind), qPrintable(view.kind));
+            if (view.desktopOnly)
+                QVERIFY2(opened[true].contains(view.kind), qPrintable(view.kind));
+        }
     }
 
     void cleanup()
