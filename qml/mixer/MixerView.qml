@@ -69,10 +69,15 @@ Item {
 
         Repeater {
             model: strips
+            // A strip still building in the background stops before its
+            // slot goes (a mixer switch, another view group): the slot's
+            // context is cleared at once, the building would find it gone.
+            onItemRemoved: function (index, item) { item.removed = true }
             delegate: Item {
                 id: slot
                 objectName: "stripSlot"
                 readonly property bool onScreen: index >= view.firstOnScreen && index <= view.lastOnScreen
+                property bool removed: false
                 x: index * view.stripWidth
                 width: view.stripWidth
                 height: row.height
@@ -81,7 +86,7 @@ Item {
                     anchors.fill: parent
                     // On screen at once; off screen once the window's ready
                     // frame is shown, without holding up a frame.
-                    active: slot.onScreen || readyFrameShown
+                    active: !slot.removed && (slot.onScreen || readyFrameShown)
                     asynchronous: !slot.onScreen
                     visible: slot.onScreen && status === Loader.Ready
                     sourceComponent: ChannelStrip {

@@ -11,8 +11,7 @@ Item {
     property bool hidesOnRight: false
     property bool slidesFromBottom: false
     property real triangleCenter: 32
-    // The content: a component, or a document's address.
-    property Component content: null
+    // The content's document.
     property url source: ""
     // Handed to the content as its device.
     property var device: null
@@ -94,8 +93,7 @@ Item {
             anchors.topMargin: (!panel.hidesOnRight && !panel.slidesFromBottom) ? Theme.slideoverEdge : 0
             anchors.rightMargin: panel.hidesOnRight ? Theme.slideoverEdge : 0
             active: panel.contentWanted && popoversBuilt
-            sourceComponent: panel.content
-            source: panel.content ? "" : panel.source
+            document: panel.source
             device: panel.device
         }
         Rectangle {

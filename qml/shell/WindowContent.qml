@@ -89,14 +89,14 @@ Item {
                     anchors.fill: parent
                     active: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_OVERVIEW && windowContent.popoversBuilt
                     visible: active
-                    source: ViewRegistry.document("overview")
+                    document: ViewRegistry.document("overview")
                     device: windowContent.device
                 }
                 ViewLoader {
                     id: mixerViewLoader
                     anchors.fill: parent
                     visible: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_MIXERVIEW
-                    source: ViewRegistry.document("mixer")
+                    document: ViewRegistry.document("mixer")
                     device: windowContent.device
                 }
                 // Built in the background after the ready frame; asked for
@@ -109,7 +109,7 @@ Item {
                     // After the popovers, which it opens by name.
                     active: windowContent.popoversBuilt
                     visible: WindowValues.currentPrimaryView === RootPresenter.PRIMARY_VIEW_CHANNELVIEW
-                    source: ViewRegistry.document("channel")
+                    document: ViewRegistry.document("channel")
                     device: windowContent.device
                 }
                 // Desktop primary views: each fills the area while selected.
@@ -125,7 +125,7 @@ Item {
                         anchors.fill: parent
                         active: (selected || (modelData.keepLoaded === true && everSelected)) && windowContent.popoversBuilt
                         visible: selected
-                        source: modelData.document
+                        document: modelData.document
                         device: windowContent.device
                     }
                 }
@@ -234,7 +234,7 @@ Item {
         z: 98
         active: mainWindow.readyFrameShown || windowContent.popoversNeeded
         asynchronous: !windowContent.popoversNeeded
-        source: "qrc:/qml/shell/WindowPopovers.qml"
+        document: "qrc:/qml/shell/WindowPopovers.qml"
         device: windowContent.device
     }
 

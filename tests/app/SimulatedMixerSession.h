@@ -24,6 +24,7 @@
 #include <QHostAddress>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #define SESSION_STEP(condition)                                                    \
@@ -49,14 +50,17 @@ public:
     // Starts the mixer with the config (holding the show the offline mixer
     // has, the library's default show, so connecting asks nothing about
     // shows), adds it as found, connects it and waits until it is online,
-    // its connection settled and it is the current mixer.
-    bool connectFound(SimulatedMixer::Config config)
+    // its connection settled and it is the current mixer. prepare sets the
+    // mixer's state before the program connects.
+    bool connectFound(SimulatedMixer::Config config, const std::function<void(SimulatedMixer&)>& prepare = {})
     {
         auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
         SESSION_STEP(offline);
         config.showCrc = offline->currentShowSummary().crc;
         simulator = std::make_unique<SimulatedMixer>(config);
         SESSION_STEP(simulator->start());
+        if (prepare)
+            prepare(*simulator);
         MixerManager* mixers = MixerManager::singleton();
         mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022Simulated"),
                                                          QHostAddress(QHostAddress::LocalHost), simulator->port()));
