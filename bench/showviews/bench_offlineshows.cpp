@@ -35,6 +35,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using GuiThreadStall::findItem;
@@ -114,18 +115,25 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the shows view did not open\n");
         return 1;
     }
-    // The tab, its "New Show" and the picture of each show button made.
+    // The tab with "New Show", and every cell of the rows the grid's
+    // height spans holding its show button with its picture read. A show
+    // without a picture leaves its Image empty (the first show, the offline
+    // mixer's own); every other has read its picture.
     const auto shown = [&] {
         QQuickItem* tab = findItem(shows, QStringLiteral("offlineShowsView"));
-        if (!tab || !findItem(tab, QStringLiteral("newShowButton")))
+        QQuickItem* grid = findItem(tab, QStringLiteral("offlineShowsScroller"));
+        if (!grid || !findItem(tab, QStringLiteral("newShowButton")))
             return false;
-        QList<QQuickItem*> pictures;
-        collect(tab, QStringLiteral("showPicture"), &pictures);
-        // A show without a picture leaves its Image empty (the first show,
-        // the offline mixer's own); every other has read its picture.
-        return !pictures.isEmpty() && std::none_of(pictures.cbegin(), pictures.cend(), [](QQuickItem* picture) {
-            return picture->property("status").toInt() == 2;
-        });
+        const int rows = int(std::ceil(grid->height() / grid->property("cellHeight").toReal()));
+        const int cells = std::min(grid->property("count").toInt(), rows * grid->property("columns").toInt());
+        for (int index = 0; index < cells; ++index) {
+            QQuickItem* cell = nullptr;
+            QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell), Q_ARG(int, index));
+            QQuickItem* picture = findItem(cell, QStringLiteral("showPicture"));
+            if (!picture || picture->property("status").toInt() == 2)
+                return false;
+        }
+        return cells > 0;
     };
     const auto open = [&] {
         shows->setProperty("selection", 0);
