@@ -30,8 +30,10 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name)
 
 // Makes the call and serves the event loop, sleeping between events as the
 // program's does, until done() and a frame drawn after it; the longest time
-// between two turns of the loop, in ms (-1 when done() never came).
-inline double longestStall(QQuickWindow* window, const std::function<void()>& call, const std::function<bool()>& done)
+// between two turns of the loop, in ms (-1 when done() never came). The time
+// from the call to that frame goes to *period when given.
+inline double longestStall(QQuickWindow* window, const std::function<void()>& call, const std::function<bool()>& done,
+                           double* period = nullptr)
 {
     qint64 longest = 0;
     QElapsedTimer turn;
@@ -64,6 +66,8 @@ inline double longestStall(QQuickWindow* window, const std::function<void()>& ca
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     QObject::disconnect(frames);
+    if (period)
+        *period = total.nsecsElapsed() / 1e6;
     return qMax(longest, turn.nsecsElapsed()) / 1e6;
 }
 

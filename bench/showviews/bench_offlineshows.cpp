@@ -2,8 +2,10 @@
 // pictured shows, as the user gets there: the shows view open, the tab
 // picked. Reported as the longest stall of the GUI thread (see
 // GuiThreadStall.h); the period ends with the first frame drawn after the
-// tab shows "New Show" and the picture of every show button it made (the
-// first show, the offline mixer's own, has none).
+// tab shows "New Show" and, in every cell of the rows the grid's height
+// spans, the show's button with its picture read (the first show, the
+// offline mixer's own, has none). The window fills the screen. The time
+// until that frame is reported beside (the buttons are made between frames).
 //
 // The first opening in a run (fonts and pictures drawn for the first time,
 // by software GL under Xvfb) is reported on its own line; the tab is then
@@ -135,10 +137,11 @@ int main(int argc, char* argv[])
         }
         return cells > 0;
     };
+    double period = 0;
     const auto open = [&] {
         shows->setProperty("selection", 0);
         QTest::qWait(300);
-        return longestStall(window, [&] { shows->setProperty("selection", 1); }, shown);
+        return longestStall(window, [&] { shows->setProperty("selection", 1); }, shown, &period);
     };
     std::printf("longest stall of the GUI thread opening the offline shows (ms), %d shows with pictures, "
                 "window %dx%d\n",
@@ -150,8 +153,10 @@ int main(int argc, char* argv[])
     }
     QList<QQuickItem*> buttons;
     collect(shows, QStringLiteral("showPicture"), &buttons);
-    std::printf("%-16s  %.1f  (%d show buttons made)\n", "first opening", first, int(buttons.size()));
+    std::printf("%-16s  %.1f  (filled after %.0f ms, %d show buttons made)\n", "first opening", first, period,
+                int(buttons.size()));
     QVector<double> stalls;
+    QVector<double> periods;
     for (int round = 0; round < 3; ++round) {
         const double stall = open();
         if (stall < 0) {
@@ -159,8 +164,11 @@ int main(int argc, char* argv[])
             return 1;
         }
         stalls << stall;
+        periods << period;
     }
     std::sort(stalls.begin(), stalls.end());
-    std::printf("%-16s  %.1f\n%-16s  %.1f\n", "median", stalls[1], "longest", stalls[2]);
+    std::sort(periods.begin(), periods.end());
+    std::printf("%-16s  %.1f  (filled after %.0f ms, median)\n%-16s  %.1f\n", "median", stalls[1], periods[1],
+                "longest", stalls[2]);
     return 0;
 }
