@@ -29,9 +29,41 @@ Column {
 
     width: parent ? parent.width : 320
 
+    // The flickable the page scrolls in (its popover's), known as the page
+    // is made; none when the page stands alone (then every row is in sight).
+    readonly property var scroller: enclosingFlickable(page)
+    function enclosingFlickable(item) {
+        for (var up = item.parent; up; up = up.parent) {
+            if (up.flickableDirection !== undefined)
+                return up
+        }
+        return null
+    }
+    readonly property real presetRowHeight: 64 * _pointY
+    // The user presets' rows (their places in userPresets) the filter
+    // leaves, read again as the list or the filter changes.
+    property var userRowNumbers: []
+    function readUserRows() {
+        var rows = []
+        for (var row = 0; row < userPresets.count; ++row) {
+            if (!hidesPreset(userPresets.presetAt(row)))
+                rows.push(row)
+        }
+        userRowNumbers = rows
+    }
+    onShowCurrentOnlyChanged: readUserRows()
+    onCurrentFxTypeChanged: readUserRows()
+    Connections {
+        target: page.userPresets
+        function onRowsInserted() { page.readUserRows() }
+        function onRowsRemoved() { page.readUserRows() }
+        function onModelReset() { page.readUserRows() }
+    }
+
     Component.onCompleted: {
         userPresets.reload()
         factoryPresets.reload()
+        readUserRows()
     }
 
     // "Reset Equalizer", "Reset Channel", "Reset FX" ...
@@ -152,18 +184,47 @@ Column {
         visible: page.userPresets.count > 0
         text: "USER"
     }
-    Repeater {
-        model: page.userPresets
-        delegate: PresetsTableViewCell {
-            objectName: "userPreset_" + index
-            device: page.device
-            preset: model.preset
-            isUser: true
-            visible: !page.hidesPreset(preset)
-            onClicked: page.recall(preset)
-            onInfoClicked: {
-                presetPopover.preset = preset
-                presetPopover.pushPage("qrc:/qml/presets/PresetInfoTableView.qml")
+    // A library can hold thousands of user presets of a type: the rows
+    // hold their full height in the page, and a list over the part of them
+    // in sight of the page's scroller makes only those rows.
+    Item {
+        id: userRows
+        objectName: "userPresetRows"
+        width: page.width
+        height: page.userRowNumbers.length * page.presetRowHeight
+
+        ListView {
+            id: userList
+            objectName: "userPresetList"
+            readonly property real sightTop: page.scroller ? page.scroller.contentY - userRows.y : 0
+            readonly property real sightHeight: page.scroller ? page.scroller.height : userRows.height
+            y: Math.max(0, Math.min(sightTop, userRows.height - height))
+            width: parent.width
+            height: Math.max(0, Math.min(userRows.height, sightHeight))
+            contentY: y
+            // Moved by the page's scroller only.
+            interactive: false
+            // No current row: the list would keep it made out of sight (a
+            // new model makes the first row current).
+            currentIndex: -1
+            onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
+            highlightFollowsCurrentItem: false
+            model: page.userRowNumbers
+            // Its own scrolling follows the page's, whatever the list does
+            // when its rows change.
+            onContentYChanged: if (contentY !== y) contentY = y
+            delegate: PresetsTableViewCell {
+                objectName: "userPreset_" + modelData
+                width: userList.width
+                height: page.presetRowHeight
+                device: page.device
+                preset: page.userPresets.presetAt(modelData)
+                isUser: true
+                onClicked: page.recall(preset)
+                onInfoClicked: {
+                    presetPopover.preset = preset
+                    presetPopover.pushPage("qrc:/qml/presets/PresetInfoTableView.qml")
+                }
             }
         }
     }

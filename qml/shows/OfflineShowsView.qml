@@ -72,13 +72,21 @@ Item {
             }
         }
 
-        delegate: ShowButton {
-            objectName: "offlineShow_" + index
-            device: view.device
-            show: model.show
+        // Each button is made in slices between frames: a screen of
+        // buttons made at once holds the window for a moment too long.
+        delegate: Item {
             width: view.cellSize
             height: view.cellSize
-            Accessible.name: "Show Button number " + index
+            Loader {
+                anchors.fill: parent
+                asynchronous: true
+                sourceComponent: ShowButton {
+                    objectName: "offlineShow_" + index
+                    device: view.device
+                    show: model.show
+                    Accessible.name: "Show Button number " + index
+                }
+            }
         }
 
         // "New Show" takes the cell after the last show: in the last row

@@ -25,7 +25,8 @@ StandardButton {
     // the uncached image read it again.
     property int pictureRevision: 0
     Connections {
-        target: button.show
+        // Null, not undefined, while its cell is being let go.
+        target: button.show || null
         function onShowImageChanged() { button.pictureRevision += 1 }
     }
     // "file://" and the path, each part of it escaped.

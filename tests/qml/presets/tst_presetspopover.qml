@@ -233,6 +233,43 @@ ShowsWindow {
             verify(!row(page, "userPresetsHeader").visible)
         }
 
+        // More user presets than the popover shows: the page keeps their
+        // full height but makes only the rows in sight; a far one, scrolled
+        // to, lies in its own place, carries its own preset and opens its
+        // own page.
+        function test_manyUserPresets() {
+            var channel = root.channels.input(9)
+            var total = 150
+            for (var i = 0; i < total; ++i)
+                verify(_userPresetDatabase.createAndAddNewPreset(Preset.PresetTypeEqualizer, channel, "Many " + i))
+            var page = open(channel, Preset.PresetTypeEqualizer)
+            var rows = row(page, "userPresetRows")
+            compare(rows.height, total * page.presetRowHeight)
+            // The page's column places the rows at its next layout.
+            tryVerify(function () { return rows.y > 0 && page.height > rows.y + rows.height })
+            tryVerify(function () { return findChild(page, "userPreset_0") !== null })
+            var made = 0
+            for (i = 0; i < total; ++i) {
+                if (findChild(page, "userPreset_" + i))
+                    made += 1
+            }
+            verify(made < total / 2, made + " rows for " + total + " presets")
+
+            var flick = page.parent.parent.parent
+            flick.contentY = Math.min(rows.y + (total - 2) * page.presetRowHeight, flick.contentHeight - flick.height)
+            var far = null
+            tryVerify(function () { return (far = findChild(page, "userPreset_" + (total - 1))) !== null })
+            compare(far.preset, page.userPresets.presetAt(total - 1))
+            compare(findChild(far, "presetName").text, far.preset.name)
+            compare(far.mapToItem(page, 0, 0).y, rows.y + (total - 1) * page.presetRowHeight)
+            tryVerify(function () { return findChild(page, "userPreset_0") === null })
+            grabImage(root).save(_screenshotDir + "/presets-08-many-user-presets.png")
+            var preset = far.preset
+            clickRow(presetPopover, page, findChild(far, "presetInfoButton"))
+            root.waitForPage(test, presetPopover, "presetInfoTableView")
+            compare(presetPopover.preset, preset)
+        }
+
         function test_unnamedUserPresetInGrey() {
             var channel = root.channels.input(8)
             verify(_userPresetDatabase.createAndAddNewPreset(Preset.PresetTypeGate, channel, "Temporary"))
@@ -312,8 +349,32 @@ ShowsWindow {
             tryCompare(presetPopover, "shown", false)
             var current = _testMixer.parameterModel.fxTypeid(channel.instance).value
             compare(current, first.fxType)
+            // A user preset of another effect type and one of the return's.
+            var factory = _factoryPresetDatabase.presetListModel(Preset.PresetTypeFX)
+            var otherType = -1
+            for (var f = 0; f < factory.count && otherType < 0; ++f) {
+                if (factory.presetAt(f).fxType !== current)
+                    otherType = factory.presetAt(f).fxType
+            }
+            var fxType = _testMixer.parameterModel.fxTypeid(channel.instance)
+            fxType.value = otherType
+            verify(_userPresetDatabase.createAndAddNewPreset(Preset.PresetTypeFX, channel, "Other Kind"))
+            fxType.value = current
+            verify(_userPresetDatabase.createAndAddNewPreset(Preset.PresetTypeFX, channel, "Same Kind"))
 
             page = open(channel, Preset.PresetTypeFX)
+            var userRows = row(page, "userPresetRows")
+            var userNames = function () {
+                var names = []
+                for (var u = 0; u < 2; ++u) {
+                    var cell = findChild(page, "userPreset_" + u)
+                    if (cell && cell.visible)
+                        names.push(cell.preset.name + ":" + cell.preset.fxType)
+                }
+                return names.sort()
+            }
+            compare(userNames(), ["Other Kind:" + otherType, "Same Kind:" + current])
+            compare(userRows.height, 2 * page.presetRowHeight)
             var filter = row(page, "presetFilterCell")
             compare(filter.text, "Show: All")
             var others = []
@@ -333,6 +394,8 @@ ShowsWindow {
             compare(filter.text, "Show: Current")
             for (i = 0; i < others.length; ++i)
                 verify(!others[i].visible, others[i].preset.name)
+            tryCompare(userRows, "height", page.presetRowHeight)
+            tryVerify(function () { return userNames().join() === "Same Kind:" + current }, 5000, userNames().join())
             verify(row(page, "factoryPreset_0").visible)
             // The page shrinks to the rows left, and the popover with it.
             root.settle(test, page)
@@ -342,6 +405,8 @@ ShowsWindow {
             root.clickAt(test, filter)
             compare(filter.text, "Show: All")
             verify(others[0].visible)
+            tryCompare(userRows, "height", 2 * page.presetRowHeight)
+            tryVerify(function () { return userNames().length === 2 })
         }
 
         function test_pagesInTheChannelPopover() {

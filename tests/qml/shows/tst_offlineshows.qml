@@ -112,7 +112,7 @@ ShowsWindow {
         }
 
         // A library larger than the window: the grid makes the buttons in
-        // sight, not one per show; those it makes carry their own show's
+        // sight (each between frames), not one per show; those it makes carry their own show's
         // name, and a show far down, scrolled to, opens its own menu.
         function test_farShowInALargeLibrary() {
             var first = _testLibrary.showCount()
@@ -120,6 +120,9 @@ ShowsWindow {
                 _testLibrary.newShow(12, "Far " + i)
             var grid = findChild(root.view, "offlineShowsScroller")
             tryCompare(grid, "count", first + 120)
+            // The buttons are made between frames: the first row's last one
+            // comes after its first.
+            tryVerify(function () { return findChild(root.view, "offlineShow_" + (grid.columns - 1)) !== null })
             var made = 0
             for (var n = 0; n < grid.count; ++n) {
                 var tile = findChild(root.view, "offlineShow_" + n)
