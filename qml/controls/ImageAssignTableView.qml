@@ -98,9 +98,12 @@ Column {
         function onImagePicked(path) { menu.pickedImage(path) }
     }
 
+    // The desktop's picture file dialog, made when first asked for: the
+    // menu is a pushed page, and a view test that shows it without the
+    // desktop's own dialogs never makes one.
     Loader {
         id: fileDialog
-        active: _tolvanUtils.isRunningOnDesktopOS()
+        active: false
         source: "PhotoFileDialog.qml"
         onLoaded: item.delegate = menu
     }
@@ -124,6 +127,7 @@ Column {
         hasDisclosure: true
         onClicked: {
             if (_tolvanUtils.isRunningOnDesktopOS()) {
+                fileDialog.active = true
                 if (fileDialog.item)
                     fileDialog.item.open()
             } else {

@@ -1,16 +1,18 @@
 import QtQuick 2.15
-import Qt.labs.platform 1.1
+import QtQuick.Dialogs 1.3
 
-// The native dialog for a picture file; the chosen file is always copied
-// before it is changed.
+// The desktop's own dialog for a picture file, opening in the pictures
+// folder each time; the chosen file is always copied before it is changed.
 FileDialog {
     property var delegate: null
     title: "Choose an Image"
-    fileMode: FileDialog.OpenFile
-    folder: StandardPaths.writableLocation(StandardPaths.PicturesLocation)
+    selectExisting: true
+    selectMultiple: false
     nameFilters: ["Image files (*.jpg *.jpeg *.png)"]
+    // Set once shown: the desktop's dialog takes its folder only then.
+    onVisibleChanged: if (visible) folder = shortcuts.pictures
     onAccepted: {
         if (delegate)
-            delegate.pickedImage(decodeURIComponent(file.toString().replace(/^file:\/\//, "")), true)
+            delegate.pickedImage(decodeURIComponent(fileUrl.toString().replace(/^file:\/\//, "")), true)
     }
 }

@@ -7,10 +7,10 @@ import StripMeter 1.0
 import controls 1.0
 import theme 1.0
 
-// One channel strip of the mixer view, from the top down: the colour bar,
-// the processing boxes (routing, EQ, dynamics), pan or send source and
+// One channel strip of the mixer view, from the top down: the thin colour
+// bar, the processing boxes (routing, EQ, dynamics), pan or send source and
 // mute, the readout (desktop), the fader with its meters and assignment
-// labels, solo, and the name box. Everything shown follows the channel's
+// labels, solo, the name box and the colour bar at the foot. Everything shown follows the channel's
 // parameters; the strip keeps no state of its own.
 Rectangle {
     id: strip
@@ -147,6 +147,7 @@ Rectangle {
 
     Rectangle {
         id: topBar
+        objectName: "stripTopBar"
         width: parent.width
         height: 4
         color: strip.channelColour
@@ -272,9 +273,13 @@ Rectangle {
             border.width: strip.isSelected ? Theme.stripSelectedBorder : 0
             border.color: Theme.stripSelectedFrame
             Rectangle {
-                x: 3
-                y: 2
-                width: parent.width - 6
+                id: boxBand
+                objectName: "faderAreaBand"
+                // Inside the selection frame and a row apart from it, so a
+                // yellow band still shows on a selected strip.
+                x: Theme.stripSelectedBorder + 1
+                y: Theme.stripSelectedBorder + 1
+                width: parent.width - 2 * x
                 height: 3
                 radius: 1
                 color: strip.boxColour
@@ -284,7 +289,7 @@ Rectangle {
                 id: reductionOnTop
                 visible: strip.gainReductionOnTop && strip.channel !== null && !strip.channel.isVca() && !strip.channel.isFx()
                 x: 5
-                y: 5
+                y: boxBand.y + boxBand.height + Theme.spacingTiny
                 width: parent.width - 10
                 spacing: Theme.spacingTiny
                 Repeater {
@@ -424,9 +429,7 @@ Rectangle {
             id: nameBox
             objectName: "nameBox"
             width: parent.width
-            // The foot bar's name line, shown with a picture, takes its
-            // height from here, so the controls above line up across the row.
-            height: 48 - (footBar.height - footBar.thinHeight)
+            height: 48
             radius: Theme.radiusSmall
             antialiasing: false  // opaque: drawn unblended
             color: dropArea.containsDrag ? Theme.stripDropHighlight : Theme.stripNameBox
@@ -526,10 +529,12 @@ Rectangle {
 
     Rectangle {
         id: footBar
-        readonly property real thinHeight: 4
+        objectName: "stripFootBar"
         anchors.bottom: parent.bottom
         width: parent.width
-        height: nameBox.showsPicture ? 12 : thinHeight
+        // A bar, not the thin one of the top: it holds the name line when
+        // the name box shows a picture, and keeps its height without one.
+        height: 12
         color: strip.channelColour
         Text {
             textFormat: Text.PlainText

@@ -330,7 +330,7 @@ QtObject {
     readonly property int stripInset: 3                // marks, meters and names from their neighbours and edges
     readonly property int stripSelectedBorder: 3       // the selection frame
     readonly property int stripFaderInset: 5           // the fader row inside its box ...
-    readonly property int stripFaderTop: 6             // ... below the box's upper edge
+    readonly property int stripFaderTop: 8             // ... below the box's upper edge
     readonly property int stripFaderTopUnderMeters: 20 // ... below the gain reduction meters on top
     readonly property int stripNameTop: 12             // a strip's name below its colour band
     readonly property int sourceMarkRadius: 2          // the "A" and "B" source marks

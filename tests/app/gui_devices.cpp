@@ -1,7 +1,8 @@
 // The devices slide-over driven like a user: browsing follows the list, the
 // offline models with the current one marked, a mixer added by its address
 // (the simulated mixer on 127.0.0.1 at the fixed port), connecting it with
-// the dot going from yellow to green, renaming it, and removing the entry.
+// the dot going from yellow to green, renaming it, the show question on
+// the way back from the offline demo mixer, and removing the entry.
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -18,8 +19,13 @@
 #include "RootPresenter.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
+#include "Show.h"
+#include "ShowDatabase.h"
 #include "TestTimeout.h"
+#include "carillo_vocabulary.h"
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -199,6 +205,112 @@ private slots:
         // Clicking the selected cell again changes nothing.
         QVERIFY(gui.click(cell));
         QCOMPARE(current(), mixer);
+    }
+
+    // A mixer running a show of its own, reached from the offline demo
+    // mixer: the first connection asks which show to use (the offline show
+    // is another); once the mixer's show is taken (from the library, or
+    // pulled), going back to the offline demo mixer and returning asks
+    // nothing and pulls nothing again.
+    void returningFromTheOfflineMixerAsksNothingAboutShows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pulled");  // the library lacks the show: the answer pulls it
+        QTest::newRow("held by the library") << "Stage Show" << false;
+        QTest::newRow("pulled on the first connection") << "Pulled Show" << true;
+    }
+    void returningFromTheOfflineMixerAsksNothingAboutShows()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, pulled);
+        OrvDevice* mixer = current();
+        QVERIFY(mixer && !mixer->isDummy() && mixer->isOnline());
+        // Every dialog the window shows meanwhile, by its title (watched on
+        // the view: the controller drops its receivers at each reset).
+        QQuickItem* dialog = gui.find(QStringLiteral("genericDialog"), nullptr, false);
+        QVERIFY(dialog);
+        QStringList titles;
+        QMetaObject::Connection shown = connect(dialog, &QQuickItem::visibleChanged, this, [&] {
+            if (dialog->isVisible())
+                titles << textOf(QStringLiteral("genericDialogTitle"), dialog);
+        });
+        const auto cleanup = qScopeGuard([&] { disconnect(shown); });
+        const auto toOffline = [&] {
+            openDevices();
+            QVERIFY(gui.click(QStringLiteral("offlineCell_Hollins")));
+            QVERIFY(current()->isDummy());
+            QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        };
+        const auto toMixer = [&] {
+            openDevices();
+            QVERIFY(gui.click(QStringLiteral("fixedCell_127.0.0.1")));
+            QCOMPARE(current(), mixer);
+            QVERIFY(SimulatedMixer::waitUntil([mixer] { return mixer->isOnline() && !mixer->isSyncing(); },
+                                              TestTimeout::bound()));
+        };
+        // The downloads the program opened (FILE OPEN for reading).
+        const auto pullsOfTheShow = [&] {
+            int n = 0;
+            for (const SimFrame& f : simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN)))
+                n += !f.isReply() && (f.word(0) & 0x80000000u);
+            return n;
+        };
+
+        // The mixer's show, made here; for a pull only the mixer has it.
+        toOffline();
+        if (QTest::currentTestFailed())
+            return;
+        ShowDatabase* library = ShowDatabase::singleton();
+        Show* show = library->createNewShow(TolvanEnums::CORVANE_model(12), current()->parameterModel(), true);
+        QVERIFY(show);
+        show->setName(name);
+        const quint32 crc = show->getCrc();
+        QVERIFY(crc != current()->currentShowSummary().crc);
+        if (pulled) {
+            QFile zip(show->zipShow(false));
+            QVERIFY(zip.open(QIODevice::ReadOnly));
+            simulator->setFile(QStringLiteral("Show.zip"), zip.readAll());
+            library->deleteShow(show);
+            QVERIFY(!library->showWithCrc(crc));
+        }
+        simulator->setShowCrc(crc);
+        const int showsBefore = library->getShowCount();
+
+        // The offline demo mixer's show is another of the same model: asked.
+        toMixer();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitDialog(true));
+        QCOMPARE(titles, QStringList { QStringLiteral("Show Synchronization") });
+        gui.screenshot(QStringLiteral("27-first-connection-asks-") + (pulled ? "pull" : "library"));
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));  // the mixer's show
+        QVERIFY(waitDialog(false));
+        QVERIFY(QTest::qWaitFor(&SimulatedMixerSession::settled, TestTimeout::bound()));
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->currentShowSummary().crc, crc, TestTimeout::bound());
+        QCOMPARE(library->getShowCount(), showsBefore + (pulled ? 1 : 0));
+        QCOMPARE(pullsOfTheShow() > 0, pulled);
+        const int pulls = pullsOfTheShow();
+        titles.clear();
+
+        // Back and forth twice: the shows are equal, nothing is asked or pulled.
+        for (int round = 0; round < 2; ++round) {
+            toOffline();
+            if (QTest::currentTestFailed())
+                return;
+            toMixer();
+            if (QTest::currentTestFailed())
+                return;
+            // Settled, or waiting on a question.
+            QVERIFY(QTest::qWaitFor([&] { return !titles.isEmpty() || SimulatedMixerSession::settled(); },
+                                    TestTimeout::bound()));
+            QCOMPARE(titles, QStringList());
+            QCOMPARE(mixer->currentShowSummary().crc, crc);
+            QVERIFY(!GenericDialogController::singleton()->isShown());
+            QCOMPARE(pullsOfTheShow(), pulls);
+            QCOMPARE(library->getShowCount(), showsBefore + (pulled ? 1 : 0));
+        }
+        gui.screenshot(QStringLiteral("28-returned-from-offline-") + (pulled ? "pull" : "library"));
     }
 
     void pressOutsideAFieldOnlyEndsTheEditing()

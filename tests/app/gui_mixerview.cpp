@@ -31,6 +31,11 @@
 #include "carillo_vocabulary.h"
 #include "TestTimeout.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
 #include <cstring>
 
 namespace {
@@ -358,6 +363,39 @@ private slots:
         QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
         QVERIFY(GuiDriver::waitShown(popover));
         QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(GuiDriver::waitShown(popover, false));
+    }
+
+    // "Image From Disk" in a channel's picture menu opens the desktop's
+    // file dialog in the pictures folder, not the program's working folder.
+    void theImageFileDialogOpensInThePicturesFolder()
+    {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(!pictures.isEmpty());
+        QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(QDir(pictures).canonicalPath() != QDir::current().canonicalPath());
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("7")))));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QVERIFY(gui.click(QStringLiteral("imageCell")));
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("imageDiskCell"))));
+        QFileDialog* dialog = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+                        dialog = found;
+                }
+                return dialog != nullptr;
+            },
+            TestTimeout::bound()));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose an Image"));
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(pictures).canonicalPath());
+        dialog->reject();
+        QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, TestTimeout::bound()));
+        // Nothing was picked: the channel keeps its picture.
+        QCOMPARE(input(6)->imageIndexParameter()->getValue().toInt(), 0);
+        popover->setProperty("shown", false);
         QVERIFY(GuiDriver::waitShown(popover, false));
     }
 

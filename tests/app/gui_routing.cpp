@@ -304,6 +304,55 @@ private slots:
         QVERIFY(gui.waitSlideoverClosed(QStringLiteral("qap")));
     }
 
+    // A short tap on "Talk" in momentary mode, press and release in one
+    // turn of the event loop: the mixer hears talkback on, then off.
+    void aShortMomentaryTalkTapReachesTheMixerAsOnThenOff()
+    {
+        Parameter* talk = mixer->parameterModel()->talkbackEnable(0);
+        QVERIFY(talk);
+        GlobalSettings::singleton()->setTalkbackMode(0);
+        talk->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(talk);
+        QVERIFY(gui.click(QStringLiteral("qapButton")));
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("qap")));
+        QQuickItem* flick = gui.waitFor(QStringLiteral("qapFlick"));
+        QQuickItem* button = gui.waitFor(QStringLiteral("talkbackButton"));
+        QVERIFY(flick && button);
+        // "Talk" at the panel's foot brought into sight.
+        flick->setProperty("contentY", qMax(0.0, flick->property("contentHeight").toReal() - flick->height()));
+        QVERIFY(GuiDriver::waitAtRest(button));
+        const QRectF place = button->mapRectToScene(QRectF(QPointF(0, 0), button->size()));
+        QVERIFY(QRectF(QPointF(0, 0), QSizeF(window()->size())).contains(place));
+        waitUntilWireDrained();
+        const int from = simulator->frameCount();
+        // QTest's click delivers the press and the release before it lets
+        // the event loop run.
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, place.center().toPoint());
+        QCOMPARE(talk->getValue().toBool(), false);
+        const auto talkValues = [&] {
+            QList<quint32> values;
+            for (const SimFrame& f : parameterSets(from)) {
+                if (int((f.word(1) >> 8) & 0xFF) != talk->getTarget())
+                    continue;
+                if (f.word(0) == quint32(talk->getPid()))
+                    values << f.word(2);
+                for (int i = 3; i + 1 < f.size(); i += 2) {
+                    if (f.word(i) == quint32(talk->getPid()))
+                        values << f.word(i + 1);
+                }
+            }
+            return values;
+        };
+        // The wire keeps the order: once a later change has arrived, so has
+        // everything the tap sent.
+        waitUntilWireDrained();
+        QCOMPARE(talkValues(), (QList<quint32> { 1u, 0u }));
+        QCOMPARE(simulator->parameter(talk->getTarget(), talk->getPid()), 0u);
+        gui.screenshot(QStringLiteral("routing-08c-talk-tapped"));
+        QVERIFY(gui.click(QStringLiteral("qapButton")));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("qap")));
+    }
+
     // Each limit, toggled in the limits view, hides what it names and
     // brings it back when turned off.
     void eachLimitHidesWhatItNames_data()

@@ -3,6 +3,7 @@ import QtTest 1.15
 import ChannelPresenter 1.0
 import RootPresenter 1.0
 import mixer 1.0
+import theme 1.0
 
 // One channel strip on an offline model-12 mixer, driven with the mouse:
 // mute on the channel or on its send by the master's send source, the
@@ -386,6 +387,68 @@ MixerScene {
             compare(input.nameParameter().value, "Snare")
             tile.destroy()
             input.nameParameter().value = ""
+        }
+
+        // The channel colour as a bar at the strip's top and one at its
+        // foot, selected or not; yellow too, beside the selection frame.
+        function test_channelColourBarsAtTopAndFoot_data() {
+            return [
+                { tag: "red", colour: 2, selected: false, masters: false },
+                { tag: "red, selected", colour: 2, selected: true, masters: false },
+                { tag: "yellow", colour: 6, selected: false, masters: false },
+                { tag: "yellow, selected", colour: 6, selected: true, masters: false },
+                { tag: "yellow aux in masters mode, selected", colour: 5, selected: true, masters: true }
+            ]
+        }
+        function test_channelColourBarsAtTopAndFoot(data) {
+            var channel = data.masters ? model.aux(3) : model.input(9)
+            presenter.channelLayout.isMastersMode = data.masters
+            var colourBefore = channel.colorIndexParameter().value
+            var selectedBefore = presenter.selectedChannel
+            channel.colorIndexParameter().value = data.colour
+            presenter.selectedChannel = data.selected ? channel : model.input(0)
+            makeStrip(channel)
+            compare(strip.isSelected, data.selected)
+            var colour = Theme.channelColour(data.colour)
+            var shot = grabImage(strip)
+            shot.save(_screenshotDir + "/qml_strip_colour_bars_" + data.tag.replace(/[ ,]+/g, "_") + ".png")
+            function same(x, y) {
+                return Qt.colorEqual(shot.pixel(x, y), colour)
+            }
+            var top = findChild(strip, "stripTopBar")
+            var foot = findChild(strip, "stripFootBar")
+            verify(top && top.visible && foot && foot.visible)
+            verify(top.height >= 3)
+            // A bar at the foot, not a second thin line.
+            verify(foot.height > top.height)
+            // Across the strip's width, but for the divider at its right edge.
+            var xs = [2, strip.width / 2, strip.width - 4]
+            for (var i = 0; i < xs.length; ++i) {
+                for (var y = 0; y < top.height; ++y)
+                    verify(same(xs[i], y), "top bar at " + xs[i] + "," + y + ": " + shot.pixel(xs[i], y))
+                for (y = foot.y; y < strip.height; ++y)
+                    verify(same(xs[i], y), "foot bar at " + xs[i] + "," + y + ": " + shot.pixel(xs[i], y))
+            }
+            // The selection frame lies between them and does not reach them.
+            var area = findChild(strip, "faderArea")
+            var frameTop = area.mapToItem(strip, 0, 0).y
+            verify(frameTop >= top.height)
+            verify(frameTop + area.height <= foot.y)
+            // The fader area's band in the box colour shows inside the frame,
+            // a row of the box apart from it.
+            var band = findChild(strip, "faderAreaBand")
+            var bandAt = band.mapToItem(strip, band.width / 2, 1)
+            verify(Qt.colorEqual(shot.pixel(bandAt.x, bandAt.y), strip.boxColour), "band: " + shot.pixel(bandAt.x, bandAt.y))
+            if (data.selected) {
+                compare(area.border.width, Theme.stripSelectedBorder)
+                var frameX = area.mapToItem(strip, 0, 0).x
+                verify(Qt.colorEqual(shot.pixel(frameX, frameTop + area.height / 2), Theme.stripSelectedFrame))
+                verify(Qt.colorEqual(shot.pixel(bandAt.x, frameTop + 1), Theme.stripSelectedFrame))
+                var gap = shot.pixel(bandAt.x, frameTop + area.border.width)
+                verify(!Qt.colorEqual(gap, Theme.stripSelectedFrame) && !Qt.colorEqual(gap, strip.boxColour), "gap: " + gap)
+            }
+            channel.colorIndexParameter().value = colourBefore
+            presenter.selectedChannel = selectedBefore
         }
 
         function test_metersFollowThePresenterAndASteadyMeterIsNotRedrawn() {
