@@ -161,7 +161,14 @@ Window {
                     }
                 }
             }
-            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+            // Nothing reaches the window under the splash until the frame
+            // has loaded; from then on the strips show through the fading
+            // splash and a press is theirs.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                enabled: !mainWindow.mainLoaded
+            }
 
             Image {
                 id: splashImage

@@ -24,12 +24,13 @@ Column {
     // Rows come and go with the channel: the menu keeps its height to them.
     onHeightChanged: if (popover.currentDepth === 0) popover.contentHeight = height
 
-    // The field's text goes to the name parameter and the readout.
+    // A name typed into the field goes to the name parameter and the
+    // readout. Closing the menu with the name as it was leaves the readout
+    // on the control it shows (after "Unlink", that control's value).
     function commitName() {
-        if (!nameParameter)
+        if (!nameParameter || String(nameParameter.value) === nameField.text)
             return
-        if (String(nameParameter.value) !== nameField.text)
-            nameParameter.value = nameField.text
+        nameParameter.value = nameField.text
         if (device && device.readoutViewModel)
             device.readoutViewModel.setCurrentParameter(nameParameter, true)
     }

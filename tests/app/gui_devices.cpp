@@ -313,6 +313,24 @@ private slots:
         gui.screenshot(QStringLiteral("28-returned-from-offline-") + (pulled ? "pull" : "library"));
     }
 
+    // Once a mixer is picked (the address typed and the panel closed
+    // before), the first press on the devices button closes the panel: no
+    // field is being edited, so the screen-touch area takes nothing, though
+    // the keyboard focus stays where the closed address panel left it.
+    void devicesButtonClosesThePanelAfterAPick()
+    {
+        openDevices();
+        QVERIFY(current() && !current()->isDummy());
+        QQuickItem* catcher = gui.find(QStringLiteral("touchCatcher"), nullptr, false);
+        QVERIFY(catcher);
+        QVERIFY(!catcher->property("enabled").toBool());
+        QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        QVERIFY(gui.find(QStringLiteral("mixerView")));
+        gui.screenshot(QStringLiteral("22a-devices-closed-after-a-pick"));
+    }
+
     void pressOutsideAFieldOnlyEndsTheEditing()
     {
         openDevices();

@@ -65,6 +65,11 @@ private:
     QPoint at(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)).toPoint(); }
 
     QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
+    QString textOf(const QString& name, QQuickItem* root = nullptr) const
+    {
+        QQuickItem* item = gui.find(name, root);
+        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+    }
 
 
 private slots:
@@ -171,6 +176,10 @@ private slots:
 
     void linkingThroughTheMenuAndTheAlertSendsTheLinkAlone()
     {
+        // The readout on input 3: its fader pressed.
+        QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("3"))));
+        QVERIFY(gui.click(cap));
+        QCOMPARE(mixer->readoutViewModel()->getLastChangedParameter(), input(2)->faderParameter());
         QQuickItem* name = gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("3")));
         QVERIFY(gui.click(name));
         QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
@@ -208,6 +217,54 @@ private slots:
         QTRY_VERIFY(gui.find(QStringLiteral("stripMeter1"), pair));
         QVERIFY(GuiDriver::waitAtRest(pair));
         gui.screenshot(QStringLiteral("mixerview-07-linked"));
+    }
+
+    // "Unlink" in the channel menu of the pair's EQ page, the pair's band
+    // gain dragged before: the readout shows the page's channel and the left
+    // channel's value at once, with no control touched after.
+    void unlinkingShowsThePagesChannelAndItsValue()
+    {
+        Channel* left = input(2);
+        QVERIFY(left->isLinked());
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("eqThumbnail"), strip(QStringLiteral("3-4")))));
+        QQuickItem* view = gui.waitFor(QStringLiteral("channelView"));
+        QVERIFY(view);
+        QCOMPARE(mixer->presenter()->getSelectedChannel(), left);
+        QQuickItem* slider = gui.waitFor(QStringLiteral("band2_gain"), view);
+        QVERIFY(GuiDriver::waitAtRest(slider));
+        Parameter* gain = qobject_cast<Parameter*>(slider->property("parameter").value<QObject*>());
+        QVERIFY(gain && left->eqGainParameters().contains(gain));
+        QQuickItem* knob = gui.waitFor(QStringLiteral("sliderKnob"), slider);
+        QVERIFY(knob);
+        const QPoint from = gui.centreOf(knob);
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseMove(window(), from + QPoint(8 * i, 0));
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(24, 0));
+        QVERIFY(gain->getValue().toFloat() > 0.0f);
+        const QString value = mixer->readoutViewModel()->parameterValueForParameter(gain, false).value(0);
+        QVERIFY(value.endsWith(QLatin1String(" dB")));
+        QTRY_COMPARE(textOf(QStringLiteral("readoutChannelName")), QStringLiteral("Ch 3-4"));
+        QTRY_COMPARE(textOf(QStringLiteral("readoutField0")), value);
+
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), gui.waitFor(QStringLiteral("channelViewChannelStrip")))));
+        QQuickItem* cell = gui.waitFor(QStringLiteral("linkCell"));
+        QVERIFY(cell);
+        QCOMPARE(cell->property("text").toString(), QStringLiteral("Unlink Ch 3-4"));
+        QVERIFY(gui.click(cell));
+        QVERIFY(gui.click(QStringLiteral("linkerAlertOk")));
+        QVERIFY(!left->isLinked());
+        QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("linkerAlert"), nullptr, false), false));
+        // The page still shows input 3, and so does the readout, with the
+        // gain it kept.
+        QCOMPARE(mixer->presenter()->getSelectedChannel(), left);
+        QCOMPARE(textOf(QStringLiteral("stripName"), gui.waitFor(QStringLiteral("channelViewChannelStrip"))), QStringLiteral("Ch 3"));
+        QCOMPARE(textOf(QStringLiteral("readoutChannelName")), QStringLiteral("Ch 3"));
+        QCOMPARE(textOf(QStringLiteral("readoutParameterName")), QStringLiteral("EQ\nBand 2 Gain"));
+        QCOMPARE(textOf(QStringLiteral("readoutField0")), value);
+        gui.screenshot(QStringLiteral("mixerview-07b-unlinked-on-the-eq-page"));
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
+        QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("3"))));
     }
 
     // A long name is kept as the mixer keeps it (63 bytes of UTF-8): 40

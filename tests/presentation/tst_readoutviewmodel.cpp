@@ -5,6 +5,7 @@
 
 #include "Channel.h"
 #include "FxParameterModel.h"
+#include "ChannelLinker.h"
 #include "ChannelServices.h"
 #include "LocaleRuns.h"
 #include "MessageCapture.h"
@@ -580,6 +581,44 @@ private slots:
         readout()->setCurrentParameter(input(1)->inputRoutingASourceParameter(), true);
         link(E::ORVCHANNEL_INPUT, 0);
         QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 2" });
+    }
+
+    // Unlinking a pair whose control the readout shows (pressed on the
+    // pair's page, the left channel's): the readout names the left channel
+    // and shows its value at once; a pan or balance becomes the left
+    // channel's pan.
+    void unlinkShowsTheLeftChannel_data()
+    {
+        QTest::addColumn<QString>("control"); // fader, eq gain, balance
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("fader") << "fader" << QStringList { "Fader" } << QStringList { "-6.0 dB" };
+        QTest::newRow("EQ band gain") << "eq gain" << QStringList { "EQ", "Band 2 Gain" } << QStringList { "4.5 dB" };
+        QTest::newRow("balance") << "balance" << QStringList { "Pan" } << QStringList { "center" };
+    }
+    void unlinkShowsTheLeftChannel()
+    {
+        QFETCH(QString, control);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, values);
+        Channel *left = input(2);
+        link(E::ORVCHANNEL_INPUT, 2);
+        setValue(left->faderParameter(), -6.0f);
+        setValue(left->eqGainParameter(1), 4.5f);
+        Parameter *shown = control == "fader" ? left->faderParameter()
+                           : control == "eq gain" ? left->eqGainParameter(1) : left->panOrBalParameter();
+        QVERIFY(shown);
+        readout()->setCurrentParameter(shown, false);
+        QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 3-4" });
+
+        QVERIFY(device->channelLinker());
+        device->channelLinker()->unlinkChannel(left);
+        QVERIFY(!left->isLinked());
+        QCOMPARE(readout()->getCurrentChannel(), left);
+        QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 3" });
+        QCOMPARE(readout()->getParameterNames(), names);
+        QCOMPARE(readout()->parameterValueForParameter(readout()->getLastChangedParameter(), false), values);
+        QCOMPARE(readout()->getLastChangedParameter(), control == "balance" ? left->panOrBalParameter() : shown);
     }
 
     void renameShowsNewName()
