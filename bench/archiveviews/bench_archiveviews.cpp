@@ -23,6 +23,7 @@
 #include "TessaraApplication.h"
 #include "TestHome.h"
 #include "Zipper.h"
+#include "../GuiThreadStall.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,6 +41,9 @@
 #include <functional>
 
 namespace {
+
+using GuiThreadStall::findItem;
+using GuiThreadStall::longestStall;
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -68,58 +72,6 @@ QString presetArchive(const QString& root, int count)
     Zipper zipper(archive);
     const bool ok = zipper.add(folder + QStringLiteral("/meta_descr")) && zipper.add(folder + QStringLiteral("/presets"));
     return zipper.close() && ok ? archive : QString();
-}
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// Makes the call and serves the event loop, sleeping between events as the
-// program's does, until done() and a frame drawn after it; the longest time
-// between two turns of the loop, in ms (-1 when done() never came).
-double longestStall(QQuickWindow* window, const std::function<void()>& call, const std::function<bool()>& done)
-{
-    qint64 longest = 0;
-    QElapsedTimer turn;
-    QTimer tick;
-    tick.setInterval(5);
-    tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = qMax(longest, turn.nsecsElapsed());
-        turn.restart();
-    });
-    bool framed = false;
-    bool wasDone = false;
-    const QMetaObject::Connection frames = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
-        framed = wasDone;
-    });
-    QElapsedTimer total;
-    total.start();
-    turn.start();
-    tick.start();
-    call();
-    while (!framed) {
-        if (total.elapsed() > 600000) {
-            QObject::disconnect(frames);
-            return -1;
-        }
-        if (!wasDone && done()) {
-            wasDone = true;
-            window->update();
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    QObject::disconnect(frames);
-    return qMax(longest, turn.nsecsElapsed()) / 1e6;
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "QuickTestDefaults.h"
 #include "RtaManager.h"
 #include "TestHome.h"
+#include "../GuiThreadStall.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -79,18 +80,7 @@ private:
     QObject* m_device;
 };
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using GuiThreadStall::findItem;
 
 void sendMouse(QQuickView& view, QEvent::Type type, const QPointF& at)
 {
