@@ -1,6 +1,9 @@
 #include "Device.h"
 #include "LogCategories.h"
 
+#include <QElapsedTimer>
+#include <QMetaObject>
+
 Device::Device(TolvanEnums::TOLVAN_brand brand, QObject *parent)
     : QObject(parent)
     , m_brand(brand)
@@ -74,8 +77,60 @@ void Device::setOnline(bool online)
 
 void Device::update_parameters(const ParameterBatch &batch)
 {
-    for (const ParameterWordValue &value : batch.words)
+    if (batch.isEmpty())
+        return;
+    m_reports.enqueue({ batch, nullptr });
+    // Behind pending reports, this one waits for its turn.
+    if (m_reports.size() == 1 && !m_applyPosted)
+        applyReports();
+}
+
+void Device::afterReports(std::function<void()> action)
+{
+    if (m_reports.isEmpty()) {
+        action();
+        return;
+    }
+    m_reports.enqueue({ ParameterBatch(), std::move(action) });
+}
+
+bool Device::applyNextValue(const PendingReport &report)
+{
+    const ParameterBatch &batch = report.batch;
+    if (m_nextWord < batch.words.size()) {
+        const ParameterWordValue &value = batch.words.at(m_nextWord++);
         update_parameter(batch.compareOnly, value.target, batch.subFlags, value.pid, value.raw);
-    for (const ParameterTextValue &value : batch.texts)
+    } else if (m_nextText < batch.texts.size()) {
+        const ParameterTextValue &value = batch.texts.at(m_nextText++);
         update_string_parameter(batch.compareOnly, value.target, value.pid, value.text);
+    }
+    return m_nextWord >= batch.words.size() && m_nextText >= batch.texts.size();
+}
+
+void Device::applyReports()
+{
+    m_applyPosted = false;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_reports.isEmpty()) {
+        if (slice.elapsed() >= reportSliceMs) {
+            // The rest in a later turn, after what the event loop has
+            // waiting meanwhile (drawing, input, timers).
+            m_applyPosted = true;
+            QMetaObject::invokeMethod(this, &Device::applyReports, Qt::QueuedConnection);
+            return;
+        }
+        const PendingReport &head = m_reports.head();
+        if (head.action) {
+            // Taken off first: it may receive more reports.
+            const std::function<void()> action = m_reports.dequeue().action;
+            action();
+            continue;
+        }
+        if (applyNextValue(head)) {
+            m_reports.dequeue();
+            m_nextWord = 0;
+            m_nextText = 0;
+        }
+    }
 }

@@ -6,8 +6,11 @@
 #include "TolvanEnums.h"
 
 #include <QObject>
+#include <QQueue>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 // Base of every controlled device, mixer or speaker: its brand, the service
 // record it was found under and whether a connection to it is up. The
@@ -52,11 +55,44 @@ public slots:
     virtual void update_parameter(bool compareOnly, int target, int unused, int pid, uint raw) = 0;
     virtual void update_string_parameter(bool compareOnly, int target, int labelId, const QString &text) = 0;
     // The values of one message of the device, each applied as above in
-    // the order the message carried them.
+    // the order the message carried them, after every message received
+    // before. A state dump arrives faster than its values can be applied,
+    // so they are applied a slice at a time, each turn of the event loop
+    // taking at most reportSliceMs: the window keeps drawing and answering
+    // meanwhile.
     void update_parameters(const ParameterBatch &batch);
 
+public:
+    // Reports received and not yet applied.
+    bool hasPendingReports() const { return !m_reports.isEmpty(); }
+
+    static constexpr int reportSliceMs = 8;
+
+protected:
+    // Runs action once every report received before it has been applied:
+    // at once when none is pending.
+    void afterReports(std::function<void()> action);
+
 private:
+    // What was received and waits: a message's values or a step that
+    // follows them.
+    struct PendingReport {
+        ParameterBatch batch;
+        std::function<void()> action;
+    };
+
+    // Applies pending reports until none is left or the slice is used up.
+    void applyReports();
+    // Applies the next value of the report at the head; true once it has
+    // none left.
+    bool applyNextValue(const PendingReport &report);
+
     TolvanEnums::TOLVAN_brand m_brand = TolvanEnums::TOLVAN_BRAND_GENERIC;
     BonjourRecord m_record;
     bool m_online = false;
+    QQueue<PendingReport> m_reports;
+    // The next word and text of the report at the head.
+    int m_nextWord = 0;
+    int m_nextText = 0;
+    bool m_applyPosted = false;
 };

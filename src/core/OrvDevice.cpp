@@ -273,7 +273,8 @@ bool OrvDevice::isCompatible(TolvanEnums::CORVANE_model model) const
 
 void OrvDevice::loadCurrentShow()
 {
-    emit loadShow(m_currentShow, this);
+    // After the values the mixer sent before it.
+    afterReports([this] { emit loadShow(m_currentShow, this); });
 }
 
 void OrvDevice::update_meters(const MeterReadings &readings)
@@ -365,6 +366,13 @@ void OrvDevice::triggerSetShowParameter(ShowValueRequest request) { emit trigger
 void OrvDevice::triggerNameShow(ShowValueRequest request) { emit trigger_name_show(request); }
 
 void OrvDevice::syncingDidChange(bool syncing)
+{
+    // Told once the values the mixer sent before it have been applied: the
+    // end of a state dump is synchronised only when every value is in place.
+    afterReports([this, syncing] { applySyncing(syncing); });
+}
+
+void OrvDevice::applySyncing(bool syncing)
 {
     m_syncing = syncing;
     const bool synchronised = m_synchronised || (!syncing && isOnline());
