@@ -327,6 +327,9 @@ void OrvDevice::update_parameter(bool compareOnly, int target, int unused, int p
     if (pid < 0 || pid >= list.size())
         return;
     Parameter *parameter = list.at(pid);
+    // The user's change made since stays: the mixer takes it after this.
+    if (changedHereSinceReport(parameter))
+        return;
     parameter->externalBytesReceived(compareOnly, parameter->getFormat(), raw,
                                      ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
 }
@@ -349,7 +352,7 @@ void OrvDevice::update_string_parameter(bool compareOnly, int target, int labelI
     default:
         break;
     }
-    if (labelId < 0 || labelId >= list.size())
+    if (labelId < 0 || labelId >= list.size() || changedHereSinceReport(list.at(labelId)))
         return;
     list.at(labelId)->externalValueReceived(compareOnly, text, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
 }

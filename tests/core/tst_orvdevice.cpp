@@ -840,6 +840,55 @@ private slots:
         QCOMPARE(labels.at(1)->getValue().toString(), QStringLiteral("Toms"));
     }
 
+    // A connection that ends while its reports wait: they are applied as
+    // the mixer goes offline, in their order with the end of syncing, so
+    // nothing of the old connection lands once a new one has begun (its end
+    // of syncing would tell the new one synchronised before its own dump).
+    // A mixer deleted meanwhile takes its reports with it.
+    void reportsOfAnEndedConnectionLandBeforeTheNext()
+    {
+        // A found mixer, as connections are made to.
+        BonjourRecord record(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.1.2.3")), 50001);
+        DevicePtr device(OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record));
+        QVERIFY(device && device->parameterModel());
+        const QList<Parameter *> globals = device->parameterModel()->globalParameterList();
+        ParameterBatch dump;
+        for (Parameter *p : globals)
+            dump.words.append({ ORV_TARGET_GLOBAL, p->getPid(), p->getBytes(true) + 1 });
+        // The first value's listener uses up a whole slice.
+        QObject::connect(globals.first(), &Parameter::valueChanged, device.get(), [] {
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.elapsed() <= Device::reportSliceMs) {
+            }
+        });
+
+        device->setOnline(true);
+        device->syncingDidChange(true);
+        device->update_parameters(dump);
+        device->syncingDidChange(false);
+        QVERIFY(device->hasPendingReports());
+        device->setOnline(false);
+        QVERIFY(!device->hasPendingReports());
+        QCOMPARE(globals.last()->getBytes(), globals.last()->getBytes(true) + 1);
+        QVERIFY(!device->isSyncing());
+
+        // The next connection, and its dump under way.
+        device->setOnline(true);
+        device->syncingDidChange(true);
+        QCoreApplication::processEvents();
+        QVERIFY(device->isSyncing());
+        QVERIFY(!device->isSynchronised());
+
+        ParameterBatch defaults;
+        for (Parameter *p : globals)
+            defaults.words.append({ ORV_TARGET_GLOBAL, p->getPid(), p->getBytes(true) });
+        device->update_parameters(defaults);
+        QVERIFY(device->hasPendingReports());
+        device.reset();
+        QCoreApplication::processEvents();
+    }
+
     void listMoves()
     {
         BonjourRecord original(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.0.0.1")), 50001);
