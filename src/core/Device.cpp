@@ -1,6 +1,9 @@
 #include "Device.h"
 #include "LogCategories.h"
 
+#include <QElapsedTimer>
+#include <QMetaObject>
+
 Device::Device(TolvanEnums::TOLVAN_brand brand, QObject *parent)
     : QObject(parent)
     , m_brand(brand)
@@ -68,14 +71,110 @@ void Device::setOnline(bool online)
 {
     if (m_online == online)
         return;
+    // What the ended connection reported is applied before it is told
+    // gone, as it came: nothing of it is left to land after a new one
+    // begins.
+    if (!online)
+        applyPendingReports();
     m_online = online;
     emit onlineChanged();
 }
 
 void Device::update_parameters(const ParameterBatch &batch)
 {
-    for (const ParameterWordValue &value : batch.words)
+    if (batch.isEmpty())
+        return;
+    m_reports.enqueue({ batch, nullptr, ++m_received });
+    // Behind pending reports, this one waits for its turn.
+    if (m_reports.size() == 1 && !m_applyPosted)
+        applyReports();
+}
+
+void Device::afterReports(std::function<void()> action)
+{
+    if (m_reports.isEmpty()) {
+        action();
+        return;
+    }
+    m_reports.enqueue({ ParameterBatch(), std::move(action), 0 });
+}
+
+void Device::noteLocalChange(const QObject *parameter)
+{
+    // A change made while a report's value is applied follows from it (a
+    // stereo partner, for one) and wins nothing over the reports.
+    if (m_reports.isEmpty() || m_applyingReport != 0)
+        return;
+    m_localChanges.insert(parameter, m_received);
+}
+
+bool Device::changedHereSinceReport(const QObject *parameter) const
+{
+    if (m_applyingReport == 0 || m_localChanges.isEmpty())
+        return false;
+    const auto it = m_localChanges.constFind(parameter);
+    return it != m_localChanges.cend() && *it >= m_applyingReport;
+}
+
+void Device::applyPendingReports()
+{
+    applyQueued(-1);
+}
+
+bool Device::applyNextValue(const PendingReport &report)
+{
+    const ParameterBatch &batch = report.batch;
+    m_applyingReport = report.serial;
+    if (m_nextWord < batch.words.size()) {
+        const ParameterWordValue &value = batch.words.at(m_nextWord++);
         update_parameter(batch.compareOnly, value.target, batch.subFlags, value.pid, value.raw);
-    for (const ParameterTextValue &value : batch.texts)
+    } else if (m_nextText < batch.texts.size()) {
+        const ParameterTextValue &value = batch.texts.at(m_nextText++);
         update_string_parameter(batch.compareOnly, value.target, value.pid, value.text);
+    }
+    m_applyingReport = 0;
+    return m_nextWord >= batch.words.size() && m_nextText >= batch.texts.size();
+}
+
+void Device::applyReports()
+{
+    m_applyPosted = false;
+    if (applyQueued(reportSliceMs) || m_applyPosted)
+        return;
+    // The rest in a later turn, after what the event loop has waiting
+    // meanwhile (drawing, input, timers).
+    m_applyPosted = true;
+    QMetaObject::invokeMethod(this, &Device::applyReports, Qt::QueuedConnection);
+}
+
+bool Device::applyQueued(qint64 budgetMs)
+{
+    // Entered again from within (a value's listener): the outer call goes
+    // on where it stands.
+    if (m_applying)
+        return true;
+    m_applying = true;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_reports.isEmpty()) {
+        if (budgetMs >= 0 && slice.elapsed() >= budgetMs) {
+            m_applying = false;
+            return false;
+        }
+        const PendingReport &head = m_reports.head();
+        if (head.action) {
+            // Taken off first: it may receive more reports.
+            const std::function<void()> action = m_reports.dequeue().action;
+            action();
+            continue;
+        }
+        if (applyNextValue(head)) {
+            m_reports.dequeue();
+            m_nextWord = 0;
+            m_nextText = 0;
+        }
+    }
+    m_localChanges.clear();
+    m_applying = false;
+    return true;
 }

@@ -5,9 +5,13 @@
 #include "ParameterBatch.h"
 #include "TolvanEnums.h"
 
+#include <QHash>
 #include <QObject>
+#include <QQueue>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 // Base of every controlled device, mixer or speaker: its brand, the service
 // record it was found under and whether a connection to it is up. The
@@ -52,11 +56,68 @@ public slots:
     virtual void update_parameter(bool compareOnly, int target, int unused, int pid, uint raw) = 0;
     virtual void update_string_parameter(bool compareOnly, int target, int labelId, const QString &text) = 0;
     // The values of one message of the device, each applied as above in
-    // the order the message carried them.
+    // the order the message carried them, after every message received
+    // before. A state dump arrives faster than its values can be applied,
+    // so they are applied a slice at a time, each turn of the event loop
+    // taking at most reportSliceMs: the window keeps drawing and answering
+    // meanwhile.
     void update_parameters(const ParameterBatch &batch);
 
+public:
+    // Reports received and not yet applied.
+    bool hasPendingReports() const { return !m_reports.isEmpty(); }
+    // Applies every pending report now, whatever the time it takes: before
+    // the device's state is read whole or its connection is gone.
+    void applyPendingReports();
+    // A change of parameter made here, on its way to the device: a value for
+    // it in a report received before and not yet applied is older than the
+    // change and is skipped, so the change stays (the device takes it after
+    // that report was sent).
+    void noteLocalChange(const QObject *parameter);
+
+    static constexpr int reportSliceMs = 8;
+
+protected:
+    // Runs action once every report received before it has been applied:
+    // at once when none is pending.
+    void afterReports(std::function<void()> action);
+    // While a report's value is applied: true when parameter was changed
+    // here after that report was received, and the value is to be skipped.
+    bool changedHereSinceReport(const QObject *parameter) const;
+
 private:
+    // What was received and waits: a message's values, numbered in the
+    // order received, or a step that follows them.
+    struct PendingReport {
+        ParameterBatch batch;
+        std::function<void()> action;
+        quint64 serial = 0;
+    };
+
+    // Applies pending reports for at most one slice, then leaves the rest to
+    // a later turn of the event loop.
+    void applyReports();
+    // Applies pending reports until none is left (true) or budgetMs has
+    // passed (false; no limit when negative).
+    bool applyQueued(qint64 budgetMs);
+    // Applies the next value of the report at the head; true once it has
+    // none left.
+    bool applyNextValue(const PendingReport &report);
+
     TolvanEnums::TOLVAN_brand m_brand = TolvanEnums::TOLVAN_BRAND_GENERIC;
     BonjourRecord m_record;
     bool m_online = false;
+    QQueue<PendingReport> m_reports;
+    // The next word and text of the report at the head.
+    int m_nextWord = 0;
+    int m_nextText = 0;
+    bool m_applyPosted = false;
+    bool m_applying = false;
+    // Reports received so far, and the number of the one whose value is
+    // being applied (0: none).
+    quint64 m_received = 0;
+    quint64 m_applyingReport = 0;
+    // The parameters changed here while reports were pending, each with the
+    // number of the last report received before its change.
+    QHash<const QObject *, quint64> m_localChanges;
 };

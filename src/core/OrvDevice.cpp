@@ -273,7 +273,8 @@ bool OrvDevice::isCompatible(TolvanEnums::CORVANE_model model) const
 
 void OrvDevice::loadCurrentShow()
 {
-    emit loadShow(m_currentShow, this);
+    // After the values the mixer sent before it.
+    afterReports([this] { emit loadShow(m_currentShow, this); });
 }
 
 void OrvDevice::update_meters(const MeterReadings &readings)
@@ -326,6 +327,9 @@ void OrvDevice::update_parameter(bool compareOnly, int target, int unused, int p
     if (pid < 0 || pid >= list.size())
         return;
     Parameter *parameter = list.at(pid);
+    // The user's change made since stays: the mixer takes it after this.
+    if (changedHereSinceReport(parameter))
+        return;
     parameter->externalBytesReceived(compareOnly, parameter->getFormat(), raw,
                                      ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
 }
@@ -348,7 +352,7 @@ void OrvDevice::update_string_parameter(bool compareOnly, int target, int labelI
     default:
         break;
     }
-    if (labelId < 0 || labelId >= list.size())
+    if (labelId < 0 || labelId >= list.size() || changedHereSinceReport(list.at(labelId)))
         return;
     list.at(labelId)->externalValueReceived(compareOnly, text, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
 }
@@ -365,6 +369,13 @@ void OrvDevice::triggerSetShowParameter(ShowValueRequest request) { emit trigger
 void OrvDevice::triggerNameShow(ShowValueRequest request) { emit trigger_name_show(request); }
 
 void OrvDevice::syncingDidChange(bool syncing)
+{
+    // Told once the values the mixer sent before it have been applied: the
+    // end of a state dump is synchronised only when every value is in place.
+    afterReports([this, syncing] { applySyncing(syncing); });
+}
+
+void OrvDevice::applySyncing(bool syncing)
 {
     m_syncing = syncing;
     const bool synchronised = m_synchronised || (!syncing && isOnline());

@@ -300,6 +300,7 @@ public slots:
     void setName(QString name);
 
 private:
+    void applySyncing(bool syncing);
     friend class OrvDeviceFactory;
 
     // Emits isShowLockedChanged on the object's own thread, whichever thread

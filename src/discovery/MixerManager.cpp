@@ -150,6 +150,8 @@ void MixerManager::copyCurrentState(OrvDevice* from, OrvDevice* to)
     OrvDeviceParameterModel* target = to ? to->parameterModel() : nullptr;
     if (!source || !target)
         return;
+    // Every value the mixer reported, also those still waiting their turn.
+    from->applyPendingReports();
     using Lookup = Parameter* (OrvDeviceParameterModel::*)(int) const;
     const struct {
         QList<Parameter*> list;

@@ -1,6 +1,7 @@
 #include "ParameterOutbox.h"
 
 #include "CarilloDevice.h"
+#include "Device.h"
 #include "Parameter.h"
 #include "ParameterSendPhase.h"
 
@@ -69,6 +70,9 @@ void ParameterOutbox::watch(const QList<Parameter*>& parameters)
 
 void ParameterOutbox::take(const Parameter* parameter)
 {
+    // The device's reports not yet applied leave this change in place.
+    if (auto* device = qobject_cast<Device*>(parent()))
+        device->noteLocalChange(parameter);
     if (parameter->getFormat() == TOLVAN_FORMAT_STRING)
         pending.texts.append({ parameter->getTarget(), parameter->getPid(), parameter->getValue().toString() });
     else

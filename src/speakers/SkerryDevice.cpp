@@ -127,6 +127,9 @@ void SkerryDevice::update_parameter(bool compareOnly, int target, int instance, 
         return;
     }
     Parameter* parameter = list.at(pid);
+    // The user's change made since stays: the speaker takes it after this.
+    if (changedHereSinceReport(parameter))
+        return;
     if (parameter->externalBytesReceived(compareOnly, parameter->getFormat(), raw, ParameterEnums::SPECIAL_SETTER::SETTER_USER))
         ++m_differingValues;
 }

@@ -761,6 +761,134 @@ private slots:
         QVERIFY(!device.isSynchronised());
     }
 
+    // A state dump is applied a slice at a time: every value lands, a
+    // report received meanwhile is applied after the dump's values (never
+    // overwritten by one of them), and the end of syncing and the show load
+    // come only once everything received before them is applied.
+    void reportsAppliedInSlicesInOrder()
+    {
+        DevicePtr device(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
+                                                                              QStringLiteral("Stage")));
+        device->setOnline(true);
+        device->syncingDidChange(true);
+        const QList<Parameter *> globals = device->parameterModel()->globalParameterList();
+        const QList<Parameter *> labels = device->parameterModel()->snapshotStringParameterList();
+        QVERIFY(globals.size() > 100 && labels.size() > 2);
+
+        // The dump: every global value one above its raw default, and two
+        // labels. The listener of the first fraction inside its bounds uses
+        // up a whole slice.
+        ParameterBatch dump;
+        Parameter *slow = nullptr;
+        for (Parameter *p : globals) {
+            dump.words.append({ ORV_TARGET_GLOBAL, p->getPid(), p->getBytes(true) + 1 });
+            const float d = p->getDefaultValue().toFloat();
+            if (!slow && p->getFormat() == TOLVAN_FORMAT_FLOAT && d > p->getMin().toFloat() && d < p->getMax().toFloat())
+                slow = p;
+        }
+        dump.texts.append({ ORV_TARGET_SNAPSHOT, 0, QStringLiteral("Kick") });
+        dump.texts.append({ ORV_TARGET_SNAPSHOT, 1, QStringLiteral("Snare") });
+        QVERIFY(slow);
+        QObject::connect(slow, &Parameter::valueChanged, device.get(), [] {
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.elapsed() <= Device::reportSliceMs) {
+            }
+        });
+        // A live report of the last fraction with room above its default,
+        // after the dump: its bound, which the dump's value is not.
+        Parameter *late = nullptr;
+        for (Parameter *p : globals) {
+            if (p->getFormat() == TOLVAN_FORMAT_FLOAT && p->getDefaultValue().toFloat() < p->getMax().toFloat())
+                late = p;
+        }
+        QVERIFY(late);
+        ParameterBatch live;
+        live.words.append({ ORV_TARGET_GLOBAL, late->getPid(), late->descriptor()->row().rawMax });
+        live.texts.append({ ORV_TARGET_SNAPSHOT, 1, QStringLiteral("Toms") });
+
+        // What the reports make of a mixer when each is applied as it comes.
+        DevicePtr reference(OrvDeviceFactory::singleton()->standardDeviceForModel(
+            TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Reference")));
+        for (const ParameterBatch &batch : { dump, live }) {
+            for (const ParameterWordValue &v : batch.words)
+                reference->update_parameter(false, v.target, 0, v.pid, v.raw);
+            for (const ParameterTextValue &v : batch.texts)
+                reference->update_string_parameter(false, v.target, v.pid, v.text);
+        }
+
+        QSignalSpy synchronised(device.get(), &OrvDevice::isSynchronisedChanged);
+        QSignalSpy loads(device.get(), &OrvDevice::loadShow);
+        device->update_parameters(dump);
+        QVERIFY(device->hasPendingReports());
+        device->update_parameters(live);
+        device->syncingDidChange(false);
+        device->loadCurrentShow();
+        QVERIFY(device->isSyncing());
+        QCOMPARE(synchronised.count(), 0);
+        QCOMPARE(loads.count(), 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!device->hasPendingReports(), 10000);
+        QVERIFY(device->isSynchronised());
+        QCOMPARE(synchronised.count(), 1);
+        QCOMPARE(loads.count(), 1);
+        const QList<Parameter *> expected = reference->parameterModel()->globalParameterList();
+        for (int pid = 0; pid < globals.size(); ++pid)
+            QCOMPARE(globals.at(pid)->getValue(), expected.at(pid)->getValue());
+        QCOMPARE(late->getValue(), late->getMax());
+        QCOMPARE(labels.at(0)->getValue().toString(), QStringLiteral("Kick"));
+        QCOMPARE(labels.at(1)->getValue().toString(), QStringLiteral("Toms"));
+    }
+
+    // A connection that ends while its reports wait: they are applied as
+    // the mixer goes offline, in their order with the end of syncing, so
+    // nothing of the old connection lands once a new one has begun (its end
+    // of syncing would tell the new one synchronised before its own dump).
+    // A mixer deleted meanwhile takes its reports with it.
+    void reportsOfAnEndedConnectionLandBeforeTheNext()
+    {
+        // A found mixer, as connections are made to.
+        BonjourRecord record(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.1.2.3")), 50001);
+        DevicePtr device(OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record));
+        QVERIFY(device && device->parameterModel());
+        const QList<Parameter *> globals = device->parameterModel()->globalParameterList();
+        ParameterBatch dump;
+        for (Parameter *p : globals)
+            dump.words.append({ ORV_TARGET_GLOBAL, p->getPid(), p->getBytes(true) + 1 });
+        // The first value's listener uses up a whole slice.
+        QObject::connect(globals.first(), &Parameter::valueChanged, device.get(), [] {
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.elapsed() <= Device::reportSliceMs) {
+            }
+        });
+
+        device->setOnline(true);
+        device->syncingDidChange(true);
+        device->update_parameters(dump);
+        device->syncingDidChange(false);
+        QVERIFY(device->hasPendingReports());
+        device->setOnline(false);
+        QVERIFY(!device->hasPendingReports());
+        QCOMPARE(globals.last()->getBytes(), globals.last()->getBytes(true) + 1);
+        QVERIFY(!device->isSyncing());
+
+        // The next connection, and its dump under way.
+        device->setOnline(true);
+        device->syncingDidChange(true);
+        QCoreApplication::processEvents();
+        QVERIFY(device->isSyncing());
+        QVERIFY(!device->isSynchronised());
+
+        ParameterBatch defaults;
+        for (Parameter *p : globals)
+            defaults.words.append({ ORV_TARGET_GLOBAL, p->getPid(), p->getBytes(true) });
+        device->update_parameters(defaults);
+        QVERIFY(device->hasPendingReports());
+        device.reset();
+        QCoreApplication::processEvents();
+    }
+
     void listMoves()
     {
         BonjourRecord original(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.0.0.1")), 50001);

@@ -23,6 +23,8 @@
 #include "OrvDeviceInfo.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
+#include "ParameterOutbox.h"
+#include "ParameterSendPhase.h"
 #include "PostMachine.h"
 #include "Show.h"
 #include "ShowDatabase.h"
@@ -32,10 +34,12 @@
 #include "TestHome.h"
 #include "TestTimeout.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -158,6 +162,13 @@ bool waitDialog(const QString& title)
 
 QString status(int code) { return QStringLiteral("14:%1").arg(code); }
 
+quint32 floatWord(float f)
+{
+    quint32 raw;
+    std::memcpy(&raw, &f, sizeof raw);
+    return raw;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SimulatedMixer::FailureRule)
@@ -172,6 +183,8 @@ private slots:
     void cleanup();
 
     void normalPath();
+    void userChangeDuringStateDumpStays_data();
+    void userChangeDuringStateDumpStays();
     void unsupportedHardware();
     void deviceMismatch();
     void refusedConnect();
@@ -261,6 +274,87 @@ void TestConnectSimulator::normalPath()
     QCOMPARE(model->globalParameterList().at(globalPid)->getBytes(), 1u);
     QCOMPARE(model->snapshotParameterList().at(snapshotPid)->getBytes(), 0x3F000000u);
     qInfo("synchronised after %d ticks", h.ticks);
+}
+
+void TestConnectSimulator::userChangeDuringStateDumpStays_data()
+{
+    QTest::addColumn<bool>("name");  // an input's name, or its fader
+
+    QTest::newRow("a fader moved") << false;
+    QTest::newRow("a name changed") << true;
+}
+
+// The state dump is applied a slice at a time, and the user may change a
+// parameter whose value from the dump is still waiting its turn. The change
+// goes out after the dump, so the mixer holds it: the mixer object keeps it
+// too, the dump's older value is not applied over it, and a later report of
+// the mixer is.
+void TestConnectSimulator::userChangeDuringStateDumpStays()
+{
+    QFETCH(bool, name);
+    Harness h(config());
+    QVERIFY(h.start());
+    OrvDeviceParameterModel* model = h.orv->parameterModel();
+    QVERIFY(model);
+    // The parameters the application's wiring sends, through an outbox.
+    auto* outbox = new ParameterOutbox(h.device->sendPhase(), h.device->sendPhase().openTicket(h.orv.get()), h.orv.get());
+    outbox->watch(model->snapshotParameterList() + model->snapshotStringParameterList());
+
+    // The first changes, and the changed one later, in the same message of
+    // the dump; the first one's listener takes up a whole slice.
+    Parameter* first = name ? model->inputName(0) : model->inputMute(0);
+    Parameter* changed = name ? model->inputName(2) : model->inputFader(0);
+    QVERIFY(first && changed && first->getPid() < changed->getPid() && changed->getPid() < 100);
+    const QVariant dumped = name ? QVariant(QStringLiteral("Dump")) : QVariant(-10.0f);
+    const QVariant moved = name ? QVariant(QStringLiteral("Vocal")) : QVariant(-30.0f);
+    const QVariant later = name ? QVariant(QStringLiteral("Later")) : QVariant(-5.0f);
+    const auto setOnMixer = [&](Parameter* p, const QVariant& value) {
+        if (name)
+            h.mixer.setString(5, p->getPid(), value.toString());
+        else if (value.type() == QVariant::Bool)
+            h.mixer.setParameter(5, p->getPid(), value.toBool() ? 1 : 0);
+        else
+            h.mixer.setParameter(5, p->getPid(), floatWord(value.toFloat()));
+    };
+    setOnMixer(first, name ? QVariant(QStringLiteral("Kick")) : QVariant(true));
+    setOnMixer(changed, dumped);
+    bool once = false;
+    bool changedWhileWaiting = false;
+    QObject::connect(first, &Parameter::valueChanged, h.orv.get(), [&] {
+        if (once)
+            return;
+        once = true;
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.elapsed() <= Device::reportSliceMs) {
+        }
+        // The user, in the turn after this slice.
+        QMetaObject::invokeMethod(h.orv.get(), [&] {
+            changedWhileWaiting = h.orv->hasPendingReports() && changed->getValue() != dumped;
+            changed->setValueFromQml(moved);
+        }, Qt::QueuedConnection);
+    });
+
+    QVERIFY(h.waitSynchronised());
+    QVERIFY(waitFor([&] { return !h.orv->hasPendingReports(); }, TestTimeout::bound()));
+    QVERIFY(changedWhileWaiting);
+    QCOMPARE(changed->getValue(), moved);
+    if (name) {
+        QVERIFY(waitFor([&] { return h.mixer.string(5, changed->getPid()) == moved.toString(); }, TestTimeout::bound()));
+    } else {
+        QVERIFY(waitFor([&] { return h.mixer.parameter(5, changed->getPid()) == floatWord(moved.toFloat()); },
+                        TestTimeout::bound()));
+    }
+    QCOMPARE(changed->getValue(), moved);
+
+    // The mixer's next report of it is taken.
+    setOnMixer(changed, later);
+    const int from = h.mixer.frameCount();
+    h.device->sendEvent(h.device->kickstartSync());
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
+                                 TestTimeout::bound(), from)
+            >= 0);
+    QVERIFY(waitFor([&] { return changed->getValue() == later; }, TestTimeout::bound()));
 }
 
 void TestConnectSimulator::unsupportedHardware()
