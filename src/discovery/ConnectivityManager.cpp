@@ -385,6 +385,21 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
         return;
     BonjourRecord* record = device->record();
     CarilloDevice* connection = mixerFromRecord(record);
+    // A mixer added by address is picked again under the service name of its
+    // address, while a rename renamed its connection's record: the connection
+    // released at that address and port is its own, taken back under that
+    // name, so the mixer keeps one connection.
+    auto* mixer = qobject_cast<OrvDevice*>(device);
+    if (!connection && mixer && mixer->wasAddedByIP()) {
+        for (CarilloDevice* released : qAsConst(mixerConnections)) {
+            const BonjourRecord* made = released->identity().record;
+            if (!released->getDevice() && made && made->address == record->address && made->port == record->port) {
+                connection = released;
+                connection->identity().replaceRecord(record);
+                break;
+            }
+        }
+    }
     if (connection) {
         if (connection->identity().record && connection->identity().record->address != record->address) {
             qCDebug(lcDiscovery, "MIXER:  IP ADDRESS UPDATED!");
@@ -419,12 +434,14 @@ void ConnectivityManager::disconnectFromMixer(Device* device, bool wired, bool f
     Q_UNUSED(controller)
     if (!device)
         return;
-    CarilloDevice* connection = mixerFromRecord(device->record());
-    // A mixer added by address takes the name it reports into its record,
-    // while its connection keeps the service name it was made for: it is
-    // found through the connection's link to it.
+    // The connection linked to the mixer first: the names of the two records
+    // part (a mixer added by address takes the name it reports, a rename
+    // renames the connection's record, and a pick again gives the mixer back
+    // the service name of its address), and a connection released earlier
+    // may still carry the mixer's present name.
+    CarilloDevice* connection = mixerServing(device);
     if (!connection)
-        connection = mixerServing(device);
+        connection = mixerFromRecord(device->record());
     if (!connection)
         return;
     qCDebug(lcDiscovery, "MIXER:  DISCONNECTING %s...", serviceName(device->record()).constData());

@@ -207,6 +207,168 @@ private slots:
         QCOMPARE(current(), mixer);
     }
 
+    // Once a mixer is picked (the address typed and the panel closed
+    // before), the first press on the devices button closes the panel: no
+    // field is being edited, so the screen-touch area takes nothing, though
+    // the keyboard focus stays where the closed address panel left it.
+    void devicesButtonClosesThePanelAfterAPick()
+    {
+        openDevices();
+        QVERIFY(current() && !current()->isDummy());
+        QQuickItem* catcher = gui.find(QStringLiteral("touchCatcher"), nullptr, false);
+        QVERIFY(catcher);
+        QVERIFY(!catcher->property("enabled").toBool());
+        QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        QVERIFY(gui.find(QStringLiteral("mixerView")));
+        gui.screenshot(QStringLiteral("22a-devices-closed-after-a-pick"));
+    }
+
+    void pressOutsideAFieldOnlyEndsTheEditing()
+    {
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("renameButton")));
+
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Stage Left"));
+        QCOMPARE(field->property("selectedText").toString(), QStringLiteral("Stage Left"));
+        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"));
+        // The first press ends the editing only; the second is a click.
+        QVERIFY(gui.click(QStringLiteral("renameCancel")));
+        QVERIFY(!field->hasActiveFocus());
+        QVERIFY(alert->property("shown").toBool());
+        QVERIFY(gui.click(QStringLiteral("renameCancel")));
+        QVERIFY(!alert->property("shown").toBool());
+        QVERIFY(GuiDriver::waitShown(alert, false));
+    }
+
+    void renameSendsTheNameAndTheCellShowsIt()
+    {
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("renameButton")));
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(gui.window(), Qt::Key_Backspace);
+        for (const QChar ch : QStringLiteral("FOH Left")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(gui.window(), &press);
+        }
+        gui.screenshot(QStringLiteral("23-rename"));
+        QTest::keyClick(gui.window(), Qt::Key_Return);
+        // The mixer object asks its connection to send the name.
+        QSignalSpy sent(current(), &OrvDevice::trigger_name_change);
+        QVERIFY(gui.click(QStringLiteral("renameOK")));
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.first().first().value<DeviceNameRequest>().name, QStringLiteral("FOH Left"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), TestTimeout::bound());
+        QTRY_COMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
+    }
+
+    // Renamed, the mixer added by its address is picked again by the service
+    // name of its address, while its connection carries the new name: each
+    // switch to the offline mixer still closes its one connection, and each
+    // pick opens it again.
+    void switchingAwayFromTheRenamedMixerClosesItsConnection()
+    {
+        OrvDevice* mixer = current();
+        QVERIFY(mixer && mixer->wasAddedByIP() && mixer->isOnline());
+        QCOMPARE(mixer->name(), QStringLiteral("FOH Left"));
+        for (int round = 0; round < 2; ++round) {
+            openDevices();
+            QVERIFY(gui.click(QStringLiteral("offlineCell_Hollins")));
+            QVERIFY(current()->isDummy());
+            QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+            QVERIFY2(simulator->waitForNoClient(TestTimeout::bound()), "a connection stays open to the mixer left");
+            const int accepted = simulator->connectionCount();
+            openDevices();
+            QVERIFY(gui.click(QStringLiteral("fixedCell_127.0.0.1")));
+            QCOMPARE(current(), mixer);
+            QVERIFY(SimulatedMixer::waitUntil([mixer] { return mixer->isOnline() && !mixer->isSyncing(); },
+                                              TestTimeout::bound()));
+            QCOMPARE(simulator->connectionCount(), accepted + 1);
+            QCOMPARE(mixer->name(), QStringLiteral("FOH Left"));
+            // The program holds one connection for it, the one it opened first.
+            int connections = -1;
+            QVERIFY(queuedCall(connectivity(), [] { return connectivity()->getMixerConnections().size(); }, &connections));
+            QCOMPARE(connections, 1);
+        }
+    }
+
+    // An alert of the devices panel goes with the panel; Escape is its
+    // "Cancel" (nothing is sent) and closes the topmost popover.
+    void renameAlertGoesWithThePanelAndEscapeCancels()
+    {
+        QSignalSpy sent(current(), &OrvDevice::trigger_name_change);
+        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false);
+        QVERIFY(alert);
+        // The window has the keyboard, as on a desktop (no window manager here).
+        gui.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(gui.window(), TestTimeout::bound()));
+
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("renameButton")));
+        QVERIFY(GuiDriver::waitShown(alert));
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        QTRY_VERIFY(!alert->property("shown").toBool());
+        QVERIFY(GuiDriver::waitShown(alert, false));
+        gui.screenshot(QStringLiteral("23b-panel-closed-alert-gone"));
+
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("renameButton")));
+        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(gui.window(), Qt::Key_X);
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!alert->property("shown").toBool());
+        QCOMPARE(sent.count(), 0);
+        // The panel under it stays.
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+
+        // The add-by-address alert the same way.
+        QQuickItem* add = gui.find(QStringLiteral("addByIPPopover"), nullptr, false);
+        QVERIFY(gui.click(QStringLiteral("addByIpCell")));
+        QVERIFY(GuiDriver::waitShown(add));
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QVERIFY(GuiDriver::waitShown(add, false));
+
+        // A question of the generic dialog: Escape is its "No".
+        const QStringList entries = fixedDevices();
+        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        // Over a popover: the question first, then the popover.
+        QQuickItem* popover = gui.find(QStringLiteral("systemBackupPopover"), nullptr, false);
+        QVERIFY(popover);
+        popover->setProperty("shown", true);
+        QTRY_VERIFY(popover->isVisible());
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        dialog->reset(false);
+        dialog->setTitleText(QStringLiteral("Escape"));
+        dialog->setMessageText(QStringLiteral("Answered by Escape?"));
+        dialog->addButton(QStringLiteral("Yes"));
+        dialog->addButton(QStringLiteral("No"));
+        QSignalSpy answered(dialog, &GenericDialogController::didPressButtonAtIndex);
+        QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, dialog, [dialog] { dialog->hide(); });
+        dialog->show();
+        QVERIFY(waitDialog(true));
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QVERIFY(waitDialog(false));
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(answered.first().first().toInt(), 2);
+        QVERIFY(popover->property("shown").toBool());
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!popover->isVisible());
+        // With nothing open, Escape does nothing.
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QCOMPARE(fixedDevices(), entries);
+    }
+
     // A mixer running a show of its own, reached from the offline demo
     // mixer: the first connection asks which show to use (the offline show
     // is another); once the mixer's show is taken (from the library, or
@@ -311,138 +473,6 @@ private slots:
             QCOMPARE(library->getShowCount(), showsBefore + (pulled ? 1 : 0));
         }
         gui.screenshot(QStringLiteral("28-returned-from-offline-") + (pulled ? "pull" : "library"));
-    }
-
-    // Once a mixer is picked (the address typed and the panel closed
-    // before), the first press on the devices button closes the panel: no
-    // field is being edited, so the screen-touch area takes nothing, though
-    // the keyboard focus stays where the closed address panel left it.
-    void devicesButtonClosesThePanelAfterAPick()
-    {
-        openDevices();
-        QVERIFY(current() && !current()->isDummy());
-        QQuickItem* catcher = gui.find(QStringLiteral("touchCatcher"), nullptr, false);
-        QVERIFY(catcher);
-        QVERIFY(!catcher->property("enabled").toBool());
-        QVERIFY(gui.click(QStringLiteral("devicesButton")));
-        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
-        QVERIFY(gui.find(QStringLiteral("mixerView")));
-        gui.screenshot(QStringLiteral("22a-devices-closed-after-a-pick"));
-    }
-
-    void pressOutsideAFieldOnlyEndsTheEditing()
-    {
-        openDevices();
-        QVERIFY(gui.click(QStringLiteral("renameButton")));
-
-        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
-        QVERIFY(field);
-        QTRY_VERIFY(field->hasActiveFocus());
-        QCOMPARE(field->property("text").toString(), QStringLiteral("Stage Left"));
-        QCOMPARE(field->property("selectedText").toString(), QStringLiteral("Stage Left"));
-        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"));
-        // The first press ends the editing only; the second is a click.
-        QVERIFY(gui.click(QStringLiteral("renameCancel")));
-        QVERIFY(!field->hasActiveFocus());
-        QVERIFY(alert->property("shown").toBool());
-        QVERIFY(gui.click(QStringLiteral("renameCancel")));
-        QVERIFY(!alert->property("shown").toBool());
-        QVERIFY(GuiDriver::waitShown(alert, false));
-    }
-
-    void renameSendsTheNameAndTheCellShowsIt()
-    {
-        openDevices();
-        QVERIFY(gui.click(QStringLiteral("renameButton")));
-        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
-        QVERIFY(field);
-        QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClick(gui.window(), Qt::Key_Backspace);
-        for (const QChar ch : QStringLiteral("FOH Left")) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(gui.window(), &press);
-        }
-        gui.screenshot(QStringLiteral("23-rename"));
-        QTest::keyClick(gui.window(), Qt::Key_Return);
-        // The mixer object asks its connection to send the name.
-        QSignalSpy sent(current(), &OrvDevice::trigger_name_change);
-        QVERIFY(gui.click(QStringLiteral("renameOK")));
-        QCOMPARE(sent.count(), 1);
-        QCOMPARE(sent.first().first().value<DeviceNameRequest>().name, QStringLiteral("FOH Left"));
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), TestTimeout::bound());
-        QTRY_COMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
-    }
-
-    // An alert of the devices panel goes with the panel; Escape is its
-    // "Cancel" (nothing is sent) and closes the topmost popover.
-    void renameAlertGoesWithThePanelAndEscapeCancels()
-    {
-        QSignalSpy sent(current(), &OrvDevice::trigger_name_change);
-        QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"), nullptr, false);
-        QVERIFY(alert);
-        // The window has the keyboard, as on a desktop (no window manager here).
-        gui.window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(gui.window(), TestTimeout::bound()));
-
-        openDevices();
-        QVERIFY(gui.click(QStringLiteral("renameButton")));
-        QVERIFY(GuiDriver::waitShown(alert));
-        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
-        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
-        QTRY_VERIFY(!alert->property("shown").toBool());
-        QVERIFY(GuiDriver::waitShown(alert, false));
-        gui.screenshot(QStringLiteral("23b-panel-closed-alert-gone"));
-
-        openDevices();
-        QVERIFY(gui.click(QStringLiteral("renameButton")));
-        QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
-        QVERIFY(field);
-        QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClick(gui.window(), Qt::Key_X);
-        QTest::keyClick(gui.window(), Qt::Key_Escape);
-        QTRY_VERIFY(!alert->property("shown").toBool());
-        QCOMPARE(sent.count(), 0);
-        // The panel under it stays.
-        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
-
-        // The add-by-address alert the same way.
-        QQuickItem* add = gui.find(QStringLiteral("addByIPPopover"), nullptr, false);
-        QVERIFY(gui.click(QStringLiteral("addByIpCell")));
-        QVERIFY(GuiDriver::waitShown(add));
-        QTest::keyClick(gui.window(), Qt::Key_Escape);
-        QVERIFY(GuiDriver::waitShown(add, false));
-
-        // A question of the generic dialog: Escape is its "No".
-        const QStringList entries = fixedDevices();
-        root()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
-        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
-        // Over a popover: the question first, then the popover.
-        QQuickItem* popover = gui.find(QStringLiteral("systemBackupPopover"), nullptr, false);
-        QVERIFY(popover);
-        popover->setProperty("shown", true);
-        QTRY_VERIFY(popover->isVisible());
-        GenericDialogController* dialog = GenericDialogController::singleton();
-        dialog->reset(false);
-        dialog->setTitleText(QStringLiteral("Escape"));
-        dialog->setMessageText(QStringLiteral("Answered by Escape?"));
-        dialog->addButton(QStringLiteral("Yes"));
-        dialog->addButton(QStringLiteral("No"));
-        QSignalSpy answered(dialog, &GenericDialogController::didPressButtonAtIndex);
-        QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, dialog, [dialog] { dialog->hide(); });
-        dialog->show();
-        QVERIFY(waitDialog(true));
-        QTest::keyClick(gui.window(), Qt::Key_Escape);
-        QVERIFY(waitDialog(false));
-        QCOMPARE(answered.count(), 1);
-        QCOMPARE(answered.first().first().toInt(), 2);
-        QVERIFY(popover->property("shown").toBool());
-        QTest::keyClick(gui.window(), Qt::Key_Escape);
-        QTRY_VERIFY(!popover->isVisible());
-        // With nothing open, Escape does nothing.
-        QTest::keyClick(gui.window(), Qt::Key_Escape);
-        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        QCOMPARE(fixedDevices(), entries);
     }
 
     void removingTheEntryAsksFirst()
