@@ -35,14 +35,6 @@
 
 namespace {
 
-
-quint32 floatBits(float f)
-{
-    quint32 bits;
-    std::memcpy(&bits, &f, 4);
-    return bits;
-}
-
 // Whether a SET frame carries a value for (target, pid): the first pair
 // sits around the address word, a multi form adds pairs after it.
 bool carriesInAnyForm(const SimFrame& frame, int target, int pid)
@@ -192,7 +184,7 @@ private slots:
         expectSentOnce(gain, start);
         gui.screenshot(QStringLiteral("channelview-03-band-moved"));
 
-        reportFromMixer(gain, floatBits(-6.0f), input(0)->polarityParameter());
+        reportFromMixer(gain, SimulatedMixer::floatWord(-6.0f), input(0)->polarityParameter());
         QTRY_VERIFY(std::fabs(knob->x() - taper->percentFromValue(-6.0f) * travel) < 1e-3);
     }
 

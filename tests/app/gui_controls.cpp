@@ -42,14 +42,6 @@
 
 namespace {
 
-
-quint32 floatBits(float f)
-{
-    quint32 bits;
-    std::memcpy(&bits, &f, 4);
-    return bits;
-}
-
 bool near(double a, double b, double tolerance = 1e-4)
 {
     return std::fabs(a - b) <= tolerance * qMax(1.0, std::fabs(b));
@@ -91,7 +83,6 @@ public:
 
 private:
     QQuickItem* page = nullptr;
-
 
     QQuickItem* load(const QString& file)
     {
@@ -242,7 +233,7 @@ private slots:
         gui.screenshot(QStringLiteral("controls-02-fader-top"));
 
         // From the mixer: the cap moves to the taper's place, nothing is sent.
-        reportFromMixer(level, floatBits(-20.0f));
+        reportFromMixer(level, SimulatedMixer::floatWord(-20.0f));
         QVERIFY(near(cap->y(), (1 - taper->percentFromValue(-20.0f)) * travel, 1e-3));
 
         // Assigned to a VCA: the ghost cap shows the level with the VCA's.
@@ -298,7 +289,7 @@ private slots:
         QCOMPARE(p->getValue().toDouble(), max);
         doubleClick(at(slider, slider->width() / 2, slider->height() - 3));
         QCOMPARE(p->getValue(), p->getDefaultValue());
-        reportFromMixer(p, floatBits(-6.0f));
+        reportFromMixer(p, SimulatedMixer::floatWord(-6.0f));
         const double knobTop = (slider->height() - kh) * (1 - (-6.0 - min) / (max - min));
         QVERIFY(near(slider->property("knobTop").toDouble(), knobTop, 1e-3));
     }
@@ -463,7 +454,7 @@ private slots:
         GuiDriver::setDoubleClickInterval();
 
         // A gain from the mixer moves the handle; nothing goes back.
-        reportFromMixer(gain, floatBits(6.0f));
+        reportFromMixer(gain, SimulatedMixer::floatWord(6.0f));
         QVERIFY(near(handle->y() + handle->height() / 2, curve->gain2point(6.f), 1e-3));
     }
 

@@ -34,14 +34,6 @@
 
 namespace {
 
-
-quint32 floatBits(float f)
-{
-    quint32 bits;
-    std::memcpy(&bits, &f, 4);
-    return bits;
-}
-
 // One value a SET message from the program carried.
 struct Write {
     int target;
@@ -169,14 +161,14 @@ private slots:
         QQuickItem* list = gui.waitFor(QStringLiteral("fxSelectionPopover"));
         QVERIFY(list);
         gui.screenshot(QStringLiteral("effects-gui-02-type-list"));
-        QVERIFY(generic(0, 2)->getBytes() != floatBits(250.0f));
+        QVERIFY(generic(0, 2)->getBytes() != SimulatedMixer::floatWord(250.0f));
         QVERIFY(gui.click(QStringLiteral("fxTypeCell_13"), list));
         QCOMPARE(typeId(0)->getValue().toInt(), 13);
         // The push, 200 ms later, then at the mixer.
-        QTRY_COMPARE_WITH_TIMEOUT(generic(0, 2)->getBytes(), floatBits(250.0f), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(generic(0, 2)->getBytes(), SimulatedMixer::floatWord(250.0f), TestTimeout::bound());
         for (int n = 1; n <= 5; ++n)
             waitUntilMixerHolds(generic(0, n));
-        QCOMPARE(simulator->parameter(generic(0, 2)->getTarget(), generic(0, 2)->getPid()), floatBits(250.0f));
+        QCOMPARE(simulator->parameter(generic(0, 2)->getTarget(), generic(0, 2)->getPid()), SimulatedMixer::floatWord(250.0f));
         sentinelArrived();
 
         const QList<Write> writes = writesSince(*simulator, start);
@@ -202,7 +194,7 @@ private slots:
         QQuickItem* list = gui.find(QStringLiteral("fxSelectionPopover"), nullptr, false);
         QVERIFY(list);
 
-        QVERIFY(generic(1, 2)->getBytes() != floatBits(250.0f));
+        QVERIFY(generic(1, 2)->getBytes() != SimulatedMixer::floatWord(250.0f));
         const int start = simulator->frameCount();
         QElapsedTimer picks;
         picks.start();
@@ -216,7 +208,7 @@ private slots:
             QSKIP("the two picks took 200 ms or more on this machine, so the first one's push was due");
 
         // The mono delay's push; the hall's, had it been kept, came before.
-        QTRY_COMPARE_WITH_TIMEOUT(generic(1, 2)->getBytes(), floatBits(250.0f), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(generic(1, 2)->getBytes(), SimulatedMixer::floatWord(250.0f), TestTimeout::bound());
         waitUntilMixerHolds(generic(1, 2));
         sentinelArrived();
         const QList<Write> writes = writesSince(*simulator, start);
@@ -260,7 +252,7 @@ private slots:
         waitUntilMixerHolds(generic(0, 4));
         sentinelArrived();
         QList<Write> writes = writesSince(*simulator, start);
-        QCOMPARE(valuesFor(writes, generic(0, 4)), QList<quint32>{ floatBits(feedback->getValue().toFloat()) });
+        QCOMPARE(valuesFor(writes, generic(0, 4)), QList<quint32>{ SimulatedMixer::floatWord(feedback->getValue().toFloat()) });
         for (int n = 1; n < 30; ++n) {
             if (n != 4)
                 QCOMPARE(valuesFor(writes, generic(0, n)).size(), 0);
@@ -269,7 +261,7 @@ private slots:
 
         // From the mixer: the slider moves to the reported value.
         const int reported = simulator->frameCount();
-        simulator->consoleSetParameter(generic(0, 4)->getTarget(), generic(0, 4)->getPid(), floatBits(80.0f));
+        simulator->consoleSetParameter(generic(0, 4)->getTarget(), generic(0, 4)->getPid(), SimulatedMixer::floatWord(80.0f));
         QTRY_COMPARE_WITH_TIMEOUT(feedback->getValue().toFloat(), 80.0f, TestTimeout::bound());
         QTRY_VERIFY(qAbs(knob->x() - travel * 0.8) < 0.5);
         QQuickItem* readout = gui.waitFor(QStringLiteral("sliderReadout"), row);
@@ -302,7 +294,7 @@ private slots:
         Parameter* left = fxModel()->delay_stereo_delay(0);
         QCOMPARE(left->getValue().toFloat(), 450.0f);
         waitUntilMixerHolds(generic(0, 2));
-        QCOMPARE(simulator->parameter(generic(0, 2)->getTarget(), generic(0, 2)->getPid()), floatBits(450.0f));
+        QCOMPARE(simulator->parameter(generic(0, 2)->getTarget(), generic(0, 2)->getPid()), SimulatedMixer::floatWord(450.0f));
     }
 
     // The quick access panel: a rack tile per return, and the taps of the
@@ -328,7 +320,7 @@ private slots:
         tapAt(tap, { 40000, 40375, 40750 });
         QCOMPARE(fxModel()->delay_mono_delay(1)->getValue().toFloat(), 375.0f);
         waitUntilMixerHolds(generic(1, 2));
-        QCOMPARE(simulator->parameter(generic(1, 2)->getTarget(), generic(1, 2)->getPid()), floatBits(375.0f));
+        QCOMPARE(simulator->parameter(generic(1, 2)->getTarget(), generic(1, 2)->getPid()), SimulatedMixer::floatWord(375.0f));
     }
 };
 

@@ -34,17 +34,6 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-quint32 floatBits(float f)
-{
-    quint32 bits;
-    std::memcpy(&bits, &f, 4);
-    return bits;
-}
-
-} // namespace
-
 class TestFirstOpening : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
@@ -178,8 +167,8 @@ private slots:
             m.setParameter(colour->getTarget(), colour->getPid(), 4);
             m.setParameter(solo->getTarget(), solo->getPid(), 1);
             m.setParameter(inViewGroup->getTarget(), inViewGroup->getPid(), 1);
-            m.setParameter(frequency->getTarget(), frequency->getPid(), floatBits(1000.0f));
-            m.setParameter(gain->getTarget(), gain->getPid(), floatBits(24.0f));
+            m.setParameter(frequency->getTarget(), frequency->getPid(), SimulatedMixer::floatWord(1000.0f));
+            m.setParameter(gain->getTarget(), gain->getPid(), SimulatedMixer::floatWord(24.0f));
             m.setParameter(soloLocation->getTarget(), soloLocation->getPid(), 1);
             m.setString(muteName->getTarget(), muteName->getPid(), muteGroupName());
             m.setString(viewName->getTarget(), viewName->getPid(), viewGroupName());

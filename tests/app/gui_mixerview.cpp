@@ -38,18 +38,6 @@
 
 #include <cstring>
 
-namespace {
-
-
-quint32 floatBits(float f)
-{
-    quint32 bits;
-    std::memcpy(&bits, &f, 4);
-    return bits;
-}
-
-} // namespace
-
 class TestMixerView : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
@@ -70,7 +58,6 @@ private:
         QQuickItem* item = gui.find(name, root);
         return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
     }
-
 
 private slots:
     void initTestCase()
@@ -130,7 +117,7 @@ private slots:
         waitUntilMixerHolds(level);
         waitUntilWireDrained();
         const int start = simulator->frameCount();
-        simulator->consoleSetParameter(level->getTarget(), level->getPid(), floatBits(-40.0f));
+        simulator->consoleSetParameter(level->getTarget(), level->getPid(), SimulatedMixer::floatWord(-40.0f));
         QTRY_COMPARE_WITH_TIMEOUT(level->getValue().toFloat(), -40.0f, TestTimeout::bound());
         const qreal travel = fader->property("travel").toDouble();
         const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(-40.0f)) * travel;

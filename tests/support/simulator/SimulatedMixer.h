@@ -120,6 +120,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -371,6 +372,13 @@ public:
     // Waits until condition holds (checked every few milliseconds, event loop
     // spinning); false after timeoutMs.
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
+    // The word a float parameter holds on the wire.
+    static quint32 floatWord(float value)
+    {
+        quint32 word;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    }
 
     // Ready-made predicates; damaged frames never match them.
     // Requests (not replies) from the application; subCode matches word 0.
