@@ -170,7 +170,12 @@ private:
         if (!QTest::qWaitFor([&] { return (button = snapshotButton(index)) != nullptr; }, TestTimeout::bound()))
             return nullptr;
         scrollTo(button, QStringLiteral("currentShowScroller"));
+        // A press that only ends the editing of the last menu's name field
+        // opens nothing: pressed again then.
+        QQuickItem* popover = gui.find(QStringLiteral("snapshotButtonPopover"));
         gui.click(button);
+        if (popover && !QTest::qWaitFor([popover] { return popover->property("shown").toBool(); }, 2000))
+            gui.click(button);
         return waitForPage(QStringLiteral("snapshotButtonPopover"), QStringLiteral("snapshotPopoverTableView"));
     }
     void answerDialog(int buttonIndex)
@@ -495,6 +500,9 @@ private slots:
 
         QQuickItem* tile = gui.waitFor(QStringLiteral("offlineShow_%1").arg(before));
         QVERIFY(tile);
+        // Made between frames: it takes presses once its loader finished it.
+        QTRY_COMPARE_WITH_TIMEOUT(tile->parentItem()->property("status").toInt(), 1 /* Loader.Ready */,
+                                  TestTimeout::bound());
         scrollTo(tile, QStringLiteral("offlineShowsScroller"));
         QVERIFY(gui.click(tile));
         QQuickItem* page = waitForPage(QStringLiteral("showsButtonPopover"), QStringLiteral("showsTableView"));

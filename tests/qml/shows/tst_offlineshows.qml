@@ -55,13 +55,15 @@ ShowsWindow {
             return -1
         }
         // The grid makes the buttons in sight only: it is brought to the
-        // show's first.
+        // show's first. A cell's button is made between frames: it takes
+        // presses once its loader has finished it.
         function tileOf(show) {
             var grid = findChild(root.view, "offlineShowsScroller")
             var tile = null
             tryVerify(function () {
                 grid.positionViewAtIndex(indexOf(show), GridView.Contain)
-                return (tile = findChild(root.view, "offlineShow_" + indexOf(show))) !== null
+                tile = findChild(root.view, "offlineShow_" + indexOf(show))
+                return tile !== null && tile.parent.status === Loader.Ready && tile.width > 0
             })
             compare(tile.show, show)
             return tile
