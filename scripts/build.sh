@@ -52,9 +52,11 @@ configure() {
 }
 
 # Runs CTest under a virtual X server (GUI tests use Mesa's software OpenGL).
+# -noreset: by default the server resets whenever its last client leaves, and
+# a test connecting during that reset fails to open the display.
 run_ctest() {
     LIBGL_ALWAYS_SOFTWARE=1 QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.qpa.*=false}" \
-        xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ctest "$@"
+        xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" ctest "$@"
 }
 
 # Every test runs once. The unit and integration tests run built with

@@ -35,5 +35,5 @@ cd "$build"
 export TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:ignore_noninstrumented_modules=1:second_deadlock_stack=1:history_size=4"
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.qpa.*=false}"
-exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" \
     ctest --output-on-failure -j "$jobs" --timeout 900 -LE fuzz -E '^layers_check$' "$@"

@@ -31,4 +31,4 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export XDG_RUNTIME_DIR="$TESSARA_NETNS_DIR/xdg-runtime"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
-exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" "$@"

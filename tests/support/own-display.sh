@@ -11,7 +11,9 @@ if [ -n "${TESSARA_SHARED_DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; th
 fi
 folder=$(mktemp -d) || exit 1
 # Xvfb picks a free display itself and writes its number once it listens.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+# -noreset: a program's second connection must not meet the reset that the
+# server makes when the first one closes.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$folder/display" 2>"$folder/xvfb.log" &
 server=$!
 stop() {
     kill "$server" 2>/dev/null
