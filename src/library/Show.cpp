@@ -337,7 +337,12 @@ void Show::loadOntoDevice(OrvDevice* device)
         return;
     }
     device->setCurrentShow(this);
-    loadSnapshotsAndImages(device);
+    // The show is taken as it is: it is the mixer's own (pulled, found by its
+    // checksum, reloaded) or the one a mixer object hands on, and dropping
+    // pictures here would make it differ from the mixer's show without the
+    // mixer knowing. Pictures nothing shows go with the user's own snapshot
+    // and picture edits, and before a push.
+    buildSnapshotList(device, false);
 
     OrvDeviceParameterModel* model = device->parameterModel();
     if (model) {
@@ -362,6 +367,11 @@ void Show::loadOntoDevice(OrvDevice* device)
 }
 
 void Show::loadSnapshotsAndImages(OrvDevice* device)
+{
+    buildSnapshotList(device, true);
+}
+
+void Show::buildSnapshotList(OrvDevice* device, bool dropUnreferencedImages)
 {
     clearSnapshots();
     const QString defaultPath = defaultSnapshotPathForDeviceModel(getDeviceModel());
@@ -390,7 +400,8 @@ void Show::loadSnapshotsAndImages(OrvDevice* device)
         m_snapshots.append(snapshot);
     }
 
-    internalRemoveUserImages(UserImageList::getUnReferencedUserImages(this));
+    if (dropUnreferencedImages)
+        internalRemoveUserImages(UserImageList::getUnReferencedUserImages(this));
     emit snapshotCountChanged();
     emit snapshotListChanged();
 }

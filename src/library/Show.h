@@ -204,6 +204,9 @@ private:
     // modified := t (created too when unset), then "Show.dat" is rewritten.
     void stamp(quint32 timestamp);
     void clearSnapshots();
+    // The snapshot list for the device; the push also drops the user
+    // pictures that neither the current state nor a snapshot shows.
+    void buildSnapshotList(OrvDevice* device, bool dropUnreferencedImages);
     // lastSnapshot and snapshotDirty of the current mixer; sent to the mixer
     // when send is set.
     static void setSnapshotTracking(OrvDevice* device, const QVariant* last, const QVariant* dirty, bool send);

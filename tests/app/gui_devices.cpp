@@ -25,9 +25,11 @@
 #include "carillo_vocabulary.h"
 
 #include <QFile>
+#include <QImage>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -378,13 +380,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("pulled");  // the library lacks the show: the answer pulls it
-        QTest::newRow("held by the library") << "Stage Show" << false;
-        QTest::newRow("pulled on the first connection") << "Pulled Show" << true;
+        // The show holds a picture that no channel and no snapshot shows (a
+        // mixer may keep one): loading the show must not drop it, or the
+        // library's copy differs from the mixer's show.
+        QTest::addColumn<bool>("unshownPicture");
+        QTest::newRow("held by the library") << "Stage Show" << false << false;
+        QTest::newRow("pulled on the first connection") << "Pulled Show" << true << false;
+        QTest::newRow("held by the library, a picture nothing shows") << "Pictured Show" << false << true;
+        QTest::newRow("pulled, a picture nothing shows") << "Pulled Pictures" << true << true;
     }
     void returningFromTheOfflineMixerAsksNothingAboutShows()
     {
         QFETCH(QString, name);
         QFETCH(bool, pulled);
+        QFETCH(bool, unshownPicture);
         OrvDevice* mixer = current();
         QVERIFY(mixer && !mixer->isDummy() && mixer->isOnline());
         // Every dialog the window shows meanwhile, by its title (watched on
@@ -427,6 +436,15 @@ private slots:
         Show* show = library->createNewShow(TolvanEnums::CORVANE_model(12), current()->parameterModel(), true);
         QVERIFY(show);
         show->setName(name);
+        if (unshownPicture) {
+            QImage picture(16, 16, QImage::Format_ARGB32);
+            picture.fill(Qt::darkCyan);
+            QTemporaryDir folder;
+            const QString png = folder.filePath(QStringLiteral("unshown.png"));
+            QVERIFY(picture.save(png));
+            show->addUserImageAtPath(png, nullptr);  // for no channel
+            QCOMPARE(show->userImageCount(), 1);
+        }
         const quint32 crc = show->getCrc();
         QVERIFY(crc != current()->currentShowSummary().crc);
         if (pulled) {
@@ -438,6 +456,7 @@ private slots:
         }
         simulator->setShowCrc(crc);
         const int showsBefore = library->getShowCount();
+        const int pullsBefore = pullsOfTheShow();  // those of earlier rows
 
         // The offline demo mixer's show is another of the same model: asked.
         toMixer();
@@ -445,13 +464,17 @@ private slots:
             return;
         QVERIFY(waitDialog(true));
         QCOMPARE(titles, QStringList { QStringLiteral("Show Synchronization") });
-        gui.screenshot(QStringLiteral("27-first-connection-asks-") + (pulled ? "pull" : "library"));
+        if (!unshownPicture)
+            gui.screenshot(QStringLiteral("27-first-connection-asks-") + (pulled ? "pull" : "library"));
         QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));  // the mixer's show
         QVERIFY(waitDialog(false));
         QVERIFY(QTest::qWaitFor(&SimulatedMixerSession::settled, TestTimeout::bound()));
         QTRY_COMPARE_WITH_TIMEOUT(mixer->currentShowSummary().crc, crc, TestTimeout::bound());
         QCOMPARE(library->getShowCount(), showsBefore + (pulled ? 1 : 0));
-        QCOMPARE(pullsOfTheShow() > 0, pulled);
+        QCOMPARE(pullsOfTheShow() > pullsBefore, pulled);
+        Show* held = library->showWithCrc(crc);
+        QVERIFY(held);
+        QCOMPARE(held->userImageCount(), unshownPicture ? 1 : 0);
         const int pulls = pullsOfTheShow();
         titles.clear();
 
@@ -472,7 +495,8 @@ private slots:
             QCOMPARE(pullsOfTheShow(), pulls);
             QCOMPARE(library->getShowCount(), showsBefore + (pulled ? 1 : 0));
         }
-        gui.screenshot(QStringLiteral("28-returned-from-offline-") + (pulled ? "pull" : "library"));
+        if (!unshownPicture)
+            gui.screenshot(QStringLiteral("28-returned-from-offline-") + (pulled ? "pull" : "library"));
     }
 
     void removingTheEntryAsksFirst()

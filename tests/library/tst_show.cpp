@@ -261,7 +261,9 @@ private slots:
         QVERIFY(capture.contains(QStringLiteral("Show notes failed CRC check, but it's not a huge deal. Continuing.")));
     }
 
-    void unreferencedUserImagesGoWhenLoaded_data()
+    // Loading takes the show as it is (it may be the mixer's own); the
+    // push's build of the lists drops what nothing shows.
+    void unreferencedUserImagesStayWhenLoadedAndGoBeforeAPush_data()
     {
         QTest::addColumn<int>("thumb");
         QTest::addColumn<bool>("kept");
@@ -269,7 +271,7 @@ private slots:
         QTest::newRow("a built-in icon") << 1004 << false;
         QTest::newRow("no picture") << 0 << false;
     }
-    void unreferencedUserImagesGoWhenLoaded()
+    void unreferencedUserImagesStayWhenLoadedAndGoBeforeAPush()
     {
         QFETCH(int, thumb);
         QFETCH(bool, kept);
@@ -285,7 +287,15 @@ private slots:
         QCOMPARE(show->userImageCount(), 1);
 
         m_mixer->parameterModel()->inputThumb(3)->setLocalValue(thumb, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        const QByteArray loaded = fileBytes(folder + "/Show.dat");
+        const quint32 crc = show->getCrc();
         show->loadOntoDevice(m_mixer.get());
+        QCOMPARE(slot->getState(), ShowUserImage::Used);
+        QVERIFY(QFile::exists(folder + "/Image5.png"));
+        QCOMPARE(fileBytes(folder + "/Show.dat"), loaded);
+        QCOMPARE(show->getCrc(), crc);
+
+        show->loadSnapshotsAndImages(m_mixer.get());
         QCOMPARE(slot->getState() == ShowUserImage::Used, kept);
         QCOMPARE(QFile::exists(folder + "/Image5.png"), kept);
         QCOMPARE(show->userImageChecksum(4), kept ? 0xABCDu : 0u);
