@@ -31,6 +31,10 @@ TextField {
     // Gone while being edited (its panel closed, its view unloaded): the
     // window's presses are the user's again.
     Component.onDestruction: if (activeFocus) touchCatcher.enabled = false
+    // Hidden while being edited (a menu that stays built closed by Escape):
+    // the editing ends with it, or the field would keep the keyboard and
+    // the next press anywhere would only end an editing nobody sees.
+    onVisibleChanged: if (!visible && activeFocus) finishEditing()
     Keys.onReturnPressed: finishEditing()
     Keys.onEnterPressed: finishEditing()
 

@@ -227,6 +227,39 @@ private slots:
         gui.screenshot(QStringLiteral("22a-devices-closed-after-a-pick"));
     }
 
+    // A channel's name being typed when Escape closes its menu: the editing
+    // ends with the menu, so the next press, on the devices button, opens
+    // the panel instead of ending an editing nobody sees.
+    void devicesButtonOpensThePanelAfterANameEditLeftByEscape()
+    {
+        gui.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(gui.window(), TestTimeout::bound()));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), gui.waitFor(QStringLiteral("strip_1")))));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), popover);
+        QVERIFY(field);
+        const QString name = field->property("text").toString();
+        QVERIFY(gui.click(field));
+        QTRY_VERIFY(field->hasActiveFocus());
+        // Typed and taken back: the name stays the mixer's.
+        for (const char key : QByteArrayLiteral("Kick"))
+            QTest::keyClick(gui.window(), key);
+        QCOMPARE(field->property("text").toString(), name + QStringLiteral("Kick"));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(gui.window(), Qt::Key_Backspace);
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QVERIFY(GuiDriver::waitShown(popover, false));
+
+        QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("devices")));
+        // Keys no longer go to the hidden field.
+        QVERIFY(!field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), name);
+    }
+
     void pressOutsideAFieldOnlyEndsTheEditing()
     {
         openDevices();
