@@ -178,6 +178,16 @@ public:
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
+    // The window's point at (x, y) of the item.
+    static QPoint at(QQuickItem* item, qreal x, qreal y) { return item->mapToScene(QPointF(x, y)).toPoint(); }
+
+    // The text of the first item of that name (hidden ones too when not
+    // visibleOnly), or a placeholder naming it.
+    QString textOf(const QString& name, QQuickItem* root = nullptr, bool visibleOnly = true) const
+    {
+        QQuickItem* item = find(name, root, visibleOnly);
+        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+    }
 
     // An overlay (alert, popover, slide-over) told to hide that is still on
     // screen while it fades or slides away: it would take a click.
@@ -209,6 +219,18 @@ public:
         return true;
     }
     bool click(const QString& name, QQuickItem* root = nullptr) const { return click(waitFor(name, root)); }
+
+    void press(const QPoint& p) const { QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p); }
+    void move(const QPoint& p) const { QTest::mouseMove(window(), p); }
+    void release(const QPoint& p) const { QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p); }
+    // Drags in steps, like a hand: press, a move a step, release.
+    void drag(const QPoint& from, const QPoint& to, int steps = 6) const
+    {
+        press(from);
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * i / steps);
+        release(to);
+    }
 
     // Presses on the button, moves off it and releases there.
     void pressDragOffRelease(QQuickItem* item) const
