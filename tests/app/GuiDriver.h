@@ -13,12 +13,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 #ifndef TESSARA_SCREENSHOT_DIR
 #define TESSARA_SCREENSHOT_DIR "screenshots"
@@ -259,6 +262,33 @@ public:
             QCoreApplication::sendEvent(window(), &release);
         }
         QTest::keyClick(window(), Qt::Key_Return);
+    }
+
+    // One row of the window's view registry.
+    struct RegistryRow {
+        QString kind;
+        QString document;
+        int primaryView = -1;
+        int slideover = 0;
+        bool desktopOnly = false;
+    };
+    // The registry's rows, as the loaders read them.
+    QList<RegistryRow> registryRows() const
+    {
+        QQmlComponent component(m_engine);
+        component.setData("import QtQml 2.15\nimport registry 1.0\nQtObject { property var rows: ViewRegistry.views }\n",
+                          QUrl(QStringLiteral("qrc:/tests/registry-rows.qml")));
+        std::unique_ptr<QObject> object(component.create(qmlContext(window())));
+        QList<RegistryRow> rows;
+        if (!object)
+            return rows;
+        for (const QVariant& entry : object->property("rows").toList()) {
+            const QVariantMap map = entry.toMap();
+            rows.append({ map.value(QStringLiteral("kind")).toString(), map.value(QStringLiteral("document")).toString(),
+                          map.value(QStringLiteral("primaryView")).toInt(), map.value(QStringLiteral("slideover")).toInt(),
+                          map.value(QStringLiteral("desktopOnly")).toBool() });
+        }
+        return rows;
     }
 
     QString screenshot(const QString& name) const
