@@ -33,8 +33,8 @@
 #include "SimulatedMixer.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
+#include "../GuiThreadStall.h"
 
-#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -98,48 +98,6 @@ void setNonDefaults(SimulatedMixer& simulator)
         simulator.setString(ORV_TARGET_SNAPSHOT, pid, QStringLiteral("Ch %1").arg(pid + 1));
 }
 
-// The gaps between the GUI thread's turns of the event loop, as a 1 ms
-// timer sees them.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        clock.start();
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] { turn(); });
-        timer.start();
-    }
-    qint64 now() const { return clock.nsecsElapsed(); }
-    // The longest gap that overlaps [from, to] (to < 0: up to now), in ms.
-    double longest(qint64 from, qint64 to) const
-    {
-        qint64 worst = 0;
-        for (const auto& gap : gaps) {
-            if (gap.second >= from && (to < 0 || gap.first <= to))
-                worst = std::max(worst, gap.second - gap.first);
-        }
-        return double(worst) / 1e6;
-    }
-    void clear() { gaps.clear(); }
-
-private:
-    void turn()
-    {
-        const qint64 t = clock.nsecsElapsed();
-        // Only gaps longer than the timer's own period are kept.
-        if (last > 0 && t - last > 2000000)
-            gaps.append({ last, t });
-        last = t;
-    }
-
-    QElapsedTimer clock;
-    QTimer timer;
-    qint64 last = 0;
-    QVector<QPair<qint64, qint64>> gaps;
-};
-
 // The mixer's connection is online, free to send changes and done with its
 // connect sequence (read on the communications thread). Earlier rounds'
 // connections stay listed, so it is found by the mixer it serves.
@@ -169,7 +127,7 @@ struct Round {
     double toSynchronisedMs = -1;
 };
 
-bool connectRound(StallProbe& probe, bool nonDefault, int round, Round& result)
+bool connectRound(GuiThreadStall::Probe& probe, bool nonDefault, int round, Round& result)
 {
     MixerManager* mixers = MixerManager::singleton();
     auto* offline = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
@@ -244,7 +202,7 @@ double worst(const QVector<double>& v)
     return v.isEmpty() ? -1 : *std::max_element(v.begin(), v.end());
 }
 
-bool series(StallProbe& probe, bool nonDefault, int rounds)
+bool series(GuiThreadStall::Probe& probe, bool nonDefault, int rounds)
 {
     QVector<double> dump, before, after, connect, sync;
     for (int round = 0; round < rounds; ++round) {
@@ -298,7 +256,7 @@ int main(int argc, char* argv[])
     // connection.
     runEventLoop(3000);
 
-    StallProbe probe;
+    GuiThreadStall::Probe probe;
     std::printf("mixer model 12, window 1920 x 1080\n");
     if (!series(probe, false, rounds) || !series(probe, true, rounds))
         return 1;

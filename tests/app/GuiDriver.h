@@ -13,12 +13,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 #ifndef TESSARA_SCREENSHOT_DIR
 #define TESSARA_SCREENSHOT_DIR "screenshots"
@@ -178,6 +181,16 @@ public:
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
+    // The window's point at (x, y) of the item.
+    static QPoint at(QQuickItem* item, qreal x, qreal y) { return item->mapToScene(QPointF(x, y)).toPoint(); }
+
+    // The text of the first item of that name (hidden ones too when not
+    // visibleOnly), or a placeholder naming it.
+    QString textOf(const QString& name, QQuickItem* root = nullptr, bool visibleOnly = true) const
+    {
+        QQuickItem* item = find(name, root, visibleOnly);
+        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+    }
 
     // An overlay (alert, popover, slide-over) told to hide that is still on
     // screen while it fades or slides away: it would take a click.
@@ -210,6 +223,18 @@ public:
     }
     bool click(const QString& name, QQuickItem* root = nullptr) const { return click(waitFor(name, root)); }
 
+    void press(const QPoint& p) const { QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p); }
+    void move(const QPoint& p) const { QTest::mouseMove(window(), p); }
+    void release(const QPoint& p) const { QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p); }
+    // Drags in steps, like a hand: press, a move a step, release.
+    void drag(const QPoint& from, const QPoint& to, int steps = 6) const
+    {
+        press(from);
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * i / steps);
+        release(to);
+    }
+
     // Presses on the button, moves off it and releases there.
     void pressDragOffRelease(QQuickItem* item) const
     {
@@ -237,6 +262,33 @@ public:
             QCoreApplication::sendEvent(window(), &release);
         }
         QTest::keyClick(window(), Qt::Key_Return);
+    }
+
+    // One row of the window's view registry.
+    struct RegistryRow {
+        QString kind;
+        QString document;
+        int primaryView = -1;
+        int slideover = 0;
+        bool desktopOnly = false;
+    };
+    // The registry's rows, as the loaders read them.
+    QList<RegistryRow> registryRows() const
+    {
+        QQmlComponent component(m_engine);
+        component.setData("import QtQml 2.15\nimport registry 1.0\nQtObject { property var rows: ViewRegistry.views }\n",
+                          QUrl(QStringLiteral("qrc:/tests/registry-rows.qml")));
+        std::unique_ptr<QObject> object(component.create(qmlContext(window())));
+        QList<RegistryRow> rows;
+        if (!object)
+            return rows;
+        for (const QVariant& entry : object->property("rows").toList()) {
+            const QVariantMap map = entry.toMap();
+            rows.append({ map.value(QStringLiteral("kind")).toString(), map.value(QStringLiteral("document")).toString(),
+                          map.value(QStringLiteral("primaryView")).toInt(), map.value(QStringLiteral("slideover")).toInt(),
+                          map.value(QStringLiteral("desktopOnly")).toBool() });
+        }
+        return rows;
     }
 
     QString screenshot(const QString& name) const

@@ -47,6 +47,14 @@ public:
     }
     static bool settled() { return mixerConnectionSettled(connectivity(), 2000); }
 
+    // The mixer's input channel i (from 0).
+    Channel* input(int i) const { return mixer->channelModel()->input(i); }
+    // The parameter a control item is bound to.
+    static Parameter* parameterOf(QQuickItem* item, const char* property = "parameter")
+    {
+        return item ? qobject_cast<Parameter*>(item->property(property).value<QObject*>()) : nullptr;
+    }
+
     // Starts the mixer with the config (holding the show the offline mixer
     // has, the library's default show, so connecting asks nothing about
     // shows), adds it as found, connects it and waits until it is online,
@@ -165,6 +173,20 @@ protected:
         return gui.waitMainWindowUp();
     }
     QQuickWindow* window() const { return gui.window(); }
+
+    // The window up and the program connected to a model-12 simulated
+    // mixer, the model the views are driven on; config sets the rest.
+    bool startOnModel12(SimulatedMixer::Config config = {})
+    {
+        config.model = 12;
+        SESSION_STEP(startGui());
+        SESSION_STEP(connectFound(config));
+        SESSION_STEP(int(mixer->model()) == 12);
+        return true;
+    }
+
+    // The mixer view's strip of the channel so named.
+    QQuickItem* strip(const QString& shortName) const { return gui.waitFor(QStringLiteral("strip_") + shortName); }
 
     StartupHarness* m_harness;
     GuiDriver gui{ nullptr };

@@ -66,19 +66,8 @@ public:
     }
 
 private:
-    Channel* input(int i) const { return mixer->channelModel()->input(i); }
-
-    QPoint at(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)).toPoint(); }
-    void press(const QPoint& p) { QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p); }
-    void move(const QPoint& p) { QTest::mouseMove(window(), p); }
-    void release(const QPoint& p) { QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p); }
     // One step: press, one move, release; one write.
-    void stroke(const QPoint& from, const QPoint& to)
-    {
-        press(from);
-        move(to);
-        release(to);
-    }
+    void stroke(const QPoint& from, const QPoint& to) { gui.drag(from, to, 1); }
 
     int framesCarrying(Parameter* p, int from) const
     {
@@ -111,29 +100,20 @@ private:
         QCOMPARE(framesCarrying(p, start), 0);
         marker->setValueFromQml(was);
     }
-    Parameter* parameterOf(QQuickItem* item) const
-    {
-        return item ? qobject_cast<Parameter*>(item->property("parameter").value<QObject*>()) : nullptr;
-    }
     // The pages keep a margin free of controls at their head and foot;
     // a stroke starting there is a swipe.
     void swipe(int dy)
     {
         QQuickItem* area = gui.waitFor(QStringLiteral("channelDetailArea"));
         QVERIFY(area);
-        const QPoint from = at(area, area->width() * 0.55, dy < 0 ? area->height() - 4 : 3);
+        const QPoint from = gui.at(area, area->width() * 0.55, dy < 0 ? area->height() - 4 : 3);
         stroke(from, from + QPoint(0, dy));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(startGui());
-
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config));
-        QCOMPARE(int(mixer->model()), 12);
+        QVERIFY(startOnModel12());
         // A quiet stage: every meter well below the top.
         for (int m = 0; m < simulator->meterCount(); ++m)
             simulator->setMeterLevel(m, -30.0f - (m % 7) * 3);
@@ -172,7 +152,7 @@ private slots:
         QQuickItem* body = gui.waitFor(QStringLiteral("sliderBody"), slider);
         QQuickItem* knob = gui.waitFor(QStringLiteral("sliderKnob"), body);
         const double travel = body->width() - knob->width();
-        const QPoint from = at(knob, knob->width() / 2, knob->height() / 2);
+        const QPoint from = gui.at(knob, knob->width() / 2, knob->height() / 2);
         const QPoint to = from + QPoint(40, 0);
         // The knob keeps its offset from the pointer.
         const double position = qBound(0.0, (knob->x() + 40) / travel, 1.0);
@@ -200,7 +180,7 @@ private slots:
         Parameter* threshold = input(0)->compThreshParameter();
         QQuickItem* handle = gui.waitFor(QStringLiteral("compressorThresholdHandle"), bed);
         QQuickItem* graph = gui.waitFor(QStringLiteral("compressorGraph"), bed);
-        const QPoint from = at(handle, handle->width() / 2, handle->height() / 2);
+        const QPoint from = gui.at(handle, handle->width() / 2, handle->height() / 2);
         const QPointF centre = handle->mapToItem(graph, QPointF(handle->width() / 2, handle->height() / 2));
         const int dy = int(std::round(graph->height() / 2 - centre.y()));
         const QPoint to = from + QPoint(0, dy);
@@ -275,8 +255,8 @@ private slots:
         QTRY_VERIFY(geq->property("drawMode").toBool());
         QQuickItem* area = gui.waitFor(QStringLiteral("geqDrawArea"), geq);
         const double band = area->width() / 31;
-        const QPoint from = at(area, std::round(band * 4.5), std::round(area->height() * 0.25));
-        const QPoint to = at(area, std::round(band * 10.5), std::round(area->height() * 0.75));
+        const QPoint from = gui.at(area, std::round(band * 4.5), std::round(area->height() * 0.25));
+        const QPoint to = gui.at(area, std::round(band * 10.5), std::round(area->height() * 0.75));
         const int start = simulator->frameCount();
         stroke(from, to);
         const float first = aux->geqGainParameter(4)->getValue().toFloat();

@@ -113,17 +113,8 @@ private:
         page = nullptr;
     }
 
-    Parameter* parameterOf(QQuickItem* item, const char* property = "parameter")
-    {
-        return item ? qobject_cast<Parameter*>(item->property(property).value<QObject*>()) : nullptr;
-    }
-    QPointF scene(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)); }
-    QPoint at(QQuickItem* item, qreal x, qreal y) const { return scene(item, x, y).toPoint(); }
     QPointF local(QQuickItem* item, const QPoint& p) const { return item->mapFromScene(QPointF(p)); }
 
-    void press(const QPoint& p) { QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p); }
-    void move(const QPoint& p) { QTest::mouseMove(window(), p); }
-    void release(const QPoint& p) { QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p); }
     // QtTest's event times keep it clear of the clicks before.
     void doubleClick(const QPoint& p) { QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, p); }
     void wheel(const QPoint& p, int delta)
@@ -131,14 +122,6 @@ private:
         QWheelEvent event(QPointF(p), window()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window(), &event);
-    }
-    // Drag in steps, like a hand.
-    void drag(const QPoint& from, const QPoint& to, int steps = 6)
-    {
-        press(from);
-        for (int i = 1; i <= steps; ++i)
-            move(from + (to - from) * i / steps);
-        release(to);
     }
 
     int setFrames(int from) const
@@ -175,12 +158,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(startGui());
-
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config));
-        QCOMPARE(int(mixer->model()), 12);
+        QVERIFY(startOnModel12());
 
         page = load(QStringLiteral("ControlsPage.qml"));
         QVERIFY(page);
@@ -214,21 +192,21 @@ private slots:
         // A press on the track away from the cap moves nothing.
         const QVariant untouched = level->getValue();
         const qreal away = cap->y() > 100 ? 10 : fader->height() - 10;
-        drag(at(fader, fader->width() / 2, away), at(fader, fader->width() / 2, away + 30));
+        gui.drag(gui.at(fader, fader->width() / 2, away), gui.at(fader, fader->width() / 2, away + 30));
         QCOMPARE(level->getValue(), untouched);
 
-        const QPoint grab = at(cap, cap->width() / 2, cap->height() / 2);
+        const QPoint grab = gui.at(cap, cap->width() / 2, cap->height() / 2);
         const double offset = local(fader, grab).y() - cap->y();
-        const QPoint target = at(fader, fader->width() / 2, 60);
+        const QPoint target = gui.at(fader, fader->width() / 2, 60);
         const int start = simulator->frameCount();
-        drag(grab, target);
+        gui.drag(grab, target);
         const double expected = taper->valueFromPercent(float(1 - (local(fader, target).y() - offset) / travel));
         QVERIFY2(near(level->getValue().toDouble(), expected), qPrintable(level->getValue().toString()));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), level->getBytes(), TestTimeout::bound());
         QVERIFY(setFrames(start) >= 1);
 
         // Past the upper end: the taper's maximum.
-        drag(at(cap, cap->width() / 2, cap->height() / 2), at(fader, fader->width() / 2, -80));
+        gui.drag(gui.at(cap, cap->width() / 2, cap->height() / 2), gui.at(fader, fader->width() / 2, -80));
         QCOMPARE(level->getValue().toFloat(), taper->valueFromPercent(1));
         gui.screenshot(QStringLiteral("controls-02-fader-top"));
 
@@ -259,13 +237,13 @@ private slots:
         QVERIFY(p);
         QQuickItem* knob = gui.waitFor(QStringLiteral("sliderKnob"), pan);
         const double travel = pan->width() - knob->width();
-        const QPoint from = at(knob, knob->width() / 2, knob->height() / 2);
+        const QPoint from = gui.at(knob, knob->width() / 2, knob->height() / 2);
         const double offset = local(pan, from).x() - knob->x();
         const QPoint to = from + QPoint(-25, 0);
-        drag(from, to);
+        gui.drag(from, to);
         const double expected = qBound(-1.0, -1 + 2 * (local(pan, to).x() - offset) / travel, 1.0);
         QVERIFY2(near(p->getValue().toDouble(), expected), qPrintable(p->getValue().toString()));
-        doubleClick(at(pan, pan->width() / 2, pan->height() / 2));
+        doubleClick(gui.at(pan, pan->width() / 2, pan->height() / 2));
         QCOMPARE(p->getValue(), p->getDefaultValue());
     }
 
@@ -276,18 +254,18 @@ private slots:
         QVERIFY(p);
         const double kh = slider->property("knobHeight").toDouble();
         const double top = slider->property("knobTop").toDouble();
-        const QPoint to = at(slider, slider->width() / 2, 40);
+        const QPoint to = gui.at(slider, slider->width() / 2, 40);
         const int start = simulator->frameCount();
-        drag(at(slider, slider->width() / 2, top + kh / 2), to);
+        gui.drag(gui.at(slider, slider->width() / 2, top + kh / 2), to);
         const double f = (local(slider, to).y() - kh / 2) / (slider->height() - kh);
         const double max = p->getMax().toDouble(), min = p->getMin().toDouble();
         QVERIFY2(near(p->getValue().toDouble(), qBound(min, max - (max - min) * f, max)), qPrintable(p->getValue().toString()));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), p->getBytes(), TestTimeout::bound());
         QVERIFY(setFrames(start) >= 1);
         // Past the end: the parameter keeps its maximum.
-        drag(at(slider, slider->width() / 2, slider->property("knobTop").toDouble() + kh / 2), at(slider, slider->width() / 2, -100));
+        gui.drag(gui.at(slider, slider->width() / 2, slider->property("knobTop").toDouble() + kh / 2), gui.at(slider, slider->width() / 2, -100));
         QCOMPARE(p->getValue().toDouble(), max);
-        doubleClick(at(slider, slider->width() / 2, slider->height() - 3));
+        doubleClick(gui.at(slider, slider->width() / 2, slider->height() - 3));
         QCOMPARE(p->getValue(), p->getDefaultValue());
         reportFromMixer(p, SimulatedMixer::floatWord(-6.0f));
         const double knobTop = (slider->height() - kh) * (1 - (-6.0 - min) / (max - min));
@@ -301,8 +279,8 @@ private slots:
         QVERIFY(p);
         Taper* taper = TaperDistributor::singleton()->eqGainTaper();
         const float before = taper->percentFromValue(p->getValue().toFloat());
-        const QPoint centre = at(knob, knob->width() / 2, knob->height() / 2);
-        drag(centre, centre + QPoint(15, -40), 4);  // 40 up, sideways ignored
+        const QPoint centre = gui.at(knob, knob->width() / 2, knob->height() / 2);
+        gui.drag(centre, centre + QPoint(15, -40), 4);  // 40 up, sideways ignored
         QVERIFY2(near(taper->percentFromValue(p->getValue().toFloat()), qMin(1.0f, before + 0.2f), 1e-3),
                  qPrintable(p->getValue().toString()));
         doubleClick(centre);
@@ -314,8 +292,8 @@ private slots:
         Parameter* frequency = parameterOf(dynamics);
         Taper* frequencyTaper = TaperDistributor::singleton()->eqFrequencyTaper();
         const float start = frequencyTaper->percentFromValue(frequency->getValue().toFloat());
-        const QPoint face = at(dynamics, dynamics->width() / 2, 18 + dynamics->width() / 2);
-        drag(face, face + QPoint(0, 30), 3);  // down: anticlockwise
+        const QPoint face = gui.at(dynamics, dynamics->width() / 2, 18 + dynamics->width() / 2);
+        gui.drag(face, face + QPoint(0, 30), 3);  // down: anticlockwise
         QVERIFY(near(frequencyTaper->percentFromValue(frequency->getValue().toFloat()), qMax(0.0f, start - 0.15f), 1e-3));
     }
 
@@ -327,10 +305,10 @@ private slots:
         QQuickItem* body = gui.waitFor(QStringLiteral("sliderBody"), slider);
         QQuickItem* knob = gui.waitFor(QStringLiteral("sliderKnob"), body);
         Taper* taper = TaperDistributor::singleton()->eqQTaper();
-        const QPoint from = at(knob, knob->width() / 2, knob->height() / 2);
+        const QPoint from = gui.at(knob, knob->width() / 2, knob->height() / 2);
         const double offset = local(body, from).x() - knob->x();
         const QPoint to = from + QPoint(40, 0);
-        drag(from, to);
+        gui.drag(from, to);
         const double position = qBound(0.0, (local(body, to).x() - offset) / (body->width() - knob->width()), 1.0);
         QVERIFY2(near(q->getValue().toFloat(), taper->valueFromPercent(float(position))), qPrintable(q->getValue().toString()));
         QVERIFY(!gui.find(QStringLiteral("sliderReadout"), slider)->property("text").toString().isEmpty());
@@ -342,10 +320,10 @@ private slots:
         Parameter* gain = parameterOf(inner);
         QQuickItem* innerBody = gui.waitFor(QStringLiteral("sliderBody"), inner);
         QQuickItem* innerKnob = gui.waitFor(QStringLiteral("sliderKnob"), innerBody);
-        const QPoint grab = at(innerKnob, innerKnob->width() / 2, innerKnob->height() / 2);
+        const QPoint grab = gui.at(innerKnob, innerKnob->width() / 2, innerKnob->height() / 2);
         const double grabOffset = local(innerBody, grab).x() - innerKnob->x();
         const QPoint end = grab + QPoint(37, 0);
-        drag(grab, end);
+        gui.drag(grab, end);
         const double min = gain->getMin().toDouble(), max = gain->getMax().toDouble();
         const double p = qBound(0.0, (local(innerBody, end).x() - grabOffset) / (innerBody->width() - innerKnob->width()), 1.0);
         const double v = min + (max - min) * p;
@@ -356,10 +334,10 @@ private slots:
         Parameter* hpf = parameterOf(vertical);
         const double kh = vertical->property("knobHeight").toDouble();
         const double top = vertical->property("knobTop").toDouble();
-        const QPoint vFrom = at(vertical, vertical->width() / 2, top + kh / 2);
+        const QPoint vFrom = gui.at(vertical, vertical->width() / 2, top + kh / 2);
         const double vOffset = local(vertical, vFrom).y() - top;
         const QPoint vTo = vFrom + QPoint(0, -30);
-        drag(vFrom, vTo);
+        gui.drag(vFrom, vTo);
         const double vPos = qBound(0.0, 1 - (local(vertical, vTo).y() - vOffset) / (vertical->height() - kh), 1.0);
         const double vExpected = qBound(hpf->getMin().toDouble(),
                                         double(TaperDistributor::singleton()->eqFrequencyTaper()->valueFromPercent(float(vPos))),
@@ -387,16 +365,16 @@ private slots:
         QVERIFY(handle);
         const QPointF centre(curve->frequency2point(1000.f), curve->gain2point(0.f));
         QTRY_VERIFY(near(handle->x() + handle->width() / 2, centre.x(), 1e-3));
-        const QPoint pressAt = at(curve, centre.x() + 3, centre.y() - 2);
+        const QPoint pressAt = gui.at(curve, centre.x() + 3, centre.y() - 2);
         const QPointF offset = local(curve, pressAt) - centre;
-        const QPoint to = at(curve, centre.x() + 120, centre.y() - 50);
+        const QPoint to = gui.at(curve, centre.x() + 120, centre.y() - 50);
         const int start = simulator->frameCount();
-        press(pressAt);
+        gui.press(pressAt);
         QCOMPARE(editor->property("selectedIndex").toInt(), 2);
         for (int i = 1; i <= 5; ++i)
-            move(pressAt + (to - pressAt) * i / 5);
+            gui.move(pressAt + (to - pressAt) * i / 5);
         gui.screenshot(QStringLiteral("controls-03-eq-dragging"));
-        release(to);
+        gui.release(to);
         QCOMPARE(editor->property("selectedIndex").toInt(), -1);
         const QPointF end = local(curve, to) - offset;
         QVERIFY2(near(frequency->getValue().toFloat(), curve->point2frequency(float(end.x())), 1e-3),
@@ -406,7 +384,7 @@ private slots:
         QVERIFY(setFrames(start) >= 1);
 
         // The wheel narrows or widens a peaking band.
-        const QPoint handleAt = at(handle, handle->width() / 2, handle->height() / 2);
+        const QPoint handleAt = gui.at(handle, handle->width() / 2, handle->height() / 2);
         const float q0 = q->getValue().toFloat();
         wheel(handleAt, 120);
         QVERIFY(near(q->getValue().toFloat(), q0 / 1.1f, 1e-3));
@@ -423,7 +401,7 @@ private slots:
         Parameter* q3 = channel->eqQParameters().at(2);
         const float q3Start = q3->getValue().toFloat();
         QQuickItem* handle3 = gui.waitFor(QStringLiteral("eqHandle3"), editor);
-        const QPoint c3 = at(handle3, handle3->width() / 2, handle3->height() / 2);
+        const QPoint c3 = gui.at(handle3, handle3->width() / 2, handle3->height() / 2);
         static QTouchDevice* touch = QTest::createTouchDevice();
         // Touch events carry the real time, not QtTest's: with no double-click
         // interval, the gestures' first touches never make a double tap. Qt
@@ -487,15 +465,15 @@ private slots:
         QVERIFY(GuiDriver::waitFrame(window()));
         gui.screenshot(QStringLiteral("controls-05-eq-edge-band%1").arg(band + 1));
         // Beyond the graph's edge, a third of the handle out from its centre.
-        const QPoint pressAt = at(curve, centre.x() + side * handle->width() / 3, centre.y());
+        const QPoint pressAt = gui.at(curve, centre.x() + side * handle->width() / 3, centre.y());
         QVERIFY(!curve->contains(local(curve, pressAt)));
         const QPoint to = pressAt + QPoint(-side * 80, -30);
         const int start = simulator->frameCount();
-        press(pressAt);
+        gui.press(pressAt);
         QCOMPARE(editor->property("selectedIndex").toInt(), band + 1);
         for (int i = 1; i <= 4; ++i)
-            move(pressAt + (to - pressAt) * i / 4);
-        release(to);
+            gui.move(pressAt + (to - pressAt) * i / 4);
+        gui.release(to);
         QVERIFY2(side < 0 ? f->getValue().toFloat() > frequency : f->getValue().toFloat() < frequency,
                  qPrintable(f->getValue().toString()));
         QVERIFY(g->getValue().toFloat() > 0);
@@ -576,9 +554,9 @@ private slots:
         GlobalSettings* settings = GlobalSettings::singleton();
 
         settings->setTalkbackMode(0);  // momentary
-        press(c);
+        gui.press(c);
         QCOMPARE(p->getValue().toBool(), true);
-        release(c);
+        gui.release(c);
         QCOMPARE(p->getValue().toBool(), false);
 
         settings->setTalkbackMode(1);  // latch
@@ -595,11 +573,11 @@ private slots:
         // A hold: pressed until the button's hold timer has run out.
         QObject* hold = talk->findChild<QObject*>(QStringLiteral("talkbackHoldTimer"));
         QVERIFY(hold);
-        press(c);
+        gui.press(c);
         QVERIFY(hold->property("running").toBool());
         QTRY_VERIFY(!hold->property("running").toBool());
         QCOMPARE(p->getValue().toBool(), true);
-        release(c);
+        gui.release(c);
         QCOMPARE(p->getValue().toBool(), false);
         settings->setTalkbackMode(0);
     }
@@ -641,14 +619,14 @@ private slots:
 
         // Release on a cell: that source; on it again: no source.
         const int start = simulator->frameCount();
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at(area, 25, 3 * 50 + 25));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, gui.at(area, 25, 3 * 50 + 25));
         QCOMPARE(routing->getValue().toInt(), sources.at(3).toInt());
         expectSentOnce(routing, start);
         gui.screenshot(QStringLiteral("patch-01-input-a"));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at(area, 25, 3 * 50 + 25));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, gui.at(area, 25, 3 * 50 + 25));
         QCOMPARE(routing->getValue().toInt(), 0);
         // Dragging away from the pressed cell changes nothing.
-        drag(at(area, 25, 1 * 50 + 25), at(area, 25 + 50, 1 * 50 + 25), 3);
+        gui.drag(gui.at(area, 25, 1 * 50 + 25), gui.at(area, 25 + 50, 1 * 50 + 25), 3);
         QCOMPARE(routing->getValue().toInt(), 0);
 
         // Gear menu: "Reset Patching to Default" asks first; "Yes" restores

@@ -71,11 +71,6 @@ private:
         QSettings file(GlobalSettings::settingsPath(), QSettings::IniFormat);
         return file.value(QStringLiteral("fixedDevices/fixedDevices")).toStringList();
     }
-    QString textOf(const QString& name, QQuickItem* root = nullptr)
-    {
-        QQuickItem* item = gui.find(name, root);
-        return item ? item->property("text").toString() : QStringLiteral("<missing>");
-    }
 
 private slots:
     void initTestCase()
@@ -123,7 +118,7 @@ private slots:
         QQuickItem* item = gui.find(cell);
         QVERIFY2(item, qPrintable(cell));
         QCOMPARE(item->property("selected").toBool(), selected);
-        QCOMPARE(textOf(QStringLiteral("cellText"), item), QStringLiteral("Offline / Demo"));
+        QCOMPARE(gui.textOf(QStringLiteral("cellText"), item), QStringLiteral("Offline / Demo"));
         // Only the two models the catalogue supports.
         QVERIFY(!gui.find(QStringLiteral("offlineCell_Fenwick")));
         gui.screenshot(QStringLiteral("20-devices"));
@@ -149,7 +144,7 @@ private slots:
         QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("addByIPPopover"), nullptr, false), false));
         QQuickItem* cell = gui.waitFor(QStringLiteral("fixedCell_127.0.0.1"));
         QVERIFY(cell);
-        QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("<127.0.0.1>"));
+        QCOMPARE(gui.textOf(QStringLiteral("cellText"), cell), QStringLiteral("<127.0.0.1>"));
         QCOMPARE(cell->property("modelLabel").toString(), QStringLiteral("Hollins"));
         QVERIFY(!cell->property("selected").toBool());
         // The panel starts empty each time.
@@ -199,9 +194,9 @@ private slots:
         QVERIFY(cell->property("selected").toBool());
         // No remove control on the selected cell.
         QVERIFY(!gui.find(QStringLiteral("removeFixed_127.0.0.1")));
-        QCOMPARE(textOf(QStringLiteral("connectionStateText")), QStringLiteral("Connected"));
-        QCOMPARE(textOf(QStringLiteral("currentMixerName")), QStringLiteral("Stage Left"));
-        QCOMPARE(textOf(QStringLiteral("detail_IP Mode:")), QStringLiteral("Dynamic"));
+        QCOMPARE(gui.textOf(QStringLiteral("connectionStateText")), QStringLiteral("Connected"));
+        QCOMPARE(gui.textOf(QStringLiteral("currentMixerName")), QStringLiteral("Stage Left"));
+        QCOMPARE(gui.textOf(QStringLiteral("detail_IP Mode:")), QStringLiteral("Dynamic"));
         QVERIFY(gui.find(QStringLiteral("changeNetworkSettingsButton")));
         gui.screenshot(QStringLiteral("22-connected"));
         // Clicking the selected cell again changes nothing.
@@ -299,8 +294,8 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("renameOK")));
         QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.first().first().value<DeviceNameRequest>().name, QStringLiteral("FOH Left"));
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), TestTimeout::bound());
-        QTRY_COMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"), TestTimeout::bound());
+        QTRY_COMPARE(gui.textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
     }
 
     // Renamed, the mixer added by its address is picked again by the service
@@ -436,7 +431,7 @@ private slots:
         QStringList titles;
         QMetaObject::Connection shown = connect(dialog, &QQuickItem::visibleChanged, this, [&] {
             if (dialog->isVisible())
-                titles << textOf(QStringLiteral("genericDialogTitle"), dialog);
+                titles << gui.textOf(QStringLiteral("genericDialogTitle"), dialog);
         });
         const auto cleanup = qScopeGuard([&] { disconnect(shown); });
         const auto toOffline = [&] {
@@ -547,7 +542,7 @@ private slots:
         // "No" keeps the entry.
         QVERIFY(gui.click(remove));
         QVERIFY(waitDialog(true));
-        QCOMPARE(textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Delete Fixed Device"));
+        QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Delete Fixed Device"));
         gui.screenshot(QStringLiteral("24-delete-fixed-device"));
         QVERIFY(gui.click(QStringLiteral("genericDialogButton1")));
         QVERIFY(waitDialog(false));

@@ -47,8 +47,6 @@ public:
     }
 
 private:
-    Channel* input(int i) const { return mixer->channelModel()->input(i); }
-
     // A grabbed frame and the factor from scene to image pixels.
     struct Frame {
         QImage image;
@@ -138,11 +136,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(startGui());
         SimulatedMixer::Config config;
-        config.model = 12;
         config.meterIntervalMs = 50;
-        QVERIFY(connectFound(config));
+        QVERIFY(startOnModel12(config));
         for (int m = 0; m < simulator->meterCount(); ++m)
             simulator->setMeterLevel(m, -300.0f);
         QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("strip_") + input(0)->shortName())));

@@ -138,12 +138,7 @@ public:
 private slots:
     void initTestCase()
     {
-        QVERIFY(startGui());
-
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config));
-        QCOMPARE(int(mixer->model()), 12);
+        QVERIFY(startOnModel12());
         QVERIFY(fxModel()->numberOfFxReturns() >= 2);
     }
 

@@ -53,34 +53,12 @@ private:
     static QString viewGroupName() { return QStringLiteral("Band"); }
 
     // One row of the view registry.
-    struct View {
-        QString kind;
-        int primaryView = -1;
-        int slideover = 0;
-        bool desktopOnly = false;
-    };
+    using View = GuiDriver::RegistryRow;
     QList<View> views;
     // The kinds each style opened, by style (desktop or not).
     QHash<bool, QSet<QString>> opened;
 
     static RootPresenter* root() { return RootPresenter::singleton(); }
-
-    QList<View> registryRows()
-    {
-        QQmlComponent component(m_harness->engine());
-        component.setData("import QtQml 2.15\nimport registry 1.0\nQtObject { property var rows: ViewRegistry.views }\n",
-                          QUrl(QStringLiteral("qrc:/tests/registry-rows.qml")));
-        std::unique_ptr<QObject> object(component.create(qmlContext(window())));
-        QList<View> list;
-        if (!object)
-            return list;
-        for (const QVariant& entry : object->property("rows").toList()) {
-            const QVariantMap map = entry.toMap();
-            list.append({ map.value(QStringLiteral("kind")).toString(), map.value(QStringLiteral("primaryView")).toInt(),
-                          map.value(QStringLiteral("slideover")).toInt(), map.value(QStringLiteral("desktopOnly")).toBool() });
-        }
-        return list;
-    }
 
     void useDesktopStyle(bool desktop)
     {
@@ -142,7 +120,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(startGui());
-        views = registryRows();
+        views = gui.registryRows();
         QVERIFY(views.size() >= 10);
 
         // The parameters' places are the model's: the offline model-12

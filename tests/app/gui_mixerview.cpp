@@ -49,25 +49,12 @@ public:
     }
 
 private:
-    Channel* input(int i) const { return mixer->channelModel()->input(i); }
-    QPoint at(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)).toPoint(); }
-
-    QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
-    QString textOf(const QString& name, QQuickItem* root = nullptr) const
-    {
-        QQuickItem* item = gui.find(name, root);
-        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
-    }
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(startGui());
-
         SimulatedMixer::Config config;
-        config.model = 12;
         config.meterIntervalMs = 50;
-        QVERIFY(connectFound(config));
+        QVERIFY(startOnModel12(config));
         QVERIFY(strip(QStringLiteral("1")));
         QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
         gui.screenshot(QStringLiteral("mixerview-01-connected"));
@@ -84,7 +71,7 @@ private slots:
         waitUntilMixerHolds(level);
         waitUntilWireDrained();
         const int start = simulator->frameCount();
-        QPoint p = at(cap, cap->width() / 2, cap->height() / 2);
+        QPoint p = gui.at(cap, cap->width() / 2, cap->height() / 2);
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p);
         const int moves = 5;
         for (int i = 1; i <= moves; ++i) {
@@ -231,8 +218,8 @@ private slots:
         QVERIFY(gain->getValue().toFloat() > 0.0f);
         const QString value = mixer->readoutViewModel()->parameterValueForParameter(gain, false).value(0);
         QVERIFY(value.endsWith(QLatin1String(" dB")));
-        QTRY_COMPARE(textOf(QStringLiteral("readoutChannelName")), QStringLiteral("Ch 3-4"));
-        QTRY_COMPARE(textOf(QStringLiteral("readoutField0")), value);
+        QTRY_COMPARE(gui.textOf(QStringLiteral("readoutChannelName")), QStringLiteral("Ch 3-4"));
+        QTRY_COMPARE(gui.textOf(QStringLiteral("readoutField0")), value);
 
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), gui.waitFor(QStringLiteral("channelViewChannelStrip")))));
         QQuickItem* cell = gui.waitFor(QStringLiteral("linkCell"));
@@ -245,10 +232,10 @@ private slots:
         // The page still shows input 3, and so does the readout, with the
         // gain it kept.
         QCOMPARE(mixer->presenter()->getSelectedChannel(), left);
-        QCOMPARE(textOf(QStringLiteral("stripName"), gui.waitFor(QStringLiteral("channelViewChannelStrip"))), QStringLiteral("Ch 3"));
-        QCOMPARE(textOf(QStringLiteral("readoutChannelName")), QStringLiteral("Ch 3"));
-        QCOMPARE(textOf(QStringLiteral("readoutParameterName")), QStringLiteral("EQ\nBand 2 Gain"));
-        QCOMPARE(textOf(QStringLiteral("readoutField0")), value);
+        QCOMPARE(gui.textOf(QStringLiteral("stripName"), gui.waitFor(QStringLiteral("channelViewChannelStrip"))), QStringLiteral("Ch 3"));
+        QCOMPARE(gui.textOf(QStringLiteral("readoutChannelName")), QStringLiteral("Ch 3"));
+        QCOMPARE(gui.textOf(QStringLiteral("readoutParameterName")), QStringLiteral("EQ\nBand 2 Gain"));
+        QCOMPARE(gui.textOf(QStringLiteral("readoutField0")), value);
         gui.screenshot(QStringLiteral("mixerview-07b-unlinked-on-the-eq-page"));
         QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
         QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("3"))));

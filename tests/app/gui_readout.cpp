@@ -38,12 +38,9 @@ public:
     }
 
 private:
-    Channel* input(int i) const { return mixer->channelModel()->input(i); }
-    QPoint at(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)).toPoint(); }
-
     // The bar's texts as drawn.
-    QString shownChannel() { return textOf(QStringLiteral("readoutChannelName")); }
-    QString shownParameter() { return textOf(QStringLiteral("readoutParameterName")); }
+    QString shownChannel() { return gui.textOf(QStringLiteral("readoutChannelName")); }
+    QString shownParameter() { return gui.textOf(QStringLiteral("readoutParameterName")); }
     QStringList shownValues()
     {
         QStringList texts;
@@ -55,11 +52,6 @@ private:
             texts << field->property("text").toString();
         }
         return texts;
-    }
-    QString textOf(const QString& name, QQuickItem* root = nullptr)
-    {
-        QQuickItem* item = gui.find(name, root);
-        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
     }
 
     // ---- Steps ----
@@ -112,7 +104,7 @@ private:
         QVERIFY(openInputEq(0));
         QQuickItem* handle = gui.waitFor(QStringLiteral("eqHandle1"));
         QVERIFY(handle);
-        m_held = at(handle, handle->width() / 2, handle->height() / 2);
+        m_held = gui.at(handle, handle->width() / 2, handle->height() / 2);
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, m_held);
         QTRY_VERIFY(mixer->readoutViewModel()->getIsEqGraphTouch());
     }
@@ -127,11 +119,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(startGui());
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config));
-        QCOMPARE(int(mixer->model()), 12);
+        QVERIFY(startOnModel12());
     }
 
     void readout_data()
@@ -183,7 +171,7 @@ private slots:
         QTRY_COMPARE(shownParameter(), parameter);
         QTRY_COMPARE(shownValues(), values);
         for (auto it = controls.cbegin(); it != controls.cend(); ++it)
-            QTRY_COMPARE(textOf(QStringLiteral("sliderReadout"), gui.waitFor(it.key())), it.value().toString());
+            QTRY_COMPARE(gui.textOf(QStringLiteral("sliderReadout"), gui.waitFor(it.key())), it.value().toString());
         gui.screenshot(QStringLiteral("readout-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
     }
 

@@ -110,11 +110,6 @@ private:
     QQuickItem* musicColumn() { return gui.waitFor(QStringLiteral("musicColumn")); }
     QQuickItem* recordColumn() { return gui.waitFor(QStringLiteral("recordColumn")); }
     QQuickItem* inColumn(QQuickItem* column, const QString& name) { return gui.waitFor(name, column); }
-    QString textOf(const QString& name, QQuickItem* root = nullptr)
-    {
-        QQuickItem* item = gui.find(name, root);
-        return item ? item->property("text").toString() : QStringLiteral("<missing>");
-    }
 
     // The mixer reports a player state unasked; waits until the page has it.
     void reportMultitrack(const MultitrackStatus& status)
@@ -150,7 +145,7 @@ private:
     QString dialogTitle()
     {
         QQuickItem* d = dialog();
-        return d && d->isVisible() ? textOf(QStringLiteral("genericDialogTitle"), d) : QString();
+        return d && d->isVisible() ? gui.textOf(QStringLiteral("genericDialogTitle"), d) : QString();
     }
     // Waits for the dialog to come to rest and presses the button so named.
     void answer(const QString& label)
@@ -185,7 +180,7 @@ private:
             QQuickItem* row = gui.find(QStringLiteral("songRow_%1").arg(i), column);
             if (!row)
                 return names;
-            names << textOf(QStringLiteral("songName"), row);
+            names << gui.textOf(QStringLiteral("songName"), row);
         }
     }
 
@@ -267,9 +262,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(songRows(recordColumn()),
                                   (QStringList { "Opening", "Verse_Take_2", "Encore", "Phone demo" }), TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(songRows(musicColumn()), (QStringList { "Walk-in", "Interval", "Surround" }), TestTimeout::bound());
-        QCOMPARE(textOf(QStringLiteral("trackName"), recordColumn()), QStringLiteral("Opening"));
-        QCOMPARE(textOf(QStringLiteral("trackName"), musicColumn()), QStringLiteral("Walk-in"));
-        QCOMPARE(textOf(QStringLiteral("groupButton_Ready"), gui.waitFor(QStringLiteral("driveButtons"))), QStringLiteral("Ready"));
+        QCOMPARE(gui.textOf(QStringLiteral("trackName"), recordColumn()), QStringLiteral("Opening"));
+        QCOMPARE(gui.textOf(QStringLiteral("trackName"), musicColumn()), QStringLiteral("Walk-in"));
+        QCOMPARE(gui.textOf(QStringLiteral("groupButton_Ready"), gui.waitFor(QStringLiteral("driveButtons"))), QStringLiteral("Ready"));
         // The music player's 6-channel song cannot be played: its name is red.
         QQuickItem* surround = gui.waitFor(QStringLiteral("songRow_2"), musicColumn());
         QCOMPARE(gui.find(QStringLiteral("songName"), surround)->property("color").value<QColor>(), QColor("#C8102E"));
@@ -325,9 +320,9 @@ private slots:
         playing.length = 750u * 48000u;
         reportMultitrack(multitrackStatus(1));
         reportMusic(playing);
-        QTRY_COMPARE(textOf(QStringLiteral("trackName"), musicColumn()), QStringLiteral("Interval"));
-        QCOMPARE(textOf(QStringLiteral("positionText"), musicColumn()), QStringLiteral("05:00"));
-        QCOMPARE(textOf(QStringLiteral("remainingText"), musicColumn()), QStringLiteral("07:30"));
+        QTRY_COMPARE(gui.textOf(QStringLiteral("trackName"), musicColumn()), QStringLiteral("Interval"));
+        QCOMPARE(gui.textOf(QStringLiteral("positionText"), musicColumn()), QStringLiteral("05:00"));
+        QCOMPARE(gui.textOf(QStringLiteral("remainingText"), musicColumn()), QStringLiteral("07:30"));
         // While the music player plays, the recorder's buttons and the
         // drive's Eject and Format wait.
         QVERIFY(!inColumn(recordColumn(), QStringLiteral("transportPlay"))->isEnabled());
@@ -356,8 +351,8 @@ private slots:
         recording.recordPosition = 95u * 48000u;
         reportMultitrack(recording);
         simulator->sendRecorderBlock(kTransport, transportBlock(7, 0, 2));
-        QTRY_COMPARE(textOf(QStringLiteral("trackName"), recordColumn()), QStringLiteral("Encore 2"));
-        QTRY_COMPARE(textOf(QStringLiteral("groupButton_Recording"), gui.waitFor(QStringLiteral("driveButtons"))),
+        QTRY_COMPARE(gui.textOf(QStringLiteral("trackName"), recordColumn()), QStringLiteral("Encore 2"));
+        QTRY_COMPARE(gui.textOf(QStringLiteral("groupButton_Recording"), gui.waitFor(QStringLiteral("driveButtons"))),
                      QStringLiteral("Recording"));
         QVERIFY(!inColumn(recordColumn(), QStringLiteral("positionSlider"))->isEnabled());
         QVERIFY(!field->isEnabled());
@@ -389,7 +384,7 @@ private slots:
         reportMultitrack(multitrackStatus(1));
         QTRY_COMPARE_WITH_TIMEOUT(songRows(recordColumn()),
                                   (QStringList { "Opening", "Verse_Take_2", "Encore", "Phone demo", "Encore 2" }), TestTimeout::bound());
-        QTRY_COMPARE(textOf(QStringLiteral("trackName"), recordColumn()), QStringLiteral("Opening"));
+        QTRY_COMPARE(gui.textOf(QStringLiteral("trackName"), recordColumn()), QStringLiteral("Opening"));
     }
 
     // A press on a song selects it on the mixer.

@@ -52,7 +52,6 @@ public:
 private:
     OrvDeviceChannelModel* channels() const { return mixer->channelModel(); }
     AccessLimits* limits() const { return AccessLimits::singleton(); }
-    QQuickItem* strip(const QString& shortName) { return gui.waitFor(QStringLiteral("strip_") + shortName); }
 
     // The SETs of the mixer's state (the snapshot table the channels live
     // in); the controller follow mode may send the view it shows besides.
@@ -97,11 +96,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(startGui());
-
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config));
+        QVERIFY(startOnModel12());
         QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
     }
 

@@ -62,23 +62,15 @@ class TestSmoke : public QObject
 
 public:
     explicit TestSmoke(StartupHarness* harness)
-        : m_harness(harness)
-        , gui(harness->engine())
+        : gui(harness->engine())
     {
         ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     }
 
 private:
     // One row of the view registry.
-    struct View {
-        QString kind;
-        QString document;
-        int primaryView = -1;
-        int slideover = 0;
-        bool desktopOnly = false;
-    };
+    using View = GuiDriver::RegistryRow;
 
-    StartupHarness* m_harness;
     GuiDriver gui;
     std::unique_ptr<SimulatedMixer> simulator;
     QList<View> views;
@@ -102,25 +94,6 @@ private:
         if (e.hasError())
             qWarning("%s: %s", qPrintable(expression), qPrintable(e.error().toString()));
         return value;
-    }
-
-    // The registry's rows, as the loaders read them.
-    QList<View> registryRows()
-    {
-        QQmlComponent component(m_harness->engine());
-        component.setData("import QtQml 2.15\nimport registry 1.0\nQtObject { property var rows: ViewRegistry.views }\n",
-                          QUrl(QStringLiteral("qrc:/tests/registry-rows.qml")));
-        std::unique_ptr<QObject> object(component.create(qmlContext(window())));
-        QList<View> rows;
-        if (!object)
-            return rows;
-        for (const QVariant& entry : object->property("rows").toList()) {
-            const QVariantMap map = entry.toMap();
-            rows.append({ map.value(QStringLiteral("kind")).toString(), map.value(QStringLiteral("document")).toString(),
-                          map.value(QStringLiteral("primaryView")).toInt(), map.value(QStringLiteral("slideover")).toInt(),
-                          map.value(QStringLiteral("desktopOnly")).toBool() });
-        }
-        return rows;
     }
 
     // The ids of the popovers and alerts the window's content builds after
@@ -477,7 +450,7 @@ private slots:
     {
         recording = std::make_unique<StartupHarness::Recording>();
         QVERIFY(gui.waitMainWindowUp());
-        views = registryRows();
+        views = gui.registryRows();
         QVERIFY(views.size() >= 10);
         popoverIds = mainPopoverIds();
         QVERIFY(popoverIds.contains(QStringLiteral("genericDialog")));

@@ -138,11 +138,9 @@ private:
         QTRY_VERIFY(choice->property("selected").toBool());
     }
     bool enabled(const QString& name) { QQuickItem* item = gui.find(name); return item && item->isEnabled(); }
-    QString text(const QString& name)
-    {
-        QQuickItem* item = gui.find(name, nullptr, false);
-        return item ? item->property("text").toString() : QStringLiteral("<missing>");
-    }
+    // Hidden items too: the shows button's snapshot texts are read before
+    // their row shows.
+    QString text(const QString& name) { return gui.textOf(name, nullptr, false); }
 
     // Runs an expression in the context of the window's content, as a view
     // would.

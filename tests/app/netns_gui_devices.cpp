@@ -87,11 +87,6 @@ private:
     {
         return !QTest::qWaitFor([&] { return !holds(); }, 1500);
     }
-    QString textOf(const QString& name, QQuickItem* under = nullptr)
-    {
-        QQuickItem* item = gui.find(name, under);
-        return item ? item->property("text").toString() : QStringLiteral("<missing>");
-    }
     // Visible items of that name anywhere in the window.
     int countOf(const QString& name)
     {
@@ -139,7 +134,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(browsing(), TestTimeout::bound());
         QQuickItem* cell = gui.waitFor(stageCell);
         QVERIFY2(cell, "the mixer published by DNS-SD was not listed");
-        QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("Stage"));
+        QCOMPARE(gui.textOf(QStringLiteral("cellText"), cell), QStringLiteral("Stage"));
         QCOMPARE(cell->property("modelLabel").toString(), QStringLiteral("Hollins"));
         QVERIFY(!cell->property("selected").toBool());
         // Published on both of the namespace's interfaces, listed once.
@@ -191,9 +186,9 @@ private slots:
         QQuickItem* cell = gui.waitFor(stageCell);
         QVERIFY(cell);
         QVERIFY(cell->property("selected").toBool());
-        QCOMPARE(textOf(QStringLiteral("connectionStateText")), QStringLiteral("Connected"));
-        QCOMPARE(textOf(QStringLiteral("currentMixerName")), QStringLiteral("Stage"));
-        QCOMPARE(textOf(QStringLiteral("detail_IP Address:")), QStringLiteral("169.254.10.1"));
+        QCOMPARE(gui.textOf(QStringLiteral("connectionStateText")), QStringLiteral("Connected"));
+        QCOMPARE(gui.textOf(QStringLiteral("currentMixerName")), QStringLiteral("Stage"));
+        QCOMPARE(gui.textOf(QStringLiteral("detail_IP Address:")), QStringLiteral("169.254.10.1"));
         gui.screenshot(QStringLiteral("32-dnssd-devices-connected"));
         // Clicking the selected cell again changes nothing.
         QVERIFY(gui.click(cell));
@@ -222,11 +217,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stage->name(), QStringLiteral("FOH Left"), TestTimeout::bound());
         QQuickItem* cell = gui.waitFor(QStringLiteral("detectedCell_FOH Left"));
         QVERIFY(cell);
-        QCOMPARE(textOf(QStringLiteral("cellText"), cell), QStringLiteral("FOH Left"));
+        QCOMPARE(gui.textOf(QStringLiteral("cellText"), cell), QStringLiteral("FOH Left"));
         QVERIFY(cell->property("selected").toBool());
         QVERIFY(!gui.find(stageCell));
-        QCOMPARE(textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"));
-        QCOMPARE(textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
+        QCOMPARE(gui.textOf(QStringLiteral("currentMixerName")), QStringLiteral("FOH Left"));
+        QCOMPARE(gui.textOf(QStringLiteral("currentDeviceName"), nullptr), QStringLiteral("FOH Left"));
         // Still connected after the rename; the name holds.
         QVERIFY(holdsFor([&] { return stage->isOnline() && simulator->connectionCount() == 1; }));
         QVERIFY(stage->isOnline());
@@ -268,7 +263,7 @@ private slots:
             QVERIFY(gui.click(QStringLiteral("setupButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
         QVERIFY(gui.waitSlideoverOpen(QStringLiteral("setup")));
-        QCOMPARE(textOf(QStringLiteral("mixerSettingsHeading")), QStringLiteral("FOH Left Settings"));
+        QCOMPARE(gui.textOf(QStringLiteral("mixerSettingsHeading")), QStringLiteral("FOH Left Settings"));
         Parameter* parameter = solo ? stage->parameterModel()->soloLocation() : stage->parameterModel()->lrDefeat();
         QVERIFY(parameter);
         QQuickItem* group = gui.waitFor(row);

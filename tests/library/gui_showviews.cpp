@@ -208,11 +208,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(startGui());
-
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config));
+        QVERIFY(startOnModel12());
         QTRY_VERIFY_WITH_TIMEOUT(show() != nullptr, TestTimeout::bound());
         QCOMPARE(show()->getCrc(), simulator->showCrc());
         followWithTwin();

@@ -55,18 +55,10 @@ TestWindow {
 
     TextMetrics { id: metrics }
 
-    TestCase {
+    KeyTestCase {
         id: test
         name: "ImportExport"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         readonly property var presenter: _importExportPresenter
         readonly property string marker: "### IMPORT EXPORT HEADER ### "

@@ -1,7 +1,7 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import ChannelPresenter 1.0
+import testsupport 1.0
 
 // The channel view with the real channel presenter: which page shows for
 // which channel, swipes up and down between pages and left and right
@@ -10,17 +10,9 @@ import ChannelPresenter 1.0
 ChannelTestWindow {
     id: root
 
-    TestCase {
+    KeyTestCase {
         name: "ChannelView"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         property var view: null
 

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import testsupport 1.0
 
@@ -13,17 +12,9 @@ TestWindow {
 
     property var fieldComponent: Qt.createComponent("qrc:/qml/controls/ParameterReadoutTextField.qml")
 
-    TestCase {
+    KeyTestCase {
         name: "ParameterReadoutTextField"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         function makeField(properties) {
             compare(fieldComponent.status, Component.Ready, fieldComponent.errorString())

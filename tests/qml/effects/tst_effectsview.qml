@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import controls 1.0
 import effects 1.0
@@ -60,18 +59,10 @@ TestWindow {
     property var viewComponent: Qt.createComponent("qrc:/qml/effects/EffectsView.qml")
     property var view: null
 
-    TestCase {
+    KeyTestCase {
         id: test
         name: "EffectsView"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         SignalSpy { id: typeSent; signalName: "valueReadyToBeSent" }
 

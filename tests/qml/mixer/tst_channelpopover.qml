@@ -1,7 +1,7 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import mixer 1.0
+import testsupport 1.0
 
 // The channel menu and the send-source menu on an offline model-12 mixer:
 // the name field keeps 63 characters and writes the name on closing, the
@@ -16,17 +16,9 @@ MixerScene {
     readonly property alias anchorItem: anchor
     Item { id: anchor; x: 300; y: 650; width: 108; height: 48 }
 
-    TestCase {
+    KeyTestCase {
         name: "ChannelPopover"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         // The menu grows to its page and slides pages in: wait until the
         // item lies inside the panel.

@@ -1,9 +1,9 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import OrvEnums 1.0
 import Preset 1.0
 import "../shows"
+import testsupport 1.0
 
 // The preset popover alone over the real user and factory libraries, on
 // real channels of the offline model-12 mixer: every factory preset it
@@ -28,18 +28,10 @@ ShowsWindow {
         color: "grey"
     }
 
-    TestCase {
+    KeyTestCase {
         id: test
         name: "PresetsPopover"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         function init() {
             _globalSettings.confirmPresetRecall = 0

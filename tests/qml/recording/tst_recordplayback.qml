@@ -1,8 +1,8 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import RecordingEnums 1.0
 import recording 1.0
+import testsupport 1.0
 
 // The recorder's column alone, in the recording module's style on a fake
 // recorder and in the local player's style on a fake local player: the
@@ -34,17 +34,9 @@ RecordingScene {
         { name: "Odd", channels: 33, invalid: true, duration: "01:00" }
     ]
 
-    TestCase {
+    KeyTestCase {
         name: "RecordPlayback"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         function init() {
             root.resetPlayers()

@@ -1,6 +1,6 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
+import testsupport 1.0
 
 // The access limits and the passcode, driven with the mouse and the
 // keyboard on the program's own limits (stored in the test's home): the
@@ -12,17 +12,9 @@ import QtTest 1.15
 RoutingTestWindow {
     id: root
 
-    TestCase {
+    KeyTestCase {
         name: "AccessLimits"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         property var view: null
 

@@ -1,7 +1,7 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import RootPresenter 1.0
+import testsupport 1.0
 
 // The mute-group and view-group configurations as their slide-overs show
 // them: a tab per group, renaming a group (typed, as the mixer receives
@@ -14,17 +14,9 @@ RoutingTestWindow {
     readonly property var channels: _testMixer12.channelModel
     readonly property var layout: _testMixer12.presenter.channelLayout
 
-    TestCase {
+    KeyTestCase {
         name: "GroupAssign"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         property var view: null
 

@@ -1,6 +1,6 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
+import testsupport 1.0
 
 // The routing page of the channel view on real channels of offline mixers,
 // driven with the mouse and the keyboard: the A/B source, the gain of the
@@ -13,17 +13,9 @@ RoutingTestWindow {
     readonly property var mixer: _routingTest.currentDevice
     readonly property var channels: mixer.channelModel
 
-    TestCase {
+    KeyTestCase {
         name: "RoutingView"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         property var page: null
 

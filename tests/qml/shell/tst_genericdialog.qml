@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import shell 1.0
 import testsupport 1.0
@@ -19,17 +18,9 @@ TestWindow {
     }
     EscapeShortcut { id: escapeShortcut; scope: popovers }
 
-    TestCase {
+    KeyTestCase {
         name: "GenericDialogAsk"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         function choice(text) {
             return { text: text, action: function (field) {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
 import RootPresenter 1.0
+import testsupport 1.0
 
 // The current show view alone on an offline model-12 mixer whose current
 // show is a real library show: storing, the 99-snapshot limit, the snapshot
@@ -22,18 +23,10 @@ ShowsWindow {
         signalName: "modifiedChanged"
     }
 
-    TestCase {
+    KeyTestCase {
         id: test
         name: "CurrentShow"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         function init() {
             _globalSettings.confirmSnapshotRecall = 0

@@ -1,7 +1,7 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import QtTest 1.15
 import ImportExportPresenter 1.0
+import testsupport 1.0
 
 // The offline shows tab alone over the real show library: a button per
 // show ("Unnamed" in grey), New Show, and the show menu by show (no "Load"
@@ -15,18 +15,10 @@ ShowsWindow {
     property var view: null
     property var current: null
 
-    TestCase {
+    KeyTestCase {
         id: test
         name: "OfflineShows"
         when: windowShown
-
-        // Keys reach only the active window, which a loaded machine may make
-        // active late: called after the last wait before a key.
-        function activateWindow() {
-            if (!Window.active)
-                Window.window.requestActivate()
-            tryVerify(function () { return Window.active }, 30000, "the window is not active")
-        }
 
         function init() {
             root.current = _testLibrary.newShow(12, "Current")
