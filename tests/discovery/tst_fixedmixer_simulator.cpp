@@ -22,6 +22,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 
 #include <atomic>
 #include <functional>
@@ -69,12 +70,15 @@ class tst_FixedMixerSimulator : public QObject
     }
 
     // Puts an offline device in the added mixer's place and waits until its
-    // connection is closed.
+    // connection is closed and the mixer object knows it: picked again while
+    // it still said online, it would look connected before it is.
     void release()
     {
+        const QPointer<Device> previous = mixers->getCurrentDevice();
         mixers->addConnectedMixerFromOffline(hollins);
         QVERIFY(qobject_cast<OrvDevice*>(mixers->getCurrentDevice())->isDummy());
         QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(!previous || !previous->isOnline(), TestTimeout::bound());
     }
 
     // Adds the mixer by address and waits until it is online with its own name.
