@@ -466,10 +466,16 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, command);
         // The drive as the mixer reports it when the page opens, both lists
-        // read (a list read into an empty one selects its first song).
-        simulator->sendRecorderBlock(kTransport, transportBlock(7, 0, 2));
-        reportMusic(musicStatus(1));
-        reportMultitrack(multitrackStatus(1));
+        // read (a list read into an empty one selects its first song). The
+        // row before leaves it so: reported again, the reports would still
+        // be on their way while this row counts what the page sends.
+        if (recorder->transportBlock() != transportBlock(7, 0, 2) || recorder->statusBlock() != multitrackStatus(1).bytes()
+            || player->statusBlock() != musicStatus(1).bytes() || songRows(recordColumn()).size() != 5
+            || songRows(musicColumn()).size() != 3) {
+            simulator->sendRecorderBlock(kTransport, transportBlock(7, 0, 2));
+            reportMusic(musicStatus(1));
+            reportMultitrack(multitrackStatus(1));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(songRows(recordColumn()).size(), 5, TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(songRows(musicColumn()).size(), 3, TestTimeout::bound());
         QTRY_VERIFY(driveButton(button)->isEnabled());
@@ -479,7 +485,8 @@ private slots:
         waitForDialog(title);
         gui.screenshot(QStringLiteral("recording-07-") + button.toLower() + QStringLiteral("-question"));
         answer(QStringLiteral("Cancel"));
-        QCOMPARE(commandsSince(start), QStringList());
+        // Joined, so that a command sent after all is named in the failure.
+        QCOMPARE(commandsSince(start).join(QStringLiteral(", ")), QString());
         QVERIFY(!recorder->getAllDisabled());
 
         start = simulator->frameCount();
