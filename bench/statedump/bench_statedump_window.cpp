@@ -98,25 +98,10 @@ void setNonDefaults(SimulatedMixer& simulator)
         simulator.setString(ORV_TARGET_SNAPSHOT, pid, QStringLiteral("Ch %1").arg(pid + 1));
 }
 
-// The mixer's connection is online, free to send changes and done with its
-// connect sequence (read on the communications thread). Earlier rounds'
-// connections stay listed, so it is found by the mixer it serves.
+// The mixer's connection is settled; earlier rounds' connections stay listed.
 bool connectionSettled(ConnectivityManager* manager, OrvDevice* mixer)
 {
-    bool ready = false;
-    queuedCall(
-        manager,
-        [manager, mixer] {
-            CarilloDevice* c = nullptr;
-            for (CarilloDevice* connection : manager->getMixerConnections()) {
-                if (connection->getDevice() == mixer)
-                    c = connection;
-            }
-            return c && c->isReady() && !c->session().changesLocked && c->machines().connectMachine
-                   && !c->machines().connectMachine->isRunning();
-        },
-        &ready, 2000);
-    return ready;
+    return mixerConnectionSettled(manager, mixer, 2000);
 }
 
 struct Round {

@@ -22,6 +22,7 @@
 #include "Show.h"
 #include "ShowDatabase.h"
 #include "ManagersWithoutBrowsing.h"
+#include "MixerConnectionProbe.h"
 #include "SimulatedMixer.h"
 #include "TestHome.h"
 #include "TestTimeout.h"
@@ -83,24 +84,7 @@ class tst_MixerSwitchSimulator : public QObject
 
     // The connection serving mixer is online, synchronised, free to send
     // changes and done with its connect sequence; read on its thread.
-    bool settled(Device* mixer)
-    {
-        bool ready = false;
-        ConnectivityManager* manager = cm;
-        queuedCall(
-            manager,
-            [manager, mixer] {
-                CarilloDevice* c = nullptr;
-                for (CarilloDevice* connection : manager->getMixerConnections()) {
-                    if (connection->getDevice() == mixer)
-                        c = connection;
-                }
-                return c && c->isReady() && !c->session().changesLocked && c->machines().connectMachine
-                       && !c->machines().connectMachine->isRunning();
-            },
-            &ready, TestTimeout::bound());
-        return ready;
-    }
+    bool settled(Device* mixer) { return mixerConnectionSettled(cm, mixer, TestTimeout::bound()); }
 
 private slots:
     void initTestCase()

@@ -3,6 +3,7 @@
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
 #include "ConnectivityManager.h"
+#include "OrvDevice.h"
 #include "QueuedCall.h"
 
 #include <QCoreApplication>
@@ -45,5 +46,26 @@ inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
         &ready, timeoutMs);
     if (ready)
         QCoreApplication::processEvents();
+    return ready;
+}
+
+// The connection serving `mixer` is online, free to send changes and done
+// with its connect sequence (read on the communications thread). Connections
+// of earlier picks stay listed, so it is found by the mixer it serves.
+inline bool mixerConnectionSettled(ConnectivityManager* manager, const Device* mixer, int timeoutMs)
+{
+    bool ready = false;
+    queuedCall(
+        manager,
+        [manager, mixer] {
+            CarilloDevice* c = nullptr;
+            for (CarilloDevice* connection : manager->getMixerConnections()) {
+                if (connection->getDevice() == mixer)
+                    c = connection;
+            }
+            return c && c->isReady() && !c->session().changesLocked && c->machines().connectMachine
+                   && !c->machines().connectMachine->isRunning();
+        },
+        &ready, timeoutMs);
     return ready;
 }
