@@ -170,6 +170,11 @@ private:
         if (!QTest::qWaitFor([&] { return (button = snapshotButton(index)) != nullptr; }, TestTimeout::bound()))
             return nullptr;
         scrollTo(button, QStringLiteral("currentShowScroller"));
+        // While the mixer holds its snapshot lock ("Mixer busy…") the view
+        // takes no press: wait for it to go, as a user does.
+        QQuickItem* view = gui.find(QStringLiteral("currentShowView"));
+        if (!view || !QTest::qWaitFor([view] { return view->isEnabled(); }, TestTimeout::bound()))
+            return nullptr;
         // A press that only ends the editing of the last menu's name field
         // opens nothing: pressed again then.
         QQuickItem* popover = gui.find(QStringLiteral("snapshotButtonPopover"));
