@@ -98,12 +98,6 @@ void setNonDefaults(SimulatedMixer& simulator)
         simulator.setString(ORV_TARGET_SNAPSHOT, pid, QStringLiteral("Ch %1").arg(pid + 1));
 }
 
-// The mixer's connection is settled; earlier rounds' connections stay listed.
-bool connectionSettled(ConnectivityManager* manager, OrvDevice* mixer)
-{
-    return mixerConnectionSettled(manager, mixer, 2000);
-}
-
 struct Round {
     double dumpStallMs = -1;
     double beforeDumpStallMs = -1;
@@ -152,11 +146,11 @@ bool connectRound(GuiThreadStall::Probe& probe, bool nonDefault, int round, Roun
     const qint64 click = probe.now();
     mixers->addConnectedMixerFromDetected(mixer);
     auto* cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
-    if (!QTest::qWaitFor([&] { return synchronised >= 0 && connectionSettled(cm, mixer); }, 120000)) {
+    if (!QTest::qWaitFor([&] { return synchronised >= 0 && mixerConnectionSettled(cm, mixer, 2000); }, 120000)) {
         GenericDialogController* dialog = GenericDialogController::singleton();
         std::fprintf(stderr, "the mixer did not synchronise (online %d, syncing %d, synchronised %d/%lld, settled %d, dialog %s)\n",
                      mixer->isOnline(), mixer->isSyncing(), mixer->isSynchronised(), synchronised,
-                     connectionSettled(cm, mixer), dialog->isShown() ? qPrintable(dialog->getTitleText()) : "none");
+                     mixerConnectionSettled(cm, mixer, 2000), dialog->isShown() ? qPrintable(dialog->getTitleText()) : "none");
         return false;
     }
     runEventLoop(1000);

@@ -28,6 +28,14 @@ inline QList<ConnectionState> mixerConnectionStates(ConnectivityManager* manager
     return states;
 }
 
+// Online, synchronised, free to send changes and done with its connect
+// sequence; called on the communications thread.
+inline bool connectionSettled(CarilloDevice* c)
+{
+    return c && c->isReady() && !c->session().changesLocked && c->machines().connectMachine
+           && !c->machines().connectMachine->isRunning();
+}
+
 // The first mixer connection is online, synchronised, free to send changes
 // and done with its connect sequence. Changes are free before the sequence
 // ends: its show comparison still follows and reports the current show.
@@ -39,9 +47,7 @@ inline bool mixerConnectionSettled(ConnectivityManager* manager, int timeoutMs)
     queuedCall(
         manager,
         [manager] {
-            CarilloDevice* c = manager->getMixerConnections().value(0);
-            return c && c->isReady() && !c->session().changesLocked && c->machines().connectMachine
-                   && !c->machines().connectMachine->isRunning();
+            return connectionSettled(manager->getMixerConnections().value(0));
         },
         &ready, timeoutMs);
     if (ready)
@@ -63,8 +69,7 @@ inline bool mixerConnectionSettled(ConnectivityManager* manager, const Device* m
                 if (connection->getDevice() == mixer)
                     c = connection;
             }
-            return c && c->isReady() && !c->session().changesLocked && c->machines().connectMachine
-                   && !c->machines().connectMachine->isRunning();
+            return connectionSettled(c);
         },
         &ready, timeoutMs);
     return ready;
