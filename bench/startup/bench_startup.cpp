@@ -201,7 +201,9 @@ QByteArray range(const QVector<double>& values, const char* format = "%.2f")
     if (values.isEmpty())
         return QByteArray("-");
     const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
-    return QByteArray::asprintf(format, *low) + '-' + QByteArray::asprintf(format, *high);
+    char text[64];
+    std::snprintf(text, sizeof text, (QByteArray(format) + '-' + format).constData(), *low, *high);
+    return QByteArray(text);
 }
 
 QVector<double> perRun(const QVector<Sample>& samples, const Field& field)
