@@ -147,24 +147,6 @@ private slots:
                                                         .arg(drawn.height()).arg(w->width()).arg(w->height())));
     }
 
-    // A click where the right column's masters cell is drawn (the window's
-    // bottom right corner) reaches it: its selector opens, inside the window
-    // too, and Escape closes it.
-    void aClickLandsWhereTheItemIsDrawn()
-    {
-        QQuickWindow* w = window();
-        w->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QVERIFY(m_driver.click(QStringLiteral("mastersSectionArea")));
-        QQuickItem* selector = m_driver.waitFor(QStringLiteral("mastersSelector"));
-        QVERIFY(selector);
-        QVERIFY(GuiDriver::waitAtRest(selector));
-        const QRectF drawn = selector->mapRectToScene(QRectF(0, 0, selector->width(), selector->height()));
-        QVERIFY(QRectF(0, 0, w->width(), w->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn));
-        QTest::keyClick(w, Qt::Key_Escape);
-        QTRY_VERIFY(!m_driver.find(QStringLiteral("mastersSelector")));
-    }
-
     // What the screen shows of the window: the default renderer's picture
     // is kept, the OpenGL renderer's compared with it.
     void bothRenderersDrawTheSameFrame()
@@ -185,6 +167,24 @@ private slots:
         const double difference = meanDifference(reference, shown);
         qInfo("mean difference of the two renderers' pictures: %.2f grey levels", difference);
         QVERIFY2(difference < 6.0, qPrintable(QString::number(difference)));
+    }
+
+    // A click where the right column's masters cell is drawn (the window's
+    // bottom right corner) reaches it: its selector opens, inside the window
+    // too, and Escape closes it.
+    void aClickLandsWhereTheItemIsDrawn()
+    {
+        QQuickWindow* w = window();
+        w->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(m_driver.click(QStringLiteral("mastersSectionArea")));
+        QQuickItem* selector = m_driver.waitFor(QStringLiteral("mastersSelector"));
+        QVERIFY(selector);
+        QVERIFY(GuiDriver::waitAtRest(selector));
+        const QRectF drawn = selector->mapRectToScene(QRectF(0, 0, selector->width(), selector->height()));
+        QVERIFY(QRectF(0, 0, w->width(), w->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(!m_driver.find(QStringLiteral("mastersSelector")));
     }
 };
 
