@@ -106,8 +106,6 @@ TessaraApplication::TessaraApplication(int& argc, char** argv)
     QCoreApplication::setOrganizationName(QString::fromLatin1(GlobalSettings::organizationName));
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(GlobalSettings::organizationDomain));
     QCoreApplication::setApplicationName(QString::fromLatin1(GlobalSettings::applicationName));
-    // The renderer is chosen before any window exists.
-    RendererChoice::apply(QCoreApplication::arguments());
     m_engine.reset(new QQmlApplicationEngine);
     // Each folder under qrc:/qml is a module of its own ("import controls 1.0").
     m_engine->addImportPath(QStringLiteral("qrc:/qml"));
@@ -190,6 +188,9 @@ void TessaraApplication::start()
     // The interface always starts in the tablet style.
     GlobalSettings::singleton()->setTabletModeActive(1);
 
+    // The renderer is chosen before the window exists, as late as that: the
+    // probe started in prepare() has had the whole start-up to answer.
+    RendererChoice::apply(QCoreApplication::arguments());
     // A document that fails to load leaves the loop running without a window.
     m_engine->load(QUrl(QString::fromLatin1(mainDocument)));
     // A scale factor below 1 is the scene's own (see ScaleFactor); set
