@@ -25,9 +25,18 @@ bool runOnLibrary(OrvDevice* device, Call call)
     if (!device)
         return GuiThreadCall::run(context, handOver);
     // On that thread already (a single-threaded test or tool) nothing can be
-    // waited for: the reports are applied first.
-    if (context && context->thread() == QThread::currentThread())
+    // waited for: the reports are applied first, and the hand-over runs as
+    // the queue's step (at once, unless entered from the queue itself).
+    if (context && context->thread() == QThread::currentThread()) {
+        if (GuiThreadCall::isQuitting())
+            return false;
         device->applyPendingReports();
+        if (device->hasPendingReports())
+            handOver();
+        else
+            device->afterReports(handOver);
+        return true;
+    }
     return GuiThreadCall::runInTurn(
         context, [device](std::function<void()> start) { device->afterReports(std::move(start)); }, handOver);
 }
