@@ -116,8 +116,10 @@ bool Device::changedHereSinceReport(const QObject *parameter) const
 {
     if (m_applyingReport == 0)
         return false;
-    if (m_changedInDump.contains(parameter))
+    if (!m_changedInDump.isEmpty() && m_changedInDump.contains(parameter))
         return true;
+    if (m_localChanges.isEmpty())
+        return false;
     const auto it = m_localChanges.constFind(parameter);
     return it != m_localChanges.cend() && *it >= m_applyingReport;
 }
