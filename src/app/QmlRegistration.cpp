@@ -71,6 +71,7 @@
 #include "StripMeter.h"
 #include "TSAPP.h"
 #include "Taper.h"
+#include "TintedImageProvider.h"
 #include "TaperDistributor.h"
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
@@ -230,4 +231,12 @@ void setContextProperties(QQmlApplicationEngine& engine, QGuiApplication& applic
     context->setContextProperty(QStringLiteral("_versionString"), QStringLiteral(TESSARA_VERSION));
     context->setContextProperty(QStringLiteral("_pointX"), 1.0);
     context->setContextProperty(QStringLiteral("_pointY"), 1.0);
+
+    addImageProviders(engine);
+}
+
+void addImageProviders(QQmlEngine& engine)
+{
+    // The engine owns it.
+    engine.addImageProvider(QString::fromLatin1(TintedImageProvider::name), new TintedImageProvider);
 }
