@@ -447,9 +447,9 @@ private slots:
         } else if (kind == QLatin1String("dialog")) {
             dialog();
             if (!QTest::currentTestFailed())
-                compare(name);
-            if (!QTest::currentTestFailed())
                 dialogCastsShadow();
+            if (!QTest::currentTestFailed())
+                compare(name);
             closeDialog();
         } else {
             QCOMPARE(kind, QStringLiteral("knobHeld"));
