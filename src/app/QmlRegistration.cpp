@@ -72,6 +72,7 @@
 #include "StripMeter.h"
 #include "TSAPP.h"
 #include "Taper.h"
+#include "TintedImageProvider.h"
 #include "TaperDistributor.h"
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
@@ -234,4 +235,12 @@ void setContextProperties(QQmlApplicationEngine& engine, QGuiApplication& applic
     // The scale the window's scene is drawn at on top of Qt's (below 1 on
     // small screens, see ScaleFactor): main.qml sizes the window by it.
     context->setContextProperty(QStringLiteral("_sceneScale"), ScaleFactor::sceneScale());
+
+    addImageProviders(engine);
+}
+
+void addImageProviders(QQmlEngine& engine)
+{
+    // The engine owns it.
+    engine.addImageProvider(QString::fromLatin1(TintedImageProvider::name), new TintedImageProvider);
 }
