@@ -32,6 +32,10 @@ Alert {
         width: parent.width - 2 * x
         // Kept while fading out, so the panel does not shrink under it.
         text: ""
+        // The texts carry names from outside (an archive's entries, the
+        // export's folder and name, an audio file's name): drawn as the
+        // characters they are.
+        textFormat: Text.PlainText
         font.pixelSize: Theme.archiveAlertFont
         color: Theme.ink
         horizontalAlignment: Text.AlignHCenter

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import GenericDialogController 1.0
 import ImportExportPresenter 1.0
 import controls 1.0
 import theme 1.0
@@ -22,12 +23,12 @@ Column {
             genericDialog.ask("Cannot Reset Shows\n and Presets",
                               "This operation cannot be done while\n connected to a mixer.  Select an offline\n"
                               + "mixer in the devices page first.",
-                              [{ text: "OK", action: close }])
+                              [{ text: "OK", action: close, role: GenericDialogController.AcknowledgeRole }])
         } else {
             genericDialog.ask("Delete all shows & presets?",
                               "Are you sure you want to delete all\n shows and presets?  This is irreversible\n"
                               + "unless you've backed up your system.\n Be sure to back up your system first.",
-                              [{ text: "Cancel", action: close },
+                              [{ text: "Cancel", action: close, role: GenericDialogController.CancelRole },
                                { text: "Delete All", action: function () {
                                    _userPresetDatabase.deleteAllPresets()
                                    _showDatabase.deleteAllShows()

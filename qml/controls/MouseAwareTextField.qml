@@ -20,14 +20,48 @@ TextField {
         border.color: field.frameColor
     }
 
+    // For fields that send what was typed when the editing ends (names):
+    // Return and Tab end the editing, Escape abandons the typing, as the
+    // desktop's own fields do. The text goes back to what it was when the
+    // editing began (a field that knows better puts its own in on
+    // editingAbandoned) and the editing ends before anything sees it
+    // finished; Escape then goes on to close what it closes (the menu, the
+    // alert).
+    property bool sendsOnFinish: false
+    property string textBeforeEditing: ""
+    signal editingAbandoned()
+
     function finishEditing() {
         touchCatcher.enabled = false
         if (activeFocus)
             focus = false
         editingFinished()
     }
+    function abandonEditing() {
+        touchCatcher.enabled = false
+        text = textBeforeEditing
+        editingAbandoned()
+        if (activeFocus)
+            focus = false
+    }
 
-    onActiveFocusChanged: touchCatcher.enabled = activeFocus
+    onActiveFocusChanged: {
+        touchCatcher.enabled = activeFocus
+        if (activeFocus)
+            textBeforeEditing = text
+    }
+    // Escape reaches the field as a shortcut override, before the window's
+    // Escape shortcut; left unaccepted, so that shortcut still runs.
+    Keys.onShortcutOverride: {
+        if (sendsOnFinish && event.key === Qt.Key_Escape && activeFocus)
+            abandonEditing()
+    }
+    Keys.onTabPressed: {
+        if (sendsOnFinish)
+            finishEditing()
+        else
+            event.accepted = false
+    }
     // Gone while being edited (its panel closed, its view unloaded): the
     // window's presses are the user's again.
     Component.onDestruction: if (activeFocus) touchCatcher.enabled = false

@@ -13,6 +13,9 @@ MouseAwareTextField {
     maximumLength: 63
     inputMethodHints: Qt.ImhNoPredictiveText
     activeFocusOnPress: true
+    // Tab ends the editing; Escape writes back the value the editing began
+    // with.
+    sendsOnFinish: true
     text: parameterText
 
     onParameterTextChanged: if (text !== parameterText) text = parameterText

@@ -3,8 +3,9 @@ import theme 1.0
 
 // A row of a popover's table with a label and a text field after it
 // ("Name:" and the name). editingFinished comes once per editing (from the
-// field taking the focus): on Return, when the field loses the focus, or
-// when the row is destroyed while it is being edited.
+// field taking the focus): on Return or Tab, when the field loses the
+// focus, or when the row is destroyed while it is being edited; not after
+// Escape, which puts the text back as it was.
 Item {
     id: cell
 
@@ -51,6 +52,10 @@ Item {
         height: cell.height - 2 * Theme.spacingSmall - 2
         font.pixelSize: Theme.fontMedium
         inputMethodHints: Qt.ImhNoPredictiveText
+        // Return and Tab finish; Escape gives up the typing: nothing is
+        // finished.
+        sendsOnFinish: true
+        onEditingAbandoned: editing = false
         onActiveFocusChanged: {
             if (activeFocus) {
                 editing = true

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import GenericDialogController 1.0
 import RootPresenter 1.0
 import theme 1.0
 
@@ -155,7 +156,7 @@ Rectangle {
                                     var model = fixedCell.model
                                     genericDialog.ask("Delete Fixed Device", "Delete this device from your list?", [
                                         { text: "Yes", action: function () { _globalSettings.removeFixedIP(address, model) } },
-                                        { text: "No" }
+                                        { text: "No", role: GenericDialogController.DeclineRole }
                                     ])
                                 }
                             }

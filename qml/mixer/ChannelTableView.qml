@@ -69,6 +69,10 @@ Column {
                 readonly property string stored: page.nameParameter ? String(page.nameParameter.value) : ""
                 text: stored
                 onStoredChanged: if (!activeFocus) text = stored
+                // Return and Tab send the name; Escape: the name the mixer
+                // has, nothing sent.
+                sendsOnFinish: true
+                onEditingAbandoned: text = stored
                 onTextChanged: {
                     var kept = _tolvanUtils.labelText(text)
                     if (kept !== text)

@@ -40,6 +40,8 @@ Rectangle {
         channel: visible ? thumbnail.channel : null
         isChannelStrip: true
         lineWidth: 1.5
+        // The curve runs on past the scale; the box shows what lies in it.
+        clip: true
         opacity: thumbnail.eqOn ? 1 : 0.45
     }
     Loader {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import GenericDialogController 1.0
 import SongListModel 1.0
 import theme 1.0
 
@@ -35,7 +36,7 @@ Rectangle {
         openRow = -1
         genericDialog.ask("Delete Track", "Are you sure you want to delete '" + name + "'?", [
             { text: "Delete", action: function () { table.player.deleteTrackAtIndex(row) } },
-            { text: "Cancel" }
+            { text: "Cancel", role: GenericDialogController.CancelRole }
         ])
     }
     function askRename(row, name) {
@@ -46,7 +47,7 @@ Rectangle {
                 if (text.trim().length > 0)
                     table.player.renameTrackAtIndex(row, text)
             } },
-            { text: "Cancel" }
+            { text: "Cancel", role: GenericDialogController.CancelRole }
         ], name)
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import GenericDialogController 1.0
 import RootPresenter 1.0
 import controls 1.0
 
@@ -24,7 +25,7 @@ Column {
     function ask(title, message, action) {
         genericDialog.ask(title, message, [
             { text: "Yes", action: function () { action(); menu.closeMenu() } },
-            { text: "No", action: function () { menu.closeMenu() } }
+            { text: "No", action: function () { menu.closeMenu() }, role: GenericDialogController.DeclineRole }
         ])
         closeMenu()
     }

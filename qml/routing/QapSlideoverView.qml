@@ -214,7 +214,6 @@ Item {
                     parameter: panel.parameterModel && panel.device.hasTalkback() ? panel.parameterModel.talkbackEnable(0) : null
                     mode: _globalSettings.talkbackMode
                     width: parent.width
-                    height: WindowValues.gButtonHeight * 1.4
                 }
             }
         }

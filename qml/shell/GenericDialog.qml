@@ -60,7 +60,9 @@ Item {
     }
 
     // Asks with one button per choice, in the given order; each choice is
-    // { text: "Delete All", action: function () { ... } } (action optional).
+    // { text: "Delete All", action: function () { ... }, role: ... } (action
+    // optional; role a GenericDialogController.ChoiceRole, which Escape goes
+    // by, an action when not given).
     // A press hides the dialog, then runs that choice's action and no other.
     // fieldText: when given, the dialog shows a text field holding it, and
     // the action gets the field's text.
@@ -73,7 +75,7 @@ Item {
             _genericDialogController.showTextField = true
         }
         for (var i = 0; i < choices.length; ++i)
-            _genericDialogController.addButton(choices[i].text)
+            _genericDialogController.addButton(choices[i].text, choices[i].role || 0)
         callback = function (number) {
             var text = _genericDialogController.textFieldString
             _genericDialogController.hide()
@@ -91,20 +93,13 @@ Item {
     }
 
     // Escape answers only with a choice that undoes nothing and starts
-    // nothing: "Cancel", else "No", else the one button of a message that
-    // only acknowledges it. A dialog without such an answer (a lone
-    // "Continue" or "Abort", a choice of shows) keeps it; a toast has no
-    // buttons and goes by itself.
-    readonly property var acknowledgements: ["OK", "Ok", "Dismiss"]
+    // nothing, by the choices' roles (the controller's escapeButton); a
+    // dialog without such an answer keeps it; a toast has no buttons and
+    // goes by itself.
     function cancel() {
-        var texts = _genericDialogController.buttonsText
-        var at = texts.indexOf("Cancel")
-        if (at < 0)
-            at = texts.indexOf("No")
-        if (at < 0 && texts.length === 1 && acknowledgements.indexOf(texts[0]) >= 0)
-            at = 0
-        if (at >= 0)
-            pressButton(at + 1)
+        var number = _genericDialogController.escapeButton
+        if (number > 0)
+            pressButton(number)
     }
 
     function pressButton(number) {

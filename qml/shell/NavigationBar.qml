@@ -158,12 +158,13 @@ Rectangle {
                                             : bar.device.isSyncing || !bar.device.isSynchronised ? "Syncing…" : "Ready"
 
         Rectangle {
+            objectName: "readoutColourMark"
             width: 4
             height: parent.height - 10
             x: 6
             anchors.verticalCenter: parent.verticalCenter
             radius: width / 2
-            color: readout.channel ? Theme.stripColour(readout.channel, Theme.background) : Theme.background
+            color: Theme.colourSettingOr(readout.channel, Theme.background)
             visible: !readout.narrow
         }
         Text {

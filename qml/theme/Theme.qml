@@ -591,6 +591,14 @@ QtObject {
             return white
         return parameter.value === -1 ? fallback : _orvColors.colorAtIndex(parameter.value)
     }
+    // The colour of a channel's colour setting (a linked pair's left
+    // channel's), `fallback` wherever there is none to show: no channel, no
+    // colour setting, or none chosen (-1).
+    function colourSettingOr(channel, fallback) {
+        var strip = channel ? (channel.isLinked ? channel.leftChannel() : channel) : null
+        var parameter = strip ? strip.colorIndexParameter() : null
+        return parameter && parameter.value !== -1 ? _orvColors.colorAtIndex(parameter.value) : fallback
+    }
     // A colour with the given alpha (0..1).
     function withAlpha(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
 

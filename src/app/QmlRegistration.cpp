@@ -123,6 +123,8 @@ void registerTypes()
     registerUncreatable<OrvDeviceReadoutViewModel>("OrvDeviceReadoutViewModel");
     registerUncreatable<OrvEnums>("OrvEnums");
     registerUncreatable<FxParameterModel>("FxParameterModel");
+    // The roles of the dialog's choices (ask()).
+    registerUncreatable<GenericDialogController>("GenericDialogController");
     registerUncreatable<ImportExportPresenter>("ImportExportPresenter");
     registerUncreatable<IpSettings>("IpSettings");
     registerUncreatable<Knob>("Knob");

@@ -554,7 +554,7 @@ void ImportExportPresenter::startJob(const std::shared_ptr<Job>& job, const QStr
                                     if (const std::shared_ptr<Job> running = weak.lock())
                                         running->cancelled = true;
                                     ProgressBarController::singleton()->setDescription(QStringLiteral("Cancelling..."));
-                                } } });
+                                }, GenericDialogController::CancelRole } });
     dialog->setShowProgressBar(true);
     dialog->setOwner(this);
     dialog->show();
@@ -583,7 +583,7 @@ void ImportExportPresenter::pickedImportArchiveAtPath(QString path)
         GenericDialogController* dialog = GenericDialogController::singleton();
         dialog->ask(dialog, QStringLiteral("Import Unsuccessful"),
                     QStringLiteral("Please select a file with the extension:\n") + extension,
-                    { { QStringLiteral("Ok"), [dialog] { dialog->hide(true); } } });
+                    { { QStringLiteral("Ok"), [dialog] { dialog->hide(true); }, GenericDialogController::AcknowledgeRole } });
         return;
     }
     if (m_job) {

@@ -151,7 +151,7 @@ void FirmwareUpdateMachine::failUpdate(const QString& text)
         d->reset(true);
         d->setTitleText(QStringLiteral("Device Firmware Update"));
         d->setMessageText(text);
-        d->setChoices(d, { { QStringLiteral("Dismiss"), [d] { d->hide(false); } } });
+        d->setChoices(d, { { QStringLiteral("Dismiss"), [d] { d->hide(false); }, GenericDialogController::AcknowledgeRole } });
         d->show();
     });
 }

@@ -222,7 +222,8 @@ void ConnectFirmware::showFirmwareNotice()
         dialog->setOwner(owner.data());
         dialog->setTitleText(QStringLiteral("Device Firmware Update"));
         dialog->setMessageText(text);
-        dialog->setChoices(self, { { QStringLiteral("OK"), [self] { self->kickButtonPressed(); } } });
+        dialog->setChoices(self, { { QStringLiteral("OK"), [self] { self->kickButtonPressed(); },
+                                     GenericDialogController::AcknowledgeRole } });
         dialog->show();
     });
 }

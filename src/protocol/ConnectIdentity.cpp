@@ -76,6 +76,6 @@ void ConnectIdentity::showDeviceMismatchDialog(quint32 reportedModel)
                          + QStringLiteral(".\nPlease select the correct device type and try again.");
     GenericDialogController* dialog = GenericDialogController::singleton();
     dialog->ask(dialog, QStringLiteral("Device Mismatch"), text, {
-        { QStringLiteral("OK"), [dialog] { dialog->hide(true); } },
+        { QStringLiteral("OK"), [dialog] { dialog->hide(true); }, GenericDialogController::AcknowledgeRole },
     });
 }

@@ -41,7 +41,7 @@ void DeviceAlerts::alert(const QString& title, const QString& text)
 {
     QPointer<DeviceAlerts> self(this);
     GenericDialogController::singleton()->ask(this, title, text, {
-        { QStringLiteral("Dismiss"), [self] { self->dismissButtonPressed(); } },
+        { QStringLiteral("Dismiss"), [self] { self->dismissButtonPressed(); }, GenericDialogController::AcknowledgeRole },
     });
 }
 

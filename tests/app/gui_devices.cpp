@@ -381,7 +381,7 @@ private slots:
         dialog->setTitleText(QStringLiteral("Escape"));
         dialog->setMessageText(QStringLiteral("Answered by Escape?"));
         dialog->addButton(QStringLiteral("Yes"));
-        dialog->addButton(QStringLiteral("No"));
+        dialog->addButton(QStringLiteral("No"), GenericDialogController::DeclineRole);
         QSignalSpy answered(dialog, &GenericDialogController::didPressButtonAtIndex);
         QObject::connect(dialog, &GenericDialogController::didPressButtonAtIndex, dialog, [dialog] { dialog->hide(); });
         dialog->show();

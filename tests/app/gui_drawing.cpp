@@ -95,6 +95,20 @@ private:
         return length;
     }
 
+    // How many pixels of the colour a meter shows on the line through its
+    // middle.
+    static int colouredLength(const Frame& f, QQuickItem* meter, const QColor& colour)
+    {
+        const QRect r = f.rectOf(meter);
+        const bool lying = meter->property("horizontal").toBool();
+        int count = 0;
+        for (int i = 0; i < (lying ? r.width() : r.height()); ++i) {
+            const QPoint p = lying ? QPoint(r.left() + i, r.center().y()) : QPoint(r.center().x(), r.bottom() - i);
+            count += near(f.image.pixel(p), colour) ? 1 : 0;
+        }
+        return count;
+    }
+
     // The middle of the pixels in one image column, between two rows, that
     // the test accepts; -1 without any.
     template<typename Accept>
@@ -183,6 +197,11 @@ private slots:
         const double column = (meter->height() - qMin(6.0, meter->height() * 0.04) - 2) * f.scale;
         QVERIFY2(std::fabs(lit - level * column) <= 4 * f.scale,
                  qPrintable(QStringLiteral("level %1: %2 of %3 pixels lit").arg(level).arg(lit).arg(column)));
+        // The held peak, at the level here, is a line 3 points long, whole
+        // device pixels at the window's scale.
+        const int peak = colouredLength(f, meter, meter->property("peakColor").value<QColor>());
+        QVERIFY2(peak >= std::floor(3 * f.scale) && peak <= std::ceil(3 * f.scale),
+                 qPrintable(QStringLiteral("peak line of %1 pixels at scale %2").arg(peak).arg(f.scale)));
     }
 
     // A gain-reduction cell lights a share of its length: the reduction
@@ -204,8 +223,10 @@ private slots:
 
     // Two +15 dB bands at 1 kHz over a 400 Hz high-pass: a response far
     // above the scale. The strip's EQ picture draws nothing outside its box
-    // (the frame around it is as it was with the EQ flat), and the line
-    // runs along the top where the response is off the scale.
+    // (the frame around it is as it was with the EQ flat); inside, the curve
+    // is not held at the edge: where the response is off the scale its line
+    // lies beyond the item, cut away, and the band's area fills the column
+    // to the top.
     void stripEqPictureStaysInsideItsBox()
     {
         flatEq();
@@ -238,14 +259,15 @@ private slots:
         }
         QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 pixels changed outside the EQ box").arg(outside)));
 
-        // Inside, at 1 kHz the line runs along the top of the curve's item.
+        // Inside, at 1 kHz: no line in the item's column, and the top row
+        // differs from the flat picture's (the band's area reaches it).
         const QRect item = shaped.rectOf(curve);
         const int x = item.left() + int(std::lround(curve->frequency2point(1000.f) * shaped.scale));
-        int top = -1;
-        for (int y = item.top(); y <= item.bottom() && top < 0; ++y)
-            top = white(shaped.image.pixel(x, y)) ? y : -1;
-        QVERIFY2(top >= 0 && top - item.top() <= 3 * shaped.scale,
-                 qPrintable(QStringLiteral("line from %1, item from %2").arg(top).arg(item.top())));
+        int line = -1;
+        for (int y = item.top(); y <= item.bottom() && line < 0; ++y)
+            line = white(shaped.image.pixel(x, y)) ? y : -1;
+        QVERIFY2(line < 0, qPrintable(QStringLiteral("line at %1, item from %2").arg(line).arg(item.top())));
+        QVERIFY(shaped.image.pixel(x, item.top()) != flat.image.pixel(x, item.top()));
         flatEq();
     }
 

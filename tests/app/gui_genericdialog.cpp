@@ -158,33 +158,49 @@ private slots:
         QVERIFY(view()->isVisible());
     }
 
-    // Questions as the connection and the presenters ask them (C++ choices):
-    // Escape runs only an answer that undoes nothing and starts nothing, and
-    // leaves the dialog up where there is none.
+    // Questions as the connection and the presenters ask them (C++ choices
+    // with their roles): Escape runs only an answer that undoes nothing and
+    // starts nothing, by its role whatever its label, and leaves the dialog
+    // up where there is none.
     void escapeRunsOnlyAnAnswerThatChangesNothing_data()
     {
+        using Roles = QVector<GenericDialogController::ChoiceRole>;
+        const auto A = GenericDialogController::ActionRole;
+        const auto C = GenericDialogController::CancelRole;
+        const auto D = GenericDialogController::DeclineRole;
+        const auto K = GenericDialogController::AcknowledgeRole;
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<Roles>("roles");
         QTest::addColumn<QString>("ran");
-        QTest::newRow("firmware update: lone Continue") << "Device Firmware Update" << QStringList { "Continue" } << "";
-        QTest::newRow("update in progress: lone Abort") << "Firmware Update In Progress" << QStringList { "Abort" } << "";
-        QTest::newRow("choice of shows") << "Show Synchronization" << QStringList { "Hollins", "computer", "Go Offline" } << "";
-        QTest::newRow("message OK") << "Device Mismatch" << QStringList { "OK" } << "OK";
-        QTest::newRow("notice Dismiss") << "Show Synchronization" << QStringList { "Dismiss" } << "Dismiss";
-        QTest::newRow("progress Cancel") << "Importing" << QStringList { "Cancel" } << "Cancel";
+        QTest::newRow("firmware update: lone Continue") << "Device Firmware Update" << QStringList { "Continue" } << Roles { A } << "";
+        QTest::newRow("update in progress: lone Abort") << "Firmware Update In Progress" << QStringList { "Abort" } << Roles { A } << "";
+        QTest::newRow("choice of shows") << "Show Synchronization" << QStringList { "Hollins", "computer", "Go Offline" }
+                                         << Roles { A, A, A } << "";
+        QTest::newRow("firmware: Yes, No") << "Device Firmware Update" << QStringList { "Yes, Update", "No, Go Offline" }
+                                           << Roles { A, A } << "";
+        QTest::newRow("message OK") << "Device Mismatch" << QStringList { "OK" } << Roles { K } << "OK";
+        QTest::newRow("notice Dismiss") << "Show Synchronization" << QStringList { "Dismiss" } << Roles { K } << "Dismiss";
+        QTest::newRow("progress Cancel") << "Importing" << QStringList { "Cancel" } << Roles { C } << "Cancel";
+        QTest::newRow("translated Cancel") << "Importieren" << QStringList { "Abbrechen" } << Roles { C } << "Abbrechen";
+        QTest::newRow("reworded No") << "Question" << QStringList { "Go on", "Rather not" } << Roles { A, D } << "Rather not";
+        QTest::newRow("label OK on an action") << "Device Mismatch" << QStringList { "OK" } << Roles { A } << "";
     }
     void escapeRunsOnlyAnAnswerThatChangesNothing()
     {
         QFETCH(QString, title);
         QFETCH(QStringList, buttons);
+        QFETCH(QVector<GenericDialogController::ChoiceRole>, roles);
         QFETCH(QString, ran);
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         QStringList answers;
         QVector<GenericDialogController::Choice> choices;
         // Each answer hides the dialog, as the program's own do.
-        for (const QString& text : buttons)
-            choices.append({ text, [this, &answers, text] { answers << text; dialog()->hide(false); } });
+        for (int i = 0; i < buttons.size(); ++i) {
+            const QString text = buttons.at(i);
+            choices.append({ text, [this, &answers, text] { answers << text; dialog()->hide(false); }, roles.at(i) });
+        }
         dialog()->ask(this, title, QStringLiteral("Message"), choices);
         QTRY_VERIFY(view()->isVisible());
         QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);

@@ -3,7 +3,8 @@
 // mixer: a fader drag sends one SET per move and the readout follows; a
 // value and a meter from the mixer move the strip without anything going
 // back; mute and solo reach the mixer; linking through the channel menu and
-// the alert sends the link switch alone; the selection column's selectors
+// the alert sends the link switch alone; a name typed in the channel menu
+// goes on Return and Tab, not on Escape; the selection column's selectors
 // choose with a press and drag. Screenshots of each state go under the
 // build folder.
 
@@ -276,6 +277,52 @@ private slots:
         QVERIFY(gui.waitSlideoverClosed(QStringLiteral("muteGroup")));
         channelName->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         groupName->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+    }
+
+    // Typed after a channel's name in its menu, then a key: Return and Tab
+    // send the name with the typing, Escape abandons the typing (the menu
+    // closes as Escape closes it, and the mixer keeps the name it had).
+    void nameFieldKeysSendOrAbandonTheTyping_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<bool>("menuOpen");
+        QTest::newRow("Return") << int(Qt::Key_Return) << "KickXYZ" << true;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "KickXYZ" << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "Kick" << false;
+    }
+    void nameFieldKeysSendOrAbandonTheTyping()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, sent);
+        QFETCH(bool, menuOpen);
+        Parameter* name = input(5)->nameParameter();
+        name->setValue(QStringLiteral("Kick"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"),
+                                  TestTimeout::bound());
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("6")))));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), popover);
+        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
+        QTest::keyClick(window(), Qt::Key_End);
+        for (const char c : { 'X', 'Y', 'Z' })
+            QTest::keyClick(window(), c);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("KickXYZ"));
+        gui.screenshot(QStringLiteral("mixerview-08-name-typed"));
+        QTest::keyClick(window(), Qt::Key(key));
+        QTRY_COMPARE(field->hasActiveFocus(), false);
+        QCOMPARE(field->property("text").toString(), sent);
+        QCOMPARE(popover->property("shown").toBool(), menuOpen);
+        gui.screenshot(QStringLiteral("mixerview-08-name-after-%1").arg(QTest::currentDataTag()));
+        popover->setProperty("shown", false);
+        waitUntilWireDrained();
+        QCOMPARE(simulator->string(name->getTarget(), name->getPid()), sent);
+        QCOMPARE(name->getValue().toString(), sent);
+        name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
     }
 
     void theSelectorsChooseWithAPressAndDrag()

@@ -25,6 +25,8 @@
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
 #include "OrvDevicePresenter.h"
+#include "OrvDeviceReadoutViewModel.h"
+#include "OrvEnums.h"
 #include "Parameter.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
@@ -278,17 +280,33 @@ private slots:
         // In the panel's margin, where no control takes the wheel.
         const QPoint centre(int(place(flick).left()) + 4, int(place(flick).center().y()));
         QTest::mouseMove(gui.window(), centre);
-        QWheelEvent wheel(QPointF(centre), QPointF(gui.window()->mapToGlobal(centre)), QPoint(), QPoint(0, -1200),
+        QWheelEvent wheel(QPointF(centre), QPointF(gui.window()->mapToGlobal(centre)), QPoint(), QPoint(0, -2400),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         // Stamped later than the test's mouse events, as the window system's
         // are: a flickable takes no wheel that seems older than the last press.
         wheel.setTimestamp(ulong(QDateTime::currentMSecsSinceEpoch()));
         QCoreApplication::sendEvent(gui.window(), &wheel);
-        QTRY_VERIFY(flick->property("atYEnd").toBool());
+        // At the foot, within a pixel (the content's height need not be
+        // whole pixels).
+        QTRY_VERIFY(flick->property("contentY").toReal() + flick->height()
+                    >= flick->property("contentHeight").toReal() - 1);
         QVERIFY(GuiDriver::waitAtRest(button));
         QVERIFY2(place(flick).contains(place(button)), "Talk inside the panel");
         QVERIFY(window.contains(place(button)));
         gui.screenshot(QStringLiteral("routing-08b-quick-access-talk"));
+        // The talkback channel, which has no colour setting, in the readout:
+        // its colour mark is drawn in the bar's background.
+        Channel* talkback = mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_TALKBACK, 0);
+        QVERIFY(talkback && !talkback->colorIndexParameter() && talkback->faderParameter());
+        mixer->readoutViewModel()->setCurrentParameter(talkback->faderParameter(), true);
+        QQuickItem* mark = gui.waitFor(QStringLiteral("readoutColourMark"));
+        QVERIFY(mark && mark->parentItem() && mark->parentItem()->parentItem());
+        const QColor barColour = mark->parentItem()->parentItem()->property("color").value<QColor>();
+        QTRY_COMPARE(mark->property("color").value<QColor>(), barColour);
+        const QImage frame = gui.window()->grabWindow();
+        const QPointF markCentre = place(mark).center() * (qreal(frame.width()) / gui.window()->width());
+        QCOMPARE(QColor(frame.pixel(markCentre.toPoint())).rgb(), barColour.rgb());
+        gui.screenshot(QStringLiteral("routing-08c-readout-talkback-mark"));
         QVERIFY(gui.click(button));
         waitUntilMixerHolds(talk);
         QCOMPARE(talk->getValue().toBool(), true);

@@ -15,6 +15,7 @@
 #include "TestTimeout.h"
 #include "Zipper.h"
 
+#include <QFontMetricsF>
 #include <QJsonObject>
 
 #include <QQmlApplicationEngine>
@@ -24,6 +25,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 class TestImportExport : public QObject
 {
@@ -296,6 +299,40 @@ private slots:
         GenericDialogController::singleton()->hide(true);
         QTRY_VERIFY(!gui.find(QStringLiteral("genericDialog")));
         QCOMPARE(shows->getShowCount(), count);
+    }
+
+    // The result alert in the window: an export placed in a folder and
+    // under a name that hold markup says so in the characters they hold (as
+    // wide as the plain text, where markup would hide the tags and break the
+    // line).
+    void resultAlertShowsNamesPlainly()
+    {
+        GuiDriver gui(engine());
+        QVERIFY(gui.waitMainWindowUp());
+        QTemporaryDir outside;
+        const QString folder = outside.path() + QStringLiteral("/<b>Stage");
+        QVERIFY(QDir().mkpath(folder));
+        ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+        QString error;
+        QVERIFY2(run("var show = _showDatabase.createNewShowFromDevice(_mixers.currentDevice, true);"
+                     "show.name = 'Plain'; return true", &error).toBool(), qPrintable(error));
+        presenter->setType(ImportExportPresenter::Shows, false);
+        presenter->addAllShows();
+        const QString archive = presenter->proceedToExportWithIndexes({ 0 }, QString(), QStringLiteral("A<br>B"));
+        QVERIFY(!archive.isEmpty());
+        presenter->moveFromTo(archive, QUrl::fromLocalFile(folder).toString());
+        const QString expected = QStringLiteral("Successfully exported to ") + folder + QStringLiteral("/A<br>B.orvshow!");
+        QCOMPARE(presenter->resultText(), expected);
+        QQuickItem* text = gui.waitFor(QStringLiteral("importExportResultText"));
+        QVERIFY(text);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("importExportSuccessAlert"))));
+        QCOMPARE(text->property("text").toString(), expected);
+        const qreal plain = QFontMetricsF(text->property("font").value<QFont>()).horizontalAdvance(expected);
+        QVERIFY2(std::fabs(text->implicitWidth() - plain) <= qMax(2.0, plain / 100),
+                 qPrintable(QStringLiteral("%1 drawn, %2 as plain text").arg(text->implicitWidth()).arg(plain)));
+        gui.screenshot(QStringLiteral("archive-03-result-names-plain"));
+        QVERIFY(gui.click(QStringLiteral("importExportResultOk")));
+        QCOMPARE(presenter->resultText(), QString());
     }
 };
 

@@ -58,6 +58,18 @@ QStringList GenericDialogController::getButtonsText() const { QMutexLocker l(&m_
 bool GenericDialogController::getShowProgressBar() const { QMutexLocker l(&m_lock); return m_showProgressBar; }
 bool GenericDialogController::getShowTextField() const { QMutexLocker l(&m_lock); return m_showTextField; }
 QString GenericDialogController::getTextFieldString() const { QMutexLocker l(&m_lock); return m_textFieldString; }
+QVector<GenericDialogController::ChoiceRole> GenericDialogController::getButtonRoles() const { QMutexLocker l(&m_lock); return m_buttonRoles; }
+
+int GenericDialogController::getEscapeButton() const
+{
+    QMutexLocker l(&m_lock);
+    for (const ChoiceRole role : { CancelRole, DeclineRole }) {
+        const int at = m_buttonRoles.indexOf(role);
+        if (at >= 0)
+            return at + 1;
+    }
+    return m_buttonRoles.size() == 1 && m_buttonRoles.first() == AcknowledgeRole ? 1 : 0;
+}
 
 // --- Setters ---------------------------------------------------------------------
 
@@ -104,11 +116,18 @@ void GenericDialogController::setButtonCount(int count)
 
 void GenericDialogController::setButtonsText(const QStringList& texts)
 {
-    if (postIfForeignThread([this, texts] { setButtonsText(texts); }))
+    setButtons(texts, QVector<ChoiceRole>(texts.size(), ActionRole));
+}
+
+void GenericDialogController::setButtons(const QStringList& texts, const QVector<ChoiceRole>& roles)
+{
+    if (postIfForeignThread([this, texts, roles] { setButtons(texts, roles); }))
         return;
     {
         QMutexLocker l(&m_lock);
         m_buttonsText = texts;
+        m_buttonRoles = roles;
+        m_buttonRoles.resize(texts.size());
         m_buttonCount = texts.size();
     }
     emit buttonCountChanged();
@@ -154,9 +173,9 @@ void GenericDialogController::setTextFieldString(const QString& text)
     emit textFieldStringChanged();
 }
 
-void GenericDialogController::addButton(const QString& buttonText)
+void GenericDialogController::addButton(const QString& buttonText, ChoiceRole role)
 {
-    if (postIfForeignThread([this, buttonText] { addButton(buttonText); }))
+    if (postIfForeignThread([this, buttonText, role] { addButton(buttonText, role); }))
         return;
     {
         QMutexLocker l(&m_lock);
@@ -170,17 +189,25 @@ void GenericDialogController::addButton(const QString& buttonText)
         ++m_buttonCount;
     }
     emit buttonCountChanged();
-    { QMutexLocker l(&m_lock); m_buttonsText.append(buttonText); }
+    {
+        QMutexLocker l(&m_lock);
+        m_buttonsText.append(buttonText);
+        m_buttonRoles.append(role);
+    }
     emit buttonsTextChanged();
 }
 
 void GenericDialogController::setChoices(QObject* receiver, const QVector<Choice>& choices)
 {
     QStringList texts;
+    QVector<ChoiceRole> roles;
     texts.reserve(choices.size());
-    for (const Choice& choice : choices)
+    roles.reserve(choices.size());
+    for (const Choice& choice : choices) {
         texts << choice.text;
-    setButtonsText(texts);
+        roles << choice.role;
+    }
+    setButtons(texts, roles);
     if (!receiver)
         return;
     connect(this, &GenericDialogController::didPressButtonAtIndex, receiver, [this, choices](int number) {
@@ -305,7 +332,11 @@ void GenericDialogController::resetState(bool resetShown, bool disconnect)
     { QMutexLocker l(&m_lock); m_buttonCount = 0; }
     emit buttonCountChanged();
     { QMutexLocker l(&m_lock); m_toastTime = defaultToastTime; }
-    { QMutexLocker l(&m_lock); m_buttonsText.clear(); }
+    {
+        QMutexLocker l(&m_lock);
+        m_buttonsText.clear();
+        m_buttonRoles.clear();
+    }
     emit buttonsTextChanged();
 
     if (disconnect)

@@ -53,16 +53,32 @@ class GenericDialogController : public QObject
     Q_PROPERTY(bool showProgressBar READ getShowProgressBar WRITE setShowProgressBar NOTIFY showProgressBarChanged)
     Q_PROPERTY(bool showTextField READ getShowTextField WRITE setShowTextField NOTIFY showTextFieldChanged)
     Q_PROPERTY(QString textFieldString READ getTextFieldString WRITE setTextFieldString NOTIFY textFieldStringChanged)
+    // The button Escape presses (counted from 1), 0 for none: see ChoiceRole.
+    Q_PROPERTY(int escapeButton READ getEscapeButton NOTIFY buttonsTextChanged)
 
 public:
     static constexpr int maxButtons = 5;
     static constexpr float defaultToastTime = 4.0f;
+
+    // What a choice does, whatever its label says: Escape answers only with
+    // a choice that undoes nothing and starts nothing. That is the Cancel
+    // choice, else the Decline choice, else the lone button of a message
+    // that is only acknowledged; a question without one keeps Escape from
+    // answering it (a lone "Continue", a choice of shows).
+    enum ChoiceRole {
+        ActionRole,      // does something (the default)
+        CancelRole,      // gives up the question ("Cancel")
+        DeclineRole,     // answers no ("No")
+        AcknowledgeRole, // takes note of a message ("OK", "Dismiss")
+    };
+    Q_ENUM(ChoiceRole)
 
     struct Choice
     {
         QString text;
         // Runs on the receiver's thread, never once the receiver is gone.
         std::function<void()> action;
+        ChoiceRole role = ActionRole;
     };
 
     static GenericDialogController* singleton();
@@ -83,6 +99,8 @@ public:
     bool getShowProgressBar() const;
     bool getShowTextField() const;
     QString getTextFieldString() const;
+    QVector<ChoiceRole> getButtonRoles() const;
+    int getEscapeButton() const;
 
     void setTitleText(const QString& text);
     void setMessageText(const QString& text);
@@ -91,7 +109,9 @@ public:
     // 0..5; anything else is refused with a warning.
     void setButtonCount(int count);
     // Replaces the labels; the button count becomes the number of labels.
+    // Their roles are given, or each an ActionRole.
     void setButtonsText(const QStringList& texts);
+    void setButtons(const QStringList& texts, const QVector<ChoiceRole>& roles);
     void setShowProgressBar(bool show);
     void setShowTextField(bool show);
     void setTextFieldString(const QString& text);
@@ -107,7 +127,7 @@ public:
     void ask(QObject* receiver, const QString& title, const QString& message, const QVector<Choice>& choices);
 
     // Appends a button while there are fewer than five.
-    Q_INVOKABLE void addButton(const QString& buttonText);
+    Q_INVOKABLE void addButton(const QString& buttonText, GenericDialogController::ChoiceRole role = ActionRole);
 
     // The object whose state the dialog shown now is about (a connection's
     // connect sequence, say); cleared by reset(). Call on the dialog's thread,
@@ -157,6 +177,7 @@ private:
     QString m_messageText;
     int m_buttonCount = 0;
     QStringList m_buttonsText;
+    QVector<ChoiceRole> m_buttonRoles; // one per label
     float m_toastTime = defaultToastTime;
     bool m_shown = false;
     bool m_shouldHideImmediately = false;

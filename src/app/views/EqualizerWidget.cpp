@@ -303,16 +303,14 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
         }
     }
 
-    // Everything stays inside the item: a response beyond +-15 dB runs
-    // along the edge, and the line's width stays inside too.
+    // A response beyond +-15 dB runs on past the item's edge: the curves are
+    // not clamped, the item is clipped where it is placed.
     const float half = H / 2.0f;
-    const auto yOf = [H](float db) { return (15.0f - qBound(-15.0f, db, 15.0f)) * H / 30.0f; };
-    const float inset = qMin(m_lineWidth / 2.0f, half);
-    const auto lineYOf = [&](float db) { return qBound(inset, yOf(db), H - inset); };
+    const auto yOf = [H](float db) { return (15.0f - db) * H / 30.0f; };
     const bool hideLine = m_isChannelStrip && !anyEnabled;
 
     if (drawsWithSoftwareRenderer(window()))
-        return paintCurves(oldNode, columns, responses, enabled, total, hideLine, yOf, lineYOf);
+        return paintCurves(oldNode, columns, responses, enabled, total, hideLine, yOf);
 
     const int lineCount = lineVertexCount(W, step);
     const int fillCount = fillVertexCount(W, step);
@@ -380,7 +378,7 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
         if (hideLine)
             lv[lineIndex++].set(0, 0);
         else
-            lv[lineIndex++].set(columns[i], lineYOf(total[i]));
+            lv[lineIndex++].set(columns[i], yOf(total[i]));
     }
     // An odd width with the 2-pixel step has one column less than the line
     // has vertices: the last point repeats, which draws nothing more.
@@ -398,10 +396,10 @@ QSGNode* EqualizerWidget::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
 
 // The software renderer's form of the same picture: each band's area
 // between its response and the 0 dB line as one polygon, then the line.
-template<typename Y, typename LineY>
+template<typename Y>
 QSGNode* EqualizerWidget::paintCurves(QSGNode* oldNode, const QVector<float>& columns,
                                       const QVector<QVector<float>>& responses, const bool* enabled,
-                                      const QVector<float>& total, bool hideLine, Y yOf, LineY lineYOf)
+                                      const QVector<float>& total, bool hideLine, Y yOf)
 {
     auto* node = dynamic_cast<PaintedShapesNode*>(oldNode);
     if (!node) {
@@ -430,7 +428,7 @@ QSGNode* EqualizerWidget::paintCurves(QSGNode* oldNode, const QVector<float>& co
         QPolygonF line;
         line.reserve(n);
         for (int i = 0; i < n; ++i)
-            line.append(QPointF(columns[i], lineYOf(total[i])));
+            line.append(QPointF(columns[i], yOf(total[i])));
         node->addPolyline(line, m_lineWidth, Qt::white);
     }
     node->commit();

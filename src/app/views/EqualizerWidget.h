@@ -80,9 +80,9 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
-    template<typename Y, typename LineY>
+    template<typename Y>
     QSGNode* paintCurves(QSGNode* oldNode, const QVector<float>& columns, const QVector<QVector<float>>& responses,
-                         const bool* enabled, const QVector<float>& total, bool hideLine, Y yOf, LineY lineYOf);
+                         const bool* enabled, const QVector<float>& total, bool hideLine, Y yOf);
 
     QList<Knob*> m_knobs;
     float m_lineWidth = 5.0f;

@@ -18,6 +18,8 @@ constexpr qreal lampSpace = 2;
 constexpr qreal clipZone = 0.96;
 // Unlit segments keep a trace of their colour.
 constexpr qreal unlitStrength = 0.16;
+// The held peak's line, ending at the peak.
+constexpr qreal peakLine = 3;
 
 QColor blend(const QColor& over, const QColor& under, qreal strength)
 {
@@ -251,7 +253,7 @@ QSGNode* StripMeter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     }
     if (level && m_showPeak && m_peak > 0) {
         const qreal at = start + m_peak * columnLength;
-        m_quads.append({ span(qMax(start, at - 2), qMax(start + 2, at), 0, thickness), m_peakColor });
+        m_quads.append({ span(qMax(start, at - peakLine), qMax(start + peakLine, at), 0, thickness), m_peakColor });
     } else {
         m_quads.append({ QRectF(), m_peakColor });
     }

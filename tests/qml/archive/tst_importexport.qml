@@ -199,9 +199,64 @@ TestWindow {
                 compare(text.lineCount, 1)
                 metrics.font = text.font
                 metrics.text = names[i]
-                verify(Math.abs(text.implicitWidth - metrics.advanceWidth) < 2,
+                // Within the rounding of a long line's glyphs.
+            verify(Math.abs(text.implicitWidth - metrics.advanceWidth) < Math.max(2, metrics.advanceWidth / 100),
                        names[i] + ": " + text.implicitWidth + " drawn, " + metrics.advanceWidth + " as plain text")
             }
+        }
+
+        // The result alert's texts that carry a name from outside: a refused
+        // archive's entry, the export's folder and name, an imported audio
+        // file's name. Each is drawn as the characters it holds (as wide as
+        // the whole text laid out plainly, where markup would hide its tags
+        // or break the line).
+        function test_resultDrawsNamesPlainly_data() {
+            return [
+                { tag: "refused entry, bold", result: function () { return refusedArchive("<b>Lead</b>") },
+                  name: "<b>Lead</b>" },
+                { tag: "refused entry, line break", result: function () { return refusedArchive("A<br>B") },
+                  name: "A<br>B" },
+                { tag: "export folder and name", result: function () { return exportInto("<b>Stage</b>", "A<br>B") },
+                  name: "<b>Stage</b>/A<br>B.orvshow" },
+                { tag: "audio file", result: function () { return importAudio("<i>Take<br>1&amp;.wav") },
+                  name: "<i>Take<br>1&amp;.wav" },
+            ]
+        }
+        function refusedArchive(entry) {
+            var archive = _archiveTest.craftArchive(_archiveTest.newFolder("refused"), "refused.orvshow",
+                                                    ["show:Fine", "link:" + entry], "")
+            verify(archive !== "")
+            presenter.setType(ImportExportPresenter.Shows, true)
+            presenter.pickedImportArchiveAtPath(archive)
+            idle()
+        }
+        function exportInto(folderName, archiveName) {
+            verify(_archiveTest.makeShows(["One"]))
+            presenter.setType(ImportExportPresenter.Shows, false)
+            presenter.addAllShows()
+            var archive = presenter.proceedToExportWithIndexes([0], "", archiveName)
+            verify(_archiveTest.fileExists(archive), archive)
+            presenter.moveFromTo(archive, _archiveTest.urlOf(_archiveTest.newFolder(folderName)))
+        }
+        function importAudio(fileName) {
+            var source = _archiveTest.newFolder("audio") + "/" + fileName
+            verify(_archiveTest.writeFile(source, "RIFF"))
+            presenter.pickedImportFile(_archiveTest.urlOf(source))
+        }
+        function test_resultDrawsNamesPlainly(data) {
+            data.result()
+            tryCompare(importExportSuccessAlert, "visible", true)
+            var text = child("importExportResultText")
+            verify(presenter.resultText.indexOf(data.name) >= 0, presenter.resultText)
+            compare(text.text, presenter.resultText)
+            metrics.font = text.font
+            metrics.text = presenter.resultText
+            // Within the rounding of a long line's glyphs.
+            verify(Math.abs(text.implicitWidth - metrics.advanceWidth) < Math.max(2, metrics.advanceWidth / 100),
+                   presenter.resultText + ": " + text.implicitWidth + " drawn, " + metrics.advanceWidth + " as plain text")
+            shot("result_plain_" + data.tag.replace(/[^a-z]+/g, "_"))
+            click("importExportResultOk")
+            tryVerify(function () { return !importExportSuccessAlert.visible })
         }
 
         function test_systemHeadersNeverTicked() {

@@ -1,11 +1,13 @@
 import QtQuick 2.15
 import QtTest 1.15
 import mixer 1.0
+import shell 1.0
 import testsupport 1.0
 
 // The channel menu and the send-source menu on an offline model-12 mixer:
-// the name field keeps 63 characters and writes the name on closing, the
-// colour page, stepping along the row, the send source and "Use LR Mute".
+// the name field keeps 63 characters and writes the name on closing (Return
+// and Tab write it, Escape abandons it), the colour page, stepping along the
+// row, the send source and "Use LR Mute".
 MixerScene {
     id: root
     width: 1024
@@ -15,6 +17,9 @@ MixerScene {
     // Where a strip's name box would be.
     readonly property alias anchorItem: anchor
     Item { id: anchor; x: 300; y: 650; width: 108; height: 48 }
+    // As the window's: Escape closes the topmost popover.
+    EscapeShortcut { scope: root }
+    SignalSpy { id: nameSpy; signalName: "valueChanged" }
 
     KeyTestCase {
         name: "ChannelPopover"
@@ -59,6 +64,43 @@ MixerScene {
             grabImage(root).save(_screenshotDir + "/qml_channel_menu.png")
             channelPopover.shown = false
             compare(model.input(0).nameParameter().value.length, 63)
+        }
+
+        // Typed after the name: Return and Tab write the name (the menu stays
+        // open), Escape abandons the typing: the field and the parameter keep
+        // the name, and the menu closes as Escape closes it.
+        function test_nameFieldKeys_data() {
+            return [
+                { tag: "Return", key: Qt.Key_Return, name: "Kickxyz", open: true },
+                { tag: "Tab", key: Qt.Key_Tab, name: "Kickxyz", open: true },
+                { tag: "Escape", key: Qt.Key_Escape, name: "Kick", open: false },
+            ]
+        }
+        function test_nameFieldKeys(data) {
+            var name = model.input(0).nameParameter()
+            name.value = "Kick"
+            channelPopover.showForChannel(model.input(0), root.anchorItem)
+            var field = settledClick(channelPopover, "channelNameField")
+            activateWindow()
+            verify(field.activeFocus)
+            keyClick(Qt.Key_End)
+            for (var c of "xyz")
+                keyClick(c)
+            compare(field.text, "Kickxyz")
+            compare(name.value, "Kick")
+            nameSpy.target = name
+            nameSpy.clear()
+            keyClick(data.key)
+            compare(name.value, data.name)
+            compare(field.text, data.name)
+            verify(!field.activeFocus)
+            compare(channelPopover.shown, data.open)
+            channelPopover.shown = false
+            compare(name.value, data.name)
+            compare(nameSpy.count, data.name === "Kick" ? 0 : 1)
+            channelPopover.showForChannel(model.input(0), root.anchorItem)
+            compare(settled(channelPopover, "channelNameField").text, data.name)
+            nameSpy.target = null
         }
 
         function test_colourPageWritesTheIndex() {

@@ -472,5 +472,31 @@ MixerScene {
             grabImage(strip).save(_screenshotDir + "/qml_strip_meter.png")
             _testSupport.setMeter(input.meterParameter(), -300)
         }
+
+        // The held peak is drawn as a line 3 pixels long across the meter,
+        // in the peak colour, at the top of the lit column.
+        function test_peakLineIsThreePixels() {
+            var input = model.input(8)
+            makeStrip(input)
+            var meter = findChild(strip, "stripMeter0")
+            _testSupport.setMeter(input.meterParameter(), -20)
+            _testSupport.tickMeters()
+            verify(meter.shownPeak > 0.3 && Math.abs(meter.shownPeak - meter.shownLevel) < 0.01)
+            waitForRendering(strip)
+            var shot = grabImage(strip)
+            var x = meter.mapToItem(strip, meter.width / 2, 0).x
+            var top = meter.mapToItem(strip, 0, 0).y
+            var white = []
+            for (var y = Math.ceil(top); y < top + meter.height; ++y) {
+                if (Qt.colorEqual(shot.pixel(x, y), meter.peakColor))
+                    white.push(y)
+            }
+            compare(white.length, 3, "peak rows " + white)
+            compare(white[2] - white[0], 2)
+            var peakAt = top + meter.height - meter.shownPeak * meter.height
+            verify(Math.abs(white[2] + 1 - peakAt) <= meter.height * 0.05, white + " around " + peakAt)
+            _testSupport.setMeter(input.meterParameter(), -300)
+            _testSupport.tickMeters()
+        }
     }
 }

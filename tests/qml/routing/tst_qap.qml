@@ -47,6 +47,12 @@ RoutingTestWindow {
             _routingTest.resetLimits()
         }
 
+        // Scrolled to the foot, within a pixel (the content's height need not
+        // be whole pixels).
+        function footInSight(flick) {
+            return flick.contentY + flick.height >= flick.contentHeight - 1
+        }
+
         function test_clearSolo() {
             var soloLocation = parameters.soloLocation()
             var location = soloLocation.value
@@ -83,8 +89,8 @@ RoutingTestWindow {
             root.shoot(this, "qap", slideover)
             var flick = findChild(panel, "qapFlick")
             verify(flick.interactive)
-            mouseWheel(flick, flick.width / 2, flick.height / 2, 0, -1200)
-            tryVerify(function () { return flick.atYEnd })
+            mouseWheel(flick, flick.width / 2, flick.height / 2, 0, -2400)
+            tryVerify(function () { return footInSight(flick) })
             root.shoot(this, "qap-scrolled", slideover)
         }
 
@@ -114,8 +120,10 @@ RoutingTestWindow {
             talk.value = false
             // At the foot of the panel, scrolled into sight with the wheel.
             var flick = findChild(panel, "qapFlick")
-            mouseWheel(flick, flick.width / 2, flick.height / 2, 0, -1200)
-            tryVerify(function () { return flick.atYEnd })
+            mouseWheel(flick, flick.width / 2, flick.height / 2, 0, -2400)
+            tryVerify(function () { return footInSight(flick) })
+            // 1.8 button heights high.
+            compare(findChild(panel, "talkbackButton").height, WindowValues.gButtonHeight * 1.8)
             mouseClick(findChild(panel, "talkbackButton"))
             compare(talk.value, true)
             mouseClick(findChild(panel, "talkbackButton"))

@@ -1,11 +1,13 @@
 import QtQuick 2.15
 import QtTest 1.15
+import GenericDialogController 1.0
 import shell 1.0
 import testsupport 1.0
 
 // The generic dialog's ask(): each button runs its own choice's action and
-// no other, after the dialog has hidden; Escape answers "Cancel", "No" or a
-// message's lone acknowledgement, and nothing when there is no such answer.
+// no other, after the dialog has hidden; Escape answers by the choices'
+// roles (a cancel, else a decline, else a message's lone acknowledgement,
+// whatever their labels read), and nothing when there is no such answer.
 TestWindow {
     id: root
 
@@ -85,28 +87,45 @@ TestWindow {
             closed()
         }
 
-        // The dialogs the program asks, by their buttons: Escape takes only
-        // an answer that undoes nothing and starts nothing.
+        // The dialogs the program asks, by their buttons and the roles their
+        // choices carry (an action where none is given): Escape takes only an
+        // answer that undoes nothing and starts nothing, by its role, so a
+        // reworded or translated label keeps the rule and a label alone
+        // decides nothing.
         function test_escape_data() {
+            var A = GenericDialogController.ActionRole, C = GenericDialogController.CancelRole
+            var D = GenericDialogController.DeclineRole, K = GenericDialogController.AcknowledgeRole
             return [
-                { tag: "message OK (Device Mismatch)", texts: ["OK"], ran: ["OK"] },
-                { tag: "message Ok (Import Unsuccessful)", texts: ["Ok"], ran: ["Ok"] },
-                { tag: "notice Dismiss (Show Synchronization notice)", texts: ["Dismiss"], ran: ["Dismiss"] },
-                { tag: "Yes/No (Delete Snapshot)", texts: ["Yes", "No"], ran: ["No"] },
-                { tag: "action and Cancel (Clear Patching)", texts: ["Clear Patching", "Cancel"], ran: ["Cancel"] },
-                { tag: "Cancel before the action (Delete All)", texts: ["Cancel", "Delete All"], ran: ["Cancel"] },
-                { tag: "OK that acts, and Cancel (recording confirm)", texts: ["OK", "Cancel"], ran: ["Cancel"] },
-                { tag: "Cancel before No", texts: ["No", "Cancel", "Yes"], ran: ["Cancel"] },
-                { tag: "progress with Cancel (Importing)", texts: ["Cancel"], ran: ["Cancel"] },
-                { tag: "single action Continue (Device Firmware Update)", texts: ["Continue"], ran: [] },
-                { tag: "single action Abort (Firmware Update In Progress)", texts: ["Abort"], ran: [] },
-                { tag: "choice of shows (Show Synchronization)", texts: ["Hollins", "computer", "Go Offline"], ran: [] },
-                { tag: "Download or Work Offline (Version Mismatch)", texts: ["Download Tessara", "Work Offline"], ran: [] },
-                { tag: "Reboot or Go Offline", texts: ["Reboot", "Go Offline"], ran: [] },
+                { tag: "message OK (Device Mismatch)", texts: ["OK"], roles: [K], ran: ["OK"] },
+                { tag: "message Ok (Import Unsuccessful)", texts: ["Ok"], roles: [K], ran: ["Ok"] },
+                { tag: "notice Dismiss (Show Synchronization notice)", texts: ["Dismiss"], roles: [K], ran: ["Dismiss"] },
+                { tag: "Yes/No (Delete Snapshot)", texts: ["Yes", "No"], roles: [A, D], ran: ["No"] },
+                { tag: "action and Cancel (Delete Track)", texts: ["Delete", "Cancel"], roles: [A, C], ran: ["Cancel"] },
+                { tag: "Cancel before the action (Delete All)", texts: ["Cancel", "Delete All"], roles: [C, A], ran: ["Cancel"] },
+                { tag: "OK that acts, and Cancel (recording confirm)", texts: ["OK", "Cancel"], roles: [A, C], ran: ["Cancel"] },
+                { tag: "Cancel before No", texts: ["No", "Cancel", "Yes"], roles: [D, C, A], ran: ["Cancel"] },
+                { tag: "progress with Cancel (Importing)", texts: ["Cancel"], roles: [C], ran: ["Cancel"] },
+                { tag: "single action Continue (Device Firmware Update)", texts: ["Continue"], roles: [A], ran: [] },
+                { tag: "single action Abort (Firmware Update In Progress)", texts: ["Abort"], roles: [A], ran: [] },
+                { tag: "choice of shows (Show Synchronization)", texts: ["Hollins", "computer", "Go Offline"], roles: [A, A, A], ran: [] },
+                { tag: "Download or Work Offline (Version Mismatch)", texts: ["Download Tessara", "Work Offline"], roles: [A, A], ran: [] },
+                { tag: "Reboot or Go Offline", texts: ["Reboot", "Go Offline"], roles: [A, A], ran: [] },
+                { tag: "translated Cancel", texts: ["Löschen", "Abbrechen"], roles: [A, C], ran: ["Abbrechen"] },
+                { tag: "reworded No", texts: ["Keep it", "Not now"], roles: [A, D], ran: ["Not now"] },
+                { tag: "reworded acknowledgement", texts: ["Got it"], roles: [K], ran: ["Got it"] },
+                { tag: "acknowledgement beside an action", texts: ["OK", "Update"], roles: [K, A], ran: [] },
+                { tag: "label Cancel on an action", texts: ["Cancel"], roles: [A], ran: [] },
+                { tag: "label No on an action, and Yes", texts: ["Yes", "No"], roles: [A, A], ran: [] },
+                { tag: "label OK without a role", texts: ["OK"], roles: [undefined], ran: [] },
             ]
         }
         function test_escape(data) {
-            asked(data.tag, data.texts.map(choice))
+            asked(data.tag, data.texts.map(function (text, i) {
+                var c = choice(text)
+                if (data.roles[i] !== undefined)
+                    c.role = data.roles[i]
+                return c
+            }))
             verify(escapeShortcut.enabled)
             activateWindow()
             keyClick(Qt.Key_Escape)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import OrvEnums 1.0
 import RootPresenter 1.0
 import registry 1.0
 import testsupport 1.0
@@ -195,6 +196,38 @@ TestWindow {
             compare(_rootPresenter.currentPrimaryView, RootPresenter.PRIMARY_VIEW_IO_PATCH)
             mouseClick(findChild(desktop, "desktopTab_qap"))
             verify(!_rootPresenter.qapVisible)
+        }
+
+        // The colour mark beside the readout's channel name, as drawn: the
+        // channel's colour, the bar's background where the channel has none
+        // chosen (-1) or no colour setting at all.
+        // The talkback channel has a level and no colour setting.
+        function channelWithoutColourSetting() {
+            var channel = root.device.channelModel.getChannel(OrvEnums.ORVCHANNEL_TALKBACK, 0)
+            return channel && !channel.colorIndexParameter() && channel.faderParameter() ? channel : null
+        }
+        function test_colourMark_data() {
+            return [{ tag: "colour 5", index: 5 }, { tag: "none chosen", index: -1 },
+                    { tag: "no colour setting", index: null }]
+        }
+        function test_colourMark(data) {
+            var channel = data.index === null ? channelWithoutColourSetting() : root.device.channelModel.input(2)
+            verify(channel, "a channel without a colour setting")
+            if (data.index !== null)
+                channel.colorIndexParameter().value = data.index
+            root.device.readoutViewModel.setCurrentParameter(channel.faderParameter(), true)
+            tryCompare(root.device.readoutViewModel, "currentChannel", channel)
+            var mark = findChild(tablet, "readoutColourMark")
+            verify(mark && mark.visible)
+            waitForRendering(tablet)
+            var centre = mark.mapToItem(tablet, mark.width / 2, mark.height / 2)
+            var drawn = grabImage(tablet).pixel(Math.floor(centre.x), Math.floor(centre.y))
+            var expected = data.index === null || data.index === -1 ? tablet.color
+                                                                      : _orvColors.colorAtIndex(data.index)
+            verify(Math.abs(drawn.r - expected.r) < 0.02 && Math.abs(drawn.g - expected.g) < 0.02
+                   && Math.abs(drawn.b - expected.b) < 0.02, drawn + " drawn, " + expected + " expected")
+            if (data.index !== null)
+                channel.colorIndexParameter().value = -1
         }
 
         // A slide-over points at the centre of its button; one whose button
