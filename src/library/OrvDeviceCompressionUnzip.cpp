@@ -7,6 +7,7 @@
 #include "QuotedName.h"
 #include "LogCategories.h"
 
+#include "ArchiveEntries.h"
 #include "FolderRemover.h"
 #include "TempFolder.h"
 #include "Zipper.h"
@@ -92,7 +93,7 @@ QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QStr
     QStringList names;
     QString error;
     // A show travels as a flat archive: an entry in a folder is no show file.
-    if (!Zipper::checkEntries(zipPath, &names, &error)) {
+    if (!Zipper::checkEntries(zipPath, &names, &error, ArchiveEntries::transferLimits())) {
         qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
         return {};
     }
@@ -103,7 +104,7 @@ QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QStr
             return {};
         }
     }
-    if (!Zipper::extract(zipPath, destinationPath, &error)) {
+    if (!Zipper::extract(zipPath, destinationPath, &error, ArchiveEntries::transferLimits())) {
         qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
         return {};
     }
@@ -138,7 +139,7 @@ QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper:
     }
     const QString unpacked = incoming.filePath(QStringLiteral("unpacked"));
     QString error;
-    if (!Zipper::extract(path, unpacked, &error, Zipper::Limits(), progress)) {
+    if (!Zipper::extract(path, unpacked, &error, ArchiveEntries::importLimits(), progress)) {
         qCWarning(lcLibrary, "*** Minizip exception caught: %s", qUtf8Printable(error));
         // A zip archive whose entries failed their checks; a file that is
         // no zip archive at all is only a failure.

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 
+#include "ArchiveEntries.h"
 #include "FolderRemover.h"
+#include "NsKeyHolder.h"
 #include "GlobalSettings.h"
 #include "PresetFormat.h"
 #include "TolvanUtils.h"
@@ -33,6 +35,30 @@ void appendNumber(QList<int>& numbers, const int& number)
 {
     numbers.append(number);
 }
+
+// Copies the files a preset is made of, each within its bound, into the new
+// folder to, and nothing else: an archive's extra entries never reach the
+// library.
+bool copyPresetFiles(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to))
+        return false;
+    const QFileInfoList entries = source.entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !ArchiveEntries::isPresetFile(entry.fileName()))
+            continue;
+        if (entry.size() > ArchiveEntries::presetFile(entry.fileName()).maxBytes
+            || !QFile::copy(entry.filePath(), to + QLatin1Char('/') + entry.fileName()))
+            return false;
+    }
+    return true;
+}
+
+// The bounds an archive is unpacked by are those of the readers.
+static_assert(ArchiveEntries::maxPresetMetaBytes == PresetFormat::maxMetaSize, "the preset reader's bound");
+static_assert(ArchiveEntries::maxPresetDataBytes == PresetFormat::maxDataSize, "the preset reader's bound");
+static_assert(ArchiveEntries::maxOlderPresetBytes == NsKeyHolder::maxFileSize, "the older preset reader's bound");
 
 // Hidden: never a type folder, never a preset.
 const QString stagingPrefix = QStringLiteral(".import-");
@@ -234,7 +260,7 @@ bool PresetDatabase::stageImportedPreset(Preset::PresetType type, const QString&
         copied = QDir().mkpath(target) && !Preset::convertFromPlist(source, target).isEmpty();
     } else {
         qCDebug(lcLibrary, "### importing TS5 presets!");
-        copied = TolvanUtils::copyDir(source, target);
+        copied = copyPresetFiles(source, target);
     }
     // Refused like any preset that cannot be read: no name, or "data" that
     // is no value map (a damaged file would otherwise reach every paste).

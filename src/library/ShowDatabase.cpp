@@ -14,6 +14,7 @@
 #include "OrvDeviceParameterModel.h"
 #include "OrvEnums.h"
 #include "Parameter.h"
+#include "ArchiveEntries.h"
 #include "Show.h"
 #include "ShowData.h"
 #include "ShowDeviceLocator.h"
@@ -67,6 +68,29 @@ bool copyFolder(const QString& from, const QString& to)
         } else if (!QFile::copy(entry.filePath(), target)) {
             return false;
         }
+    }
+    return true;
+}
+
+// Copies the files a show is made of, each within its bound, and nothing
+// else: an archive's extra entries never reach the library.
+bool copyShowFiles(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to))
+        return false;
+    const QFileInfoList entries = source.entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !ArchiveEntries::isShowFile(entry.fileName()))
+            continue;
+        const qint64 bound = ArchiveEntries::showFile(entry.fileName()).maxBytes;
+        if (entry.size() > bound) {
+            qCWarning(lcLibrary, "Show Database: %s is larger than %lld bytes", qUtf8Printable(quotedName(entry.filePath())),
+                      bound);
+            return false;
+        }
+        if (!QFile::copy(entry.filePath(), to + QLatin1Char('/') + entry.fileName()))
+            return false;
     }
     return true;
 }
@@ -530,7 +554,7 @@ QString ShowDatabase::stageImportedShow(const QString& path) const
     const QString work = newWorkFolder();
     if (work.isEmpty())
         return {};
-    if (!copyFolder(path, work)) {
+    if (!copyShowFiles(path, work)) {
         qCWarning(lcLibrary, "Show Database: could not copy the show at %s", qUtf8Printable(quotedName(path)));
         QDir(work).removeRecursively();
         return {};

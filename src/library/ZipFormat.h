@@ -8,11 +8,28 @@
 
 class QIODevice;
 
+// What the reader of an archive makes of one entry.
+struct ZipEntryRule
+{
+    // False: the entry is checked like any other but not written out.
+    bool unpack = true;
+    // The most bytes the entry may inflate to; negative: only the archive's
+    // total bounds it.
+    qint64 maxBytes = -1;
+    // What the entry is, for the refusal ("a show picture").
+    QString kind;
+};
+
 // What an archive may hold before it is refused unread.
 struct ZipLimits
 {
     int maxEntries = 20000;
     qint64 maxTotalBytes = qint64(4) * 1024 * 1024 * 1024;
+    // The rule for each entry by its cleaned path and whether it is a folder;
+    // unset, every entry is unpacked and bounded by the total alone. An
+    // entry's declared size is checked against its bound before anything is
+    // written, and no entry inflates past its declared size.
+    std::function<ZipEntryRule(const QString& path, bool isFolder)> ruleFor;
 };
 
 // An archive being written into a device: entries added, then finished.

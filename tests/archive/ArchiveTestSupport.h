@@ -164,6 +164,7 @@ public slots:
     //   "entry:<name>"      a plain entry of that name (hostile names too)
     //   "link:<name>"       a symbolic link entry
     //   "lie:<name>"        an entry whose declared size is not its size
+    //   "zeros:<name>:<n>"  an entry of n zero bytes, its size declared
     // The description pair comes first.
     QString craftArchive(const QString& folder, const QString& fileName, const QStringList& layout,
                          const QString& description)
@@ -211,6 +212,10 @@ public slots:
                 ziptest::RawEntry link { item.section(QLatin1Char(':'), 1), QByteArray("/etc/passwd") };
                 link.unixMode = 0120777;
                 entries.append(link);
+            } else if (kind == QLatin1String("zeros")) {
+                ziptest::RawEntry zeros { item.section(QLatin1Char(':'), 1, 1), QByteArray() };
+                zeros.zeros = item.section(QLatin1Char(':'), 2).toLongLong();
+                entries.append(zeros);
             } else if (kind == QLatin1String("lie")) {
                 ziptest::RawEntry lie { item.section(QLatin1Char(':'), 1), QByteArray("short") };
                 lie.declaredSize = 4096;

@@ -477,6 +477,9 @@ private slots:
         QTest::newRow("one path twice")
             << QStringList { QStringLiteral("entry:shows/9/Show.dat"), QStringLiteral("entry:shows/9/Show.dat") };
         QTest::newRow("control character") << QStringList { show, QStringLiteral("entry:shows/1/a\tb") };
+        // About 2 MB that would write a picture of 2 GiB into the library.
+        QTest::newRow("show picture of 2 GiB")
+            << QStringList { show, QStringLiteral("zeros:shows/1/Show.png:2147483648") };
     }
     void hostileArchives()
     {
@@ -499,6 +502,13 @@ private slots:
         QVERIFY(!presenter()->isShown());
         if (QTest::currentDataTag() == QByteArray("climbs out"))
             QVERIFY(alertShown());
+        if (QTest::currentDataTag() == QByteArray("show picture of 2 GiB")) {
+            QCOMPARE(resultText(), QStringLiteral("This archive was refused and nothing was imported (the entry "
+                                                  "\"shows/1/Show.png\" inflates to 2147483648 bytes, more than a "
+                                                  "show picture may have (4194304 bytes))."));
+            QVERIFY(alertShown());
+            gui().screenshot(QStringLiteral("archive-views-14-refused-large-picture"));
+        }
         gui().screenshot(QStringLiteral("archive-views-12-refused"));
         QVERIFY(acknowledge());
         QCOMPARE(m_support->libraryFingerprint(), before);

@@ -27,6 +27,9 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 class TestImportExport : public QObject
 {
@@ -37,16 +40,33 @@ public:
         : m_harness(harness)
     {
         // An earlier run that quit with a finished export still waiting for
-        // its folder, and a firmware restore pending for the next connection.
-        const QString temp = TempFolder::path();
-        QDir().mkpath(temp + QStringLiteral("/OrvDevice_tmp"));
-        writeFile(temp + QStringLiteral("/OrvDevice_tmp/backup.orvbackup"), QByteArray(4 << 20, 'x'));
-        writeFile(temp + QStringLiteral("/current_state.bin"), "state");
-        writeFile(temp + QStringLiteral("/mac.cookie"), "A1:B2:C3:D4:E5:F6");
+        // its folder, a copy still running with an export of its own, and a
+        // firmware restore pending for the next connection.
+        const QString shared = TempFolder::sharedPath();
+        QDir().mkpath(shared + QStringLiteral("/run-earlier/OrvDevice_tmp"));
+        writeFile(shared + QStringLiteral("/run-earlier/OrvDevice_tmp/backup.orvbackup"), QByteArray(4 << 20, 'x'));
+        writeFile(shared + QStringLiteral("/run-earlier.lock"), QByteArray());
+        QDir().mkpath(shared + QStringLiteral("/run-running/OrvDevice_tmp"));
+        writeFile(shared + QStringLiteral("/run-running/OrvDevice_tmp/backup.orvbackup"), QByteArray(1 << 20, 'y'));
+        // Locked as the running copy holds it.
+        m_runningLock = ::open(QFile::encodeName(shared + QStringLiteral("/run-running.lock")).constData(),
+                               O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_runningLock >= 0 && ::flock(m_runningLock, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_runningLock);
+            m_runningLock = -1;
+        }
+        writeFile(shared + QStringLiteral("/current_state.bin"), "state");
+        writeFile(shared + QStringLiteral("/mac.cookie"), "A1:B2:C3:D4:E5:F6");
+    }
+    ~TestImportExport() override
+    {
+        if (m_runningLock >= 0)
+            ::close(m_runningLock);
     }
 
 private:
     StartupHarness* m_harness;
+    int m_runningLock = -1;
 
     QQmlApplicationEngine* engine() const { return m_harness->engine(); }
     QQuickWindow* window() const { return m_harness->window(); }
@@ -95,15 +115,21 @@ private:
     }
 
 private slots:
-    // The start removed the earlier run's export; what the firmware restore
-    // reads is still there.
+    // The start removed the export of the run that ended; the export of the
+    // copy still running and what the firmware restore reads are still there.
     void startClearsTheEarlierRunsTemporaryFiles()
     {
+        QVERIFY(m_runningLock >= 0);
         QVERIFY(FolderRemover::waitUntilIdle(TestTimeout::bound()));
-        const QString temp = TempFolder::path();
-        QVERIFY(!QFileInfo::exists(temp + QStringLiteral("/OrvDevice_tmp/backup.orvbackup")));
-        QVERIFY(QFileInfo(temp + QStringLiteral("/current_state.bin")).isFile());
-        QVERIFY(QFileInfo(temp + QStringLiteral("/mac.cookie")).isFile());
+        const QString shared = TempFolder::sharedPath();
+        QVERIFY(!QFileInfo::exists(shared + QStringLiteral("/run-earlier")));
+        QVERIFY(!QFileInfo::exists(shared + QStringLiteral("/run-earlier.lock")));
+        QCOMPARE(QFileInfo(shared + QStringLiteral("/run-running/OrvDevice_tmp/backup.orvbackup")).size(),
+                 qint64(1 << 20));
+        QVERIFY(QFileInfo(TempFolder::filePath(QStringLiteral("current_state.bin"))).isFile());
+        QVERIFY(QFileInfo(TempFolder::filePath(QStringLiteral("mac.cookie"))).isFile());
+        QVERIFY(StartupHarness::texts(QtInfoMsg).contains(
+            QStringLiteral("1 other running copies of the program keep their temporary folders")));
     }
 
     void publishedToQml()

@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include "ConnectivityManager.h"
 #include "FolderRemover.h"
+#include "GlobalSettings.h"
 #include "ImportExportPresenter.h"
 #include "Preset.h"
 #include "PresetDatabase.h"
@@ -9,19 +11,16 @@
 #include "ShowDatabase.h"
 #include "ShowTestKit.h"
 #include "TempFolder.h"
+#include "TessaraApplication.h"
 #include "TestHome.h"
 #include "Zipper.h"
 
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
 
 // Nothing of an import is left behind when the program dies during one: a
 // child process picks and imports a backup without pause and is killed
@@ -40,13 +39,13 @@ constexpr int presetCount = 60;
 // batch came in.
 constexpr int largePresetCount = 1500;
 
-int quitPipe[2] = { -1, -1 };
-
-void quitSignalHandler(int)
+// The program's own names, so every process of the test finds the
+// libraries, and the record of an import under way, where the program does.
+void useProgramNames()
 {
-    const char byte = 1;
-    const ssize_t written = ::write(quitPipe[1], &byte, 1);
-    (void)written;
+    QCoreApplication::setOrganizationName(QString::fromLatin1(GlobalSettings::organizationName));
+    QCoreApplication::setOrganizationDomain(QString::fromLatin1(GlobalSettings::organizationDomain));
+    QCoreApplication::setApplicationName(QString::fromLatin1(GlobalSettings::applicationName));
 }
 
 void say(const QByteArray& line)
@@ -100,6 +99,7 @@ int itemCount()
 int runChild(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    useProgramNames();
     QStandardPaths::setTestModeEnabled(true);
     const QString archive = QString::fromLocal8Bit(argv[2]);
     ImportExportPresenter* presenter = ImportExportPresenter::singleton();
@@ -128,27 +128,15 @@ int runChild(int argc, char** argv)
 }
 
 // The child of an orderly quit: imports the backup once inside its event
-// loop until SIGTERM quits that loop as the program's own signal handling
-// does; then, as the program's shutdown does while it waits for its
-// communications thread, it serves the calls queued for the GUI thread.
+// loop until SIGTERM ends it, through the program's own quit: its
+// application object (signal handling, the quit that follows aboutToQuit),
+// its communications thread, and its shutdown, which waits for that thread
+// while it serves the calls queued for the GUI thread.
 int runQuitChild(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    TessaraApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, quitPipe) != 0)
-        return 1;
-    QSocketNotifier notifier(quitPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [] {
-        char byte = 0;
-        const ssize_t read = ::read(quitPipe[0], &byte, 1);
-        (void)read;
-        QCoreApplication::quit();
-    });
-    struct sigaction action {};
-    action.sa_handler = quitSignalHandler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    ConnectivityManager::get_instance();
 
     const QString archive = QString::fromLocal8Bit(argv[2]);
     ImportExportPresenter* presenter = ImportExportPresenter::singleton();
@@ -169,17 +157,17 @@ int runQuitChild(int argc, char** argv)
     // The libraries begin to change once the import is recorded.
     const QString record = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/importunderway";
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &app, [&] {
+    QObject::connect(&watch, &QTimer::timeout, application.application(), [&] {
         if (QFile::exists(record)) {
             say("placing");
             watch.stop();
         }
     });
     watch.start(1);
-    app.exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    const int result = application.exec();
+    application.shutdown();
     say("result " + presenter->resultText().toUtf8());
-    return 0;
+    return result;
 }
 
 // What a kill may have left, listed by a process of its own, as the next
@@ -187,7 +175,10 @@ int runQuitChild(int argc, char** argv)
 int runCheck(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    useProgramNames();
     QStandardPaths::setTestModeEnabled(true);
+    // As the program's start does: what no running copy holds goes.
+    TempFolder::removeLeftovers();
     const QString archive = QString::fromLocal8Bit(argv[2]);
     ShowDatabase* shows = ShowDatabase::singleton();
     PresetDatabase* presets = PresetDatabase::userPresetDatabase();
@@ -213,7 +204,13 @@ int runCheck(int argc, char** argv)
         return 0;
     }
     const QDir::Filters hidden = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
-    const QStringList temp = QDir(TempFolder::path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QString own = TempFolder::path();
+    const QStringList copies = QDir(TempFolder::sharedPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : copies) {
+        if (name != QFileInfo(own).fileName() && name != QFileInfo(own).fileName() + QLatin1String(".lock"))
+            say("fault: left in the per-user temporary folder: " + name.toUtf8());
+    }
+    const QStringList temp = QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : temp) {
         if (name != QLatin1String("OrvDevice_tmp"))
             say("fault: left in the temporary folder: " + name.toUtf8());
@@ -304,6 +301,10 @@ private slots:
 
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The program's application object, with no window.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), { "--quit-child", archive });
         QVERIFY(child.waitForStarted(10000));
         QByteArray output;

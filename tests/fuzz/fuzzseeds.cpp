@@ -407,6 +407,19 @@ void archiveSeeds(const QList<ShowFolder>& shows, const QString& scratch, const 
         seed(QStringLiteral("import_zip"), QLatin1String(e.name), prefixed(0, bytes));
         seed(QStringLiteral("show_zip"), QLatin1String(e.name), bytes);
     }
+    // Beside a show's own files, entries no show or preset is made of: a
+    // name in other capitals, a deeper folder, a folder of another system.
+    {
+        const QString path = scratch + QStringLiteral("/extras.orvbackup");
+        Zipper zipper(path);
+        const bool added = zipper.add(binary) && zipper.add(shows_)
+            && zipper.add(binary, QStringLiteral("shows/1/SHOW.DAT"))
+            && zipper.add(binary, QStringLiteral("shows/1/sub/Show.dat"))
+            && zipper.add(binary, QStringLiteral("__MACOSX/._meta_descr"));
+        if (!added || !zipper.close())
+            fail(QStringLiteral("cannot write %1: %2").arg(path, zipper.errorString()));
+        seed(QStringLiteral("import_zip"), QStringLiteral("extras.orvbackup"), prefixed(0, readFile(path)));
+    }
 }
 
 // Song lists as the recording module writes them (the recorder tests' form).

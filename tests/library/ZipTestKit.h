@@ -23,7 +23,49 @@ struct RawEntry
     quint32 unixMode = 0100644;
     // A declared size other than the real one (raw entries only).
     qint64 declaredSize = -1;
+    // Not negative: the entry holds this many zero bytes instead of bytes,
+    // deflated (declaredSize may still lie about them).
+    qint64 zeros = -1;
 };
+
+// The raw deflate stream of count zero bytes and their CRC, made cheaply
+// for large counts: a MiB of zeros deflated with a full flush gives the
+// same bytes every time, so those bytes are repeated.
+inline QByteArray deflatedZeros(qint64 count, quint32* crc)
+{
+    constexpr qint64 chunk = 1 << 20;
+    static const QByteArray zeroChunk(int(chunk), '\0');
+    const auto deflated = [](qint64 n, int flush) {
+        z_stream stream {};
+        deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_RLE);
+        QByteArray out(int(n / 100 + 1024), Qt::Uninitialized);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeroChunk.constData()));
+        stream.avail_in = uInt(n);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, flush);
+        out.resize(out.size() - int(stream.avail_out));
+        deflateEnd(&stream);
+        return out;
+    };
+    const QByteArray whole = deflated(chunk, Z_FULL_FLUSH);
+    const uLong chunkCrc = crc32(0, reinterpret_cast<const Bytef*>(zeroChunk.constData()), uInt(chunk));
+    QByteArray out;
+    out.reserve(int(count / chunk * whole.size() + 4096));
+    uLong sum = crc32(0, nullptr, 0);
+    for (qint64 done = 0; done + chunk <= count; done += chunk) {
+        out += whole;
+        sum = crc32_combine(sum, chunkCrc, chunk);
+    }
+    const qint64 rest = count % chunk;
+    if (rest > 0) {
+        out += deflated(rest, Z_FULL_FLUSH);
+        sum = crc32_combine(sum, crc32(0, reinterpret_cast<const Bytef*>(zeroChunk.constData()), uInt(rest)), rest);
+    }
+    out += deflated(0, Z_FINISH);
+    *crc = quint32(sum);
+    return out;
+}
 
 inline bool writeZip(const QString& path, const QList<RawEntry>& entries)
 {
@@ -36,7 +78,15 @@ inline bool writeZip(const QString& path, const QList<RawEntry>& entries)
         QuaZipNewInfo info(entry.name);
         info.externalAttr = entry.unixMode << 16;
         QuaZipFile file(&zip);
-        if (entry.declaredSize < 0) {
+        if (entry.zeros >= 0) {
+            quint32 crc = 0;
+            const QByteArray deflated = deflatedZeros(entry.zeros, &crc);
+            info.uncompressedSize = ulong(entry.declaredSize >= 0 ? entry.declaredSize : entry.zeros);
+            if (!file.open(QIODevice::WriteOnly, info, nullptr, crc, Z_DEFLATED, 9, true))
+                return false;
+            file.write(deflated);
+            file.close();
+        } else if (entry.declaredSize < 0) {
             if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, 6))
                 return false;
             file.write(entry.bytes);

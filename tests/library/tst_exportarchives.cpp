@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "ArchiveEntries.h"
 #include "BinaryJson.h"
 #include "Channel.h"
 #include "OrvDeviceChannelModel.h"
@@ -64,6 +65,17 @@ QList<QList<int>> tenEmptyLists()
 }
 
 const QStringList descriptionPair { "meta_descr", "meta_descr.json" };
+
+// The files of a show folder that a show is made of, as treeBelow gives them.
+QMap<QString, QByteArray> showFilesOf(const QString& folder)
+{
+    QMap<QString, QByteArray> tree = treeBelow(folder);
+    for (auto it = tree.begin(); it != tree.end();) {
+        const QString name = it.key().mid(2);
+        it = ArchiveEntries::isShowFile(name) ? std::next(it) : tree.erase(it);
+    }
+    return tree;
+}
 
 } // namespace
 
@@ -303,8 +315,11 @@ private slots:
 
         QCOMPARE(OrvDeviceCompression::unzipImportFile(kept), workFolder());
         QVERIFY(!QFileInfo::exists(workFolder() + "/marker"));
+        // The show's files come back; what is no part of a show (the first
+        // show's sub-folder) is not unpacked.
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(treeBelow(workFolder() + "/shows/" + folderName(showFolder(i))), treeBelow(showFolder(i)));
+            QCOMPARE(treeBelow(workFolder() + "/shows/" + folderName(showFolder(i))), showFilesOf(showFolder(i)));
+        QVERIFY(!QFileInfo::exists(workFolder() + "/shows/" + folderName(showFolder(0)) + "/extra"));
         for (int i = 0; i < 2; ++i) {
             const QString folder = presetFolder(Preset::PresetTypeCompressor, i);
             QCOMPARE(treeBelow(workFolder() + "/presets/compressor/" + folderName(folder)), treeBelow(folder));
@@ -443,6 +458,166 @@ private slots:
         QCOMPARE(leftovers(), 0);
         QVERIFY(!QFileInfo::exists(TempFolder::path() + "/escaped"));
         QVERIFY(!QFileInfo::exists("/tmp/escaped"));
+    }
+
+    // Each entry is bounded by what it is, at the bound its reader applies:
+    // an entry past it refuses the archive before anything is written,
+    // whether its size is declared honestly or inflates past what it
+    // declares; at the bound it is unpacked. Large sizes are runs of zeros,
+    // a few MB deflated.
+    void entriesAreBoundedByKind_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("declared");
+        QTest::addColumn<QString>("reason");
+        using namespace ArchiveEntries;
+        struct Kind
+        {
+            const char* tag;
+            const char* entry;
+            qint64 bound;
+            const char* kind;
+        };
+        const Kind kinds[] = {
+            { "show data", "shows/1/Show.dat", maxShowDataBytes, "a show data file" },
+            { "show description", "shows/1/Show.meta", maxShowMetaBytes, "a show's description" },
+            { "snapshot", "shows/1/Snapshot7.dat", maxSnapshotBytes, "a snapshot file" },
+            { "notes", "shows/1/Notes.txt", maxNotesBytes, "a show's notes" },
+            { "show picture", "shows/1/Show.png", maxShowPictureBytes, "a show picture" },
+            { "user image", "shows/1/Image64.png", maxShowPictureBytes, "a user image" },
+            { "preset description", "presets/gate/1/meta", maxPresetMetaBytes, "a preset's description" },
+            { "preset values", "presets/gate/1/data", maxPresetDataBytes, "a preset's values" },
+            { "preset picture", "presets/gate/1/image.png", maxPresetPictureBytes, "a preset picture" },
+            { "channel picture", "presets/inputchannel/1/channelImage.jpg", maxPresetPictureBytes, "a preset picture" },
+            { "older preset", "presets/gate/Bright.xml", maxOlderPresetBytes, "an older preset file" },
+            { "archive description", "meta_descr", maxDescriptionBytes, "an archive's description" },
+            { "description text", "meta_descr.json", maxDescriptionBytes, "an archive's description" },
+        };
+        for (const Kind& kind : kinds) {
+            const QString tag = QString::fromLatin1(kind.tag);
+            const QString entry = QString::fromLatin1(kind.entry);
+            QTest::newRow(qPrintable(tag + " at its bound")) << entry << kind.bound << qint64(-1) << QString();
+            QTest::newRow(qPrintable(tag + " past its bound"))
+                << entry << kind.bound + 1 << qint64(-1)
+                << QStringLiteral("the entry \"%1\" inflates to %2 bytes, more than %3 may have (%4 bytes)")
+                       .arg(entry)
+                       .arg(kind.bound + 1)
+                       .arg(QString::fromLatin1(kind.kind))
+                       .arg(kind.bound);
+            QTest::newRow(qPrintable(tag + " declared at its bound, inflating past it"))
+                << entry << kind.bound + 1 << kind.bound << QStringLiteral("the entry \"%1\" is damaged").arg(entry);
+        }
+        const qint64 gib = qint64(1) << 30;
+        QTest::newRow("a show picture of 2 GiB, declared so")
+            << "shows/1/Show.png" << 2 * gib << qint64(-1)
+            << QStringLiteral("inflates to 2147483648 bytes, more than a show picture may have");
+        QTest::newRow("a description of 3 GiB, declared so")
+            << "meta_descr" << 3 * gib << qint64(-1)
+            << QStringLiteral("inflates to 3221225472 bytes, more than an archive's description may have");
+        QTest::newRow("a description declared small, inflating to 64 MiB")
+            << "meta_descr" << 64 * mib << qint64(100) << QStringLiteral("the entry \"meta_descr\" is damaged");
+    }
+    void entriesAreBoundedByKind()
+    {
+        QFETCH(QString, entry);
+        QFETCH(qint64, size);
+        QFETCH(qint64, declared);
+        QFETCH(QString, reason);
+        const QString path = QDir(m_home.path()).filePath("bounded.orvbackup");
+        RawEntry raw { entry, QByteArray() };
+        raw.zeros = size;
+        raw.declaredSize = declared;
+        QList<RawEntry> entries { raw };
+        if (entry != QLatin1String("meta_descr"))
+            entries.prepend({ "meta_descr", "described" });
+        QVERIFY(writeZip(path, entries));
+        QVERIFY(QFileInfo(path).size() < 8 * ArchiveEntries::mib);
+        markWorkFolder();
+        const auto before = everything();
+
+        QString refusal;
+        const QString result = OrvDeviceCompression::unzipImportFile(path, Zipper::Progress(), &refusal);
+        if (reason.isEmpty()) {
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            QCOMPARE(result, workFolder());
+            QCOMPARE(QFileInfo(workFolder() + "/" + entry).size(), size);
+        } else {
+            QCOMPARE(result, QString());
+            QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+            QCOMPARE(everything(), before);
+        }
+        QCOMPARE(leftovers(), 0);
+        QFile::remove(path);
+    }
+
+    // Only what an archive's layout names is unpacked, and only the files a
+    // show or a preset is made of are taken into the libraries: an unknown
+    // entry, one in a deeper folder or a name in other capitals is neither
+    // unpacked nor copied in under its own name, also from a folder that
+    // holds such files.
+    void onlyShowAndPresetFilesAreTakenIn_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<bool>("isShow");
+        QTest::newRow("show data in capitals") << "SHOW.DAT" << true;
+        QTest::newRow("unknown file of a show") << "extra.bin" << true;
+        QTest::newRow("hidden file of a show") << ".hidden" << true;
+        QTest::newRow("user image past the last slot") << "Image65.png" << true;
+        QTest::newRow("snapshot with a leading zero") << "Snapshot07.dat" << true;
+        QTest::newRow("show folder's sub-folder") << "sub/Show.dat" << true;
+        QTest::newRow("unknown file of a preset") << "extra.bin" << false;
+        QTest::newRow("preset data in capitals") << "DATA" << false;
+        QTest::newRow("preset folder's sub-folder") << "sub/meta" << false;
+    }
+    void onlyShowAndPresetFilesAreTakenIn()
+    {
+        QFETCH(QString, extra);
+        QFETCH(bool, isShow);
+        // A library show or preset exported, with the extra entry added.
+        const QString exported = isShow ? OrvDeviceCompression::zipShowsAtIndexes({ 1 }, "", "extra")
+                                        : OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetTypeCompressor,
+                                                                                       { 0 }, "", "extra");
+        QVERIFY(!exported.isEmpty());
+        const QString source = isShow ? showFolder(1) : presetFolder(Preset::PresetTypeCompressor, 0);
+        const QString folder = isShow ? "shows/" + folderName(source)
+                                      : "presets/compressor/" + folderName(source);
+        QList<RawEntry> entries;
+        for (const QString& name : entriesOf(exported))
+            entries.append({ name, fileBytes(workFolder() + "/" + name) });
+        entries.append({ folder + "/" + extra, "extra bytes" });
+        const QString path = QDir(m_home.path()).filePath("extra.orvbackup");
+        QVERIFY(writeZip(path, entries));
+
+        QCOMPARE(OrvDeviceCompression::unzipImportFile(path), workFolder());
+        QVERIFY(!QFileInfo::exists(workFolder() + "/" + folder + "/" + extra));
+        QCOMPARE(treeBelow(workFolder() + "/" + folder), treeBelow(source));
+
+        // The folder as an earlier unpacking may have left it, extra file
+        // and all: only the show's or preset's files go into the library.
+        QVERIFY(QDir().mkpath(QFileInfo(workFolder() + "/" + folder + "/" + extra).absolutePath()));
+        QVERIFY(writeBytes(workFolder() + "/" + folder + "/" + extra, "extra bytes"));
+        if (isShow) {
+            const int count = shows()->getShowCount();
+            QVERIFY(shows()->addImportedShowAtPath(workFolder() + "/" + folder));
+            QCOMPARE(shows()->getShowCount(), count + 1);
+            const QString added = showFolder(count);
+            QCOMPARE(treeBelow(added), treeBelow(source));
+            shows()->deleteShow(shows()->showAtIndex(count));
+        } else {
+            const int count = presets()->numberOfPresetsForType(Preset::PresetTypeCompressor);
+            QVERIFY(presets()->createAndAddNewPresetFromImportedFile(Preset::PresetTypeCompressor,
+                                                                     workFolder() + "/" + folder));
+            QCOMPARE(presets()->numberOfPresetsForType(Preset::PresetTypeCompressor), count + 1);
+            Preset* added = nullptr;
+            for (int i = 0; i <= count; ++i) {
+                Preset* preset = presets()->presetAtTypeAndIndex(Preset::PresetTypeCompressor, i);
+                if (preset->getPath() != source && treeBelow(preset->getPath()) == treeBelow(source))
+                    added = preset;
+            }
+            QVERIFY(added);
+            presets()->removeAndDeletePreset(added);
+        }
     }
 
     // Backslashes are separators: such an entry lands in its folder.

@@ -135,6 +135,67 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList({ ".unzip-*" }, QDir::Dirs | QDir::Hidden).size(), 0);
     }
 
+    // A refusal says why in words, never by the zip layer's number: a
+    // damaged local header, a compression this program does not read, a
+    // damaged directory record, an encrypted entry, damaged entry data. Each
+    // archive is a sound one with bytes changed.
+    void refusalsGiveTheReasonInWords_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("local header")
+            << "local" << "the entry \"b.dat\" cannot be opened: its data is damaged or stored in a form this "
+                         "program does not read";
+        QTest::newRow("unknown compression")
+            << "method" << "the entry \"b.dat\" cannot be opened: its data is damaged or stored in a form this "
+                          "program does not read";
+        QTest::newRow("directory record")
+            << "directory" << "the archive's directory is damaged: its data is damaged or stored in a form this "
+                             "program does not read";
+        QTest::newRow("encrypted entry") << "encrypted" << "the entry \"b.dat\" is encrypted";
+        QTest::newRow("entry data") << "data" << "the entry \"b.dat\" is damaged";
+    }
+    void refusalsGiveTheReasonInWords()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        const QString zipPath = m_dir.filePath("damaged.zip");
+        QVERIFY(writeZip(zipPath, { { "a.dat", "first" }, { "b.dat", QByteArray(4000, 'q') } }));
+        QFile file(zipPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        const int local = bytes.indexOf(QByteArray("PK\x03\x04", 4), 4);
+        const int first = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+        const int central = bytes.indexOf(QByteArray("PK\x01\x02", 4), first + 4);
+        QVERIFY(local > 0 && first > 0 && central > 0);
+        if (damage == "local") {
+            bytes[local + 3] = '\x09';
+        } else if (damage == "method") {
+            qToLittleEndian<quint16>(99, bytes.data() + local + 8);
+            qToLittleEndian<quint16>(99, bytes.data() + central + 10);
+        } else if (damage == "directory") {
+            bytes[central + 3] = '\x09';
+        } else if (damage == "encrypted") {
+            bytes[local + 6] = char(bytes[local + 6] | 1);
+            bytes[central + 8] = char(bytes[central + 8] | 1);
+        } else {
+            const int payload = local + 30 + qFromLittleEndian<quint16>(bytes.constData() + local + 26)
+                + qFromLittleEndian<quint16>(bytes.constData() + local + 28);
+            bytes[payload + 2] = char(bytes[payload + 2] ^ 0x55);
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+
+        QString error;
+        const QString out = m_dir.filePath("damaged-out");
+        QVERIFY(!Zipper::extract(zipPath, out, &error));
+        QCOMPARE(error, reason);
+        QVERIFY(!error.contains(QRegularExpression("-?[0-9]{2,}")));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
     // Names outside ASCII are plain names.
     void unicodeNamesAreKept()
     {

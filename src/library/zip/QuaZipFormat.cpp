@@ -31,8 +31,40 @@ struct Entry
 {
     QString path;  // cleaned, '/'-separated, relative
     bool isFolder = false;
+    bool unpack = true;
     quint64 size = 0;
 };
+
+// The reason behind a zip layer's (minizip) or zlib's error code, in words.
+QString reasonOf(int code)
+{
+    switch (code) {
+    case UNZ_ERRNO:
+        return QStringLiteral("the file cannot be read");
+    case UNZ_END_OF_LIST_OF_FILE:
+        return QStringLiteral("the directory ends before its last entry");
+    case UNZ_PARAMERROR:
+        return QStringLiteral("the zip layer was asked for something it cannot do");
+    case UNZ_BADZIPFILE:
+        return QStringLiteral("its data is damaged or stored in a form this program does not read");
+    case UNZ_INTERNALERROR:
+        return QStringLiteral("the zip layer failed inside");
+    case UNZ_CRCERROR:
+        return QStringLiteral("its data does not match its checksum");
+    case Z_STREAM_ERROR:
+        return QStringLiteral("its compressed data is inconsistent");
+    case Z_DATA_ERROR:
+        return QStringLiteral("its compressed data is damaged");
+    case Z_MEM_ERROR:
+        return QStringLiteral("there is not enough memory");
+    case Z_BUF_ERROR:
+        return QStringLiteral("its compressed data ends too early");
+    case Z_VERSION_ERROR:
+        return QStringLiteral("the compression library does not match");
+    default:
+        return QStringLiteral("the zip layer reported an unknown failure");
+    }
+}
 
 bool isSymbolicLink(const QuaZipFileInfo64& info)
 {
@@ -166,7 +198,24 @@ bool readEntries(QuaZip& zip, QList<Entry>* entries, QString* error, const ZipLi
         normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
         entry.isFolder = normalised.endsWith(QLatin1Char('/'));
         entry.size = info.uncompressedSize;
-        total += info.uncompressedSize;
+        if (info.flags & 1) {
+            *error = QStringLiteral("the entry %1 is encrypted").arg(quotedName(entry.path));
+            return false;
+        }
+        if (limits.ruleFor) {
+            const ZipEntryRule rule = limits.ruleFor(entry.path, entry.isFolder);
+            entry.unpack = rule.unpack;
+            if (rule.unpack && !entry.isFolder && rule.maxBytes >= 0 && info.uncompressedSize > quint64(rule.maxBytes)) {
+                *error = QStringLiteral("the entry %1 inflates to %2 bytes, more than %3 may have (%4 bytes)")
+                             .arg(quotedName(entry.path))
+                             .arg(info.uncompressedSize)
+                             .arg(rule.kind)
+                             .arg(rule.maxBytes);
+                return false;
+            }
+        }
+        if (entry.unpack)
+            total += info.uncompressedSize;
         if (info.uncompressedSize > quint64(limits.maxTotalBytes) || total > quint64(limits.maxTotalBytes)) {
             *error = QStringLiteral("the archive inflates to more than %1 bytes").arg(limits.maxTotalBytes);
             return false;
@@ -174,7 +223,7 @@ bool readEntries(QuaZip& zip, QList<Entry>* entries, QString* error, const ZipLi
         entries->append(entry);
     }
     if (zip.getZipError() != UNZ_OK) {
-        *error = QStringLiteral("the archive's directory is damaged (%1)").arg(zip.getZipError());
+        *error = QStringLiteral("the archive's directory is damaged: %1").arg(reasonOf(zip.getZipError()));
         return false;
     }
     return true;
@@ -196,7 +245,7 @@ bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString*
     }
     QuaZipFile in(&zip);
     if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("the entry %1 cannot be opened (%2)").arg(quotedName(entry.path), QString::number(in.getZipError()));
+        *error = QStringLiteral("the entry %1 cannot be opened: %2").arg(quotedName(entry.path), reasonOf(in.getZipError()));
         return false;
     }
     QFile out(target);
@@ -249,7 +298,7 @@ public:
     {
         if (m_zip.open(QuaZip::mdCreate))
             return true;
-        *error = QStringLiteral("Error creating zip in file! (%1)").arg(m_zip.getZipError());
+        *error = QStringLiteral("Error creating zip in file! (%1)").arg(reasonOf(m_zip.getZipError()));
         return false;
     }
     bool isOpen() const override { return m_zip.isOpen(); }
@@ -263,13 +312,13 @@ public:
         QuaZipNewInfo info(entryName, filePath);
         QuaZipFile out(&m_zip);
         if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, level)) {
-            *error = QStringLiteral("Error starting the zip entry \"%1\" (%2)").arg(entryName).arg(out.getZipError());
+            *error = QStringLiteral("Error starting the zip entry \"%1\" (%2)").arg(entryName, reasonOf(out.getZipError()));
             return false;
         }
         QByteArray buffer;
         while (!(buffer = in.read(chunkSize)).isEmpty()) {
             if (out.write(buffer) != buffer.size()) {
-                *error = QStringLiteral("Error writing the zip entry \"%1\" (%2)").arg(entryName).arg(out.getZipError());
+                *error = QStringLiteral("Error writing the zip entry \"%1\" (%2)").arg(entryName, reasonOf(out.getZipError()));
                 out.close();
                 return false;
             }
@@ -281,7 +330,7 @@ public:
         }
         out.close();
         if (out.getZipError() != ZIP_OK) {
-            *error = QStringLiteral("Error finishing the zip entry \"%1\" (%2)").arg(entryName).arg(out.getZipError());
+            *error = QStringLiteral("Error finishing the zip entry \"%1\" (%2)").arg(entryName, reasonOf(out.getZipError()));
             return false;
         }
         return true;
@@ -291,7 +340,7 @@ public:
         m_zip.close();
         if (m_zip.getZipError() == ZIP_OK)
             return true;
-        *error = QStringLiteral("Error closing the zip (%1)").arg(m_zip.getZipError());
+        *error = QStringLiteral("Error closing the zip (%1)").arg(reasonOf(m_zip.getZipError()));
         return false;
     }
 
@@ -381,6 +430,8 @@ public:
                 zip.close();
                 return false;
             }
+            if (index < entries.size() && !entries.at(index).unpack)
+                continue;
             if (index >= entries.size() || !extractEntry(zip, entries.at(index), staging.path(), reason)) {
                 if (index >= entries.size())
                     *reason = QStringLiteral("the archive changed while it was read");
