@@ -162,6 +162,9 @@ public:
     Q_INVOKABLE void rename(const QString &newName);
 
     Q_INVOKABLE bool isDummy() const { return m_dummy; }
+    // A listed mixer stays light (no parameters, channels, presenter or
+    // settings objects) until it is picked; the factory then makes it whole.
+    bool isWhole() const { return m_parameterModel != nullptr; }
     Q_INVOKABLE bool isWired() const { return m_wired; }
     bool isSyncing() const { return m_syncing; }
     // The mixer goes online when it accepts the connection, before it has

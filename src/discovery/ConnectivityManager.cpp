@@ -386,14 +386,15 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
     BonjourRecord* record = device->record();
     CarilloDevice* connection = mixerFromRecord(record);
     // A mixer added by address is picked again under the service name of its
-    // address, while a rename renamed its connection's record: the connection
-    // released at that address and port is its own, taken back under that
-    // name, so the mixer keeps one connection.
+    // model and address, while a rename renamed its connection's record: the
+    // released connection made for that name is its own, taken back under
+    // it, so the mixer keeps one connection. A connection made for another
+    // mixer at that address (a detected one, another model) stays with it.
     auto* mixer = qobject_cast<OrvDevice*>(device);
-    if (!connection && mixer && mixer->wasAddedByIP()) {
+    const bool added = mixer && mixer->wasAddedByIP();
+    if (!connection && added) {
         for (CarilloDevice* released : qAsConst(mixerConnections)) {
-            const BonjourRecord* made = released->identity().record;
-            if (!released->getDevice() && made && made->address == record->address && made->port == record->port) {
+            if (!released->getDevice() && addedMixerServices.value(released) == record->name) {
                 connection = released;
                 connection->identity().replaceRecord(record);
                 break;
@@ -410,6 +411,8 @@ void ConnectivityManager::connectToDetectedMixer(Device* device, bool wired, voi
         connection = new CarilloDevice(record);
         qCDebug(lcDiscovery, "MIXER:  ADDING %s...", serviceName(record).constData());
         mixerConnections.append(connection);
+        if (added)
+            addedMixerServices.insert(connection, record->name);
         // Once the mixer answers, the next loss starts the back-off afresh.
         connect(&connection->events(), &ConnectionEvents::device_online, this, [this, connection](bool online) {
             if (online)

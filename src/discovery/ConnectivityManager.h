@@ -171,6 +171,10 @@ private:
     bool shutDownDone = false;
     QHash<CarilloDevice*, int> addressRetryDelayMs;
     QHash<CarilloDevice*, QTimer*> addressRetryTimers;
+    // The service name of the added mixer each connection was made for: a
+    // rename renames the connection's record, while the mixer is picked
+    // again under this name.
+    QHash<CarilloDevice*, QString> addedMixerServices;
 
 public:
     // The delay before the next retry of that connection, -1 when none waits.

@@ -180,6 +180,12 @@ void MixerManager::addConnectedMixerFromDetected(Device* device)
         return;
     if (devicesContains(connectedDevices, mixer->record()))
         return;
+    // A listed mixer is light until it is picked: made whole here, on this
+    // thread, before it gets a show, before anyone hears of it as current and
+    // before its connection reads its parameter lists. Once whole it stays
+    // so, since its connection, the views and its kept values hold its parts.
+    if (!OrvDeviceFactory::singleton()->makeWhole(mixer))
+        return;
     Device* old = removeConnectedDevices(false);
     auto* oldMixer = qobject_cast<OrvDevice*>(old);
     ShowDatabase* library = ShowDatabase::singleton();
@@ -275,7 +281,9 @@ void MixerManager::addDetectedMixerFromRecord(BonjourRecord record)
         emit detectedDevicesChanged();
         return;
     }
-    OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
+    // Light: every name the network announces gets an object that is kept
+    // for the session, so it carries no parameters until it is picked.
+    OrvDevice* device = OrvDeviceFactory::singleton()->lightDeviceFromRecord(&record);
     if (!device) {
         qCWarning(lcDiscovery, "MixerManager: no mixer object for %s", qPrintable(record.name));
         return;

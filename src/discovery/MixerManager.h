@@ -14,6 +14,8 @@ class OrvDevice;
 // mixer. Discovered mixers and mixers added by address are built once and
 // never deleted: they move between the detected, connected and kept lists for
 // the life of the process, and a kept one is taken again when it comes back.
+// A discovered mixer is light (record, model and name only) until it is first
+// picked, so names that come and go on the network cost next to nothing.
 // Offline devices are built when needed and deleted when replaced.
 class MixerManager : public QObject, public MixerListLink
 {

@@ -527,6 +527,69 @@ private slots:
             gui.screenshot(QStringLiteral("28-returned-from-offline-") + (pulled ? "pull" : "library"));
     }
 
+    // The same address added as the other model, after the Hollins there
+    // was released: the Garrow gets a connection of its own, which finds a
+    // Hollins at the address and says so. It does not take over the
+    // Hollins's released connection and show a Hollins as a connected Garrow.
+    void anotherModelAtTheAddressMeetsTheMixerAsItIs()
+    {
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("offlineCell_Hollins")));
+        QVERIFY(current()->isDummy());
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        const int accepted = simulator->connectionCount();
+
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("addByIpCell")));
+        QQuickItem* field = gui.waitFor(QStringLiteral("addByIpField"));
+        QVERIFY(field);
+        gui.typeInto(field, QStringLiteral("127.0.0.1"));
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Garrow"), gui.find(QStringLiteral("addByIpModel")))));
+        QVERIFY(gui.click(QStringLiteral("addByIpOK")));
+        QTRY_COMPARE(fixedDevices(), (QStringList { QStringLiteral("12/127.0.0.1"), QStringLiteral("11/127.0.0.1") }));
+        QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("addByIPPopover"), nullptr, false), false));
+        // Both entries have a cell named by the address; the Garrow's is the
+        // one labelled so.
+        QQuickItem* garrowCell = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (item->objectName() == QLatin1String("fixedCell_127.0.0.1") && item->isVisible()
+                    && item->property("modelLabel").toString() == QLatin1String("Garrow"))
+                    garrowCell = item;
+                for (QQuickItem* child : item->childItems())
+                    walk(child);
+            };
+            walk(gui.window()->contentItem());
+            return garrowCell != nullptr;
+        }, TestTimeout::bound()));
+
+        QVERIFY(gui.click(garrowCell));
+        OrvDevice* garrow = current();
+        QVERIFY(garrow && !garrow->isDummy() && garrow->wasAddedByIP());
+        QCOMPARE(int(garrow->model()), 11);
+        QVERIFY(waitDialog(true));
+        QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Device Mismatch"));
+        QVERIFY(GenericDialogController::singleton()->getMessageText().startsWith(QStringLiteral("The device at 127.0.0.1 is a Hollins")));
+        gui.screenshot(QStringLiteral("29-another-model-at-the-address"));
+        QCOMPARE(simulator->connectionCount(), accepted + 1);
+        QVERIFY(!garrow->isSynchronised());
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+        QVERIFY(waitDialog(false));
+        QTRY_VERIFY_WITH_TIMEOUT(!garrow->isOnline(), TestTimeout::bound());
+        int connections = -1;
+        QVERIFY(queuedCall(connectivity(), [] { return connectivity()->getMixerConnections().size(); }, &connections));
+        QCOMPARE(connections, 2);
+
+        // Back to the offline mixer; the Garrow entry goes again.
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("offlineCell_Hollins")));
+        QVERIFY(current()->isDummy());
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        GlobalSettings::singleton()->removeFixedIP(QStringLiteral("127.0.0.1"), TolvanEnums::CORVANE_model(11));
+        QCOMPARE(fixedDevices(), QStringList { QStringLiteral("12/127.0.0.1") });
+    }
+
     void removingTheEntryAsksFirst()
     {
         openDevices();

@@ -134,10 +134,11 @@ private slots:
         manager->addDetectedMixerFromRecord(mixerRecord("Calder", "Rack"));
         Device* mixer = manager->getDetectedDevices().value(0);
         QVERIFY(mixer);
+        // Its recorder and player are built when it is picked.
+        manager->addConnectedMixerFromDetected(mixer);
         auto* recorder = qobject_cast<TidewellMultitrackInterface*>(orv(mixer)->multitrackInterface());
         auto* player = qobject_cast<TidewellMusicInterface*>(orv(mixer)->musicInterface());
         QVERIFY(recorder && player);
-        manager->addConnectedMixerFromDetected(mixer);
         manager->setCurrentDevice(mixer);
         manager->setCurrentDevice(mixer);
         QCOMPARE(manager->getCurrentDevice(), mixer);

@@ -6,7 +6,8 @@
 // connectivity manager runs on its own communications thread as in the
 // program, browsing through the real QZeroConf; the mixer manager runs on
 // this (the GUI) thread, joined to it by the program's own start-up wiring.
-// A simulated mixer answers on port 50001 at every address of the namespace.
+// A simulated mixer answers on port 50001 at every address of the namespace
+// (and, for the booth mixer's pick, a simulated Garrow on 50002).
 // Nothing here reaches beyond the namespace.
 
 #include "CarilloDevice.h"
@@ -14,10 +15,13 @@
 #include "Device.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "MixerConnectionProbe.h"
 #include "QueuedCall.h"
+#include "Show.h"
+#include "ShowDatabase.h"
 #include "SimulatedMixer.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
@@ -43,6 +47,7 @@ const QString stageName = QString::fromUtf8("Hollins\u2022Stage");
 const QString boothName = QString::fromUtf8("Garrow\u2022Booth");
 const QString sideName = QString::fromUtf8("Elstow\u2022Side");
 constexpr quint16 stagePort = 50001;
+constexpr quint16 boothPort = 50002;
 
 QStringList recordNames(const QList<Device*>& devices)
 {
@@ -392,6 +397,63 @@ private slots:
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         QCOMPARE(mixers->getConnectedDevices(), QList<Device*>{ mixer });
         switchOn();
+    }
+
+    // Names that came and went are kept light: the booth mixer, let go with
+    // the list, holds no parameters, nor does it once listed again. Picked,
+    // it is made whole, connects to the mixer behind its service and takes
+    // that mixer's values.
+    void keptNameIsLightUntilPicked()
+    {
+        QVERIFY(mixer);
+        // Kept with the list, or listed again by the browsing that the
+        // stage mixer's loss switched on.
+        auto* booth = qobject_cast<OrvDevice*>(byName(mixers->getKeptDevices() + mixers->getDetectedDevices(), boothName));
+        QVERIFY(booth);
+        QVERIFY(!booth->isWhole());
+        QVERIFY(!booth->parameterModel());
+        QVERIFY(mixer->isWhole());
+
+        cm->mixersViewWillAppear();
+        QTRY_COMPARE_WITH_TIMEOUT(byName(mixers->getDetectedDevices(), boothName), booth, TestTimeout::bound());
+        QVERIFY(!booth->isWhole());
+
+        // A Garrow behind the booth service, holding the default show of its
+        // model (the show the pick gives it) and values of its own.
+        SimulatedMixer::Config config;
+        config.port = boothPort;
+        config.listenAddress = QHostAddress(QHostAddress::AnyIPv4);
+        config.model = 11;
+        config.userName = QStringLiteral("Booth");
+        std::unique_ptr<OrvDevice> garrow(OrvDeviceFactory::singleton()->standardDeviceForModel(
+            TolvanEnums::CORVANE_model(11), QStringLiteral("Garrow")));
+        Show* show = ShowDatabase::singleton()->defaultShowForDevice(garrow.get());
+        QVERIFY(show);
+        config.showCrc = show->getCrc();
+        SimulatedMixer boothMixer(config);
+        QVERIFY(boothMixer.start());
+        const int globalPid = 3;
+        const int snapshotPid = 10;
+        boothMixer.setParameter(2, globalPid, 1);
+        boothMixer.setParameter(5, snapshotPid, 0x3F000000u);
+
+        mixers->addConnectedMixerFromDetected(booth);
+        QCOMPARE(mixers->getCurrentDevice(), booth);
+        QVERIFY(booth->isWhole());
+        QTRY_VERIFY_WITH_TIMEOUT(booth->isOnline(), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm, booth, TestTimeout::bound()), TestTimeout::bound());
+        OrvDeviceParameterModel* model = booth->parameterModel();
+        QCOMPARE(model->globalParameterList().size(), boothMixer.parameterCount(2));
+        QCOMPARE(model->snapshotParameterList().size(), boothMixer.parameterCount(5));
+        QCOMPARE(model->globalParameterFromID(globalPid)->getBytes(), quint32(1));
+        QCOMPARE(model->snapshotParameterFromID(snapshotPid)->getBytes(), quint32(0x3F000000u));
+        // The stage mixer was released, whole as it was.
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        QVERIFY(mixer->isWhole());
+
+        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(11));
+        QTRY_VERIFY_WITH_TIMEOUT(!booth->isOnline(), TestTimeout::bound());
+        cm->mixersViewWillDisappear();
     }
 };
 

@@ -7,6 +7,8 @@
 #include "ConnectionTimings.h"
 #include "CarilloDevice.h"
 #include "ConnectivityManager.h"
+#include "DeviceIdentity.h"
+#include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
@@ -32,6 +34,7 @@ namespace {
 
 constexpr quint16 fixedPort = 50001;
 const auto hollins = TolvanEnums::CORVANE_model(12);
+const auto garrow = TolvanEnums::CORVANE_model(11);
 
 QString fixedName()
 {
@@ -67,6 +70,36 @@ class tst_FixedMixerSimulator : public QObject
             }))
             return -2;
         return delay;
+    }
+
+    // Every mixer connection as "service name/model it speaks to", in order
+    // of creation, read on the communications thread.
+    QStringList connectionServices()
+    {
+        QStringList services;
+        ConnectivityManager* manager = cm;
+        onCommsThread([manager, &services] {
+            for (CarilloDevice* connection : manager->getMixerConnections()) {
+                const DeviceIdentity& identity = connection->identity();
+                services << (identity.record ? identity.record->name : QString()) + QLatin1Char('/')
+                                + QString::number(identity.model);
+            }
+        });
+        return services;
+    }
+
+    // The service name of the connection linked to that mixer ("" for none).
+    QString serviceServing(Device* mixer)
+    {
+        QString service;
+        ConnectivityManager* manager = cm;
+        onCommsThread([manager, mixer, &service] {
+            for (CarilloDevice* connection : manager->getMixerConnections()) {
+                if (connection->getDevice() == mixer && connection->identity().record)
+                    service = connection->identity().record->name;
+            }
+        });
+        return service;
     }
 
     // Puts an offline device in the added mixer's place and waits until its
@@ -311,6 +344,65 @@ private slots:
         QCOMPARE(connectionRetryDelay(), -1);
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected });
         QCOMPARE(simulator->connectionCount(), before);
+    }
+
+    // One connection per service name: a mixer added by address takes no
+    // connection made for another mixer at its address and port, neither one
+    // found on the network nor one of another model. The simulated mixer (a
+    // Hollins) is found as "Hollins•Booth", added as a Hollins (earlier
+    // tests made that one's connection) and added as a Garrow.
+    void addedMixerTakesNoOtherMixersConnection()
+    {
+        const QString hollinsService = fixedName();
+        const QString boothService = QString::fromUtf8("Hollins\u2022Booth");
+        const QString garrowService = QString::fromUtf8("Garrow\u2022Garrow<127.0.0.1>");
+        const BonjourRecord booth(boothService, QHostAddress(QStringLiteral("127.0.0.1")), fixedPort);
+        QCOMPARE(connectionServices(), QStringList{ hollinsService + QStringLiteral("/12") });
+
+        // The found mixer, picked and online, over a connection of its own.
+        mixers->addDetectedMixerFromRecord(booth);
+        Device* found = mixers->getDetectedDevices().value(0);
+        QVERIFY(found && found->record()->name == boothService);
+        mixers->addConnectedMixerFromDetected(found);
+        QTRY_VERIFY_WITH_TIMEOUT(found->isOnline(), TestTimeout::bound());
+        QCOMPARE(serviceServing(found), boothService);
+
+        // The added Hollins in its place: its own connection; the found
+        // mixer's is released.
+        Device* added = addAndConnect(QStringLiteral("127.0.0.1"));
+        QVERIFY(added && added != found);
+        QCOMPARE(serviceServing(added), hollinsService);
+        QTRY_VERIFY_WITH_TIMEOUT(!found->isOnline(), TestTimeout::bound());
+        QCOMPARE(connectionStates(), (QList<ConnectionState>{ ConnectionState::Online, ConnectionState::Disconnected }));
+
+        // The added Garrow in the Hollins's place, while only the found
+        // mixer's connection lies released at that address and port: it
+        // gets one of its own, which finds a Hollins at the address.
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        mixers->addConnectedMixerFromIPAddress(QStringLiteral("127.0.0.1"), garrow);
+        auto* garrowMixer = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        QVERIFY(garrowMixer && !garrowMixer->isDummy() && garrowMixer->model() == garrow);
+        QSignalSpy garrowSynchronised(garrowMixer, &OrvDevice::isSynchronisedChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isShown() && dialog->getTitleText() == QLatin1String("Device Mismatch"),
+                                 TestTimeout::bound());
+        QVERIFY(dialog->getMessageText().startsWith(QStringLiteral("The device at 127.0.0.1 is a Hollins")));
+        dialog->hide(true);
+        // Nothing of the Hollins's state reached the Garrow.
+        QTRY_VERIFY_WITH_TIMEOUT(!garrowMixer->isOnline(), TestTimeout::bound());
+        QVERIFY(garrowSynchronised.isEmpty());
+        QCOMPARE(connectionServices(), (QStringList{ hollinsService + QStringLiteral("/12"),
+                                                     boothService + QStringLiteral("/12"),
+                                                     garrowService + QStringLiteral("/11") }));
+
+        // The found mixer picked again: online over its own connection.
+        mixers->addDetectedMixerFromRecord(booth);
+        QCOMPARE(mixers->getDetectedDevices().value(0), found);
+        mixers->addConnectedMixerFromDetected(found);
+        QTRY_VERIFY_WITH_TIMEOUT(found->isOnline(), TestTimeout::bound());
+        QCOMPARE(serviceServing(found), boothService);
+        QCOMPARE(connectionServices().size(), 3);
+        mixers->addConnectedMixerFromOffline(hollins);
+        QTRY_VERIFY_WITH_TIMEOUT(!found->isOnline(), TestTimeout::bound());
     }
 };
 

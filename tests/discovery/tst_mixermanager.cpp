@@ -4,6 +4,7 @@
 #include "GlobalSettings.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "Show.h"
@@ -114,6 +115,87 @@ private slots:
         // A removal for an unknown name does nothing.
         manager.removeDetectedMixerFromRecord(mixerRecord("Hollins", "Elsewhere"));
         QCOMPARE(manager.getDetectedDevices().size(), 2);
+    }
+
+    // Every name the network announces is kept for the session: listed,
+    // kept or listed again, a mixer that was never picked holds no
+    // parameters. Picked, it is whole before anyone hears of it as current,
+    // and it stays whole, with its values, once another mixer replaces it.
+    void namesThatComeAndGoStayLight_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("cleared");
+        QStringList many;
+        for (int i = 0; i < 40; ++i)
+            many << (i % 2 ? QStringLiteral("Garrow") : QStringLiteral("Hollins")) + QStringLiteral("|Churn %1").arg(i);
+        QTest::newRow("names that came and went") << many << false;
+        QTest::newRow("names the closed list let go") << many << true;
+        QStringList renames;
+        for (int i = 0; i < 6; ++i)
+            renames << QStringLiteral("Hollins|Desk %1").arg(i);
+        QTest::newRow("a mixer renaming itself") << renames << false;
+    }
+
+    void namesThatComeAndGoStayLight()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, cleared);
+        auto record = [](const QString& entry) {
+            const QStringList parts = entry.split(QLatin1Char('|'));
+            return mixerRecord(parts.at(0).toLatin1().constData(), parts.at(1).toLatin1().constData());
+        };
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        for (const QString& entry : names) {
+            manager.addDetectedMixerFromRecord(record(entry));
+            if (!cleared)
+                manager.removeDetectedMixerFromRecord(record(entry));
+        }
+        if (cleared)
+            manager.clearDetectedMixers();
+        QVERIFY(manager.getDetectedDevices().isEmpty());
+        QCOMPARE(manager.getKeptDevices().size(), names.size());
+        for (Device* kept : manager.getKeptDevices()) {
+            QVERIFY(!orv(kept)->isWhole());
+            QVERIFY(!orv(kept)->parameterModel());
+            QVERIFY(!orv(kept)->presenter());
+            QVERIFY(kept->findChildren<QObject*>().isEmpty());
+        }
+
+        // Listed again: the same light object.
+        const QString chosen = names.last();
+        manager.addDetectedMixerFromRecord(record(chosen));
+        OrvDevice* mixer = orv(manager.getDetectedDevices().value(0));
+        QVERIFY(mixer && !mixer->isWhole());
+        QCOMPARE(manager.getKeptDevices().size(), names.size() - 1);
+
+        // Picked: whole, with its show, by the time it is current.
+        bool wholeWhenCurrent = false;
+        connect(&manager, &MixerManager::currentDeviceChanged, this, [&] {
+            OrvDevice* current = orv(manager.getCurrentDevice());
+            wholeWhenCurrent = current == mixer && current->isWhole() && current->getCurrentShow();
+        });
+        manager.addConnectedMixerFromDetected(mixer);
+        QCOMPARE(manager.getCurrentDevice(), mixer);
+        QVERIFY(wholeWhenCurrent);
+        std::unique_ptr<OrvDevice> built(OrvDeviceFactory::singleton()->standardDeviceFromRecord(mixer->record()));
+        QVERIFY(built);
+        QCOMPARE(mixer->parameterModel()->globalParameterList().size(), built->parameterModel()->globalParameterList().size());
+        QCOMPARE(mixer->parameterModel()->snapshotParameterList().size(), built->parameterModel()->snapshotParameterList().size());
+        QCOMPARE(mixer->findChildren<QObject*>().size(), built->findChildren<QObject*>().size());
+        Parameter* parameter = mixer->parameterModel()->snapshotParameterFromID(0);
+        QVERIFY(parameter);
+        const QVariant changed = parameter->getValue() == parameter->getMax() ? parameter->getMin() : parameter->getMax();
+        parameter->setLocalValue(changed, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+
+        // Replaced and let go by the network: kept whole, its value as it was.
+        QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
+        manager.addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        manager.removeDetectedMixerFromRecord(record(chosen));
+        QVERIFY(manager.getKeptDevices().contains(mixer));
+        QVERIFY(mixer->isWhole());
+        QCOMPARE(mixer->parameterModel()->snapshotParameterFromID(0), parameter);
+        QCOMPARE(parameter->getValue(), changed);
     }
 
     void pickFromPlaceholder_data()

@@ -182,11 +182,12 @@ private slots:
         QCOMPARE(mixers->getDetectedDevices().size(), 1);
         rack = qobject_cast<OrvDevice*>(mixers->getDetectedDevices().first());
         QVERIFY(rack);
+        // Its recorder and player are built when it is picked.
+        mixers->addConnectedMixerFromDetected(rack);
+        QCOMPARE(mixers->getCurrentDevice(), rack);
         recorder = qobject_cast<TidewellMultitrackInterface*>(rack->multitrackInterface());
         player = qobject_cast<TidewellMusicInterface*>(rack->musicInterface());
         QVERIFY(recorder && player);
-        mixers->addConnectedMixerFromDetected(rack);
-        QCOMPARE(mixers->getCurrentDevice(), rack);
         QTRY_VERIFY_WITH_TIMEOUT(rack->isOnline(), TestTimeout::bound());
         QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm, TestTimeout::bound()), TestTimeout::bound());
 

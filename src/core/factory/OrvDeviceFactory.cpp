@@ -117,6 +117,37 @@ OrvDevice *OrvDeviceFactory::standardDeviceFromRecord(BonjourRecord *record)
     return standardDevice(false, record, *definition);
 }
 
+OrvDevice *OrvDeviceFactory::lightDeviceFromRecord(BonjourRecord *record)
+{
+    if (!record) {
+        warnUnsupported();
+        return nullptr;
+    }
+    const TolvanEnums::CORVANE_model model = Corvane_name2model(name2modelName(record->name));
+    if (!definitionFor(model, Operation::FromRecord)) {
+        warnUnsupported();
+        return nullptr;
+    }
+    return new OrvDevice(false, record, this);
+}
+
+bool OrvDeviceFactory::makeWhole(OrvDevice *device)
+{
+    if (!device)
+        return false;
+    if (device->isWhole())
+        return true;
+    std::unique_ptr<OrvDeviceDefinition> definition = definitionFor(device->model(), Operation::FromRecord);
+    if (!definition) {
+        warnUnsupported();
+        return false;
+    }
+    initializeStandardDevice(device, device->model(), *definition);
+    // The per-device properties were null until now.
+    emit device->nullSignal();
+    return true;
+}
+
 OrvDevice *OrvDeviceFactory::standardDeviceForModel(TolvanEnums::CORVANE_model model, QString name)
 {
     std::unique_ptr<OrvDeviceDefinition> definition = definitionFor(model, Operation::ForModel);

@@ -22,6 +22,14 @@ public:
     static OrvDeviceFactory *singleton();
 
     OrvDevice *standardDeviceFromRecord(BonjourRecord *record);
+    // A discovered mixer as the mixer list shows it before it is picked: its
+    // record, model and name, none of its per-device objects (null, as
+    // isWhole says). Null for a model standardDeviceFromRecord refuses.
+    OrvDevice *lightDeviceFromRecord(BonjourRecord *record);
+    // Attaches the per-device objects to a light mixer, as
+    // standardDeviceFromRecord would have built them; a whole one is left as
+    // it is. False when the model has no definition (nothing attached).
+    bool makeWhole(OrvDevice *device);
     OrvDevice *standardDeviceForModel(TolvanEnums::CORVANE_model model, QString name);
     OrvDevice *standardDeviceFromWiredInfo(QString modelName, QString text);
     // The offline Hollins shown while no mixer is connected.
