@@ -17,7 +17,9 @@
 //   mixer view's strips show the new mixer's channels (goal under 100 ms);
 // - of the whole switch: from the click to a second after the new mixer is
 //   settled (a connected mixer synchronised, its state dump applied).
-// A warm-up round is not counted.
+// It also prints the GUI thread's CPU time in the click's own turn (the
+// switch itself, without waiting for the processor), which a busy machine
+// does not inflate. A warm-up round is not counted.
 //
 // Run under a display (Xvfb with Mesa's llvmpipe; the program picks its
 // renderer, QT_QUICK_BACKEND=opengl or software forces one):
@@ -53,6 +55,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -110,7 +113,17 @@ void setNonDefaults(SimulatedMixer& simulator, int share, const QString& prefix)
 struct Figures {
     QVector<double> onScreen;
     QVector<double> whole;
+    QVector<double> clickCpu;
 };
+
+// The GUI thread's CPU time so far, in ms: what the click's own turn costs
+// however busy the machine is.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 class Bench
 {
@@ -234,7 +247,9 @@ private:
         const QPoint at = gui.centreOf(item);
         probe.clear();
         const qint64 click = probe.now();
+        const double cpuBefore = threadCpuMs();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        const double clickCpu = threadCpuMs() - cpuBefore;
         const bool arrived = QTest::qWaitFor(
             [&] {
                 if (!shown && current() != before && showsCurrent()) {
@@ -258,6 +273,7 @@ private:
         if (figures) {
             figures->onScreen << probe.longestFrom(click, shownFrame);
             figures->whole << probe.longestFrom(click, -1);
+            figures->clickCpu << clickCpu;
         }
         return true;
     }
@@ -319,6 +335,7 @@ int main(int argc, char* argv[])
         std::printf("  %-24s to the new mixer on screen: %s (goal: under 100 ms)\n", kinds[kind],
                     qPrintable(range(figures[kind].onScreen)));
         std::printf("  %-24s whole switch:               %s\n", "", qPrintable(range(figures[kind].whole)));
+        std::printf("  %-24s CPU of the click's turn:    %s\n", "", qPrintable(range(figures[kind].clickCpu)));
     }
     std::fflush(stdout);
     return 0;
