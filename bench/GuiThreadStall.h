@@ -99,6 +99,18 @@ public:
         }
         return double(worst) / 1e6;
     }
+    // The longest gap within [from, to] (to < 0: up to now), in ms; a gap
+    // begun before from counts from there: what the loop did before is not
+    // the work timed from `from` on.
+    double longestFrom(qint64 from, qint64 to) const
+    {
+        qint64 worst = 0;
+        for (const auto& gap : gaps) {
+            if (gap.second >= from && (to < 0 || gap.first <= to))
+                worst = std::max(worst, std::min(gap.second, to < 0 ? gap.second : to) - std::max(gap.first, from));
+        }
+        return double(worst) / 1e6;
+    }
     void clear() { gaps.clear(); }
 
 private:

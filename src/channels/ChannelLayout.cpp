@@ -330,14 +330,37 @@ void ChannelLayout::parameterValueChangedByObject(ParameterEnums::SPECIAL_SETTER
                                                            Channel::ALWAYS_LINKED_NO);
     if (!master)
         return;
+    if (m_holds > 0) {
+        m_stale = true;
+        return;
+    }
     buildChannelCacheForChannels({ master });
     updateMastersLayout();
     updateViewGroupLayout();
 }
 
+void ChannelLayout::hold()
+{
+    ++m_holds;
+}
+
+void ChannelLayout::release()
+{
+    if (m_holds == 0 || --m_holds > 0 || !m_stale)
+        return;
+    m_stale = false;
+    // Every list, as each held reaction would have rebuilt its part; the
+    // current layout is set (and announced) on the way.
+    buildAllChannelCaches();
+}
+
 void ChannelLayout::snapshotLoadDidEnd()
 {
     qCDebug(lcChannels, "ChannelLayout::snapshotLoadDidEnd()");
+    if (m_holds > 0) {
+        m_stale = true;
+        return;
+    }
     buildAllChannelCaches();
     emit currentLayoutChanged();
 }
@@ -346,12 +369,20 @@ void ChannelLayout::linkDidChange()
 {
     if (!m_masterChannel)
         return;
+    if (m_holds > 0) {
+        m_stale = true;
+        return;
+    }
     buildAllChannelCaches();
     setCurrentLayout(layoutForMasterChannel(m_masterChannel, true));
 }
 
 void ChannelLayout::channelLimitDidChange()
 {
+    if (m_holds > 0) {
+        m_stale = true;
+        return;
+    }
     buildAllChannelCaches();
     setCurrentLayout(layoutForMasterChannel(m_masterChannel, true));
 }

@@ -85,6 +85,13 @@ public slots:
     void setSingleSelectedMaster(int index);
     int selectedMastersCount() const { return m_selectedMasters.size(); }
 
+    // Values copied onto the mixer in bulk (another mixer's state taken
+    // over): while held, assignment, link, limit and snapshot changes only
+    // mark the lists stale, and the last release rebuilds them once, where
+    // each change would rebuild them on its own. Holds nest.
+    void hold();
+    void release();
+
     void channelLimitDidChange();
     void mastersLimitDidChange();
     void linkDidChange();
@@ -119,4 +126,28 @@ private:
     QList<Channel *> m_mastersLayout;
     QList<Channel *> m_mastersLayoutLinksRemoved;
     QList<Channel *> m_matrixInputLayout;
+    int m_holds = 0;
+    bool m_stale = false;
+};
+
+// Holds a layout (may be null) for its own lifetime.
+class ChannelLayoutHold
+{
+public:
+    explicit ChannelLayoutHold(ChannelLayout *layout)
+        : m_layout(layout)
+    {
+        if (m_layout)
+            m_layout->hold();
+    }
+    ~ChannelLayoutHold()
+    {
+        if (m_layout)
+            m_layout->release();
+    }
+    ChannelLayoutHold(const ChannelLayoutHold &) = delete;
+    ChannelLayoutHold &operator=(const ChannelLayoutHold &) = delete;
+
+private:
+    ChannelLayout *m_layout;
 };

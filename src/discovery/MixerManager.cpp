@@ -1,11 +1,13 @@
 #include "MixerManager.h"
 #include "LogCategories.h"
 
+#include "ChannelLayout.h"
 #include "DeviceNames.h"
 #include "DottedQuad.h"
 #include "MixerModelTable.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
+#include "OrvDevicePresenter.h"
 #include "Parameter.h"
 #include "Show.h"
 #include "OrvDeviceFactory.h"
@@ -152,6 +154,9 @@ void MixerManager::copyCurrentState(OrvDevice* from, OrvDevice* to)
         return;
     // Every value the mixer reported, also those still waiting their turn.
     from->applyPendingReports();
+    // The strip layout is rebuilt once after the copy, not at each
+    // assignment and link copied.
+    ChannelLayoutHold hold(to->presenter() ? to->presenter()->getChannelLayout() : nullptr);
     using Lookup = Parameter* (OrvDeviceParameterModel::*)(int) const;
     const struct {
         QList<Parameter*> list;

@@ -486,6 +486,128 @@ private slots:
         QVERIFY(gui.waitFor(QStringLiteral("mixerView")));
     }
 
+    // Picking another mixer in the devices list: the strips at once draw
+    // the new mixer's names and values, and the switch sends nothing to the
+    // mixer left or to the mixer picked. From the simulated mixer A to B,
+    // back to A, to the offline mixer (which takes over A's values) and back
+    // to A.
+    void aSwitchDrawsTheNewMixersStripsAndSendsNothing()
+    {
+        MixerManager* mixers = MixerManager::singleton();
+        OrvDevice* a = mixer;
+        Parameter* aName = input(0)->nameParameter();
+        Parameter* aLevel = input(0)->faderParameter();
+        simulator->consoleSetString(aName->getTarget(), aName->getPid(), QStringLiteral("Lead Vox"));
+        simulator->consoleSetParameter(aLevel->getTarget(), aLevel->getPid(), SimulatedMixer::floatWord(-30.0f));
+        QTRY_COMPARE_WITH_TIMEOUT(aName->getValue().toString(), QStringLiteral("Lead Vox"), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(aLevel->getValue().toFloat(), -30.0f, TestTimeout::bound());
+
+        // B: its own name and level on the first input, the show A holds.
+        SimulatedMixer::Config config;
+        config.model = 12;
+        config.userName = QStringLiteral("Bee");
+        config.mac = QStringLiteral("02:00:00:5E:10:0B");
+        config.showCrc = a->currentShowSummary().crc;
+        SimulatedMixer b(config);
+        b.setString(aName->getTarget(), aName->getPid(), QStringLiteral("Kick In"));
+        b.setParameter(aLevel->getTarget(), aLevel->getPid(), SimulatedMixer::floatWord(-12.0f));
+        QVERIFY(b.start());
+        const BonjourRecord records[2] = {
+            BonjourRecord(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                          simulator->port()),
+            BonjourRecord(QString::fromUtf8("Hollins\u2022Bee"), QHostAddress(QHostAddress::LocalHost), b.port())
+        };
+
+        // What the program sent as changes (values and names, set or reset)
+        // from frame `from` on.
+        const auto changesSent = [](const SimulatedMixer& sim, int from) {
+            int n = 0;
+            for (int id : { CARILLO_ID_SET_APP_PARAMETER, CARILLO_ID_RESET_APP_PARAMETER, CARILLO_ID_SET_APP_STRING,
+                            CARILLO_ID_RESET_APP_STRING })
+                n += sim.framesMatching(SimulatedMixer::fromApp(id), from).size();
+            return n;
+        };
+        const struct {
+            const char* cell;
+            SimulatedMixer* picked; // null: the offline mixer
+            SimulatedMixer* left;
+            const char* name;
+            float level;
+        } steps[] = {
+            { "detectedCell_Bee", &b, simulator.get(), "Kick In", -12.0f },
+            { "detectedCell_Simulated", simulator.get(), &b, "Lead Vox", -30.0f },
+            { "offlineCell_Hollins", nullptr, simulator.get(), "Lead Vox", -30.0f },
+            { "detectedCell_Simulated", simulator.get(), nullptr, "Lead Vox", -30.0f },
+        };
+        for (const auto& step : steps) {
+            const QString cell = QString::fromLatin1(step.cell);
+            const int pickedFrom = step.picked ? step.picked->frameCount() : 0;
+            const int leftFrom = step.left ? step.left->frameCount() : 0;
+            Device* before = mixers->getCurrentDevice();
+            if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES)
+                QVERIFY(gui.click(QStringLiteral("devicesButton")));
+            QVERIFY(gui.waitSlideoverOpen(QStringLiteral("devices")));
+            // Browsing, the list hears of both mixers, as DNS-SD would tell it.
+            for (const BonjourRecord& record : records)
+                mixers->addDetectedMixerFromRecord(record);
+            QVERIFY2(gui.click(cell), step.cell);
+            auto* now = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+            QVERIFY(now && now != before);
+            QCOMPARE(now->isDummy(), step.picked == nullptr);
+
+            // Drawn right after the click: the strip holds the new mixer's
+            // channel, its name and its level (the offline mixer took them
+            // over; a connected mixer shows what it held, its own values
+            // from the mixer follow below).
+            QQuickItem* one = strip(QStringLiteral("1"));
+            QVERIFY(one);
+            QCOMPARE(one->property("channel").value<QObject*>(), now->channelModel()->input(0));
+            QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), one);
+            QVERIFY(fader);
+            QCOMPARE(fader->property("parameter").value<QObject*>(), now->channelModel()->input(0)->faderParameter());
+            if (step.picked) {
+                QVERIFY(SimulatedMixer::waitUntil([&] { return now->isOnline() && now->isSynchronised(); },
+                                                  TestTimeout::bound()));
+                QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), now, 2000); },
+                                        TestTimeout::bound()));
+            }
+            QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), one), QString::fromUtf8(step.name));
+            Parameter* level = now->channelModel()->input(0)->faderParameter();
+            QCOMPARE(level->getValue().toFloat(), step.level);
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+            const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(step.level))
+                                   * fader->property("travel").toDouble();
+            QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
+            QVERIFY(GuiDriver::waitAtRest(one));
+            gui.screenshot(QStringLiteral("mixerview-13-switched-to-") + cell.section(QLatin1Char('_'), 1));
+
+            // Nothing went out: the mixer left has closed its connection, so
+            // all it was sent has arrived; the mixer picked has received
+            // everything sent before a change of the program's own.
+            if (step.left) {
+                QVERIFY(step.left->waitForNoClient(TestTimeout::bound()));
+                QCOMPARE(changesSent(*step.left, leftFrom), 0);
+            }
+            if (step.picked) {
+                Parameter* marker = now->channelModel()->input(15)->muteParameter();
+                const bool was = marker->getValue().toBool();
+                const int markerFrom = step.picked->frameCount();
+                marker->setValue(!was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+                QTRY_COMPARE_WITH_TIMEOUT(step.picked->parameter(marker->getTarget(), marker->getPid()), marker->getBytes(),
+                                          TestTimeout::bound());
+                marker->setValue(was, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+                QTRY_COMPARE_WITH_TIMEOUT(step.picked->parameter(marker->getTarget(), marker->getPid()), marker->getBytes(),
+                                          TestTimeout::bound());
+                QCOMPARE(changesSent(*step.picked, pickedFrom), changesSent(*step.picked, markerFrom));
+                QCOMPARE(changesSent(*step.picked, markerFrom), 2);
+            }
+        }
+        QCOMPARE(mixers->getCurrentDevice(), a);
+        if (RootPresenter::singleton()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
+            QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        mixers->removeDetectedMixerFromRecord(records[1]);
+    }
+
     void cleanupTestCase()
     {
         QVERIFY(releaseAndWaitClosed());

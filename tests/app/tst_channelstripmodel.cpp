@@ -88,6 +88,52 @@ private slots:
         QCOMPARE(rows().indexOf(right), 3);
     }
 
+    // The window switched to another mixer: the rows stay and take the
+    // other mixer's channels at their places, so no strip is built again;
+    // a model with fewer strips takes rows at the end, and back.
+    void anotherMixersLayoutKeepsTheRows_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("the same model") << int(TolvanEnums::CORVANE_MODEL_HOLLINS);
+        QTest::newRow("a model with fewer strips") << int(TolvanEnums::CORVANE_MODEL_GARROW);
+    }
+    void anotherMixersLayoutKeepsTheRows()
+    {
+        QFETCH(int, model);
+        std::unique_ptr<OrvDevice> other(OrvDeviceFactory::singleton()->standardDeviceForModel(
+            TolvanEnums::CORVANE_model(model), QStringLiteral("Other")));
+        ChannelLayout* otherLayout = other->presenter()->getChannelLayout();
+        const int before = m_model->rowCount();
+        const int after = otherLayout->getCurrentLayout().size();
+        QVERIFY(after <= before);
+        QSignalSpy inserted(m_model.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(m_model.get(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(m_model.get(), &QAbstractItemModel::rowsMoved);
+        QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
+
+        m_model->setLayout(otherLayout);
+        QCOMPARE(rows(), otherLayout->getCurrentLayout());
+        QCOMPARE(inserted.count() + moved.count() + reset.count(), 0);
+        QCOMPARE(removed.count(), after < before ? 1 : 0);
+        if (after < before)
+            QCOMPARE(removed.first().at(1).toInt(), after);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), after - 1);
+
+        // Back to the first mixer, rows added at the end; its layout's
+        // changes are followed again, the other's no longer.
+        m_model->setLayout(layout());
+        QCOMPARE(rows(), layout()->getCurrentLayout());
+        QCOMPARE(inserted.count(), after < before ? 1 : 0);
+        other->channelLinker()->linkChannel(other->channelModel()->input(2));
+        QCOMPARE(rows(), layout()->getCurrentLayout());
+        m_device->channelLinker()->linkChannel(channels()->input(2));
+        QCOMPARE(rows(), layout()->getCurrentLayout());
+        m_device->channelLinker()->unlinkChannel(channels()->input(2));
+    }
+
     void viewGroupsSelectRowsOutAndBackInOrder()
     {
         channels()->input(1)->viewGroupAssignParameter(0)->setValue(true, Setter::SETTER_USER);

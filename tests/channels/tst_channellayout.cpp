@@ -362,6 +362,39 @@ private slots:
         layout()->setIsAllViewGroupsMode(true);
         QVERIFY(!layout()->getCurrentLayout().contains(input1));
     }
+
+    // Values copied in bulk under a hold: assignments and a link change
+    // nothing until the last release, which brings the layout to what
+    // each change at once would have given and announces it.
+    void aHeldLayoutRebuildsOnceOnRelease()
+    {
+        Channel *group = channel(E::ORVCHANNEL_VIEWGROUP, 1);
+        Channel *input3 = channel(E::ORVCHANNEL_INPUT, 3);
+        Channel *input6 = channel(E::ORVCHANNEL_INPUT, 6);
+        Channel *input7 = channel(E::ORVCHANNEL_INPUT, 7);
+        layout()->setSingleSelectedViewGroup(1);
+        QCOMPARE(layout()->getChannelCount(), 0);
+        SignalLog log(layout());
+        {
+            ChannelLayoutHold outer(layout());
+            ChannelLayoutHold inner(layout());
+            assign(input3, group, true);
+            assign(input6, group, true);
+            assign(input7, group, true);
+            input6->linkParameter()->setValue(true, Setter::SETTER_USER);
+            QVERIFY(input6->isLinked());
+            QCOMPARE(layout()->getChannelCount(), 0);
+            QVERIFY(!log.names.contains(QLatin1String("layout")));
+        }
+        QCOMPARE(layout()->getCurrentLayout(), (QList<Channel *> { input3, input6 }));
+        QVERIFY(log.names.contains(QLatin1String("layout")));
+        // Released, each change shows at once again.
+        const int announced = log.names.count(QLatin1String("layout"));
+        assign(input3, group, false);
+        QCOMPARE(layout()->getCurrentLayout(), QList<Channel *> { input6 });
+        QVERIFY(log.names.count(QLatin1String("layout")) > announced);
+        input6->linkParameter()->setValue(false, Setter::SETTER_USER);
+    }
 };
 
 QTEST_MAIN(tst_ChannelLayout)

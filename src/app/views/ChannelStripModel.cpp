@@ -22,7 +22,13 @@ void ChannelStripModel::setLayout(ChannelLayout* layout)
     if (layout)
         m_connection = connect(layout, &ChannelLayout::currentLayoutChanged, this, &ChannelStripModel::layoutListChanged);
     emit layoutChanged();
-    layoutListChanged();
+    // Another layout is another mixer's: none of its channels is in the
+    // rows, so following would remove every strip and build it again. The
+    // rows hand their strips the new channels in place instead.
+    if (layout && !m_channels.isEmpty())
+        replace(layout->getCurrentLayout());
+    else
+        layoutListChanged();
 }
 
 void ChannelStripModel::layoutListChanged()
@@ -83,6 +89,38 @@ void ChannelStripModel::follow(const QList<Channel*>& channels)
         beginRemoveRows(QModelIndex(), channels.size(), m_channels.size() - 1);
         m_channels.erase(m_channels.begin() + channels.size(), m_channels.end());
         endRemoveRows();
+    }
+    if (m_channels.size() != before)
+        emit countChanged();
+}
+
+void ChannelStripModel::replace(const QList<Channel*>& channels)
+{
+    if (channels == m_channels)
+        return;
+    const int before = m_channels.size();
+    const int kept = qMin(before, channels.size());
+    if (before > kept) {
+        beginRemoveRows(QModelIndex(), kept, before - 1);
+        m_channels.erase(m_channels.begin() + kept, m_channels.end());
+        endRemoveRows();
+    }
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < kept; ++row) {
+        if (m_channels.at(row) == channels.at(row))
+            continue;
+        m_channels[row] = channels.at(row);
+        if (first < 0)
+            first = row;
+        last = row;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first), index(last), { ChannelRole });
+    if (channels.size() > kept) {
+        beginInsertRows(QModelIndex(), kept, channels.size() - 1);
+        m_channels.append(channels.mid(kept));
+        endInsertRows();
     }
     if (m_channels.size() != before)
         emit countChanged();

@@ -12,7 +12,9 @@ class ChannelLayout;
 // that changed. The layout announces its list after every master change,
 // assignment, link or limit change (also when nothing changed); a strip
 // whose channel stays keeps its delegate, so the row does not rebuild and a
-// fader being held is not taken from under the finger.
+// fader being held is not taken from under the finger. Another layout (the
+// window switched to another mixer) keeps the rows too: each takes the new
+// mixer's channel at its place, so the strips stay and are only rebound.
 //
 // GUI thread only, like the layout.
 class ChannelStripModel : public QAbstractListModel
@@ -38,6 +40,10 @@ public:
 
     // Brings the rows to this list with the fewest row changes.
     void follow(const QList<Channel*>& channels);
+    // Brings the rows to this list row by row: each row kept takes the
+    // channel at its place (dataChanged), rows are added or taken only at
+    // the end. What another mixer's layout gets: its strips are kept.
+    void replace(const QList<Channel*>& channels);
 
 signals:
     void layoutChanged();

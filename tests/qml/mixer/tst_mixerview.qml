@@ -4,7 +4,8 @@ import mixer 1.0
 
 // The mixer view on offline mixers: both models lay out their strips with
 // the master at the right, masters mode, view groups and members-only
-// rebuild the row, and strips off screen are not drawn.
+// rebuild the row, strips off screen are not drawn, and a switch to another
+// mixer keeps the strips.
 MixerScene {
     id: root
     width: 1024
@@ -87,6 +88,47 @@ MixerScene {
             compare(v.layout.channelAtIndex(0), root.mixer.channelModel.mainout())
             wait(0) // one pass of the event loop for the picture only; no check depends on it
             grabImage(root).save(_screenshotDir + "/qml_mixerview_masters.png")
+        }
+
+        // A switch to another mixer keeps the strips on screen and hands
+        // them the new mixer's channels: each draws the new mixer's name
+        // and binds its fader, to a model with fewer strips and back.
+        function test_aSwitchKeepsTheStripsWithTheNewChannels_data() {
+            return [
+                { tag: "model 12 to model 11", from: _testMixer12, to: _testMixer11 },
+                { tag: "model 11 to model 12", from: _testMixer11, to: _testMixer12 }
+            ]
+        }
+        function test_aSwitchKeepsTheStripsWithTheNewChannels(data) {
+            var names = [data.from.channelModel.input(0).nameParameter(), data.to.channelModel.input(0).nameParameter()]
+            names[0].value = "Lead Vox"
+            names[1].value = "Kick In"
+            root.useMixer(data.from)
+            var v = makeView()
+            var slot = stripsOnScreen(v)[0]
+            tryCompare(slot.children[0], "status", Loader.Ready)
+            var strip = slot.children[0].item
+            compare(findChild(strip, "stripName").text, "Lead Vox")
+
+            root.useMixer(data.to)
+            compare(v.stripCount, data.to.presenter.channelLayout.channelCount)
+            compare(stripsOnScreen(v)[0], slot)
+            compare(slot.children[0].item, strip)
+            var channel = data.to.channelModel.input(0)
+            compare(strip.channel, channel)
+            compare(strip.device, data.to)
+            compare(findChild(strip, "stripName").text, "Kick In")
+            compare(findChild(strip, "fader").parameter, channel.faderParameterForMasterChannel(data.to.channelModel.mainout()))
+            compare(findChild(v, "masterStrip").channel, data.to.channelModel.mainout())
+            // Every strip holds the new mixer's channel at its place.
+            var strips = stripsOnScreen(v)
+            compare(strips.length, v.stripCount)
+            for (var i = 0; i < strips.length; ++i) {
+                if (strips[i].children[0].item)
+                    compare(strips[i].children[0].item.channel, data.to.presenter.channelLayout.channelAtIndex(i))
+            }
+            names[0].value = ""
+            names[1].value = ""
         }
 
         function test_viewGroupsAndMembersOnlyRebuildTheRow() {
