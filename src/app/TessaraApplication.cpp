@@ -8,6 +8,7 @@
 #include "ConnectivityManager.h"
 #include "ConnectivityManagerController.h"
 #include "Debugger.h"
+#include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "GuiThreadCall.h"
 #include "ManifestObject.h"
@@ -44,6 +45,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QtDebug>
 
@@ -52,6 +54,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -197,7 +200,38 @@ void TessaraApplication::start()
     // before the event loop draws the first frame.
     const QList<QObject*> roots = m_engine->rootObjects();
     WindowScale::apply(qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first()), ScaleFactor::sceneScale());
+    reportSettingsTrouble();
     buildContentAfterFirstFrame();
+}
+
+void TessaraApplication::reportSettingsTrouble()
+{
+    // Said once: a settings file found unreadable at start, or the first
+    // change that could not be saved later on.
+    auto said = std::make_shared<bool>(false);
+    auto say = std::make_shared<std::function<void()>>();
+    QObject* context = m_application.get();
+    *say = [said, context, weak = std::weak_ptr<std::function<void()>>(say)] {
+        if (*said)
+            return;
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        // Another dialog (a question with its own receivers) is not replaced.
+        if (dialog->isShown()) {
+            if (auto again = weak.lock())
+                QTimer::singleShot(1000, context, *again);
+            return;
+        }
+        *said = true;
+        dialog->reset(false);
+        dialog->setTitleText(QStringLiteral("Settings Not Saved"));
+        dialog->setMessageText(QStringLiteral("The settings file could not be read or saved. "
+                                              "Changes are kept until the program quits."));
+        dialog->show();
+    };
+    GlobalSettings* settings = GlobalSettings::singleton();
+    QObject::connect(settings, &GlobalSettings::storeFailed, context, [say] { (*say)(); });
+    if (settings->hasStoreFailed())
+        (*say)();
 }
 
 void TessaraApplication::buildOfflineMixer()

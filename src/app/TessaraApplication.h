@@ -103,6 +103,7 @@ public:
 private:
     void beginQuitting();
     void buildContentAfterFirstFrame();
+    void reportSettingsTrouble();
     static void watchForReadyFrame(QQuickWindow* window);
     static void buildOfflineMixer();
 
