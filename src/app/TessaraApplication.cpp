@@ -43,6 +43,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSysInfo>
 #include <QTimer>
@@ -54,7 +55,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -199,39 +199,48 @@ void TessaraApplication::start()
     // A scale factor below 1 is the scene's own (see ScaleFactor); set
     // before the event loop draws the first frame.
     const QList<QObject*> roots = m_engine->rootObjects();
-    WindowScale::apply(qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first()), ScaleFactor::sceneScale());
-    reportSettingsTrouble();
+    auto* window = qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first());
+    WindowScale::apply(window, ScaleFactor::sceneScale());
+    reportStartupTrouble(window);
     buildContentAfterFirstFrame();
 }
 
-void TessaraApplication::reportSettingsTrouble()
+void TessaraApplication::raiseNotice(QPointer<QQuickWindow> window, const QString& title, const QString& message)
 {
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    // The dialog is built after the first frame, and another dialog (a
+    // question with its own receivers) is not replaced: until then the
+    // notice waits.
+    const bool built = !window || window->property("everythingBuilt").toBool();
+    if (!built || dialog->isShown()) {
+        QTimer::singleShot(250, dialog, [window, title, message] { raiseNotice(window, title, message); });
+        return;
+    }
+    dialog->reset(false);
+    dialog->setTitleText(title);
+    dialog->setMessageText(message);
+    dialog->show();
+}
+
+void TessaraApplication::reportStartupTrouble(QQuickWindow* window)
+{
+    const QPointer<QQuickWindow> shown(window);
+    if (!ShowDatabase::singleton()->isFolderMade()) {
+        raiseNotice(shown, QStringLiteral("Library Unavailable"),
+                    QStringLiteral("The library folder could not be made. Shows cannot be stored."));
+    }
     // Said once: a settings file found unreadable at start, or the first
     // change that could not be saved later on.
-    auto said = std::make_shared<bool>(false);
-    auto say = std::make_shared<std::function<void()>>();
-    QObject* context = m_application.get();
-    *say = [said, context, weak = std::weak_ptr<std::function<void()>>(say)] {
-        if (*said)
-            return;
-        GenericDialogController* dialog = GenericDialogController::singleton();
-        // Another dialog (a question with its own receivers) is not replaced.
-        if (dialog->isShown()) {
-            if (auto again = weak.lock())
-                QTimer::singleShot(1000, context, *again);
-            return;
-        }
-        *said = true;
-        dialog->reset(false);
-        dialog->setTitleText(QStringLiteral("Settings Not Saved"));
-        dialog->setMessageText(QStringLiteral("The settings file could not be read or saved. "
-                                              "Changes are kept until the program quits."));
-        dialog->show();
+    const auto say = [shown] {
+        raiseNotice(shown, QStringLiteral("Settings Not Saved"),
+                    QStringLiteral("The settings file could not be read or saved. "
+                                   "Changes are kept until the program quits."));
     };
     GlobalSettings* settings = GlobalSettings::singleton();
-    QObject::connect(settings, &GlobalSettings::storeFailed, context, [say] { (*say)(); });
     if (settings->hasStoreFailed())
-        (*say)();
+        say();
+    else
+        QObject::connect(settings, &GlobalSettings::storeFailed, m_application.get(), say);
 }
 
 void TessaraApplication::buildOfflineMixer()
