@@ -43,6 +43,7 @@ private slots:
         QQuickItem* title = gui.waitFor(QStringLiteral("genericDialogTitle"));
         QVERIFY(title);
         QVERIFY(dialog->isShown());
+        gui.screenshot(QStringLiteral("startup_badsettings_notice"));
         QCOMPARE(title->property("text").toString(), QStringLiteral("Settings Not Saved"));
         QVERIFY(title->isVisible());
         QVERIFY(dialog->getMessageText().contains(QStringLiteral("could not be read or saved")));

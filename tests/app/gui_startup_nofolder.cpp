@@ -52,6 +52,7 @@ private slots:
         QVERIFY(gui.waitMainWindowUp());
         QTRY_COMPARE_WITH_TIMEOUT(shownTitle(), QStringLiteral("Library Unavailable"), 20000);
         QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Library Unavailable"));
+        gui.screenshot(QStringLiteral("startup_nofolder_notice"));
         QVERIFY(GenericDialogController::singleton()->getMessageText().contains(QStringLiteral("library folder")));
         // The second notice waits for the first to go.
         QTRY_COMPARE_WITH_TIMEOUT(shownTitle(), QStringLiteral("Settings Not Saved"), 30000);
