@@ -8,6 +8,7 @@
 #include "ConnectivityManager.h"
 #include "ConnectivityManagerController.h"
 #include "Debugger.h"
+#include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "GuiThreadCall.h"
 #include "ManifestObject.h"
@@ -42,8 +43,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QtDebug>
 
@@ -196,8 +199,48 @@ void TessaraApplication::start()
     // A scale factor below 1 is the scene's own (see ScaleFactor); set
     // before the event loop draws the first frame.
     const QList<QObject*> roots = m_engine->rootObjects();
-    WindowScale::apply(qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first()), ScaleFactor::sceneScale());
+    auto* window = qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first());
+    WindowScale::apply(window, ScaleFactor::sceneScale());
+    reportStartupTrouble(window);
     buildContentAfterFirstFrame();
+}
+
+void TessaraApplication::raiseNotice(QPointer<QQuickWindow> window, const QString& title, const QString& message)
+{
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    // The dialog is built after the first frame, and another dialog (a
+    // question with its own receivers) is not replaced: until then the
+    // notice waits.
+    const bool built = !window || window->property("everythingBuilt").toBool();
+    if (!built || dialog->isShown()) {
+        QTimer::singleShot(250, dialog, [window, title, message] { raiseNotice(window, title, message); });
+        return;
+    }
+    dialog->reset(false);
+    dialog->setTitleText(title);
+    dialog->setMessageText(message);
+    dialog->show();
+}
+
+void TessaraApplication::reportStartupTrouble(QQuickWindow* window)
+{
+    const QPointer<QQuickWindow> shown(window);
+    if (!ShowDatabase::singleton()->isFolderMade()) {
+        raiseNotice(shown, QStringLiteral("Library Unavailable"),
+                    QStringLiteral("The library folder could not be made. Shows cannot be stored."));
+    }
+    // Said once: a settings file found unreadable at start, or the first
+    // change that could not be saved later on.
+    const auto say = [shown] {
+        raiseNotice(shown, QStringLiteral("Settings Not Saved"),
+                    QStringLiteral("The settings file could not be read or saved. "
+                                   "Changes are kept until the program quits."));
+    };
+    GlobalSettings* settings = GlobalSettings::singleton();
+    if (settings->hasStoreFailed())
+        say();
+    else
+        QObject::connect(settings, &GlobalSettings::storeFailed, m_application.get(), say);
 }
 
 void TessaraApplication::buildOfflineMixer()

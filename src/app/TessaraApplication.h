@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAtomicInt>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -103,6 +104,10 @@ public:
 private:
     void beginQuitting();
     void buildContentAfterFirstFrame();
+    // Says in the window what start-up found wrong with the settings file
+    // or the library folder.
+    void reportStartupTrouble(QQuickWindow* window);
+    static void raiseNotice(QPointer<QQuickWindow> window, const QString& title, const QString& message);
     static void watchForReadyFrame(QQuickWindow* window);
     static void buildOfflineMixer();
 

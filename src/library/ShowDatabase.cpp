@@ -147,6 +147,14 @@ void ShowDatabase::createVersionFiveDirectory()
 {
     if (!QFileInfo(m_path).isDir())
         QDir().mkpath(m_path);
+    m_folderMade = QFileInfo(m_path).isDir();
+    if (!m_folderMade)
+        qCWarning(lcLibrary, "Show Database: could not make the library folder %s", qUtf8Printable(m_path));
+}
+
+bool ShowDatabase::isFolderMade() const
+{
+    return m_folderMade;
 }
 
 // ---- Reading and writing the index ------------------------------------------------

@@ -44,6 +44,8 @@ class ShowDatabase : public QObject, public ShowLibraryLink
 
 public:
     static ShowDatabase* singleton();
+    // False when the library folder could not be made (start-up says so).
+    bool isFolderMade() const;
 
     QObject* linkContext() override { return this; }
 
@@ -192,6 +194,7 @@ private:
     mutable QMutex m_lock;
     QList<QPointer<Show>> m_shows;
     QString m_path;
+    bool m_folderMade = false;
     QPointer<Show> m_pulledShow;
     quint32 m_defaultCrcs[5] = {};
     // The highest show folder number, -1 until the library folder was read.

@@ -235,6 +235,111 @@ private slots:
         QVERIFY(!GlobalSettings::parseDottedDecimal(text));
     }
 
+    // Values a hand-edited or damaged file may hold read as values the
+    // window can use.
+    void damagedValueReadsInRange_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("huge scale") << QByteArray("[settings]\nuiScale=1e999\n") << "uiScale" << QVariant(0.0);
+        QTest::newRow("scale not a number") << QByteArray("[settings]\nuiScale=nan\n") << "uiScale" << QVariant(0.0);
+        QTest::newRow("negative scale") << QByteArray("[settings]\nuiScale=-1\n") << "uiScale" << QVariant(0.0);
+        QTest::newRow("scale above 2") << QByteArray("[settings]\nuiScale=3\n") << "uiScale" << QVariant(0.0);
+        QTest::newRow("scale 1.5 kept") << QByteArray("[settings]\nuiScale=1.5\n") << "uiScale" << QVariant(1.5);
+        QTest::newRow("clip hold too high") << QByteArray("[settings]\nmeterClipHold=7\n") << "meterClipHold" << QVariant(1);
+        QTest::newRow("talkback negative") << QByteArray("[settings]\ntalkbackMode=-1\n") << "talkbackMode" << QVariant(0);
+        QTest::newRow("follow not a number") << QByteArray("[settings]\nrtaFollow=junk\n") << "rtaFollow" << QVariant(1);
+        QTest::newRow("peak hold overflow") << QByteArray("[settings]\nrtaPeakHold=99999999999999\n") << "rtaPeakHold" << QVariant(0);
+        QTest::newRow("tablet style 5") << QByteArray("[settings]\nuseTabletAppStyle=5\n") << "tabletModeActive" << QVariant(1);
+        QTest::newRow("confirm 2") << QByteArray("[settings]\nconfirmPresetRecall=2\n") << "confirmPresetRecall" << QVariant(1);
+        QTest::newRow("peak hold 2 kept") << QByteArray("[settings]\nmeterPeakHold=2\n") << "meterPeakHold" << QVariant(2);
+    }
+    void damagedValueReadsInRange()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, property);
+        QFETCH(QVariant, expected);
+        writeFile(contents);
+        auto settings = make();
+        const QVariant read = settings->property(property.toLatin1().constData());
+        QCOMPARE(read.toDouble(), expected.toDouble());
+        QVERIFY(!settings->hasStoreFailed());
+    }
+
+    // Only a mixer model and a strict address make a mixer; the rest of the
+    // stored list is left out, good entries keep their order.
+    void junkFixedDevicesAreLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray good = "12/10.0.0.1";
+        QTest::newRow("no slash") << QByteArray("junk") << QStringList();
+        QTest::newRow("address above 255") << QByteArray("12/999.1.1.1") << QStringList();
+        QTest::newRow("unknown model") << QByteArray("300/127.0.0.1") << QStringList();
+        QTest::newRow("speaker model") << QByteArray("32/127.0.0.1") << QStringList();
+        QTest::newRow("model 0") << QByteArray("0/127.0.0.1") << QStringList();
+        QTest::newRow("with port") << QByteArray("12/127.0.0.1:99999") << QStringList();
+        QTest::newRow("name") << QByteArray("12/mixer.local") << QStringList();
+        QTest::newRow("empty model") << QByteArray("/127.0.0.1") << QStringList();
+        QTest::newRow("good ones") << QByteArray("11/192.168.0.20,12/10.0.0.1") << QStringList{"11/192.168.0.20", "12/10.0.0.1"};
+        QTest::newRow("mixed") << QByteArray("junk,12/10.0.0.1,300/127.0.0.1,1/127.0.0.1,12/10.0.0.1")
+                               << QStringList{good, "1/127.0.0.1"};
+    }
+    void junkFixedDevicesAreLeftOut()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QStringList, expected);
+        writeFile("[fixedDevices]\nfixedDevices=" + stored + "\n");
+        auto settings = make();
+        QCOMPARE(settings->getFixedIPs(), expected);
+        QCOMPARE(settings->property("fixedIPDevices").toStringList(), expected);
+
+        // Adding an entry writes back only what the list offers.
+        settings->addFixedIP("10.9.9.9", TolvanEnums::CORVANE_MODEL_GARROW);
+        QSettings file(m_path, QSettings::IniFormat);
+        QCOMPARE(file.value("fixedDevices/fixedDevices").toStringList(), expected + QStringList{"11/10.9.9.9"});
+    }
+
+    // A file that cannot be read or written is reported once; the values
+    // still change for this run.
+    void unusableFileIsReportedOnce_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("random bytes") << false;
+        QTest::newRow("folder in its place") << true;
+    }
+    void unusableFileIsReportedOnce()
+    {
+        QFETCH(bool, folder);
+        if (folder)
+            QVERIFY(QDir().mkpath(m_path));
+        else
+            writeFile(QByteArray("\x00\xff\x13\x8a\x01junk\x02\x7f\nmore\xfe\xfd\n", 17));
+        auto settings = make();
+        QSignalSpy failed(settings.get(), &GlobalSettings::storeFailed);
+        settings->setRtaFollow(0);
+        settings->setMeterClipHold(2);
+        settings->setValue("SHOW_DATABASE_FIRST_LAUNCH", 1);
+        QVERIFY(settings->hasStoreFailed());
+        QVERIFY(failed.count() <= 1);
+        QCOMPARE(settings->getRtaFollow(), 0);
+        QCOMPARE(settings->getMeterClipHold(), 2);
+        QCOMPARE(settings->intValue("SHOW_DATABASE_FIRST_LAUNCH"), 1);
+    }
+
+    void goodFileIsNotReported()
+    {
+        auto settings = make();
+        QSignalSpy failed(settings.get(), &GlobalSettings::storeFailed);
+        settings->setRtaFollow(0);
+        settings.reset();
+        settings = make();
+        settings->setRtaFollow(1);
+        QVERIFY(!settings->hasStoreFailed());
+        QCOMPARE(failed.count(), 0);
+    }
+
     void dottedDecimalAccepts_data()
     {
         QTest::addColumn<QString>("text");

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
+#include <cmath>
+
 const char* const GlobalSettings::fileName = "TS5settings";
 const char* const GlobalSettings::organizationName = "Tolvan";
 const char* const GlobalSettings::organizationDomain = "tolvan.example";
@@ -77,8 +79,13 @@ GlobalSettings::GlobalSettings(const QString& path, QObject* parent)
     const bool firstRun = !QFileInfo::exists(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     m_store = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (firstRun)
+    if (firstRun) {
         writeDefaults();
+    } else {
+        QMutexLocker locker(&m_lock);
+        if (noteStoreStatus())
+            qCWarning(lcApp, "** could not read the settings file %s", qPrintable(path));
+    }
 }
 
 GlobalSettings::~GlobalSettings()
@@ -111,8 +118,29 @@ void GlobalSettings::writeDefaults()
     m_store->setValue(QStringLiteral("controller/position"), 0);
     m_store->setValue(kFixedDevices, QStringList());
     m_store->sync();
-    if (m_store->status() != QSettings::NoError)
+    if (noteStoreStatus())
         qCWarning(lcApp, "** could not write the settings file %s", qPrintable(m_store->fileName()));
+}
+
+bool GlobalSettings::hasStoreFailed() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_storeFailed;
+}
+
+bool GlobalSettings::noteStoreStatus()
+{
+    // Once an error is seen the store refuses to write over the file, so
+    // every later change would fail the same way: one report is enough.
+    if (m_storeFailed || m_store->status() == QSettings::NoError)
+        return false;
+    m_storeFailed = true;
+    return true;
+}
+
+void GlobalSettings::signalStoreFailure()
+{
+    emit storeFailed();
 }
 
 QVariant GlobalSettings::read(const QString& key, const QVariant& defaultValue)
@@ -130,22 +158,63 @@ void GlobalSettings::write(const QString& key, const QVariant& value)
         return;
     m_store->setValue(key, value);
     m_store->sync();
-    if (m_store->status() != QSettings::NoError)
-        qCWarning(lcApp, "** could not write the settings file %s", qPrintable(m_store->fileName()));
+    if (!noteStoreStatus())
+        return;
+    qCWarning(lcApp, "** could not write the settings file %s", qPrintable(m_store->fileName()));
+    locker.unlock();
+    signalStoreFailure();
 }
 
-int GlobalSettings::getDefaultOutputEqView() { return read(kDefaultOutputEqView).toInt(); }
-int GlobalSettings::getRtaFollow() { return read(kRtaFollow).toInt(); }
-int GlobalSettings::getRtaPeakHold() { return read(kRtaPeakHold).toInt(); }
-int GlobalSettings::getMeterPeakHold() { return read(kMeterPeakHold).toInt(); }
-int GlobalSettings::getMeterClipHold() { return read(kMeterClipHold).toInt(); }
-int GlobalSettings::getTalkbackMode() { return read(kTalkbackMode).toInt(); }
-int GlobalSettings::getConfirmSnapshotRecall() { return read(kConfirmSnapshotRecall).toInt(); }
-int GlobalSettings::getConfirmPresetRecall() { return read(kConfirmPresetRecall).toInt(); }
-int GlobalSettings::getRetailMode() { return read(kRetailMode).toInt(); }
-double GlobalSettings::getUiScale() { return read(kUiScale).toDouble(); }
-int GlobalSettings::getTabletModeActive() { return read(kUseTabletAppStyle).toInt(); }
-QStringList GlobalSettings::getFixedIPs() { return read(kFixedDevices).toStringList(); }
+int GlobalSettings::readInt(const QString& key, int lowest, int highest, int firstRunValue)
+{
+    // A missing key reads 0, as it always has.
+    const QVariant stored = read(key);
+    if (!stored.isValid())
+        return 0;
+    bool ok = false;
+    const int value = stored.toInt(&ok);
+    return !ok || value < lowest || value > highest ? firstRunValue : value;
+}
+
+int GlobalSettings::getDefaultOutputEqView() { return readInt(kDefaultOutputEqView, 0, 1, 0); }
+int GlobalSettings::getRtaFollow() { return readInt(kRtaFollow, 0, 1, 1); }
+int GlobalSettings::getRtaPeakHold() { return readInt(kRtaPeakHold, 0, 2, 0); }
+int GlobalSettings::getMeterPeakHold() { return readInt(kMeterPeakHold, 0, 2, 0); }
+int GlobalSettings::getMeterClipHold() { return readInt(kMeterClipHold, 0, 2, 1); }
+int GlobalSettings::getTalkbackMode() { return readInt(kTalkbackMode, 0, 2, 0); }
+int GlobalSettings::getConfirmSnapshotRecall() { return readInt(kConfirmSnapshotRecall, 0, 1, 1); }
+int GlobalSettings::getConfirmPresetRecall() { return readInt(kConfirmPresetRecall, 0, 1, 1); }
+int GlobalSettings::getRetailMode() { return readInt(kRetailMode, 0, 1, 0); }
+int GlobalSettings::getTabletModeActive() { return readInt(kUseTabletAppStyle, 0, 1, 1); }
+
+// 0 is automatic; the choices offered run up to 2. Anything else (a huge
+// number reads as infinity) is taken as automatic.
+double GlobalSettings::getUiScale()
+{
+    const double scale = read(kUiScale).toDouble();
+    return std::isfinite(scale) && scale >= 0.0 && scale <= 2.0 ? scale : 0.0;
+}
+
+// Only entries a mixer can be made from: a mixer model and a strict address,
+// each once, in the canonical form addFixedIP writes.
+QStringList GlobalSettings::getFixedIPs()
+{
+    QStringList entries;
+    const QStringList stored = read(kFixedDevices).toStringList();
+    for (const QString& text : stored) {
+        const int slash = text.indexOf(QLatin1Char('/'));
+        if (slash < 0)
+            continue;
+        bool ok = false;
+        const int model = text.leftRef(slash).toInt(&ok);
+        if (!ok || model < TolvanEnums::CORVANE_MODEL_ARDWICK || model > TolvanEnums::CORVANE_MODEL_HOLLINS)
+            continue;
+        const QString entry = fixedDeviceEntry(text.mid(slash + 1), TolvanEnums::CORVANE_model(model));
+        if (!entry.isEmpty() && !entries.contains(entry))
+            entries.append(entry);
+    }
+    return entries;
+}
 
 // Typed setters store and signal every time, changed or not.
 void GlobalSettings::setDefaultOutputEqView(int value) { write(kDefaultOutputEqView, value); emit defaultOutputEqViewChanged(); }

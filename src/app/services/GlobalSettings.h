@@ -16,7 +16,11 @@
 // in the INI file "TS5settings" in the application-data folder. Nothing is
 // cached: every getter asks the file's store, so a key missing from a
 // hand-edited file reads 0, 0.0 or an empty list. Setters write through to
-// the file at once and report a failed write as a warning.
+// the file at once. A file that cannot be read or written is reported once
+// through storeFailed(); the store then keeps the values in memory only.
+// Getters hand out only values the window can use: an out-of-range number
+// reads as its first-run value, a fixed-device entry that is not a mixer
+// model and an address is left out.
 class GlobalSettings : public QObject
 {
     Q_OBJECT
@@ -58,6 +62,10 @@ public:
     ~GlobalSettings() override;
 
     QSettings* qsettings() { return m_store.get(); }
+
+    // True once the file has been found unreadable or a change could not be
+    // saved to it.
+    bool hasStoreFailed() const;
 
 public slots:
     int getDefaultOutputEqView();
@@ -111,14 +119,22 @@ signals:
     void tabletModeActiveChanged();
     void fixedIPListChanged();
     void globalSettingChanged(QString key, QVariant value);
+    // Emitted once, the first time the file is found unreadable or unwritable
+    // (possibly on the thread that touched the store).
+    void storeFailed();
 
 private:
     void writeDefaults();
     QVariant read(const QString& key, const QVariant& defaultValue = QVariant());
     void write(const QString& key, const QVariant& value);
+    int readInt(const QString& key, int lowest, int highest, int firstRunValue);
+    // Notes a store error; true when it is the first one (then signal it).
+    bool noteStoreStatus();
+    void signalStoreFailure();
     // Entry "model/address" for a strict address; empty when IP is no address.
     static QString fixedDeviceEntry(const QString& IP, TolvanEnums::CORVANE_model model);
 
-    QMutex m_lock; // the store is read from more than one thread
+    mutable QMutex m_lock; // the store is read from more than one thread
     std::unique_ptr<QSettings> m_store;
+    bool m_storeFailed = false; // guarded by m_lock
 };
