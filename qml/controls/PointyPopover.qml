@@ -48,7 +48,10 @@ Item {
         color: Theme.popoverShadow
     }
 
-    Canvas {
+    // The pointer: a square turned by 45 degrees and stretched to a diamond
+    // whose half this item shows, so that both renderers draw it (a Canvas
+    // was left out by the OpenGL one).
+    Item {
         id: pointer
         readonly property real w: popover.vertical ? popover.pointerBase : popover.pointerLength
         readonly property real h: popover.vertical ? popover.pointerLength : popover.pointerBase
@@ -58,23 +61,28 @@ Item {
            : popover.pointDirection === "Left" ? popover.pointLocation.x : popover.pointLocation.x - w
         y: popover.pointDirection === "Left" || popover.pointDirection === "Right" ? popover.pointLocation.y - h / 2
            : popover.pointDirection === "Top" ? popover.pointLocation.y : popover.pointLocation.y - h
-        onPaint: {
-            var ctx = getContext("2d")
-            ctx.reset()
-            ctx.fillStyle = Theme.panel
-            ctx.beginPath()
-            if (popover.pointDirection === "Top") { ctx.moveTo(0, h); ctx.lineTo(w / 2, 0); ctx.lineTo(w, h) }
-            else if (popover.pointDirection === "Bottom") { ctx.moveTo(0, 0); ctx.lineTo(w / 2, h); ctx.lineTo(w, 0) }
-            else if (popover.pointDirection === "Left") { ctx.moveTo(w, 0); ctx.lineTo(0, h / 2); ctx.lineTo(w, h) }
-            else { ctx.moveTo(0, 0); ctx.lineTo(w, h / 2); ctx.lineTo(0, h) }
-            ctx.closePath()
-            ctx.fill()
-        }
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        Connections {
-            target: popover
-            function onPointDirectionChanged() { pointer.requestPaint() }
+        clip: true
+
+        Item {
+            id: diamond
+            readonly property real unit: 100
+            readonly property real diamondWidth: popover.vertical ? pointer.w : 2 * pointer.w
+            readonly property real diamondHeight: popover.vertical ? 2 * pointer.h : pointer.h
+            width: unit
+            height: unit
+            // Centred on the middle of the pointer's base.
+            x: popover.vertical ? 0 : (popover.pointDirection === "Left" ? 0 : -pointer.w)
+            y: popover.vertical ? (popover.pointDirection === "Top" ? 0 : -pointer.h) : 0
+            transform: Scale { xScale: diamond.diamondWidth / diamond.unit; yScale: diamond.diamondHeight / diamond.unit }
+
+            Rectangle {
+                width: diamond.unit / Math.SQRT2
+                height: width
+                anchors.centerIn: parent
+                rotation: 45
+                antialiasing: true
+                color: Theme.panel
+            }
         }
     }
 
