@@ -500,6 +500,9 @@ class tst_SequenceSimulator : public QObject
                              .arg(runNumber & 0xFF, 2, 16, QChar('0'))
                              .arg(i + 1);
             config.meterIntervalMs = 1000;
+            // Room for another controller's burst in one message: one report
+            // that takes the mixer object more than a slice to apply.
+            config.maxMessageWords = 8192;
             s.sim = std::make_unique<SimulatedMixer>(config);
             if (!s.sim->start())
                 return QStringLiteral("the simulated mixer did not start");
@@ -928,28 +931,33 @@ class tst_SequenceSimulator : public QObject
         return QString();
     }
 
+    // Another controller's scene change: the whole snapshot table in one
+    // message, a share of the pool changed, and some global values.
     QString consoleBurst(quint32 a, quint32 b)
     {
-        // Two passes over a good share of the pool, in an order of a's.
         Numbers n(a ^ b);
-        QList<QPair<int, int>> keys = numericPool + switchPool;
-        for (int i = keys.size() - 1; i > 0; --i)
-            keys.swapItemsAt(i, n.below(i + 1));
-        keys = keys.mid(0, keys.size() * 3 / 4);
-        QVector<QPair<int, quint32>> values[6];
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const auto& key : keys) {
+        QHash<int, quint32> changed[6];
+        for (const QList<QPair<int, int>>* pool : { &numericPool, &switchPool }) {
+            for (const auto& key : *pool) {
+                if (n.below(4) == 0)
+                    continue;
                 Parameter* p = param(dev(), key.first, key.second);
                 QString error = noteConsole(key.first, key.second, false);
                 if (!error.isEmpty())
                     return error;
-                values[key.first] << qMakePair(key.second, rawOf(p, valueFor(p, n.next())));
+                changed[key.first].insert(key.second, rawOf(p, valueFor(p, n.next())));
             }
         }
-        for (int target : { int(ORV_TARGET_GLOBAL), int(ORV_TARGET_SNAPSHOT) }) {
-            if (!values[target].isEmpty())
-                sim().consoleSetParameters(target, values[target]);
-        }
+        QVector<QPair<int, quint32>> values;
+        const int count = sim().parameterCount(ORV_TARGET_SNAPSHOT);
+        for (int pid = 0; pid < count; ++pid)
+            values << qMakePair(pid, changed[ORV_TARGET_SNAPSHOT].value(pid, sim().parameter(ORV_TARGET_SNAPSHOT, pid)));
+        sim().consoleSetParameters(ORV_TARGET_SNAPSHOT, values);
+        QVector<QPair<int, quint32>> globals;
+        for (auto it = changed[ORV_TARGET_GLOBAL].cbegin(); it != changed[ORV_TARGET_GLOBAL].cend(); ++it)
+            globals << qMakePair(it.key(), it.value());
+        if (!globals.isEmpty())
+            sim().consoleSetParameters(ORV_TARGET_GLOBAL, globals);
         return QString();
     }
 
@@ -1385,7 +1393,15 @@ private slots:
         const int count = qEnvironmentVariableIntValue("TESSARA_SEQUENCE_STEPS") > 0
             ? qEnvironmentVariableIntValue("TESSARA_SEQUENCE_STEPS")
             : ciSteps;
-        const QList<Step> steps = generate(seed, count);
+        QList<Step> steps = generate(seed, count);
+        // A printed sequence run again as it stands: "kind:a:b;kind:a:b".
+        const QString replay = qEnvironmentVariable("TESSARA_SEQUENCE_REPLAY");
+        if (!replay.isEmpty()) {
+            steps.clear();
+            for (const QString& item : replay.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                steps << Step { Kind(item.section(QLatin1Char(':'), 0, 0).toInt()), item.section(QLatin1Char(':'), 1, 1).toUInt(),
+                                item.section(QLatin1Char(':'), 2, 2).toUInt() };
+        }
         Failure failure = run(steps);
         if (!failure.failed())
             return;
@@ -1393,8 +1409,12 @@ private slots:
             failure.step < steps.size() ? steps.at(failure.step).toString() : QStringLiteral("end"), failure.what);
         const QList<Step> shortened = shorten(steps, failure);
         QStringList lines;
-        for (int i = 0; i < shortened.size(); ++i)
+        QStringList again;
+        for (int i = 0; i < shortened.size(); ++i) {
             lines << QStringLiteral("  %1. %2").arg(i).arg(shortened.at(i).toString());
+            again << QStringLiteral("%1:%2:%3").arg(int(shortened.at(i).kind)).arg(shortened.at(i).a).arg(shortened.at(i).b);
+        }
+        lines << QStringLiteral("  again: TESSARA_SEQUENCE_REPLAY=\"%1\"").arg(again.join(QLatin1Char(';')));
         QFAIL(qPrintable(QStringLiteral("seed %1: %2\nshortened to %3 steps, failing at the last: %4\n%5")
                              .arg(seed)
                              .arg(first)
