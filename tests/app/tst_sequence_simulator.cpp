@@ -12,7 +12,11 @@
 // still fails) and printed with its seed.
 //
 // CI runs the seeds below; TESSARA_SEQUENCE_SEEDS ("7,8,9" or "100-140")
-// runs others, TESSARA_SEQUENCE_STEPS sets the steps per seed.
+// runs others, TESSARA_SEQUENCE_STEPS sets the steps per seed,
+// TESSARA_SEQUENCE_SKIP leaves kinds of steps out (by number),
+// TESSARA_SEQUENCE_REPLAY runs a printed sequence again,
+// TESSARA_SEQUENCE_SHRINK_SECONDS bounds the shortening (120 s) and
+// TESSARA_SEQUENCE_TRACE logs each step.
 
 #include "BonjourRecord.h"
 #include "CarilloAddress.h"
@@ -1394,6 +1398,12 @@ private slots:
             ? qEnvironmentVariableIntValue("TESSARA_SEQUENCE_STEPS")
             : ciSteps;
         QList<Step> steps = generate(seed, count);
+        // Kinds left out ("15,16"), to look past a known failure.
+        const QStringList skip = qEnvironmentVariable("TESSARA_SEQUENCE_SKIP").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (int i = steps.size() - 1; i >= 0; --i) {
+            if (skip.contains(QString::number(int(steps.at(i).kind))))
+                steps.removeAt(i);
+        }
         // A printed sequence run again as it stands: "kind:a:b;kind:a:b".
         const QString replay = qEnvironmentVariable("TESSARA_SEQUENCE_REPLAY");
         if (!replay.isEmpty()) {
