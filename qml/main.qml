@@ -10,8 +10,16 @@ Window {
     id: mainWindow
     objectName: "mainWindow"
     title: "Tessara"
-    width: 1024
-    height: 768
+    // The window's pixels are the interface's units divided by the scene's
+    // own scale (below 1 on small screens, where the program draws the root
+    // item scaled rather than Qt; 1 elsewhere): every size the interface
+    // reads is in its units.
+    readonly property real sceneScale: _sceneScale
+    readonly property int interfaceWidth: Math.round(width / sceneScale)
+    readonly property int interfaceHeight: Math.round(height / sceneScale)
+    // 1024 x 768 of the interface's units, within the screen's free area.
+    width: Math.round(Math.min(1024 * sceneScale, Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : Infinity))
+    height: Math.round(Math.min(768 * sceneScale, Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : Infinity))
     visible: true
     color: Theme.background
 
@@ -19,8 +27,8 @@ Window {
     // The window's size and what the program says of the platform and the
     // settings; the style, insets and sizes every document reads follow
     // from them there.
-    Binding { target: WindowValues; property: "width"; value: mainWindow.width }
-    Binding { target: WindowValues; property: "height"; value: mainWindow.height }
+    Binding { target: WindowValues; property: "width"; value: mainWindow.interfaceWidth }
+    Binding { target: WindowValues; property: "height"; value: mainWindow.interfaceHeight }
     Binding { target: WindowValues; property: "tabletModeActive"; value: !!_globalSettings.tabletModeActive }
     Binding { target: WindowValues; property: "useTabletAppStyle"; value: _globalSettings.intValue("settings/useTabletAppStyle") }
     Binding { target: WindowValues; property: "runningOnDesktopOS"; value: _tolvanUtils.isRunningOnDesktopOS() }
@@ -60,9 +68,9 @@ Window {
     readonly property bool everythingBuilt: mainLoaded && content.item.everythingBuilt
     readonly property int mainLoadedCount: mainLoaded ? 2 : 1
 
-    minimumWidth: _debugEnabled ? 0 : (WindowValues.isDesktop ? 1440
-                                                              : (_tolvanUtils.isRunningOnDesktopOS() ? WindowValues.minTabletWidth : 0))
-    minimumHeight: _debugEnabled ? 0 : (WindowValues.isDesktop ? 856 : (_tolvanUtils.isRunningOnDesktopOS() ? 600 : 0))
+    minimumWidth: Math.ceil(sceneScale * (_debugEnabled ? 0 : (WindowValues.isDesktop ? 1440
+                                                              : (_tolvanUtils.isRunningOnDesktopOS() ? WindowValues.minTabletWidth : 0))))
+    minimumHeight: Math.ceil(sceneScale * (_debugEnabled ? 0 : (WindowValues.isDesktop ? 856 : (_tolvanUtils.isRunningOnDesktopOS() ? 600 : 0))))
     onMinimumWidthChanged: if (width < minimumWidth) width = minimumWidth
     onMinimumHeightChanged: if (height < minimumHeight) height = minimumHeight
 

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 namespace FirstFrameProbe {
@@ -41,6 +42,17 @@ inline qint64 monotonicNs()
 inline qint64 cpuNs()
 {
     return clockNs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// CPU time of the child processes that ended and were waited for (the
+// program's renderer probe).
+inline qint64 childrenCpuNs()
+{
+    rusage usage {};
+    if (getrusage(RUSAGE_CHILDREN, &usage) != 0)
+        return 0;
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000000
+           + (qint64(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000;
 }
 
 inline qint64 residentKiB()
@@ -146,15 +158,17 @@ inline void printLibraries(const char* label)
 }
 
 // The resident memory by kind, in KiB, as "MEM <label> <heap> <anonymous>
-// <libraries> <other files>": the malloc heap, anonymous maps (the
-// JavaScript heap, thread stacks, the rasteriser's buffers, large
-// allocations), shared libraries' pages, and other mapped files.
+// <libraries> <other files> <OpenGL driver>": the malloc heap, anonymous
+// maps (the JavaScript heap, thread stacks, the rasteriser's buffers, large
+// allocations), shared libraries' pages, and other mapped files; then, of
+// the libraries, Mesa's OpenGL driver (its DRI or Gallium module, its GLX
+// and dispatch libraries, and the LLVM compiler it loads).
 inline void printMemory(const char* label)
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
         return;
-    qint64 heap = 0, anonymous = 0, libraries = 0, files = 0;
+    qint64 heap = 0, anonymous = 0, libraries = 0, files = 0, driver = 0;
     QByteArray path;
     for (const QByteArray& line : smaps.readAll().split('\n')) {
         if (line.isEmpty())
@@ -172,13 +186,19 @@ inline void printMemory(const char* label)
             heap += kib;
         else if (path.isEmpty() || path.startsWith('['))
             anonymous += kib;
-        else if (path.contains(".so"))
+        else if (path.contains(".so")) {
             libraries += kib;
+            const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+            if (name.startsWith("libLLVM") || name.contains("_dri.so") || name.startsWith("libgallium")
+                || name.startsWith("libGLX_mesa") || name.startsWith("libglapi"))
+                driver += kib;
+        }
         else
             files += kib;
     }
-    std::printf("MEM %s %lld %lld %lld %lld\n", label, static_cast<long long>(heap), static_cast<long long>(anonymous),
-                static_cast<long long>(libraries), static_cast<long long>(files));
+    std::printf("MEM %s %lld %lld %lld %lld %lld\n", label, static_cast<long long>(heap),
+                static_cast<long long>(anonymous), static_cast<long long>(libraries), static_cast<long long>(files),
+                static_cast<long long>(driver));
 }
 
 inline void printFrame(const char* label)
@@ -187,8 +207,9 @@ inline void printFrame(const char* label)
     printLibraries(label);
     printMemory(label);
     const qint64 elapsed = monotonicNs() - startNs();
-    std::printf("%s %lld RSS_KIB %lld CPU_NS %lld\n", label, static_cast<long long>(elapsed),
-                static_cast<long long>(residentKiB()), static_cast<long long>(cpuNs()));
+    std::printf("%s %lld RSS_KIB %lld CPU_NS %lld CHILDREN_CPU_NS %lld\n", label, static_cast<long long>(elapsed),
+                static_cast<long long>(residentKiB()), static_cast<long long>(cpuNs()),
+                static_cast<long long>(childrenCpuNs()));
 }
 
 inline void watch(QQuickWindow* window)

@@ -21,11 +21,20 @@
 // its real one; that step is reported on its own, and the ratios are given
 // with and without it.
 //
+// The program's renderer is the third argument: "default" (as it chooses
+// itself; its renderer probe runs in a child process, whose CPU time is
+// reported beside the program's), "software" or "opengl" (QT_QUICK_BACKEND
+// set for the program alone). The minimal always draws with Qt's default
+// renderer, so the yardstick is the same in every mode. Besides the medians
+// each figure of the ready frame is given with its range over the runs,
+// and the resident memory of Mesa's OpenGL driver (its module, GLX and
+// dispatch libraries and LLVM) at it.
+//
 // Run under a display that does not reset when a client leaves, as no
 // desktop does (a plain Xvfb resets when its last client goes, which the
 // temporary application object would trigger):
 //
-//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/bench/startup/bench_startup [runs] [restart|first|both]
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/bench/startup/bench_startup [runs] [restart|first|both] [default|software|opengl]
 //
 // The driver also keeps a display connection of its own open for the whole
 // run, so the server never sees its last client leave.
@@ -50,7 +59,9 @@ namespace {
 struct Frame {
     double ms = -1;
     double cpuMs = -1;
+    double childrenCpuMs = 0;  // child processes ended by then (the renderer probe)
     double rssMiB = -1;
+    double driverMiB = -1;     // resident of the OpenGL driver
     int libraries = -1;       // shared libraries mapped
     int mediaLibraries = -1;  // of them Qt Multimedia, the sound server's client and codecs
     QByteArray mediaNames;
@@ -94,12 +105,19 @@ void takeFrame(Frame& frame, const QList<QByteArray>& words)
     frame.ms = words.value(1).toLongLong() / 1e6;
     frame.rssMiB = words.value(3).toLongLong() / 1024.0;
     frame.cpuMs = words.value(5).toLongLong() / 1e6;
+    frame.childrenCpuMs = words.value(7).toLongLong() / 1e6;
 }
 
-Sample runOnce(const QString& program, const QString& home)
+// The renderer the program is started with: empty for its own choice.
+QString programRenderer;
+
+Sample runOnce(const QString& program, const QString& home, bool isTessara)
 {
     QProcess process;
     QProcessEnvironment environment = environmentIn(home);
+    environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    if (isTessara && !programRenderer.isEmpty())
+        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), programRenderer);
     const qint64 t0 = FirstFrameProbe::monotonicNs();
     environment.insert(QStringLiteral("TESSARA_BENCH_T0_NS"), QString::number(t0));
     process.setProcessEnvironment(environment);
@@ -128,6 +146,7 @@ Sample runOnce(const QString& program, const QString& home)
             frame.anonymousMiB = words.value(3).toLongLong() / 1024.0;
             frame.librariesMiB = words.value(4).toLongLong() / 1024.0;
             frame.filesMiB = words.value(5).toLongLong() / 1024.0;
+            frame.driverMiB = words.value(6).toLongLong() / 1024.0;
         } else if (line.startsWith("LIBS ")) {
             Frame& frame = words.value(1) == "READY_NS" ? sample.ready : sample.first;
             frame.libraries = words.value(2).toInt();
@@ -176,6 +195,33 @@ double ratio(const QVector<Sample>& a, const QVector<Sample>& b, const Field& fa
     return median(values);
 }
 
+// The smallest and the largest of the per-run values, as "min-max".
+QByteArray range(const QVector<double>& values, const char* format = "%.2f")
+{
+    if (values.isEmpty())
+        return QByteArray("-");
+    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    char text[64];
+    std::snprintf(text, sizeof text, (QByteArray(format) + '-' + format).constData(), *low, *high);
+    return QByteArray(text);
+}
+
+QVector<double> perRun(const QVector<Sample>& samples, const Field& field)
+{
+    QVector<double> values;
+    for (const Sample& s : samples)
+        values << field(s);
+    return values;
+}
+
+QVector<double> perPair(const QVector<Sample>& a, const QVector<Sample>& b, const std::function<double(const Sample&, const Sample&)>& field)
+{
+    QVector<double> values;
+    for (int i = 0; i < a.size() && i < b.size(); ++i)
+        values << field(a[i], b[i]);
+    return values;
+}
+
 double difference(const QVector<Sample>& a, const QVector<Sample>& b, const Field& field)
 {
     QVector<double> values;
@@ -199,8 +245,8 @@ bool series(const char* title, bool freshHome, int runs, const QString& tessara,
     QTemporaryDir shared;
     if (!freshHome) {
         // The unmeasured run leaves the home as a first start does.
-        runOnce(tessara, shared.path());
-        runOnce(minimal, shared.path());
+        runOnce(tessara, shared.path(), true);
+        runOnce(minimal, shared.path(), false);
     }
     const double loadBefore = loadAverage();
     QVector<Sample> a, b;
@@ -210,11 +256,11 @@ bool series(const char* title, bool freshHome, int runs, const QString& tessara,
         // Alternated, and the order flipped every run.
         Sample t, m;
         if (i % 2 == 0) {
-            t = runOnce(tessara, home);
-            m = runOnce(minimal, home);
+            t = runOnce(tessara, home, true);
+            m = runOnce(minimal, home, false);
         } else {
-            m = runOnce(minimal, home);
-            t = runOnce(tessara, home);
+            m = runOnce(minimal, home, false);
+            t = runOnce(tessara, home, true);
         }
         if (!t.valid() || !m.valid()) {
             std::fprintf(stderr, "run %d: no first frame (is a display available?)\n", i + 1);
@@ -238,7 +284,9 @@ bool series(const char* title, bool freshHome, int runs, const QString& tessara,
 
     std::printf("%s: median of %d alternated runs each (load average %.1f -> %.1f)\n", title, runs, loadBefore,
                 loadAfter);
-    std::printf("  renderer: Tessara %s, minimal %s\n", a.last().renderer.constData(), b.last().renderer.constData());
+    std::printf("  renderer: Tessara %s (%s), minimal %s\n", a.last().renderer.constData(),
+                programRenderer.isEmpty() ? "its own choice" : qPrintable("QT_QUICK_BACKEND=" + programRenderer),
+                b.last().renderer.constData());
     std::printf("                          wall ms    CPU ms   RSS MiB\n");
     std::printf("  Tessara, first frame:  %8.1f  %8.1f  %8.1f\n", med(a, wall), med(a, cpu), med(a, rss));
     std::printf("  minimal Qt Quick:      %8.1f  %8.1f  %8.1f\n", med(b, wall), med(b, cpu), med(b, rss));
@@ -257,6 +305,19 @@ bool series(const char* title, bool freshHome, int runs, const QString& tessara,
                 med(a, readyWall), med(a, readyCpu), med(a, readyRss), ratio(a, b, readyWall, wall), readyCpuRatio,
                 readyRssDiff);
     std::printf("    (the first frame that shows the mixer view, against the minimal's first frame)\n");
+    std::printf("    range over the %d runs: CPU ratio %s, resident %s MiB against the minimal's; Tessara's CPU %s ms, "
+                "resident %s MiB, of it the OpenGL driver %s MiB; minimal's CPU %s ms, resident %s MiB\n",
+                int(a.size()),
+                range(perPair(a, b, [](const Sample& t, const Sample& m) { return t.ready.cpuMs / m.first.cpuMs; })).constData(),
+                range(perPair(a, b, [](const Sample& t, const Sample& m) { return t.ready.rssMiB - m.first.rssMiB; }), "%+.1f").constData(),
+                range(perRun(a, readyCpu), "%.0f").constData(), range(perRun(a, readyRss), "%.1f").constData(),
+                range(perRun(a, [](const Sample& s) { return s.ready.driverMiB; }), "%.1f").constData(),
+                range(perRun(b, cpu), "%.0f").constData(), range(perRun(b, rss), "%.1f").constData());
+    std::printf("    child processes (the renderer probe): CPU %s ms; Tessara's CPU with them against the minimal's: "
+                "ratio %s (median %.2f)\n",
+                range(perRun(a, [](const Sample& s) { return s.ready.childrenCpuMs; }), "%.0f").constData(),
+                range(perPair(a, b, [](const Sample& t, const Sample& m) { return (t.ready.cpuMs + t.ready.childrenCpuMs) / m.first.cpuMs; })).constData(),
+                median(perPair(a, b, [](const Sample& t, const Sample& m) { return (t.ready.cpuMs + t.ready.childrenCpuMs) / m.first.cpuMs; })));
     std::printf("    from the splash to it: %.1f ms wall, %.1f ms CPU, %+.1f MiB\n",
                 med(a, [](const Sample& s) { return s.ready.ms - s.first.ms; }),
                 med(a, [](const Sample& s) { return s.ready.cpuMs - s.first.cpuMs; }),
@@ -361,13 +422,20 @@ int main(int argc, char* argv[])
     const QString tessara = dir.filePath(QStringLiteral("bench_startup_tessara"));
     const QString minimal = dir.filePath(QStringLiteral("bench_startup_minimal"));
 
+    const QString which = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("both");
+    const QString mode = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("default");
+    if (mode != QLatin1String("default") && mode != QLatin1String("software") && mode != QLatin1String("opengl")) {
+        std::fprintf(stderr, "renderer: default, software or opengl\n");
+        return 2;
+    }
+    programRenderer = mode == QLatin1String("default") ? QString() : mode;
+
     // One unmeasured run each, so both find the libraries in the page cache.
     {
         QTemporaryDir home;
-        runOnce(tessara, home.path());
-        runOnce(minimal, home.path());
+        runOnce(tessara, home.path(), true);
+        runOnce(minimal, home.path(), false);
     }
-    const QString which = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("both");
     if (which != QLatin1String("first") && !series("Restart (one home kept)", false, runs, tessara, minimal))
         return 1;
     if (which != QLatin1String("restart") && !series("First start (a fresh home each run)", true, runs, tessara, minimal))

@@ -21,21 +21,9 @@ Item {
         y: -knob.height * 0.75
         width: knob.width * 2.5
         height: knob.height * 2.5
-        source: "qrc:/images/slider_icons/slider_glow.png"
+        // The glow's own alpha at full strength of the colour; loaded while it shows.
+        source: knob.glowActive ? Theme.tinted("qrc:/images/slider_icons/slider_glow.png", Theme.withAlpha(knob.glowColor, 1)) : ""
         smooth: true
-        layer.enabled: knob.glowActive
-        layer.effect: ShaderEffect {
-            property color tint: knob.glowColor
-            fragmentShader: "
-                varying highp vec2 qt_TexCoord0;
-                uniform sampler2D source;
-                uniform lowp vec4 tint;
-                uniform lowp float qt_Opacity;
-                void main() {
-                    lowp vec4 p = texture2D(source, qt_TexCoord0);
-                    gl_FragColor = vec4(tint.rgb * p.a, p.a) * qt_Opacity;
-                }"
-        }
     }
 
     Image {

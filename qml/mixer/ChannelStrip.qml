@@ -465,27 +465,16 @@ Rectangle {
                 anchors.centerIn: parent
                 height: parent.height - 6
                 width: height
-                source: nameBox.showsPicture ? (nameBox.imagePath.indexOf(":/") === 0 || nameBox.imagePath.indexOf("qrc:") === 0
-                                                ? nameBox.imagePath.replace(/^:\//, "qrc:/")
-                                                : "file://" + nameBox.imagePath) : ""
+                // A built-in icon in the strip's tint (light on masters).
+                source: !nameBox.showsPicture ? ""
+                        : nameBox.isIcon ? Theme.tinted(nameBox.imagePath, strip.isMaster ? Theme.iconOnMaster : Theme.iconOnInput)
+                        : nameBox.imagePath.indexOf(":/") === 0 || nameBox.imagePath.indexOf("qrc:") === 0
+                          ? nameBox.imagePath.replace(/^:\//, "qrc:/")
+                          : "file://" + nameBox.imagePath
                 sourceSize: Qt.size(128, 128)
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
                 smooth: true
-                // The software renderer runs no shaders: there the icon shows untinted.
-                layer.enabled: nameBox.isIcon && GraphicsInfo.api !== GraphicsInfo.Software
-                layer.effect: ShaderEffect {
-                    property color tint: strip.isMaster ? Theme.iconOnMaster : Theme.iconOnInput
-                    fragmentShader: "
-                        varying highp vec2 qt_TexCoord0;
-                        uniform lowp sampler2D source;
-                        uniform lowp vec4 tint;
-                        uniform lowp float qt_Opacity;
-                        void main() {
-                            lowp vec4 p = texture2D(source, qt_TexCoord0);
-                            gl_FragColor = tint * p.a * qt_Opacity;
-                        }"
-                }
             }
             Text {
                 objectName: "stripName"

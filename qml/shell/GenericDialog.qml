@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtGraphicalEffects 1.15
 import theme 1.0
 
 // The application's one modal dialog, drawn from _genericDialogController.
@@ -161,13 +160,54 @@ Item {
                 opacity: Theme.dialogVeilOpacity * dialog.plain
             }
 
-            DropShadow {
-                anchors.fill: panel
-                source: panel
-                verticalOffset: Theme.dialogShadowOffset
-                radius: Theme.dialogShadowRadius
-                samples: 17
-                color: Theme.dialogVeil
+            // The panel's drop shadow, drawn alike by every renderer (the
+            // software renderer skips graphical effects): rounded rectangles
+            // a pixel apart round the panel's place moved down, each as dark
+            // as makes their sum fall off across the edge as a Gaussian blur
+            // of the shadow's radius over its samples would.
+            Repeater {
+                id: shadow
+                // The rings' reach beyond the edge, each side.
+                readonly property int reach: (Theme.dialogShadowSamples - 1) / 2
+                // Alpha of each rectangle, innermost first.
+                readonly property var alphas: {
+                    var deviation = (Theme.dialogShadowRadius + 1) / 3.3333
+                    var weights = []
+                    var total = 0
+                    for (var i = -reach; i <= reach; ++i) {
+                        var w = Math.exp(-i * i / (2 * deviation * deviation))
+                        weights.push(w)
+                        total += w
+                    }
+                    // The shadow's coverage at the ring of each rectangle: the
+                    // blurred share of the edge beyond it.
+                    var strength = Theme.dialogVeil.a
+                    var coverage = []
+                    for (var k = 0; k <= 2 * reach; ++k) {
+                        var beyond = 0
+                        for (var j = k; j <= 2 * reach; ++j)
+                            beyond += weights[j]
+                        coverage.push(strength * beyond / total)
+                    }
+                    var result = []
+                    for (var r = 0; r <= 2 * reach; ++r) {
+                        var outer = r < 2 * reach ? coverage[r + 1] : 0
+                        result.push(1 - (1 - coverage[r]) / (1 - outer))
+                    }
+                    return result
+                }
+                model: alphas.length
+
+                Rectangle {
+                    readonly property int grow: index - shadow.reach
+                    x: panel.x - grow
+                    y: panel.y + Theme.dialogShadowOffset - grow
+                    width: panel.width + 2 * grow
+                    height: panel.height + 2 * grow
+                    radius: Math.max(0, panel.radius + grow)
+                    antialiasing: true
+                    color: Theme.withAlpha(Theme.dialogVeil, shadow.alphas[index])
+                }
             }
 
             Rectangle {

@@ -138,7 +138,7 @@ Rectangle {
         border.color: Theme.buttonBorder
         readonly property var model: bar.device ? bar.device.readoutViewModel : null
         readonly property var channel: model ? model.currentChannel : null
-        readonly property bool narrow: _tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < WindowValues.minTabletWidth
+        readonly property bool narrow: _tolvanUtils.isRunningOnDesktopOS() && WindowValues.width < WindowValues.minTabletWidth
         // Up to two lines each: the channel of the last change and the control.
         readonly property var channelLines: (model && model.channelNamesCount > 0)
                                             ? model.channelNames.slice(0, 2) : (bar.device ? [bar.device.name] : [])
@@ -149,7 +149,7 @@ Rectangle {
         readonly property var shownParameter: model ? model.lastChangedParameter : null
         // Until a control has been shown, the state of the mixer.
         // Smaller in a narrow desktop window beside two parameter names.
-        readonly property bool narrowDesktop: _tolvanUtils.isRunningOnDesktopOS() && mainWindow.width < 840
+        readonly property bool narrowDesktop: _tolvanUtils.isRunningOnDesktopOS() && WindowValues.width < 840
         readonly property int valueFontSize: (narrowDesktop && parameterName !== "") ? Theme.fontReadoutValueNarrow
                                                                                       : Theme.fontReadoutValue
         readonly property string valueText: !bar.device ? ""

@@ -34,7 +34,7 @@ Item {
     }
 
     x: hidesOnRight ? (shown ? parentHeight * 0.05 : parentWidth + parentHeight * 0.1 + 10) : 22
-    y: slidesFromBottom ? (shown ? 58 : mainWindow.height + 10)
+    y: slidesFromBottom ? (shown ? 58 : WindowValues.height + 10)
        : hidesOnRight ? 0 : (shown ? 0 : -height - 10)
 
     Behavior on y {
@@ -56,7 +56,7 @@ Item {
         repeat: true
         onTriggered: {
             if (panel.shown) { stop(); return }
-            var awayY = panel.slidesFromBottom ? panel.y >= mainWindow.height : (!panel.hidesOnRight && panel.y <= -panel.height)
+            var awayY = panel.slidesFromBottom ? panel.y >= WindowValues.height : (!panel.hidesOnRight && panel.y <= -panel.height)
             var awayX = panel.hidesOnRight && panel.x >= panel.parentWidth
             if (awayY || awayX) {
                 panel.visible = false

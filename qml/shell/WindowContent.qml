@@ -251,7 +251,7 @@ Item {
             passcodeSlide.restart()
         }
         function hide() {
-            passcodeSlide.to = mainWindow.height
+            passcodeSlide.to = WindowValues.height
             passcodeSlide.restart()
         }
         NumberAnimation on y {
@@ -259,7 +259,7 @@ Item {
             running: false
             duration: Theme.durationSlide
             easing.type: Easing.InOutQuad
-            onFinished: if (passcodeLoader.y >= mainWindow.height) passcodeLoader.source = ""
+            onFinished: if (passcodeLoader.y >= WindowValues.height) passcodeLoader.source = ""
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtGraphicalEffects 1.15
 import theme 1.0
 
 // The built-in icons, four to a row, as a page of the channel, preset or
@@ -64,21 +63,13 @@ Grid {
                 color: area.pressed ? Theme.buttonFace : Theme.transparent
             }
             Image {
-                id: icon
+                objectName: "iconPicture"
                 anchors.fill: parent
                 anchors.margins: picker.cell * 0.16
-                source: modelData
+                source: Theme.tinted(modelData, Theme.iconTint)
                 sourceSize: Qt.size(96, 96)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
-                // The software renderer runs no shaders: there the icon shows untinted.
-                visible: GraphicsInfo.api === GraphicsInfo.Software
-            }
-            ColorOverlay {
-                visible: !icon.visible
-                anchors.fill: icon
-                source: icon
-                color: Theme.iconTint
             }
             MouseArea {
                 id: area

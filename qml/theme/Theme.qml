@@ -660,6 +660,7 @@ QtObject {
     readonly property int slideoverShadowDrop: 5
     readonly property int dialogShadowOffset: 6     // the generic dialog's shadow
     readonly property int dialogShadowRadius: 12
+    readonly property int dialogShadowSamples: 17
     readonly property int cameraTouchMargin: 10     // the camera bar's texts react this far around
     readonly property int splashMargin: 10          // the splash picture from the window's edges
     readonly property int splashLetterSpacing: 2
@@ -667,4 +668,14 @@ QtObject {
     readonly property int radiusControl: 4          // text fields, dialog buttons, slider tracks
     readonly property int radiusHelpCell: 10        // the help page's picture buttons
     readonly property int borderGlow: 3             // the ring round a fader cap while held
+
+    // ---- Tinted pictures ----
+    // A picture of the resources ("qrc:/images/..." or ":/images/...") in one
+    // colour at its own coverage, as the program's image provider draws it:
+    // the same on every renderer, where a shader tint is skipped by the
+    // software renderer.
+    function tinted(source, colour) {
+        var path = String(source).replace(/^qrc:\//, "").replace(/^:\//, "")
+        return "image://tinted/" + String(colour).replace("#", "") + "/" + path
+    }
 }

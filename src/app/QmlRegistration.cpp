@@ -57,6 +57,7 @@
 #include "RecordingEnums.h"
 #include "RootPresenter.h"
 #include "RtaManager.h"
+#include "ScaleFactor.h"
 #include "Show.h"
 #include "ShowDatabase.h"
 #include "ShowListModel.h"
@@ -71,6 +72,7 @@
 #include "StripMeter.h"
 #include "TSAPP.h"
 #include "Taper.h"
+#include "TintedImageProvider.h"
 #include "TaperDistributor.h"
 #include "TidewellMultitrackInterface.h"
 #include "TidewellMusicInterface.h"
@@ -230,4 +232,15 @@ void setContextProperties(QQmlApplicationEngine& engine, QGuiApplication& applic
     context->setContextProperty(QStringLiteral("_versionString"), QStringLiteral(TESSARA_VERSION));
     context->setContextProperty(QStringLiteral("_pointX"), 1.0);
     context->setContextProperty(QStringLiteral("_pointY"), 1.0);
+    // The scale the window's scene is drawn at on top of Qt's (below 1 on
+    // small screens, see ScaleFactor): main.qml sizes the window by it.
+    context->setContextProperty(QStringLiteral("_sceneScale"), ScaleFactor::sceneScale());
+
+    addImageProviders(engine);
+}
+
+void addImageProviders(QQmlEngine& engine)
+{
+    // The engine owns it.
+    engine.addImageProvider(QString::fromLatin1(TintedImageProvider::name), new TintedImageProvider);
 }

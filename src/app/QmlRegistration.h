@@ -2,6 +2,7 @@
 
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QQmlEngine;
 
 // The two ways the QML interface reaches the program: its registered types
 // and the root-context properties. Both run once, on the GUI thread, after
@@ -14,5 +15,10 @@ class QQmlApplicationEngine;
 void registerTypes();
 
 // Installs the mixer manager's offline placeholder as the current device and
-// publishes the root-context properties in their fixed order.
+// publishes the root-context properties in their fixed order, then adds the
+// image providers.
 void setContextProperties(QQmlApplicationEngine& engine, QGuiApplication& application);
+
+// The pictures the documents ask for by "image://": "tinted" (a resource
+// picture in one colour, TintedImageProvider).
+void addImageProviders(QQmlEngine& engine);

@@ -1,11 +1,42 @@
 #include "RendererChoice.h"
 #include "LogCategories.h"
 
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+const char* const RendererChoice::probeArgument = "--renderer-probe";
+
+namespace {
+
+// The probe started by startProbe(), awaited by apply().
+std::unique_ptr<RendererChoice::Probe>& startedProbe()
+{
+    static std::unique_ptr<RendererChoice::Probe> probe;
+    return probe;
+}
+
+// The answer is one line; anything longer is not a renderer's name.
+constexpr int answerLimit = 4096;
+
+} // namespace
 
 bool RendererChoice::isSoftwareRasteriser(const QByteArray& glRenderer)
 {
@@ -47,22 +78,142 @@ RendererChoice::Renderer RendererChoice::preferredFor(const QByteArray& glRender
     return glRenderer.isEmpty() || isSoftwareRasteriser(glRenderer) ? Renderer::Software : Renderer::OpenGL;
 }
 
+RendererChoice::Probe::Probe(const QList<QByteArray>& command)
+{
+    if (command.isEmpty())
+        return;
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return;
+    std::vector<char*> arguments;
+    for (const QByteArray& word : command)
+        arguments.push_back(const_cast<char*>(word.constData()));
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, arguments.front(), &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    if (failed != 0) {
+        ::close(pipe[0]);
+        return;
+    }
+    m_pid = pid;
+    m_output = pipe[0];
+}
+
+RendererChoice::Probe::~Probe()
+{
+    if (m_pid > 0 || m_output >= 0)
+        answer(0);
+}
+
+QByteArray RendererChoice::Probe::answer(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QByteArray output;
+    bool ended = false;
+    while (m_output >= 0 && !ended && output.size() <= answerLimit) {
+        pollfd readable { m_output, POLLIN, 0 };
+        const int ready = ::poll(&readable, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char buffer[512];
+        const ssize_t count = ::read(m_output, buffer, sizeof buffer);
+        if (count > 0)
+            output.append(buffer, int(count));
+        else if (count == 0)
+            ended = true;
+        else if (errno != EINTR)
+            break;
+    }
+    if (m_output >= 0)
+        ::close(m_output);
+    m_output = -1;
+    if (m_pid <= 0)
+        return QByteArray();
+    // Its output closed, the child has the rest of the bound to exit.
+    int status = 0;
+    bool exited = false;
+    while (ended) {
+        const pid_t reaped = ::waitpid(m_pid, &status, WNOHANG);
+        if (reaped == m_pid || (reaped < 0 && errno != EINTR)) {
+            exited = reaped == m_pid;
+            break;
+        }
+        if (deadline.hasExpired())
+            break;
+        ::usleep(1000);
+    }
+    if (!exited) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    m_pid = -1;
+    if (!exited || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || output.size() > answerLimit)
+        return QByteArray();
+    const int end = output.indexOf('\n');
+    return (end < 0 ? output : output.left(end)).trimmed();
+}
+
+bool RendererChoice::isProbeRequest(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], probeArgument) == 0)
+            return true;
+    }
+    return false;
+}
+
+int RendererChoice::answerProbe(int& argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    const QByteArray renderer = probeGlRenderer();
+    if (renderer.isEmpty())
+        return 1;
+    std::printf("%s\n", renderer.constData());
+    std::fflush(stdout);
+    return 0;
+}
+
+void RendererChoice::startProbe(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (startedProbe() || isProbeRequest(argc, argv) || requestedFromOutside(arguments))
+        return;
+    // The running program's own file, whatever name or path started it.
+    startedProbe().reset(new Probe({ QByteArrayLiteral("/proc/self/exe"), probeArgument }));
+}
+
 void RendererChoice::apply(const QStringList& arguments)
 {
     // Qt knows no adaptation by that name: it would warn and fall back to
     // its OpenGL renderer, which is what "opengl" asks for.
     if (qEnvironmentVariable("QT_QUICK_BACKEND").compare(QLatin1String("opengl"), Qt::CaseInsensitive) == 0) {
         qunsetenv("QT_QUICK_BACKEND");
+        startedProbe().reset();
         qCInfo(lcApp, "Renderer as requested: OpenGL");
         return;
     }
     if (requestedFromOutside(arguments)) {
+        startedProbe().reset();
         qCInfo(lcApp, "Renderer as requested: %s",
                qPrintable(QQuickWindow::sceneGraphBackend().isEmpty() ? qEnvironmentVariable("QT_QUICK_BACKEND")
                                                                       : QQuickWindow::sceneGraphBackend()));
         return;
     }
-    const QByteArray glRenderer = probeGlRenderer();
+    if (!startedProbe())
+        startedProbe().reset(new Probe({ QByteArrayLiteral("/proc/self/exe"), probeArgument }));
+    const QByteArray glRenderer = startedProbe()->answer(probeBoundMs);
+    startedProbe().reset();
     const Renderer renderer = preferredFor(glRenderer);
     if (renderer == Renderer::Software)
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);

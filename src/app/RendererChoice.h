@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
+
+#include <sys/types.h>
 
 // Which Qt Quick renderer the program draws with, decided once at start-up
 // before the first window. Qt's software renderer costs less CPU and memory
@@ -11,10 +14,20 @@
 // QT_QUICK_BACKEND (or QMLSCENE_DEVICE, or --device=) decides whenever it is
 // given: "software" for the software renderer, "opengl" for Qt's OpenGL
 // renderer.
+//
+// OpenGL is asked for its renderer's name in a short-lived child process (the
+// program itself, started with probeArgument), so the driver it loads (tens
+// of MiB, its compiler included) never maps into the program that then draws
+// without it. The child is started first thing and runs beside the start-up;
+// its answer is awaited at most probeBoundMs. No answer (no OpenGL, a child
+// that fails, hangs or is killed) chooses the software renderer.
 class RendererChoice
 {
 public:
     enum class Renderer { OpenGL, Software };
+
+    static const char* const probeArgument; // "--renderer-probe"
+    static constexpr int probeBoundMs = 10000;
 
     // Whether a GL_RENDERER string names a CPU rasteriser.
     static bool isSoftwareRasteriser(const QByteArray& glRenderer);
@@ -27,7 +40,38 @@ public:
     // at all draws with the software renderer too.
     static Renderer preferredFor(const QByteArray& glRenderer);
 
-    // Sets the scene graph's backend unless it is requested from outside.
+    // A program run as the probe: started at once, its standard output read
+    // through a pipe, its errors discarded.
+    class Probe
+    {
+    public:
+        explicit Probe(const QList<QByteArray>& command);
+        ~Probe();
+        Probe(const Probe&) = delete;
+        Probe& operator=(const Probe&) = delete;
+
+        // The first line the program wrote, once it has exited with status 0
+        // within timeoutMs from now; otherwise (it failed, wrote nothing, or
+        // is still running and is killed) empty. Once only; reaps the child.
+        QByteArray answer(int timeoutMs);
+        pid_t processId() const { return m_pid; }
+
+    private:
+        pid_t m_pid = -1;
+        int m_output = -1;
+    };
+
+    // Whether this process was started as the probe.
+    static bool isProbeRequest(int argc, char** argv);
+    // The probe's work, in the child: writes the GL_RENDERER string and a
+    // newline to standard output and returns 0; returns 1 without OpenGL.
+    static int answerProbe(int& argc, char** argv);
+    // Starts the program itself as the probe, unless the renderer is
+    // requested from outside. Call before the application object.
+    static void startProbe(int argc, char** argv);
+
+    // Sets the scene graph's backend unless it is requested from outside,
+    // from the started probe's answer (one is started now if none was).
     // Call after the application object is made and before any window.
     static void apply(const QStringList& arguments);
 };

@@ -32,6 +32,7 @@
 #include "TempFolder.h"
 #include "UpdateFlows.h"
 #include "UserImageList.h"
+#include "WindowScale.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -51,6 +52,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sys/socket.h>
@@ -85,6 +87,12 @@ static void registerFirmwareResources()
 
 void TessaraApplication::prepare(int& argc, char** argv)
 {
+    // Started as the renderer probe, the process answers it and ends here.
+    if (RendererChoice::isProbeRequest(argc, argv))
+        std::exit(RendererChoice::answerProbe(argc, argv));
+    // The probe runs beside the screen measurement and the application
+    // object; the renderer is chosen from its answer before the window.
+    RendererChoice::startProbe(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     ScaleFactor::apply(ScaleFactor::measure(argc, argv));
@@ -98,8 +106,6 @@ TessaraApplication::TessaraApplication(int& argc, char** argv)
     QCoreApplication::setOrganizationName(QString::fromLatin1(GlobalSettings::organizationName));
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(GlobalSettings::organizationDomain));
     QCoreApplication::setApplicationName(QString::fromLatin1(GlobalSettings::applicationName));
-    // The renderer is chosen before any window exists.
-    RendererChoice::apply(QCoreApplication::arguments());
     m_engine.reset(new QQmlApplicationEngine);
     // Each folder under qrc:/qml is a module of its own ("import controls 1.0").
     m_engine->addImportPath(QStringLiteral("qrc:/qml"));
@@ -182,8 +188,15 @@ void TessaraApplication::start()
     // The interface always starts in the tablet style.
     GlobalSettings::singleton()->setTabletModeActive(1);
 
+    // The renderer is chosen before the window exists, as late as that: the
+    // probe started in prepare() has had the whole start-up to answer.
+    RendererChoice::apply(QCoreApplication::arguments());
     // A document that fails to load leaves the loop running without a window.
     m_engine->load(QUrl(QString::fromLatin1(mainDocument)));
+    // A scale factor below 1 is the scene's own (see ScaleFactor); set
+    // before the event loop draws the first frame.
+    const QList<QObject*> roots = m_engine->rootObjects();
+    WindowScale::apply(qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first()), ScaleFactor::sceneScale());
     buildContentAfterFirstFrame();
 }
 

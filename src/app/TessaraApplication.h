@@ -49,8 +49,9 @@ public:
     // views, popovers, off-screen strips) is built then.
     static const char* const readyFrameProperty; // "readyFrameShown"
 
-    // High-DPI attributes, the screen measured with a temporary application
-    // object, "QT_SCALE_FACTOR" set.
+    // The renderer probe started (see RendererChoice; a process started as
+    // the probe answers it and exits here), high-DPI attributes, the screen
+    // measured with a temporary application object, "QT_SCALE_FACTOR" set.
     static void prepare(int& argc, char** argv);
 
     // The application object from the process arguments and the QML engine.

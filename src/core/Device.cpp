@@ -93,7 +93,7 @@ void Device::update_parameters(const ParameterBatch &batch)
 void Device::afterReports(std::function<void()> action)
 {
     if (m_reports.isEmpty()) {
-        action();
+        runStep(action);
         return;
     }
     m_reports.enqueue({ ParameterBatch(), std::move(action), 0 });
@@ -101,19 +101,50 @@ void Device::afterReports(std::function<void()> action)
 
 void Device::noteLocalChange(const QObject *parameter)
 {
-    // A change made while a report's value is applied follows from it (a
-    // stereo partner, for one) and wins nothing over the reports.
-    if (m_reports.isEmpty() || m_applyingReport != 0)
+    // A change made while a report's value or a queued step is applied
+    // follows from it (a stereo partner, a recalled scene) and wins nothing
+    // over the reports.
+    if (m_applyingReport != 0 || m_inStep)
         return;
-    m_localChanges.insert(parameter, m_received);
+    if (m_dumpUnderway)
+        m_changedInDump.insert(parameter);
+    if (!m_reports.isEmpty())
+        m_localChanges.insert(parameter, m_received);
 }
 
 bool Device::changedHereSinceReport(const QObject *parameter) const
 {
-    if (m_applyingReport == 0 || m_localChanges.isEmpty())
+    if (m_applyingReport == 0)
+        return false;
+    if (!m_changedInDump.isEmpty() && m_changedInDump.contains(parameter))
+        return true;
+    if (m_localChanges.isEmpty())
         return false;
     const auto it = m_localChanges.constFind(parameter);
     return it != m_localChanges.cend() && *it >= m_applyingReport;
+}
+
+quint64 Device::beginStateDump()
+{
+    m_dumpUnderway = true;
+    return ++m_dumpsBegun;
+}
+
+void Device::endStateDump(quint64 dump)
+{
+    if (dump != m_dumpsBegun)
+        return;
+    m_dumpUnderway = false;
+    m_changedInDump.clear();
+}
+
+void Device::runStep(const std::function<void()> &action)
+{
+    const bool outer = !m_inStep;
+    m_inStep = true;
+    action();
+    if (outer)
+        m_inStep = false;
 }
 
 void Device::applyPendingReports()
@@ -164,8 +195,7 @@ bool Device::applyQueued(qint64 budgetMs)
         const PendingReport &head = m_reports.head();
         if (head.action) {
             // Taken off first: it may receive more reports.
-            const std::function<void()> action = m_reports.dequeue().action;
-            action();
+            runStep(m_reports.dequeue().action);
             continue;
         }
         if (applyNextValue(head)) {

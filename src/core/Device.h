@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QQueue>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -72,18 +73,30 @@ public:
     // A change of parameter made here, on its way to the device: a value for
     // it in a report received before and not yet applied is older than the
     // change and is skipped, so the change stays (the device takes it after
-    // that report was sent).
+    // that report was sent). So is a value of a state dump under way, however
+    // late it arrives: the device takes the change after its dump was taken.
     void noteLocalChange(const QObject *parameter);
+    // Runs action once every report received before it has been applied:
+    // at once when none is pending. Every step that reads or replaces the
+    // device's state on the device's word goes this way, so what the device
+    // sent is applied in the order it came. Changes the action makes follow
+    // from the device and win nothing over its later reports.
+    void afterReports(std::function<void()> action);
 
     static constexpr int reportSliceMs = 8;
 
 protected:
-    // Runs action once every report received before it has been applied:
-    // at once when none is pending.
-    void afterReports(std::function<void()> action);
     // While a report's value is applied: true when parameter was changed
-    // here after that report was received, and the value is to be skipped.
+    // here after that report was received, or since the state dump under way
+    // began, and the value is to be skipped.
     bool changedHereSinceReport(const QObject *parameter) const;
+    // The device begins sending its whole state (told as it is asked for,
+    // ahead of the reports waiting); the number of the dump.
+    quint64 beginStateDump();
+    quint64 stateDumpsBegun() const { return m_dumpsBegun; }
+    // The dump numbered dump has been applied whole: unless another began
+    // since, the device's later reports apply again to what was changed here.
+    void endStateDump(quint64 dump);
 
 private:
     // What was received and waits: a message's values, numbered in the
@@ -100,6 +113,8 @@ private:
     // Applies pending reports until none is left (true) or budgetMs has
     // passed (false; no limit when negative).
     bool applyQueued(qint64 budgetMs);
+    // Runs a step of afterReports; what it changes is not the user's.
+    void runStep(const std::function<void()> &action);
     // Applies the next value of the report at the head; true once it has
     // none left.
     bool applyNextValue(const PendingReport &report);
@@ -120,4 +135,11 @@ private:
     // The parameters changed here while reports were pending, each with the
     // number of the last report received before its change.
     QHash<const QObject *, quint64> m_localChanges;
+    // A queued step (afterReports) is running.
+    bool m_inStep = false;
+    // State dumps begun so far; whether the last is still under way, and the
+    // parameters changed here since it began.
+    quint64 m_dumpsBegun = 0;
+    bool m_dumpUnderway = false;
+    QSet<const QObject *> m_changedInDump;
 };

@@ -372,7 +372,14 @@ void OrvDevice::syncingDidChange(bool syncing)
 {
     // Told once the values the mixer sent before it have been applied: the
     // end of a state dump is synchronised only when every value is in place.
-    afterReports([this, syncing] { applySyncing(syncing); });
+    // Its beginning counts at once: what the user changes from now on goes
+    // out after the mixer took its dump.
+    const quint64 dump = syncing ? beginStateDump() : stateDumpsBegun();
+    afterReports([this, syncing, dump] {
+        if (!syncing)
+            endStateDump(dump);
+        applySyncing(syncing);
+    });
 }
 
 void OrvDevice::applySyncing(bool syncing)

@@ -42,10 +42,12 @@ quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QStr
                                  int(index)));
     // While the state is taken whole (a pull, or the connect sequence past
     // its synchronisation) the whole state is asked for again instead.
-    if (c.machines().pullMachine->pulling || (c.machines().connectMachine->isRunning() && !c.session().changesLocked))
+    if (c.machines().pullMachine->pulling || (c.machines().connectMachine->isRunning() && !c.session().changesLocked)) {
         StateEvent::forward(c.kickstartSync(), next, note);
-    else
-        ShowLibraryLink::onLibrary([this, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(c.getDevice(), int(index)); });
+    } else {
+        OrvDevice* mixer = c.getDevice();
+        ShowLibraryLink::onLibrary(mixer, [mixer, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(mixer, int(index)); });
+    }
     *reply = CarilloReplies::applicationEvent(CARILLO_AE_LOAD_SNAPSHOT, frame->sequence);
     return 0;
 }

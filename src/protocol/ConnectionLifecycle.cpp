@@ -336,8 +336,11 @@ void ConnectionLifecycle::tickPhaseRun(int phase)
             c.session().disconnectPending = false;
             disconnectDevice(carillo_disconnect_code(c.session().disconnectCode));
         }
-    } else if (phase == 2 && !c.session().changesLocked) {
-        c.sendPhase().run();
+    } else if (phase == 2) {
+        if (c.session().changesLocked)
+            c.sendPhase().hold();
+        else
+            c.sendPhase().run();
     }
 }
 

@@ -23,7 +23,7 @@ void EraseMachine::removeFromShow(int fileId)
 {
     OrvDevice* mixer = device->getDevice();
     const quint32 lockTime = device->session().lockTimestamp;
-    ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteRemoveShowFile(mixer, fileId, lockTime); });
+    ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteRemoveShowFile(mixer, fileId, lockTime); });
 }
 
 // ---- The transition table ---------------------------------------------------------

@@ -228,9 +228,10 @@ StateEvent* GetMachine::infoReady(const WaypointInput* input)
 
 StateEvent* GetMachine::nextRequest(const QString& text)
 {
-    const bool last = remaining < 2;
     --remaining;
-    const quint32 count = last ? size - received : chunkBytes();
+    // Never more than a chunk: after a short reply the rest may still be
+    // larger than the mixer's largest message.
+    const quint32 count = qMin(chunkBytes(), size - received);
     return new StateEvent(CarilloFileRequests::getFile(fileId, count, size, received, processId), text);
 }
 
@@ -248,13 +249,14 @@ StateEvent* GetMachine::data(const WaypointInput*)
     const int length = packet ? packet->size() : 0;
     if (packet)
         transfer->data->append(*packet);
-    // An empty file is asked for as one request of no bytes and is complete
-    // with its reply.
-    if (remaining <= 0)
+    // Complete once the size is reached (an empty file with the reply to
+    // its one request of no bytes). A reply that brings nothing ends it too:
+    // asking again would ask forever, and the length check then fails it.
+    if (quint64(received) + quint64(length) >= size || length == 0)
         return nullptr;
     received += quint32(length);
     if (device->machines().blackMachine && device->machines().blackMachine->isRunning() && chunks > 0)
-        ProgressBarController::singleton()->setProgress(double(chunks - quint32(remaining)) / double(chunks));
+        ProgressBarController::singleton()->setProgress(double(chunks - quint32(qMax(remaining, 0))) / double(chunks));
     return nextRequest(QString());
 }
 

@@ -40,9 +40,32 @@ struct DropGuard
         }
     }
 };
+
+// Runs the pending call of guard, unless its caller gave up meanwhile.
+void start(const std::shared_ptr<DropGuard>& guard)
+{
+    PendingCall& p = *guard->pending;
+    {
+        std::lock_guard<std::mutex> lock(callMutex);
+        if (p.state != CallState::Waiting)
+            return; // the caller gave up: the program is quitting
+        p.state = CallState::Running;
+    }
+    p.call();
+    std::lock_guard<std::mutex> lock(callMutex);
+    p.state = CallState::Done;
+    callCondition.notify_all();
+}
+
 } // namespace
 
 bool GuiThreadCall::run(QObject* context, const std::function<void()>& call)
+{
+    return runInTurn(context, nullptr, call);
+}
+
+bool GuiThreadCall::runInTurn(QObject* context, const std::function<void(std::function<void()>)>& place,
+                              const std::function<void()>& call)
 {
     if (!context || isQuitting())
         return false;
@@ -56,18 +79,11 @@ bool GuiThreadCall::run(QObject* context, const std::function<void()>& call)
     auto guard = std::make_shared<DropGuard>(pending);
     const bool posted = QMetaObject::invokeMethod(
         context,
-        [guard] {
-            PendingCall& p = *guard->pending;
-            {
-                std::lock_guard<std::mutex> lock(callMutex);
-                if (p.state != CallState::Waiting)
-                    return; // the caller gave up: the program is quitting
-                p.state = CallState::Running;
-            }
-            p.call();
-            std::lock_guard<std::mutex> lock(callMutex);
-            p.state = CallState::Done;
-            callCondition.notify_all();
+        [guard, place] {
+            if (place)
+                place([guard] { start(guard); });
+            else
+                start(guard);
         },
         Qt::QueuedConnection);
     guard.reset();

@@ -22,6 +22,14 @@ public:
     // started, or the context was deleted first. Captures by reference are
     // safe: an abandoned call is never run.
     static bool run(QObject* context, const std::function<void()>& call);
+    // As run, but on the context's thread the call first takes its place in
+    // a queue there: place is called with the call's start and runs it when
+    // its turn comes (a start destroyed unrun ends the wait with false). The
+    // caller waits meanwhile; the context's thread goes on with its events.
+    // A caller on the context's own thread cannot wait: the call is made at
+    // once.
+    static bool runInTurn(QObject* context, const std::function<void(std::function<void()>)>& place,
+                          const std::function<void()>& call);
 
     static void setQuitting(bool quitting);
     static bool isQuitting();

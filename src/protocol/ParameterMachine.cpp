@@ -149,10 +149,10 @@ StateEvent* ParameterMachine::applyAndCompare(const WaypointInput* input)
     if (pid != 0) {
         const quint32 id = quint32(pid);
         const QVariant v = QVariant(uint(value));
-        ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteSetShowParameter(mixer, id, v, time); });
+        ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteSetShowParameter(mixer, id, v, time); });
     } else {
         const QString text = name;
-        ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteSetShowName(mixer, text, time); });
+        ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteSetShowName(mixer, text, time); });
     }
     // Read after the change: the show's checksum now includes it.
     return ShowEditSupport::compareShowCrc(mixer, crcOf(input));

@@ -61,15 +61,25 @@ void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
 {
     if (from == 0 || from != ticket)
         return;
+    // What a lock holds goes out once, with its value at the unlock.
+    const bool held = c.session().changesLocked;
     for (const ParameterWordValue& value : batch.words) {
         QVector<quint32>& values = words[keyOf(value.target, value.pid)];
-        if (!value.everyChange || values.isEmpty())
+        if (!value.everyChange || held || values.isEmpty())
             values = { value.raw };
         else if (values.last() != value.raw)
             values.append(value.raw);
     }
     for (const ParameterTextValue& value : batch.texts)
         texts[keyOf(value.target, value.pid)] = value.text;
+}
+
+void ParameterSendPhase::hold()
+{
+    for (QVector<quint32>& values : words) {
+        if (values.size() > 1)
+            values = { values.last() };
+    }
 }
 
 void ParameterSendPhase::updateDisplayedMeters()

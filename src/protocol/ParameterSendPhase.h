@@ -13,8 +13,9 @@ class CarilloDevice;
 
 // What a connection sends of its own accord: the parameter changes handed
 // over since the last send phase, once each with the last value handed
-// over (a switch's every change, in order), and the list of meters the
-// device is to report. Owned by the connection, on its thread.
+// over (a switch's every change within one send turn, in order), and the
+// list of meters the device is to report. Owned by the connection, on its
+// thread.
 //
 // Names and values are filed apart: a name's id is its label id and a
 // value's id its table row, so the same number names two different things.
@@ -37,6 +38,11 @@ public:
     // maximum message size demands it), ordered by target and id. A switch
     // that changed more than once adds a further SET for each later change.
     void run();
+    // A send turn that did not run (changes locked): a switch's every change
+    // is kept for one turn only, so what the lock holds goes out once per
+    // parameter with its last value (a mute turned off and on again while
+    // locked is never briefly off on the mixer).
+    void hold();
     // Forgets the changes not yet sent (a new connection starts afresh).
     void clear()
     {
@@ -58,8 +64,8 @@ public:
 public slots:
     // A batch of changes from the GUI thread: kept for the next send phase
     // when it carries the open ticket, each value replacing an earlier one
-    // of the same parameter (a switch's values queued behind it instead);
-    // ignored otherwise.
+    // of the same parameter (a switch's values queued behind it instead,
+    // unless changes are locked); ignored otherwise.
     void takeChanges(quint64 ticket, const ParameterBatch& batch);
     // The displayed meters changed: the meter list is built anew and sent
     // once the connection is up and the connect sequence has released it.

@@ -31,7 +31,7 @@ void ReadMachine::applyToShow()
     }
     OrvDevice* mixer = device->getDevice();
     const quint32 lockTime = device->session().lockTimestamp;
-    ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteAddShowFile(mixer, fileId, path, lockTime); });
+    ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteAddShowFile(mixer, fileId, path, lockTime); });
 }
 
 // ---- The transition table ---------------------------------------------------------

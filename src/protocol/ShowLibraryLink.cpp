@@ -3,15 +3,42 @@
 #include <atomic>
 
 #include "GuiThreadCall.h"
+#include "OrvDevice.h"
+
+#include <QThread>
 
 namespace {
 std::atomic<ShowLibraryLink*> installedLink { nullptr };
 
+// Each hand-over reads or replaces the mixer object's state on the mixer's
+// word: it takes its turn behind the mixer's reports received before it, as
+// a step of the mixer object's report queue (the mixer object lives on the
+// library's thread, and is touched only there).
 template <typename Call>
-bool runOnLibrary(Call call)
+bool runOnLibrary(OrvDevice* device, Call call)
 {
     ShowLibraryLink* link = installedLink.load();
-    return link && GuiThreadCall::run(link->linkContext(), [link, call] { call(link); });
+    if (!link)
+        return false;
+    QObject* context = link->linkContext();
+    const auto handOver = [link, call] { call(link); };
+    if (!device)
+        return GuiThreadCall::run(context, handOver);
+    // On that thread already (a single-threaded test or tool) nothing can be
+    // waited for: the reports are applied first, and the hand-over runs as
+    // the queue's step (at once, unless entered from the queue itself).
+    if (context && context->thread() == QThread::currentThread()) {
+        if (GuiThreadCall::isQuitting())
+            return false;
+        device->applyPendingReports();
+        if (device->hasPendingReports())
+            handOver();
+        else
+            device->afterReports(handOver);
+        return true;
+    }
+    return GuiThreadCall::runInTurn(
+        context, [device](std::function<void()> start) { device->afterReports(std::move(start)); }, handOver);
 }
 } // namespace
 
@@ -43,22 +70,22 @@ bool ShowLibraryLink::showExists(quint32 crc)
 
 bool ShowLibraryLink::loadShowWithCrc(quint32 crc, OrvDevice* device)
 {
-    return runOnLibrary([crc, device](ShowLibraryLink* link) { link->loadShowWithCrcOntoDevice(crc, device); });
+    return runOnLibrary(device, [crc, device](ShowLibraryLink* link) { link->loadShowWithCrcOntoDevice(crc, device); });
 }
 
 bool ShowLibraryLink::pushCurrentShow(OrvDevice* device)
 {
-    return runOnLibrary([device](ShowLibraryLink* link) { link->pushCurrentShowToDevice(device); });
+    return runOnLibrary(device, [device](ShowLibraryLink* link) { link->pushCurrentShowToDevice(device); });
 }
 
 bool ShowLibraryLink::loadCurrentShow(OrvDevice* device)
 {
-    return runOnLibrary([device](ShowLibraryLink* link) { link->loadDevicesCurrentShow(device); });
+    return runOnLibrary(device, [device](ShowLibraryLink* link) { link->loadDevicesCurrentShow(device); });
 }
 
 bool ShowLibraryLink::cancelPush(OrvDevice* device)
 {
-    return runOnLibrary([device](ShowLibraryLink* link) { link->cancelShowPushForDevice(device); });
+    return runOnLibrary(device, [device](ShowLibraryLink* link) { link->cancelShowPushForDevice(device); });
 }
 
 void ShowLibraryLink::preparePull(const QString& zipPath, OrvDevice* device)
@@ -73,7 +100,7 @@ bool ShowLibraryLink::addPulledShow(const QString& zipPath, OrvDevice* device, q
     if (ShowLibraryLink* link = installedLink.load())
         link->awaitPulledShow(zipPath);
     bool taken = false;
-    const bool ran = runOnLibrary([&taken, zipPath, device, crc, anyChecksum](ShowLibraryLink* link) {
+    const bool ran = runOnLibrary(device, [&taken, zipPath, device, crc, anyChecksum](ShowLibraryLink* link) {
         taken = link->addPulledShowForDevice(zipPath, device, crc, anyChecksum);
     });
     return ran && taken;
@@ -81,22 +108,22 @@ bool ShowLibraryLink::addPulledShow(const QString& zipPath, OrvDevice* device, q
 
 bool ShowLibraryLink::loadPulledShow(OrvDevice* device)
 {
-    return runOnLibrary([device](ShowLibraryLink* link) { link->loadPulledShowOntoDevice(device); });
+    return runOnLibrary(device, [device](ShowLibraryLink* link) { link->loadPulledShowOntoDevice(device); });
 }
 
 bool ShowLibraryLink::loadPushedShow(OrvDevice* device)
 {
-    return runOnLibrary([device](ShowLibraryLink* link) { link->loadPushedShowOntoDevice(device); });
+    return runOnLibrary(device, [device](ShowLibraryLink* link) { link->loadPushedShowOntoDevice(device); });
 }
 
-bool ShowLibraryLink::onLibrary(const std::function<void(ShowLibraryLink*)>& call)
+bool ShowLibraryLink::onLibrary(OrvDevice* device, const std::function<void(ShowLibraryLink*)>& call)
 {
-    return runOnLibrary(call);
+    return runOnLibrary(device, call);
 }
 
 quint32 ShowLibraryLink::fileCrc(OrvDevice* device, int fileId)
 {
     quint32 crc = 0;
-    runOnLibrary([&crc, device, fileId](ShowLibraryLink* link) { crc = link->showFileCrc(device, fileId); });
+    runOnLibrary(device, [&crc, device, fileId](ShowLibraryLink* link) { crc = link->showFileCrc(device, fileId); });
     return crc;
 }

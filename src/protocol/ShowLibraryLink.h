@@ -60,8 +60,9 @@ public:
     static void install(ShowLibraryLink* link);
     static ShowLibraryLink* installed();
 
-    // Each runs on the library's thread; false when none is installed or the
-    // program is quitting.
+    // Each runs on the library's thread, after the device's reports received
+    // before it have been applied; false when none is installed, the program
+    // is quitting or the device is gone.
     static bool showExists(quint32 crc);
     static bool loadShowWithCrc(quint32 crc, OrvDevice* device);
     static bool pushCurrentShow(OrvDevice* device);
@@ -74,9 +75,10 @@ public:
     static bool addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
     static bool loadPulledShow(OrvDevice* device);
     static bool loadPushedShow(OrvDevice* device);
-    // Runs a show edit on the library's thread and waits for it; false when
-    // none is installed or the program is quitting.
-    static bool onLibrary(const std::function<void(ShowLibraryLink*)>& call);
+    // Runs a show edit of device's current show on the library's thread, as
+    // above, and waits for it; false when none is installed or the program
+    // is quitting.
+    static bool onLibrary(OrvDevice* device, const std::function<void(ShowLibraryLink*)>& call);
     // showFileCrc on the library's thread; 0 when it could not run.
     static quint32 fileCrc(OrvDevice* device, int fileId);
 };

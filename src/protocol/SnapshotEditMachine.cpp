@@ -94,14 +94,14 @@ StateEvent* SnapshotEditMachine::applyToShow(const WaypointInput*)
     const quint32 time = timestamp;
     switch (editKind) {
     case SnapshotEditKind::Store:
-        ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteStoreSnapshot(mixer, index, time); });
+        ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteStoreSnapshot(mixer, index, time); });
         break;
     case SnapshotEditKind::Delete:
-        ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteDeleteSnapshot(mixer, index, time); });
+        ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteDeleteSnapshot(mixer, index, time); });
         break;
     case SnapshotEditKind::Name: {
         const QString text = name;
-        ShowLibraryLink::onLibrary([=](ShowLibraryLink* link) { link->remoteNameSnapshot(mixer, index, text, time); });
+        ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteNameSnapshot(mixer, index, text, time); });
         break;
     }
     }
@@ -112,9 +112,9 @@ StateEvent* SnapshotEditMachine::finishOnShow(const WaypointInput*)
 {
     OrvDevice* mixer = device->getDevice();
     if (editKind == SnapshotEditKind::Store)
-        ShowLibraryLink::onLibrary([mixer](ShowLibraryLink* link) { link->finishStoreSnapshot(mixer); });
+        ShowLibraryLink::onLibrary(mixer, [mixer](ShowLibraryLink* link) { link->finishStoreSnapshot(mixer); });
     else if (editKind == SnapshotEditKind::Delete)
-        ShowLibraryLink::onLibrary([mixer](ShowLibraryLink* link) { link->finishDeleteSnapshot(mixer); });
+        ShowLibraryLink::onLibrary(mixer, [mixer](ShowLibraryLink* link) { link->finishDeleteSnapshot(mixer); });
     return nullptr;
 }
 

@@ -23,7 +23,7 @@ void WriteMachine::cancelOnShow()
 {
     OrvDevice* mixer = device->getDevice();
     const int id = notes ? -1 : fileId;
-    ShowLibraryLink::onLibrary([mixer, id](ShowLibraryLink* link) { link->cancelSetShowFile(mixer, id); });
+    ShowLibraryLink::onLibrary(mixer, [mixer, id](ShowLibraryLink* link) { link->cancelSetShowFile(mixer, id); });
 }
 
 // ---- The transition table ---------------------------------------------------------
@@ -193,7 +193,7 @@ StateEvent* WriteMachine::compareShowCrc(const WaypointInput* input)
         return nullptr;
     OrvDevice* mixer = device->getDevice();
     const int id = notes ? -1 : fileId;
-    ShowLibraryLink::onLibrary([mixer, id](ShowLibraryLink* link) { link->finishSetShowFile(mixer, id); });
+    ShowLibraryLink::onLibrary(mixer, [mixer, id](ShowLibraryLink* link) { link->finishSetShowFile(mixer, id); });
     return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
 }
 

@@ -6,6 +6,7 @@
 // main() is STARTUP_TEST_MAIN.
 
 #include "QmlTestSupport.h"
+#include "RendererChoice.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
 #include "ZavuduzezuServer.h"
@@ -188,6 +189,9 @@ private:
 #define STARTUP_TEST_MAIN(TestClass)                                                                  \
     int main(int argc, char** argv)                                                                   \
     {                                                                                                 \
+        /* Started as the renderer probe (by start-up, as the program is): before any home. */        \
+        if (RendererChoice::isProbeRequest(argc, argv))                                               \
+            return RendererChoice::answerProbe(argc, argv);                                           \
         StartupHarness harness(argc, argv);                                                           \
         TestClass test(&harness);                                                                     \
         harness.application->start();                                                                \

@@ -12,6 +12,7 @@
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
+#include "FirstOpeningState.h"
 
 #include "Channel.h"
 #include "ChannelLayout.h"
@@ -47,10 +48,10 @@ public:
 private:
     // The mixer's state: the third view group selected, the first input and
     // the groups named.
-    static constexpr int selectedViewGroup = 2;
-    static QString inputName() { return QStringLiteral("Kick"); }
-    static QString muteGroupName() { return QStringLiteral("Drums"); }
-    static QString viewGroupName() { return QStringLiteral("Band"); }
+    static constexpr int selectedViewGroup = FirstOpeningState::selectedViewGroup;
+    static QString inputName() { return FirstOpeningState::inputName(); }
+    static QString muteGroupName() { return FirstOpeningState::muteGroupName(); }
+    static QString viewGroupName() { return FirstOpeningState::viewGroupName(); }
 
     // One row of the view registry.
     using View = GuiDriver::RegistryRow;
@@ -123,39 +124,7 @@ private slots:
         views = gui.registryRows();
         QVERIFY(views.size() >= 10);
 
-        // The parameters' places are the model's: the offline model-12
-        // mixer's stand for the connected one's.
-        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
-        QVERIFY(offline);
-        OrvDeviceChannelModel* model = offline->channelModel();
-        Channel* first = model->input(0);
-        const Parameter* name = first->nameParameter();
-        const Parameter* colour = first->colorIndexParameter();
-        const Parameter* solo = first->soloParameter();
-        const Parameter* inViewGroup = first->viewGroupAssignParameter(selectedViewGroup);
-        const Parameter* frequency = first->eqFrequencyParameter(1);
-        const Parameter* gain = first->preAmpGainParameter();
-        const Parameter* soloLocation = offline->parameterModel()->soloLocation();
-        const Parameter* muteName = model->muteGroup(0)->nameParameter();
-        const Parameter* viewName = model->viewGroup(selectedViewGroup)->nameParameter();
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config, [&](SimulatedMixer& m) {
-            m.setString(name->getTarget(), name->getPid(), inputName());
-            m.setParameter(colour->getTarget(), colour->getPid(), 4);
-            m.setParameter(solo->getTarget(), solo->getPid(), 1);
-            m.setParameter(inViewGroup->getTarget(), inViewGroup->getPid(), 1);
-            m.setParameter(frequency->getTarget(), frequency->getPid(), SimulatedMixer::floatWord(1000.0f));
-            m.setParameter(gain->getTarget(), gain->getPid(), SimulatedMixer::floatWord(24.0f));
-            m.setParameter(soloLocation->getTarget(), soloLocation->getPid(), 1);
-            m.setString(muteName->getTarget(), muteName->getPid(), muteGroupName());
-            m.setString(viewName->getTarget(), viewName->getPid(), viewGroupName());
-        }));
-        QCOMPARE(mixer->channelModel()->input(0)->nameParameter()->getValue().toString(), inputName());
-        // The selection column's choice: the strips show that view group.
-        mixer->presenter()->getChannelLayout()->setSingleSelectedViewGroup(selectedViewGroup);
-        // The channel view shows the first input.
-        mixer->presenter()->setSelectedChannel(mixer->channelModel()->input(0));
+        QVERIFY(FirstOpeningState::connect(*this));
         QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("strip_1"))));
         expectNoWarnings(QStringLiteral("start-up"));
     }

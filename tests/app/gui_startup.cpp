@@ -22,6 +22,7 @@
 #include "SizeClasses.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QQmlApplicationEngine>
@@ -29,6 +30,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSettings>
 
 #include <atomic>
@@ -423,6 +425,43 @@ private slots:
         const double factor = text.toDouble(&ok);
         QVERIFY(ok);
         QCOMPARE(ScaleFactor::textForFactor(factor), text);
+    }
+
+    // The renderer is chosen from a probe in a child process (this program
+    // started with the probe argument): the log names what its OpenGL said,
+    // and a start that draws with the software renderer has none of the
+    // OpenGL driver mapped (its module, GLX library or LLVM compiler).
+    void rendererProbeLeavesNoDriver()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QString line;
+        for (const QString& text : StartupHarness::texts(QtInfoMsg)) {
+            if (text.startsWith(QLatin1String("Renderer")))
+                line = text;
+        }
+        QVERIFY2(!line.isEmpty(), "no renderer line in the log");
+        if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || line.startsWith(QLatin1String("Renderer as requested")))
+            QSKIP("The renderer is requested from outside: no probe.");
+        // Mesa's software OpenGL, as the tests run, answers through the child.
+        if (qgetenv("LIBGL_ALWAYS_SOFTWARE") == "1")
+            QVERIFY2(line.startsWith(QLatin1String("Renderer: software (OpenGL: llvmpipe"))
+                         || line.startsWith(QLatin1String("Renderer: software (OpenGL: softpipe")),
+                     qPrintable(line));
+        if (!line.startsWith(QLatin1String("Renderer: software")))
+            return;
+        QVERIFY(window()->rendererInterface());
+        QCOMPARE(window()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QStringList driver;
+        for (const QByteArray& mapping : maps.readAll().split('\n')) {
+            const QByteArray name = mapping.mid(mapping.lastIndexOf('/') + 1);
+            if (name.startsWith("libLLVM") || name.contains("_dri.so") || name.startsWith("libgallium")
+                || name.startsWith("libGLX_mesa"))
+                driver << QString::fromLatin1(name);
+        }
+        driver.removeDuplicates();
+        QVERIFY2(driver.isEmpty(), qPrintable(driver.join(QLatin1String(", "))));
     }
 
     void startupLogs()

@@ -1,10 +1,14 @@
 // The renderer the program chooses: the software renderer where OpenGL is
 // rasterised on the CPU or missing, the OpenGL renderer on real OpenGL, and
-// whatever the environment or the arguments name when they name one.
+// whatever the environment or the arguments name when they name one; and the
+// probe that asks OpenGL in a child process, bounded in time.
 
 #include "RendererChoice.h"
 
 #include <QtTest>
+
+#include <cerrno>
+#include <csignal>
 
 class tst_RendererChoice : public QObject
 {
@@ -60,6 +64,90 @@ private slots:
             qputenv(variable.constData(), value);
         QCOMPARE(RendererChoice::requestedFromOutside(arguments), fromOutside);
         qunsetenv(variable.constData());
+    }
+
+    // The probe's answer is the first line of a child that exits with 0 in
+    // time; a child that fails, says nothing, never ends or cannot start
+    // gives none (the software renderer), and none is left running.
+    void probeAnswersOrNot_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("software");
+        const int ample = 60000;
+        QTest::newRow("llvmpipe") << QByteArray("echo 'llvmpipe (LLVM 15.0.6, 256 bits)'") << ample
+                                  << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+        QTest::newRow("real OpenGL, two lines") << QByteArray("printf 'Mesa Intel(R) UHD Graphics 620\\nmore\\n'")
+                                                << ample << QByteArray("Mesa Intel(R) UHD Graphics 620") << false;
+        QTest::newRow("no newline") << QByteArray("printf 'virgl'") << ample << QByteArray("virgl") << false;
+        QTest::newRow("fails after answering") << QByteArray("echo 'AMD Radeon'; exit 1") << ample << QByteArray()
+                                               << true;
+        QTest::newRow("killed") << QByteArray("echo 'AMD Radeon'; kill -9 $$") << ample << QByteArray() << true;
+        QTest::newRow("says nothing") << QByteArray("exit 0") << ample << QByteArray() << true;
+        QTest::newRow("hangs") << QByteArray("exec sleep 600") << 300 << QByteArray() << true;
+        QTest::newRow("answers, then hangs") << QByteArray("echo 'AMD Radeon'; exec sleep 600") << 300 << QByteArray()
+                                             << true;
+        QTest::newRow("closes its output, then hangs") << QByteArray("echo 'AMD Radeon'; exec >&-; exec sleep 600")
+                                                       << 300 << QByteArray() << true;
+        QTest::newRow("endless output") << QByteArray("exec yes 'AMD Radeon'") << ample << QByteArray() << true;
+    }
+    void probeAnswersOrNot()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(int, timeoutMs);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, software);
+        RendererChoice::Probe probe({ "/bin/sh", "-c", script });
+        const pid_t child = probe.processId();
+        QVERIFY(child > 0);
+        const QByteArray given = probe.answer(timeoutMs);
+        QCOMPARE(given, answer);
+        QCOMPARE(RendererChoice::preferredFor(given) == RendererChoice::Renderer::Software, software);
+        // Reaped: no such process any more.
+        QCOMPARE(::kill(child, 0), -1);
+        QCOMPARE(errno, ESRCH);
+    }
+
+    void probeOfAMissingProgram()
+    {
+        RendererChoice::Probe probe({ "/nonexistent/tessara" });
+        QCOMPARE(probe.answer(60000), QByteArray());
+    }
+
+    // A probe dropped unanswered ends its child.
+    void probeDroppedEndsTheChild()
+    {
+        pid_t child = -1;
+        {
+            RendererChoice::Probe probe({ "/bin/sh", "-c", "exec sleep 600" });
+            child = probe.processId();
+            QVERIFY(child > 0);
+        }
+        QCOMPARE(::kill(child, 0), -1);
+        QCOMPARE(errno, ESRCH);
+    }
+
+    void probeRequest_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("request");
+        QTest::newRow("the program") << QStringList { "tessara" } << false;
+        QTest::newRow("the probe") << QStringList { "tessara", "--renderer-probe" } << true;
+        QTest::newRow("among others") << QStringList { "tessara", "-platform", "xcb", "--renderer-probe" } << true;
+        QTest::newRow("a longer word") << QStringList { "tessara", "--renderer-probe=1" } << false;
+    }
+    void probeRequest()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, request);
+        QList<QByteArray> words;
+        std::vector<char*> argv;
+        for (const QString& argument : arguments)
+            words << argument.toLocal8Bit();
+        for (QByteArray& word : words)
+            argv.push_back(word.data());
+        QCOMPARE(RendererChoice::isProbeRequest(int(argv.size()), argv.data()), request);
     }
 };
 

@@ -45,6 +45,35 @@ private slots:
         QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.234302"));
         qunsetenv(ScaleFactor::environmentVariable);
     }
+
+    // Qt gets the factor when it is 1 or more; below 1 it gets 1 and the
+    // scene the factor (Qt's software renderer draws no device pixel ratio
+    // below 1).
+    void applySharesTheFactor_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("forQt");
+        QTest::addColumn<double>("sceneScale");
+        QTest::newRow("1920x1080 at 96") << QByteArray("1.234302") << QByteArray("1.234302") << 1.0;
+        QTest::newRow("h exactly 1") << QByteArray("1.000000") << QByteArray("1.000000") << 1.0;
+        QTest::newRow("1280x720 at 96") << QByteArray("0.968605") << QByteArray("1.000000") << 0.968605;
+        QTest::newRow("1024x768 at 96") << QByteArray("0.780000") << QByteArray("1.000000") << 0.78;
+        QTest::newRow("800x600 at 96") << QByteArray("0.500000") << QByteArray("1.000000") << 0.5;
+        // A screen so small that the formula falls to 0 or below: no scale.
+        QTest::newRow("zero") << QByteArray("0.000000") << QByteArray("1.000000") << 1.0;
+        QTest::newRow("negative") << QByteArray("-0.100000") << QByteArray("1.000000") << 1.0;
+    }
+    void applySharesTheFactor()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, forQt);
+        QFETCH(double, sceneScale);
+        qputenv(ScaleFactor::environmentVariable, "3");
+        ScaleFactor::apply(text);
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), forQt);
+        QCOMPARE(ScaleFactor::sceneScale(), sceneScale);
+        qunsetenv(ScaleFactor::environmentVariable);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestScaleFactor)

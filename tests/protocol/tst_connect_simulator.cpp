@@ -185,6 +185,8 @@ private slots:
     void normalPath();
     void userChangeDuringStateDumpStays_data();
     void userChangeDuringStateDumpStays();
+    void userChangeBeforeItsDumpValueStays_data();
+    void userChangeBeforeItsDumpValueStays();
     void unsupportedHardware();
     void deviceMismatch();
     void refusedConnect();
@@ -349,6 +351,72 @@ void TestConnectSimulator::userChangeDuringStateDumpStays()
 
     // The mixer's next report of it is taken.
     setOnMixer(changed, later);
+    const int from = h.mixer.frameCount();
+    h.device->sendEvent(h.device->kickstartSync());
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
+                                 TestTimeout::bound(), from)
+            >= 0);
+    QVERIFY(waitFor([&] { return changed->getValue() == later; }, TestTimeout::bound()));
+}
+
+void TestConnectSimulator::userChangeBeforeItsDumpValueStays_data()
+{
+    QTest::addColumn<bool>("name");  // an input's name, or its fader
+
+    QTest::newRow("a fader moved") << false;
+    QTest::newRow("a name changed") << true;
+}
+
+// The user changes a parameter once the state dump was asked for, before
+// any of its values has arrived. The change goes out after the dump, so the
+// mixer holds it: the dump's older value, arriving later, is not applied
+// over it, and a later report of the mixer is.
+void TestConnectSimulator::userChangeBeforeItsDumpValueStays()
+{
+    QFETCH(bool, name);
+    Harness h(config());
+    QVERIFY(h.start());
+    OrvDeviceParameterModel* model = h.orv->parameterModel();
+    QVERIFY(model);
+    auto* outbox = new ParameterOutbox(h.device->sendPhase(), h.device->sendPhase().openTicket(h.orv.get()), h.orv.get());
+    outbox->watch(model->snapshotParameterList() + model->snapshotStringParameterList());
+
+    Parameter* changed = name ? model->inputName(2) : model->inputFader(0);
+    QVERIFY(changed);
+    const QVariant dumped = name ? QVariant(QStringLiteral("Dump")) : QVariant(-10.0f);
+    const QVariant moved = name ? QVariant(QStringLiteral("Vocal")) : QVariant(-25.0f);
+    const QVariant later = name ? QVariant(QStringLiteral("Later")) : QVariant(-5.0f);
+    const auto setOnMixer = [&](const QVariant& value) {
+        if (name)
+            h.mixer.setString(5, changed->getPid(), value.toString());
+        else
+            h.mixer.setParameter(5, changed->getPid(), floatWord(value.toFloat()));
+    };
+    setOnMixer(dumped);
+    bool changedFirst = false;
+    QObject::connect(&h.device->events(), &ConnectionEvents::syncing_changed, h.orv.get(), [&](bool syncing) {
+        if (!syncing || changedFirst)
+            return;
+        // The user, in the turn after the dump was asked for.
+        QMetaObject::invokeMethod(h.orv.get(), [&] {
+            changedFirst = !h.orv->hasPendingReports() && changed->getValue() != dumped;
+            changed->setValueFromQml(moved);
+        }, Qt::QueuedConnection);
+    });
+
+    QVERIFY(h.waitSynchronised());
+    QVERIFY(waitFor([&] { return !h.orv->hasPendingReports(); }, TestTimeout::bound()));
+    QVERIFY(changedFirst);
+    if (name) {
+        QVERIFY(waitFor([&] { return h.mixer.string(5, changed->getPid()) == moved.toString(); }, TestTimeout::bound()));
+    } else {
+        QVERIFY(waitFor([&] { return h.mixer.parameter(5, changed->getPid()) == floatWord(moved.toFloat()); },
+                        TestTimeout::bound()));
+    }
+    QCOMPARE(changed->getValue(), moved);
+
+    // The next state dump brings the mixer's value again.
+    setOnMixer(later);
     const int from = h.mixer.frameCount();
     h.device->sendEvent(h.device->kickstartSync());
     QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),

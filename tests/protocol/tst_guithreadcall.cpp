@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 
 // Calls from a worker thread into an object of the test's (GUI) thread, and
 // the ways such a wait must end without the GUI thread's help.
@@ -74,6 +75,38 @@ private slots:
         QCoreApplication::processEvents(); // the posted call is skipped
         QVERIFY(!ran.load());
         QVERIFY(!GuiThreadCall::run(&context, [] {}));
+    }
+
+    void callInTurnWaitsForItsTurn_data()
+    {
+        QTest::addColumn<bool>("started");  // the queue starts it, or drops it unrun
+        QTest::newRow("started") << true;
+        QTest::newRow("dropped") << false;
+    }
+
+    // The call takes its place in a queue of the context's thread and runs
+    // only when the queue starts it; the worker waits until then, and a
+    // start the queue drops ends the wait with false.
+    void callInTurnWaitsForItsTurn()
+    {
+        QFETCH(bool, started);
+        QObject context;
+        QList<std::function<void()>> queue;
+        std::atomic<bool> ran{false};
+        std::atomic<int> result{-1};
+        const auto place = [&queue](std::function<void()> start) { queue.append(std::move(start)); };
+        QThread* worker = startWorker([&] { result = GuiThreadCall::runInTurn(&context, place, [&] { ran = true; }) ? 1 : 0; });
+        QTRY_COMPARE(queue.size(), 1);
+        QVERIFY(!worker->wait(50));
+        QVERIFY(!ran.load());
+        if (started)
+            queue.takeFirst()();
+        else
+            queue.clear();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(result.load(), started ? 1 : 0);
+        QCOMPARE(ran.load(), started);
     }
 
     void deletedContextEndsTheWait()

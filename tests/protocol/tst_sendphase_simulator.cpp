@@ -186,6 +186,7 @@ private slots:
     void nameAndValueOfOneIdBothArrive();
     void switchSendsEveryChangeInOrder_data();
     void switchSendsEveryChangeInOrder();
+    void switchHeldByALockGoesOnceWithItsLastValue();
     void valueOutOfAnyRangeIsRefused_data();
     void valueOutOfAnyRangeIsRefused();
 };
@@ -268,6 +269,8 @@ void TestSendPhaseSimulator::switchSendsEveryChangeInOrder_data()
     QTest::addColumn<bool>("held");  // the taps held by a lock, sent in one phase after it
 
     QTest::newRow("a tap within one turn") << 1 << false;
+    // Every change in order holds for one send turn only: what a lock held
+    // goes out once, with its value at the unlock.
     QTest::newRow("a tap while changes are held") << 1 << true;
     QTest::newRow("two taps while changes are held") << 2 << true;
 }
@@ -296,18 +299,47 @@ void TestSendPhaseSimulator::switchSendsEveryChangeInOrder()
         fader->setValueFromQml(faderBefore);
         if (held)
             QVERIFY(h->sendPhasesPassed());
-        expected << valueLine(talk, 1) << valueLine(talk, 0);
+        else
+            expected << valueLine(talk, 1) << valueLine(talk, 0);
     }
     if (held) {
         QCOMPARE(h->sets(from), QStringList());
         h->unlock();
+        expected << valueLine(talk, 0);
     }
-    QVERIFY(waitFor([&] { return h->sets(from).size() > 2 * taps; }, TestTimeout::bound()));
+    QVERIFY(waitFor([&] { return h->sets(from).size() > expected.size(); }, TestTimeout::bound()));
     QVERIFY(h->sendPhasesPassed());
     QStringList sent = h->sets(from);
     QCOMPARE(sent.removeAll(valueLine(fader, fader->getBytes())), 1);
     QCOMPARE(sent, expected);
     QCOMPARE(h->sim.parameter(talk->getTarget(), talk->getPid()), 0u);
+}
+
+// A mute turned off and on again while another controller holds the lock:
+// the channel is never unmuted on the mixer.
+void TestSendPhaseSimulator::switchHeldByALockGoesOnceWithItsLastValue()
+{
+    Parameter* mute = model()->inputMute(0);
+    QVERIFY(mute && mute->isBool());
+    mute->setValueFromQml(true);
+    QVERIFY(waitFor([&] { return h->sim.parameter(mute->getTarget(), mute->getPid()) == 1u; }, TestTimeout::bound()));
+    QVERIFY(h->sendPhasesPassed());
+
+    const int from = h->sim.frameCount();
+    QVERIFY(h->lock());
+    mute->setValueFromQml(false);
+    QVERIFY(h->sendPhasesPassed());
+    mute->setValueFromQml(true);
+    QVERIFY(h->sendPhasesPassed());
+    QCOMPARE(h->sets(from), QStringList());
+    h->unlock();
+    QVERIFY(waitFor([&] { return !h->sets(from).isEmpty(); }, TestTimeout::bound()));
+    QVERIFY(h->sendPhasesPassed());
+    QCOMPARE(h->sets(from), QStringList { valueLine(mute, 1) });
+    QCOMPARE(h->sim.parameter(mute->getTarget(), mute->getPid()), 1u);
+
+    mute->setValueFromQml(false);
+    QVERIFY(waitFor([&] { return h->sim.parameter(mute->getTarget(), mute->getPid()) == 0u; }, TestTimeout::bound()));
 }
 
 void TestSendPhaseSimulator::valueOutOfAnyRangeIsRefused_data()

@@ -143,6 +143,8 @@ private slots:
 
     void download_data();
     void download();
+    void downloadAfterShortChunks_data();
+    void downloadAfterShortChunks();
     void upload_data();
     void upload();
     void busyPollsAreSpaced();
@@ -372,6 +374,51 @@ void TestTransferSimulator::download()
     QCOMPARE(opens.size(), 1);
     QCOMPARE(opens[0].word(0), 0x80000000u | CARILLO_FILE_IMAGE);
     QCOMPARE(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_CLOSE), from).size(), 1);
+    QVERIFY(h->device->isReady());
+}
+
+// A mixer may serve less than was asked; the next requests go on from what
+// came, and none asks for more than a chunk (the mixer's largest message).
+void TestTransferSimulator::downloadAfterShortChunks_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("shortChunks");
+    const int chunk = 4 * (128 - 7);
+    QTest::newRow("one short chunk of three") << 3 * chunk - 20 << 1;
+    QTest::newRow("every chunk short") << 3 * chunk << 1000;
+    QTest::newRow("one short chunk of a file of one chunk and one byte") << chunk + 1 << 1;
+}
+
+void TestTransferSimulator::downloadAfterShortChunks()
+{
+    QFETCH(int, size);
+    QFETCH(int, shortChunks);
+
+    auto h = connected(config());
+    QVERIFY(h);
+    const QString name = QStringLiteral("Image5.png");
+    const QByteArray bytes = randomBytes(size, quint32(size) * 3);
+    h->mixer.setFile(name, bytes);
+    SimulatedMixer::FailureRule rule;
+    rule.mode = Failure::ShortFileData;
+    rule.count = shortChunks;
+    h->mixer.setFailure(rule);
+    const int from = h->mixer.frameCount();
+    QVERIFY(startDownload(*h, name));
+    QVERIFY(waitTransfersEnded(*h));
+
+    FileTransferObject* transfer = h->device->transfers().getCurrentTransfer();
+    QVERIFY(transfer);
+    QVERIFY2(!transfer->failed, qPrintable(h->device->session().lastTransferProblem));
+    QFile f(tempPath(name));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
+
+    const quint32 chunk = 4 * (128 - 7);
+    for (const SimFrame& g : h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_GET), from))
+        QVERIFY2(g.word(3) <= chunk, qPrintable(QStringLiteral("%1 bytes asked at %2").arg(g.word(3)).arg(g.word(2))));
+    // Fetched once, not again whole after a failed check.
+    QCOMPARE(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from).size(), 1);
     QVERIFY(h->device->isReady());
 }
 

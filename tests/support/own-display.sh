@@ -4,7 +4,8 @@
 # on a shared display the window activated last holds the input focus, which
 # a window asking for it back with an older timestamp does not regain.
 # Without Xvfb, or with TESSARA_SHARED_DISPLAY set, the test runs on the
-# current display.
+# current display. TESSARA_DISPLAY_SCREEN sets the screen (Xvfb's -screen 0
+# form, e.g. 1024x768x24; 1920x1080x24 when unset).
 set -u
 if [ -n "${TESSARA_SHARED_DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
     exec "$@"
@@ -13,7 +14,7 @@ folder=$(mktemp -d) || exit 1
 # Xvfb picks a free display itself and writes its number once it listens.
 # -noreset: a program's second connection must not meet the reset that the
 # server makes when the first one closes.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$folder/display" 2>"$folder/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${TESSARA_DISPLAY_SCREEN:-1920x1080x24}" -nolisten tcp -noreset 3>"$folder/display" 2>"$folder/xvfb.log" &
 server=$!
 stop() {
     kill "$server" 2>/dev/null

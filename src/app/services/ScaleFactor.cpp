@@ -9,6 +9,10 @@
 
 const char* const ScaleFactor::environmentVariable = "QT_SCALE_FACTOR";
 
+namespace {
+double appliedSceneScale = 1.0;
+}
+
 double ScaleFactor::factorForScreen(int width, int height, int dpiX, int dpiY)
 {
     if (width <= 0 || height <= 0 || dpiX <= 0 || dpiY <= 0)
@@ -49,7 +53,25 @@ QByteArray ScaleFactor::measure(int& argc, char** argv)
     return textForFactor(factorForScreen(width, height, dpiX, dpiY));
 }
 
+double ScaleFactor::qtShare(double factor)
+{
+    return factor < 1.0 ? 1.0 : factor;
+}
+
+double ScaleFactor::sceneShare(double factor)
+{
+    return factor > 0.0 && factor < 1.0 ? factor : 1.0;
+}
+
 void ScaleFactor::apply(const QByteArray& text)
 {
-    qputenv(environmentVariable, text);
+    bool ok = false;
+    const double factor = text.toDouble(&ok);
+    appliedSceneScale = ok ? sceneShare(factor) : 1.0;
+    qputenv(environmentVariable, ok && factor < 1.0 ? textForFactor(qtShare(factor)) : text);
+}
+
+double ScaleFactor::sceneScale()
+{
+    return appliedSceneScale;
 }

@@ -1,5 +1,6 @@
 #include "SizeClasses.h"
 #include "LogCategories.h"
+#include "ScaleFactor.h"
 
 #include <QGuiApplication>
 #include <QtDebug>
@@ -52,7 +53,7 @@ void SizeClasses::windowWidthChanged()
 {
     if (!m_window)
         return;
-    const SIZE_CLASS size = horizontalClassForWidth(m_window->width());
+    const SIZE_CLASS size = horizontalClassForWidth(qRound(m_window->width() / ScaleFactor::sceneScale()));
     if (size == m_horizontalSizeClass)
         return;
     m_horizontalSizeClass = size;
@@ -63,7 +64,7 @@ void SizeClasses::windowHeightChanged()
 {
     if (!m_window)
         return;
-    const SIZE_CLASS size = verticalClassForHeight(m_window->height());
+    const SIZE_CLASS size = verticalClassForHeight(qRound(m_window->height() / ScaleFactor::sceneScale()));
     if (size == m_verticalSizeClass)
         return;
     m_verticalSizeClass = size;

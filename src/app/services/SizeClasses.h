@@ -4,8 +4,9 @@
 #include <QPointer>
 #include <QWindow>
 
-// Sorts the main window's width and height into compact, regular and large
-// classes that the views choose their layouts by.
+// Sorts the main window's width and height, in the interface's units (the
+// window's pixels divided by the scene's scale, see ScaleFactor), into
+// compact, regular and large classes that the views choose their layouts by.
 class SizeClasses : public QObject
 {
     Q_OBJECT

@@ -62,9 +62,13 @@ void PaintedShapesNode::render(const RenderState* state)
                              : nullptr;
     if (!painter)
         return;
-    // The clip first: setting it applies the transform in force.
+    // The clip first: setting it applies the transform in force. An empty
+    // region is an item clipped away whole (outside a scrolled list or a
+    // slide-over): nothing of it is drawn.
     const QRegion* clip = state->clipRegion();
-    if (clip && !clip->isEmpty())
+    if (clip && clip->isEmpty())
+        return;
+    if (clip)
         painter->setClipRegion(*clip, Qt::ReplaceClip);
     painter->setTransform(matrix()->toTransform());
     painter->setOpacity(inheritedOpacity());

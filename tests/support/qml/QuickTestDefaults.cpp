@@ -33,6 +33,7 @@ void QuickTestDefaults::publish(QQmlEngine* engine, const char* screenshotDir)
     context->setContextProperty(QStringLiteral("_colorScheme"), colours);
     context->setContextProperty(QStringLiteral("_tolvanUtils"), utils);
     context->setContextProperty(QStringLiteral("_screenshotDir"), QString::fromUtf8(screenshotDir));
+    addImageProviders(*engine);
     QDir().mkpath(QString::fromUtf8(screenshotDir));
 }
 

@@ -104,6 +104,10 @@ void SimulatedMixerDevice::handleFileGet(const SimFrame& frame)
     } else if (failureIs(Failure::WrongFileOffset)) {
         reportedOffset = offset + (s->failure.code ? s->failure.code : 4u);
         consumeFailure();
+    } else if (failureIs(Failure::ShortFileData) && count > 0) {
+        consumeFailure();
+        count -= qMin(count - 1, s->failure.code ? s->failure.code : 100u);
+        data.truncate(int(count));
     } else if (failureIs(Failure::FileDataBeyondEnd)) {
         consumeFailure();
         count = size - offset + 4;

@@ -215,6 +215,7 @@ public:
         CorruptFileData,     // FILE GET serves the chunk with its first byte flipped (frame intact)
         WrongFileOffset,     // FILE GET reports its data at offset + code (4 when code is 0)
         FileDataBeyondEnd,   // FILE GET reports 4 more bytes than the file holds from the offset
+        ShortFileData,       // FILE GET serves code bytes fewer than asked (100 when 0; at least one), honestly reported
         RejectFilePost       // FILE POST with data answered [0] (not accepted)
     };
     // Matching: messageId -1 matches every id, subCode -1 every payload word 0.

@@ -1,0 +1,228 @@
+// A snapshot event of the mixer takes its turn behind the mixer's reports
+// received before it, end to end: the mixer manager on the test thread, the
+// connectivity manager with the connection on its communications thread,
+// joined by the program's start-up wiring, the show library and the
+// simulated mixer on loopback. Another controller's burst of changes is
+// still being applied a slice at a time when the snapshot event arrives: the
+// recall lands after the burst, and the stored snapshot holds the burst's
+// values.
+
+#include "BonjourRecord.h"
+#include "ConnectivityManager.h"
+#include "ManagersWithoutBrowsing.h"
+#include "MixerConnectionProbe.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceFactory.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "QueuedCall.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "SimulatedMixer.h"
+#include "Snapshot.h"
+#include "TestHome.h"
+#include "TestTimeout.h"
+#include "carillo_vocabulary.h"
+
+#include <QElapsedTimer>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Two numeric snapshot parameters without a stereo partner, the first
+// before the second and close to it, with room for a few distinct values.
+bool pickPair(OrvDeviceParameterModel* model, int* first, int* second)
+{
+    int previous = -1;
+    for (Parameter* p : model->snapshotParameterList()) {
+        const bool numeric = p->getFormat() == TOLVAN_FORMAT_INT || p->getFormat() == TOLVAN_FORMAT_UINT;
+        if (!numeric || p->getLinkedPid() >= 0 || p->getMax().toLongLong() - p->getMin().toLongLong() < 8)
+            continue;
+        if (previous >= 0 && p->getPid() - previous >= 2 && p->getPid() - previous < 100) {
+            *first = previous;
+            *second = p->getPid();
+            return true;
+        }
+        previous = p->getPid();
+    }
+    return false;
+}
+
+// A value of p other than its current one, step steps above its minimum.
+quint32 valueOf(Parameter* p, int step)
+{
+    return quint32(p->getMin().toLongLong() + 1 + step);
+}
+
+// The value the snapshot file at path holds for pid; -1 when unreadable.
+qint64 storedValue(const QString& path, OrvDevice* mixer, int pid)
+{
+    QByteArray values;
+    QByteArray strings;
+    if (!Snapshot::readFromFile(path, mixer, &values, &strings) || values.size() < 4 * (pid + 1))
+        return -1;
+    return qFromLittleEndian<quint32>(values.constData() + 4 * pid);
+}
+
+} // namespace
+
+class tst_ReportOrderSimulator : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    ConnectivityManager* cm = nullptr;
+    MixerManager* mixers = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        home = std::make_unique<TestHome>();
+        QVERIFY(home->isValid());
+        mixers = MixerManager::singleton();
+        cm = startManagersWithoutBrowsing(mixers);
+        QVERIFY(cm);
+    }
+
+    void cleanupTestCase()
+    {
+        ConnectivityManager* manager = cm;
+        QVERIFY(queuedRun(manager, [manager] { manager->shutDown(); }, TestTimeout::bound()));
+        ConnectivityManager::free_instance();
+    }
+
+    void snapshotEventAfterBurst_data()
+    {
+        QTest::addColumn<bool>("recall");  // a recall, or a store
+        QTest::newRow("recall") << true;
+        QTest::newRow("store") << false;
+    }
+
+    void snapshotEventAfterBurst()
+    {
+        QFETCH(bool, recall);
+        // The simulated mixer holds the show the mixer object gets: no show
+        // is asked about at connect.
+        std::unique_ptr<OrvDevice> model(
+            OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
+        auto* offline = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        Show* show = offline && offline->isCompatible(TolvanEnums::CORVANE_model(12)) ? offline->getCurrentShow() : nullptr;
+        if (!show)
+            show = ShowDatabase::singleton()->defaultShowForDevice(model.get());
+        QVERIFY(show);
+        SimulatedMixer::Config config;
+        config.showCrc = show->getCrc();
+        config.userName = recall ? QStringLiteral("Recall") : QStringLiteral("Store");
+        config.mac = recall ? QStringLiteral("02:00:00:5E:20:01") : QStringLiteral("02:00:00:5E:20:02");
+        SimulatedMixer sim(config);
+        // The library's show edits keep the mixer's checksum.
+        sim.setShowEditHandler([](const SimulatedMixer::ShowEdit& edit) { return edit.oldCrc; });
+        QVERIFY(sim.start());
+        const BonjourRecord record(QStringLiteral("Hollins\u2022") + config.userName, QHostAddress(QHostAddress::LocalHost),
+                                   sim.port());
+        mixers->addDetectedMixerFromRecord(record);
+        OrvDevice* mixer = nullptr;
+        for (Device* found : mixers->getDetectedDevices()) {
+            if (found->record()->port == sim.port())
+                mixer = qobject_cast<OrvDevice*>(found);
+        }
+        QVERIFY(mixer);
+        mixers->addConnectedMixerFromDetected(mixer);
+        QCOMPARE(mixers->getCurrentDevice(), mixer);
+        const auto quiet = [&] {
+            return mixerConnectionSettled(cm, mixer, TestTimeout::bound()) && mixer->isSynchronised()
+                && !mixer->hasPendingReports() && mixer->getCurrentShow();
+        };
+        QVERIFY(QTest::qWaitFor(quiet, TestTimeout::bound()));
+        Show* current = mixer->getCurrentShow();
+        QVERIFY(!current->getPath().isEmpty());
+
+        OrvDeviceParameterModel* table = mixer->parameterModel();
+        int firstPid = -1;
+        int changedPid = -1;
+        QVERIFY(pickPair(table, &firstPid, &changedPid));
+        Parameter* first = table->snapshotParameterFromID(firstPid);
+        Parameter* changed = table->snapshotParameterFromID(changedPid);
+
+        // The value a recall brings: stored from the mixer as it stands.
+        const int index = current->snapshotCount();
+        const quint32 scene = valueOf(changed, 1);
+        if (recall) {
+            sim.consoleSetParameter(ORV_TARGET_SNAPSHOT, changedPid, scene);
+            QTRY_COMPARE_WITH_TIMEOUT(changed->getBytes(), scene, TestTimeout::bound());
+            sim.consoleStoreSnapshot(index);
+            QTRY_COMPARE_WITH_TIMEOUT(current->snapshotCount(), index + 1, TestTimeout::bound());
+            QVERIFY(QTest::qWaitFor(quiet, TestTimeout::bound()));
+        }
+
+        // Another controller's burst: the run from first to changed, then
+        // the snapshot event at once. Applying the first value takes up a
+        // whole slice, and the event has reached the program meanwhile.
+        const quint32 burst = valueOf(changed, 2);
+        sim.setParameter(ORV_TARGET_SNAPSHOT, firstPid, valueOf(first, first->getBytes() == valueOf(first, 3) ? 4 : 3));
+        sim.setParameter(ORV_TARGET_SNAPSHOT, changedPid, burst);
+        const quint32 count = quint32(changedPid - firstPid + 1);
+        QVector<quint32> words { quint32(firstPid), (count > 127 ? 0u : count << 16) | (quint32(ORV_TARGET_SNAPSHOT) << 8) };
+        for (int pid = firstPid; pid <= changedPid; ++pid)
+            words.append(sim.parameter(ORV_TARGET_SNAPSHOT, pid));
+        const int event = recall ? CARILLO_AE_LOAD_SNAPSHOT : CARILLO_AE_STORE_SNAPSHOT;
+        const int from = sim.frameCount();
+        bool once = false;
+        bool spun = false;
+        const QMetaObject::Connection slow = connect(first, &Parameter::valueChanged, this, [&] {
+            if (once)
+                return;
+            once = true;
+            QElapsedTimer spent;
+            spent.start();
+            bool sent = false;
+            while (spent.elapsed() < TestTimeout::bound()) {
+                if (!sent && sim.framesMatching(SimulatedMixer::toApp(CARILLO_ID_TRIGGER_APP_EVENT, event), from).size() > 0) {
+                    sent = true;
+                    spent.restart();
+                }
+                // The event frame is out; the connection takes it in well
+                // within a few slices.
+                if (sent && spent.elapsed() > 4 * Device::reportSliceMs) {
+                    spun = mixer->hasPendingReports();
+                    break;
+                }
+            }
+        });
+        sim.sendMessage(CARILLO_ID_SET_APP_PARAMETER, words);
+        if (recall)
+            sim.consoleLoadSnapshot(index);
+        else
+            sim.consoleStoreSnapshot(index);
+
+        QVERIFY(QTest::qWaitFor([&] { return once; }, TestTimeout::bound()));
+        disconnect(slow);
+        QVERIFY(spun);
+        if (recall) {
+            // The recall follows the burst: its value stands.
+            const QString recalled = QStringLiteral("remoteLoadSnapshotAtIndex %1").arg(index);
+            QVERIFY(QTest::qWaitFor(
+                [&] { return !mixer->hasPendingReports() && ShowDatabase::singleton()->operations().contains(recalled); },
+                TestTimeout::bound()));
+            QCOMPARE(changed->getBytes(), scene);
+        } else {
+            // The store follows the burst: the snapshot holds the mixer's
+            // value, as the mixer's own snapshot does.
+            QTRY_COMPARE_WITH_TIMEOUT(current->snapshotCount(), index + 1, TestTimeout::bound());
+            QVERIFY(QTest::qWaitFor([&] { return !mixer->hasPendingReports(); }, TestTimeout::bound()));
+            QCOMPARE(changed->getBytes(), burst);
+            Snapshot* stored = current->snapshotAtIndex(index);
+            QVERIFY(stored);
+            QCOMPARE(storedValue(stored->getPath(), mixer, changedPid), qint64(burst));
+        }
+        QVERIFY(QTest::qWaitFor(quiet, TestTimeout::bound()));
+        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+    }
+};
+
+QTEST_MAIN(tst_ReportOrderSimulator)
+#include "tst_reportorder_simulator.moc"
