@@ -326,6 +326,8 @@ class tst_SequenceSimulator : public QObject
     QHash<QString, Expect> userPending;
     // Changes of the mixer's not yet seen in the mixer object.
     QSet<QString> consolePending;
+    // The values the last burst changed, until the mixer object has taken it.
+    QList<QPair<int, int>> burst;
 
     Parameter* param(OrvDevice* d, int target, int pid) const
     {
@@ -471,6 +473,7 @@ class tst_SequenceSimulator : public QObject
         alive = std::make_shared<std::atomic<bool>>(true);
         userPending.clear();
         consolePending.clear();
+        burst.clear();
         markers.clear();
         current = 0;
         std::unique_ptr<OrvDevice> m(
@@ -630,8 +633,34 @@ class tst_SequenceSimulator : public QObject
     QString beforeUserTouches(int target, int pid, bool text)
     {
         const QString key = QStringLiteral("%1/%2%3").arg(target).arg(pid).arg(text ? "t" : "");
+        // A burst reports every snapshot value, changed or not: one the user
+        // changes before it lands would be set back by a report the mixer
+        // sent before it took the user's change, the same race.
+        if (!burst.isEmpty() && target == ORV_TARGET_SNAPSHOT) {
+            if (!sim().waitForCommands(shortBound()))
+                return QStringLiteral("the simulated mixer is stuck");
+            const bool landed = QTest::qWaitFor(
+                [&] {
+                    if (dev()->hasPendingReports())
+                        return false;
+                    for (const auto& key : qAsConst(burst)) {
+                        if (param(dev(), key.first, key.second)->getBytes() != sim().parameter(key.first, key.second))
+                            return false;
+                    }
+                    return true;
+                },
+                shortBound());
+            if (!landed)
+                return QStringLiteral("the mixer object never took the mixer's burst");
+            burst.clear();
+        }
         if (!consolePending.contains(key))
             return QString();
+        // The mixer performs its change on its own thread: until then it
+        // still holds the value the mixer object holds, and the two would
+        // seem alike before its report has even left.
+        if (!sim().waitForCommands(shortBound()))
+            return QStringLiteral("the simulated mixer is stuck");
         const bool ok = text ? appHoldsMixerLabel(pid) : appHoldsMixerValue(target, pid);
         if (!ok)
             return QStringLiteral("the mixer object never took the mixer's %1 %2 (mixer %3, object %4)")
@@ -708,7 +737,13 @@ class tst_SequenceSimulator : public QObject
                 if (kind == OrvEnums::ORVPARAMETER_LAST_SNAPSHOT || kind == OrvEnums::ORVPARAMETER_SNAPSHOT_DIRTY)
                     continue;
                 if (p->getBytes() != sim().parameter(target, p->getPid()))
-                    diffs << QStringLiteral("%1 object %2 mixer %3").arg(keyText(p)).arg(p->getBytes()).arg(sim().parameter(target, p->getPid()));
+                    diffs << QStringLiteral("%1 (kind %4, channel %5/%6) object %2 mixer %3")
+                                 .arg(keyText(p))
+                                 .arg(p->getBytes())
+                                 .arg(sim().parameter(target, p->getPid()))
+                                 .arg(p->getParameter())
+                                 .arg(p->getChannel())
+                                 .arg(p->getChannelInstance());
             }
         }
         const QList<Parameter*> labels = m->snapshotStringParameterList();
@@ -819,6 +854,8 @@ class tst_SequenceSimulator : public QObject
         if (!QTest::qWaitFor([&] { return (diff = differences()).isEmpty(); }, shortBound()))
             return QStringLiteral("the mixer object and the mixer differ: ") + diff;
         consolePending.clear();
+        if (!dev()->hasPendingReports())
+            burst.clear();
         // The user's changes no report of the mixer's followed.
         for (auto it = cur().userLatest.cbegin(); it != cur().userLatest.cend(); ++it) {
             const Expect& e = *it;
@@ -906,6 +943,9 @@ class tst_SequenceSimulator : public QObject
             return error;
         p->setValueFromQml(valueFor(p, r));
         noteUser(p, false);
+        if (qEnvironmentVariableIsSet("TESSARA_SEQUENCE_TRACE"))
+            qInfo("user change %s (kind %d, channel %d/%d) -> %s", qPrintable(keyText(p)), p->getParameter(),
+                  p->getChannel(), p->getChannelInstance(), qPrintable(p->getValue().toString()));
         return QString();
     }
 
@@ -950,6 +990,7 @@ class tst_SequenceSimulator : public QObject
                 if (!error.isEmpty())
                     return error;
                 changed[key.first].insert(key.second, rawOf(p, valueFor(p, n.next())));
+                burst << key;
             }
         }
         QVector<QPair<int, quint32>> values;
@@ -1011,6 +1052,8 @@ class tst_SequenceSimulator : public QObject
         if (!QTest::qWaitFor([&] { return (diff = differences()).isEmpty(); }, shortBound()))
             return QStringLiteral("after the recall of snapshot %1 the mixer object and the mixer differ: %2").arg(index).arg(diff);
         consolePending.clear();
+        if (!dev()->hasPendingReports())
+            burst.clear();
         return QString();
     }
 
