@@ -907,8 +907,17 @@ class tst_SequenceSimulator : public QObject
                 }
             }
             if (tapPid >= 0) {
-                const QList<quint32> sent = sentValues(sets, tapTarget, tapPid);
-                if (sent.count(1u) < s.taps)
+                // A tap leaves the mixer's value as it was: nothing above
+                // waited for it to go out.
+                QList<quint32> sent;
+                const bool allOut = QTest::qWaitFor(
+                    [&] {
+                        sent = sentValues(s.sim->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER)),
+                                          tapTarget, tapPid);
+                        return sent.count(1u) >= s.taps;
+                    },
+                    shortBound());
+                if (!allOut)
                     return QStringLiteral("mixer %1 received %2 of %3 taps (%4/%5 sent as %6)")
                         .arg(i).arg(sent.count(1u)).arg(s.taps).arg(tapTarget).arg(tapPid).arg(listText(sent));
             }
