@@ -10,6 +10,7 @@
 #include "WireReference.h"
 #include "carillo_codec.h"
 
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -420,6 +421,23 @@ void SimulatedMixer::consoleSetParameter(int target, int pid, quint32 value)
 void SimulatedMixer::consoleSetString(int target, int pid, const QString& text)
 {
     post([=](SimulatedMixerDevice* dev) { dev->consoleSetString(target, pid, text); });
+}
+
+bool SimulatedMixer::waitForCommands(int timeoutMs)
+{
+    auto done = std::make_shared<QAtomicInt>(0);
+    post([done](SimulatedMixerDevice*) { done->storeRelease(1); });
+    return waitUntil([done] { return done->loadAcquire() == 1; }, timeoutMs);
+}
+
+void SimulatedMixer::consoleSetParameters(int target, const QVector<QPair<int, quint32>>& values)
+{
+    post([=](SimulatedMixerDevice* dev) { dev->consoleSetParameters(target, values); });
+}
+
+void SimulatedMixer::consoleLoadSnapshot(int index, const QVector<quint32>& values, const QStringList& labels)
+{
+    post([=](SimulatedMixerDevice* dev) { dev->consoleRecallSnapshot(index, values, labels); });
 }
 
 void SimulatedMixer::consoleLoadSnapshot(int index)

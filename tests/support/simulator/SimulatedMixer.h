@@ -116,6 +116,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -330,8 +331,16 @@ public:
     // CHANGES [2, 2, time], the SET, and UNLOCK [3, 2] after the SHOW OK.
     void consoleSetParameter(int target, int pid, quint32 value);
     void consoleSetString(int target, int pid, const QString& text);
+    // Another controller's burst: the values stored and sent in multi-form
+    // SETs as large as the message size allows, in the order given.
+    void consoleSetParameters(int target, const QVector<QPair<int, quint32>>& values);
     // time 0: the current Unix time.
     void consoleLoadSnapshot(int index);
+    // A recall as the mixer performs it: the snapshot's values (target 5, by
+    // id) and labels are taken silently, in turn with the commands before it,
+    // then LOAD SNAPSHOT is sent. The mixer keeps no snapshot contents of its
+    // own; the test hands in what it stored.
+    void consoleLoadSnapshot(int index, const QVector<quint32>& values, const QStringList& labels);
     void consoleStoreSnapshot(int index, quint32 time = 0);
     void consoleNameSnapshot(int index, const QString& name, quint32 time = 0);
     void consoleDeleteSnapshot(int index, quint32 time = 0);
@@ -352,6 +361,11 @@ public:
     void sendMessage(quint8 id, const QVector<quint32>& payload, quint8 flags = 0);
     // Bytes straight onto the socket (recorded as nothing).
     void sendRaw(const QByteArray& bytes);
+
+    // Waits until every command queued before it has run on the mixer's
+    // thread (what it sent is on the socket), spinning the caller's event
+    // loop; false after timeoutMs.
+    bool waitForCommands(int timeoutMs = 5000);
 
     // ---- Failures -----------------------------------------------------------
     void setFailure(const FailureRule& failure);

@@ -114,6 +114,8 @@ public:
     void shutdown();
     void consoleSetParameter(int target, int pid, quint32 value);
     void consoleSetString(int target, int pid, const QString& text);
+    void consoleSetParameters(int target, const QVector<QPair<int, quint32>>& values);
+    void consoleRecallSnapshot(int index, const QVector<quint32>& values, const QStringList& labels);
     void consoleSnapshot(quint32 event, int index, const QString& name, quint32 time);
     void consoleShowFiles(const QList<int>& fileIds, const QByteArray& bytes, bool removed, quint32 time);
     void sendLockChanges(int level, quint32 time);

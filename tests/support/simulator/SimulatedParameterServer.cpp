@@ -296,3 +296,26 @@ void SimulatedMixerDevice::consoleSetString(int target, int pid, const QString& 
     storeString(target, pid, QString::fromUtf8(bytes), false);
     message(CARILLO_ID_SET_APP_STRING, words);
 }
+
+void SimulatedMixerDevice::consoleSetParameters(int target, const QVector<QPair<int, quint32>>& values)
+{
+    QMutexLocker lock(&s->mutex);
+    // [pid, address, value, pid, value, ...]: the header takes three words,
+    // each further value two.
+    const int perMessage = qMax(1, (int(s->config.maxMessageWords) - 3) / 2);
+    for (int first = 0; first < values.size(); first += perMessage) {
+        const int n = qMin(perMessage, values.size() - first);
+        QVector<quint32> words;
+        for (int i = first; i < first + n; ++i) {
+            const QPair<int, quint32>& v = values.at(i);
+            storeParameter(target, v.first, v.second, false);
+            if (words.isEmpty())
+                words << quint32(v.first) << CarilloAddress::word(CarilloAddress::MULTI, quint8(target), quint32(n)) << v.second;
+            else
+                words << quint32(v.first) << v.second;
+        }
+        if (n == 1)
+            words[1] = singleAddress(target);
+        message(CARILLO_ID_SET_APP_PARAMETER, words);
+    }
+}

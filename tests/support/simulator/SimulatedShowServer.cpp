@@ -236,6 +236,16 @@ void SimulatedMixerDevice::consoleSnapshot(quint32 event, int index, const QStri
     message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_UNLOCK_CHANGES, 4 });
 }
 
+void SimulatedMixerDevice::consoleRecallSnapshot(int index, const QVector<quint32>& values, const QStringList& labels)
+{
+    QMutexLocker lock(&s->mutex);
+    for (int pid = 0; pid < values.size() && pid < s->params[5].size(); ++pid)
+        s->params[5][pid] = values.at(pid);
+    for (int id = 0; id < labels.size() && id < s->strings[5].size(); ++id)
+        s->strings[5][id] = QString::fromUtf8(labelBytes(labels.at(id)));
+    message(CARILLO_ID_TRIGGER_APP_EVENT, { CARILLO_AE_LOAD_SNAPSHOT, quint32(index) });
+}
+
 void SimulatedMixerDevice::consoleShowFiles(const QList<int>& fileIds, const QByteArray& bytes, bool removed,
                                             quint32 time)
 {
