@@ -247,7 +247,7 @@ private slots:
         QTest::newRow("negative scale") << QByteArray("[settings]\nuiScale=-1\n") << "uiScale" << QVariant(0.0);
         QTest::newRow("scale above 2") << QByteArray("[settings]\nuiScale=3\n") << "uiScale" << QVariant(0.0);
         QTest::newRow("scale 1.5 kept") << QByteArray("[settings]\nuiScale=1.5\n") << "uiScale" << QVariant(1.5);
-        QTest::newRow("clip hold too high") << QByteArray("[settings]\nmeterClipHold=7\n") << "meterClipHold" << QVariant(1);
+        QTest::newRow("clip hold too high: the fast one") << QByteArray("[settings]\nmeterClipHold=7\n") << "meterClipHold" << QVariant(0);
         QTest::newRow("talkback negative") << QByteArray("[settings]\ntalkbackMode=-1\n") << "talkbackMode" << QVariant(0);
         QTest::newRow("follow not a number") << QByteArray("[settings]\nrtaFollow=junk\n") << "rtaFollow" << QVariant(1);
         QTest::newRow("peak hold overflow") << QByteArray("[settings]\nrtaPeakHold=99999999999999\n") << "rtaPeakHold" << QVariant(0);

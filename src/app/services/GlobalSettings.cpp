@@ -180,7 +180,8 @@ int GlobalSettings::getDefaultOutputEqView() { return readInt(kDefaultOutputEqVi
 int GlobalSettings::getRtaFollow() { return readInt(kRtaFollow, 0, 1, 1); }
 int GlobalSettings::getRtaPeakHold() { return readInt(kRtaPeakHold, 0, 2, 0); }
 int GlobalSettings::getMeterPeakHold() { return readInt(kMeterPeakHold, 0, 2, 0); }
-int GlobalSettings::getMeterClipHold() { return readInt(kMeterClipHold, 0, 2, 1); }
+// A hold the meters do not know has always held as the fast one.
+int GlobalSettings::getMeterClipHold() { return readInt(kMeterClipHold, 0, 2, 0); }
 int GlobalSettings::getTalkbackMode() { return readInt(kTalkbackMode, 0, 2, 0); }
 int GlobalSettings::getConfirmSnapshotRecall() { return readInt(kConfirmSnapshotRecall, 0, 1, 1); }
 int GlobalSettings::getConfirmPresetRecall() { return readInt(kConfirmPresetRecall, 0, 1, 1); }
