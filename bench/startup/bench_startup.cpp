@@ -23,7 +23,9 @@
 //
 // The program's renderer is the third argument: "default" (as it chooses
 // itself; its renderer probe runs in a child process, whose CPU time is
-// reported beside the program's), "software" or "opengl" (QT_QUICK_BACKEND
+// reported beside the program's, when no answer kept in the home holds: on
+// a restart the unmeasured first run's answer is taken, on a first start
+// every run probes), "software" or "opengl" (QT_QUICK_BACKEND
 // set for the program alone). The minimal always draws with Qt's default
 // renderer, so the yardstick is the same in every mode. Besides the medians
 // each figure of the ready frame is given with its range over the runs,

@@ -1,13 +1,17 @@
 #include "RendererChoice.h"
+#include "GlobalSettings.h"
 #include "LogCategories.h"
+#include "RendererCache.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -33,8 +37,58 @@ std::unique_ptr<RendererChoice::Probe>& startedProbe()
     return probe;
 }
 
-// The answer is one line; anything longer is not a renderer's name.
-constexpr int answerLimit = 4096;
+// An answer kept from an earlier start, taken by startProbe() in place of
+// starting the probe.
+struct KeptAnswer {
+    bool taken = false;
+    QByteArray glRenderer;
+};
+KeptAnswer& keptAnswer()
+{
+    static KeptAnswer kept;
+    return kept;
+}
+
+// The arguments as the program was started, before Qt takes its own out.
+QStringList& startArguments()
+{
+    static QStringList arguments;
+    return arguments;
+}
+
+// The answer is the renderer's name and the libraries it was read with:
+// anything longer is not an answer.
+constexpr int answerLimit = 64 * 1024;
+
+// The shared libraries mapped into this process, by path.
+QList<QByteArray> mappedLibraries()
+{
+    QList<QByteArray> libraries;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return libraries;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QByteArray path = line.mid(slash).trimmed();
+        if (path.mid(path.lastIndexOf('/') + 1).contains(".so") && !libraries.contains(path))
+            libraries << path;
+    }
+    return libraries;
+}
+
+// The OpenGL libraries a program may be linked with before it asks for a context.
+bool isOpenGlLibrary(const QByteArray& path)
+{
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    static const char* const prefixes[] = { "libGL", "libEGL", "libOpenGL", "libglapi", "libgbm", "libdrm" };
+    for (const char* prefix : prefixes) {
+        if (name.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -158,8 +212,14 @@ QByteArray RendererChoice::Probe::answer(int timeoutMs)
     m_pid = -1;
     if (!exited || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || output.size() > answerLimit)
         return QByteArray();
-    const int end = output.indexOf('\n');
-    return (end < 0 ? output : output.left(end)).trimmed();
+    m_answered = !output.isEmpty();
+    QList<QByteArray> lines = output.split('\n');
+    const QByteArray first = lines.takeFirst().trimmed();
+    for (const QByteArray& line : lines) {
+        if (!line.isEmpty())
+            m_furtherLines << line;
+    }
+    return first;
 }
 
 bool RendererChoice::isProbeRequest(int argc, char** argv)
@@ -173,13 +233,26 @@ bool RendererChoice::isProbeRequest(int argc, char** argv)
 
 int RendererChoice::answerProbe(int& argc, char** argv)
 {
+    const QList<QByteArray> before = mappedLibraries();
     QGuiApplication application(argc, argv);
     const QByteArray renderer = probeGlRenderer();
-    if (renderer.isEmpty())
-        return 1;
+    // The answer, then what was loaded to give it: the platform plugin, the
+    // OpenGL library and its driver, and what they brought.
     std::printf("%s\n", renderer.constData());
+    for (const QByteArray& library : mappedLibraries()) {
+        if (!before.contains(library) || isOpenGlLibrary(library))
+            std::printf("%s\n", library.constData());
+    }
     std::fflush(stdout);
     return 0;
+}
+
+QString RendererChoice::cachePath()
+{
+    // Before the application object names the program's own folders.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')
+           + QLatin1String(GlobalSettings::organizationName) + QLatin1Char('/')
+           + QLatin1String(GlobalSettings::applicationName) + QStringLiteral("/renderer-probe");
 }
 
 void RendererChoice::startProbe(int argc, char** argv)
@@ -187,8 +260,14 @@ void RendererChoice::startProbe(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (startedProbe() || isProbeRequest(argc, argv) || requestedFromOutside(arguments))
+    if (startedProbe() || keptAnswer().taken || isProbeRequest(argc, argv) || requestedFromOutside(arguments))
         return;
+    startArguments() = arguments;
+    QByteArray glRenderer;
+    if (RendererCache::read(cachePath(), arguments, &glRenderer)) {
+        keptAnswer() = { true, glRenderer };
+        return;
+    }
     // The running program's own file, whatever name or path started it.
     startedProbe().reset(new Probe({ QByteArrayLiteral("/proc/self/exe"), probeArgument }));
 }
@@ -197,6 +276,8 @@ void RendererChoice::apply(const QStringList& arguments)
 {
     // Qt knows no adaptation by that name: it would warn and fall back to
     // its OpenGL renderer, which is what "opengl" asks for.
+    const KeptAnswer kept = keptAnswer();
+    keptAnswer() = KeptAnswer();
     if (qEnvironmentVariable("QT_QUICK_BACKEND").compare(QLatin1String("opengl"), Qt::CaseInsensitive) == 0) {
         qunsetenv("QT_QUICK_BACKEND");
         startedProbe().reset();
@@ -210,13 +291,38 @@ void RendererChoice::apply(const QStringList& arguments)
                                                                       : QQuickWindow::sceneGraphBackend()));
         return;
     }
-    if (!startedProbe())
-        startedProbe().reset(new Probe({ QByteArrayLiteral("/proc/self/exe"), probeArgument }));
-    const QByteArray glRenderer = startedProbe()->answer(probeBoundMs);
-    startedProbe().reset();
+    QByteArray glRenderer;
+    const char* how = "probed";
+    if (kept.taken) {
+        glRenderer = kept.glRenderer;
+        how = "as probed before";
+        // Drawing with OpenGL loads its driver into this process anyway, so
+        // the kept answer is confirmed here at little cost: OpenGL gone or
+        // rasterised on the CPU since draws in software (the next start
+        // probes again) rather than leaving a window that cannot draw.
+        if (preferredFor(glRenderer) == Renderer::OpenGL) {
+            const QByteArray now = probeGlRenderer();
+            if (preferredFor(now) != Renderer::OpenGL) {
+                RendererCache::forget(cachePath());
+                glRenderer = now;
+                how = "probed again, the answer kept no longer holds";
+            }
+        }
+    } else {
+        if (!startedProbe())
+            startedProbe().reset(new Probe({ QByteArrayLiteral("/proc/self/exe"), probeArgument }));
+        glRenderer = startedProbe()->answer(probeBoundMs);
+        // Only a probe that ran to its end is kept: one that failed or hung
+        // may do better next time.
+        if (startedProbe()->answered()
+            && !RendererCache::write(cachePath(), glRenderer, startedProbe()->furtherLines(),
+                                     startArguments().isEmpty() ? arguments : startArguments()))
+            qCInfo(lcApp, "The renderer probe's answer could not be kept in %s", qPrintable(cachePath()));
+        startedProbe().reset();
+    }
     const Renderer renderer = preferredFor(glRenderer);
     if (renderer == Renderer::Software)
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-    qCInfo(lcApp, "Renderer: %s (OpenGL: %s)", renderer == Renderer::Software ? "software" : "OpenGL",
-           glRenderer.isEmpty() ? "none" : glRenderer.constData());
+    qCInfo(lcApp, "Renderer: %s (OpenGL: %s, %s)", renderer == Renderer::Software ? "software" : "OpenGL",
+           glRenderer.isEmpty() ? "none" : glRenderer.constData(), how);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <sys/types.h>
@@ -21,6 +22,12 @@
 // without it. The child is started first thing and runs beside the start-up;
 // its answer is awaited at most probeBoundMs. No answer (no OpenGL, a child
 // that fails, hangs or is killed) chooses the software renderer.
+//
+// A probe that ran to its end has its answer kept in the program's cache
+// folder (RendererCache), with what it depends on; the next start on an
+// unchanged machine takes it from there and starts no probe, so it costs
+// what a start with the renderer forced costs. A kept answer of OpenGL is
+// confirmed in the process itself, which loads the driver to draw anyway.
 class RendererChoice
 {
 public:
@@ -55,23 +62,35 @@ public:
         // is still running and is killed) empty. Once only; reaps the child.
         QByteArray answer(int timeoutMs);
         pid_t processId() const { return m_pid; }
+        // Whether the answer came from a program that wrote something and
+        // exited with status 0 in time (an empty first line is an answer).
+        bool answered() const { return m_answered; }
+        // The lines it wrote after the first, empty ones left out.
+        QList<QByteArray> furtherLines() const { return m_furtherLines; }
 
     private:
         pid_t m_pid = -1;
         int m_output = -1;
+        bool m_answered = false;
+        QList<QByteArray> m_furtherLines;
     };
 
     // Whether this process was started as the probe.
     static bool isProbeRequest(int argc, char** argv);
-    // The probe's work, in the child: writes the GL_RENDERER string and a
-    // newline to standard output and returns 0; returns 1 without OpenGL.
+    // The probe's work, in the child: writes the GL_RENDERER string (an
+    // empty line without OpenGL), then the path of each shared library it
+    // loaded to get it, a line each, to standard output and returns 0.
     static int answerProbe(int& argc, char** argv);
+    // Where the probe's answer is kept between starts.
+    static QString cachePath();
     // Starts the program itself as the probe, unless the renderer is
-    // requested from outside. Call before the application object.
+    // requested from outside or a kept answer still holds. Call before the
+    // application object.
     static void startProbe(int argc, char** argv);
 
     // Sets the scene graph's backend unless it is requested from outside,
-    // from the started probe's answer (one is started now if none was).
+    // from the kept answer or the started probe's (one is started now if
+    // none was), which is then kept.
     // Call after the application object is made and before any window.
     static void apply(const QStringList& arguments);
 };

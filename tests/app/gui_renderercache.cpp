@@ -1,0 +1,297 @@
+// The renderer probe's kept answer through the program's own start-up: the
+// program is started again and again in one home (this test program, run as
+// the program with "--start", to its mixer view), as a user restarts it.
+// The first start probes in a child process and keeps the answer; the next
+// takes it and starts no child; a changed environment or a damaged file
+// probes again; a kept answer of OpenGL that no longer holds (here, where
+// OpenGL is Mesa's llvmpipe) draws with the software renderer and is
+// forgotten. Every start shows its window, with nothing of the OpenGL driver
+// mapped where the software renderer draws.
+
+#include "RendererChoice.h"
+#include "TessaraApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QtTest>
+
+
+namespace {
+
+const char* const startArgument = "--start";
+
+// The program's start-up, as main() runs it, to the first frame that shows
+// the mixer view with the splash gone; then what
+// it drew with, what it mapped and what its children cost, on standard
+// output, and the end.
+int startAsTheProgram(int argc, char** argv)
+{
+    TessaraApplication::prepare(argc, argv);
+    TessaraApplication application(argc, argv);
+    application.start();
+    const QList<QObject*> roots = application.engine()->rootObjects();
+    auto* window = qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first());
+    if (!window)
+        return 3;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window] {
+            // Until the mixer view is built and the splash gone, each frame
+            // asks for the next.
+            const QObject* splash = window->findChild<QObject*>(QStringLiteral("splashLoader"));
+            if (!window->property(TessaraApplication::readyFrameProperty).toBool()
+                || !window->property("everythingBuilt").toBool() || !splash
+                || splash->property("item").value<QObject*>()) {
+                window->update();
+                return;
+            }
+            static bool done = false;
+            if (done)
+                return;
+            done = true;
+            const QSGRendererInterface* renderer = window->rendererInterface();
+            std::printf("RENDERER %s\n",
+                        renderer && renderer->graphicsApi() == QSGRendererInterface::Software ? "software" : "OpenGL");
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            int driver = 0;
+            if (maps.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& line : maps.readAll().split('\n'))
+                    driver += line.contains("_dri.so") || line.contains("libgallium") || line.contains("libLLVM");
+            }
+            std::printf("DRIVER_MAPS %d\n", driver);
+            const QImage picture = window->grabWindow();
+            QSet<QRgb> colours;
+            for (int y = 0; y < picture.height(); y += 4) {
+                for (int x = 0; x < picture.width(); x += 4)
+                    colours.insert(picture.pixel(x, y));
+            }
+            std::printf("COLOURS %d\n", colours.size());
+            const QString screenshots = qEnvironmentVariable("TESSARA_TEST_SCREENSHOT");
+            if (!screenshots.isEmpty())
+                picture.save(screenshots);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+    const int result = application.exec();
+    application.shutdown();
+    return result;
+}
+
+struct Start {
+    bool finished = false;
+    QString renderer;
+    int probes = -1;  // renderer probes started
+    int driverMaps = -1;
+    int colours = 0;
+    QString log;  // the "Renderer: ..." line
+};
+
+} // namespace
+
+class TestRendererCache : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    QString cachePath() const { return m_home.filePath(QStringLiteral("cache/Tolvan/Tessara/renderer-probe")); }
+
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Starts the program in the home, with extra variables, to its mixer view.
+    Start start(const QString& name, const QStringList& variables = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QDir root(m_home.path());
+        for (const char* folder : { "config", "data", "cache", "runtime" })
+            root.mkpath(QLatin1String(folder));
+        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+        environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tessara.app.info=true;qt.qpa.*=false"));
+#ifdef TESSARA_SCREENSHOT_DIR
+        QDir().mkpath(QStringLiteral(TESSARA_SCREENSHOT_DIR));
+        environment.insert(QStringLiteral("TESSARA_TEST_SCREENSHOT"),
+                           QStringLiteral(TESSARA_SCREENSHOT_DIR "/renderercache-%1.png").arg(name));
+#endif
+        for (const QString& variable : variables)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        const QString probes = m_home.filePath(QStringLiteral("probes"));
+        QFile::remove(probes);
+        environment.insert(QStringLiteral("TESSARA_TEST_PROBES"), probes);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(startArgument) });
+        Start result;
+        // A bound against a start that never ends, not a measurement.
+        if (!process.waitForFinished(240000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.finished = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (line.startsWith("RENDERER "))
+                result.renderer = QString::fromLatin1(words.value(1));
+            else if (line.startsWith("DRIVER_MAPS "))
+                result.driverMaps = words.value(1).toInt();
+            else if (line.startsWith("COLOURS "))
+                result.colours = words.value(1).toInt();
+        }
+        result.probes = readFile(probes).count('\n');
+        for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String("Renderer: ")))
+                result.log = line.mid(line.indexOf(QLatin1String("Renderer: ")));
+        }
+        if (!result.finished)
+            qWarning("start %s ended with %d", qPrintable(name), process.exitCode());
+        return result;
+    }
+
+    // A start that shows its window drawn by the software renderer (Mesa's
+    // llvmpipe here), nothing of the driver mapped.
+    static void verifySoftwareWindow(const Start& started)
+    {
+        QVERIFY(started.finished);
+        QCOMPARE(started.renderer, QStringLiteral("software"));
+        QCOMPARE(started.driverMaps, 0);
+        // The splash is gone and the mixer view drawn: more than a few colours.
+        QVERIFY2(started.colours > 20, qPrintable(QString::number(started.colours)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        // Where OpenGL is a real graphics card the OpenGL renderer draws
+        // and the driver is mapped by design; this test asks for Mesa's
+        // rasteriser, as the test command gives it.
+        if (RendererChoice::preferredFor(RendererChoice::probeGlRenderer()) != RendererChoice::Renderer::Software)
+            QSKIP("OpenGL here is not rasterised on the CPU");
+    }
+
+    // Probed once, in a child, then taken from what was kept.
+    void probesOnceThenKeeps()
+    {
+        const Start first = start(QStringLiteral("first"));
+        verifySoftwareWindow(first);
+        QVERIFY2(first.log.endsWith(QLatin1String(", probed)")), qPrintable(first.log));
+        QCOMPARE(first.probes, 1);
+        const QByteArray kept = readFile(cachePath());
+        QVERIFY(kept.contains("answer "));
+        QVERIFY(kept.contains("\nlibrary "));
+
+        const Start second = start(QStringLiteral("second"));
+        verifySoftwareWindow(second);
+        QVERIFY2(second.log.endsWith(QLatin1String(", as probed before)")), qPrintable(second.log));
+        QCOMPARE(second.probes, 0);
+        QCOMPARE(readFile(cachePath()), kept);
+    }
+
+    // A variable that steers OpenGL, set or changed, probes again and
+    // keeps the new answer; a file that is not what was written probes too.
+    void changedOrDamagedProbesAgain_data()
+    {
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("GALLIUM_DRIVER") << QStringList { "GALLIUM_DRIVER=llvmpipe" } << QByteArray();
+        QTest::newRow("MESA_LOADER_DRIVER_OVERRIDE") << QStringList { "MESA_LOADER_DRIVER_OVERRIDE=swrast" }
+                                                     << QByteArray();
+        QTest::newRow("random bytes") << QStringList() << QByteArray("\x00\xff\x13\x8a\x01junk\x02\x7f\nmore\n", 15);
+        QTest::newRow("cut short") << QStringList() << QByteArray("cut");
+    }
+    void changedOrDamagedProbesAgain()
+    {
+        QFETCH(QStringList, variables);
+        QFETCH(QByteArray, damage);
+        verifySoftwareWindow(start(QStringLiteral("before")));
+        if (damage == "cut") {
+            const QByteArray kept = readFile(cachePath());
+            QFile file(cachePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(kept.left(kept.size() - 10));
+        } else if (!damage.isEmpty()) {
+            QFile file(cachePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damage);
+        }
+        const Start again = start(QStringLiteral("changed"), variables);
+        verifySoftwareWindow(again);
+        QVERIFY2(again.log.endsWith(QLatin1String(", probed)")), qPrintable(again.log));
+        QCOMPARE(again.probes, 1);
+        const Start then = start(QStringLiteral("then"), variables);
+        verifySoftwareWindow(then);
+        QVERIFY2(then.log.endsWith(QLatin1String(", as probed before)")), qPrintable(then.log));
+        QCOMPARE(then.probes, 0);
+    }
+
+    // A kept answer of a graphics card, on a machine whose OpenGL is now
+    // rasterised on the CPU (the driver changed with nothing the key sees):
+    // the window still opens, drawn in software, and the answer is
+    // forgotten, so the next start probes again in a child.
+    void keptOpenGlThatNoLongerHolds()
+    {
+        verifySoftwareWindow(start(QStringLiteral("before")));
+        QByteArray kept = readFile(cachePath());
+        const int answer = kept.indexOf("\nanswer ") + 1;
+        QVERIFY(answer > 0);
+        kept.replace(answer, kept.indexOf('\n', answer) - answer, "answer AMD Radeon RX 6600 (navi23, DRM 3.49)");
+        {
+            QFile file(cachePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(kept);
+        }
+        const Start wrong = start(QStringLiteral("kept-opengl"));
+        QVERIFY(wrong.finished);
+        QCOMPARE(wrong.renderer, QStringLiteral("software"));
+        QVERIFY(wrong.colours > 20);
+        QVERIFY2(wrong.log.contains(QLatin1String("no longer holds")), qPrintable(wrong.log));
+        QCOMPARE(wrong.probes, 0);
+        QVERIFY(!QFile::exists(cachePath()));
+
+        const Start next = start(QStringLiteral("after"));
+        verifySoftwareWindow(next);
+        QVERIFY2(next.log.endsWith(QLatin1String(", probed)")), qPrintable(next.log));
+        QCOMPARE(next.probes, 1);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (RendererChoice::isProbeRequest(argc, argv)) {
+        // Each probe started leaves a line, so the test counts them.
+        QFile probes(qEnvironmentVariable("TESSARA_TEST_PROBES"));
+        if (probes.open(QIODevice::Append))
+            probes.write("probe\n");
+        probes.close();
+        return RendererChoice::answerProbe(argc, argv);
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], startArgument) == 0)
+            return startAsTheProgram(argc, argv);
+    }
+    QGuiApplication application(argc, argv);
+    TestRendererCache test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "gui_renderercache.moc"

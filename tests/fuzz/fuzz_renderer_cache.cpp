@@ -1,0 +1,25 @@
+// The renderer probe's kept answer: any bytes, read against this machine.
+// Whatever the file, an answer is taken only from bytes that are exactly
+// what would be written now for it, and it is one line.
+
+#include "RendererCache.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const QStringList arguments { QStringLiteral("tessara") };
+    QByteArray answer;
+    if (!RendererCache::answerIn(bytes, arguments, &answer))
+        return 0;
+    if (answer.contains('\n') || !bytes.startsWith("Tessara renderer probe 1\nanswer " + answer + '\n'))
+        std::abort();
+    QByteArray again;
+    if (!RendererCache::answerIn(bytes, arguments, &again) || again != answer)
+        std::abort();
+    return 0;
+}
