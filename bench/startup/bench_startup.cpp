@@ -315,7 +315,7 @@ bool series(const char* title, bool freshHome, int runs, const QString& tessara,
                 range(perRun(a, readyCpu), "%.0f").constData(), range(perRun(a, readyRss), "%.1f").constData(),
                 range(perRun(a, [](const Sample& s) { return s.ready.driverMiB; }), "%.1f").constData(),
                 range(perRun(b, cpu), "%.0f").constData(), range(perRun(b, rss), "%.1f").constData());
-    std::printf("    child processes (the renderer probe): CPU %s ms; Tessara's CPU with them against the minimal's: "
+    std::printf("    child processes (the renderer probe when it runs; D-Bus's autolaunch without a session bus): CPU %s ms; Tessara's CPU with them against the minimal's: "
                 "ratio %s (median %.2f)\n",
                 range(perRun(a, [](const Sample& s) { return s.ready.childrenCpuMs; }), "%.0f").constData(),
                 range(perPair(a, b, [](const Sample& t, const Sample& m) { return (t.ready.cpuMs + t.ready.childrenCpuMs) / m.first.cpuMs; })).constData(),
