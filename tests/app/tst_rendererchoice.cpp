@@ -75,22 +75,36 @@ private slots:
         QTest::addColumn<int>("timeoutMs");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("software");
+        // Only an answer the child gave in full is kept for the next start.
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QList<QByteArray>>("libraries");
         const int ample = 60000;
+        const QList<QByteArray> none;
         QTest::newRow("llvmpipe") << QByteArray("echo 'llvmpipe (LLVM 15.0.6, 256 bits)'") << ample
-                                  << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+                                  << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true << true << none;
         QTest::newRow("real OpenGL, two lines") << QByteArray("printf 'Mesa Intel(R) UHD Graphics 620\\nmore\\n'")
-                                                << ample << QByteArray("Mesa Intel(R) UHD Graphics 620") << false;
-        QTest::newRow("no newline") << QByteArray("printf 'virgl'") << ample << QByteArray("virgl") << false;
+                                                << ample << QByteArray("Mesa Intel(R) UHD Graphics 620") << false
+                                                << true << QList<QByteArray> { "more" };
+        QTest::newRow("with its libraries") << QByteArray("printf 'virgl\\n/usr/lib/libGL.so.1\\n\\n/usr/lib/dri/virtio_gpu_dri.so\\n'")
+                                            << ample << QByteArray("virgl") << false << true
+                                            << QList<QByteArray> { "/usr/lib/libGL.so.1", "/usr/lib/dri/virtio_gpu_dri.so" };
+        QTest::newRow("no OpenGL, its libraries") << QByteArray("printf '\\n/usr/lib/libGL.so.1\\n'") << ample
+                                                  << QByteArray() << true << true
+                                                  << QList<QByteArray> { "/usr/lib/libGL.so.1" };
+        QTest::newRow("no newline") << QByteArray("printf 'virgl'") << ample << QByteArray("virgl") << false << true
+                                    << none;
         QTest::newRow("fails after answering") << QByteArray("echo 'AMD Radeon'; exit 1") << ample << QByteArray()
-                                               << true;
-        QTest::newRow("killed") << QByteArray("echo 'AMD Radeon'; kill -9 $$") << ample << QByteArray() << true;
-        QTest::newRow("says nothing") << QByteArray("exit 0") << ample << QByteArray() << true;
-        QTest::newRow("hangs") << QByteArray("exec sleep 600") << 300 << QByteArray() << true;
+                                               << true << false << none;
+        QTest::newRow("killed") << QByteArray("echo 'AMD Radeon'; kill -9 $$") << ample << QByteArray() << true
+                                << false << none;
+        QTest::newRow("says nothing") << QByteArray("exit 0") << ample << QByteArray() << true << false << none;
+        QTest::newRow("hangs") << QByteArray("exec sleep 600") << 300 << QByteArray() << true << false << none;
         QTest::newRow("answers, then hangs") << QByteArray("echo 'AMD Radeon'; exec sleep 600") << 300 << QByteArray()
-                                             << true;
+                                             << true << false << none;
         QTest::newRow("closes its output, then hangs") << QByteArray("echo 'AMD Radeon'; exec >&-; exec sleep 600")
-                                                       << 300 << QByteArray() << true;
-        QTest::newRow("endless output") << QByteArray("exec yes 'AMD Radeon'") << ample << QByteArray() << true;
+                                                       << 300 << QByteArray() << true << false << none;
+        QTest::newRow("endless output") << QByteArray("exec yes 'AMD Radeon'") << ample << QByteArray() << true
+                                        << false << none;
     }
     void probeAnswersOrNot()
     {
@@ -98,12 +112,16 @@ private slots:
         QFETCH(int, timeoutMs);
         QFETCH(QByteArray, answer);
         QFETCH(bool, software);
+        QFETCH(bool, answered);
+        QFETCH(QList<QByteArray>, libraries);
         RendererChoice::Probe probe({ "/bin/sh", "-c", script });
         const pid_t child = probe.processId();
         QVERIFY(child > 0);
         const QByteArray given = probe.answer(timeoutMs);
         QCOMPARE(given, answer);
         QCOMPARE(RendererChoice::preferredFor(given) == RendererChoice::Renderer::Software, software);
+        QCOMPARE(probe.answered(), answered);
+        QCOMPARE(probe.furtherLines(), libraries);
         // Reaped: no such process any more.
         QCOMPARE(::kill(child, 0), -1);
         QCOMPARE(errno, ESRCH);
