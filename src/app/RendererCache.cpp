@@ -37,14 +37,19 @@ QByteArray identity(const QByteArray& path)
            + '.' + QByteArray::number(qlonglong(status.st_mtim.tv_nsec));
 }
 
-// The socket of the display server the environment names, empty when it
-// has none on this machine (a display over TCP).
-QByteArray displaySocket()
+// The sockets of the display servers the environment names, empty for
+// none on this machine (a display over TCP).
+QByteArray waylandSocket()
 {
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    if (!wayland.isEmpty())
-        return wayland.startsWith('/') ? wayland : qgetenv("XDG_RUNTIME_DIR") + '/' + wayland;
-    QByteArray display = qgetenv("DISPLAY");
+    if (wayland.isEmpty())
+        return QByteArray();
+    return wayland.startsWith('/') ? wayland : qgetenv("XDG_RUNTIME_DIR") + '/' + wayland;
+}
+
+QByteArray xSocket()
+{
+    const QByteArray display = qgetenv("DISPLAY");
     const int colon = display.lastIndexOf(':');
     if (colon < 0)
         return QByteArray();
@@ -91,8 +96,8 @@ QByteArray RendererCache::machineKey(const QList<QByteArray>& libraries, const Q
             }
         }
     }
-    const QByteArray socket = displaySocket();
-    key += "display " + identity(socket) + ' ' + oneLine(socket) + '\n';
+    for (const QByteArray& socket : { xSocket(), waylandSocket() })
+        key += "display " + identity(socket) + ' ' + oneLine(socket) + '\n';
     key += "boot " + oneLine(bootId()) + '\n';
     QList<QByteArray> files;
     QList<QByteArray> folders;

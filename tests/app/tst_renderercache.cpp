@@ -71,12 +71,15 @@ private slots:
         m_libraries = { QFile::encodeName(m_library), QFile::encodeName(m_driver) };
         // The environment a desktop session gives, the display being the
         // socket above.
-        const QByteArray variables[] = { "DISPLAY", "XDG_SESSION_TYPE", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER",
+        const QByteArray variables[] = { "XDG_SESSION_TYPE", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER",
                                          "MESA_LOADER_DRIVER_OVERRIDE", "QT_XCB_GL_INTEGRATION", "QT_QPA_PLATFORM",
                                          "LIBGL_DRIVERS_PATH", "__GLX_VENDOR_LIBRARY_NAME" };
         for (const QByteArray& name : variables)
             qunsetenv(name.constData());
         qputenv("WAYLAND_DISPLAY", QFile::encodeName(m_socket));
+        // An X server beside it (as XWayland is), its socket named by path.
+        QVERIFY(writeFile(m_dir.filePath(QStringLiteral("run/X0")), ""));
+        qputenv("DISPLAY", QFile::encodeName(m_dir.filePath(QStringLiteral("run/X0"))) + ":0");
         QFile::remove(cachePath());
     }
 
@@ -109,6 +112,7 @@ private slots:
         QTest::newRow("a driver added beside it") << "driver added" << amd << false;
         QTest::newRow("a library replaced") << "library replaced" << m_llvmpipe << false;
         QTest::newRow("the display server restarted") << "socket replaced" << amd << false;
+        QTest::newRow("the X server restarted") << "X socket replaced" << amd << false;
         QTest::newRow("another display") << "WAYLAND_DISPLAY" << amd << false;
         QTest::newRow("an X display") << "DISPLAY" << amd << false;
         QTest::newRow("LIBGL_ALWAYS_SOFTWARE") << "LIBGL_ALWAYS_SOFTWARE" << amd << false;
@@ -154,10 +158,14 @@ private slots:
             QVERIFY(QFile::remove(m_socket));
             QVERIFY(writeFile(m_dir.filePath(QStringLiteral("run/other")), ""));
             QVERIFY(writeFile(m_socket, ""));
+        } else if (change == QLatin1String("X socket replaced")) {
+            const QString socket = m_dir.filePath(QStringLiteral("run/X0"));
+            QVERIFY(QFile::remove(socket));
+            QVERIFY(writeFile(m_dir.filePath(QStringLiteral("run/other")), ""));
+            QVERIFY(writeFile(socket, ""));
         } else if (change == QLatin1String("WAYLAND_DISPLAY")) {
             qputenv("WAYLAND_DISPLAY", "wayland-1");
         } else if (change == QLatin1String("DISPLAY")) {
-            qunsetenv("WAYLAND_DISPLAY");
             qputenv("DISPLAY", ":0");
         } else if (change == QLatin1String("platform argument")) {
             arguments << QStringLiteral("-platform") << QStringLiteral("wayland");
