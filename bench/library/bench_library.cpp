@@ -30,6 +30,7 @@
 #include "ShowDeviceLocator.h"
 #include "TestHome.h"
 #include "TransferHarness.h"
+#include "../BenchProcess.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -51,18 +52,6 @@
 namespace {
 
 constexpr int boundMs = 900000;
-
-long rssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 double median(QVector<double> values)
 {
@@ -120,7 +109,7 @@ int benchStart()
     file.close();
     qint64 snapshotBytes = QFileInfo(model->getPath() + "/Snapshot1.dat").size();
 
-    const long before = rssKiB();
+    const long before = residentKiB();
     QElapsedTimer timer;
     timer.start();
     ShowDatabase* database = ShowDatabase::singleton();
@@ -128,7 +117,7 @@ int benchStart()
     timer.start();
     database->initializeShows();
     const qint64 again = timer.nsecsElapsed();
-    const long after = rssKiB();
+    const long after = residentKiB();
     std::printf("library start: %d shows x 99 snapshots (%lld bytes each)\n", database->getShowCount(),
                 static_cast<long long>(snapshotBytes));
     std::printf("  first start (create + list) %8.1f ms\n", double(first) / 1e6);
