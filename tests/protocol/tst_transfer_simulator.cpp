@@ -371,12 +371,12 @@ void TestTransferSimulator::download()
     const QByteArray bytes = randomBytes(size, quint32(size) * 7 + words);
     h->mixer.setFile(name, bytes);
     const int from = h->mixer.frameCount();
+    const quint32 chunk = 4 * (words - 7);
     QVERIFY(startDownload(*h, name));
-    verifyDownloaded(*h, name, bytes, from, 4 * (words - 7));
+    verifyDownloaded(*h, name, bytes, from, chunk);
     if (QTest::currentTestFailed())
         return;
 
-    const quint32 chunk = 4 * (words - 7);
     const QList<SimFrame> gets = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_GET), from);
     QCOMPARE(requestedChunks(gets), expectedChunks(quint32(size), chunk));
     for (const SimFrame& g : gets)
