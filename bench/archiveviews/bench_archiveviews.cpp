@@ -24,6 +24,7 @@
 #include "TestHome.h"
 #include "Zipper.h"
 #include "../GuiThreadStall.h"
+#include "../ProgramWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -87,13 +88,9 @@ int main(int argc, char* argv[])
     if (counts.isEmpty())
         counts = { 1000, 9990 };
     application.start();
-    const QList<QObject*> roots = application.engine()->rootObjects();
-    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
-    if (!window || !QTest::qWaitForWindowExposed(window)
-        || !QTest::qWaitFor([window] { return window->property("mainLoaded").toBool(); }, 20000)) {
-        std::fprintf(stderr, "the window did not show\n");
+    QQuickWindow* window = shownProgramWindow(application, 20000);
+    if (!window)
         return 1;
-    }
     ImportExportPresenter* presenter = ImportExportPresenter::singleton();
     // One opening and one change of kind: the longest stall of each, in ms.
     const auto measure = [&](int count, double* open, double* retype) {

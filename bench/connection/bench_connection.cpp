@@ -26,6 +26,7 @@
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "StateEvent.h"
+#include "../PeerOnThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -125,37 +126,24 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
 
     // The device's side on its own thread.
-    QThread peerThread;
-    peerThread.setObjectName(QStringLiteral("PeerThread"));
-    peerThread.start();
-    QObject peerContext;
-    peerContext.moveToThread(&peerThread);
-    ConnectionTestPeer* peer = nullptr;
     QMutex arrivalsLock;
     std::vector<Arrival> arrivals;
     arrivals.reserve(editsPerSecond * seconds);
     QAtomicInt snapshotPairs(0);
-    QMetaObject::invokeMethod(
-        &peerContext,
-        [&] {
-            peer = new ConnectionTestPeer;
-            peer->setAutoAnswer(true);
-            peer->setObserver([&](const ConnectionTestPeer::Frame& f) {
-                snapshotPairs.fetchAndAddRelaxed(pairsFor(f, ORV_TARGET_SNAPSHOT));
-                if (f.id == CARILLO_ID_SET_APP_PARAMETER && !f.isReply() && f.word(0) == faderPid) {
-                    QMutexLocker l(&arrivalsLock);
-                    arrivals.push_back({ f.receivedNs, f.word(2) });
-                }
-            });
-            peer->listen();
-        },
-        Qt::BlockingQueuedConnection);
+    PeerOnThread peers([&](ConnectionTestPeer& peer) {
+        peer.setAutoAnswer(true);
+        peer.setObserver([&](const ConnectionTestPeer::Frame& f) {
+            snapshotPairs.fetchAndAddRelaxed(pairsFor(f, ORV_TARGET_SNAPSHOT));
+            if (f.id == CARILLO_ID_SET_APP_PARAMETER && !f.isReply() && f.word(0) == faderPid) {
+                QMutexLocker l(&arrivalsLock);
+                arrivals.push_back({ f.receivedNs, f.word(2) });
+            }
+        });
+    });
+    ConnectionTestPeer* peer = peers.peer;
 
     // The connection on the communications thread, ticked by the manager.
-    QObject* manager = ConnectivityManager::get_instance();
-    BonjourRecord record(QStringLiteral("Hollins\u2022Bench"), QHostAddress(QHostAddress::LocalHost), peer->port());
-    auto* device = new CarilloDevice(&record);
-    device->moveToThread(manager->thread());
+    CarilloDevice* device = connectionOnCommsThread(peer->port());
     bool online = false;
     QObject::connect(&device->events(), &ConnectionEvents::device_online, &app, [&](bool on) { online = on; });
     // Online, the rest of the connect sequence is stopped and the send phase
@@ -294,10 +282,6 @@ int main(int argc, char** argv)
     std::printf("  CPU of the communications thread to take them:       %.2f ms\n", median(takeCpuMs));
     mixer.reset();
 
-    QMetaObject::invokeMethod(device, [device] { delete device; }, Qt::BlockingQueuedConnection);
-    ConnectivityManager::free_instance();
-    QMetaObject::invokeMethod(&peerContext, [&] { delete peer; }, Qt::BlockingQueuedConnection);
-    peerThread.quit();
-    peerThread.wait();
+    deleteConnectionOnCommsThread(device);
     return 0;
 }

@@ -30,6 +30,7 @@
 #include "ShowDeviceLocator.h"
 #include "TestHome.h"
 #include "TransferHarness.h"
+#include "../BenchProcess.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -46,23 +47,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace {
 
 constexpr int boundMs = 900000;
-
-long rssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 double median(QVector<double> values)
 {
@@ -120,7 +110,7 @@ int benchStart()
     file.close();
     qint64 snapshotBytes = QFileInfo(model->getPath() + "/Snapshot1.dat").size();
 
-    const long before = rssKiB();
+    const long before = residentKiB();
     QElapsedTimer timer;
     timer.start();
     ShowDatabase* database = ShowDatabase::singleton();
@@ -128,7 +118,7 @@ int benchStart()
     timer.start();
     database->initializeShows();
     const qint64 again = timer.nsecsElapsed();
-    const long after = rssKiB();
+    const long after = residentKiB();
     std::printf("library start: %d shows x 99 snapshots (%lld bytes each)\n", database->getShowCount(),
                 static_cast<long long>(snapshotBytes));
     std::printf("  first start (create + list) %8.1f ms\n", double(first) / 1e6);
@@ -208,6 +198,41 @@ void printRun(const char* name, const SyncRun& run, int tickMs)
     std::printf("    protocol floor %7.0f ms  ratio %.2f\n", protocol, protocol > 0 ? ms / protocol : 0.0);
 }
 
+// Connects with programCrc as the checksum of the program's show and waits
+// for the question the differing shows raise.
+bool startUntilAsked(TransferHarness& h, quint32 programCrc)
+{
+    return h.start(programCrc) && waitFor([&] { QCoreApplication::processEvents();
+                                                return GenericDialogController::singleton()->isShown(); }, boundMs);
+}
+
+// Answers the question with button and times the transfer until done()
+// holds: its time, the connection's ticks and the frames the mixer saw up
+// to then (chunkId: the transfer's chunk request).
+bool timeAnswer(TransferHarness& h, const QElapsedTimer& mixerClock, int button, int chunkId, const char* what,
+                const std::function<bool()>& done, bool timeline, SyncRun& run)
+{
+    int ticks = 0;
+    QObject counting;
+    QObject::connect(&h.ticker, &QTimer::timeout, &counting, [&ticks] { ++ticks; });
+    const int from = h.mixer.frameCount();
+    const qint64 startMs = mixerClock.elapsed();
+    QElapsedTimer timer;
+    timer.start();
+    if (!answerDialog(button))
+        return false;
+    if (!waitFor(done, boundMs)) {
+        std::fprintf(stderr, "%s failed\n", what);
+        return false;
+    }
+    run.ns = timer.nsecsElapsed();
+    run.ticks = ticks;
+    countFrames(run, h.mixer, from, mixerClock.elapsed(), chunkId);
+    if (timeline)
+        printTimeline(run, startMs);
+    return true;
+}
+
 bool runPush(int tickMs, bool timeline, SyncRun& run, qint64& archiveBytes)
 {
     SimulatedMixer::Config config;
@@ -228,32 +253,16 @@ bool runPush(int tickMs, bool timeline, SyncRun& run, qint64& archiveBytes)
         ShowDeviceLocator::uninstall();
         return show;
     };
-    int ticks = 0;
-    QObject::connect(&h.ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    if (!h.start(0) || !waitFor([&] { QCoreApplication::processEvents();
-                                     return GenericDialogController::singleton()->isShown(); }, boundMs))
+    if (!startUntilAsked(h, 0))
         return false;
     const quint32 crc = h.orv->getCurrentShow()->getCrc();
-    const int from = h.mixer.frameCount();
-    const qint64 startMs = mixerClock.elapsed();
-    ticks = 0;
-    QElapsedTimer timer;
-    timer.start();
-    if (!answerDialog(2))
+    const auto pushed = [&] {
+        return h.mixer.showCrc() == crc && !h.device->machines().pushMachine->isRunning() && !h.orv->isShowOperationsLocked();
+    };
+    if (!timeAnswer(h, mixerClock, 2, CARILLO_ID_FILE_POST, "push", pushed, timeline, run))
         return false;
-    if (!waitFor([&] { return h.mixer.showCrc() == crc && !h.device->machines().pushMachine->isRunning()
-                              && !h.orv->isShowOperationsLocked(); },
-                 boundMs)) {
-        std::fprintf(stderr, "push failed\n");
-        return false;
-    }
-    run.ns = timer.nsecsElapsed();
-    run.ticks = ticks;
     run.waitMs = 200;
-    countFrames(run, h.mixer, from, mixerClock.elapsed(), CARILLO_ID_FILE_POST);
     archiveBytes = h.mixer.file(QStringLiteral("Show.zip")).size();
-    if (timeline)
-        printTimeline(run, startMs);
     return true;
 }
 
@@ -283,30 +292,13 @@ bool runPull(int tickMs, bool timeline, SyncRun& run)
     TransferHarness h(config);
     h.tickMs = tickMs;
     h.mixer.setFile(QStringLiteral("Show.zip"), zip.readAll());
-    int ticks = 0;
-    QObject::connect(&h.ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    if (!h.start(crc + 1) || !waitFor([&] { QCoreApplication::processEvents();
-                                           return GenericDialogController::singleton()->isShown(); }, boundMs))
+    if (!startUntilAsked(h, crc + 1))
         return false;
-    const int from = h.mixer.frameCount();
-    const qint64 startMs = mixerClock.elapsed();
-    ticks = 0;
-    QElapsedTimer timer;
-    timer.start();
-    if (!answerDialog(1))
-        return false;
-    if (!waitFor([&] { return h.orv->getCurrentShow() && h.orv->getCurrentShow()->getCrc() == crc
-                              && !h.device->machines().pullMachine->isRunning(); },
-                 boundMs)) {
-        std::fprintf(stderr, "pull failed\n");
-        return false;
-    }
-    run.ns = timer.nsecsElapsed();
-    run.ticks = ticks;
-    countFrames(run, h.mixer, from, mixerClock.elapsed(), CARILLO_ID_FILE_GET);
-    if (timeline)
-        printTimeline(run, startMs);
-    return true;
+    const auto pulled = [&] {
+        return h.orv->getCurrentShow() && h.orv->getCurrentShow()->getCrc() == crc
+            && !h.device->machines().pullMachine->isRunning();
+    };
+    return timeAnswer(h, mixerClock, 1, CARILLO_ID_FILE_GET, "pull", pulled, timeline, run);
 }
 
 // Push and pull alternated, runs times each; each run's ratios to its own

@@ -4,15 +4,13 @@
 // object on this (GUI) thread. Prints the CPU time each thread spends per
 // second of streaming, and the meter readings applied per second.
 
-#include "ConnectivityManager.h"
+#include "ManagersWithoutBrowsing.h"
 #include "MeterParameter.h"
-#include "MixerManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
-#include "SilentBrowser.h"
 #include "SimulatedMixer.h"
-#include "TessaraApplication.h"
 #include "TestHome.h"
+#include "../BenchProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,14 +33,6 @@ double cpuSeconds(clockid_t clock)
     timespec ts {};
     clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-// Runs this thread's event loop for a while without spinning.
-void pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 } // namespace
@@ -77,11 +67,10 @@ int main(int argc, char** argv)
     });
     QMetaObject::invokeMethod(&mover, [&mover] { mover.start(); });
 
-    ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
-    auto* connectivity = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
     MixerManager* mixers = MixerManager::singleton();
-    TessaraApplication::connectMixerManager(connectivity, mixers);
-    mixers->connectedDevicesEmpty(nullptr);
+    ConnectivityManager* connectivity = startManagersWithoutBrowsing(mixers);
+    if (!connectivity)
+        return 1;
     mixers->addConnectedMixerFromIPAddress(QStringLiteral("127.0.0.1"), TolvanEnums::CORVANE_model(12));
     auto* mixer = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
     if (!mixer)
@@ -95,12 +84,12 @@ int main(int argc, char** argv)
     QElapsedTimer wait;
     wait.start();
     while (!(mixer->isOnline() && !mixer->isSyncing() && readings > 0) && wait.elapsed() < 30000)
-        pump(20);
+        runEventLoop(20);
     if (readings == 0) {
         std::fprintf(stderr, "no meter reading arrived\n");
         return 1;
     }
-    pump(1000);
+    runEventLoop(1000);
 
     pthread_t comms {};
     QMetaObject::invokeMethod(connectivity, [&comms] { comms = pthread_self(); }, Qt::BlockingQueuedConnection);
@@ -112,7 +101,7 @@ int main(int argc, char** argv)
     const qint64 readings0 = readings;
     QElapsedTimer wall;
     wall.start();
-    pump(streamSeconds * 1000);
+    runEventLoop(streamSeconds * 1000);
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     const double gui = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0;
     const double commsCpu = cpuSeconds(commsClock) - comms0;
@@ -126,7 +115,7 @@ int main(int argc, char** argv)
     levels.quit();
     levels.wait();
     mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
-    pump(500);
+    runEventLoop(500);
     QMetaObject::invokeMethod(connectivity, [connectivity] { connectivity->shutDown(); }, Qt::BlockingQueuedConnection);
     ConnectivityManager::free_instance();
     return 0;

@@ -19,10 +19,10 @@
 #include "OrvDevice.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
+#include "../BenchProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTest>
@@ -32,18 +32,6 @@
 #include <vector>
 
 namespace {
-
-long rssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 QSet<QString> recordNames(const QList<Device*>& devices)
 {
@@ -81,7 +69,7 @@ int main(int argc, char* argv[])
     cm->mixersViewWillAppear();
     QCoreApplication::processEvents();
 
-    const long start = rssKiB();
+    const long start = residentKiB();
     std::printf("%-8s  %-14s  %-12s  %-9s  %-5s\n", "names", "resident (MB)", "growth (MB)", "detected", "kept");
     std::printf("%-8d  %-14.1f  %-12s  %-9d  %-5d\n", 0, start / 1024.0, "", 0, 0);
     std::fflush(stdout);
@@ -115,13 +103,13 @@ int main(int argc, char* argv[])
             return 1;
         }
         QCoreApplication::processEvents();
-        const long now = rssKiB();
+        const long now = residentKiB();
         std::printf("%-8d  %-14.1f  %-12.1f  %-9d  %-5d\n", first + count, now / 1024.0, (now - start) / 1024.0,
                     int(mixers->getDetectedDevices().size()), int(mixers->getKeptDevices().size()));
         std::fflush(stdout);
     }
     std::printf("names %d came and went in %.1f s; resident growth %.1f MB\n", names, clock.elapsed() / 1000.0,
-                (rssKiB() - start) / 1024.0);
+                (residentKiB() - start) / 1024.0);
 
     cm->mixersViewWillDisappear();
     QMetaObject::invokeMethod(cm, [cm] { cm->shutDown(); }, Qt::BlockingQueuedConnection);

@@ -40,6 +40,8 @@
 #include "SimulatedMixer.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
+#include "../BenchProcess.h"
+#include "../ProgramWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,25 +93,6 @@ double percentile(QVector<double> values, double p)
     std::sort(values.begin(), values.end());
     const int i = qBound(0, int(std::lround(p * (values.size() - 1))), values.size() - 1);
     return values[i];
-}
-
-// Runs the event loop as the program does (it sleeps while there is
-// nothing to do) until `loop` quits or the time is up. processEvents() in a
-// loop would spin while idle and count the spinning as GUI-thread work.
-void runEventLoop(QEventLoop& loop, int ms)
-{
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    timeout.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(ms);
-    loop.exec();
-}
-
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    runEventLoop(loop, ms);
 }
 
 // CPU seconds so far of this process's threads whose name starts with one
@@ -270,18 +253,9 @@ int main(int argc, char* argv[])
     const double seconds = argc > 1 ? QByteArray(argv[1]).toDouble() : 20.0;
     ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     application.start();
-    const QList<QObject*> roots = application.engine()->rootObjects();
-    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
-    if (!window) {
-        std::fprintf(stderr, "no window\n");
+    QQuickWindow* window = shownProgramWindow(application, 10000, QSize(windowWidth, windowHeight));
+    if (!window)
         return 1;
-    }
-    window->resize(windowWidth, windowHeight);
-    if (!QTest::qWaitForWindowExposed(window)
-        || !QTest::qWaitFor([window] { return window->property("mainLoaded").toBool(); }, 10000)) {
-        std::fprintf(stderr, "the window did not show\n");
-        return 1;
-    }
 
     SimulatedMixer::Config config;
     config.model = 12;

@@ -16,26 +16,14 @@
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
 #include "TestHome.h"
+#include "../BenchProcess.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 // Payload words the receive buffer takes in one frame (12 bytes of header
 // and checksum besides them).

@@ -19,6 +19,7 @@
 // Usage: bench_offlineshows [N]   (shows, each with its picture; 500 without)
 
 #include "../GuiThreadStall.h"
+#include "../ProgramWindow.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "RootPresenter.h"
@@ -87,13 +88,9 @@ int main(int argc, char* argv[])
     TessaraApplication application(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
     application.start();
-    const QList<QObject*> roots = application.engine()->rootObjects();
-    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
-    if (!window || !QTest::qWaitForWindowExposed(window)
-        || !QTest::qWaitFor([window] { return window->property("mainLoaded").toBool(); }, 20000)) {
-        std::fprintf(stderr, "the window did not show\n");
+    QQuickWindow* window = shownProgramWindow(application, 20000);
+    if (!window)
         return 1;
-    }
     // Filling the screen, as a window at a show does: the most buttons in
     // sight.
     window->resize(window->screen()->availableSize());

@@ -25,6 +25,7 @@
 #include "OrvDeviceFactory.h"
 #include "PackedText.h"
 #include "TestHome.h"
+#include "../PeerOnThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -223,24 +224,11 @@ bool waitUntil(Condition condition, int timeoutMs)
 // The connection on the communications thread, the mixer object here.
 bool twoThreads(QTextStream& out)
 {
-    QThread peerThread;
-    peerThread.start();
-    QObject peerContext;
-    peerContext.moveToThread(&peerThread);
-    ConnectionTestPeer* peer = nullptr;
-    QMetaObject::invokeMethod(
-        &peerContext,
-        [&] {
-            peer = new ConnectionTestPeer;
-            peer->setAutoAnswer(true);
-            peer->listen();
-        },
-        Qt::BlockingQueuedConnection);
+    PeerOnThread peers([](ConnectionTestPeer& peer) { peer.setAutoAnswer(true); });
+    ConnectionTestPeer* peer = peers.peer;
+    QObject& peerContext = peers.context;
 
-    QObject* manager = ConnectivityManager::get_instance();
-    BonjourRecord record(QStringLiteral("Hollins\u2022Bench"), QHostAddress(QHostAddress::LocalHost), peer->port());
-    auto* device = new CarilloDevice(&record);
-    device->moveToThread(manager->thread());
+    CarilloDevice* device = connectionOnCommsThread(peer->port());
     std::unique_ptr<OrvDevice> mixer = benchMixer();
     OrvDeviceParameterModel* m = mixer->parameterModel();
     OrvDevice* target = mixer.get();
@@ -293,11 +281,7 @@ bool twoThreads(QTextStream& out)
     } else
         out << "two threads: the dump was not applied\n";
 
-    QMetaObject::invokeMethod(device, [device] { delete device; }, Qt::BlockingQueuedConnection);
-    ConnectivityManager::free_instance();
-    QMetaObject::invokeMethod(&peerContext, [&] { delete peer; }, Qt::BlockingQueuedConnection);
-    peerThread.quit();
-    peerThread.wait();
+    deleteConnectionOnCommsThread(device);
     return ok;
 }
 

@@ -33,7 +33,9 @@
 #include "SimulatedMixer.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
+#include "../BenchProcess.h"
 #include "../GuiThreadStall.h"
+#include "../ProgramWindow.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -46,14 +48,6 @@
 #include <memory>
 
 namespace {
-
-// Runs the event loop as the program does (sleeping while idle) for ms.
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // A value of parameter other than its default, inside its bounds: halfway
 // to the farther bound for a fraction, one step for a whole number or a
@@ -219,18 +213,8 @@ int main(int argc, char* argv[])
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
     ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
     application.start();
-    const QList<QObject*> roots = application.engine()->rootObjects();
-    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
-    if (!window) {
-        std::fprintf(stderr, "no window\n");
+    if (!shownProgramWindow(application, 10000, QSize(1920, 1080)))
         return 1;
-    }
-    window->resize(1920, 1080);
-    if (!QTest::qWaitForWindowExposed(window)
-        || !QTest::qWaitFor([window] { return window->property("mainLoaded").toBool(); }, 10000)) {
-        std::fprintf(stderr, "the window did not show\n");
-        return 1;
-    }
     // What start-up builds in the background is done before the first
     // connection.
     runEventLoop(3000);

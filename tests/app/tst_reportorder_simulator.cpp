@@ -7,21 +7,12 @@
 // recall lands after the burst, and the stored snapshot holds the burst's
 // values.
 
-#include "BonjourRecord.h"
-#include "ConnectivityManager.h"
 #include "ManagersWithoutBrowsing.h"
 #include "MixerConnectionProbe.h"
-#include "MixerManager.h"
-#include "OrvDevice.h"
-#include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
-#include "QueuedCall.h"
-#include "Show.h"
-#include "ShowDatabase.h"
 #include "SimulatedMixer.h"
 #include "Snapshot.h"
-#include "TestHome.h"
 #include "TestTimeout.h"
 #include "carillo_vocabulary.h"
 
@@ -74,26 +65,12 @@ class tst_ReportOrderSimulator : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
-    ConnectivityManager* cm = nullptr;
-    MixerManager* mixers = nullptr;
+    ManagersWithoutBrowsing managers;
 
 private slots:
-    void initTestCase()
-    {
-        home = std::make_unique<TestHome>();
-        QVERIFY(home->isValid());
-        mixers = MixerManager::singleton();
-        cm = startManagersWithoutBrowsing(mixers);
-        QVERIFY(cm);
-    }
+    void initTestCase() { QVERIFY(managers.start()); }
 
-    void cleanupTestCase()
-    {
-        ConnectivityManager* manager = cm;
-        QVERIFY(queuedRun(manager, [manager] { manager->shutDown(); }, TestTimeout::bound()));
-        ConnectivityManager::free_instance();
-    }
+    void cleanupTestCase() { QVERIFY(managers.shutDown()); }
 
     void snapshotEventAfterBurst_data()
     {
@@ -105,14 +82,10 @@ private slots:
     void snapshotEventAfterBurst()
     {
         QFETCH(bool, recall);
+        MixerManager* mixers = managers.mixers;
         // The simulated mixer holds the show the mixer object gets: no show
         // is asked about at connect.
-        std::unique_ptr<OrvDevice> model(
-            OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
-        auto* offline = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
-        Show* show = offline && offline->isCompatible(TolvanEnums::CORVANE_model(12)) ? offline->getCurrentShow() : nullptr;
-        if (!show)
-            show = ShowDatabase::singleton()->defaultShowForDevice(model.get());
+        Show* show = managers.showPickedMixerGets(TolvanEnums::CORVANE_model(12));
         QVERIFY(show);
         SimulatedMixer::Config config;
         config.showCrc = show->getCrc();
@@ -124,17 +97,12 @@ private slots:
         QVERIFY(sim.start());
         const BonjourRecord record(QStringLiteral("Hollins\u2022") + config.userName, QHostAddress(QHostAddress::LocalHost),
                                    sim.port());
-        mixers->addDetectedMixerFromRecord(record);
-        OrvDevice* mixer = nullptr;
-        for (Device* found : mixers->getDetectedDevices()) {
-            if (found->record()->port == sim.port())
-                mixer = qobject_cast<OrvDevice*>(found);
-        }
+        auto* mixer = qobject_cast<OrvDevice*>(managers.reportFound(record));
         QVERIFY(mixer);
         mixers->addConnectedMixerFromDetected(mixer);
         QCOMPARE(mixers->getCurrentDevice(), mixer);
         const auto quiet = [&] {
-            return mixerConnectionSettled(cm, mixer, TestTimeout::bound()) && mixer->isSynchronised()
+            return mixerConnectionSettled(managers.cm, mixer, TestTimeout::bound()) && mixer->isSynchronised()
                 && !mixer->hasPendingReports() && mixer->getCurrentShow();
         };
         QVERIFY(QTest::qWaitFor(quiet, TestTimeout::bound()));

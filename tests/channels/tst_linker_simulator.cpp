@@ -22,6 +22,7 @@
 #include "StateEvent.h"
 #include "TestHome.h"
 #include "TestTimeout.h"
+#include "WiredConnection.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -39,73 +40,21 @@ bool waitFor(Condition condition, int timeoutMs)
 }
 
 // A connection and a mixer object wired as the connectivity manager wires
-// them, minus the threads; the connect sequence is stopped once online.
-struct Harness {
-    TestHome home;
-    SimulatedMixer sim;
-    std::unique_ptr<BonjourRecord> record;
-    std::unique_ptr<CarilloDevice> device;
-    std::unique_ptr<OrvDevice> mixer;
-    QTimer ticker;
-    bool online = false;
-
+// them, minus the threads; the connect sequence is stopped once online. The
+// channels find the mixer object as the current one.
+struct Harness : WiredConnection {
     bool start()
     {
-        if (!sim.start())
-            return false;
-        record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
-                                       QHostAddress(QHostAddress::LocalHost), sim.port()));
-        device.reset(new CarilloDevice(record.get()));
-        device->link().setTickSource(nullptr);
-        mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
-                                                                        QStringLiteral("Simulated")));
-        mixer->setParent(nullptr);
-        ChannelServices::setCurrentDeviceProvider([this] { return mixer.get(); });
-        device->setDevice(mixer.get());
-        QObject::connect(&device->events(), &ConnectionEvents::update_parameters, mixer.get(), &Device::update_parameters);
-        QObject::connect(&device->events(), &ConnectionEvents::syncing_changed, mixer.get(), &OrvDevice::syncingDidChange);
-        OrvDeviceParameterModel *model = mixer->parameterModel();
-        auto *outbox = new ParameterOutbox(device->sendPhase(), device->sendPhase().openTicket(mixer.get()), mixer.get());
-        outbox->watch(model->globalParameterList() + model->snapshotParameterList()
-                      + model->globalStringParameterList() + model->snapshotStringParameterList());
-        QObject::connect(
-            &device->events(), &ConnectionEvents::device_online, device.get(),
-            [this](bool on) {
-                if (!on || !device->isReady())
-                    return;
-                StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-                device->session().changesLocked = false;
-                online = true;
-            },
-            Qt::QueuedConnection);
-        QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
-        ticker.start(2);
-        device->lifecycle().connectToDevice();
-        return waitFor([&] { return online; }, TestTimeout::bound());
+        return WiredConnection::start(&WiredConnection::everyParameter, [this] {
+            ChannelServices::setCurrentDeviceProvider([this] { return mixer.get(); });
+            QObject::connect(&device->events(), &ConnectionEvents::syncing_changed, mixer.get(),
+                             &OrvDevice::syncingDidChange);
+        });
     }
 
     bool syncState()
     {
-        const int from = sim.frameCount();
-        device->sendEvent(device->kickstartSync());
-        return sim.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
-                                TestTimeout::bound(), from)
-            >= 0
-            && waitFor([&] { return !mixer->isSyncing(); }, TestTimeout::bound());
-    }
-
-    // Every queued message and send phase is through: a phase runs every
-    // third tick and a tick writes one frame, so a ping sent after each of
-    // four arrives after whatever a phase since the first put in the queue.
-    bool settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            const int from = sim.frameCount();
-            device->enqueueMessage(CarilloSystemRequests::ping());
-            if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
-                return false;
-        }
-        return true;
+        return WiredConnection::syncState() && waitFor([&] { return !mixer->isSyncing(); }, TestTimeout::bound());
     }
 
     int framesFromApp(quint8 id, int from) { return sim.framesMatching(SimulatedMixer::fromApp(id), from).size(); }
@@ -115,12 +64,11 @@ struct Harness {
         return mixer->channelModel()->getChannel(OrvEnums::ORVCHANNEL_INPUT, i, Channel::ALWAYS_LINKED_NO);
     }
 
-    ~Harness()
+    ~Harness() override
     {
         ticker.stop();
         device.reset();
         ChannelServices::setCurrentDeviceProvider(nullptr);
-        mixer.reset();
     }
 };
 
@@ -136,7 +84,7 @@ private slots:
         Harness h;
         QVERIFY(h.start());
         QVERIFY(h.syncState());
-        QVERIFY(h.settle());
+        QVERIFY(h.sendPhasesPassed());
         Channel *left = h.input(4);
         Channel *right = h.input(5);
         Parameter *leftFader = left->faderParameter();
@@ -148,7 +96,7 @@ private slots:
         const int from = h.sim.frameCount();
         h.mixer->channelLinker()->linkChannel(right);
         QCOMPARE(leftFader->getValue(), rightFader->getValue());
-        QVERIFY(h.settle());
+        QVERIFY(h.sendPhasesPassed());
         QVERIFY(waitFor([&] { return h.sim.parameter(5, right->linkParameter()->getPid()) == 1u; }, TestTimeout::bound()));
         QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, from), 1);
         QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_STRING, from), 0);
@@ -190,13 +138,13 @@ private slots:
         Channel *right2 = h.input(11);
         right2->faderParameter()->setLocalValue(right2->faderParameter()->getMax(),
                                                 ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-        QVERIFY(h.settle());
+        QVERIFY(h.sendPhasesPassed());
         const int from = h.sim.frameCount();
         h.sim.consoleSetParameter(5, right2->linkParameter()->getPid(), 1);
         QVERIFY(waitFor([&] { return right2->isLinked(); }, TestTimeout::bound()));
         QCOMPARE(links.count(), 2);
         QCOMPARE(left2->faderParameter()->getValue(), right2->faderParameter()->getValue());
-        QVERIFY(h.settle());
+        QVERIFY(h.sendPhasesPassed());
         QCOMPARE(h.framesFromApp(CARILLO_ID_SET_APP_PARAMETER, from), 0);
     }
 };

@@ -6,18 +6,12 @@
 
 #include "ConnectionTimings.h"
 #include "CarilloDevice.h"
-#include "ConnectivityManager.h"
 #include "DeviceIdentity.h"
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
-#include "MixerManager.h"
-#include "OrvDevice.h"
-#include "QZeroConf.h"
+#include "ManagersWithoutBrowsing.h"
 #include "MixerConnectionProbe.h"
-#include "QueuedCall.h"
-#include "SilentBrowser.h"
 #include "SimulatedMixer.h"
-#include "TestHome.h"
 #include "TestTimeout.h"
 
 #include <QtTest>
@@ -47,24 +41,18 @@ class tst_FixedMixerSimulator : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
+    ManagersWithoutBrowsing managers;
     std::unique_ptr<SimulatedMixer> simulator;
-    ConnectivityManager* cm = nullptr;
-    MixerManager* mixers = nullptr;
-
-    // Runs work on the communications thread and waits for it while this
-    // thread keeps serving the connection's blocking calls into it.
-    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, TestTimeout::bound()); }
 
     // States of every mixer connection, read on the communications thread.
-    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, TestTimeout::bound()); }
+    QList<ConnectionState> connectionStates() { return mixerConnectionStates(managers.cm, TestTimeout::bound()); }
 
     // The pending retry delay of the one mixer connection (-1: none).
     int connectionRetryDelay()
     {
         int delay = -2;
-        ConnectivityManager* manager = cm;
-        if (!onCommsThread([manager, &delay] {
+        ConnectivityManager* manager = managers.cm;
+        if (!managers.onCommsThread([manager, &delay] {
                 const QList<CarilloDevice*> connections = manager->getMixerConnections();
                 delay = connections.isEmpty() ? -1 : manager->addressRetryDelay(connections.first());
             }))
@@ -77,8 +65,8 @@ class tst_FixedMixerSimulator : public QObject
     QStringList connectionServices()
     {
         QStringList services;
-        ConnectivityManager* manager = cm;
-        onCommsThread([manager, &services] {
+        ConnectivityManager* manager = managers.cm;
+        managers.onCommsThread([manager, &services] {
             for (CarilloDevice* connection : manager->getMixerConnections()) {
                 const DeviceIdentity& identity = connection->identity();
                 services << (identity.record ? identity.record->name : QString()) + QLatin1Char('/')
@@ -92,8 +80,8 @@ class tst_FixedMixerSimulator : public QObject
     QString serviceServing(Device* mixer)
     {
         QString service;
-        ConnectivityManager* manager = cm;
-        onCommsThread([manager, mixer, &service] {
+        ConnectivityManager* manager = managers.cm;
+        managers.onCommsThread([manager, mixer, &service] {
             for (CarilloDevice* connection : manager->getMixerConnections()) {
                 if (connection->getDevice() == mixer && connection->identity().record)
                     service = connection->identity().record->name;
@@ -107,9 +95,9 @@ class tst_FixedMixerSimulator : public QObject
     // it still said online, it would look connected before it is.
     void release()
     {
-        const QPointer<Device> previous = mixers->getCurrentDevice();
-        mixers->addConnectedMixerFromOffline(hollins);
-        QVERIFY(qobject_cast<OrvDevice*>(mixers->getCurrentDevice())->isDummy());
+        const QPointer<Device> previous = managers.mixers->getCurrentDevice();
+        managers.mixers->addConnectedMixerFromOffline(hollins);
+        QVERIFY(qobject_cast<OrvDevice*>(managers.mixers->getCurrentDevice())->isDummy());
         QTRY_COMPARE_WITH_TIMEOUT(connectionStates(), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
         QTRY_VERIFY_WITH_TIMEOUT(!previous || !previous->isOnline(), TestTimeout::bound());
     }
@@ -117,8 +105,8 @@ class tst_FixedMixerSimulator : public QObject
     // Adds the mixer by address and waits until it is online with its own name.
     Device* addAndConnect(const QString& address)
     {
-        mixers->addConnectedMixerFromIPAddress(address, hollins);
-        Device* mixer = mixers->getCurrentDevice();
+        managers.mixers->addConnectedMixerFromIPAddress(address, hollins);
+        Device* mixer = managers.mixers->getCurrentDevice();
         if (!mixer || mixer->record()->name != fixedName())
             return nullptr;
         if (!SimulatedMixer::waitUntil([mixer] { return mixer->isOnline(); }, TestTimeout::bound()))
@@ -136,8 +124,7 @@ private slots:
         ConnectionTimings& timings = ConnectionTimings::current();
         timings.addressRetryFirstMs = 200;
         timings.addressRetryMaxMs = 1000;
-        home = std::make_unique<TestHome>();
-        QVERIFY(home->isValid());
+        QVERIFY(managers.start());
 
         SimulatedMixer::Config config;
         config.port = fixedPort;
@@ -149,34 +136,13 @@ private slots:
                 simulator = std::move(candidate);
             return simulator != nullptr;
         }, TestTimeout::bound()), "port 50001 on 127.0.0.1 stays taken");
-
-        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
-        mixers = MixerManager::singleton();
-        cm = qobject_cast<ConnectivityManager*>(ConnectivityManager::get_instance());
-        QVERIFY(cm);
-        // The start-up wiring between the two managers.
-        connect(cm, &ConnectivityManager::addDetectedMixerFromRecord, mixers, &MixerManager::addDetectedMixerFromRecord);
-        connect(cm, &ConnectivityManager::updateDetectedMixerFromRecord, mixers,
-                &MixerManager::updateDetectedMixerFromRecord);
-        connect(cm, &ConnectivityManager::removeDetectedMixerFromRecord, mixers,
-                &MixerManager::removeDetectedMixerFromRecord);
-        connect(cm, &ConnectivityManager::clearDetectedMixers, mixers, &MixerManager::clearDetectedMixers);
-        connect(mixers, &MixerManager::connectToDetectedMixer, cm, &ConnectivityManager::connectToDetectedMixer);
-        connect(mixers, &MixerManager::mixerReleased, cm, &ConnectivityManager::deviceReleased);
-        connect(mixers, &MixerManager::deviceRemoved, cm, &ConnectivityManager::deviceDisconnected);
-        connect(mixers, &MixerManager::disconnectFromMixer, cm, &ConnectivityManager::disconnectFromMixer);
-        mixers->connectedDevicesEmpty(nullptr);
     }
 
     void cleanupTestCase()
     {
-        if (cm) {
-            if (!qobject_cast<OrvDevice*>(mixers->getCurrentDevice())->isDummy())
-                mixers->addConnectedMixerFromOffline(hollins);
-            ConnectivityManager* manager = cm;
-            QVERIFY(onCommsThread([manager] { manager->shutDown(); }));
-            ConnectivityManager::free_instance();
-        }
+        if (managers.cm && !qobject_cast<OrvDevice*>(managers.mixers->getCurrentDevice())->isDummy())
+            managers.mixers->addConnectedMixerFromOffline(hollins);
+        QVERIFY(managers.shutDown());
         simulator.reset();
     }
 
@@ -198,13 +164,13 @@ private slots:
         QCOMPARE(listChanged.count(), 0);
         QCOMPARE(GlobalSettings(GlobalSettings::settingsPath()).getFixedIPs(), before);
 
-        Device* current = mixers->getCurrentDevice();
-        const QList<Device*> connected = mixers->getConnectedDevices();
+        Device* current = managers.mixers->getCurrentDevice();
+        const QList<Device*> connected = managers.mixers->getConnectedDevices();
         const QList<ConnectionState> states = connectionStates();
-        QSignalSpy connects(mixers, &MixerManager::connectToDetectedMixer);
-        mixers->addConnectedMixerFromIPAddress(address, hollins);
-        QCOMPARE(mixers->getCurrentDevice(), current);
-        QCOMPARE(mixers->getConnectedDevices(), connected);
+        QSignalSpy connects(managers.mixers, &MixerManager::connectToDetectedMixer);
+        managers.mixers->addConnectedMixerFromIPAddress(address, hollins);
+        QCOMPARE(managers.mixers->getCurrentDevice(), current);
+        QCOMPARE(managers.mixers->getConnectedDevices(), connected);
         QCOMPARE(connects.count(), 0);
         QCOMPARE(connectionStates(), states);
     }
@@ -222,9 +188,9 @@ private slots:
 
         // Picked from the stored entry, as its cell does.
         const QStringList entry = settings->getFixedIPs().first().split(QLatin1Char('/'));
-        QSignalSpy connects(mixers, &MixerManager::connectToDetectedMixer);
-        mixers->addConnectedMixerFromIPAddress(entry.at(1), TolvanEnums::CORVANE_model(entry.at(0).toInt()));
-        auto* mixer = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        QSignalSpy connects(managers.mixers, &MixerManager::connectToDetectedMixer);
+        managers.mixers->addConnectedMixerFromIPAddress(entry.at(1), TolvanEnums::CORVANE_model(entry.at(0).toInt()));
+        auto* mixer = qobject_cast<OrvDevice*>(managers.mixers->getCurrentDevice());
         QVERIFY(mixer && !mixer->isDummy());
         QCOMPARE(mixer->record()->name, fixedName());
         QCOMPARE(mixer->record()->address, QHostAddress(QStringLiteral("127.0.0.1")));
@@ -239,13 +205,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(mixer->name(), QStringLiteral("Stage Left"), TestTimeout::bound());
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
-        QVERIFY(mixers->getDetectedDevices().isEmpty());
+        QVERIFY(managers.mixers->getDetectedDevices().isEmpty());
 
         // The same entry picked again while connected: nothing changes.
-        mixers->addConnectedMixerFromIPAddress(entry.at(1), TolvanEnums::CORVANE_model(entry.at(0).toInt()));
-        QCOMPARE(mixers->getCurrentDevice(), mixer);
+        managers.mixers->addConnectedMixerFromIPAddress(entry.at(1), TolvanEnums::CORVANE_model(entry.at(0).toInt()));
+        QCOMPARE(managers.mixers->getCurrentDevice(), mixer);
         QCOMPARE(connects.count(), 1);
-        QCOMPARE(mixers->getConnectedDevices(), QList<Device*>{ mixer });
+        QCOMPARE(managers.mixers->getConnectedDevices(), QList<Device*>{ mixer });
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 1);
     }
@@ -256,18 +222,18 @@ private slots:
     {
         // Connected, the mixer's record carries the name the mixer reported;
         // its connection keeps the fixed device's service name.
-        Device* first = mixers->getCurrentDevice();
+        Device* first = managers.mixers->getCurrentDevice();
         QVERIFY(first->isOnline());
         QCOMPARE(first->record()->name, QString::fromUtf8("Hollins\u2022Stage Left"));
         release();
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY_WITH_TIMEOUT(!first->isOnline(), TestTimeout::bound());
-        QCOMPARE(mixers->getKeptDevices(), QList<Device*>{ first });
+        QCOMPARE(managers.mixers->getKeptDevices(), QList<Device*>{ first });
 
         Device* second = addAndConnect(QStringLiteral("127.0.0.1"));
         QCOMPARE(second, first);
-        QVERIFY(mixers->getKeptDevices().isEmpty());
+        QVERIFY(managers.mixers->getKeptDevices().isEmpty());
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), 2);
     }
@@ -303,7 +269,7 @@ private slots:
     void comesBackByItself()
     {
         QFETCH(bool, midDump);
-        auto* mixer = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        auto* mixer = qobject_cast<OrvDevice*>(managers.mixers->getCurrentDevice());
         QVERIFY(mixer && !mixer->isDummy());
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline() && !mixer->isSyncing(), TestTimeout::bound());
         const int before = simulator->connectionCount();
@@ -324,7 +290,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(connectionRetryDelay() > 0, TestTimeout::bound());
         }
         QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline() && !mixer->isSyncing(), 3 * TestTimeout::bound());
-        QCOMPARE(mixers->getCurrentDevice(), mixer);
+        QCOMPARE(managers.mixers->getCurrentDevice(), mixer);
         QCOMPARE(connectionStates(), QList<ConnectionState>{ ConnectionState::Online });
         QCOMPARE(simulator->connectionCount(), before + (midDump ? 2 : 1));
         QVERIFY(simulator->isClientConnected());
@@ -360,10 +326,10 @@ private slots:
         QCOMPARE(connectionServices(), QStringList{ hollinsService + QStringLiteral("/12") });
 
         // The found mixer, picked and online, over a connection of its own.
-        mixers->addDetectedMixerFromRecord(booth);
-        Device* found = mixers->getDetectedDevices().value(0);
+        managers.mixers->addDetectedMixerFromRecord(booth);
+        Device* found = managers.mixers->getDetectedDevices().value(0);
         QVERIFY(found && found->record()->name == boothService);
-        mixers->addConnectedMixerFromDetected(found);
+        managers.mixers->addConnectedMixerFromDetected(found);
         QTRY_VERIFY_WITH_TIMEOUT(found->isOnline(), TestTimeout::bound());
         QCOMPARE(serviceServing(found), boothService);
 
@@ -379,8 +345,8 @@ private slots:
         // mixer's connection lies released at that address and port: it
         // gets one of its own, which finds a Hollins at the address.
         GenericDialogController* dialog = GenericDialogController::singleton();
-        mixers->addConnectedMixerFromIPAddress(QStringLiteral("127.0.0.1"), garrow);
-        auto* garrowMixer = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        managers.mixers->addConnectedMixerFromIPAddress(QStringLiteral("127.0.0.1"), garrow);
+        auto* garrowMixer = qobject_cast<OrvDevice*>(managers.mixers->getCurrentDevice());
         QVERIFY(garrowMixer && !garrowMixer->isDummy() && garrowMixer->model() == garrow);
         QSignalSpy garrowSynchronised(garrowMixer, &OrvDevice::isSynchronisedChanged);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isShown() && dialog->getTitleText() == QLatin1String("Device Mismatch"),
@@ -395,13 +361,13 @@ private slots:
                                                      garrowService + QStringLiteral("/11") }));
 
         // The found mixer picked again: online over its own connection.
-        mixers->addDetectedMixerFromRecord(booth);
-        QCOMPARE(mixers->getDetectedDevices().value(0), found);
-        mixers->addConnectedMixerFromDetected(found);
+        managers.mixers->addDetectedMixerFromRecord(booth);
+        QCOMPARE(managers.mixers->getDetectedDevices().value(0), found);
+        managers.mixers->addConnectedMixerFromDetected(found);
         QTRY_VERIFY_WITH_TIMEOUT(found->isOnline(), TestTimeout::bound());
         QCOMPARE(serviceServing(found), boothService);
         QCOMPARE(connectionServices().size(), 3);
-        mixers->addConnectedMixerFromOffline(hollins);
+        managers.mixers->addConnectedMixerFromOffline(hollins);
         QTRY_VERIFY_WITH_TIMEOUT(!found->isOnline(), TestTimeout::bound());
     }
 };

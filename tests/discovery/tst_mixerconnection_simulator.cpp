@@ -3,87 +3,42 @@
 // the real connection and the simulated mixer on loopback. Browsing is
 // replaced by a browser that reports nothing; the tests report the mixer.
 
-#include "BonjourRecord.h"
 #include "CarilloDevice.h"
-#include "ConnectivityManager.h"
-#include "MixerManager.h"
-#include "OrvDevice.h"
-#include "OrvDeviceFactory.h"
+#include "ManagersWithoutBrowsing.h"
+#include "MixerConnectionProbe.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
-#include "carillo_vocabulary.h"
-#include "QZeroConf.h"
-#include "MixerConnectionProbe.h"
-#include "QueuedCall.h"
-#include "Show.h"
-#include "ShowDatabase.h"
-#include "ManagersWithoutBrowsing.h"
 #include "SimulatedMixer.h"
-#include "TestHome.h"
 #include "TestTimeout.h"
+#include "carillo_vocabulary.h"
 
 #include <QtTest>
-
-#include <QElapsedTimer>
-
-#include <atomic>
-#include <functional>
-#include <memory>
-
-namespace {
-
-
-} // namespace
 
 class tst_MixerConnectionSimulator : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
-    ConnectivityManager* cm = nullptr;
-    MixerManager* mixers = nullptr;
-
-    // Runs work on the communications thread and waits for it while this
-    // thread keeps serving events: the connection's blocking calls into this
-    // thread (the current show, the offline hand-over) must not deadlock.
-    bool onCommsThread(const std::function<void()>& work) { return queuedRun(cm, work, TestTimeout::bound()); }
+    ManagersWithoutBrowsing managers;
 
     // Connection states, read on the communications thread.
-    QList<ConnectionState> connectionStates() { return mixerConnectionStates(cm, TestTimeout::bound()); }
+    QList<ConnectionState> connectionStates() { return mixerConnectionStates(managers.cm, TestTimeout::bound()); }
 
     // Online, synchronised and free to send changes.
-    bool settled() { return mixerConnectionSettled(cm, TestTimeout::bound()); }
+    bool settled() { return mixerConnectionSettled(managers.cm, TestTimeout::bound()); }
 
 private slots:
-    void initTestCase()
-    {
-        home = std::make_unique<TestHome>();
-        QVERIFY(home->isValid());
-        mixers = MixerManager::singleton();
-        cm = startManagersWithoutBrowsing(mixers);
-        QVERIFY(cm);
-    }
+    void initTestCase() { QVERIFY(managers.start()); }
 
-    void cleanupTestCase()
-    {
-        ConnectivityManager* manager = cm;
-        QVERIFY(onCommsThread([manager] { manager->shutDown(); }));
-        ConnectivityManager::free_instance();
-    }
+    void cleanupTestCase() { QVERIFY(managers.shutDown()); }
 
     void pickReleaseAndPickAgain()
     {
         // The simulated mixer holds the show the picked mixer will get (the
         // offline mixer's show, or the library's default show), so the
         // connection finds the two in step and asks nothing.
+        MixerManager* mixers = managers.mixers;
         SimulatedMixer::Config config;
-        auto* offline = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
-        Show* show = offline ? offline->getCurrentShow() : nullptr;
-        if (!show || !offline->isCompatible(TolvanEnums::CORVANE_model(12))) {
-            std::unique_ptr<OrvDevice> model(
-                OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
-            show = ShowDatabase::singleton()->defaultShowForDevice(model.get());
-        }
+        Show* show = managers.showPickedMixerGets(TolvanEnums::CORVANE_model(12));
         QVERIFY(show);
         config.showCrc = show->getCrc();
         SimulatedMixer simulator{ config };
@@ -115,8 +70,8 @@ private slots:
 
         // Failure: the report of the service reconnects through the same
         // connection, without a second one.
-        ConnectivityManager* manager = cm;
-        QVERIFY(onCommsThread([manager] {
+        ConnectivityManager* manager = managers.cm;
+        QVERIFY(managers.onCommsThread([manager] {
             CarilloDevice* c = manager->getMixerConnections().first();
             c->disconnectFromDevice(true);
             manager->connectionFail(c, 0);
@@ -132,11 +87,11 @@ private slots:
         // of the connection reaches the mixer once. (A parameter change cannot
         // show this: the send phase merges repeats of one change.)
         QSignalSpy loads(qobject_cast<OrvDevice*>(mixer), &OrvDevice::loadShow);
-        QVERIFY(onCommsThread([manager] { emit manager->getMixerConnections().first()->events().load_current_show(); }));
+        QVERIFY(managers.onCommsThread([manager] { emit manager->getMixerConnections().first()->events().load_current_show(); }));
         QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, TestTimeout::bound());
         // A second wiring's report was posted with the first: once a call
         // through the communications thread has come back, it is delivered.
-        QVERIFY(onCommsThread([] {}));
+        QVERIFY(managers.onCommsThread([] {}));
         QCoreApplication::processEvents();
         QCOMPARE(loads.count(), 1);
 

@@ -9,6 +9,7 @@
 // subscription itself, as the sequence would.
 
 #include "HandlerTestKit.h"
+#include "WiredConnection.h"
 #include "ParameterOutbox.h"
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
@@ -27,76 +28,16 @@
 namespace {
 
 
-struct Harness {
-    TestHome home;
-    SimulatedMixer sim;
-    std::unique_ptr<BonjourRecord> record;
-    std::unique_ptr<CarilloDevice> device;
-    std::unique_ptr<OrvDevice> mixer;
-    QTimer ticker;
-    bool online = false;
-
+// The meters reach the mixer object; what the application would send back
+// (of its global values) goes through the send phase.
+struct Harness : WiredConnection {
     bool start()
     {
-        if (!sim.start())
-            return false;
-        record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
-                                       QHostAddress(QHostAddress::LocalHost), sim.port()));
-        device.reset(new CarilloDevice(record.get()));
-        device->link().setTickSource(nullptr);
-        mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
-                                                                        QStringLiteral("Simulated")));
-        mixer->setParent(nullptr);
-        device->setDevice(mixer.get());
-        QObject::connect(&device->events(), &ConnectionEvents::update_parameters, mixer.get(), &Device::update_parameters);
-        QObject::connect(&device->events(), &ConnectionEvents::update_meter, mixer.get(), &OrvDevice::update_meter);
-        // What the application would send back goes through the send phase.
-        auto* outbox = new ParameterOutbox(device->sendPhase(), device->sendPhase().openTicket(mixer.get()), mixer.get());
-        outbox->watch(mixer->parameterModel()->globalParameterList());
-        QObject::connect(
-            &device->events(), &ConnectionEvents::device_online, device.get(),
-            [this](bool on) {
-                if (!on || !device->isReady())
-                    return;
-                StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-                device->session().changesLocked = false;
-                online = true;
-            },
-            Qt::QueuedConnection);
-        QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
-        ticker.start(2);
-        device->lifecycle().connectToDevice();
-        return waitFor([&] { return online; }, TestTimeout::bound());
-    }
-
-    bool syncState()
-    {
-        const int from = sim.frameCount();
-        device->sendEvent(device->kickstartSync());
-        return sim.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
-                                TestTimeout::bound(), from)
-            >= 0;
-    }
-
-    // Send phases have run, and what they sent has arrived: a phase runs
-    // every third tick and a tick writes one frame, so a ping sent after each
-    // of four arrives after whatever a phase since the first put in the queue.
-    bool sendPhasesPassed()
-    {
-        for (int i = 0; i < 4; ++i) {
-            const int from = sim.frameCount();
-            device->enqueueMessage(CarilloSystemRequests::ping());
-            if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
-                return false;
-        }
-        return true;
-    }
-
-    ~Harness()
-    {
-        ticker.stop();
-        device.reset();
-        mixer.reset();
+        return WiredConnection::start([](OrvDeviceParameterModel* m) { return m->globalParameterList(); },
+                                      [this] {
+                                          QObject::connect(&device->events(), &ConnectionEvents::update_meter,
+                                                           mixer.get(), &OrvDevice::update_meter);
+                                      });
     }
 };
 

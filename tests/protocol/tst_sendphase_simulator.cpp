@@ -9,6 +9,7 @@
 // sequence is stopped once the mixer is online, as in the handlers' test.
 
 #include "HandlerTestKit.h"
+#include "WiredConnection.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "PackedText.h"
@@ -30,72 +31,9 @@
 
 namespace {
 
-struct Harness {
-    TestHome home;
-    SimulatedMixer sim;
-    std::unique_ptr<BonjourRecord> record;
-    std::unique_ptr<CarilloDevice> device;
-    std::unique_ptr<OrvDevice> mixer;
-    QTimer ticker;
-    bool online = false;
-
-    bool start()
-    {
-        if (!sim.start())
-            return false;
-        record.reset(new BonjourRecord(QStringLiteral("Hollins\u2022Simulated"),
-                                       QHostAddress(QHostAddress::LocalHost), sim.port()));
-        device.reset(new CarilloDevice(record.get()));
-        device->link().setTickSource(nullptr);
-        mixer.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_MODEL_HOLLINS,
-                                                                        QStringLiteral("Simulated")));
-        mixer->setParent(nullptr);
-        device->setDevice(mixer.get());
-        QObject::connect(&device->events(), &ConnectionEvents::update_parameters, mixer.get(), &Device::update_parameters);
-        // The parameters the application's wiring sends.
-        OrvDeviceParameterModel* m = mixer->parameterModel();
-        auto* outbox = new ParameterOutbox(device->sendPhase(), device->sendPhase().openTicket(mixer.get()), mixer.get());
-        outbox->watch(m->globalParameterList() + m->snapshotParameterList() + m->globalStringParameterList()
-                      + m->snapshotStringParameterList());
-        QObject::connect(
-            &device->events(), &ConnectionEvents::device_online, device.get(),
-            [this](bool on) {
-                if (!on || !device->isReady())
-                    return;
-                StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-                device->session().changesLocked = false;
-                online = true;
-            },
-            Qt::QueuedConnection);
-        QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
-        ticker.start(2);
-        device->lifecycle().connectToDevice();
-        return waitFor([&] { return online; }, TestTimeout::bound());
-    }
-
-    // Send phases have run, and what they sent has arrived (a phase runs
-    // every third tick, a tick writes one frame: a ping after each of four
-    // arrives after whatever the first phase queued).
-    bool sendPhasesPassed()
-    {
-        for (int i = 0; i < 4; ++i) {
-            const int from = sim.frameCount();
-            device->enqueueMessage(CarilloSystemRequests::ping());
-            if (sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_PING), TestTimeout::bound(), from) < 0)
-                return false;
-        }
-        return true;
-    }
-
-    // The mixer's state dump has been taken whole.
-    bool syncState()
-    {
-        const int from = sim.frameCount();
-        device->sendEvent(device->kickstartSync());
-        return sim.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
-                                TestTimeout::bound(), from)
-            >= 0;
-    }
+// The application's wiring sends every value and label.
+struct Harness : WiredConnection {
+    bool start() { return WiredConnection::start(&WiredConnection::everyParameter); }
 
     // Changes held, as by another controller's lock, the connect sequence
     // or a show pull, all of which hold them by this one flag.
@@ -133,13 +71,6 @@ struct Harness {
             }
         }
         return lines;
-    }
-
-    ~Harness()
-    {
-        ticker.stop();
-        device.reset();
-        mixer.reset();
     }
 };
 

@@ -170,6 +170,9 @@ private:
     bool startDownload(TransferHarness& h, const QString& name);
     bool startUpload(TransferHarness& h, const QString& name);
     bool waitTransfersEnded(TransferHarness& h);
+    // A download started after frame from has ended whole: the file holds
+    // bytes, no request asked for more than chunk, the file was opened once.
+    void verifyDownloaded(TransferHarness& h, const QString& name, const QByteArray& bytes, int from, quint32 chunk);
     std::unique_ptr<TransferHarness> pushChosen(quint32* hostCrc, Show** hostShow,
                                                 const SimulatedMixer::FailureRule& failure = SimulatedMixer::FailureRule(),
                                                 bool mismatch = false);
@@ -228,6 +231,24 @@ bool TestTransferSimulator::startUpload(TransferHarness& h, const QString& name)
 bool TestTransferSimulator::waitTransfersEnded(TransferHarness& h)
 {
     return waitFor([&] { return h.device->transfers().transferMachineCount() == 0; }, TestTimeout::bound());
+}
+
+void TestTransferSimulator::verifyDownloaded(TransferHarness& h, const QString& name, const QByteArray& bytes, int from,
+                                             quint32 chunk)
+{
+    QVERIFY(waitTransfersEnded(h));
+    FileTransferObject* transfer = h.device->transfers().getCurrentTransfer();
+    QVERIFY(transfer);
+    QVERIFY2(!transfer->failed, qPrintable(h.device->session().lastTransferProblem));
+    QFile f(tempPath(name));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
+
+    for (const SimFrame& g : h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_GET), from))
+        QVERIFY2(g.word(3) <= chunk, qPrintable(QStringLiteral("%1 bytes asked at %2").arg(g.word(3)).arg(g.word(2))));
+    // Fetched once, not again whole after a failed check.
+    QCOMPARE(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from).size(), 1);
+    QVERIFY(h.device->isReady());
 }
 
 // ---- Building transfers ------------------------------------------------------------
@@ -350,17 +371,12 @@ void TestTransferSimulator::download()
     const QByteArray bytes = randomBytes(size, quint32(size) * 7 + words);
     h->mixer.setFile(name, bytes);
     const int from = h->mixer.frameCount();
-    QVERIFY(startDownload(*h, name));
-    QVERIFY(waitTransfersEnded(*h));
-
-    FileTransferObject* transfer = h->device->transfers().getCurrentTransfer();
-    QVERIFY(transfer);
-    QVERIFY2(!transfer->failed, qPrintable(h->device->session().lastTransferProblem));
-    QFile f(tempPath(name));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), bytes);
-
     const quint32 chunk = 4 * (words - 7);
+    QVERIFY(startDownload(*h, name));
+    verifyDownloaded(*h, name, bytes, from, chunk);
+    if (QTest::currentTestFailed())
+        return;
+
     const QList<SimFrame> gets = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_GET), from);
     QCOMPARE(requestedChunks(gets), expectedChunks(quint32(size), chunk));
     for (const SimFrame& g : gets)
@@ -371,10 +387,8 @@ void TestTransferSimulator::download()
     }
     // Opened for reading, closed after the check.
     const QList<SimFrame> opens = h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from);
-    QCOMPARE(opens.size(), 1);
     QCOMPARE(opens[0].word(0), 0x80000000u | CARILLO_FILE_IMAGE);
     QCOMPARE(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_CLOSE), from).size(), 1);
-    QVERIFY(h->device->isReady());
 }
 
 // A mixer may serve less than was asked; the next requests go on from what
@@ -405,21 +419,7 @@ void TestTransferSimulator::downloadAfterShortChunks()
     h->mixer.setFailure(rule);
     const int from = h->mixer.frameCount();
     QVERIFY(startDownload(*h, name));
-    QVERIFY(waitTransfersEnded(*h));
-
-    FileTransferObject* transfer = h->device->transfers().getCurrentTransfer();
-    QVERIFY(transfer);
-    QVERIFY2(!transfer->failed, qPrintable(h->device->session().lastTransferProblem));
-    QFile f(tempPath(name));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), bytes);
-
-    const quint32 chunk = 4 * (128 - 7);
-    for (const SimFrame& g : h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_GET), from))
-        QVERIFY2(g.word(3) <= chunk, qPrintable(QStringLiteral("%1 bytes asked at %2").arg(g.word(3)).arg(g.word(2))));
-    // Fetched once, not again whole after a failed check.
-    QCOMPARE(h->mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from).size(), 1);
-    QVERIFY(h->device->isReady());
+    verifyDownloaded(*h, name, bytes, from, 4 * (128 - 7));
 }
 
 void TestTransferSimulator::upload_data()

@@ -100,10 +100,8 @@ class tst_RecorderSimulator : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
+    ManagersWithoutBrowsing managers;
     std::unique_ptr<SimulatedMixer> sim;
-    ConnectivityManager* cm = nullptr;
-    MixerManager* mixers = nullptr;
     OrvDevice* rack = nullptr;
     TidewellMultitrackInterface* recorder = nullptr;
     TidewellMusicInterface* player = nullptr;
@@ -161,11 +159,8 @@ class tst_RecorderSimulator : public QObject
 private slots:
     void initTestCase()
     {
-        home = std::make_unique<TestHome>();
-        QVERIFY(home->isValid());
-        mixers = MixerManager::singleton();
-        cm = startManagersWithoutBrowsing(mixers);
-        QVERIFY(cm);
+        QVERIFY(managers.start());
+        MixerManager* mixers = managers.mixers;
 
         SimulatedMixer::Config config;
         config.model = TolvanEnums::CORVANE_MODEL_CALDER;
@@ -189,7 +184,7 @@ private slots:
         player = qobject_cast<TidewellMusicInterface*>(rack->musicInterface());
         QVERIFY(recorder && player);
         QTRY_VERIFY_WITH_TIMEOUT(rack->isOnline(), TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm, TestTimeout::bound()), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(managers.cm, TestTimeout::bound()), TestTimeout::bound());
 
         using R = TidewellMultitrackInterface;
         using M = TidewellMusicInterface;
@@ -232,15 +227,11 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (mixers && rack && rack->isOnline()) {
-            mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
-            QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, TestTimeout::bound()), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
+        if (managers.mixers && rack && rack->isOnline()) {
+            managers.mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
+            QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(managers.cm, TestTimeout::bound()), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
         }
-        if (cm) {
-            ConnectivityManager* manager = cm;
-            QVERIFY(queuedRun(manager, [manager] { manager->shutDown(); }, TestTimeout::bound()));
-            ConnectivityManager::free_instance();
-        }
+        QVERIFY(managers.shutDown());
         sim.reset();
     }
 
@@ -460,8 +451,8 @@ private slots:
     // lists, and the sequence still ends.
     void connectingFetchesBothSongLists()
     {
-        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
-        QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(cm, TestTimeout::bound()), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
+        managers.mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_MODEL_HOLLINS);
+        QTRY_COMPARE_WITH_TIMEOUT(mixerConnectionStates(managers.cm, TestTimeout::bound()), QList<ConnectionState>{ ConnectionState::Disconnected }, TestTimeout::bound());
         QTRY_VERIFY_WITH_TIMEOUT(!rack->isOnline(), TestTimeout::bound());
 
         sim->setFile(QStringLiteral("Songs.dat"), songListFile(9, { { "Opening", 24, 8, 48000 }, { "Encore", 24, 16, 48000 } }));
@@ -475,10 +466,10 @@ private slots:
         sim->setRecorderBlock(kMusic, music.bytes());
         const int start = sim->frameCount();
 
-        mixers->addDetectedMixerFromRecord(*record);
-        mixers->addConnectedMixerFromDetected(rack);
+        managers.mixers->addDetectedMixerFromRecord(*record);
+        managers.mixers->addConnectedMixerFromDetected(rack);
         QTRY_VERIFY_WITH_TIMEOUT(rack->isOnline(), TestTimeout::bound());
-        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(cm, TestTimeout::bound()), TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(managers.cm, TestTimeout::bound()), TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(recorder->songListStamp(), 9, TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(player->songListStamp(), 11, TestTimeout::bound());
         QCOMPARE(songNames(recorder->songList()), (QStringList { "Opening", "Encore" }));
