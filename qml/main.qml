@@ -29,6 +29,7 @@ Window {
     // from them there.
     Binding { target: WindowValues; property: "width"; value: mainWindow.interfaceWidth }
     Binding { target: WindowValues; property: "height"; value: mainWindow.interfaceHeight }
+    Binding { target: WindowValues; property: "sceneScale"; value: mainWindow.sceneScale }
     Binding { target: WindowValues; property: "tabletModeActive"; value: !!_globalSettings.tabletModeActive }
     Binding { target: WindowValues; property: "useTabletAppStyle"; value: _globalSettings.intValue("settings/useTabletAppStyle") }
     Binding { target: WindowValues; property: "runningOnDesktopOS"; value: _tolvanUtils.isRunningOnDesktopOS() }

@@ -14,6 +14,10 @@ Rectangle {
 
     color: Theme.transparent
     visible: Math.abs(rotationAngle) < 180
+    // Past a quarter turn the face looks away: it is not drawn, so the
+    // other face's gaps do not show it mirrored. It stays built (and
+    // visible) until the turn is over.
+    opacity: Math.abs(rotationAngle) <= 90 ? 1 : 0
     transform: Rotation {
         origin.x: face.width / 2
         origin.y: face.height / 2

@@ -73,7 +73,7 @@ Item {
     Rectangle {
         // The centre mark.
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 1
+        width: Theme.hairline
         height: parent.height
         color: Theme.unnamedText
         z: -0.5

@@ -155,6 +155,7 @@ Rectangle {
 
     Column {
         id: content
+        objectName: "stripContent"
         anchors.top: topBar.bottom
         anchors.topMargin: Theme.spacingSmall
         anchors.bottom: footBar.top
@@ -540,8 +541,9 @@ Rectangle {
 
     // Stereo strips and masters are parted from their neighbours.
     Rectangle {
+        objectName: "stripDivider"
         anchors.right: parent.right
-        width: 1
+        width: Theme.hairline
         height: parent.height
         color: Theme.stripDivider
     }

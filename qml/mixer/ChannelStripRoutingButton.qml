@@ -116,12 +116,12 @@ Rectangle {
         Rectangle {
             readonly property real at: trim.position
             x: parent.width * Math.min(at, parent.zero)
-            width: Math.max(1, parent.width * Math.abs(at - parent.zero))
+            width: Math.max(Theme.hairline, parent.width * Math.abs(at - parent.zero))
             height: parent.height
             radius: Theme.radiusFill
             color: Theme.stripTrimBar
         }
-        Rectangle { x: parent.width * parent.zero; width: 1; height: parent.height; color: Theme.stripBoxText }
+        Rectangle { x: parent.width * parent.zero; width: Theme.hairline; height: parent.height; color: Theme.stripBoxText }
     }
     Image {
         visible: box.trimParameter === null

@@ -645,6 +645,11 @@ QtObject {
     readonly property int radiusNormal: 5
     readonly property int radiusLarge: 8
     readonly property int borderThin: 1
+    // A one-unit line, never thinner than one of the screen's pixels: the
+    // software renderer takes an opaque item thinner than a pixel inside a
+    // clipping item for wider than it is, and leaves the pixels beside it
+    // unpainted (what was drawn there before shows through).
+    readonly property real hairline: WindowValues.sceneScale > 0 && WindowValues.sceneScale < 1 ? 1 / WindowValues.sceneScale : 1
     readonly property int borderNormal: 2
     readonly property int borderThick: 4
     readonly property int rowHeight: 44              // a table row of a popover

@@ -23,6 +23,9 @@ QtObject {
     property int orientation: Qt.PrimaryOrientation
     property bool hasHomeIndicator: false
     property int statusBarHeight: 0
+    // The scale the window draws its scene at on top of Qt's (below 1 on
+    // small screens).
+    property real sceneScale: 1
 
     // ---- Style ----
     readonly property bool isDesktop: tabletModeActive ? false : runningOnDesktopOS

@@ -5,7 +5,9 @@
 // mixer view and of the channel view's EQ and dynamics pages, where a strip
 // meter lights up to its level, a gain-reduction cell to its reduction, the
 // EQ and compressor curves lie where their values put them, and the strip's
-// EQ picture stays inside its box with a curve beyond the scale.
+// EQ picture stays inside its box with a curve beyond the scale, and the EQ
+// page turned by the model chooser (a turn about its vertical axis) shows
+// the face chosen once the turn is over.
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -125,6 +127,38 @@ private:
         return count ? sum / count + 0.5 : -1;
     }
     static bool white(QRgb p) { return qRed(p) > 225 && qGreen(p) > 225 && qBlue(p) > 225; }
+
+    // The theme's durations: 1 as a user has them, 0 as the tests do.
+    void setAnimationScale(int scale)
+    {
+        QQmlComponent component(m_harness->engine());
+        component.setData(QStringLiteral("import QtQml 2.15\nimport theme 1.0\nQtObject { Component.onCompleted: Theme.animationScale = %1 }\n")
+                              .arg(scale).toUtf8(),
+                          QUrl(QStringLiteral("qrc:/tests/animation-scale.qml")));
+        QScopedPointer<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+    }
+
+    // Mean difference of the same rectangle of two pictures, in grey levels.
+    static double meanDifference(const QImage& a, const QImage& b, const QRect& r)
+    {
+        double sum = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+        }
+        return sum / (r.width() * r.height());
+    }
+
+    // One face of the EQ page shown, turned to the front and at rest, the
+    // other turned away and hidden.
+    bool faceShown(const QString& shown, const QString& hidden)
+    {
+        QQuickItem* front = gui.find(shown, nullptr, false);
+        QQuickItem* back = gui.find(hidden, nullptr, false);
+        return front && back && front->isVisible() && !back->isVisible()
+               && front->property("rotationAngle").toDouble() == 0.0;
+    }
 
     void setValue(Parameter* p, const QVariant& v)
     {
@@ -337,6 +371,66 @@ private slots:
                      qPrintable(QStringLiteral("input %1 dB: line at %2, expected %3").arg(point.first).arg(centre).arg(expected)));
         }
         ChannelPresenter::singleton()->setCurrentChannelView(ChannelPresenter::CHANNEL_VIEW_EQUALIZER);
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
+    }
+
+    // The model chooser turns the EQ page as a user sees it, animated; once
+    // the turn is over the chosen face is drawn as it is when the mixer
+    // turns the page at once: no half-turn left, no face missing or
+    // mirrored, nothing of the other face.
+    void eqPageTurnsToTheChosenFace()
+    {
+        Parameter* model = input(0)->eqModelParameter();
+        QVERIFY(model);
+        setValue(model, int(OrvEnums::MODEL_MODERN));
+        mixer->presenter()->setSelectedChannel(input(0));
+        ChannelPresenter::singleton()->setCurrentChannelView(ChannelPresenter::CHANNEL_VIEW_EQUALIZER);
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Channel")));
+        QQuickItem* page = gui.waitFor(QStringLiteral("equalizerView"));
+        QVERIFY(page);
+        QVERIFY(GuiDriver::waitAtRest(page));
+        const QString modern = QStringLiteral("modernEqualizerFace");
+        const QString vintage = QStringLiteral("vintageEqualizerFace");
+
+        // Each face as the page shows it when turned at once.
+        QTRY_VERIFY(faceShown(modern, vintage));
+        QVERIFY(GuiDriver::waitFrame(window()));
+        const Frame modernAtOnce = grab(QStringLiteral("eq-modern-at-once"));
+        setValue(model, int(OrvEnums::MODEL_VINTAGE));
+        QTRY_VERIFY(faceShown(vintage, modern));
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("vintageEqualizerView"))));
+        QVERIFY(GuiDriver::waitFrame(window()));
+        const Frame vintageAtOnce = grab(QStringLiteral("eq-vintage-at-once"));
+        setValue(model, int(OrvEnums::MODEL_MODERN));
+        QTRY_VERIFY(faceShown(modern, vintage));
+        const QRect area = modernAtOnce.rectOf(page);
+        const double between = meanDifference(modernAtOnce.image, vintageAtOnce.image, area);
+        QVERIFY2(between > 10, qPrintable(QString::number(between)));
+
+        // Turned by the chooser, with the durations a user has.
+        setAnimationScale(1);
+        const auto turnTo = [&](const QString& button, const QString& choice, const QString& face, const QString& away) {
+            QVERIFY(gui.click(gui.waitFor(button)));
+            QVERIFY(gui.click(gui.waitFor(choice)));
+            // Under way: both faces shown, turning.
+            QTRY_VERIFY(gui.find(face) && gui.find(away));
+            grab(QStringLiteral("eq-turning-to-") + face);
+            QTRY_VERIFY(faceShown(face, away));
+            QVERIFY(GuiDriver::waitFrame(window()));
+        };
+        turnTo(QStringLiteral("eqModelButton"), QStringLiteral("modelChoice_Vintage"), vintage, modern);
+        const Frame vintageTurned = grab(QStringLiteral("eq-vintage-turned"));
+        turnTo(QStringLiteral("vintageEqModelButton"), QStringLiteral("modelChoice_Modern"), modern, vintage);
+        const Frame modernTurned = grab(QStringLiteral("eq-modern-turned"));
+        setAnimationScale(0);
+        QCOMPARE(model->getValue().toInt(), int(OrvEnums::MODEL_MODERN));
+
+        const double vintageOff = meanDifference(vintageAtOnce.image, vintageTurned.image, area);
+        const double modernOff = meanDifference(modernAtOnce.image, modernTurned.image, area);
+        qInfo("after the turns, from the pages turned at once: vintage %.2f, modern %.2f grey levels (the faces %.2f apart)",
+              vintageOff, modernOff, between);
+        QVERIFY2(vintageOff < between / 10, qPrintable(QString::number(vintageOff)));
+        QVERIFY2(modernOff < between / 10, qPrintable(QString::number(modernOff)));
         QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
     }
 

@@ -1,10 +1,11 @@
-// The window through the program's own start-up on a screen small enough
-// that the scale factor falls below 1 (the launcher's screen: 1024x768 or
-// 1280x720), under the renderer the environment leaves it (the default, the
-// software renderer on Mesa's llvmpipe) or names ("opengl"): the frame is
-// drawn at the factor and whole inside the window, the window inside the
-// screen, a click lands where the item is drawn, and the two renderers'
-// pictures of the window agree.
+// The window through the program's own start-up on a small screen (the
+// launcher's: 1024x768 or 1280x720, where the scale factor falls below 1, or
+// 1366x900, just above it), under the renderer the environment leaves it
+// (the default, the software renderer on Mesa's llvmpipe) or names
+// ("opengl"): the frame is drawn at the factor and whole inside the window,
+// the window inside the screen, with no seam between the strips, a click
+// lands where the item is drawn, and the two renderers' pictures of the
+// window agree.
 //
 // The default renderer's run writes its picture of the window under the
 // screenshots folder; the OpenGL run, which CTest starts after it, compares
@@ -81,12 +82,23 @@ private:
         return sum / (small.width() * small.height());
     }
 
+    // The items shown, in the visual tree under an item.
+    static QList<QQuickItem*> visibleItems(QQuickItem* under)
+    {
+        QList<QQuickItem*> items;
+        for (QQuickItem* child : under->childItems()) {
+            if (!child->isVisible())
+                continue;
+            items << child << visibleItems(child);
+        }
+        return items;
+    }
+    static QString p2hex(QRgb p) { return QString::number(p & 0xFFFFFF, 16).rightJustified(6, QLatin1Char('0')); }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(m_driver.waitMainWindowUp());
-        if (!(measuredFactor() < 1.0))
-            QSKIP("The screen's scale factor is not below 1 (run it on a small screen, e.g. 1024x768).");
         qInfo("screen %s, factor %f, renderer %s", qPrintable(screenTag()), measuredFactor(),
               drawsWithOpenGl() ? "OpenGL" : "software");
     }
@@ -95,6 +107,8 @@ private slots:
     // Qt's software renderer draws no device pixel ratio below 1.
     void theSceneCarriesTheFactor()
     {
+        if (!(measuredFactor() < 1.0))
+            QSKIP("The screen's scale factor is not below 1 (run it on a small screen, e.g. 1024x768).");
         QQuickWindow* w = window();
         const double factor = measuredFactor();
         QCOMPARE(qgetenv(ScaleFactor::environmentVariable), QByteArray("1.000000"));
@@ -145,6 +159,76 @@ private slots:
         QVERIFY2(inside.contains(drawn), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a %6x%7 window")
                                                         .arg(name).arg(drawn.x()).arg(drawn.y()).arg(drawn.width())
                                                         .arg(drawn.height()).arg(w->width()).arg(w->height())));
+    }
+
+    // Between a strip's boxes and its edges the strip's own colour shows in
+    // every column of the screen's pixels: a column the renderer leaves
+    // unpainted keeps what was drawn there before (the splash).
+    void theStripsHaveNoSeams()
+    {
+        QQuickWindow* w = window();
+        QVERIFY(GuiDriver::waitFrame(w));
+        const QImage shown = grabOnScreen();
+        QVERIFY(!shown.isNull());
+        const double ratio = double(shown.width()) / w->width();
+        QQuickItem* row = m_driver.waitFor(QStringLiteral("stripRow"));
+        QVERIFY(row);
+        const QRectF rowArea = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        const auto inPixels = [ratio](const QRectF& r) {
+            return QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+        };
+        const auto sceneRect = [](QQuickItem* item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        int strips = 0;
+        int columns = 0;
+        QStringList seams;
+        for (QQuickItem* strip : visibleItems(w->contentItem())) {
+            if (!strip->objectName().startsWith(QStringLiteral("strip_")))
+                continue;
+            QQuickItem* content = m_driver.find(QStringLiteral("stripContent"), strip);
+            QQuickItem* divider = m_driver.find(QStringLiteral("stripDivider"), strip);
+            QVERIFY(content && divider);
+            const QRectF whole = sceneRect(strip);
+            // The strips in the row show as far as the row does.
+            const QRectF shownArea = inPixels(rowArea.contains(whole.center()) ? whole & rowArea : whole);
+            const QRectF boxes = inPixels(sceneRect(content));
+            const QRectF line = inPixels(sceneRect(divider));
+            if (shownArea.isEmpty())
+                continue;
+            ++strips;
+            const QColor colour = strip->property("color").value<QColor>();
+            // The margins left and right of the boxes, over the boxes' height:
+            // the pixel columns wholly inside them.
+            const QVector<QPair<double, double>> margins = { { whole.left() * ratio, boxes.left() },
+                                                             { boxes.right(), line.left() } };
+            const int top = int(std::ceil(boxes.top())) + 1;
+            const int bottom = int(std::floor(boxes.bottom())) - 1;
+            for (const auto& margin : margins) {
+                const int first = std::max(int(std::ceil(std::max(margin.first, shownArea.left()))), 0);
+                const int last = std::min(int(std::floor(std::min(margin.second, shownArea.right()))) - 1, shown.width() - 1);
+                for (int x = first; x <= last; ++x) {
+                    ++columns;
+                    int wrong = 0;
+                    QRgb first = 0;
+                    for (int y = top; y <= bottom && y < shown.height(); ++y) {
+                        const QRgb p = shown.pixel(x, y);
+                        if (std::abs(qRed(p) - colour.red()) > 2 || std::abs(qGreen(p) - colour.green()) > 2
+                            || std::abs(qBlue(p) - colour.blue()) > 2) {
+                            if (wrong++ == 0)
+                                first = p;
+                        }
+                    }
+                    if (wrong > 0)
+                        seams << QStringLiteral("%1: column %2, %3 of rows %4-%5 not %6 (first #%7)")
+                                     .arg(strip->objectName()).arg(x).arg(wrong).arg(top).arg(bottom)
+                                     .arg(colour.name()).arg(p2hex(first));
+                }
+            }
+        }
+        QVERIFY(strips >= 2);
+        QVERIFY(columns >= strips);
+        QVERIFY2(seams.isEmpty(), qPrintable(seams.join(QStringLiteral("; "))));
     }
 
     // What the screen shows of the window: the default renderer's picture
