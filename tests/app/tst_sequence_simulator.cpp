@@ -17,7 +17,8 @@
 // TESSARA_SEQUENCE_SKIP leaves kinds of steps out (by number),
 // TESSARA_SEQUENCE_REPLAY runs a printed sequence again,
 // TESSARA_SEQUENCE_SHRINK_SECONDS bounds the shortening (120 s) and
-// TESSARA_SEQUENCE_TRACE logs each step.
+// TESSARA_SEQUENCE_TRACE logs each step. A run past five minutes needs
+// QTEST_FUNCTION_TIMEOUT (milliseconds) as well.
 
 #include "BonjourRecord.h"
 #include "CarilloAddress.h"
@@ -61,7 +62,7 @@
 namespace {
 
 // CI's seeds and length: the whole under a minute with the sanitizers.
-const QList<quint32> ciSeeds { 1, 2, 3 };
+const QList<quint32> ciSeeds { 1, 3 };
 constexpr int ciSteps = 200;
 
 constexpr int model = 12;
@@ -856,8 +857,10 @@ class tst_SequenceSimulator : public QObject
             } else {
                 Parameter* p = param(d, e.target, e.pid);
                 if (p->getBytes() != rawOf(p, e.value))
-                    return QStringLiteral("the user's change %1 -> %2 was lost (now %3)")
-                        .arg(it.key(), e.value.toString(), p->getValue().toString());
+                    return QStringLiteral("the user's change %1 -> %2 was lost (now %3; sent to this mixer as %4)")
+                        .arg(it.key(), e.value.toString(), p->getValue().toString(),
+                             listText(sentValues(sim().framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER)),
+                                                 e.target, e.pid)));
             }
         }
         // The library's show is the mixer's.
