@@ -124,8 +124,10 @@ bool Device::changedHereSinceReport(const QObject *parameter) const
     return it != m_localChanges.cend() && *it >= m_applyingReport;
 }
 
-quint64 Device::beginStateDump()
+quint64 Device::beginStateDump(bool afresh)
 {
+    if (afresh)
+        m_changedInDump.clear();
     m_dumpUnderway = true;
     return ++m_dumpsBegun;
 }

@@ -91,8 +91,9 @@ protected:
     // began, and the value is to be skipped.
     bool changedHereSinceReport(const QObject *parameter) const;
     // The device begins sending its whole state (told as it is asked for,
-    // ahead of the reports waiting); the number of the dump.
-    quint64 beginStateDump();
+    // ahead of the reports waiting); the number of the dump. afresh: a new
+    // connection, the changes marked before it count no more.
+    quint64 beginStateDump(bool afresh = false);
     quint64 stateDumpsBegun() const { return m_dumpsBegun; }
     // The dump numbered dump has been applied whole: unless another began
     // since, the device's later reports apply again to what was changed here.

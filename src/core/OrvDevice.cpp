@@ -368,6 +368,15 @@ void OrvDevice::triggerDeleteShowNotes(ShowFileRequest request) { emit trigger_d
 void OrvDevice::triggerSetShowParameter(ShowValueRequest request) { emit trigger_set_show_parameter(request); }
 void OrvDevice::triggerNameShow(ShowValueRequest request) { emit trigger_name_show(request); }
 
+void OrvDevice::connectionDidStart()
+{
+    // The connection holds what the user changes from now on until the state
+    // dump is in, so the dump's values for it are older: protection begins
+    // here, not when the dump is asked for. What was changed before went with
+    // the last connection and is protected no longer.
+    beginStateDump(true);
+}
+
 void OrvDevice::syncingDidChange(bool syncing)
 {
     // Told once the values the mixer sent before it have been applied: the

@@ -33,19 +33,24 @@ MixerManager* MixerManager::singleton()
         MixerListLink::install(instance);
         // The shows address the current and the connected mixers through
         // this list, which sits above them.
-        MixerManager* manager = instance;
-        ShowDeviceLocator::install(
-            [manager] { return qobject_cast<OrvDevice*>(manager->getCurrentDevice()); },
-            [manager] {
-                QList<OrvDevice*> mixers;
-                for (Device* device : manager->getConnectedDevices()) {
-                    if (auto* mixer = qobject_cast<OrvDevice*>(device))
-                        mixers.append(mixer);
-                }
-                return mixers;
-            });
+        instance->installShowDeviceLocator();
     }
     return instance;
+}
+
+void MixerManager::installShowDeviceLocator()
+{
+    MixerManager* manager = this;
+    ShowDeviceLocator::install(
+        [manager] { return qobject_cast<OrvDevice*>(manager->getCurrentDevice()); },
+        [manager] {
+            QList<OrvDevice*> mixers;
+            for (Device* device : manager->getConnectedDevices()) {
+                if (auto* mixer = qobject_cast<OrvDevice*>(device))
+                    mixers.append(mixer);
+            }
+            return mixers;
+        });
 }
 
 MixerManager::MixerManager(QObject* parent)

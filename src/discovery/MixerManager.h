@@ -31,6 +31,10 @@ public:
     // thread whichever thread asks first.
     static MixerManager* singleton();
 
+    // Points the shows at this list's current and connected mixers (done
+    // when the list is created; again by whoever installed other sources).
+    void installShowDeviceLocator();
+
     QObject* linkContext() override { return this; }
 
     explicit MixerManager(QObject* parent = nullptr);

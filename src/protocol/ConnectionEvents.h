@@ -34,6 +34,9 @@ signals:
     void got_soft_info(QVariantMap info);
     void got_device_name(QString name);
     void syncing_changed(bool syncing);
+    // A full connection began: the changes handed over from now on are held
+    // until the device has sent its whole state, and go out after it.
+    void connection_started();
     void update_speaker(array_info info);
     // Each reading on its own, for whoever listens to single readings.
     void update_meter(int meterId, QVariant level);

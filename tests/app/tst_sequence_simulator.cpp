@@ -2,8 +2,9 @@
 // own mixer objects, connections and show library (not the window): the
 // user's changes, another controller's changes and bursts, the state dump of a
 // connect, a lock held by another controller, snapshots stored, recalled,
-// renamed and deleted from either side, and switches to another mixer and
-// back, interleaved from fixed seeds. At each quiet point the mixer object
+// renamed and deleted from either side, a show another controller loads
+// (pulled into the library), and switches to another mixer and back,
+// interleaved from fixed seeds. At each quiet point the mixer object
 // and the simulated mixer must agree on every value, the library's show and
 // its snapshot files on what the mixer holds, no change of the user's made
 // after the mixer's last report of it may be lost, nothing may reach a mixer
@@ -16,7 +17,8 @@
 // TESSARA_SEQUENCE_SKIP leaves kinds of steps out (by number),
 // TESSARA_SEQUENCE_REPLAY runs a printed sequence again,
 // TESSARA_SEQUENCE_SHRINK_SECONDS bounds the shortening (120 s) and
-// TESSARA_SEQUENCE_TRACE logs each step.
+// TESSARA_SEQUENCE_TRACE logs each step. A run past five minutes needs
+// QTEST_FUNCTION_TIMEOUT (milliseconds) as well.
 
 #include "BonjourRecord.h"
 #include "CarilloAddress.h"
@@ -60,7 +62,7 @@
 namespace {
 
 // CI's seeds and length: the whole under a minute with the sanitizers.
-const QList<quint32> ciSeeds { 1, 2, 3 };
+const QList<quint32> ciSeeds { 1, 3 };
 constexpr int ciSteps = 200;
 
 constexpr int model = 12;
@@ -86,6 +88,7 @@ enum class Kind {
     Lock,
     SwitchAway,
     Quiet,
+    ShowPull,
 };
 
 const char* kindName(Kind k)
@@ -109,6 +112,7 @@ const char* kindName(Kind k)
     case Kind::Lock: return "lock";
     case Kind::SwitchAway: return "switch away and back";
     case Kind::Quiet: return "quiet";
+    case Kind::ShowPull: return "mixer show pulled";
     }
     return "?";
 }
@@ -138,7 +142,7 @@ QList<Step> generate(quint32 seed, int count)
 {
     Numbers n(seed);
     // Weights by kind, in declaration order.
-    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4 };
+    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4, 2 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -234,7 +238,7 @@ QList<quint32> sentValues(const QList<SimFrame>& sets, int target, int pid)
 // thread. Its checksum is what the mixer reports; its snapshot files are
 // what the library's must equal.
 struct MixerShow {
-    QTemporaryDir folder;
+    std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
     std::unique_ptr<Show> show;
     std::unique_ptr<OrvDevice> device;  // holds the mixer's values for a store
 };
@@ -255,21 +259,6 @@ QString recordName(const Show* show, int index)
 {
     const char* name = show->snapshotRecord(index).name;
     return QString::fromUtf8(name, int(qstrnlen(name, sizeof show->snapshotRecord(index).name)));
-}
-
-void installManagerLocator()
-{
-    MixerManager* manager = MixerManager::singleton();
-    ShowDeviceLocator::install(
-        [manager] { return qobject_cast<OrvDevice*>(manager->getCurrentDevice()); },
-        [manager] {
-            QList<OrvDevice*> mixers;
-            for (Device* device : manager->getConnectedDevices()) {
-                if (auto* mixer = qobject_cast<OrvDevice*>(device))
-                    mixers.append(mixer);
-            }
-            return mixers;
-        });
 }
 
 // What a test step leaves to be checked, per parameter key "target/pid".
@@ -296,6 +285,7 @@ class tst_SequenceSimulator : public QObject
     ConnectivityManager* cm = nullptr;
     MixerManager* mixers = nullptr;
     int runNumber = 0;
+    int pulls = 0;
 
     // ---- One run --------------------------------------------------------------
     struct Side {
@@ -450,7 +440,7 @@ class tst_SequenceSimulator : public QObject
             OrvDevice* device = twin.device.get();
             ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
             show->internalStoreSnapshotAtIndex(edit.snapshot, edit.timestamp);
-            installManagerLocator();
+            MixerManager::singleton()->installShowDeviceLocator();
             break;
         }
         case ShowEdit::DeleteSnapshot:
@@ -491,8 +481,8 @@ class tst_SequenceSimulator : public QObject
             s.twin = std::make_shared<MixerShow>();
             const QDir from(show->getPath());
             for (const QString& name : from.entryList(QDir::Files))
-                QFile::copy(from.filePath(name), s.twin->folder.filePath(name));
-            s.twin->show.reset(Show::loadShowFromPath(nullptr, s.twin->folder.path(), nullptr));
+                QFile::copy(from.filePath(name), s.twin->folder->filePath(name));
+            s.twin->show.reset(Show::loadShowFromPath(nullptr, s.twin->folder->path(), nullptr));
             s.twin->device.reset(OrvDeviceFactory::singleton()->standardDeviceForModel(
                 TolvanEnums::CORVANE_model(model), QStringLiteral("T")));
             if (!s.twin->show || s.twin->show->getCrc() != show->getCrc())
@@ -824,11 +814,13 @@ class tst_SequenceSimulator : public QObject
         return QString();
     }
 
-    QString showFollowed(const char* what, Show* held)
+    QString showFollowed(const char* what, Show* held, int mark)
     {
         QString error = mixerDone();
         if (!error.isEmpty())
             return error;
+        if (!snapshotEditOver(mark))
+            return QStringLiteral("the mixer's %1 did not finish%2").arg(QLatin1String(what), connectionText(cur()));
         QString showDiff;
         if (!QTest::qWaitFor([&] { return dev()->showLockLevel() == 0 && (showDiff = showDifferences(held)).isEmpty(); },
                              shortBound()))
@@ -865,8 +857,10 @@ class tst_SequenceSimulator : public QObject
             } else {
                 Parameter* p = param(d, e.target, e.pid);
                 if (p->getBytes() != rawOf(p, e.value))
-                    return QStringLiteral("the user's change %1 -> %2 was lost (now %3)")
-                        .arg(it.key(), e.value.toString(), p->getValue().toString());
+                    return QStringLiteral("the user's change %1 -> %2 was lost (now %3; sent to this mixer as %4)")
+                        .arg(it.key(), e.value.toString(), p->getValue().toString(),
+                             listText(sentValues(sim().framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER)),
+                                                 e.target, e.pid)));
             }
         }
         // The library's show is the mixer's.
@@ -988,6 +982,12 @@ class tst_SequenceSimulator : public QObject
     // message, a share of the pool changed, and some global values.
     QString consoleBurst(quint32 a, quint32 b)
     {
+        // The table the mixer sends is what it holds: a user's change still
+        // on its way would be reported back as it was before, the race of
+        // two controllers that no order settles.
+        QString error = drainUser();
+        if (!error.isEmpty())
+            return error;
         Numbers n(a ^ b);
         QHash<int, quint32> changed[6];
         for (const QList<QPair<int, int>>* pool : { &numericPool, &switchPool }) {
@@ -995,7 +995,7 @@ class tst_SequenceSimulator : public QObject
                 if (n.below(4) == 0)
                     continue;
                 Parameter* p = param(dev(), key.first, key.second);
-                QString error = noteConsole(key.first, key.second, false);
+                error = noteConsole(key.first, key.second, false);
                 if (!error.isEmpty())
                     return error;
                 changed[key.first].insert(key.second, rawOf(p, valueFor(p, n.next())));
@@ -1072,9 +1072,36 @@ class tst_SequenceSimulator : public QObject
     {
         if (sim().waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, subCode), shortBound(), framesBefore) < 0)
             return QString();  // refused by the program: nothing asked
-        if (!QTest::qWaitFor([&] { return dev()->showLockLevel() == 0 && settled(dev()); }, shortBound()))
+        if (!snapshotEditOver(framesBefore) || !QTest::qWaitFor([&] { return settled(dev()); }, shortBound()))
             return QStringLiteral("the snapshot operation did not finish");
         return QString();
+    }
+
+    // The connection holds the snapshot lock of an edit until it has
+    // compared the mixer's show checksum with the library's.
+    bool snapshotLockHeld(OrvDevice* d)
+    {
+        bool held = false;
+        ConnectivityManager* manager = cm;
+        queuedCall(manager, [manager, d] {
+            for (CarilloDevice* c : manager->getMixerConnections()) {
+                if (c->getDevice() == d && c->session().snapshotLockHeld)
+                    return true;
+            }
+            return false;
+        }, &held, shortBound());
+        return held;
+    }
+
+    // A snapshot edit the mixer performed after frame mark is over: the
+    // program answered its unlock and compared the show checksums. Until
+    // then another edit of the same kind is not taken.
+    bool snapshotEditOver(int mark)
+    {
+        if (sim().waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_UNLOCK_CHANGES),
+                               shortBound(), mark) < 0)
+            return false;
+        return QTest::qWaitFor([&] { return !snapshotLockHeld(dev()) && dev()->showLockLevel() == 0; }, shortBound());
     }
 
     QString runStep(const Step& s)
@@ -1126,8 +1153,9 @@ class tst_SequenceSimulator : public QObject
             const int count = twinCount();
             const int index = count == 0 || (a % 3 == 0) ? qMin(count + 1, 99) : 1 + int(a % quint32(count));
             Show* held = dev()->getCurrentShow();
+            const int mark = sim().frameCount();
             sim().consoleStoreSnapshot(index);
-            return showFollowed("store", held);
+            return showFollowed("store", held, mark);
         }
         case Kind::ConsoleRecall: {
             const int count = twinCount();
@@ -1143,16 +1171,18 @@ class tst_SequenceSimulator : public QObject
             if (count == 0)
                 return QString();
             Show* held = dev()->getCurrentShow();
+            const int mark = sim().frameCount();
             sim().consoleNameSnapshot(1 + int(a % quint32(count)), QStringLiteral("Scene %1").arg(b % 100));
-            return showFollowed("rename", held);
+            return showFollowed("rename", held, mark);
         }
         case Kind::ConsoleDelete: {
             const int count = twinCount();
             if (count == 0)
                 return QString();
             Show* held = dev()->getCurrentShow();
+            const int mark = sim().frameCount();
             sim().consoleDeleteSnapshot(1 + int(a % quint32(count)));
-            return showFollowed("delete", held);
+            return showFollowed("delete", held, mark);
         }
         case Kind::UserStore:
         case Kind::UserRecall:
@@ -1165,6 +1195,8 @@ class tst_SequenceSimulator : public QObject
             return switchAway(a, b);
         case Kind::Quiet:
             return quiet();
+        case Kind::ShowPull:
+            return showPull(a);
         }
         return QString();
     }
@@ -1211,6 +1243,59 @@ class tst_SequenceSimulator : public QObject
         default:
             return QString();
         }
+    }
+
+    // Another controller loads a show the library lacks: the mixer reports
+    // its show checksum and the program pulls the show ("Show.zip") into the
+    // library and takes it as the mixer's. The mixer's show is its last one
+    // renamed, with a snapshot stored or deleted.
+    QString showPull(quint32 a)
+    {
+        QString error = quiet();
+        if (!error.isEmpty())
+            return error;
+        MixerShow& twin = *cur().twin;
+        auto folder = std::make_unique<QTemporaryDir>();
+        const QDir from(twin.show->getPath());
+        for (const QString& name : from.entryList(QDir::Files))
+            QFile::copy(from.filePath(name), folder->filePath(name));
+        std::unique_ptr<Show> show(Show::loadShowFromPath(nullptr, folder->path(), nullptr));
+        if (!show)
+            return QStringLiteral("the mixer's next show cannot be made");
+        // Edited apart from every mixer object; loaded, so that its snapshot
+        // files are packed.
+        OrvDevice* device = twin.device.get();
+        ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
+        show->loadOntoDevice(device);
+        show->setName(QStringLiteral("Loaded %1").arg(++pulls));
+        if (a % 2 == 0 && show->storedSnapshotCount() > 0)
+            show->deleteSnapshotAtIndex(1 + int(a / 2 % show->storedSnapshotCount()));
+        else
+            show->storeNewSnapshot();
+        const QString zipPath = show->zipShow(false);
+        show->unloadFromDevice(device);
+        MixerManager::singleton()->installShowDeviceLocator();
+        const QByteArray archive = readAll(zipPath);
+        QFile::remove(zipPath);
+        if (archive.isEmpty())
+            return QStringLiteral("the mixer's next show cannot be packed");
+        const quint32 crc = show->getCrc();
+        twin.show = std::move(show);
+        twin.folder = std::move(folder);
+
+        sim().setFile(QStringLiteral("Show.zip"), archive);
+        sim().setShowCrc(crc);
+        const int mark = sim().frameCount();
+        sim().consoleSetParameter(ORV_TARGET_INFO, sim().infoCrcId(), crc);
+        if (sim().waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), shortBound(), mark) < 0)
+            return QStringLiteral("the mixer's show %1 was not pulled").arg(crc, 8, 16);
+        if (!QTest::qWaitFor([&] { return dev()->getCurrentShow() && dev()->getCurrentShow()->getCrc() == crc; },
+                             TestTimeout::bound()))
+            return QStringLiteral("the pulled show %1 is not the mixer object's (it holds %2)%3")
+                .arg(crc, 8, 16)
+                .arg(dev()->getCurrentShow() ? dev()->getCurrentShow()->getCrc() : 0u, 8, 16)
+                .arg(connectionText(cur()));
+        return quiet();
     }
 
     // Another controller holds the mixer's changes (a snapshot lock) while

@@ -102,6 +102,7 @@ struct Harness {
             orv->setOnline(on);
         });
         QObject::connect(&device->events(), &ConnectionEvents::update_parameters, orv.get(), &Device::update_parameters);
+        QObject::connect(&device->events(), &ConnectionEvents::connection_started, orv.get(), &OrvDevice::connectionDidStart);
         QObject::connect(&device->events(), &ConnectionEvents::syncing_changed, orv.get(), &OrvDevice::syncingDidChange);
         QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [this] { ++loadCurrent; });
         QObject::connect(&device->events(), &ConnectionEvents::go_offline, device.get(), [this] { ++goOffline; });
@@ -168,6 +169,72 @@ quint32 floatWord(float f)
     std::memcpy(&raw, &f, sizeof raw);
     return raw;
 }
+
+// A parameter of the mixer object that the user changes while the mixer's
+// state dump is on its way: an input's fader or name, with the value the dump
+// brings, the user's and the mixer's next one. Its changes go out through an
+// outbox, as the application's wiring sends them.
+struct DumpChange {
+    Harness& h;
+    const bool name;
+    Parameter* parameter = nullptr;
+    const QVariant dumped;
+    const QVariant moved;
+    const QVariant later;
+
+    DumpChange(Harness& harness, bool isName)
+        : h(harness)
+        , name(isName)
+        , dumped(isName ? QVariant(QStringLiteral("Dump")) : QVariant(-10.0f))
+        , moved(isName ? QVariant(QStringLiteral("Vocal")) : QVariant(-25.0f))
+        , later(isName ? QVariant(QStringLiteral("Later")) : QVariant(-5.0f))
+    {
+        OrvDeviceParameterModel* model = h.orv->parameterModel();
+        if (!model)
+            return;
+        auto* outbox = new ParameterOutbox(h.device->sendPhase(), h.device->sendPhase().openTicket(h.orv.get()), h.orv.get());
+        outbox->watch(model->snapshotParameterList() + model->snapshotStringParameterList());
+        parameter = name ? model->inputName(2) : model->inputFader(0);
+        if (parameter)
+            setOnMixer(parameter, dumped);
+    }
+
+    void setOnMixer(Parameter* p, const QVariant& value)
+    {
+        if (name)
+            h.mixer.setString(5, p->getPid(), value.toString());
+        else if (value.type() == QVariant::Bool)
+            h.mixer.setParameter(5, p->getPid(), value.toBool() ? 1 : 0);
+        else
+            h.mixer.setParameter(5, p->getPid(), floatWord(value.toFloat()));
+    }
+
+    bool mixerHolds(const QVariant& value) const
+    {
+        return name ? h.mixer.string(5, parameter->getPid()) == value.toString()
+                    : h.mixer.parameter(5, parameter->getPid()) == floatWord(value.toFloat());
+    }
+
+    // Once synchronised, with the dump applied: the mixer and the mixer
+    // object hold the user's value; the next state dump brings the mixer's
+    // value again.
+    void expectKept()
+    {
+        QVERIFY(h.waitSynchronised());
+        QVERIFY(waitFor([&] { return !h.orv->hasPendingReports(); }, TestTimeout::bound()));
+        QCOMPARE(parameter->getValue(), moved);
+        QVERIFY(waitFor([&] { return mixerHolds(moved); }, TestTimeout::bound()));
+        QCOMPARE(parameter->getValue(), moved);
+
+        setOnMixer(parameter, later);
+        const int from = h.mixer.frameCount();
+        h.device->sendEvent(h.device->kickstartSync());
+        QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
+                                     TestTimeout::bound(), from)
+                >= 0);
+        QVERIFY(waitFor([&] { return parameter->getValue() == later; }, TestTimeout::bound()));
+    }
+};
 
 } // namespace
 
@@ -296,30 +363,15 @@ void TestConnectSimulator::userChangeDuringStateDumpStays()
     QFETCH(bool, name);
     Harness h(config());
     QVERIFY(h.start());
-    OrvDeviceParameterModel* model = h.orv->parameterModel();
-    QVERIFY(model);
-    // The parameters the application's wiring sends, through an outbox.
-    auto* outbox = new ParameterOutbox(h.device->sendPhase(), h.device->sendPhase().openTicket(h.orv.get()), h.orv.get());
-    outbox->watch(model->snapshotParameterList() + model->snapshotStringParameterList());
+    DumpChange change(h, name);
+    QVERIFY(change.parameter);
 
     // The first changes, and the changed one later, in the same message of
     // the dump; the first one's listener takes up a whole slice.
+    OrvDeviceParameterModel* model = h.orv->parameterModel();
     Parameter* first = name ? model->inputName(0) : model->inputMute(0);
-    Parameter* changed = name ? model->inputName(2) : model->inputFader(0);
-    QVERIFY(first && changed && first->getPid() < changed->getPid() && changed->getPid() < 100);
-    const QVariant dumped = name ? QVariant(QStringLiteral("Dump")) : QVariant(-10.0f);
-    const QVariant moved = name ? QVariant(QStringLiteral("Vocal")) : QVariant(-30.0f);
-    const QVariant later = name ? QVariant(QStringLiteral("Later")) : QVariant(-5.0f);
-    const auto setOnMixer = [&](Parameter* p, const QVariant& value) {
-        if (name)
-            h.mixer.setString(5, p->getPid(), value.toString());
-        else if (value.type() == QVariant::Bool)
-            h.mixer.setParameter(5, p->getPid(), value.toBool() ? 1 : 0);
-        else
-            h.mixer.setParameter(5, p->getPid(), floatWord(value.toFloat()));
-    };
-    setOnMixer(first, name ? QVariant(QStringLiteral("Kick")) : QVariant(true));
-    setOnMixer(changed, dumped);
+    QVERIFY(first && first->getPid() < change.parameter->getPid() && change.parameter->getPid() < 100);
+    change.setOnMixer(first, name ? QVariant(QStringLiteral("Kick")) : QVariant(true));
     bool once = false;
     bool changedWhileWaiting = false;
     QObject::connect(first, &Parameter::valueChanged, h.orv.get(), [&] {
@@ -332,97 +384,72 @@ void TestConnectSimulator::userChangeDuringStateDumpStays()
         }
         // The user, in the turn after this slice.
         QMetaObject::invokeMethod(h.orv.get(), [&] {
-            changedWhileWaiting = h.orv->hasPendingReports() && changed->getValue() != dumped;
-            changed->setValueFromQml(moved);
+            changedWhileWaiting = h.orv->hasPendingReports() && change.parameter->getValue() != change.dumped;
+            change.parameter->setValueFromQml(change.moved);
         }, Qt::QueuedConnection);
     });
 
-    QVERIFY(h.waitSynchronised());
-    QVERIFY(waitFor([&] { return !h.orv->hasPendingReports(); }, TestTimeout::bound()));
+    change.expectKept();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(changedWhileWaiting);
-    QCOMPARE(changed->getValue(), moved);
-    if (name) {
-        QVERIFY(waitFor([&] { return h.mixer.string(5, changed->getPid()) == moved.toString(); }, TestTimeout::bound()));
-    } else {
-        QVERIFY(waitFor([&] { return h.mixer.parameter(5, changed->getPid()) == floatWord(moved.toFloat()); },
-                        TestTimeout::bound()));
-    }
-    QCOMPARE(changed->getValue(), moved);
-
-    // The mixer's next report of it is taken.
-    setOnMixer(changed, later);
-    const int from = h.mixer.frameCount();
-    h.device->sendEvent(h.device->kickstartSync());
-    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
-                                 TestTimeout::bound(), from)
-            >= 0);
-    QVERIFY(waitFor([&] { return changed->getValue() == later; }, TestTimeout::bound()));
 }
 
 void TestConnectSimulator::userChangeBeforeItsDumpValueStays_data()
 {
     QTest::addColumn<bool>("name");  // an input's name, or its fader
+    // When the user changes it: once the mixer accepted the CONNECT (true),
+    // many requests before the dump is asked for; or in the turn after the
+    // dump was asked for.
+    QTest::addColumn<bool>("atConnect");
 
-    QTest::newRow("a fader moved") << false;
-    QTest::newRow("a name changed") << true;
+    QTest::newRow("a fader moved once the dump was asked for") << false << false;
+    QTest::newRow("a name changed once the dump was asked for") << true << false;
+    QTest::newRow("a fader moved once connected") << false << true;
+    QTest::newRow("a name changed once connected") << true << true;
 }
 
-// The user changes a parameter once the state dump was asked for, before
-// any of its values has arrived. The change goes out after the dump, so the
-// mixer holds it: the dump's older value, arriving later, is not applied
-// over it, and a later report of the mixer is.
+// The user changes a parameter once the connection is made, before any of
+// the dump's values has arrived. The connection holds the change until the
+// dump is in, so it goes out after the dump and the mixer holds it: the
+// dump's older value, arriving later, is not applied over it, and a later
+// report of the mixer is.
 void TestConnectSimulator::userChangeBeforeItsDumpValueStays()
 {
     QFETCH(bool, name);
+    QFETCH(bool, atConnect);
     Harness h(config());
     QVERIFY(h.start());
-    OrvDeviceParameterModel* model = h.orv->parameterModel();
-    QVERIFY(model);
-    auto* outbox = new ParameterOutbox(h.device->sendPhase(), h.device->sendPhase().openTicket(h.orv.get()), h.orv.get());
-    outbox->watch(model->snapshotParameterList() + model->snapshotStringParameterList());
+    DumpChange change(h, name);
+    QVERIFY(change.parameter);
 
-    Parameter* changed = name ? model->inputName(2) : model->inputFader(0);
-    QVERIFY(changed);
-    const QVariant dumped = name ? QVariant(QStringLiteral("Dump")) : QVariant(-10.0f);
-    const QVariant moved = name ? QVariant(QStringLiteral("Vocal")) : QVariant(-25.0f);
-    const QVariant later = name ? QVariant(QStringLiteral("Later")) : QVariant(-5.0f);
-    const auto setOnMixer = [&](const QVariant& value) {
-        if (name)
-            h.mixer.setString(5, changed->getPid(), value.toString());
-        else
-            h.mixer.setParameter(5, changed->getPid(), floatWord(value.toFloat()));
-    };
-    setOnMixer(dumped);
     bool changedFirst = false;
-    QObject::connect(&h.device->events(), &ConnectionEvents::syncing_changed, h.orv.get(), [&](bool syncing) {
-        if (!syncing || changedFirst)
+    const auto changeNextTurn = [&] {
+        if (changedFirst)
             return;
-        // The user, in the turn after the dump was asked for.
         QMetaObject::invokeMethod(h.orv.get(), [&] {
-            changedFirst = !h.orv->hasPendingReports() && changed->getValue() != dumped;
-            changed->setValueFromQml(moved);
+            // The dump is not in yet, and when connected, not asked for.
+            changedFirst = !h.orv->hasPendingReports() && change.parameter->getValue() != change.dumped
+                           && (!atConnect || h.machine()->getCurrentWaypoint() < CONNECT_SYNC_STARTED);
+            change.parameter->setValueFromQml(change.moved);
         }, Qt::QueuedConnection);
-    });
-
-    QVERIFY(h.waitSynchronised());
-    QVERIFY(waitFor([&] { return !h.orv->hasPendingReports(); }, TestTimeout::bound()));
-    QVERIFY(changedFirst);
-    if (name) {
-        QVERIFY(waitFor([&] { return h.mixer.string(5, changed->getPid()) == moved.toString(); }, TestTimeout::bound()));
+    };
+    if (atConnect) {
+        QObject::connect(&h.device->events(), &ConnectionEvents::device_online, h.orv.get(), [&](bool on) {
+            if (on)
+                changeNextTurn();
+        });
     } else {
-        QVERIFY(waitFor([&] { return h.mixer.parameter(5, changed->getPid()) == floatWord(moved.toFloat()); },
-                        TestTimeout::bound()));
+        QObject::connect(&h.device->events(), &ConnectionEvents::syncing_changed, h.orv.get(), [&](bool syncing) {
+            if (syncing)
+                changeNextTurn();
+        });
     }
-    QCOMPARE(changed->getValue(), moved);
 
-    // The next state dump brings the mixer's value again.
-    setOnMixer(later);
-    const int from = h.mixer.frameCount();
-    h.device->sendEvent(h.device->kickstartSync());
-    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
-                                 TestTimeout::bound(), from)
-            >= 0);
-    QVERIFY(waitFor([&] { return changed->getValue() == later; }, TestTimeout::bound()));
+    change.expectKept();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(changedFirst);
 }
 
 void TestConnectSimulator::unsupportedHardware()
