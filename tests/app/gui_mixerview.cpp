@@ -608,6 +608,60 @@ private slots:
         mixers->removeDetectedMixerFromRecord(records[1]);
     }
 
+    // The mixer comes back and the user drags a fader while the connection
+    // is being made, before the mixer was asked for its state: the program
+    // sends the move after the mixer's state dump, so the mixer takes it,
+    // and the strip keeps it over the dump's older value. The mixer answers
+    // one question of the connect late, which holds that moment open.
+    void aFaderDraggedAsTheMixerReconnectsStays()
+    {
+        QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+        QVERIFY(fader);
+        QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+        Parameter* level = input(0)->faderParameter();
+        QCOMPARE(fader->property("parameter").value<QObject*>(), level);
+        waitUntilWireDrained();
+        const float dumped = -18.0f;
+        QVERIFY(level->getValue().toFloat() != dumped);
+
+        SimulatedMixer::FailureRule hold;
+        hold.mode = SimulatedMixer::Failure::LateReply;
+        hold.messageId = CARILLO_ID_GET_SOFT_INFO;
+        hold.delayMs = 2500; // within the program's patience for a reply
+        simulator->setFailure(hold);
+        const int from = simulator->frameCount();
+        simulator->powerCycle(200);
+        // Away, the mixer's level changes on its own; DNS-SD keeps reporting
+        // it until the program, once it has given up, connects again.
+        simulator->setParameter(level->getTarget(), level->getPid(), SimulatedMixer::floatWord(dumped));
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                                   simulator->port());
+        QVERIFY(QTest::qWaitFor([&] {
+            MixerManager::singleton()->addDetectedMixerFromRecord(record);
+            return !simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO), from).isEmpty();
+        }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([&] { return mixer->isOnline(); }, TestTimeout::bound()));
+
+        const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
+        gui.drag(start, start - QPoint(0, 60));
+        QVERIFY(GuiDriver::waitAtRest(fader));
+        const quint32 moved = level->getBytes();
+        QVERIFY(moved != SimulatedMixer::floatWord(dumped));
+        const auto sync = SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE);
+        QVERIFY2(simulator->framesMatching(sync, from).isEmpty(), "the drag came after the mixer was asked for its state");
+
+        QVERIFY(simulator->waitForFrame(sync, TestTimeout::bound(), from) >= 0);
+        QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound()));
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), moved, TestTimeout::bound());
+        QVERIFY(!mixer->hasPendingReports());
+        QCOMPARE(level->getBytes(), moved);
+        const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(level->getValue().toFloat()))
+                               * fader->property("travel").toDouble();
+        QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
+        QVERIFY(GuiDriver::waitAtRest(fader));
+        gui.screenshot(QStringLiteral("mixerview-14-dragged-while-reconnecting"));
+    }
+
     void cleanupTestCase()
     {
         QVERIFY(releaseAndWaitClosed());
