@@ -330,6 +330,7 @@ private slots:
 
     void cleanup()
     {
+        presenter()->clearResultText();
         if (m_isBlocked)
             QVERIFY(unblock(m_blocked));
     }
