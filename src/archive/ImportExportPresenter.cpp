@@ -42,16 +42,18 @@ const char* const kDefaultPresetFileNames[] = {
 // The result texts, with the other texts below.
 QString importResultText(int shows, int presets, int refused, bool cancelled);
 QString keptLibrariesText(int refused, bool cancelled);
+QString interruptedImportText(int items);
+
 // The library folder (shows, then user presets) that takes no more files,
-// "" when both do: what an import that could not place items is told.
+// "" when both do: what an import that could not place items is told. A
+// folder not made yet is no disk's fault.
 QString refusingLibraryFolder()
 {
-    const QString shows = ShowDatabase::singleton()->getPath();
-    if (!DiskRoom::takes(shows))
-        return shows;
-    const QString presets = PresetDatabase::userPresetDatabase()->rootPath();
-    if (!DiskRoom::takes(presets))
-        return presets;
+    for (const QString& folder :
+         { ShowDatabase::singleton()->getPath(), PresetDatabase::userPresetDatabase()->rootPath() }) {
+        if (QFileInfo(folder).isDir() && !DiskRoom::takes(folder))
+            return folder;
+    }
     return QString();
 }
 
@@ -73,8 +75,6 @@ QString exportFailedText(const QString& folder, qint64 bytes)
     return QStringLiteral("Export failed. The folder %1 is full or cannot be written.")
         .arg(QDir::toNativeSeparators(folder));
 }
-
-QString interruptedImportText(int items);
 
 QString unnamedIfEmpty(const QString& name, const QString& replacement)
 {
