@@ -1,4 +1,5 @@
 #include "ArchiveService.h"
+#include "DiskRoom.h"
 
 #include "LocalDiskAudioInterface.h"
 #include "LogCategories.h"
@@ -525,7 +526,7 @@ bool copyFileSafely(const QString& from, const QString& to)
     }
     if (source.error() != QFileDevice::NoError)
         destination.cancelWriting();
-    return destination.commit();
+    return DiskRoom::commit(destination);
 }
 
 QString placeArchive(const QString& from, const QString& to)

@@ -1,16 +1,20 @@
 #include "ImportExportPresenter.h"
 
+#include "DiskRoom.h"
 #include "FolderRemover.h"
 #include "GenericDialogController.h"
 #include "ImportDescription.h"
+#include "OrvDeviceCompression.h"
 #include "LocalDiskAudioInterface.h"
 #include "LogCategories.h"
+#include "PresetDatabase.h"
 #include "ProgressBarController.h"
 #include "QuotedName.h"
 #include "ShowDatabase.h"
 #include "TolvanUtils.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -39,6 +43,38 @@ const char* const kDefaultPresetFileNames[] = {
 QString importResultText(int shows, int presets, int refused, bool cancelled);
 QString keptLibrariesText(int refused, bool cancelled);
 QString interruptedImportText(int items);
+
+// The library folder (shows, then user presets) that takes no more files,
+// "" when both do: what an import that could not place items is told. A
+// folder not made yet is no disk's fault.
+QString refusingLibraryFolder()
+{
+    for (const QString& folder :
+         { ShowDatabase::singleton()->getPath(), PresetDatabase::userPresetDatabase()->rootPath() }) {
+        if (QFileInfo(folder).isDir() && !DiskRoom::takes(folder))
+            return folder;
+    }
+    return QString();
+}
+
+// The text of an import that left items out, with the reason when the
+// library's disk is it.
+QString withDiskReason(const QString& text, int refused)
+{
+    if (refused == 0)
+        return text;
+    const QString folder = refusingLibraryFolder();
+    return folder.isEmpty() ? text : text + QLatin1Char(' ') + DiskRoom::libraryFolderText(folder);
+}
+
+// Why an export was not written, when a folder on this computer is the cause.
+QString exportFailedText(const QString& folder, qint64 bytes)
+{
+    if (!QFileInfo(folder).isDir() || DiskRoom::takes(folder, bytes))
+        return QStringLiteral("Export failed. Please try again.");
+    return QStringLiteral("Export failed. The folder %1 is full or cannot be written.")
+        .arg(QDir::toNativeSeparators(folder));
+}
 
 QString unnamedIfEmpty(const QString& name, const QString& replacement)
 {
@@ -471,7 +507,8 @@ QString ImportExportPresenter::writtenArchive(const QString& archive)
     // when the view does not go on to place the archive.
     if (archive.isEmpty() || !QFileInfo(archive).isFile()) {
         qCWarning(lcArchive, "the export archive was not written");
-        setResultText(QStringLiteral("Export failed. Please try again."));
+        // The archive is written in the work folder first.
+        setResultText(exportFailedText(tempDirectoryPath(), 0));
         return QString();
     }
     return archive;
@@ -535,9 +572,18 @@ bool ImportExportPresenter::exportInBackground(QList<int> indexes, QString descr
 
 void ImportExportPresenter::moveFromTo(QString from, QString to)
 {
+    const QFileInfo archive(from);
+    const bool written = !from.isEmpty() && archive.isFile();
+    const qint64 bytes = written ? archive.size() : 0;
     const QString target = ArchiveService::placeArchive(from, to);
-    setResultText(target.isEmpty() ? QStringLiteral("Export failed. Please try again.")
-                                   : QStringLiteral("Successfully exported to ") + target + QStringLiteral("!"));
+    if (!target.isEmpty()) {
+        setResultText(QStringLiteral("Successfully exported to ") + target + QStringLiteral("!"));
+        return;
+    }
+    // Only a written archive that could not be put in place says why.
+    const QFileInfo chosen(TolvanUtils::localPath(to));
+    setResultText(exportFailedText(
+        written ? (chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath()) : QString(), bytes));
 }
 
 // ---- Import -------------------------------------------------------------------------
@@ -731,7 +777,7 @@ bool ImportExportPresenter::replacingKept(const std::shared_ptr<Job>& job, const
     endJob(job);
     if (!job->staging.isEmpty())
         FolderRemover::removeLater(job->staging);
-    setResultText(keptLibrariesText(result.refused, result.stoppedEarly));
+    setResultText(withDiskReason(keptLibrariesText(result.refused, result.stoppedEarly), result.refused));
     return true;
 }
 
@@ -758,7 +804,9 @@ void ImportExportPresenter::finishImport(const std::shared_ptr<Job>& job, int re
     job->counts.refused += refused + job->unusable;
     if (!job->staging.isEmpty())
         FolderRemover::removeLater(job->staging);
-    setResultText(importResultText(job->counts.shows, job->counts.presets, job->counts.refused, stoppedEarly));
+    setResultText(withDiskReason(
+        importResultText(job->counts.shows, job->counts.presets, job->counts.refused, stoppedEarly),
+        job->counts.refused));
 }
 
 void ImportExportPresenter::pickedImportFile(QString path)

@@ -1,4 +1,5 @@
 #include "OrvDeviceCompression.h"
+#include "DiskRoom.h"
 #include "LogCategories.h"
 
 #include "BinaryJson.h"
@@ -87,7 +88,7 @@ namespace {
 bool writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !DiskRoom::commit(file)) {
         qCWarning(lcLibrary, "\"%s\" cannot be written: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return false;
     }

@@ -1,4 +1,5 @@
 #include "Preset.h"
+#include "DiskRoom.h"
 #include "LogCategories.h"
 
 #include <QBuffer>
@@ -71,7 +72,7 @@ constexpr qint64 kMaxPictureFile = 32 * 1024 * 1024;
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !DiskRoom::commit(file)) {
         qCWarning(lcLibrary, "could not write %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return false;
     }

@@ -202,7 +202,7 @@ QString Show::getXmlVersionString() const
     return QStringLiteral("%1.%2").arg(m_version >> 16).arg(m_version & 0xFFFF);
 }
 
-void Show::stamp(quint32 timestamp)
+bool Show::stamp(quint32 timestamp)
 {
     m_modified = timestamp;
     if (m_created == 0) {
@@ -210,7 +210,7 @@ void Show::stamp(quint32 timestamp)
         emit createdChanged();
     }
     emit modifiedChanged();
-    writeDatFile();
+    return writeDatFile();
 }
 
 void Show::setName(QString name)

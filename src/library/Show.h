@@ -202,7 +202,8 @@ private:
 
     static quint32 now();
     // modified := t (created too when unset), then "Show.dat" is rewritten.
-    void stamp(quint32 timestamp);
+    // False when "Show.dat" could not be written.
+    bool stamp(quint32 timestamp);
     void clearSnapshots();
     // The snapshot list for the device; the push also drops the user
     // pictures that neither the current state nor a snapshot shows.
@@ -216,6 +217,8 @@ private:
     // notice, when the free record at index holds no snapshot file number:
     // the show is damaged and a new snapshot has no file to go to.
     bool freeRecordUsable(int index, OrvDevice* device) const;
+    // Tells the window that a snapshot store could not be written.
+    void snapshotNotStored(OrvDevice* device) const;
 
     QList<Parameter*> m_pictureParameters;
     int m_newUserImageIndex = -1;

@@ -2,6 +2,7 @@
 // the records. The fuzz target of the show data reader compiles this alone.
 
 #include "FileChecksum.h"
+#include "DiskRoom.h"
 #include "ParameterUpgrade.h"
 #include "ShowData.h"
 
@@ -52,7 +53,7 @@ SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return SaveResult::ShortWrite;
     }
-    return file.commit() ? SaveResult::Ok : SaveResult::CommitFailed;
+    return DiskRoom::commit(file) ? SaveResult::Ok : SaveResult::CommitFailed;
 }
 
 QString ShowData::textOfField(const char* field, int size)

@@ -127,6 +127,7 @@ public slots:
     void pushCurrentShowToDevice(OrvDevice* device) override;
     void loadPushedShowOntoDevice(OrvDevice* device) override;
     bool addPulledShowForDevice(QString path, OrvDevice* device, quint32 ifMatchesCrc, bool addRegardlessOfCrc) override;
+    QString folderRefusingWrites(qint64 bytes) override;
     void loadPulledShowOntoDevice(OrvDevice* device) override;
     // Show edits of a connection (ShowDatabaseShowEdits.cpp). Stand-in until
     // the show's own remote forms exist: each is recorded in operations()

@@ -14,6 +14,7 @@
 // prepared, is unpacked by the hand-over itself as before.
 
 #include "ShowDatabase.h"
+#include "DiskRoom.h"
 #include "LogCategories.h"
 
 #include "OrvDevice.h"
@@ -275,4 +276,10 @@ bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint
     saveMetaFile();
     m_pulledShow = show;
     return true;
+}
+
+QString ShowDatabase::folderRefusingWrites(qint64 bytes)
+{
+    // The path is set once, when the library is built.
+    return DiskRoom::takes(m_path, bytes) ? QString() : m_path;
 }

@@ -6,6 +6,7 @@
 #include "LogCategories.h"
 
 #include "Channel.h"
+#include "DiskRoom.h"
 #include "FileChecksum.h"
 #include "OrvDevice.h"
 #include "OrvDeviceCompression.h"
@@ -65,7 +66,7 @@ bool savePng(const QImage& image, const QString& path)
         file.commit();
         return false;
     }
-    return file.commit();
+    return DiskRoom::commit(file);
 }
 
 QString notesText(const QByteArray& bytes)
@@ -241,6 +242,7 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
         if (!snapshot->save(device)) {
             qCWarning(lcLibrary, "Show: the new snapshot could not be written; the show is unchanged");
             delete snapshot;
+            snapshotNotStored(device);
             return;
         }
         ++m_snapshotCount;
@@ -255,17 +257,35 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
         emit snapshotListChanged();
     } else {
         snapshot = snapshotAtIndex(index);
+        bool saved = false;
         if (snapshot) {
-            snapshot->save(device);
+            saved = snapshot->save(device);
             m_records[index].crc = snapshot->getCrc();
         } else {
             Snapshot file;
             file.setPath(permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(m_records[index].fileNumber)));
-            if (file.save(device))
+            saved = file.save(device);
+            if (saved)
                 m_records[index].crc = file.getCrc();
         }
+        // The earlier file stays whole (written through a save file).
+        if (!saved) {
+            snapshotNotStored(device);
+            return;
+        }
     }
-    stamp(timestamp);
+    if (!stamp(timestamp))
+        snapshotNotStored(device);
+}
+
+void Show::snapshotNotStored(OrvDevice* device) const
+{
+    // Said in the window: the log alone leaves the user believing the
+    // snapshot is kept.
+    if (device)
+        emit device->requestRefused(QStringLiteral("storeSnapshotAtIndex"),
+                                    QStringLiteral("The snapshot could not be stored. ")
+                                        + DiskRoom::libraryFolderText(QFileInfo(m_path).absolutePath()));
 }
 
 void Show::finishStoreSnapshot()

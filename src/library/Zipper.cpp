@@ -1,4 +1,5 @@
 #include "Zipper.h"
+#include "DiskRoom.h"
 #include "RuntimeModule.h"
 
 #include <QDir>
@@ -151,7 +152,7 @@ bool Zipper::close()
         m_file->commit();
         return false;
     }
-    if (!m_file->commit()) {
+    if (!DiskRoom::commit(*m_file)) {
         fail(QStringLiteral("Error saving the zip: %1").arg(m_file->errorString()));
         return false;
     }

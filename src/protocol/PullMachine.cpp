@@ -1,5 +1,6 @@
 #include "PullMachine.h"
 #include "DeviceAlerts.h"
+#include "DiskRoom.h"
 
 #include "UpdateFlow.h"
 #include "DeviceTransfers.h"
@@ -18,6 +19,8 @@
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
 #include "TempFolder.h"
+
+#include <QFileInfo>
 
 PullMachine::PullMachine(MachineContext* device, QObject* parent)
     : QObject(parent)
@@ -250,6 +253,26 @@ StateEvent* PullMachine::archiveCorrupt(const WaypointInput*)
     return nullptr;
 }
 
+StateEvent* PullMachine::notStored(const QString& folder)
+{
+    // The show came whole and this computer's disk refused it: trying again
+    // would fail the same way, and dropping the mixer would blame the
+    // mixer. The pull ends as a taken one does, with the library's current
+    // show kept on the mixer object.
+    retries = 0;
+    pulling = running = false;
+    ShowLibraryLink::loadCurrentShow(mixer());
+    if (OrvDevice* m = mixer())
+        m->unlockShowOperations();
+    StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+    const QString model = device->deviceModelName();
+    device->alerts().alert(QStringLiteral("Show Not Stored"),
+                           QStringLiteral("The Show received from the %1 could not be stored. %2 The %1 stays "
+                                          "connected; make room in the folder and reconnect to take its Show in.")
+                               .arg(model, DiskRoom::libraryFolderText(folder)));
+    return nullptr;
+}
+
 StateEvent* PullMachine::cleanUp(const WaypointInput*)
 {
     running = false;
@@ -270,11 +293,15 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
     FileTransferObject* transfer = device->transfers().getCurrentTransfer();
     const bool failed = !transfer || transfer->failed;
     bool ok = false;
+    QString refusingFolder;
     // A failed download leaves no archive of this pull; whatever lies under
     // that name is not the mixer's show.
     if (!failed) {
         const QString zipPath = TempFolder::filePath(transfer->file->name);
+        const qint64 archiveBytes = QFileInfo(zipPath).size();
         ok = ShowLibraryLink::addPulledShow(zipPath, mixer(), crc, false);
+        if (!ok)
+            refusingFolder = ShowLibraryLink::refusingFolder(archiveBytes);
     }
     if (!failed && ok) {
         ShowLibraryLink::loadPulledShow(mixer());
@@ -285,6 +312,8 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_PULLED, nullptr);
     }
+    if (!refusingFolder.isEmpty())
+        return notStored(refusingFolder);
     if (retries++ <= 2)
         return startOver();
     return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),

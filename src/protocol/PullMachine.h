@@ -104,6 +104,9 @@ private:
     StateEvent* showCrc(const WaypointInput* input);
     StateEvent* archiveCorrupt(const WaypointInput*);
     StateEvent* cleanUp(const WaypointInput*);
+    // The library refused the whole show for lack of room or rights in its
+    // folder: the pull ends, the mixer stays connected, the user is told.
+    StateEvent* notStored(const QString& folder);
     // A superseded pull is dropped, one to repeat starts over (true); else
     // nothing happens (false).
     bool droppedOrStartedOver();

@@ -52,6 +52,17 @@ void ShowLibraryLink::preparePulledShow(const QString&, OrvDevice*) {}
 
 void ShowLibraryLink::awaitPulledShow(const QString&) {}
 
+QString ShowLibraryLink::folderRefusingWrites(qint64)
+{
+    return {};
+}
+
+QString ShowLibraryLink::refusingFolder(qint64 bytes)
+{
+    ShowLibraryLink* link = installedLink.load();
+    return link ? link->folderRefusingWrites(bytes) : QString();
+}
+
 void ShowLibraryLink::install(ShowLibraryLink* link)
 {
     installedLink.store(link);

@@ -36,6 +36,10 @@ public:
     virtual void preparePulledShow(const QString& zipPath, OrvDevice* device);
     virtual void awaitPulledShow(const QString& zipPath);
     virtual void loadPulledShowOntoDevice(OrvDevice* device) = 0;
+    // The library's folder when it takes no file of bytes more (full or
+    // read-only), else "": a pulled show it refused was lost to this
+    // computer's disk, not damaged on the way. Only touches files.
+    virtual QString folderRefusingWrites(qint64 bytes);
     virtual void loadPushedShowOntoDevice(OrvDevice* device) = 0;
 
     // Show edits agreed with the mixer, applied to the device's current show
@@ -74,6 +78,9 @@ public:
     // when the library did not take the archive.
     static bool addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
     static bool loadPulledShow(OrvDevice* device);
+    // folderRefusingWrites of the installed library, on the caller's thread;
+    // "" when none is installed.
+    static QString refusingFolder(qint64 bytes);
     static bool loadPushedShow(OrvDevice* device);
     // Runs a show edit of device's current show on the library's thread, as
     // above, and waits for it; false when none is installed or the program

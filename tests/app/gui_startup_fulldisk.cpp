@@ -1,0 +1,346 @@
+// The program's own start-up with its data folder on a small file system of
+// its own, which the test then fills or makes read-only: a snapshot store,
+// an export, an import and the pull of a mixer's show each say in the window
+// that the folder is full or cannot be written; the simulated mixer stays
+// connected and the library keeps every show it had. Needs root (a tmpfs in
+// a private mount namespace); skipped otherwise.
+
+#include "TestTimeout.h"
+#include "StartupHarness.h"
+#include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
+
+#include "GenericDialogController.h"
+#include "ImportExportPresenter.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "SimulatedMixer.h"
+#include "carillo_vocabulary.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+// Entered before any thread exists (a namespace cannot be left by one thread
+// of many): what is mounted here is this process's alone and goes with it.
+QString enterPrivateMounts()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("mounting a small file system needs root");
+    if (::unshare(CLONE_NEWNS) != 0)
+        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QStringLiteral("mounts cannot be made private: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+    return QString();
+}
+const QString mountTrouble = enterPrivateMounts();
+
+constexpr const char* fileSystemSize = "size=8m";
+
+// Every file below the folder with its bytes: what "no show lost" compares.
+QMap<QString, QByteArray> filesBelow(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            files.insert(path, f.readAll());
+    }
+    return files;
+}
+
+} // namespace
+
+enum class Block { Full, ReadOnly };
+Q_DECLARE_METATYPE(Block)
+
+class TestStartupFullDisk : public QObject, protected SimulatedMixerGuiTest
+{
+    Q_OBJECT
+
+public:
+    // Runs before start-up resolves the data location: the data folder of
+    // the test home becomes a small file system.
+    explicit TestStartupFullDisk(StartupHarness* harness)
+        : SimulatedMixerGuiTest(harness)
+    {
+        m_trouble = mountTrouble;
+        m_mount = QDir::homePath() + QStringLiteral("/.qttest/share");
+        if (m_trouble.isEmpty() && !QDir().mkpath(m_mount))
+            m_trouble = QStringLiteral("no folder to mount on");
+        if (m_trouble.isEmpty()
+            && ::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, fileSystemSize) != 0)
+            m_trouble = QStringLiteral("tmpfs cannot be mounted: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+    }
+
+private:
+    QString m_trouble;
+    QString m_mount;
+    QString m_exports;  // a folder on the small file system
+    QTemporaryDir m_outside;
+    QString m_archive;  // an export of the library, outside the small file system
+    Block m_blocked = Block::Full;
+    bool m_isBlocked = false;
+
+    static GenericDialogController* dialog() { return GenericDialogController::singleton(); }
+    static ImportExportPresenter* presenter() { return ImportExportPresenter::singleton(); }
+    static ShowDatabase* library() { return ShowDatabase::singleton(); }
+    QString libraryText() const
+    {
+        return QStringLiteral("The library folder is full or cannot be written (%1).").arg(library()->getPath());
+    }
+
+    // Fills the file system to its last byte, or makes it read-only (until
+    // the test function ends).
+    bool block(Block how)
+    {
+        m_blocked = how;
+        m_isBlocked = true;
+        if (how == Block::ReadOnly)
+            return ::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                           fileSystemSize) == 0;
+        return topUp();
+    }
+    // Files removed since (the program's own, in the background) leave
+    // room: the filler takes it again, unbuffered so that it ends where the
+    // disk does.
+    bool topUp() const
+    {
+        if (!m_isBlocked || m_blocked != Block::Full)
+            return true;
+        QFile filler(m_mount + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return false;
+        const QByteArray chunk(4096, 'f');
+        while (filler.write(chunk) == chunk.size()) {
+        }
+        return true;
+    }
+    bool unblock(Block how)
+    {
+        m_isBlocked = false;
+        if (how == Block::ReadOnly)
+            return ::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", MS_REMOUNT, fileSystemSize) == 0;
+        return QFile::remove(m_mount + QStringLiteral("/filler"));
+    }
+
+    static void addRows()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::newRow("full") << Block::Full;
+        QTest::newRow("read-only") << Block::ReadOnly;
+    }
+
+    // The presenter's result as the window's alert shows it.
+    QString shownResult() const { return gui.textOf(QStringLiteral("importExportResultText")); }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_trouble.isEmpty())
+            QSKIP(qPrintable(m_trouble));
+        QVERIFY(library()->getPath().startsWith(m_mount));
+        QVERIFY(m_outside.isValid());
+        m_exports = m_mount + QStringLiteral("/exports");
+        QVERIFY(QDir().mkpath(m_exports));
+        QVERIFY(startOnModel12());
+        // An archive of the whole library to import later, written while
+        // there is room.
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        presenter()->addAllShows();
+        QList<int> all;
+        for (int i = 0; i < library()->getShowCount(); ++i)
+            all << i;
+        const QString archive = presenter()->proceedToExportWithIndexes(all, QStringLiteral("all"), QStringLiteral("all"));
+        QVERIFY(!archive.isEmpty());
+        presenter()->moveFromTo(archive, QUrl::fromLocalFile(m_outside.path()).toString());
+        const QStringList written = QDir(m_outside.path()).entryList(QDir::Files);
+        QVERIFY2(written.size() == 1, qPrintable(presenter()->resultText()));
+        m_archive = m_outside.filePath(written.first());
+        presenter()->clearResultText();
+    }
+
+    // The mixer agrees to the store; the library cannot write it.
+    void snapshotStore_data() { addRows(); }
+    void snapshotStore()
+    {
+        QFETCH(Block, how);
+        Show* show = mixer->getCurrentShow();
+        QVERIFY(show);
+        const int count = show->snapshotCount();
+        const int stores = simulator->framesMatching(
+            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT)).size();
+        QVERIFY(block(how));
+        const auto files = filesBelow(library()->getPath());
+        QVERIFY(topUp());
+        show->storeNewSnapshot();
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")),
+                                  QStringLiteral("The snapshot could not be stored. ") + libraryText(),
+                                  TestTimeout::bound());
+        gui.screenshot(QStringLiteral("fulldisk_snapshot_") + QTest::currentDataTag());
+        // The mixer was asked: the refusal is the library's own.
+        QVERIFY(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                  CARILLO_AE_STORE_SNAPSHOT)).size() > stores);
+        // The store is over and the next can be asked for.
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isShowOperationsLocked(), TestTimeout::bound());
+        QCOMPARE(show->snapshotCount(), count);
+        QCOMPARE(mixer->getCurrentShow(), show);
+        QCOMPARE(filesBelow(library()->getPath()), files);
+        QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
+                                TestTimeout::bound()));
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(simulator->framesMatching(
+                     SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT)).size(), 0);
+        QCOMPARE(simulator->connectionCount(), 1);
+    }
+
+    // Export into a folder that takes nothing more, and import into a
+    // library that does not: the alert says which folder and why.
+    void exchange_data()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<bool>("isImport");
+        QTest::newRow("export, full") << Block::Full << false;
+        QTest::newRow("export, read-only") << Block::ReadOnly << false;
+        QTest::newRow("import, full") << Block::Full << true;
+        QTest::newRow("import, read-only") << Block::ReadOnly << true;
+    }
+    void exchange()
+    {
+        QFETCH(Block, how);
+        QFETCH(bool, isImport);
+        const int shows = library()->getShowCount();
+        QVERIFY(block(how));
+        const auto files = filesBelow(library()->getPath());
+        QString expected;
+        if (isImport) {
+            presenter()->setType(ImportExportPresenter::Shows, true);
+            presenter()->pickedImportArchiveAtPath(m_archive);
+            QTRY_VERIFY_WITH_TIMEOUT(presenter()->isShown(), TestTimeout::bound());
+            QList<int> rows;
+            for (int i = 0; i < presenter()->labels().size(); ++i)
+                rows << i;
+            presenter()->hide();
+            QVERIFY(topUp());
+            QVERIFY(presenter()->proceedToImportWithIndexes(rows));
+            QTRY_VERIFY_WITH_TIMEOUT(!presenter()->resultText().isEmpty(), TestTimeout::bound());
+            QVERIFY2(presenter()->resultText().endsWith(libraryText()), qPrintable(presenter()->resultText()));
+            expected = presenter()->resultText();
+        } else {
+            presenter()->setType(ImportExportPresenter::Shows, false);
+            presenter()->addAllShows();
+            const QString archive = presenter()->proceedToExportWithIndexes({ 0 }, QStringLiteral("one"),
+                                                                            QStringLiteral("one"));
+            QVERIFY(!archive.isEmpty());
+            QVERIFY(topUp());
+            presenter()->moveFromTo(archive, QUrl::fromLocalFile(m_exports).toString());
+            expected = QStringLiteral("Export failed. The folder %1 is full or cannot be written.").arg(m_exports);
+            QCOMPARE(presenter()->resultText(), expected);
+            // No empty or cut archive is left in the folder either.
+            QCOMPARE(QDir(m_exports).entryList(QDir::Files), QStringList());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(shownResult(), expected, TestTimeout::bound());
+        gui.screenshot(QStringLiteral("fulldisk_") + QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_"));
+        presenter()->clearResultText();
+        QCOMPARE(library()->getShowCount(), shows);
+        QCOMPARE(filesBelow(library()->getPath()), files);
+        QVERIFY(mixer->isOnline());
+    }
+
+    // A mixer whose show the library does not have: the show arrives whole
+    // and cannot be stored. The mixer is not dropped nor asked again.
+    void pull_data() { addRows(); }
+    void pull()
+    {
+        QFETCH(Block, how);
+        QVERIFY(releaseAndWaitClosed());
+        // The mixer's show: a show of this library, named apart and taken
+        // out again, so the library has no show with its checksum.
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline);
+        Show* made = library()->createNewShowFromDevice(offline, true);
+        QVERIFY(made);
+        made->setName(QStringLiteral("On the mixer"));
+        QFile zip(made->zipShow(false));
+        QVERIFY(zip.open(QIODevice::ReadOnly));
+        const QByteArray archive = zip.readAll();
+        zip.close();
+        zip.remove();
+        const quint32 crc = made->getCrc();
+        library()->deleteShow(made);
+        QVERIFY(!library()->showWithCrc(crc));
+        const int shows = library()->getShowCount();
+
+        SimulatedMixer::Config config;
+        config.model = 12;
+        config.showCrc = crc;
+        simulator = std::make_unique<SimulatedMixer>(config);
+        QVERIFY(simulator->start());
+        simulator->setFile(QStringLiteral("Show.zip"), archive);
+        QVERIFY(block(how));
+        const auto files = filesBelow(library()->getPath());
+        QVERIFY(topUp());
+        MixerManager* mixers = MixerManager::singleton();
+        mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022Full ") + QTest::currentDataTag(),
+                                                         QHostAddress(QHostAddress::LocalHost), simulator->port()));
+        mixers->addConnectedMixerFromDetected(mixers->getDetectedDevices().last());
+        mixer = qobject_cast<OrvDevice*>(mixers->getDetectedDevices().last());
+        QVERIFY(mixer);
+        // Asked which show to keep when the mixer object had this model
+        // before; the mixer's.
+        const auto title = [] { return dialog()->isShown() ? dialog()->getTitleText() : QString(); };
+        QTRY_VERIFY_WITH_TIMEOUT(title() == QStringLiteral("Show Synchronization") || title() == QStringLiteral("Show Not Stored"),
+                                 TestTimeout::bound());
+        if (title() == QStringLiteral("Show Synchronization"))
+            emit dialog()->didPressButtonAtIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog()->isShown() ? dialog()->getTitleText() : QString(),
+                                  QStringLiteral("Show Not Stored"), TestTimeout::bound());
+        const QString text = QStringLiteral("The Show received from the %1 could not be stored. %2 The %1 stays "
+                                            "connected; make room in the folder and reconnect to take its Show in.")
+                                 .arg(mixer->modelName(), libraryText());
+        QCOMPARE(dialog()->getMessageText(), text);
+        QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Stored"));
+        gui.screenshot(QStringLiteral("fulldisk_pull_") + QTest::currentDataTag());
+        QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
+                                TestTimeout::bound()));
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(MixerManager::singleton()->getCurrentDevice(), mixer);
+        QCOMPARE(simulator->framesMatching(
+                     SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT)).size(), 0);
+        QCOMPARE(simulator->framesMatching(
+                     SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY)).size(), 1);
+        QCOMPARE(simulator->connectionCount(), 1);
+        QCOMPARE(library()->getShowCount(), shows);
+        QCOMPARE(filesBelow(library()->getPath()), files);
+        emit dialog()->didPressButtonAtIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
+    }
+
+    void cleanup()
+    {
+        presenter()->clearResultText();
+        if (m_isBlocked)
+            QVERIFY(unblock(m_blocked));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_trouble.isEmpty() && simulator)
+            QVERIFY(releaseAndWaitClosed());
+    }
+};
+
+STARTUP_TEST_MAIN(TestStartupFullDisk)
+#include "gui_startup_fulldisk.moc"

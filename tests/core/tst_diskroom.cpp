@@ -1,0 +1,126 @@
+// Whether a folder takes files, and a save file committed only when the
+// disk took it whole, on a small file system of the test's own that is
+// full, read-only or has room. Needs root (a tmpfs in a private mount
+// namespace); skipped otherwise.
+
+#include "DiskRoom.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+// Entered before any thread exists: what is mounted here is this
+// process's alone and goes with it.
+QString enterPrivateMounts()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("mounting a small file system needs root");
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+    return QString();
+}
+const QString mountTrouble = enterPrivateMounts();
+
+enum class State { Room, Full, ReadOnly };
+
+} // namespace
+
+Q_DECLARE_METATYPE(State)
+
+class TestDiskRoom : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_mount;
+
+    // A fresh 1 MiB file system with an older file in it, then left as
+    // the row says.
+    bool prepare(State state, const QByteArray& older)
+    {
+        const QByteArray path = QFile::encodeName(m_mount);
+        ::umount2(path.constData(), MNT_DETACH);
+        if (::mount("tmpfs", path.constData(), "tmpfs", 0, "size=1m") != 0)
+            return false;
+        QFile file(m_mount + QStringLiteral("/Show.dat"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(older) != older.size())
+            return false;
+        file.close();
+        if (state == State::ReadOnly)
+            return ::mount("tmpfs", path.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") == 0;
+        if (state == State::Full) {
+            QFile filler(m_mount + QStringLiteral("/filler"));
+            if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                return false;
+            const QByteArray chunk(4096, 'f');
+            while (filler.write(chunk) == chunk.size()) {
+            }
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!mountTrouble.isEmpty())
+            QSKIP(qPrintable(mountTrouble));
+        QVERIFY(m_dir.isValid());
+        m_mount = m_dir.filePath(QStringLiteral("disk"));
+        QVERIFY(QDir().mkpath(m_mount));
+    }
+
+    void cleanupTestCase()
+    {
+        if (mountTrouble.isEmpty())
+            ::umount2(QFile::encodeName(m_mount).constData(), MNT_DETACH);
+    }
+
+    // A replaced file is written through a save file, small enough to stay
+    // in its buffer until the commit.
+    void commitWhole_data()
+    {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("room") << State::Room << true;
+        QTest::newRow("full") << State::Full << false;
+        QTest::newRow("read-only") << State::ReadOnly << false;
+    }
+    void commitWhole()
+    {
+        QFETCH(State, state);
+        QFETCH(bool, takes);
+        const QByteArray older("older show");
+        const QByteArray newer(900, 'n');
+        QVERIFY(prepare(state, older));
+        QCOMPARE(DiskRoom::takes(m_mount), takes);
+        QSaveFile file(m_mount + QStringLiteral("/Show.dat"));
+        if (file.open(QIODevice::WriteOnly)) {
+            QCOMPARE(file.write(newer), qint64(newer.size()));  // buffered: no error yet
+            QCOMPARE(DiskRoom::commit(file), takes);
+        } else {
+            QVERIFY(!takes);
+        }
+        QFile written(m_mount + QStringLiteral("/Show.dat"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), takes ? newer : older);
+    }
+
+    // Room for a small file is not room for a large one.
+    void takesBytes()
+    {
+        QVERIFY(prepare(State::Room, QByteArray("x")));
+        QVERIFY(DiskRoom::takes(m_mount, 64 * 1024));
+        QVERIFY(!DiskRoom::takes(m_mount, 2 * 1024 * 1024));
+        QVERIFY(!DiskRoom::takes(m_mount + QStringLiteral("/missing")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiskRoom)
+#include "tst_diskroom.moc"
