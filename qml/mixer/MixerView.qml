@@ -30,9 +30,14 @@ Item {
 
     enabled: acceptsInput
 
+    // After a switch to another mixer the strips on screen are rebound in
+    // the click's turn; those off screen are let go and built again for
+    // the new mixer's channels as the model hands them over.
     ChannelStripModel {
         id: strips
         layout: view.layout
+        firstShown: view.firstOnScreen
+        lastShown: view.lastOnScreen
     }
 
     // Scrolls the row by whole strips (the channel popover stepping along).
@@ -85,12 +90,15 @@ Item {
                     id: loader
                     anchors.fill: parent
                     // On screen at once; off screen once the window's ready
-                    // frame is shown, without holding up a frame.
-                    active: !slot.removed && (slot.onScreen || readyFrameShown)
+                    // frame is shown and the slot has its channel, without
+                    // holding up a frame.
+                    active: !slot.removed && (slot.onScreen || (readyFrameShown && !model.pending))
                     asynchronous: !slot.onScreen
                     visible: slot.onScreen && status === Loader.Ready
                     sourceComponent: ChannelStrip {
-                        device: view.device
+                        // The row's mixer, not the view's: a strip waiting
+                        // for its channel is not rebound to the new mixer.
+                        device: model.device
                         channel: model.channel
                         drawing: slot.onScreen
                         flickable: row
