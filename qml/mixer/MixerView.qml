@@ -30,14 +30,9 @@ Item {
 
     enabled: acceptsInput
 
-    // After a switch to another mixer the strips on screen are rebound in
-    // the click's turn; those off screen are let go and built again for
-    // the new mixer's channels as the model hands them over.
     ChannelStripModel {
         id: strips
         layout: view.layout
-        firstShown: view.firstOnScreen
-        lastShown: view.lastOnScreen
     }
 
     // Scrolls the row by whole strips (the channel popover stepping along).
@@ -90,15 +85,12 @@ Item {
                     id: loader
                     anchors.fill: parent
                     // On screen at once; off screen once the window's ready
-                    // frame is shown and the slot has its channel, without
-                    // holding up a frame.
-                    active: !slot.removed && (slot.onScreen || (readyFrameShown && !model.pending))
+                    // frame is shown, without holding up a frame.
+                    active: !slot.removed && (slot.onScreen || readyFrameShown)
                     asynchronous: !slot.onScreen
                     visible: slot.onScreen && status === Loader.Ready
                     sourceComponent: ChannelStrip {
-                        // The row's mixer, not the view's: a strip waiting
-                        // for its channel is not rebound to the new mixer.
-                        device: model.device
+                        device: view.device
                         channel: model.channel
                         drawing: slot.onScreen
                         flickable: row

@@ -608,12 +608,11 @@ private slots:
         mixers->removeDetectedMixerFromRecord(records[1]);
     }
 
-    // Right after a switch the strips off screen are handed their channels
-    // over the following turns. Scrolled to at once (a press at the end of
-    // the scroll bar in the click's wake), the far strips already hold the
-    // new mixer's channels, none the mixer left's, the last one shows its
-    // name, and a tap on its mute reaches the new mixer and not the one
-    // left. Later every strip of the row holds the new mixer's channel at
+    // Right after a switch, the row scrolled at once to its far strips (the
+    // scroll bar's end, or a drag along the row, in the click's wake): each
+    // strip on screen holds the new mixer's channel, none the mixer left's,
+    // shows its name, and a tap on its mute reaches the new mixer and not
+    // the one left. Every strip of the row holds the new mixer's channel at
     // its place.
     void farStripsShowAndSendToTheNewMixerRightAfterASwitch()
     {
@@ -721,8 +720,7 @@ private slots:
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("muteButton"), last)));
         QTRY_COMPARE_WITH_TIMEOUT(b.parameter(mute->getTarget(), mute->getPid()), mute->getBytes(), TestTimeout::bound());
 
-        // Later every strip of the row holds the new mixer's channel at its
-        // place.
+        // Every strip of the row holds the new mixer's channel at its place.
         const auto rowHoldsTheNewMixer = [&] {
             int right = 0;
             const std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {

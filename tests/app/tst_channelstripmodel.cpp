@@ -134,69 +134,6 @@ private slots:
         m_device->channelLinker()->unlinkChannel(channels()->input(2));
     }
 
-    // With only some rows shown, another mixer's layout rebinds the shown
-    // rows in the same turn; the others wait (only their waiting is
-    // announced) and are handed their channel and mixer later, the ones
-    // scrolled into view at once; a change of the layout's list hands over
-    // whatever still waits before the rows follow it.
-    void anotherMixersLayoutRebindsTheShownRowsFirst()
-    {
-        std::unique_ptr<OrvDevice> other(OrvDeviceFactory::singleton()->standardDeviceForModel(
-            TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Other")));
-        ChannelLayout* otherLayout = other->presenter()->getChannelLayout();
-        const int count = m_model->rowCount();
-        QVERIFY(count > 12);
-        m_model->setFirstShown(2);
-        m_model->setLastShown(5);
-        QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
-        const auto rowsAnnounced = [&](int role) {
-            QList<int> announced;
-            for (const QList<QVariant>& signal : changed) {
-                if (!signal.at(2).value<QVector<int>>().contains(role))
-                    continue;
-                for (int row = signal.at(0).toModelIndex().row(); row <= signal.at(1).toModelIndex().row(); ++row)
-                    announced << row;
-            }
-            std::sort(announced.begin(), announced.end());
-            return announced;
-        };
-        const auto pending = [&](int row) {
-            return m_model->data(m_model->index(row), ChannelStripModel::PendingRole).toBool();
-        };
-
-        m_model->setLayout(otherLayout);
-        QCOMPARE(rows(), otherLayout->getCurrentLayout());
-        QCOMPARE(rowsAnnounced(ChannelStripModel::ChannelRole), (QList<int>{ 2, 3, 4, 5 }));
-        QCOMPARE(rowsAnnounced(ChannelStripModel::DeviceRole), (QList<int>{ 2, 3, 4, 5 }));
-        QCOMPARE(rowsAnnounced(ChannelStripModel::PendingRole).size(), count - 4);
-        QCOMPARE(m_model->pendingCount(), count - 4);
-        QVERIFY(pending(0) && pending(count - 1) && !pending(3));
-        QCOMPARE(m_model->data(m_model->index(0), ChannelStripModel::DeviceRole).value<QObject*>(), other.get());
-
-        // Scrolled to rows 10 to 12: handed over in the same turn.
-        changed.clear();
-        m_model->setFirstShown(10);
-        m_model->setLastShown(12);
-        QVERIFY(!pending(10) && !pending(11) && !pending(12));
-        QVERIFY(rowsAnnounced(ChannelStripModel::ChannelRole).contains(11));
-
-        // The rest follow over the next turns, each announced once.
-        QTRY_COMPARE(m_model->pendingCount(), 0);
-        QList<int> all = rowsAnnounced(ChannelStripModel::ChannelRole);
-        QCOMPARE(all.size(), count - 4);
-        QCOMPARE(QSet<int>(all.begin(), all.end()).size(), count - 4);
-        QCOMPARE(rows(), otherLayout->getCurrentLayout());
-
-        // Back, then a link while rows wait: they are handed over first.
-        m_model->setLayout(layout());
-        QVERIFY(m_model->pendingCount() > 0);
-        m_device->channelLinker()->linkChannel(channels()->input(2));
-        QCOMPARE(m_model->pendingCount(), 0);
-        QCOMPARE(rows(), layout()->getCurrentLayout());
-        m_device->channelLinker()->unlinkChannel(channels()->input(2));
-        QCOMPARE(rows(), layout()->getCurrentLayout());
-    }
-
     void viewGroupsSelectRowsOutAndBackInOrder()
     {
         channels()->input(1)->viewGroupAssignParameter(0)->setValue(true, Setter::SETTER_USER);

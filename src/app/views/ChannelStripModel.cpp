@@ -2,14 +2,10 @@
 
 #include "Channel.h"
 #include "ChannelLayout.h"
-#include "OrvDevice.h"
 
 ChannelStripModel::ChannelStripModel(QObject* parent)
     : QAbstractListModel(parent)
 {
-    m_handOverTimer.setSingleShot(true);
-    m_handOverTimer.setInterval(0);
-    connect(&m_handOverTimer, &QTimer::timeout, this, &ChannelStripModel::handOverSome);
 }
 
 ChannelLayout* ChannelStripModel::layout() const
@@ -21,8 +17,6 @@ void ChannelStripModel::setLayout(ChannelLayout* layout)
 {
     if (m_layout == layout)
         return;
-    // Rows still waiting take their channel before the rows change again.
-    handOverAll();
     QObject::disconnect(m_connection);
     m_layout = layout;
     if (layout)
@@ -39,7 +33,6 @@ void ChannelStripModel::setLayout(ChannelLayout* layout)
 
 void ChannelStripModel::layoutListChanged()
 {
-    handOverAll();
     follow(m_layout ? m_layout->getCurrentLayout() : QList<Channel*>());
 }
 
@@ -50,84 +43,14 @@ int ChannelStripModel::rowCount(const QModelIndex& parent) const
 
 QVariant ChannelStripModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_channels.size())
+    if (role != ChannelRole || !index.isValid() || index.row() >= m_channels.size())
         return QVariant();
-    switch (role) {
-    case ChannelRole:
-        return QVariant::fromValue<QObject*>(m_channels.at(index.row()));
-    case DeviceRole:
-        return QVariant::fromValue<QObject*>(m_layout ? m_layout->getDevice() : nullptr);
-    case PendingRole:
-        return index.row() < m_pending.size() && m_pending.at(index.row());
-    default:
-        return QVariant();
-    }
+    return QVariant::fromValue<QObject*>(m_channels.at(index.row()));
 }
 
 QHash<int, QByteArray> ChannelStripModel::roleNames() const
 {
-    return { { ChannelRole, "channel" }, { DeviceRole, "device" }, { PendingRole, "pending" } };
-}
-
-void ChannelStripModel::setFirstShown(int row)
-{
-    if (row == m_firstShown)
-        return;
-    m_firstShown = row;
-    emit shownChanged();
-    handOver(m_firstShown, m_lastShown);
-}
-
-void ChannelStripModel::setLastShown(int row)
-{
-    if (row == m_lastShown)
-        return;
-    m_lastShown = row;
-    emit shownChanged();
-    handOver(m_firstShown, m_lastShown);
-}
-
-// Rows first to last that wait take their channel and mixer, announced
-// together with the end of their waiting.
-void ChannelStripModel::handOver(int first, int last)
-{
-    first = qMax(first, 0);
-    last = qMin(last, m_pending.size() - 1);
-    for (int row = first; row <= last; ++row) {
-        if (!m_pending.at(row))
-            continue;
-        m_pending[row] = false;
-        emit dataChanged(index(row), index(row), { ChannelRole, DeviceRole, PendingRole });
-    }
-    if (!m_pending.contains(true)) {
-        m_pending.clear();
-        m_handOverTimer.stop();
-    }
-}
-
-void ChannelStripModel::handOverAll()
-{
-    handOver(0, m_pending.size() - 1);
-}
-
-// Nearest the shown rows first: those a scroll reaches soonest.
-void ChannelStripModel::handOverSome()
-{
-    int left = HandOverPerTurn;
-    for (qint64 distance = 1; left > 0 && !m_pending.isEmpty(); ++distance) {
-        const qint64 below = qint64(m_firstShown) - distance;
-        const qint64 above = qint64(m_lastShown) + distance;
-        if (below < 0 && above >= m_pending.size())
-            break;
-        for (qint64 row : { below, above }) {
-            if (row >= 0 && row < m_pending.size() && m_pending.at(int(row))) {
-                handOver(int(row), int(row));
-                --left;
-            }
-        }
-    }
-    if (!m_pending.isEmpty())
-        m_handOverTimer.start();
+    return { { ChannelRole, "channel" } };
 }
 
 void ChannelStripModel::follow(const QList<Channel*>& channels)
@@ -182,33 +105,18 @@ void ChannelStripModel::replace(const QList<Channel*>& channels)
         m_channels.erase(m_channels.begin() + kept, m_channels.end());
         endRemoveRows();
     }
-    // The shown rows are rebound now; the others only learn that they
-    // wait, their strips are not rebound in this turn.
     int first = -1;
     int last = -1;
-    QVector<bool> pending(kept, false);
     for (int row = 0; row < kept; ++row) {
         if (m_channels.at(row) == channels.at(row))
             continue;
         m_channels[row] = channels.at(row);
-        if (row < m_firstShown || row > m_lastShown) {
-            pending[row] = true;
-            continue;
-        }
         if (first < 0)
             first = row;
         last = row;
     }
     if (first >= 0)
-        emit dataChanged(index(first), index(last), { ChannelRole, DeviceRole });
-    if (pending.contains(true)) {
-        m_pending = pending;
-        for (int row = 0; row < kept; ++row) {
-            if (pending.at(row))
-                emit dataChanged(index(row), index(row), { PendingRole });
-        }
-        m_handOverTimer.start();
-    }
+        emit dataChanged(index(first), index(last), { ChannelRole });
     if (channels.size() > kept) {
         beginInsertRows(QModelIndex(), kept, channels.size() - 1);
         m_channels.append(channels.mid(kept));
