@@ -5,8 +5,9 @@
 // back; mute and solo reach the mixer; linking through the channel menu and
 // the alert sends the link switch alone; a name typed in the channel menu
 // goes on Return and Tab, not on Escape; the selection column's selectors
-// choose with a press and drag. Screenshots of each state go under the
-// build folder.
+// choose with a press and drag; right after a switch to another mixer the
+// strips scrolled to at once hold, show and send to the new mixer.
+// Screenshots of each state go under the build folder.
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
