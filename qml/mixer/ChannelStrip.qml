@@ -293,13 +293,18 @@ Rectangle {
                 y: boxBand.y + boxBand.height + Theme.spacingTiny
                 width: parent.width - 10
                 spacing: Theme.spacingTiny
+                // Counts, not lists of parameters, as the models of the
+                // strip's repeaters: a strip handed another channel keeps
+                // its items and only rebinds them.
                 Repeater {
-                    model: reductionOnTop.visible ? [strip.channel.gateReductionMeterParameter(), strip.channel.compReductionMeterParameter()] : []
+                    model: reductionOnTop.visible ? 2 : 0
                     StripMeter {
                         width: reductionOnTop.width
                         height: 4
                         horizontal: true
-                        reductionParameter: strip.drawing ? modelData : null
+                        reductionParameter: !strip.drawing || !strip.channel ? null
+                                            : index === 0 ? strip.channel.gateReductionMeterParameter()
+                                                          : strip.channel.compReductionMeterParameter()
                         trackColor: Theme.meterTrack
                         reductionColor: Theme.gainReduction
                     }
@@ -339,14 +344,15 @@ Rectangle {
                                                                               : strip.channel.meterParameter()
                     readonly property var rightParameter: strip.stereoMeters ? strip.channel.rightChannel().meterParameter() : null
                     Repeater {
-                        model: meters.rightParameter ? [meters.leftParameter, meters.rightParameter] : [meters.leftParameter]
+                        model: meters.rightParameter ? 2 : 1
                         StripMeter {
+                            readonly property var parameter: index === 0 ? meters.leftParameter : meters.rightParameter
                             objectName: "stripMeter" + index
                             width: 6
                             height: meters.height
                             // New presenters come with a new current mixer.
-                            presenter: strip.drawing && modelData && _meterpresentermanager.generation >= 0
-                                       ? _meterpresentermanager.presenterForParameter(modelData) : null
+                            presenter: strip.drawing && parameter && _meterpresentermanager.generation >= 0
+                                       ? _meterpresentermanager.presenterForParameter(parameter) : null
                             showPeak: _globalSettings.meterPeakHold !== 2 /* off */
                             trackColor: Theme.meterTrack
                             lowColor: Theme.meterLow
@@ -389,12 +395,13 @@ Rectangle {
                         return list
                     }
                     Repeater {
-                        model: assignments.visible ? assignments.columns.slice(0, Math.max(0, assignments.columnsThatFit)) : []
+                        model: assignments.visible ? Math.min(assignments.columns.length, Math.max(0, assignments.columnsThatFit)) : 0
                         Column {
-                            readonly property string kind: modelData.kind
+                            readonly property var column: index < assignments.columns.length ? assignments.columns[index] : null
+                            readonly property string kind: column ? column.kind : ""
                             spacing: Theme.spacingTiny
                             Repeater {
-                                model: modelData.count
+                                model: column ? column.count : 0
                                 AssignmentLabel {
                                     readonly property var parameter: kind === "LR" ? strip.channel.lrAssignParameter()
                                                                    : kind === "Sub" ? strip.channel.subGroupAssignParameter(index)

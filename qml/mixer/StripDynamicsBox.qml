@@ -31,27 +31,31 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: Theme.spacingSmall
         spacing: Theme.stripInset
+        // A fixed model: another channel rebinds the rows, it does not
+        // build them again.
         Repeater {
-            model: [["G", box.channel && !box.isVca && !box.isFx ? box.channel.gateReductionMeterParameter() : null],
-                    ["C", box.channel && !box.isVca && !box.isFx ? box.channel.compReductionMeterParameter() : null]]
+            model: ["G", "C"]
             Row {
+                readonly property var parameter: !box.channel || box.isVca || box.isFx ? null
+                                                 : index === 0 ? box.channel.gateReductionMeterParameter()
+                                                               : box.channel.compReductionMeterParameter()
                 spacing: Theme.stripInset
                 height: (box.height - 11) / 2
                 Text {
                     textFormat: Text.PlainText
                     width: 8
                     height: parent.height
-                    text: modelData[0]
-                    color: modelData[1] ? Theme.stripBoxText : Theme.stripBoxMuted
+                    text: modelData
+                    color: parent.parameter ? Theme.stripBoxText : Theme.stripBoxMuted
                     font.pixelSize: Theme.fontTiny
                     verticalAlignment: Text.AlignVCenter
                 }
                 StripMeter {
-                    objectName: "reductionMeter" + modelData[0]
+                    objectName: "reductionMeter" + modelData
                     width: box.width - 19
                     height: parent.height
                     horizontal: true
-                    reductionParameter: box.drawing ? modelData[1] : null
+                    reductionParameter: box.drawing ? parent.parameter : null
                     trackColor: Theme.meterTrack
                     reductionColor: Theme.gainReduction
                 }

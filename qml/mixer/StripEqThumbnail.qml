@@ -45,9 +45,17 @@ Rectangle {
         opacity: thumbnail.eqOn ? 1 : 0.45
     }
     Loader {
+        id: vintageKnobs
+        readonly property bool wanted: thumbnail.visible && !thumbnail.hasGeq && thumbnail.vintage
+        // Kept once built, hidden while not wanted: a strip handed the
+        // channel of a mixer whose EQ is modern and back again (a switch
+        // between mixers) does not build its knobs each time.
+        property bool built: false
+        onLoaded: built = true
         anchors.fill: parent
         anchors.margins: Theme.spacingTiny
-        active: thumbnail.visible && !thumbnail.hasGeq && thumbnail.vintage
+        active: wanted || built
+        visible: wanted
         sourceComponent: VintageEqualizerThumbnail {
             objectName: "vintageThumbnail"
             channel: thumbnail.channel

@@ -5,8 +5,9 @@
 // back; mute and solo reach the mixer; linking through the channel menu and
 // the alert sends the link switch alone; a name typed in the channel menu
 // goes on Return and Tab, not on Escape; the selection column's selectors
-// choose with a press and drag. Screenshots of each state go under the
-// build folder.
+// choose with a press and drag; right after a switch to another mixer the
+// strips scrolled to at once hold, show and send to the new mixer.
+// Screenshots of each state go under the build folder.
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -660,6 +661,150 @@ private slots:
         QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
         QVERIFY(GuiDriver::waitAtRest(fader));
         gui.screenshot(QStringLiteral("mixerview-14-dragged-while-reconnecting"));
+    }
+
+    // Right after a switch, the row scrolled at once to its far strips (the
+    // scroll bar's end, or a drag along the row, in the click's wake): each
+    // strip on screen holds the new mixer's channel, none the mixer left's,
+    // shows its name, and a tap on its mute reaches the new mixer and not
+    // the one left. Every strip of the row holds the new mixer's channel at
+    // its place.
+    void farStripsShowAndSendToTheNewMixerRightAfterASwitch()
+    {
+        MixerManager* mixers = MixerManager::singleton();
+        OrvDevice* a = mixer;
+
+        SimulatedMixer::Config config;
+        config.model = 12;
+        config.userName = QStringLiteral("Far");
+        config.mac = QStringLiteral("02:00:00:5E:10:0F");
+        config.showCrc = a->currentShowSummary().crc;
+        SimulatedMixer b(config);
+        // Every channel named after its short name, so each strip shows
+        // whose it is.
+        for (Channel* channel : a->presenter()->getChannelLayout()->getCurrentLayout())
+            b.setString(channel->nameParameter()->getTarget(), channel->nameParameter()->getPid(),
+                        QStringLiteral("Far ") + channel->shortName());
+        QVERIFY(b.start());
+        const BonjourRecord records[2] = {
+            BonjourRecord(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                          simulator->port()),
+            BonjourRecord(QString::fromUtf8("Hollins\u2022Far"), QHostAddress(QHostAddress::LocalHost), b.port())
+        };
+        // The devices list open with both mixers, the cell at rest.
+        const auto listed = [&](const QString& cell) -> QQuickItem* {
+            if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES
+                && !gui.click(QStringLiteral("devicesButton")))
+                return nullptr;
+            if (!gui.waitSlideoverOpen(QStringLiteral("devices")))
+                return nullptr;
+            for (const BonjourRecord& record : records)
+                mixers->addDetectedMixerFromRecord(record);
+            QQuickItem* item = gui.waitFor(cell);
+            return item && GuiDriver::waitAtRest(item) ? item : nullptr;
+        };
+        QQuickItem* row = gui.waitFor(QStringLiteral("stripRow"));
+        QVERIFY(row);
+        QCOMPARE(row->property("contentX").toReal(), 0.0);
+
+        // The switch, and at once the press at the scroll bar's right end.
+        QQuickItem* cell = listed(QStringLiteral("detectedCell_Far"));
+        QVERIFY(cell);
+        const int aFrom = simulator->frameCount();
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, gui.centreOf(cell));
+        auto* far = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        QVERIFY(far && far != a);
+        // The scroll bar where the window has one, else a drag along the
+        // row by its width, on the name boxes.
+        QQuickItem* bar = gui.find(QStringLiteral("stripScrollBar"));
+        if (bar) {
+            const QPointF end = bar->mapToScene(QPointF(bar->width() - 2, bar->height() / 2));
+            QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, end.toPoint());
+        } else {
+            const qreal y = row->height() - 40;
+            gui.drag(row->mapToScene(QPointF(row->width() - 10, y)).toPoint(), row->mapToScene(QPointF(10, y)).toPoint());
+        }
+        QVERIFY(row->property("contentX").toReal() >= row->width() / 2);
+
+        // Each strip on screen holds a channel of the new mixer.
+        const QList<Channel*> farRow = far->presenter()->getChannelLayout()->getCurrentLayout();
+        QList<QQuickItem*> shown;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName().startsWith(QLatin1String("strip_")) && item->isVisible())
+                shown << item;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(row);
+        QVERIFY(shown.size() > 1);
+        for (QQuickItem* item : shown) {
+            auto* channel = qobject_cast<Channel*>(item->property("channel").value<QObject*>());
+            QVERIFY2(channel && channel->getDevice() == far, qPrintable(item->objectName()));
+            QCOMPARE(item->property("device").value<QObject*>(), far);
+        }
+        // Once the row is at rest, the rightmost strip wholly in it.
+        QTRY_VERIFY(!row->property("moving").toBool());
+        shown.clear();
+        walk(row);
+        QQuickItem* last = nullptr;
+        const qreal rowRight = row->mapToScene(QPointF(row->width(), 0)).x();
+        for (QQuickItem* item : shown) {
+            const qreal left = item->mapToScene(QPointF()).x();
+            if (left + item->width() <= rowRight + 0.5 && (!last || left > last->mapToScene(QPointF()).x()))
+                last = item;
+        }
+        QVERIFY(last);
+        auto* lastChannel = qobject_cast<Channel*>(last->property("channel").value<QObject*>());
+        QVERIFY(lastChannel);
+        Channel* aLast = a->channelModel()->getChannel(lastChannel->getType(), lastChannel->getInstance());
+        QVERIFY(aLast && aLast != lastChannel);
+        QVERIFY(SimulatedMixer::waitUntil([&] { return far->isOnline() && far->isSynchronised(); }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), far, 2000); }, TestTimeout::bound()));
+        QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), last, false), QStringLiteral("Far ") + lastChannel->shortName());
+        gui.screenshot(QStringLiteral("mixerview-15-far-strips-after-a-switch"));
+
+        // A tap on its mute goes to the new mixer only.
+        Parameter* mute = lastChannel->muteParameter();
+        const bool was = mute->getValue().toBool();
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("muteButton"), last)));
+        QCOMPARE(mute->getValue().toBool(), !was);
+        QTRY_COMPARE_WITH_TIMEOUT(b.parameter(mute->getTarget(), mute->getPid()), mute->getBytes(), TestTimeout::bound());
+        QCOMPARE(aLast->muteParameter()->getValue().toBool(), was);
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), aFrom).size(), 0);
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("muteButton"), last)));
+        QTRY_COMPARE_WITH_TIMEOUT(b.parameter(mute->getTarget(), mute->getPid()), mute->getBytes(), TestTimeout::bound());
+
+        // Every strip of the row holds the new mixer's channel at its place.
+        const auto rowHoldsTheNewMixer = [&] {
+            int right = 0;
+            const std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+                if (item->objectName() == QLatin1String("stripSlot")) {
+                    const int at = qRound(item->x() / item->width());
+                    const QList<QQuickItem*> loaders = item->childItems();
+                    QQuickItem* built = loaders.isEmpty() ? nullptr : loaders.first()->childItems().value(0);
+                    if (built && at < farRow.size() && built->property("channel").value<QObject*>() == farRow.at(at))
+                        ++right;
+                    return;
+                }
+                for (QQuickItem* child : item->childItems())
+                    count(child);
+            };
+            count(row);
+            return right == farRow.size();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rowHoldsTheNewMixer(), TestTimeout::bound());
+
+        // Back to the first mixer, for the tests that follow.
+        row->setProperty("contentX", 0);
+        QVERIFY(gui.click(listed(QStringLiteral("detectedCell_Simulated"))));
+        QCOMPARE(mixers->getCurrentDevice(), a);
+        QVERIFY(SimulatedMixer::waitUntil([&] { return a->isOnline() && a->isSynchronised(); }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), a, 2000); }, TestTimeout::bound()));
+        QVERIFY(b.waitForNoClient(TestTimeout::bound()));
+        if (RootPresenter::singleton()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
+            QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        mixers->removeDetectedMixerFromRecord(records[1]);
     }
 
     void cleanupTestCase()

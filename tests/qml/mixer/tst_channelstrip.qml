@@ -224,7 +224,8 @@ MixerScene {
         }
 
         // A vintage EQ shows the knobs of its low, mid and high gains
-        // (bands 0, 1 and 3); an effects return its rack icon.
+        // (bands 0, 1 and 3), a modern one the curve in their place; an
+        // effects return its rack icon.
         function test_processingBoxPictures() {
             var input = model.input(6)
             input.eqModelParameter().value = 1
@@ -238,7 +239,10 @@ MixerScene {
             grabImage(strip).save(_screenshotDir + "/qml_strip_vintage_eq.png")
             input.eqGainParameter(1).value = 0
             input.eqModelParameter().value = 0
-            verify(!findChild(strip, "vintageThumbnailKnob0"))
+            // Kept once built, but no longer drawn.
+            var kept = findChild(strip, "vintageThumbnailKnob0")
+            verify(!kept || !kept.visible)
+            verify(findChild(strip, "eqCurveThumbnail").visible)
             strip.destroy()
 
             var fx = model.fxreturn(1)
