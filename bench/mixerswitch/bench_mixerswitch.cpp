@@ -12,27 +12,12 @@
 #include "OrvDevice.h"
 #include "TestHome.h"
 
+#include "../BenchProcess.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QSet>
 
 #include <cstdio>
-
-namespace {
-
-long rssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -45,7 +30,7 @@ int main(int argc, char* argv[])
     const auto hollins = TolvanEnums::CORVANE_model(12);
     const auto garrow = TolvanEnums::CORVANE_model(11);
     QSet<Device*> picked;
-    const long start = rssKiB();
+    const long start = residentKiB();
     std::printf("%-8s  %-14s  %-14s  %-12s  %-12s\n", "cycles", "resident (MB)", "growth (MB)", "kept mixers",
                 "distinct");
     std::printf("%-8d  %-14.1f  %-14s  %-12s  %-12s\n", 0, start / 1024.0, "", "", "");
@@ -57,7 +42,7 @@ int main(int argc, char* argv[])
         mixers->addConnectedMixerFromOffline(hollins);
         QCoreApplication::processEvents();
         if (cycle == 1 || cycle == 10 || cycle == cycles || cycle % 25 == 0) {
-            const long now = rssKiB();
+            const long now = residentKiB();
             std::printf("%-8d  %-14.1f  %-14.1f  %-12d  %-12d\n", cycle, now / 1024.0, (now - start) / 1024.0,
                         int(mixers->getKeptDevices().size()), int(picked.size()));
             std::fflush(stdout);
