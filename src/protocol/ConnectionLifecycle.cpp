@@ -102,16 +102,24 @@ void ConnectionLifecycle::closeAfterSending()
         c.sendPhase().run();
     // Only the user's changes (and answers to the mixer) are still written:
     // the operations stop here as for any close.
+    auto isChange = [](const CarilloMessage* m) {
+        const carillo_message_id id = m->getMessageId();
+        return !m->isReply() && (id == CARILLO_ID_SET_APP_PARAMETER || id == CARILLO_ID_SET_APP_STRING);
+    };
+    bool changeQueued = false;
     const QList<CarilloMessage*> queued = link.takeQueued();
     for (CarilloMessage* m : queued) {
-        const carillo_message_id id = m->getMessageId();
-        if (m->isReply() || id == CARILLO_ID_SET_APP_PARAMETER || id == CARILLO_ID_SET_APP_STRING)
+        if (m->isReply() || isChange(m)) {
+            changeQueued = changeQueued || isChange(m);
             link.enqueue(m);
-        else
+        } else {
             delete m;
+        }
     }
-    const bool awaited = link.replyTimeoutSeconds() != 0;
-    if (link.queuedCount() == 0 && !awaited) {
+    // With none of the user's changes left to send, the close is at once.
+    const CarilloMessage* waiting = link.outstanding();
+    const bool changeAwaited = link.replyTimeoutSeconds() != 0 && waiting && isChange(waiting);
+    if (!changeQueued && !changeAwaited) {
         closeConnection('A', false);
         return;
     }
