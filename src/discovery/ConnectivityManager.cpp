@@ -452,7 +452,8 @@ void ConnectivityManager::disconnectFromMixer(Device* device, bool wired, bool f
     if (QTimer* timer = addressRetryTimers.value(connection))
         timer->stop();
     addressRetryDelayMs.remove(connection);
-    connection->disconnectFromDevice(false);
+    // What the user changed on the mixer goes out before the close.
+    connection->lifecycle().closeAfterSending();
     disconnectMixer(device, connection);
     connection->wiring().state = ConnectionState::Disconnected;
 }

@@ -12,6 +12,7 @@
 #include "Show.h"
 #include "OrvDeviceFactory.h"
 #include "OrvTypes.h"
+#include "ParameterOutbox.h"
 #include "ShowDatabase.h"
 #include "ShowDeviceLocator.h"
 
@@ -145,6 +146,10 @@ void MixerManager::removeCurrentDevice(Device* device, bool fromNotify, void* co
         delete orv;
         return;
     }
+    // The user's changes of this turn reach the connection ahead of the
+    // disconnect, which sends them before it closes.
+    for (ParameterOutbox* outbox : orv->findChildren<ParameterOutbox*>(QString(), Qt::FindDirectChildrenOnly))
+        outbox->flush();
     emit disconnectFromMixer(device, false, false, nullptr);
     if (devicesContains(detectedDevices, device->record()))
         return;

@@ -1,6 +1,7 @@
 #include "ConnectionLifecycle.h"
 
 #include "CarilloDevice.h"
+#include "CarilloMessage.h"
 #include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionTimings.h"
@@ -32,18 +33,25 @@ ConnectionLifecycle::ConnectionLifecycle(CarilloDevice& connection)
     , c(connection)
     , delayTimer(new QTimer(this))
     , watchdogTimer(new QTimer(this))
+    , sendingTimer(new QTimer(this))
 {
     delayTimer->setSingleShot(true);
     watchdogTimer->setSingleShot(true);
+    sendingTimer->setSingleShot(true);
+    connect(sendingTimer, &QTimer::timeout, this, &ConnectionLifecycle::finishSending);
     connect(delayTimer, &QTimer::timeout, this, &ConnectionLifecycle::reopen);
     connect(watchdogTimer, &QTimer::timeout, this, &ConnectionLifecycle::watchdogExpired);
 }
 
 void ConnectionLifecycle::shutDown()
 {
+    const bool wasSending = sendingBeforeClose;
+    endSending();
     delayTimer->stop();
     watchdogTimer->stop();
-    if (c.link().isLive())
+    if (c.link().isLive() && wasSending)
+        c.link().stop();
+    else if (c.link().isLive())
         tearDownConnection();
     c.link().dropSocket();
 }
@@ -81,12 +89,82 @@ void ConnectionLifecycle::disconnectFromDevice(bool fromNotify)
     closeConnection('A', fromNotify);
 }
 
+void ConnectionLifecycle::closeAfterSending()
+{
+    delayTimer->stop();
+    DeviceLink& link = c.link();
+    QTcpSocket* s = link.socket();
+    if (sendingBeforeClose || !link.isLive() || !s || s->state() != QAbstractSocket::ConnectedState) {
+        closeConnection('A', false);
+        return;
+    }
+    if (!c.session().changesLocked)
+        c.sendPhase().run();
+    // Only the user's changes (and answers to the mixer) are still written:
+    // the operations stop here as for any close.
+    auto isChange = [](const CarilloMessage* m) {
+        const carillo_message_id id = m->getMessageId();
+        return !m->isReply() && (id == CARILLO_ID_SET_APP_PARAMETER || id == CARILLO_ID_SET_APP_STRING);
+    };
+    bool changeQueued = false;
+    const QList<CarilloMessage*> queued = link.takeQueued();
+    for (CarilloMessage* m : queued) {
+        if (m->isReply() || isChange(m)) {
+            changeQueued = changeQueued || isChange(m);
+            link.enqueue(m);
+        } else {
+            delete m;
+        }
+    }
+    // With none of the user's changes left to send, the close is at once.
+    const CarilloMessage* waiting = link.outstanding();
+    const bool changeAwaited = link.replyTimeoutSeconds() != 0 && waiting && isChange(waiting);
+    if (!changeQueued && !changeAwaited) {
+        closeConnection('A', false);
+        return;
+    }
+    *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (A) AFTER SENDING!");
+    // Offline for the mixer object at once, as for a close.
+    if (!c.wiring().polling)
+        emit c.events().device_online(false);
+    stopOperations();
+    c.session().syncCompare = false;
+    c.wiring().identifyOnConnect = false;
+    sendingBeforeClose = true;
+    sendingTimer->start(ConnectionTimings::current().closeSendingMs);
+}
+
+void ConnectionLifecycle::finishSending()
+{
+    if (!sendingBeforeClose)
+        return;
+    endSending();
+    if (c.link().isLive()) {
+        c.link().stop();
+        if (QTcpSocket* s = c.link().socket()) {
+            closing = true;
+            s->disconnectFromHost();
+        }
+    }
+}
+
+void ConnectionLifecycle::endSending()
+{
+    sendingBeforeClose = false;
+    sendingTimer->stop();
+}
+
 void ConnectionLifecycle::closeInOrder(QDeadlineTimer deadline)
 {
+    const bool wasSending = sendingBeforeClose;
+    endSending();
     delayTimer->stop();
     QTcpSocket* s = c.link().socket();
     if (c.link().isLive() && s && s->state() == QAbstractSocket::ConnectedState) {
-        tearDownConnection();
+        if (wasSending)
+            c.link().stop();
+        else
+            tearDownConnection();
         closing = true;
         c.link().drainAndClose(deadline);
     }
@@ -120,8 +198,12 @@ void ConnectionLifecycle::detectedIdentify()
 
 void ConnectionLifecycle::openSocket(const QHostAddress& address, quint16 port)
 {
+    const bool wasSending = sendingBeforeClose;
+    endSending();
     if (QTcpSocket* old = c.link().socket()) {
-        if (c.link().isLive())
+        if (c.link().isLive() && wasSending)
+            c.link().stop();
+        else if (c.link().isLive())
             tearDownConnection();
         old->abort();
         releaseSocket(false);
@@ -207,13 +289,20 @@ void ConnectionLifecycle::fastConnection()
 void ConnectionLifecycle::closeConnection(char reason, bool fromNotify)
 {
     Q_UNUSED(fromNotify)
+    // The operations of a connection that sent its last changes were
+    // stopped already.
+    const bool wasSending = sendingBeforeClose;
+    endSending();
     *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (%1)!").arg(QLatin1Char(reason));
     if (!c.wiring().polling) {
         *Debugger::singleton() << QStringLiteral("DEVICE OFFLINE!");
         emit c.events().device_online(false);
     }
     if (c.link().isLive()) {
-        tearDownConnection();
+        if (wasSending)
+            c.link().stop();
+        else
+            tearDownConnection();
         if (QTcpSocket* s = c.link().socket()) {
             closing = true;
             s->disconnectFromHost();
@@ -240,6 +329,12 @@ void ConnectionLifecycle::releaseSocket(bool peerClosed)
 {
     if (!c.link().socket())
         return;
+    // The mixer closed while the user's last changes went out: the close
+    // asked for is done.
+    if (sendingBeforeClose) {
+        endSending();
+        c.link().stop();
+    }
     watchdogTimer->stop();
     // The peer went away while the connection was up and nothing announced
     // it: close the connection and report the failure as for a socket error,
@@ -258,6 +353,11 @@ void ConnectionLifecycle::releaseSocket(bool peerClosed)
 void ConnectionLifecycle::tearDownConnection()
 {
     c.link().stop();
+    stopOperations();
+}
+
+void ConnectionLifecycle::stopOperations()
+{
     *Debugger::singleton() << QStringLiteral("TEARING DOWN CONNECTION!");
     StateEvent::drop(c.machines().subscribeMachine->hitWaypoint(SUBSCRIBE_STOP, nullptr));
     StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
@@ -274,6 +374,11 @@ void ConnectionLifecycle::tearDownConnection()
 
 void ConnectionLifecycle::resetConnectionWithDelay(uint ms, char reason)
 {
+    // The user left this mixer: no reopen, the close asked for is done.
+    if (sendingBeforeClose) {
+        finishSending();
+        return;
+    }
     delayPending += ms;
     closeConnection(reason, false);
     if (delayPending == 0 || fastIdentifyWanted) {
@@ -298,6 +403,10 @@ void ConnectionLifecycle::reopen()
 void ConnectionLifecycle::socketError(QAbstractSocket::SocketError error)
 {
     watchdogTimer->stop();
+    if (sendingBeforeClose) {
+        closeConnection('A', false);
+        return;
+    }
     closeConnection('B', false);
     if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::SocketTimeoutError
         || error == QAbstractSocket::NetworkError) {
@@ -320,6 +429,10 @@ void ConnectionLifecycle::restartLink(uint delayMs, char reason)
 
 void ConnectionLifecycle::resendsExhausted()
 {
+    if (sendingBeforeClose) {
+        finishSending();
+        return;
+    }
     const QString text = QStringLiteral("The %1 did not accept a request after %2 attempts. "
                                         "The connection is being restarted.")
                              .arg(c.deviceModelName())
@@ -330,6 +443,12 @@ void ConnectionLifecycle::resendsExhausted()
 
 void ConnectionLifecycle::tickPhaseRun(int phase)
 {
+    if (sendingBeforeClose) {
+        // Closed once every request written is answered and none is left.
+        if (c.link().queuedCount() == 0 && c.link().replyTimeoutSeconds() == 0)
+            finishSending();
+        return;
+    }
     if (phase == 0) {
         // The device's request to disconnect is carried out once its
         // acknowledgement has left; closing first would drop it.

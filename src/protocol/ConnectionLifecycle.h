@@ -57,6 +57,15 @@ public slots:
     // Called by the connectivity manager.
     void connectToDevice();
     void disconnectFromDevice(bool fromNotify = false);
+    // The user leaves the mixer (a switch to another one): what the user
+    // changed while it was current goes out first. The send phase runs
+    // (unless another controller locks changes: then what it holds is
+    // dropped, as the lock's end never comes on this connection), the
+    // operations stop at once as for a close, and the link writes the queued
+    // parameter changes, one request at a time, for at most closeSendingMs;
+    // then the socket closes. Nothing new is taken meanwhile, and a
+    // connectToDevice closes at once and reopens.
+    void closeAfterSending();
     // The close at quit, when the thread ends right after: the connection
     // ends in order within the deadline (what is written goes out, the mixer
     // is told with FIN and read from until it closes too), and only what is
@@ -79,6 +88,12 @@ private:
     void releaseSocket(bool peerClosed);
     void initializeConnection();
     void tearDownConnection();
+    // What a close stops besides the link.
+    void stopOperations();
+    // The sending before a close ends: the link stops and the socket closes.
+    void finishSending();
+    // The sending before a close is cut off (a reopen, a lost socket).
+    void endSending();
 
     CarilloDevice& c;
     bool closing = false;
@@ -88,4 +103,6 @@ private:
     QTimer* delayTimer = nullptr;
     int askedReconnectDelay = -1; // what the running delay timer was asked to wait
     QTimer* watchdogTimer = nullptr;
+    bool sendingBeforeClose = false;
+    QTimer* sendingTimer = nullptr;
 };

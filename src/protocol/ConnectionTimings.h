@@ -15,6 +15,7 @@ struct ConnectionTimings {
     int addressRetryFirstMs = 1000;      // a mixer added by address: first retry, doubling
     int addressRetryMaxMs = 30000;       // ... up to this
     int browserRestartMs = 1000;         // DNS-SD browsing again after a lost mixer
+    int closeSendingMs = 5000;           // the user's disconnect: what is still to be sent, given up after (a reply's wait)
 
     static ConnectionTimings& current();
 };

@@ -44,12 +44,12 @@ public:
     const ParameterSendPhase* sendPhase() const { return phase; }
     // Changes taken and not yet handed over.
     int pendingCount() const { return pending.words.size() + pending.texts.size(); }
+    // Hands the changes taken so far over now (the device is about to be
+    // parted from the connection: they go ahead of the parting).
+    void flush();
 
 signals:
     void changesReady(quint64 ticket, ParameterBatch batch);
-
-private slots:
-    void flush();
 
 private:
     // The change just made to parameter, taken as a value.

@@ -10,6 +10,7 @@
 // afterwards.
 
 #include "BonjourRecord.h"
+#include "CarilloAddress.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
 #include "ConnectivityManager.h"
@@ -72,6 +73,33 @@ int setsCarrying(const SimulatedMixer& mixer, quint32 pid, quint32 value)
     return found;
 }
 
+// The values the program's SETs gave (target, pid), in order (single, multi
+// and run forms).
+QList<quint32> valuesSent(const SimulatedMixer& mixer, int target, int pid)
+{
+    QList<quint32> out;
+    for (const SimFrame& f : mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER))) {
+        if (f.size() < 3)
+            continue;
+        const CarilloAddress address = CarilloAddress::decode(f.word(1));
+        if (int(address.target) != target)
+            continue;
+        if (address.effectiveForm() == CarilloAddress::RUN && !address.descending) {
+            const int first = int(f.word(0));
+            if (pid >= first && pid < first + f.size() - 2)
+                out << f.word(2 + pid - first);
+            continue;
+        }
+        if (int(f.word(0)) == pid)
+            out << f.word(2);
+        for (int i = 3; i + 1 < f.size(); i += 2) {
+            if (int(f.word(i)) == pid)
+                out << f.word(i + 1);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_MixerSwitchSimulator : public QObject
@@ -85,6 +113,8 @@ class tst_MixerSwitchSimulator : public QObject
     // The connection serving mixer is online, synchronised, free to send
     // changes and done with its connect sequence; read on its thread.
     bool settled(Device* mixer) { return mixerConnectionSettled(cm, mixer, TestTimeout::bound()); }
+
+    int tapRun = 0;
 
 private slots:
     void initTestCase()
@@ -218,6 +248,108 @@ private slots:
         QVERIFY(queuedCall(manager, [manager] { return manager->getMixerConnections().size(); }, &connections,
                            TestTimeout::bound()));
         QCOMPARE(connections, 2);
+    }
+
+    void tapThenSwitchAway_data()
+    {
+        QTest::addColumn<bool>("sameTurn"); // the switch in the tap's own turn
+        QTest::addColumn<bool>("offline");  // to the offline mixer, not the other one
+        QTest::addColumn<bool>("back");     // and back to the tapped mixer at once
+        // The release waits behind the press's unanswered request...
+        QTest::newRow("release queued behind the press") << false << false << false;
+        QTest::newRow("release queued, to the offline mixer") << false << true << false;
+        // ... or both are still to be handed to the connection.
+        QTest::newRow("tap not yet handed over") << true << false << false;
+        QTest::newRow("tap not yet handed over, to the offline mixer") << true << true << false;
+        // A switch back while the connection still sends connects again.
+        QTest::newRow("switched back at once") << false << false << true;
+    }
+
+    // A momentary button tapped (press and release), then a switch to another
+    // mixer: the tapped mixer gets the press and the release, in order, and
+    // is not left with talkback on.
+    void tapThenSwitchAway()
+    {
+        QFETCH(bool, sameTurn);
+        QFETCH(bool, offline);
+        QFETCH(bool, back);
+        std::unique_ptr<OrvDevice> model(
+            OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
+        auto* offlineNow = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        Show* show = offlineNow && offlineNow->isDummy() && offlineNow->isCompatible(TolvanEnums::CORVANE_model(12))
+            ? offlineNow->getCurrentShow()
+            : nullptr;
+        if (!show)
+            show = ShowDatabase::singleton()->defaultShowForDevice(model.get());
+        QVERIFY(show);
+
+        ++tapRun;
+        std::unique_ptr<SimulatedMixer> sims[2];
+        BonjourRecord records[2];
+        OrvDevice* picked[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            SimulatedMixer::Config config;
+            config.showCrc = show->getCrc();
+            config.userName = QStringLiteral("T%1%2").arg(tapRun).arg(QLatin1Char(char('a' + i)));
+            config.mac = QStringLiteral("02:00:00:5E:2%1:0%2").arg(tapRun % 10).arg(i + 1);
+            sims[i] = std::make_unique<SimulatedMixer>(config);
+            QVERIFY(sims[i]->start());
+            records[i] = BonjourRecord(QStringLiteral("Hollins\u2022") + config.userName,
+                                       QHostAddress(QHostAddress::LocalHost), sims[i]->port());
+            mixers->addDetectedMixerFromRecord(records[i]);
+            for (Device* d : mixers->getDetectedDevices()) {
+                if (d->record() && d->record()->name == records[i].name)
+                    picked[i] = qobject_cast<OrvDevice*>(d);
+            }
+            QVERIFY(picked[i]);
+        }
+
+        mixers->addConnectedMixerFromDetected(picked[0]);
+        QCOMPARE(mixers->getCurrentDevice(), picked[0]);
+        QVERIFY(QTest::qWaitFor([&] { return settled(picked[0]); }, TestTimeout::bound()));
+        Parameter* talkback = picked[0]->parameterModel()->talkbackEnable(0);
+        QVERIFY(talkback);
+        QVERIFY(!talkback->getValue().toBool());
+        const int target = talkback->getTarget();
+        const int pid = talkback->getPid();
+
+        // The press is answered late: the release has to wait for it.
+        SimulatedMixer::FailureRule late;
+        late.mode = SimulatedMixer::Failure::LateReply;
+        late.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        late.delayMs = 1000;
+        sims[0]->setFailure(late);
+        const int mark = sims[0]->frameCount();
+        talkback->setValueFromQml(true);
+        talkback->setValueFromQml(false);
+        if (!sameTurn)
+            QVERIFY(sims[0]->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), mark)
+                    >= 0);
+        if (offline) {
+            mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        } else {
+            mixers->addConnectedMixerFromDetected(picked[1]);
+            QCOMPARE(mixers->getCurrentDevice(), picked[1]);
+        }
+
+        if (back) {
+            // The tapped mixer again, before its old connection is done:
+            // connected afresh, and the window and the mixer agree.
+            mixers->addDetectedMixerFromRecord(records[0]);
+            mixers->addConnectedMixerFromDetected(picked[0]);
+            QCOMPARE(mixers->getCurrentDevice(), picked[0]);
+            QVERIFY(QTest::qWaitFor([&] { return settled(picked[0]); }, TestTimeout::bound()));
+            QCOMPARE(sims[0]->connectionCount(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(talkback->getBytes(), sims[0]->parameter(target, pid), TestTimeout::bound());
+            return;
+        }
+
+        QTRY_COMPARE_WITH_TIMEOUT(valuesSent(*sims[0], target, pid), (QList<quint32> { 1u, 0u }), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(sims[0]->parameter(target, pid), 0u, TestTimeout::bound());
+        QVERIFY(sims[0]->waitForNoClient(TestTimeout::bound()));
+        QVERIFY(valuesSent(*sims[1], target, pid).isEmpty());
+        if (!offline)
+            QVERIFY(QTest::qWaitFor([&] { return settled(picked[1]); }, TestTimeout::bound()));
     }
 };
 
