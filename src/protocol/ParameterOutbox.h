@@ -44,6 +44,8 @@ public:
     const ParameterSendPhase* sendPhase() const { return phase; }
     // Changes taken and not yet handed over.
     int pendingCount() const { return pending.words.size() + pending.texts.size(); }
+    // The number of the last batch begun by any outbox (any thread may ask).
+    static quint64 lastBatchSerial();
 
 signals:
     void changesReady(quint64 ticket, ParameterBatch batch);
