@@ -99,13 +99,15 @@ void Device::afterReports(std::function<void()> action)
     m_reports.enqueue({ ParameterBatch(), std::move(action), 0 });
 }
 
-void Device::noteLocalChange(const QObject *parameter)
+void Device::noteLocalChange(const QObject *parameter, quint64 batch)
 {
     // A change made while a report's value or a queued step is applied
     // follows from it (a stereo partner, a recalled scene) and wins nothing
     // over the reports.
     if (m_applyingReport != 0 || m_inStep)
         return;
+    if (batch != 0)
+        m_changeBatches.insert(parameter, batch);
     if (m_dumpUnderway)
         m_changedInDump.insert(parameter);
     if (!m_reports.isEmpty())
@@ -124,10 +126,19 @@ bool Device::changedHereSinceReport(const QObject *parameter) const
     return it != m_localChanges.cend() && *it >= m_applyingReport;
 }
 
-quint64 Device::beginStateDump(bool afresh)
+quint64 Device::beginStateDump(bool afresh, quint64 takenUpTo)
 {
-    if (afresh)
+    if (afresh) {
         m_changedInDump.clear();
+        for (auto it = m_changeBatches.begin(); it != m_changeBatches.end();) {
+            if (*it > takenUpTo) {
+                m_changedInDump.insert(it.key());
+                ++it;
+            } else {
+                it = m_changeBatches.erase(it);
+            }
+        }
+    }
     m_dumpUnderway = true;
     return ++m_dumpsBegun;
 }

@@ -75,7 +75,8 @@ public:
     // change and is skipped, so the change stays (the device takes it after
     // that report was sent). So is a value of a state dump under way, however
     // late it arrives: the device takes the change after its dump was taken.
-    void noteLocalChange(const QObject *parameter);
+    // batch: the number of the batch of changes it goes out in (0: none).
+    void noteLocalChange(const QObject *parameter, quint64 batch = 0);
     // Runs action once every report received before it has been applied:
     // at once when none is pending. Every step that reads or replaces the
     // device's state on the device's word goes this way, so what the device
@@ -92,8 +93,10 @@ protected:
     bool changedHereSinceReport(const QObject *parameter) const;
     // The device begins sending its whole state (told as it is asked for,
     // ahead of the reports waiting); the number of the dump. afresh: a new
-    // connection, the changes marked before it count no more.
-    quint64 beginStateDump(bool afresh = false);
+    // connection, which had taken the batches of changes up to takenUpTo as
+    // it began: those went with the last connection and count no more, the
+    // later ones are held until its dump is in.
+    quint64 beginStateDump(bool afresh = false, quint64 takenUpTo = 0);
     quint64 stateDumpsBegun() const { return m_dumpsBegun; }
     // The dump numbered dump has been applied whole: unless another began
     // since, the device's later reports apply again to what was changed here.
@@ -143,4 +146,8 @@ private:
     quint64 m_dumpsBegun = 0;
     bool m_dumpUnderway = false;
     QSet<const QObject *> m_changedInDump;
+    // The parameters changed here, each with the batch its last change went
+    // in: a connection begins on its own thread, and the changes made before
+    // the device hears of it may still be held by it.
+    QHash<const QObject *, quint64> m_changeBatches;
 };

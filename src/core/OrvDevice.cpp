@@ -368,13 +368,14 @@ void OrvDevice::triggerDeleteShowNotes(ShowFileRequest request) { emit trigger_d
 void OrvDevice::triggerSetShowParameter(ShowValueRequest request) { emit trigger_set_show_parameter(request); }
 void OrvDevice::triggerNameShow(ShowValueRequest request) { emit trigger_name_show(request); }
 
-void OrvDevice::connectionDidStart()
+void OrvDevice::connectionDidStart(quint64 changesTakenUpTo)
 {
     // The connection holds what the user changes from now on until the state
     // dump is in, so the dump's values for it are older: protection begins
-    // here, not when the dump is asked for. What was changed before went with
-    // the last connection and is protected no longer.
-    beginStateDump(true);
+    // here, not when the dump is asked for. What the connection had taken as
+    // it began went with the last connection and is protected no longer; what
+    // was changed after, before this was heard here, is.
+    beginStateDump(true, changesTakenUpTo);
 }
 
 void OrvDevice::syncingDidChange(bool syncing)

@@ -36,6 +36,9 @@ struct ParameterBatch {
     int subFlags = 0;
     QVector<ParameterWordValue> words;
     QVector<ParameterTextValue> texts;
+    // Changes only: the number of the batch, rising over the program's life
+    // in the order the batches are handed over (0: not numbered).
+    quint64 serial = 0;
 
     bool isEmpty() const { return words.isEmpty() && texts.isEmpty(); }
 };

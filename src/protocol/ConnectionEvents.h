@@ -35,8 +35,9 @@ signals:
     void got_device_name(QString name);
     void syncing_changed(bool syncing);
     // A full connection began: the changes handed over from now on are held
-    // until the device has sent its whole state, and go out after it.
-    void connection_started();
+    // until the device has sent its whole state, and go out after it: those
+    // of the batches numbered above changesTakenUpTo.
+    void connection_started(quint64 changesTakenUpTo);
     void update_speaker(array_info info);
     // Each reading on its own, for whoever listens to single readings.
     void update_meter(int meterId, QVariant level);

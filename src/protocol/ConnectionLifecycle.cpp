@@ -265,7 +265,7 @@ void ConnectionLifecycle::fullConnection()
     *Debugger::singleton() << QStringLiteral("GOT HERE - FULL CONNECT!");
     watchdogTimer->stop();
     initializeConnection();
-    emit c.events().connection_started();
+    emit c.events().connection_started(c.sendPhase().changesTakenUpTo());
     c.sendEvent(c.machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
     c.enqueueMessage(CarilloSystemRequests::ping());
 }

@@ -7,7 +7,11 @@
 
 #include <QMetaObject>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<quint64> batchSerials { 0 };
 
 // Removes the device's outboxes for phase but keep. Posted in the order of
 // the joinings and partings, so what it removes is never newer than them.
@@ -68,11 +72,18 @@ void ParameterOutbox::watch(const QList<Parameter*>& parameters)
     }
 }
 
+quint64 ParameterOutbox::lastBatchSerial()
+{
+    return batchSerials.load();
+}
+
 void ParameterOutbox::take(const Parameter* parameter)
 {
+    if (pending.isEmpty())
+        pending.serial = ++batchSerials;
     // The device's reports not yet applied leave this change in place.
     if (auto* device = qobject_cast<Device*>(parent()))
-        device->noteLocalChange(parameter);
+        device->noteLocalChange(parameter, pending.serial);
     if (parameter->getFormat() == TOLVAN_FORMAT_STRING)
         pending.texts.append({ parameter->getTarget(), parameter->getPid(), parameter->getValue().toString() });
     else
@@ -93,5 +104,6 @@ void ParameterOutbox::flush()
     ParameterBatch batch;
     batch.words.swap(pending.words);
     batch.texts.swap(pending.texts);
+    batch.serial = pending.serial;
     emit changesReady(sendTicket, batch);
 }

@@ -44,6 +44,8 @@ public:
     const ParameterSendPhase* sendPhase() const { return phase; }
     // Changes taken and not yet handed over.
     int pendingCount() const { return pending.words.size() + pending.texts.size(); }
+    // The number of the last batch begun by any outbox (any thread may ask).
+    static quint64 lastBatchSerial();
     // Hands the changes taken so far over now (the device is about to be
     // parted from the connection: they go ahead of the parting).
     void flush();

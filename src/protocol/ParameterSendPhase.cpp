@@ -4,6 +4,7 @@
 #include "CarilloParameterRequests.h"
 #include "ConnectMachine.h"
 #include "OrvDeviceInfo.h"
+#include "ParameterOutbox.h"
 #include "SubscribeMachine.h"
 
 #include <QVector>
@@ -43,6 +44,8 @@ ParameterSendPhase::~ParameterSendPhase()
 quint64 ParameterSendPhase::openTicket(const QObject* device)
 {
     clear();
+    // Batches numbered so far belong to earlier joinings.
+    takenUpTo = qMax(takenUpTo, ParameterOutbox::lastBatchSerial());
     ticket = ++lastTicket;
     ticketHolder = device;
     return ticket;
@@ -59,6 +62,7 @@ void ParameterSendPhase::closeTicket(const QObject* device)
 
 void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
 {
+    takenUpTo = qMax(takenUpTo, batch.serial);
     if (from == 0 || from != ticket)
         return;
     // What a lock holds goes out once, with its value at the unlock.

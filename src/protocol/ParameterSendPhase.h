@@ -49,6 +49,9 @@ public:
         texts.clear();
         words.clear();
     }
+    // The highest batch number taken or passed over so far: the later
+    // batches are yet to come.
+    quint64 changesTakenUpTo() const { return takenUpTo; }
     int changedParameterCount() const { return texts.size() + words.size(); }
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
@@ -83,5 +86,6 @@ private:
     quint64 ticket = 0;
     quint64 lastTicket = 0;
     const QObject* ticketHolder = nullptr;
+    quint64 takenUpTo = 0;
     QList<QVariant*> meters;
 };

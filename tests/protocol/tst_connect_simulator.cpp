@@ -174,6 +174,8 @@ quint32 floatWord(float f)
 // state dump is on its way: an input's fader or name, with the value the dump
 // brings, the user's and the mixer's next one. Its changes go out through an
 // outbox, as the application's wiring sends them.
+enum DumpChangeMoment { ChangedOnceDumpAsked, ChangedOnceConnected, ChangedAsConnectionStarts };
+
 struct DumpChange {
     Harness& h;
     const bool name;
@@ -398,15 +400,18 @@ void TestConnectSimulator::userChangeDuringStateDumpStays()
 void TestConnectSimulator::userChangeBeforeItsDumpValueStays_data()
 {
     QTest::addColumn<bool>("name");  // an input's name, or its fader
-    // When the user changes it: once the mixer accepted the CONNECT (true),
-    // many requests before the dump is asked for; or in the turn after the
-    // dump was asked for.
-    QTest::addColumn<bool>("atConnect");
+    // When the user changes it: in the turn after the dump was asked for;
+    // once the mixer accepted the CONNECT, many requests before the dump is
+    // asked for; or as the connection starts, before the mixer object hears
+    // of it (in the program the connection runs on a thread of its own).
+    QTest::addColumn<int>("when");
 
-    QTest::newRow("a fader moved once the dump was asked for") << false << false;
-    QTest::newRow("a name changed once the dump was asked for") << true << false;
-    QTest::newRow("a fader moved once connected") << false << true;
-    QTest::newRow("a name changed once connected") << true << true;
+    QTest::newRow("a fader moved once the dump was asked for") << false << int(ChangedOnceDumpAsked);
+    QTest::newRow("a name changed once the dump was asked for") << true << int(ChangedOnceDumpAsked);
+    QTest::newRow("a fader moved once connected") << false << int(ChangedOnceConnected);
+    QTest::newRow("a name changed once connected") << true << int(ChangedOnceConnected);
+    QTest::newRow("a fader moved as the connection starts") << false << int(ChangedAsConnectionStarts);
+    QTest::newRow("a name changed as the connection starts") << true << int(ChangedAsConnectionStarts);
 }
 
 // The user changes a parameter once the connection is made, before any of
@@ -417,24 +422,36 @@ void TestConnectSimulator::userChangeBeforeItsDumpValueStays_data()
 void TestConnectSimulator::userChangeBeforeItsDumpValueStays()
 {
     QFETCH(bool, name);
-    QFETCH(bool, atConnect);
+    QFETCH(int, when);
     Harness h(config());
     QVERIFY(h.start());
     DumpChange change(h, name);
     QVERIFY(change.parameter);
 
     bool changedFirst = false;
-    const auto changeNextTurn = [&] {
-        if (changedFirst)
-            return;
-        QMetaObject::invokeMethod(h.orv.get(), [&] {
-            // The dump is not in yet, and when connected, not asked for.
-            changedFirst = !h.orv->hasPendingReports() && change.parameter->getValue() != change.dumped
-                           && (!atConnect || h.machine()->getCurrentWaypoint() < CONNECT_SYNC_STARTED);
-            change.parameter->setValueFromQml(change.moved);
-        }, Qt::QueuedConnection);
+    const auto changeNow = [&] {
+        // The dump is not in yet, and when connected, not asked for.
+        changedFirst = !h.orv->hasPendingReports() && change.parameter->getValue() != change.dumped
+                       && (when == ChangedOnceDumpAsked || h.machine()->getCurrentWaypoint() < CONNECT_SYNC_STARTED);
+        change.parameter->setValueFromQml(change.moved);
     };
-    if (atConnect) {
+    const auto changeNextTurn = [&] {
+        if (!changedFirst)
+            QMetaObject::invokeMethod(h.orv.get(), changeNow, Qt::QueuedConnection);
+    };
+    if (when == ChangedAsConnectionStarts) {
+        // The socket connects in a later turn: the mixer object hears of the
+        // start a turn after it, as across threads.
+        QObject::disconnect(&h.device->events(), &ConnectionEvents::connection_started, nullptr, nullptr);
+        QObject::connect(&h.device->events(), &ConnectionEvents::connection_started, h.orv.get(),
+                         [&](quint64) {
+                             if (!changedFirst)
+                                 changeNow();
+                         },
+                         Qt::DirectConnection);
+        QObject::connect(&h.device->events(), &ConnectionEvents::connection_started, h.orv.get(),
+                         &OrvDevice::connectionDidStart, Qt::QueuedConnection);
+    } else if (when == ChangedOnceConnected) {
         QObject::connect(&h.device->events(), &ConnectionEvents::device_online, h.orv.get(), [&](bool on) {
             if (on)
                 changeNextTurn();
