@@ -20,6 +20,7 @@
 #include "OrvDeviceIcons.h"
 #include "OrvDeviceInfo.h"
 #include "OrvDevicePresenter.h"
+#include "ParameterOutbox.h"
 #include "OrvDeviceReadoutViewModel.h"
 #include "PlatformDelegateCpp.h"
 #include "PresetDatabase.h"
@@ -334,6 +335,9 @@ void TessaraApplication::beginQuitting()
     ConnectivityManager* manager = ConnectivityManagerController::connectivityManager;
     if (!manager)
         return;
+    // The changes of the last turn reach their connections ahead of the
+    // shutdown, which sends them before it closes.
+    ParameterOutbox::flushAll();
     std::shared_ptr<QAtomicInt> stopped = m_commsStopped;
     QMetaObject::invokeMethod(
         manager,

@@ -676,7 +676,8 @@ void ConnectivityManager::shutDown()
         timer->stop();
     const QDeadlineTimer deadline(quitCloseBoundMs);
     for (CarilloDevice* connection : mixerConnections + speakerConnections) {
-        if (connection->wiring().state != ConnectionState::Disconnected)
-            connection->lifecycle().closeInOrder(deadline);
+        // A mixer left just before still sends the user's last changes.
+        if (connection->wiring().state != ConnectionState::Disconnected || connection->lifecycle().isSendingBeforeClose())
+            connection->lifecycle().closeInOrder(deadline, commsTickMs);
     }
 }

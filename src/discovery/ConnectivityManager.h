@@ -131,8 +131,10 @@ public slots:
     void browserDropped(QZeroConfService service);
 
     // The application is quitting: stops the timers and closes every device
-    // connection in order, within quitCloseBoundMs for all of them, on the
-    // communications thread, so the thread can end with nothing running.
+    // connection in order, the user's last changes sent first, within
+    // quitCloseBoundMs for all of them, on the communications thread, so the
+    // thread can end with nothing running. The changes of the GUI thread's
+    // last turn must be handed over before (ParameterOutbox::flushAll).
     // Nothing reconnects afterwards.
     void shutDown();
 

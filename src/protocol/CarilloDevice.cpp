@@ -280,3 +280,8 @@ void CarilloDevice::transferProblem(const QString& text)
         deviceAlerts->alert(QStringLiteral("File Transfer"), text);
     }
 }
+
+bool CarilloDevice::isReady() const
+{
+    return deviceLink->isLive() && !connectionLifecycle->isSendingBeforeClose();
+}

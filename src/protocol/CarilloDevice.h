@@ -104,7 +104,8 @@ public:
     const ConnectionMachines& machines() const override { return operationMachines; }
 
     // ---- What the machines and handlers ask ----------------------------------------------
-    bool isReady() const override { return deviceLink->isLive(); }
+    // Live and not merely sending the user's last changes before a close.
+    bool isReady() const override;
     const QList<QVariant*>& getMeterIds() const override;
     // Appends to the outgoing queue (ignores null); sent on a later tick.
     void enqueueMessage(CarilloMessage* message) override { deviceLink->enqueue(message); }

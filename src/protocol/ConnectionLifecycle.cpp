@@ -77,6 +77,12 @@ void ConnectionLifecycle::announceSyncing(bool syncing)
 void ConnectionLifecycle::connectToDevice()
 {
     delayTimer->stop();
+    // Back on a mixer whose last changes are still going out: they go out
+    // whole, then the connection opens again.
+    if (sendingBeforeClose) {
+        reopenAfterSending = true;
+        return;
+    }
     if (c.identity().record)
         openSocket(c.identity().record->address, c.identity().record->port);
     else
@@ -92,12 +98,25 @@ void ConnectionLifecycle::disconnectFromDevice(bool fromNotify)
 void ConnectionLifecycle::closeAfterSending()
 {
     delayTimer->stop();
-    DeviceLink& link = c.link();
-    QTcpSocket* s = link.socket();
-    if (sendingBeforeClose || !link.isLive() || !s || s->state() != QAbstractSocket::ConnectedState) {
-        closeConnection('A', false);
+    if (sendingBeforeClose) {
+        // Left again before it reopened: what the user changed meanwhile
+        // goes out too.
+        reopenAfterSending = false;
+        if (!c.session().changesLocked)
+            c.sendPhase().run();
+        sendingTimer->start(ConnectionTimings::current().closeSendingMs);
         return;
     }
+    if (!beginSending())
+        closeConnection('A', false);
+}
+
+bool ConnectionLifecycle::beginSending()
+{
+    DeviceLink& link = c.link();
+    QTcpSocket* s = link.socket();
+    if (!link.isLive() || !s || s->state() != QAbstractSocket::ConnectedState)
+        return false;
     if (!c.session().changesLocked)
         c.sendPhase().run();
     // Only the user's changes (and answers to the mixer) are still written:
@@ -116,13 +135,10 @@ void ConnectionLifecycle::closeAfterSending()
             delete m;
         }
     }
-    // With none of the user's changes left to send, the close is at once.
     const CarilloMessage* waiting = link.outstanding();
     const bool changeAwaited = link.replyTimeoutSeconds() != 0 && waiting && isChange(waiting);
-    if (!changeQueued && !changeAwaited) {
-        closeConnection('A', false);
-        return;
-    }
+    if (!changeQueued && !changeAwaited)
+        return false;
     *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (A) AFTER SENDING!");
     // Offline for the mixer object at once, as for a close.
     if (!c.wiring().polling)
@@ -131,14 +147,21 @@ void ConnectionLifecycle::closeAfterSending()
     c.session().syncCompare = false;
     c.wiring().identifyOnConnect = false;
     sendingBeforeClose = true;
+    reopenAfterSending = false;
     sendingTimer->start(ConnectionTimings::current().closeSendingMs);
+    return true;
+}
+
+bool ConnectionLifecycle::sendingDone() const
+{
+    return c.link().queuedCount() == 0 && c.link().replyTimeoutSeconds() == 0;
 }
 
 void ConnectionLifecycle::finishSending()
 {
     if (!sendingBeforeClose)
         return;
-    endSending();
+    const bool back = endSending();
     if (c.link().isLive()) {
         c.link().stop();
         if (QTcpSocket* s = c.link().socket()) {
@@ -146,20 +169,45 @@ void ConnectionLifecycle::finishSending()
             s->disconnectFromHost();
         }
     }
+    if (back)
+        reopen();
 }
 
-void ConnectionLifecycle::endSending()
+bool ConnectionLifecycle::endSending()
 {
+    const bool back = sendingBeforeClose && reopenAfterSending;
     sendingBeforeClose = false;
+    reopenAfterSending = false;
     sendingTimer->stop();
+    return back;
 }
 
-void ConnectionLifecycle::closeInOrder(QDeadlineTimer deadline)
+void ConnectionLifecycle::closeInOrder(QDeadlineTimer deadline, int tickMs)
 {
+    delayTimer->stop();
+    reopenAfterSending = false;
+    QTcpSocket* s = c.link().socket();
+    const bool connected = c.link().isLive() && s && s->state() == QAbstractSocket::ConnectedState;
+    // The user's last changes first, one request at a time as ever; the
+    // thread's loop no longer runs, so the tick and the reading are driven
+    // here.
+    if (connected && !sendingBeforeClose)
+        beginSending();
+    // A wait that times out reports an error: a real one shows in the
+    // socket's state.
+    if (sendingBeforeClose && s)
+        disconnect(s, &QAbstractSocket::errorOccurred, this, &ConnectionLifecycle::socketError);
+    while (sendingBeforeClose && !sendingDone() && !deadline.hasExpired()) {
+        c.link().tick();
+        const QDeadlineTimer nextTick(qMax(1, tickMs));
+        while (sendingBeforeClose && c.link().socket() == s && s->state() == QAbstractSocket::ConnectedState
+               && !nextTick.hasExpired() && !deadline.hasExpired()) {
+            s->waitForReadyRead(int(qMax<qint64>(1, qMin(nextTick.remainingTime(), deadline.remainingTime()))));
+        }
+    }
     const bool wasSending = sendingBeforeClose;
     endSending();
-    delayTimer->stop();
-    QTcpSocket* s = c.link().socket();
+    s = c.link().socket();
     if (c.link().isLive() && s && s->state() == QAbstractSocket::ConnectedState) {
         if (wasSending)
             c.link().stop();
@@ -199,7 +247,7 @@ void ConnectionLifecycle::detectedIdentify()
 void ConnectionLifecycle::openSocket(const QHostAddress& address, quint16 port)
 {
     const bool wasSending = sendingBeforeClose;
-    endSending();
+    endSending();  // connectToDevice waits for the sending; a reopen comes after it
     if (QTcpSocket* old = c.link().socket()) {
         if (c.link().isLive() && wasSending)
             c.link().stop();
@@ -330,9 +378,10 @@ void ConnectionLifecycle::releaseSocket(bool peerClosed)
     if (!c.link().socket())
         return;
     // The mixer closed while the user's last changes went out: the close
-    // asked for is done.
+    // asked for is done, and the user back on it reopens.
+    bool back = false;
     if (sendingBeforeClose) {
-        endSending();
+        back = endSending();
         c.link().stop();
     }
     watchdogTimer->stop();
@@ -348,6 +397,8 @@ void ConnectionLifecycle::releaseSocket(bool peerClosed)
         closeConnection('B', false);
         watchdogTimer->start(ConnectionTimings::current().watchdogMs);
     }
+    if (back)
+        reopen();
 }
 
 void ConnectionLifecycle::tearDownConnection()
@@ -404,7 +455,10 @@ void ConnectionLifecycle::socketError(QAbstractSocket::SocketError error)
 {
     watchdogTimer->stop();
     if (sendingBeforeClose) {
+        const bool back = reopenAfterSending;
         closeConnection('A', false);
+        if (back)
+            reopen();
         return;
     }
     closeConnection('B', false);
@@ -445,7 +499,7 @@ void ConnectionLifecycle::tickPhaseRun(int phase)
 {
     if (sendingBeforeClose) {
         // Closed once every request written is answered and none is left.
-        if (c.link().queuedCount() == 0 && c.link().replyTimeoutSeconds() == 0)
+        if (sendingDone())
             finishSending();
         return;
     }

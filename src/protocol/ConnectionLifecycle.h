@@ -63,15 +63,21 @@ public slots:
     // dropped, as the lock's end never comes on this connection), the
     // operations stop at once as for a close, and the link writes the queued
     // parameter changes, one request at a time, for at most closeSendingMs;
-    // then the socket closes. Nothing new is taken meanwhile, and a
-    // connectToDevice closes at once and reopens.
+    // then the socket closes. Nothing new is taken meanwhile. The user back
+    // on this mixer (connectToDevice) reopens once the sending has ended,
+    // however it ends; leaving it again before then sends what was changed
+    // meanwhile too and closes as before.
     void closeAfterSending();
-    // The close at quit, when the thread ends right after: the connection
-    // ends in order within the deadline (what is written goes out, the mixer
-    // is told with FIN and read from until it closes too), and only what is
-    // still open then is aborted. A socket closed with unread data, or
-    // receiving after it closed, answers the mixer with a reset.
-    void closeInOrder(QDeadlineTimer deadline);
+    // The close at quit, when the thread ends right after: the user's last
+    // changes go out first as for closeAfterSending, driven here a tick of
+    // tickMs at a time; then the connection ends in order (what is written
+    // goes out, the mixer is told with FIN and read from until it closes
+    // too), and only what is still open at the deadline is aborted. A socket
+    // closed with unread data, or receiving after it closed, answers the
+    // mixer with a reset.
+    void closeInOrder(QDeadlineTimer deadline, int tickMs);
+    // The user's last changes are still going out before a close.
+    bool isSendingBeforeClose() const { return sendingBeforeClose; }
     void killPolling();
     void connectedIdentify();
     void detectedIdentify();
@@ -90,10 +96,17 @@ private:
     void tearDownConnection();
     // What a close stops besides the link.
     void stopOperations();
-    // The sending before a close ends: the link stops and the socket closes.
+    // Starts the sending before a close; false when none of the user's
+    // changes is left to send (the caller closes at once).
+    bool beginSending();
+    // Every change written is answered and none is left to write.
+    bool sendingDone() const;
+    // The sending before a close ends: the link stops and the socket closes,
+    // and it reopens when the user came back meanwhile.
     void finishSending();
-    // The sending before a close is cut off (a reopen, a lost socket).
-    void endSending();
+    // The sending before a close is over (done, cut off, or the connection
+    // goes); true when the user came back meanwhile and wants it reopened.
+    bool endSending();
 
     CarilloDevice& c;
     bool closing = false;
@@ -104,5 +117,6 @@ private:
     int askedReconnectDelay = -1; // what the running delay timer was asked to wait
     QTimer* watchdogTimer = nullptr;
     bool sendingBeforeClose = false;
+    bool reopenAfterSending = false; // the user came back while sending
     QTimer* sendingTimer = nullptr;
 };

@@ -6,12 +6,24 @@
 #include "ParameterSendPhase.h"
 
 #include <QMetaObject>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
 
 #include <atomic>
 
 namespace {
 
 std::atomic<quint64> batchSerials { 0 };
+
+// Every outbox, whatever its thread: each thread flushes only its own.
+// Never destroyed: outboxes may outlive static destruction's start.
+QBasicMutex outboxesLock;
+QSet<ParameterOutbox*>& outboxes()
+{
+    static auto* all = new QSet<ParameterOutbox*>;
+    return *all;
+}
 
 // Removes the device's outboxes for phase but keep. Posted in the order of
 // the joinings and partings, so what it removes is never newer than them.
@@ -60,6 +72,29 @@ ParameterOutbox::ParameterOutbox(ParameterSendPhase& sendPhase, quint64 ticket, 
     qRegisterMetaType<ParameterBatch>("ParameterBatch");
     // Queued when the connection is on another thread.
     connect(this, &ParameterOutbox::changesReady, &sendPhase, &ParameterSendPhase::takeChanges);
+    QMutexLocker locker(&outboxesLock);
+    outboxes().insert(this);
+}
+
+ParameterOutbox::~ParameterOutbox()
+{
+    QMutexLocker locker(&outboxesLock);
+    outboxes().remove(this);
+}
+
+void ParameterOutbox::flushAll()
+{
+    QList<ParameterOutbox*> own;
+    {
+        QMutexLocker locker(&outboxesLock);
+        for (ParameterOutbox* outbox : qAsConst(outboxes())) {
+            if (outbox->thread() == QThread::currentThread())
+                own.append(outbox);
+        }
+    }
+    // Only this thread deletes its outboxes, and it is here.
+    for (ParameterOutbox* outbox : qAsConst(own))
+        outbox->flush();
 }
 
 void ParameterOutbox::watch(const QList<Parameter*>& parameters)

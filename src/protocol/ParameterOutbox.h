@@ -35,6 +35,7 @@ public:
 
     // An outbox sending to phase under ticket (opened there beforehand).
     ParameterOutbox(ParameterSendPhase& phase, quint64 ticket, QObject* parent = nullptr);
+    ~ParameterOutbox() override;
 
     // Hears each parameter's changes from now on.
     void watch(const QList<Parameter*>& parameters);
@@ -49,6 +50,9 @@ public:
     // Hands the changes taken so far over now (the device is about to be
     // parted from the connection: they go ahead of the parting).
     void flush();
+    // Every outbox of the calling thread hands its changes over now (the
+    // program quits: the loop that would hand them over ends).
+    static void flushAll();
 
 signals:
     void changesReady(quint64 ticket, ParameterBatch batch);

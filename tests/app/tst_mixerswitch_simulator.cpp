@@ -13,6 +13,7 @@
 #include "CarilloAddress.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
+#include "ConnectionTimings.h"
 #include "ConnectivityManager.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
@@ -254,15 +255,20 @@ private slots:
     {
         QTest::addColumn<bool>("sameTurn"); // the switch in the tap's own turn
         QTest::addColumn<bool>("offline");  // to the offline mixer, not the other one
-        QTest::addColumn<bool>("back");     // and back to the tapped mixer at once
+        // Back to the tapped mixer at once, while its connection still
+        // sends: "stay" there, go "away" again, the mixer "drops" the
+        // connection meanwhile, or the press is never answered ("unanswered").
+        QTest::addColumn<QString>("back");
         // The release waits behind the press's unanswered request...
-        QTest::newRow("release queued behind the press") << false << false << false;
-        QTest::newRow("release queued, to the offline mixer") << false << true << false;
+        QTest::newRow("release queued behind the press") << false << false << QString();
+        QTest::newRow("release queued, to the offline mixer") << false << true << QString();
         // ... or both are still to be handed to the connection.
-        QTest::newRow("tap not yet handed over") << true << false << false;
-        QTest::newRow("tap not yet handed over, to the offline mixer") << true << true << false;
-        // A switch back while the connection still sends connects again.
-        QTest::newRow("switched back at once") << false << false << true;
+        QTest::newRow("tap not yet handed over") << true << false << QString();
+        QTest::newRow("tap not yet handed over, to the offline mixer") << true << true << QString();
+        QTest::newRow("switched back at once") << false << false << QStringLiteral("stay");
+        QTest::newRow("switched back and away again") << false << false << QStringLiteral("away");
+        QTest::newRow("switched back, the mixer drops the connection") << false << false << QStringLiteral("drops");
+        QTest::newRow("switched back, the press unanswered") << false << false << QStringLiteral("unanswered");
     }
 
     // A momentary button tapped (press and release), then a switch to another
@@ -272,7 +278,7 @@ private slots:
     {
         QFETCH(bool, sameTurn);
         QFETCH(bool, offline);
-        QFETCH(bool, back);
+        QFETCH(QString, back);
         std::unique_ptr<OrvDevice> model(
             OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
         auto* offlineNow = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
@@ -313,12 +319,22 @@ private slots:
         const int target = talkback->getTarget();
         const int pid = talkback->getPid();
 
-        // The press is answered late: the release has to wait for it.
+        // The press is answered late (or never): the release has to wait
+        // for it.
         SimulatedMixer::FailureRule late;
-        late.mode = SimulatedMixer::Failure::LateReply;
+        late.mode = back == QLatin1String("unanswered") ? SimulatedMixer::Failure::NoReply : SimulatedMixer::Failure::LateReply;
         late.messageId = CARILLO_ID_SET_APP_PARAMETER;
         late.delayMs = 1000;
         sims[0]->setFailure(late);
+        ConnectivityManager* manager = cm;
+        const int closeSendingMs = ConnectionTimings::current().closeSendingMs;
+        if (back == QLatin1String("unanswered")) {
+            QVERIFY(queuedRun(manager, [] { ConnectionTimings::current().closeSendingMs = 1500; }, TestTimeout::bound()));
+        }
+        auto restoreTimings = qScopeGuard([&] {
+            queuedRun(manager, [closeSendingMs] { ConnectionTimings::current().closeSendingMs = closeSendingMs; },
+                      TestTimeout::bound());
+        });
         const int mark = sims[0]->frameCount();
         talkback->setValueFromQml(true);
         talkback->setValueFromQml(false);
@@ -332,21 +348,40 @@ private slots:
             QCOMPARE(mixers->getCurrentDevice(), picked[1]);
         }
 
-        if (back) {
-            // The tapped mixer again, before its old connection is done:
-            // connected afresh, and the window and the mixer agree.
+        if (!back.isEmpty()) {
+            // The tapped mixer again, before its old connection is done.
             mixers->addDetectedMixerFromRecord(records[0]);
             mixers->addConnectedMixerFromDetected(picked[0]);
             QCOMPARE(mixers->getCurrentDevice(), picked[0]);
-            QVERIFY(QTest::qWaitFor([&] { return settled(picked[0]); }, TestTimeout::bound()));
-            QCOMPARE(sims[0]->connectionCount(), 2);
-            QTRY_COMPARE_WITH_TIMEOUT(talkback->getBytes(), sims[0]->parameter(target, pid), TestTimeout::bound());
-            return;
+            if (back == QLatin1String("drops")) {
+                SimulatedMixer::FailureRule drop;
+                drop.mode = SimulatedMixer::Failure::DropAfterFrames;
+                drop.after = 1;
+                sims[0]->setFailure(drop);
+            }
+            if (back == QLatin1String("away")) {
+                mixers->addConnectedMixerFromDetected(picked[1]);
+                QCOMPARE(mixers->getCurrentDevice(), picked[1]);
+            } else {
+                // Connected afresh once the old connection is done, however
+                // it ended, and the window and the mixer agree.
+                QVERIFY(QTest::qWaitFor([&] { return settled(picked[0]); }, TestTimeout::bound()));
+                QCOMPARE(sims[0]->connectionCount(), 2);
+                QTRY_COMPARE_WITH_TIMEOUT(talkback->getBytes(), sims[0]->parameter(target, pid), TestTimeout::bound());
+                QVERIFY(valuesSent(*sims[1], target, pid).isEmpty());
+                if (back != QLatin1String("stay"))
+                    return;
+            }
         }
 
         QTRY_COMPARE_WITH_TIMEOUT(valuesSent(*sims[0], target, pid), (QList<quint32> { 1u, 0u }), TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(sims[0]->parameter(target, pid), 0u, TestTimeout::bound());
+        if (back == QLatin1String("stay")) {
+            QTRY_COMPARE_WITH_TIMEOUT(talkback->getBytes(), 0u, TestTimeout::bound());
+            return;
+        }
         QVERIFY(sims[0]->waitForNoClient(TestTimeout::bound()));
+        QCOMPARE(sims[0]->connectionCount(), 1);
         QVERIFY(valuesSent(*sims[1], target, pid).isEmpty());
         if (!offline)
             QVERIFY(QTest::qWaitFor([&] { return settled(picked[1]); }, TestTimeout::bound()));

@@ -602,7 +602,7 @@ void TestConnectionLifecycle::closeForQuitIsOrderly()
             device,
             [device, &wasReady] {
                 wasReady = device->isReady();
-                device->lifecycle().closeInOrder(QDeadlineTimer(1000));
+                device->lifecycle().closeInOrder(QDeadlineTimer(1000), 25);
             },
             Qt::BlockingQueuedConnection);
         thread.quit();
