@@ -51,6 +51,35 @@ public:
     }
 
 private:
+    // A second mixer of the same model, holding the show the first holds.
+    std::unique_ptr<SimulatedMixer> otherMixer(const QString& name, const QString& mac)
+    {
+        SimulatedMixer::Config config;
+        config.model = 12;
+        config.userName = name;
+        config.mac = mac;
+        config.showCrc = mixer->currentShowSummary().crc;
+        return std::make_unique<SimulatedMixer>(config);
+    }
+    static BonjourRecord recordOf(const QString& name, const SimulatedMixer& sim)
+    {
+        return BonjourRecord(QStringLiteral("Hollins\u2022") + name, QHostAddress(QHostAddress::LocalHost), sim.port());
+    }
+    // The devices list open with the mixers of records (as DNS-SD would
+    // report them while browsing), the cell at rest.
+    QQuickItem* listed(const QList<BonjourRecord>& records, const QString& cell)
+    {
+        if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES
+            && !gui.click(QStringLiteral("devicesButton")))
+            return nullptr;
+        if (!gui.waitSlideoverOpen(QStringLiteral("devices")))
+            return nullptr;
+        for (const BonjourRecord& record : records)
+            MixerManager::singleton()->addDetectedMixerFromRecord(record);
+        QQuickItem* item = gui.waitFor(cell);
+        return item && GuiDriver::waitAtRest(item) ? item : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -674,41 +703,21 @@ private slots:
         MixerManager* mixers = MixerManager::singleton();
         OrvDevice* a = mixer;
 
-        SimulatedMixer::Config config;
-        config.model = 12;
-        config.userName = QStringLiteral("Far");
-        config.mac = QStringLiteral("02:00:00:5E:10:0F");
-        config.showCrc = a->currentShowSummary().crc;
-        SimulatedMixer b(config);
+        std::unique_ptr<SimulatedMixer> other = otherMixer(QStringLiteral("Far"), QStringLiteral("02:00:00:5E:10:0F"));
+        SimulatedMixer& b = *other;
         // Every channel named after its short name, so each strip shows
         // whose it is.
         for (Channel* channel : a->presenter()->getChannelLayout()->getCurrentLayout())
             b.setString(channel->nameParameter()->getTarget(), channel->nameParameter()->getPid(),
                         QStringLiteral("Far ") + channel->shortName());
         QVERIFY(b.start());
-        const BonjourRecord records[2] = {
-            BonjourRecord(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                          simulator->port()),
-            BonjourRecord(QString::fromUtf8("Hollins\u2022Far"), QHostAddress(QHostAddress::LocalHost), b.port())
-        };
-        // The devices list open with both mixers, the cell at rest.
-        const auto listed = [&](const QString& cell) -> QQuickItem* {
-            if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES
-                && !gui.click(QStringLiteral("devicesButton")))
-                return nullptr;
-            if (!gui.waitSlideoverOpen(QStringLiteral("devices")))
-                return nullptr;
-            for (const BonjourRecord& record : records)
-                mixers->addDetectedMixerFromRecord(record);
-            QQuickItem* item = gui.waitFor(cell);
-            return item && GuiDriver::waitAtRest(item) ? item : nullptr;
-        };
+        const QList<BonjourRecord> records { recordOf(QStringLiteral("Simulated"), *simulator), recordOf(QStringLiteral("Far"), b) };
         QQuickItem* row = gui.waitFor(QStringLiteral("stripRow"));
         QVERIFY(row);
         QCOMPARE(row->property("contentX").toReal(), 0.0);
 
         // The switch, and at once the press at the scroll bar's right end.
-        QQuickItem* cell = listed(QStringLiteral("detectedCell_Far"));
+        QQuickItem* cell = listed(records, QStringLiteral("detectedCell_Far"));
         QVERIFY(cell);
         const int aFrom = simulator->frameCount();
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, gui.centreOf(cell));
@@ -797,13 +806,68 @@ private slots:
 
         // Back to the first mixer, for the tests that follow.
         row->setProperty("contentX", 0);
-        QVERIFY(gui.click(listed(QStringLiteral("detectedCell_Simulated"))));
+        QVERIFY(gui.click(listed(records, QStringLiteral("detectedCell_Simulated"))));
         QCOMPARE(mixers->getCurrentDevice(), a);
         QVERIFY(SimulatedMixer::waitUntil([&] { return a->isOnline() && a->isSynchronised(); }, TestTimeout::bound()));
         QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), a, 2000); }, TestTimeout::bound()));
         QVERIFY(b.waitForNoClient(TestTimeout::bound()));
         if (RootPresenter::singleton()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
             QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        mixers->removeDetectedMixerFromRecord(records[1]);
+    }
+
+    // A mute tapped, then at once another mixer picked and this one again,
+    // while the mixer is slow to answer the tap: the tap still reaches it,
+    // the program connects to it afresh, and the strip shows the mute as
+    // the mixer holds it.
+    void aMuteTappedThenAwayAndBackReachesTheMixer()
+    {
+        MixerManager* mixers = MixerManager::singleton();
+        OrvDevice* a = mixer;
+        std::unique_ptr<SimulatedMixer> b = otherMixer(QStringLiteral("Back"), QStringLiteral("02:00:00:5E:10:0C"));
+        QVERIFY(b->start());
+        const QList<BonjourRecord> records { recordOf(QStringLiteral("Simulated"), *simulator), recordOf(QStringLiteral("Back"), *b) };
+        QVERIFY(listed(records, QStringLiteral("detectedCell_Back")));
+        QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+
+        QQuickItem* button = gui.waitFor(QStringLiteral("muteButton"), strip(QStringLiteral("2")));
+        QVERIFY(button);
+        Parameter* mute = input(1)->muteParameter();
+        QCOMPARE(button->property("parameter").value<QObject*>(), mute);
+        waitUntilWireDrained();
+        const bool was = mute->getValue().toBool();
+        const int connections = simulator->connectionCount();
+        SimulatedMixer::FailureRule slow;
+        slow.mode = SimulatedMixer::Failure::LateReply;
+        slow.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        slow.delayMs = 1500;
+        simulator->setFailure(slow);
+        const int from = simulator->frameCount();
+        QVERIFY(gui.click(button));
+        QCOMPARE(mute->getValue().toBool(), !was);
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from) >= 0);
+
+        QVERIFY(gui.click(listed(records, QStringLiteral("detectedCell_Back"))));
+        QVERIFY(mixers->getCurrentDevice() != a);
+        QVERIFY(gui.click(listed(records, QStringLiteral("detectedCell_Simulated"))));
+        QCOMPARE(mixers->getCurrentDevice(), a);
+        QVERIFY2(simulator->framesMatching(SimulatedMixer::replyToApp(CARILLO_ID_SET_APP_PARAMETER), from).isEmpty(),
+                 "back before the mixer answered the tap");
+        if (RootPresenter::singleton()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
+            QVERIFY(gui.click(QStringLiteral("devicesButton")));
+
+        QVERIFY(SimulatedMixer::waitUntil([&] { return a->isOnline() && a->isSynchronised(); }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), a, 2000); }, TestTimeout::bound()));
+        QCOMPARE(simulator->connectionCount(), connections + 1);
+        QCOMPARE(simulator->parameter(mute->getTarget(), mute->getPid()), quint32(was ? 0 : 1));
+        QCOMPARE(mute->getValue().toBool(), !was);
+        QTRY_COMPARE(button->property("selected").toBool(), !was);
+        QVERIFY(GuiDriver::waitAtRest(button));
+        gui.screenshot(QStringLiteral("mixerview-16-muted-then-away-and-back"));
+
+        QVERIFY(gui.click(button));
+        waitUntilMixerHolds(mute);
         mixers->removeDetectedMixerFromRecord(records[1]);
     }
 
