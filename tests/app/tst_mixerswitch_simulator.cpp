@@ -26,7 +26,6 @@
 #include "ManagersWithoutBrowsing.h"
 #include "MixerConnectionProbe.h"
 #include "SimulatedMixer.h"
-#include "TestHome.h"
 #include "TestTimeout.h"
 #include "carillo_vocabulary.h"
 
@@ -103,13 +102,9 @@ QList<quint32> valuesSent(const SimulatedMixer& mixer, int target, int pid)
 
 } // namespace
 
-class tst_MixerSwitchSimulator : public QObject
+class tst_MixerSwitchSimulator : public QObject, protected ManagersWithoutBrowsing
 {
     Q_OBJECT
-
-    std::unique_ptr<TestHome> home;
-    ConnectivityManager* cm = nullptr;
-    MixerManager* mixers = nullptr;
 
     // The connection serving mixer is online, synchronised, free to send
     // changes and done with its connect sequence; read on its thread.
@@ -123,19 +118,10 @@ private slots:
         // Two thousand connects and disconnects: their log lines say nothing
         // here.
         QLoggingCategory::setFilterRules(QStringLiteral("tessara.discovery.debug=false"));
-        home = std::make_unique<TestHome>();
-        QVERIFY(home->isValid());
-        mixers = MixerManager::singleton();
-        cm = startManagersWithoutBrowsing(mixers);
-        QVERIFY(cm);
+        QVERIFY(start());
     }
 
-    void cleanupTestCase()
-    {
-        ConnectivityManager* manager = cm;
-        QVERIFY(queuedRun(manager, [manager] { manager->shutDown(); }, TestTimeout::bound()));
-        ConnectivityManager::free_instance();
-    }
+    void cleanupTestCase() { QVERIFY(shutDown()); }
 
     void switchesWhileFadersMove()
     {
@@ -143,10 +129,7 @@ private slots:
         // connection stops to ask about shows.
         std::unique_ptr<OrvDevice> model(
             OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
-        auto* offline = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
-        Show* show = offline && offline->isCompatible(TolvanEnums::CORVANE_model(12)) ? offline->getCurrentShow() : nullptr;
-        if (!show)
-            show = ShowDatabase::singleton()->defaultShowForDevice(model.get());
+        Show* show = showPickedMixerGets(TolvanEnums::CORVANE_model(12));
         QVERIFY(show);
         // The fader moved on the mixer in use, and the control moved on a
         // mixer right after it was parted from its connection (to values no

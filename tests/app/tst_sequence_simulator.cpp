@@ -40,7 +40,6 @@
 #include "ShowDeviceLocator.h"
 #include "Snapshot.h"
 #include "SimulatedMixer.h"
-#include "TestHome.h"
 #include "TestTimeout.h"
 #include "carillo_vocabulary.h"
 
@@ -277,13 +276,10 @@ struct Failure {
 
 } // namespace
 
-class tst_SequenceSimulator : public QObject
+class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
-    ConnectivityManager* cm = nullptr;
-    MixerManager* mixers = nullptr;
     int runNumber = 0;
     int pulls = 0;
 
@@ -1503,23 +1499,14 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("tessara.discovery.debug=false\ntessara.protocol.debug=false"));
-        home = std::make_unique<TestHome>();
-        QVERIFY(home->isValid());
-        mixers = MixerManager::singleton();
-        cm = startManagersWithoutBrowsing(mixers);
-        QVERIFY(cm);
+        QVERIFY(start());
         buildPools();
         QVERIFY(numericPool.size() >= 50);
         QVERIFY(switchPool.size() >= 10);
         QVERIFY(!namePool.isEmpty());
     }
 
-    void cleanupTestCase()
-    {
-        ConnectivityManager* manager = cm;
-        QVERIFY(queuedRun(manager, [manager] { manager->shutDown(); }, TestTimeout::bound()));
-        ConnectivityManager::free_instance();
-    }
+    void cleanupTestCase() { QVERIFY(shutDown()); }
 
     void sequences_data()
     {
