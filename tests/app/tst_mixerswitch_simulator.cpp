@@ -240,7 +240,9 @@ private slots:
         QTest::addColumn<bool>("offline");  // to the offline mixer, not the other one
         // Back to the tapped mixer at once, while its connection still
         // sends: "stay" there, go "away" again, the mixer "drops" the
-        // connection meanwhile, or the press is never answered ("unanswered").
+        // connection meanwhile, or the press is never answered ("unanswered");
+        // or the program quits at once ("quit", last: nothing connects after
+        // it).
         QTest::addColumn<QString>("back");
         // The release waits behind the press's unanswered request...
         QTest::newRow("release queued behind the press") << false << false << QString();
@@ -252,6 +254,7 @@ private slots:
         QTest::newRow("switched back and away again") << false << false << QStringLiteral("away");
         QTest::newRow("switched back, the mixer drops the connection") << false << false << QStringLiteral("drops");
         QTest::newRow("switched back, the press unanswered") << false << false << QStringLiteral("unanswered");
+        QTest::newRow("quit right after the switch") << false << false << QStringLiteral("quit");
     }
 
     // A momentary button tapped (press and release), then a switch to another
@@ -307,7 +310,7 @@ private slots:
         SimulatedMixer::FailureRule late;
         late.mode = back == QLatin1String("unanswered") ? SimulatedMixer::Failure::NoReply : SimulatedMixer::Failure::LateReply;
         late.messageId = CARILLO_ID_SET_APP_PARAMETER;
-        late.delayMs = 1000;
+        late.delayMs = back == QLatin1String("quit") ? 300 : 1000; // within the quit's bound
         sims[0]->setFailure(late);
         ConnectivityManager* manager = cm;
         const int closeSendingMs = ConnectionTimings::current().closeSendingMs;
@@ -331,6 +334,14 @@ private slots:
             QCOMPARE(mixers->getCurrentDevice(), picked[1]);
         }
 
+        if (back == QLatin1String("quit")) {
+            QVERIFY(onCommsThread([this] { cm->shutDown(); }));
+            QCOMPARE(valuesSent(*sims[0], target, pid), (QList<quint32> { 1u, 0u }));
+            QCOMPARE(sims[0]->parameter(target, pid), 0u);
+            QVERIFY(sims[0]->waitForNoClient(TestTimeout::bound()));
+            QVERIFY(valuesSent(*sims[1], target, pid).isEmpty());
+            return;
+        }
         if (!back.isEmpty()) {
             // The tapped mixer again, before its old connection is done.
             mixers->addDetectedMixerFromRecord(records[0]);
