@@ -197,13 +197,14 @@ void ConnectionLifecycle::closeInOrder(QDeadlineTimer deadline, int tickMs)
     // socket's state.
     if (sendingBeforeClose && s)
         disconnect(s, &QAbstractSocket::errorOccurred, this, &ConnectionLifecycle::socketError);
+    const auto open = [this, s] { return c.link().socket() == s && s->state() == QAbstractSocket::ConnectedState; };
     while (sendingBeforeClose && !sendingDone() && !deadline.hasExpired()) {
         c.link().tick();
         const QDeadlineTimer nextTick(qMax(1, tickMs));
-        while (sendingBeforeClose && c.link().socket() == s && s->state() == QAbstractSocket::ConnectedState
-               && !nextTick.hasExpired() && !deadline.hasExpired()) {
+        while (sendingBeforeClose && open() && !nextTick.hasExpired() && !deadline.hasExpired())
             s->waitForReadyRead(int(qMax<qint64>(1, qMin(nextTick.remainingTime(), deadline.remainingTime()))));
-        }
+        if (!open())
+            break;
     }
     const bool wasSending = sendingBeforeClose;
     endSending();
