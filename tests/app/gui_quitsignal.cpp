@@ -3,12 +3,9 @@
 // mixer, the connections are closed (the mixer sees its client go) and the
 // shutdown completes within its bound.
 
-#include "StartupHarness.h"
+#include "SimulatedMixerSession.h"
 
-#include "BonjourRecord.h"
-#include "MixerManager.h"
 #include "OrvDevice.h"
-#include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "SimulatedMixer.h"
@@ -18,18 +15,15 @@
 
 #include <csignal>
 
-class TestQuitSignal : public QObject
+class TestQuitSignal : public QObject, protected SimulatedMixerGuiTest
 {
     Q_OBJECT
 
 public:
     explicit TestQuitSignal(StartupHarness* harness)
-        : m_harness(harness)
+        : SimulatedMixerGuiTest(harness)
     {
     }
-
-private:
-    StartupHarness* m_harness;
 
 private slots:
     void quitSignal_data()
@@ -41,16 +35,11 @@ private slots:
     void quitSignal()
     {
         QFETCH(int, signal);
-        SimulatedMixer::Config config;
-        config.model = 12;
-        SimulatedMixer mixer(config);
-        QVERIFY(mixer.start());
-        BonjourRecord record(QStringLiteral("Hollins\u2022Signals"), mixer.address(), mixer.port());
-        OrvDevice* device = OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record);
-        QVERIFY(device);
-        emit MixerManager::singleton()->connectToDetectedMixer(device, false, nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(device->isOnline(), 15000);
-        QVERIFY(mixer.isClientConnected());
+        // Picked in the devices list as a user picks it: the window shows it.
+        QVERIFY(startOnModel12());
+        OrvDevice* device = mixer;
+        SimulatedMixer& sim = *simulator;
+        QVERIFY(sim.isClientConnected());
 
         // The mixer answers each change late: at the quit they are still to
         // be sent, one request after the other.
@@ -59,7 +48,7 @@ private slots:
         late.messageId = CARILLO_ID_SET_APP_PARAMETER;
         late.count = -1;
         late.delayMs = 150;
-        mixer.setFailure(late);
+        sim.setFailure(late);
 
         // Changes made in the quit's own turn: a name and values of two
         // kinds of target.
@@ -96,28 +85,44 @@ private slots:
         }
         QCOMPARE(changes.size(), 7);
 
+        // And a mute clicked in the window.
+        TessaraApplication* app = m_harness->application.get();
+        QQuickItem* button = gui.waitFor(QStringLiteral("muteButton"), strip(QStringLiteral("2")));
+        QVERIFY(button && GuiDriver::waitAtRest(button));
+        auto* mute = qobject_cast<Parameter*>(button->property("parameter").value<QObject*>());
+        QVERIFY(mute);
+        const int muteTarget = mute->getTarget();
+        const int mutePid = mute->getPid();
+        quint32 muteRaw = 0;
+
         StartupHarness::Recording recording;
         StartupHarness::clearMessages();
-        TessaraApplication* app = m_harness->application.get();
-        QTimer::singleShot(200, [signal, &changes] {
+        QTimer::singleShot(200, [this, signal, &changes, button, mute, &muteRaw] {
             for (Change& change : changes) {
                 change.parameter->setValueFromQml(change.value);
                 change.raw = change.parameter->getBytes();
             }
-            std::raise(signal);
+            const quint32 before = mute->getBytes();
+            QTest::mouseClick(gui.window(), Qt::LeftButton, Qt::NoModifier, gui.centreOf(button));
+            muteRaw = mute->getBytes();
+            if (muteRaw != before)
+                std::raise(signal);
+            else
+                QCoreApplication::exit(1);
         });
         QCOMPARE(app->exec(), 0);
         QVERIFY(app->isQuitting());
         QVERIFY(StartupHarness::texts(QtDebugMsg).contains(QStringLiteral("Quit signal received: shutting down")));
         app->shutdown();
-        QVERIFY(mixer.waitForNoClient(5000));
+        QVERIFY(sim.waitForNoClient(5000));
+        QCOMPARE(sim.parameter(muteTarget, mutePid), muteRaw);
         // The program's objects are gone: what was taken of them is compared.
         for (const Change& change : changes) {
             const QString what = QStringLiteral("%1/%2").arg(change.target).arg(change.pid);
             if (change.text)
-                QCOMPARE(mixer.string(change.target, change.pid), change.value.toString());
+                QCOMPARE(sim.string(change.target, change.pid), change.value.toString());
             else
-                QVERIFY2(mixer.parameter(change.target, change.pid) == change.raw, qPrintable(what));
+                QVERIFY2(sim.parameter(change.target, change.pid) == change.raw, qPrintable(what));
         }
     }
 };
