@@ -3,7 +3,8 @@
 // user's changes, another controller's changes and bursts, the state dump of a
 // connect, a lock held by another controller, snapshots stored, recalled,
 // renamed and deleted from either side, a show another controller loads
-// (pulled into the library), and switches to another mixer and back,
+// (pulled into the library), and switches to another mixer and back (some
+// in one turn, while the user's change still goes out to the mixer left),
 // interleaved from fixed seeds. At each quiet point the mixer object
 // and the simulated mixer must agree on every value, the library's show and
 // its snapshot files on what the mixer holds, no change of the user's made
@@ -1348,15 +1349,28 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         const int here = current;
         const int there = 1 - here;
         OrvDevice* parting = dev();
-        error = switchTo(there, parting);
-        if (!error.isEmpty())
-            return error;
-        error = userValue(poolParameter(numericPool, a), b);
-        if (!error.isEmpty())
-            return error;
-        error = quiet();
-        if (!error.isEmpty())
-            return error;
+        if (a % 4 == 0) {
+            // Away and back in one turn, the user's change to this mixer
+            // still going out: it arrives, then the mixer is connected
+            // afresh.
+            error = userValue(poolParameter(numericPool, b), a);
+            if (!error.isEmpty())
+                return error;
+            mixers->addDetectedMixerFromRecord(sides[there].record);
+            mixers->addConnectedMixerFromDetected(sides[there].device);
+            current = there;
+            partedMarker(parting);
+        } else {
+            error = switchTo(there, parting);
+            if (!error.isEmpty())
+                return error;
+            error = userValue(poolParameter(numericPool, a), b);
+            if (!error.isEmpty())
+                return error;
+            error = quiet();
+            if (!error.isEmpty())
+                return error;
+        }
 
         parting = dev();
         const int before = sides[here].sim->frameCount();
