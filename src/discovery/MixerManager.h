@@ -36,6 +36,7 @@ public:
     void installShowDeviceLocator();
 
     QObject* linkContext() override { return this; }
+    const QObject* currentMixer() const override { return currentDevice; }
 
     explicit MixerManager(QObject* parent = nullptr);
 

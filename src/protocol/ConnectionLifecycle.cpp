@@ -522,6 +522,6 @@ void ConnectionLifecycle::tickPhaseRun(int phase)
 void ConnectionLifecycle::disconnectDevice(carillo_disconnect_code code)
 {
     closeConnection('E', false);
-    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.identity().model));
+    MixerListLink::returnToOffline(c.getDevice(), TolvanEnums::CORVANE_model(c.identity().model));
     c.alerts().disconnectAlert(DeviceAlerts::disconnectTextForCode(quint32(code), c.deviceModelName()));
 }

@@ -24,8 +24,13 @@ MixerListLink* MixerListLink::installed()
     return installedLink.load();
 }
 
-bool MixerListLink::returnToOffline(TolvanEnums::CORVANE_model model)
+bool MixerListLink::returnToOffline(const QObject* mixer, TolvanEnums::CORVANE_model model)
 {
     MixerListLink* link = installedLink.load();
-    return link && GuiThreadCall::run(link->linkContext(), [link, model] { link->addConnectedMixerFromOffline(model, false); });
+    if (!link || !mixer)
+        return false;
+    return GuiThreadCall::run(link->linkContext(), [link, mixer, model] {
+        if (link->currentMixer() == mixer)
+            link->addConnectedMixerFromOffline(model, false);
+    });
 }

@@ -526,7 +526,7 @@ quint32 SystemHandlers::handleDisconnectReply(carillo_message* frame, QString& e
         return badLength(error, "DISCONNECT reply of unexpected length %d", frame);
     WIRE_LOG(sequenceText("#H%02X -> ACK to DISCONNECT received!", frame));
     c.lifecycle().closeConnection('G', false);
-    MixerListLink::returnToOffline(TolvanEnums::CORVANE_model(c.identity().model));
+    MixerListLink::returnToOffline(c.getDevice(), TolvanEnums::CORVANE_model(c.identity().model));
 
     StateEvent::drop(c.machines().connectMachine->hitWaypoint(CONNECT_DISCONNECTED, nullptr));
     StateEvent::drop(c.machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_DISCONNECTED, nullptr));

@@ -110,7 +110,46 @@ class tst_MixerSwitchSimulator : public QObject, protected ManagersWithoutBrowsi
     // changes and done with its connect sequence; read on its thread.
     bool settled(Device* mixer) { return mixerConnectionSettled(cm, mixer, TestTimeout::bound()); }
 
-    int tapRun = 0;
+    // Two simulated mixers holding the show a picked mixer gets, listed.
+    struct Pair {
+        std::unique_ptr<SimulatedMixer> sims[2];
+        BonjourRecord records[2];
+        OrvDevice* picked[2] = {}; // their mixer objects
+    };
+    int pairRun = 0;
+    bool startPair(Pair& pair)
+    {
+        std::unique_ptr<OrvDevice> model(
+            OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
+        auto* offlineNow = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        Show* show = offlineNow && offlineNow->isDummy() && offlineNow->isCompatible(TolvanEnums::CORVANE_model(12))
+            ? offlineNow->getCurrentShow()
+            : nullptr;
+        if (!show)
+            show = ShowDatabase::singleton()->defaultShowForDevice(model.get());
+        if (!show)
+            return false;
+        ++pairRun;
+        for (int i = 0; i < 2; ++i) {
+            SimulatedMixer::Config config;
+            config.showCrc = show->getCrc();
+            config.userName = QStringLiteral("T%1%2").arg(pairRun).arg(QLatin1Char(char('a' + i)));
+            config.mac = QStringLiteral("02:00:00:5E:2%1:0%2").arg(pairRun % 10).arg(i + 1);
+            pair.sims[i] = std::make_unique<SimulatedMixer>(config);
+            if (!pair.sims[i]->start())
+                return false;
+            pair.records[i] = BonjourRecord(QStringLiteral("Hollins\u2022") + config.userName,
+                                            QHostAddress(QHostAddress::LocalHost), pair.sims[i]->port());
+            mixers->addDetectedMixerFromRecord(pair.records[i]);
+            for (Device* d : mixers->getDetectedDevices()) {
+                if (d->record() && d->record()->name == pair.records[i].name)
+                    pair.picked[i] = qobject_cast<OrvDevice*>(d);
+            }
+            if (!pair.picked[i])
+                return false;
+        }
+        return true;
+    }
 
 private slots:
     void initTestCase()
@@ -234,6 +273,36 @@ private slots:
         QCOMPARE(connections, 2);
     }
 
+    // The mixer in use asks to end the connection just as the user picks
+    // another one: its end takes the user back to the offline mixer only
+    // while it is still the one in use, so the new pick stays.
+    void aMixerLeavingAsTheUserSwitchesKeepsTheNewPick()
+    {
+        Pair pair;
+        QVERIFY(startPair(pair));
+        mixers->addConnectedMixerFromDetected(pair.picked[0]);
+        QVERIFY(QTest::qWaitFor([&] { return settled(pair.picked[0]); }, TestTimeout::bound()));
+
+        // The mixer's DISCONNECT, acknowledged and carried out by the
+        // connection, whose return to the offline mixer then waits for this
+        // thread: it is not served before the pick below.
+        SimulatedMixer& left = *pair.sims[0];
+        left.sendMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_DISCONNECT, CARILLO_DISCONNECT_USER_REQUEST });
+        QDeadlineTimer bound(TestTimeout::bound());
+        while (left.isClientConnected() && !bound.hasExpired())
+            QThread::msleep(5);
+        QVERIFY(!left.isClientConnected());
+        QVERIFY(!left.framesMatching(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT)).isEmpty());
+
+        mixers->addConnectedMixerFromDetected(pair.picked[1]);
+        QCOMPARE(mixers->getCurrentDevice(), pair.picked[1]);
+        QVERIFY(QTest::qWaitFor([&] { return settled(pair.picked[1]); }, TestTimeout::bound()));
+        QCOMPARE(mixers->getCurrentDevice(), pair.picked[1]);
+        QVERIFY(pair.sims[1]->isClientConnected());
+        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        QVERIFY(pair.sims[1]->waitForNoClient(TestTimeout::bound()));
+    }
+
     void tapThenSwitchAway_data()
     {
         QTest::addColumn<bool>("sameTurn"); // the switch in the tap's own turn
@@ -265,36 +334,11 @@ private slots:
         QFETCH(bool, sameTurn);
         QFETCH(bool, offline);
         QFETCH(QString, back);
-        std::unique_ptr<OrvDevice> model(
-            OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(12), QStringLiteral("M")));
-        auto* offlineNow = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
-        Show* show = offlineNow && offlineNow->isDummy() && offlineNow->isCompatible(TolvanEnums::CORVANE_model(12))
-            ? offlineNow->getCurrentShow()
-            : nullptr;
-        if (!show)
-            show = ShowDatabase::singleton()->defaultShowForDevice(model.get());
-        QVERIFY(show);
-
-        ++tapRun;
-        std::unique_ptr<SimulatedMixer> sims[2];
-        BonjourRecord records[2];
-        OrvDevice* picked[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            SimulatedMixer::Config config;
-            config.showCrc = show->getCrc();
-            config.userName = QStringLiteral("T%1%2").arg(tapRun).arg(QLatin1Char(char('a' + i)));
-            config.mac = QStringLiteral("02:00:00:5E:2%1:0%2").arg(tapRun % 10).arg(i + 1);
-            sims[i] = std::make_unique<SimulatedMixer>(config);
-            QVERIFY(sims[i]->start());
-            records[i] = BonjourRecord(QStringLiteral("Hollins\u2022") + config.userName,
-                                       QHostAddress(QHostAddress::LocalHost), sims[i]->port());
-            mixers->addDetectedMixerFromRecord(records[i]);
-            for (Device* d : mixers->getDetectedDevices()) {
-                if (d->record() && d->record()->name == records[i].name)
-                    picked[i] = qobject_cast<OrvDevice*>(d);
-            }
-            QVERIFY(picked[i]);
-        }
+        Pair pair;
+        QVERIFY(startPair(pair));
+        auto& sims = pair.sims;
+        auto& records = pair.records;
+        auto& picked = pair.picked;
 
         mixers->addConnectedMixerFromDetected(picked[0]);
         QCOMPARE(mixers->getCurrentDevice(), picked[0]);
