@@ -49,10 +49,7 @@ void ConnectionLifecycle::shutDown()
     endSending();
     delayTimer->stop();
     watchdogTimer->stop();
-    if (c.link().isLive() && wasSending)
-        c.link().stop();
-    else if (c.link().isLive())
-        tearDownConnection();
+    stopLink(wasSending);
     c.link().dropSocket();
 }
 
@@ -210,10 +207,7 @@ void ConnectionLifecycle::closeInOrder(QDeadlineTimer deadline, int tickMs)
     endSending();
     s = c.link().socket();
     if (c.link().isLive() && s && s->state() == QAbstractSocket::ConnectedState) {
-        if (wasSending)
-            c.link().stop();
-        else
-            tearDownConnection();
+        stopLink(wasSending);
         closing = true;
         c.link().drainAndClose(deadline);
     }
@@ -250,10 +244,7 @@ void ConnectionLifecycle::openSocket(const QHostAddress& address, quint16 port)
     const bool wasSending = sendingBeforeClose;
     endSending();  // connectToDevice waits for the sending; a reopen comes after it
     if (QTcpSocket* old = c.link().socket()) {
-        if (c.link().isLive() && wasSending)
-            c.link().stop();
-        else if (c.link().isLive())
-            tearDownConnection();
+        stopLink(wasSending);
         old->abort();
         releaseSocket(false);
         c.session().syncCompare = false;
@@ -338,8 +329,6 @@ void ConnectionLifecycle::fastConnection()
 void ConnectionLifecycle::closeConnection(char reason, bool fromNotify)
 {
     Q_UNUSED(fromNotify)
-    // The operations of a connection that sent its last changes were
-    // stopped already.
     const bool wasSending = sendingBeforeClose;
     endSending();
     *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (%1)!").arg(QLatin1Char(reason));
@@ -348,10 +337,7 @@ void ConnectionLifecycle::closeConnection(char reason, bool fromNotify)
         emit c.events().device_online(false);
     }
     if (c.link().isLive()) {
-        if (wasSending)
-            c.link().stop();
-        else
-            tearDownConnection();
+        stopLink(wasSending);
         if (QTcpSocket* s = c.link().socket()) {
             closing = true;
             s->disconnectFromHost();
@@ -400,6 +386,16 @@ void ConnectionLifecycle::releaseSocket(bool peerClosed)
     }
     if (back)
         reopen();
+}
+
+void ConnectionLifecycle::stopLink(bool operationsStopped)
+{
+    if (!c.link().isLive())
+        return;
+    if (operationsStopped)
+        c.link().stop();
+    else
+        tearDownConnection();
 }
 
 void ConnectionLifecycle::tearDownConnection()

@@ -94,6 +94,9 @@ private:
     void releaseSocket(bool peerClosed);
     void initializeConnection();
     void tearDownConnection();
+    // Stops a live link, and the operations with it unless they were stopped
+    // already (the sending before a close stops them as it begins).
+    void stopLink(bool operationsStopped);
     // What a close stops besides the link.
     void stopOperations();
     // Starts the sending before a close; false when none of the user's
