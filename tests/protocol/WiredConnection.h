@@ -27,6 +27,23 @@
 #include <functional>
 #include <memory>
 
+// Once the connection is online, its connect sequence is stopped and its
+// changes released, and then runs: the cases are about what follows.
+inline void releaseOnceOnline(CarilloDevice& device, const std::function<void()>& then = {})
+{
+    QObject::connect(
+        &device.events(), &ConnectionEvents::device_online, &device,
+        [&device, then](bool on) {
+            if (!on || !device.isReady())
+                return;
+            StateEvent::drop(device.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
+            device.session().changesLocked = false;
+            if (then)
+                then();
+        },
+        Qt::QueuedConnection);
+}
+
 struct WiredConnection {
     TestHome home;
     SimulatedMixer sim;
@@ -65,16 +82,7 @@ struct WiredConnection {
         QObject::connect(&device->events(), &ConnectionEvents::update_parameters, mixer.get(), &Device::update_parameters);
         auto* outbox = new ParameterOutbox(device->sendPhase(), device->sendPhase().openTicket(mixer.get()), mixer.get());
         outbox->watch(watched(mixer->parameterModel()));
-        QObject::connect(
-            &device->events(), &ConnectionEvents::device_online, device.get(),
-            [this](bool on) {
-                if (!on || !device->isReady())
-                    return;
-                StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-                device->session().changesLocked = false;
-                online = true;
-            },
-            Qt::QueuedConnection);
+        releaseOnceOnline(*device, [this] { online = true; });
         QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
         device->lifecycle().connectToDevice();

@@ -26,6 +26,7 @@
 #include "TempFolder.h"
 #include "TestHome.h"
 #include "TestTimeout.h"
+#include "WiredConnection.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -85,17 +86,8 @@ struct Harness {
         fail.reset(new QSignalSpy(&device->events(), &ConnectionEvents::device_fail));
         QObject::connect(&device->events(), &ConnectionEvents::device_online, device.get(),
                          [this](bool on) { online.append(on); });
-        // Online, the rest of the connect sequence is stopped and the send
-        // phase released: these cases are about the connection itself.
-        QObject::connect(
-            &device->events(), &ConnectionEvents::device_online, device.get(),
-            [this](bool on) {
-                if (!on || !device->isReady())
-                    return;
-                StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-                device->session().changesLocked = false;
-            },
-            Qt::QueuedConnection);
+        // These cases are about the connection itself.
+        releaseOnceOnline(*device);
         QObject::connect(&ticker, &QTimer::timeout, &device->link(), &DeviceLink::tick);
         ticker.start(2);
         device->lifecycle().connectToDevice();
