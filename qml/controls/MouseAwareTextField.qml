@@ -22,13 +22,17 @@ TextField {
 
     // For fields that send what was typed when the editing ends (names):
     // Return and Tab end the editing, Escape abandons the typing, as the
-    // desktop's own fields do. The text goes back to what it was when the
-    // editing began (a field that knows better puts its own in on
-    // editingAbandoned) and the editing ends before anything sees it
-    // finished; Escape then goes on to close what it closes (the menu, the
-    // alert).
+    // desktop's own fields do. Escape takes back only what the user's own
+    // keystrokes changed: the text goes back to what it was before the
+    // first of them, and stays as it is when nothing was typed (a field
+    // that knows better puts its own in on editingAbandoned). The editing
+    // ends before anything sees it finished; Escape then goes on to close
+    // what it closes (the menu, the alert).
     property bool sendsOnFinish: false
     property string textBeforeEditing: ""
+    // Whether the user's keystrokes changed the text since the editing began
+    // (or since the field last took a text from elsewhere: rebaseEditing).
+    property bool typedWhileEditing: false
     signal editingAbandoned()
 
     function finishEditing() {
@@ -39,16 +43,26 @@ TextField {
     }
     function abandonEditing() {
         touchCatcher.enabled = false
-        text = textBeforeEditing
+        if (typedWhileEditing)
+            text = textBeforeEditing
+        typedWhileEditing = false
         editingAbandoned()
         if (activeFocus)
             focus = false
     }
+    // The text now showing came from elsewhere (the mixer renamed what the
+    // field names): it is what Escape goes back to, and nothing the user
+    // typed before it is left to take back.
+    function rebaseEditing() {
+        textBeforeEditing = text
+        typedWhileEditing = false
+    }
 
+    onTextEdited: typedWhileEditing = true
     onActiveFocusChanged: {
         touchCatcher.enabled = activeFocus
         if (activeFocus)
-            textBeforeEditing = text
+            rebaseEditing()
     }
     // Escape reaches the field as a shortcut override, before the window's
     // Escape shortcut; left unaccepted, so that shortcut still runs.

@@ -13,12 +13,20 @@ MouseAwareTextField {
     maximumLength: 63
     inputMethodHints: Qt.ImhNoPredictiveText
     activeFocusOnPress: true
-    // Tab ends the editing; Escape writes back the value the editing began
-    // with.
+    // Tab ends the editing; Escape writes back what the value was before
+    // the user's keystrokes, and writes nothing when none changed it.
     sendsOnFinish: true
     text: parameterText
 
-    onParameterTextChanged: if (text !== parameterText) text = parameterText
+    // A value from elsewhere (the mixer's report of another controller's
+    // rename) replaces the text, and Escape no longer takes it back.
+    onParameterTextChanged: {
+        if (text === parameterText)
+            return
+        text = parameterText
+        if (activeFocus)
+            rebaseEditing()
+    }
     onTextChanged: {
         var kept = _tolvanUtils.labelText(text)
         if (kept !== text) {

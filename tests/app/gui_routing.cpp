@@ -32,6 +32,8 @@
 #include "SimulatedMixer.h"
 #include "carillo_vocabulary.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QFile>
 #include <QSettings>
@@ -230,6 +232,83 @@ private slots:
         gui.screenshot(QStringLiteral("routing-07-view-group"));
         QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));
         QVERIFY(gui.waitSlideoverClosed(QStringLiteral("viewGroup")));
+    }
+
+    // Another controller renames a group on the mixer while its name field
+    // here has the focus: the field shows the mixer's name, and Escape
+    // takes back only what was typed here. Nothing typed since the rename:
+    // nothing is sent and the mixer keeps "Other"; typed after it: the
+    // typing goes back to "Other".
+    void escapeInAGroupNameKeepsAnotherControllersRename_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typedBefore");
+        QTest::addColumn<QString>("typedAfter");
+        QTest::newRow("mute group, nothing typed") << "mute" << "" << "";
+        QTest::newRow("view group, nothing typed") << "view" << "" << "";
+        QTest::newRow("typed before the rename") << "mute" << "XY" << "";
+        QTest::newRow("typed after the rename") << "view" << "" << "XY";
+    }
+    void escapeInAGroupNameKeepsAnotherControllersRename()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typedBefore);
+        QFETCH(QString, typedAfter);
+        const bool mute = kind == QLatin1String("mute");
+        Channel* group = mute ? channels()->muteGroup(2) : channels()->viewGroup(2);
+        Parameter* name = group->nameParameter();
+        name->setValue(QStringLiteral("Drums"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Drums"),
+                                  TestTimeout::bound());
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+
+        QVERIFY(gui.click(mute ? QStringLiteral("muteSectionArea") : QStringLiteral("viewSectionArea")));
+        QVERIFY(gui.click(mute ? QStringLiteral("muteSelectorAssign") : QStringLiteral("viewSelectorAssign")));
+        QQuickItem* view = gui.waitFor(mute ? QStringLiteral("muteGroupAssignView") : QStringLiteral("viewGroupAssignView"));
+        QVERIFY(GuiDriver::waitAtRest(view));
+        QVERIFY(gui.click(mute ? QStringLiteral("groupButton_Mute 3") : QStringLiteral("groupButton_View C"), view));
+        QQuickItem* field = gui.waitFor(QStringLiteral("groupNameField"), view);
+        QVERIFY(field);
+        QTRY_COMPARE(field->property("text").toString(), QStringLiteral("Drums"));
+        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
+        QTest::keyClick(window(), Qt::Key_End);
+        for (const QChar c : typedBefore)
+            QTest::keyClick(window(), c.toLatin1());
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Drums") + typedBefore,
+                                  TestTimeout::bound());
+
+        // The other controller's rename, while the field has the focus.
+        waitUntilWireDrained();
+        const int renamed = simulator->frameCount();
+        simulator->consoleSetString(name->getTarget(), name->getPid(), QStringLiteral("Other"));
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("Other"), TestTimeout::bound());
+        QVERIFY(field->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_End);
+        for (const QChar c : typedAfter)
+            QTest::keyClick(window(), c.toLatin1());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Other") + typedAfter);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Other") + typedAfter,
+                                  TestTimeout::bound());
+        gui.screenshot(QStringLiteral("routing-07b-%1-renamed-elsewhere").arg(kind));
+
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Other"));
+        QCOMPARE(name->getValue().toString(), QStringLiteral("Other"));
+        waitUntilWireDrained();
+        QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Other"));
+        // Nothing typed since the rename: no name went out after it.
+        if (typedAfter.isEmpty()) {
+            const auto strings = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), renamed);
+            QVERIFY(std::none_of(strings.cbegin(), strings.cend(), [name](const SimFrame& f) { return carries(f, name); }));
+        }
+        gui.screenshot(QStringLiteral("routing-07c-%1-escape-after-a-rename-elsewhere").arg(kind));
+
+        QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));
+        QVERIFY(gui.waitSlideoverClosed(mute ? QStringLiteral("muteGroup") : QStringLiteral("viewGroup")));
+        name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
     }
 
     // "Clear Solo" turns off every solo on the mixer.
