@@ -169,6 +169,52 @@ ShowsWindow {
             compare(presetPopover.shown, true)
         }
 
+        // On a user preset's page Return and Tab rename it with the typing.
+        // Escape gives the typing up: the field shows the name again and
+        // nothing is renamed, the popover left for the window's Escape to
+        // close (open here), and closing it then renames nothing either. In
+        // the store page Escape stores nothing.
+        function test_nameFieldKeys_data() {
+            return [
+                { tag: "rename, Return", page: "info", key: Qt.Key_Return, name: "Lead Vocal", closed: true },
+                { tag: "rename, Tab", page: "info", key: Qt.Key_Tab, name: "Lead Vocal", closed: true },
+                { tag: "rename, Escape", page: "info", key: Qt.Key_Escape, name: "Mine", closed: false },
+                { tag: "store, Tab", page: "store", key: Qt.Key_Tab, name: "Lead Vocal", closed: true },
+                { tag: "store, Escape", page: "store", key: Qt.Key_Escape, name: "Mine", closed: false }
+            ]
+        }
+        function test_nameFieldKeys(data) {
+            var channel = root.channels.input(8)
+            verify(_userPresetDatabase.createAndAddNewPreset(Preset.PresetTypeEqualizer, channel, "Mine"))
+            var page = open(channel, Preset.PresetTypeEqualizer)
+            var field
+            if (data.page === "info") {
+                clickRow(presetPopover, page, findChild(row(page, "userPreset_0"), "presetInfoButton"))
+                field = findChild(root.waitForPage(test, presetPopover, "presetInfoTableView"), "presetNameField")
+                compare(field.text, "Mine")
+            } else {
+                clickRow(presetPopover, page, row(page, "storePresetCell"))
+                field = findChild(root.waitForPage(test, presetPopover, "storePresetTableView"), "storePresetNameField")
+            }
+            root.clickAt(test, field)
+            activateWindow()
+            tryCompare(field, "activeFocus", true)
+            root.typeText(test, "Lead Vocal")
+            keyClick(data.key)
+            // Finished, the menu closes and takes the field with it.
+            if (data.closed)
+                tryCompare(presetPopover, "shown", false)
+            else
+                tryCompare(field, "activeFocus", false)
+            compare(presetPopover.shown, !data.closed)
+            if (!data.closed) {
+                compare(field.text, data.page === "info" ? "Mine" : "")
+                presetPopover.shown = false
+            }
+            compare(_testLibrary.userPresetNamesAfterRestart(Preset.PresetTypeEqualizer).sort(),
+                    data.page === "store" && data.closed ? ["Lead Vocal", "Mine"] : [data.name])
+        }
+
         function test_userPresetPage() {
             var channel = root.channels.input(7)
             verify(_userPresetDatabase.createAndAddNewPreset(Preset.PresetTypeEqualizer, channel, "Mine"))

@@ -186,6 +186,42 @@ ShowsWindow {
             compare(findChild(snapshotButton(1), "snapshotName").text, name.substring(0, 63))
         }
 
+        // Return and Tab rename the snapshot with the typing. Escape gives
+        // the typing up: the field shows the name again and nothing is
+        // renamed, the menu left for the window's Escape to close (open
+        // here), and closing it then renames nothing either.
+        function test_nameFieldKeys_data() {
+            return [
+                { tag: "Return", key: Qt.Key_Return, name: "Chorus", closed: true },
+                { tag: "Tab", key: Qt.Key_Tab, name: "Chorus", closed: true },
+                { tag: "Escape", key: Qt.Key_Escape, name: "Verse", closed: false }
+            ]
+        }
+        function test_nameFieldKeys(data) {
+            root.show.storeNewSnapshot()
+            root.show.setSnapshotNameAtIndex(1, "Verse")
+            var field = findChild(openSnapshot(1), "snapshotNameField")
+            compare(field.text, "Verse")
+            root.clickAt(test, field)
+            tryCompare(field, "activeFocus", true)
+            activateWindow()
+            root.typeText(test, "Chorus")
+            keyClick(data.key)
+            // Finished, the menu closes and takes the field with it.
+            if (data.closed)
+                tryCompare(snapshotButtonPopover, "shown", false)
+            else
+                tryCompare(field, "activeFocus", false)
+            compare(snapshotButtonPopover.shown, !data.closed)
+            compare(root.show.snapshotAtIndex(1).name, data.name)
+            if (!data.closed) {
+                compare(field.text, "Verse")
+                snapshotButtonPopover.shown = false
+                compare(root.show.snapshotAtIndex(1).name, "Verse")
+            }
+            compare(findChild(snapshotButton(1), "snapshotName").text, data.name)
+        }
+
         function test_replaceAndDeleteAskFirst_data() {
             return [
                 { tag: "replace, No", row: "snapshotReplaceCell", title: "Replace Snapshot", answer: 2 },

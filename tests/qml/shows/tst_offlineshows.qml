@@ -191,6 +191,40 @@ ShowsWindow {
             compare(findChild(tileOf(show), "showName").text, "Late Show")
         }
 
+        // Return and Tab rename with the typing. Escape gives the typing up:
+        // the field shows the name again and nothing is renamed, the menu
+        // left for the window's Escape to close (open here), and closing it
+        // then renames nothing either.
+        function test_nameFieldKeys_data() {
+            return [
+                { tag: "Return", key: Qt.Key_Return, name: "Late Show", closed: true },
+                { tag: "Tab", key: Qt.Key_Tab, name: "Late Show", closed: true },
+                { tag: "Escape", key: Qt.Key_Escape, name: "Matinee", closed: false }
+            ]
+        }
+        function test_nameFieldKeys(data) {
+            var show = _testLibrary.newShow(12, "Matinee")
+            var field = findChild(openMenu(show), "showNameField")
+            root.clickAt(test, field)
+            tryCompare(field, "activeFocus", true)
+            activateWindow()
+            root.typeText(test, "Late Show")
+            keyClick(data.key)
+            // Finished, the menu closes and takes the field with it.
+            if (data.closed)
+                tryCompare(showsButtonPopover, "shown", false)
+            else
+                tryCompare(field, "activeFocus", false)
+            compare(showsButtonPopover.shown, !data.closed)
+            compare(show.name, data.name)
+            if (!data.closed) {
+                compare(field.text, "Matinee")
+                grabImage(root).save(_screenshotDir + "/shows-offline-03-name-after-escape.png")
+                showsButtonPopover.shown = false
+                compare(show.name, "Matinee")
+            }
+        }
+
         function test_duplicateAddsACopy() {
             var show = _testLibrary.newShow(12, "Tour")
             var before = _testLibrary.showCount()
