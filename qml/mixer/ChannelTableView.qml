@@ -30,11 +30,24 @@ Column {
     function commitName() {
         if (!nameParameter || String(nameParameter.value) === nameField.text)
             return
+        if (!nameCanReachTheMixer(nameField.text)) {
+            nameField.text = nameField.stored
+            return
+        }
         nameParameter.value = nameField.text
         if (device && device.readoutViewModel)
             device.readoutViewModel.setCurrentParameter(nameParameter, true)
     }
     function closeMenu() { popover.close() }
+    // A mixer whose connection is down (not the offline stand-in) takes its
+    // own state back when it returns, over a name changed meanwhile: the
+    // name is not taken, and the window says it was not sent.
+    function nameCanReachTheMixer(name) {
+        if (!device || device.isDummy() || device.online)
+            return true
+        device.requestRefused("setName", "The name \"" + name + "\" was not sent: the mixer is not connected.")
+        return false
+    }
 
     Connections {
         target: page.popover
@@ -110,7 +123,7 @@ Column {
         height: page.rowHeight
         text: "Default Name"
         onClicked: {
-            if (page.nameParameter) {
+            if (page.nameParameter && page.nameCanReachTheMixer(page.channel.defaultName())) {
                 page.nameParameter.value = ""
                 nameField.text = ""
                 if (page.device.readoutViewModel)

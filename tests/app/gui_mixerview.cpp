@@ -38,6 +38,7 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstring>
 
 class TestMixerView : public QObject, protected SimulatedMixerGuiTest
@@ -351,6 +352,69 @@ private slots:
         waitUntilWireDrained();
         QCOMPARE(simulator->string(name->getTarget(), name->getPid()), sent);
         QCOMPARE(name->getValue().toString(), sent);
+        name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
+    }
+
+    // The mixer's connection drops while a channel's name is being typed,
+    // and Return comes once the program knows it is down: the mixer would
+    // take its own state back over the name when it returns, so the name is
+    // not taken (the field and the strip keep the mixer's) and the window
+    // says it was not sent. Back, the mixer and the window agree on the name
+    // it holds, which nothing sent has changed.
+    void aNameTypedAsTheMixerDropsIsNeverLostSilently()
+    {
+        Parameter* name = input(6)->nameParameter();
+        name->setValue(QStringLiteral("Kick"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"),
+                                  TestTimeout::bound());
+        waitUntilWireDrained();
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("7")))));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), popover);
+        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
+        QTest::keyClick(window(), Qt::Key_End);
+        for (const char c : { 'X', 'Y', 'Z' })
+            QTest::keyClick(window(), c);
+
+        const int from = simulator->frameCount();
+        simulator->powerCycle(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        QVERIFY(popover->property("shown").toBool());
+        QVERIFY(field->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Kick"));
+        QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
+        QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
+        QVERIFY(notice);
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());
+        QCOMPARE(gui.textOf(QStringLiteral("noticeText")),
+                 QStringLiteral("The name \"KickXYZ\" was not sent: the mixer is not connected."));
+        gui.screenshot(QStringLiteral("mixerview-08c-name-not-sent-while-away"));
+        popover->setProperty("shown", false);
+        QVERIFY(GuiDriver::waitShown(popover, false));
+        QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
+
+        // DNS-SD reports the mixer again until the program connects anew.
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                                   simulator->port());
+        QVERIFY(QTest::qWaitFor([&] {
+            MixerManager::singleton()->addDetectedMixerFromRecord(record);
+            return !simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO), from).isEmpty();
+        }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([&] { return mixer->isOnline(); }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound()));
+        waitUntilWireDrained();
+        QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"));
+        QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
+        QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("7"))), QStringLiteral("Kick"));
+        const auto strings = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), from);
+        QVERIFY(std::none_of(strings.cbegin(), strings.cend(), [name](const SimFrame& f) { return carries(f, name); }));
+        gui.screenshot(QStringLiteral("mixerview-08d-name-after-the-mixer-is-back"));
         name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
     }
