@@ -310,6 +310,12 @@ private:
         mixers->addConnectedMixerFromDetected(mixers->getDetectedDevices().last());
         mixer = qobject_cast<OrvDevice*>(mixers->getDetectedDevices().last());
     }
+    // The row's name as a file name.
+    static QString shotTag()
+    {
+        return QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("_"))
+            .replace(QLatin1Char(' '), QLatin1Char('_'));
+    }
     static QString dialogTitle() { return dialog()->isShown() ? dialog()->getTitleText() : QString(); }
     // Waits for the notice that the mixer's show was not stored, answering
     // which show to keep (the mixer's) when asked first.
@@ -366,7 +372,7 @@ private:
     // Past the notice every show operation, from the window and from the
     // mixer, leaves the library's files as they were, and the window shows
     // the mixer's values.
-    void operationsPastNotStored(const QMap<QString, QByteArray>& files)
+    void operationsPastNotStored(const QMap<QString, QByteArray>& files, const QString& shot)
     {
         // The mixer object holds none of the library's shows.
         QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
@@ -382,7 +388,7 @@ private:
         int mark = simulator->frameCount();
         own->storeNewSnapshot();
         QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), refusal, TestTimeout::bound());
-        gui.screenshot(QStringLiteral("fulldisk_pull_refused_") + QTest::currentDataTag());
+        gui.screenshot(shot + QStringLiteral("_refused"));
         own->loadSnapshotAtIndex(0);
         own->setSnapshotNameAtIndex(0, QStringLiteral("Renamed"));
         awaitSettled();
@@ -503,7 +509,8 @@ private slots:
         awaitNotStored(libraryText());
         if (QTest::currentTestFailed())
             return;
-        gui.screenshot(QStringLiteral("fulldisk_pull_") + QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_"));
+        const QString shot = QStringLiteral("fulldisk_pull_") + shotTag();
+        gui.screenshot(shot);
         QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
                                 TestTimeout::bound()));
         QVERIFY(mixer->isOnline());
@@ -519,7 +526,7 @@ private slots:
             QVERIFY(unblock(how));
         else
             QVERIFY(topUp());
-        operationsPastNotStored(files);
+        operationsPastNotStored(files, shot);
         if (QTest::currentTestFailed())
             return;
         reconnectAfter(roomMade, crc, shows, files, libraryText());
@@ -558,7 +565,8 @@ private slots:
         awaitNotStored(folderText);
         if (QTest::currentTestFailed())
             return;
-        gui.screenshot(QStringLiteral("fulldisk_pull_temporary_") + QString::fromLatin1(QTest::currentDataTag()).replace(" ", "_"));
+        const QString shot = QStringLiteral("fulldisk_pull_temporary_") + shotTag();
+        gui.screenshot(shot);
         QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
                                 TestTimeout::bound()));
         QVERIFY(mixer->isOnline());
@@ -569,7 +577,7 @@ private slots:
         dismissDialog();
         if (roomMade)
             QVERIFY(unmountTemporary());
-        operationsPastNotStored(files);
+        operationsPastNotStored(files, shot);
         if (QTest::currentTestFailed())
             return;
         reconnectAfter(roomMade, crc, shows, files, folderText);
