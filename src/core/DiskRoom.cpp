@@ -41,3 +41,9 @@ QString DiskRoom::libraryFolderText(const QString& folder)
     return QStringLiteral("The library folder is full or cannot be written (%1).")
         .arg(QDir::toNativeSeparators(folder));
 }
+
+QString DiskRoom::temporaryFolderText(const QString& folder)
+{
+    return QStringLiteral("The computer's temporary folder is full or cannot be written (%1).")
+        .arg(QDir::toNativeSeparators(folder));
+}

@@ -24,6 +24,8 @@ public:
 
     // What the user is told when the library folder refused a write.
     static QString libraryFolderText(const QString& folder);
+    // The same for the program's temporary folder (downloads land there).
+    static QString temporaryFolderText(const QString& folder);
 
 private:
     DiskRoom() = delete;

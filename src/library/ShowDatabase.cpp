@@ -742,6 +742,15 @@ void ShowDatabase::loadPulledShowOntoDevice(OrvDevice* device)
     m_pulledShow->loadOntoDevice(device);
 }
 
+void ShowDatabase::unloadShowFromDevice(OrvDevice* device)
+{
+    record(QStringLiteral("unloadShowFromDevice"));
+    if (!device)
+        return;
+    if (Show* current = device->getCurrentShow())
+        current->unloadFromDevice(device);
+}
+
 // ---- Test support -----------------------------------------------------------------
 
 void ShowDatabase::addShow(Show* show)

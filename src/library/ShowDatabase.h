@@ -129,6 +129,7 @@ public slots:
     bool addPulledShowForDevice(QString path, OrvDevice* device, quint32 ifMatchesCrc, bool addRegardlessOfCrc) override;
     QString folderRefusingWrites(qint64 bytes) override;
     void loadPulledShowOntoDevice(OrvDevice* device) override;
+    void unloadShowFromDevice(OrvDevice* device) override;
     // Show edits of a connection (ShowDatabaseShowEdits.cpp). Stand-in until
     // the show's own remote forms exist: each is recorded in operations()
     // under the show's method name with its arguments; the show name and

@@ -87,10 +87,26 @@ bool DeviceRequests::acceptsRequest(const QString& request)
     return true;
 }
 
+bool DeviceRequests::showRequestAccepted(const QString& request)
+{
+    if (!acceptsRequest(request))
+        return false;
+    if (c.machines().pullMachine->showNotStored)
+        return refuseRequest(request, showNotStoredText());
+    return true;
+}
+
+QString DeviceRequests::showNotStoredText() const
+{
+    return QStringLiteral("The Show of the %1 is not stored on this computer; make room in the folder and "
+                          "reconnect to take its Show in.")
+        .arg(c.deviceModelName());
+}
+
 bool DeviceRequests::snapshotRequestAccepted(const QString& request, const SnapshotRequest& snapshot, quint32 lowest,
                                              bool busy)
 {
-    if (!acceptsRequest(request))
+    if (!showRequestAccepted(request))
         return false;
     // Compared as unsigned: a negative id is far out of range.
     const quint32 id = quint32(snapshot.snapshot);
@@ -176,7 +192,7 @@ void DeviceRequests::triggerNameSnapshot(SnapshotRequest snapshot)
 void DeviceRequests::triggerWriteShowImage(ShowFileRequest image)
 {
     const QString request = QStringLiteral("triggerWriteShowImage");
-    if (!acceptsRequest(request))
+    if (!showRequestAccepted(request))
         return;
     const quint32 fileId = quint32(image.fileId);
     if (fileId > 64) {
@@ -210,7 +226,7 @@ void DeviceRequests::triggerDeleteShowImage(ShowFileRequest images)
 void DeviceRequests::triggerWriteShowNotes(ShowFileRequest notes)
 {
     const QString request = QStringLiteral("triggerWriteShowNotes");
-    if (!acceptsRequest(request))
+    if (!showRequestAccepted(request))
         return;
     QString path = notes.path;
     if (path.isEmpty()) {
@@ -239,7 +255,7 @@ void DeviceRequests::triggerDeleteShowNotes(ShowFileRequest notes)
 
 void DeviceRequests::startShowFileErase(const QString& request, const ShowFileRequest& files)
 {
-    if (!acceptsRequest(request))
+    if (!showRequestAccepted(request))
         return;
     bool any = false;
     for (int id : files.fileIds)
@@ -259,7 +275,7 @@ void DeviceRequests::startShowFileErase(const QString& request, const ShowFileRe
 void DeviceRequests::triggerSetShowParameter(ShowValueRequest change)
 {
     const QString request = QStringLiteral("triggerSetShowParameter");
-    if (!acceptsRequest(request))
+    if (!showRequestAccepted(request))
         return;
     const int pid = change.pid;
     OrvDeviceParameterModel* parameters = c.getDevice()->parameterModel();
@@ -283,7 +299,7 @@ void DeviceRequests::triggerSetShowParameter(ShowValueRequest change)
 void DeviceRequests::triggerNameShow(ShowValueRequest rename)
 {
     const QString request = QStringLiteral("triggerNameShow");
-    if (!acceptsRequest(request))
+    if (!showRequestAccepted(request))
         return;
     if (c.machines().parameterMachine->isRunning()) {
         refuseRequest(request, QStringLiteral("Another show change is under way."));
@@ -302,6 +318,13 @@ void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
     // identity, as its name may be renamed on the GUI thread meanwhile.
     if (!orvDevice || orvDevice != c.getDevice())
         return;
+    // The mixer's own show would be lost to a push: it is stored nowhere.
+    if (c.machines().pullMachine->showNotStored) {
+        QFile::remove(path);
+        refuseRequest(QStringLiteral("triggerPushShow"), showNotStoredText());
+        pushShowFailed(orvDevice, showNotStoredText());
+        return;
+    }
     c.transfers().replaceCurrentTransfer(c.transfers().selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));
     QFile::remove(path); // read whole: the packed archive is not needed again
     if (!c.transfers().getCurrentTransfer()) {

@@ -11,6 +11,7 @@
 #include "SpacedPoll.h"
 #include "StateEvent.h"
 #include "TempFolder.h"
+#include "DiskRoom.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -256,11 +257,13 @@ bool DeviceTransfers::writeReceivedFile(FileTransferObject* transfer)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcProtocol, "Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        transfer->notWritten = true;
         return false;
     }
-    if (file.write(*transfer->data) != transfer->data->size() || !file.commit()) {
+    file.write(*transfer->data);
+    if (!DiskRoom::commit(file)) {
         qCWarning(lcProtocol, "Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
-        file.cancelWriting();
+        transfer->notWritten = true;
         return false;
     }
     return true;

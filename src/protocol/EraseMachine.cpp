@@ -4,6 +4,7 @@
 #include "MachineContext.h"
 #include "CarilloParameterRequests.h"
 #include "CarilloShowRequests.h"
+#include "PullMachine.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
@@ -185,7 +186,7 @@ StateEvent* EraseMachine::removeAndCompare(const WaypointInput* input)
     for (int fileId : qAsConst(fileIds))
         removeFromShow(fileId);
     fileIds.clear();
-    return ShowEditSupport::compareShowCrc(device->getDevice(), crcOf(input));
+    return ShowEditSupport::compareShowCrc(device->getDevice(), crcOf(input), device->machines().pullMachine->showNotStored);
 }
 
 StateEvent* EraseMachine::deletionFailed(const WaypointInput*)

@@ -10,7 +10,8 @@ class FileObject;
 
 // A file while it travels: the file, its bytes (an upload carries them from
 // the start, a download receives them), its CRC-32, the error code of a
-// refused FILE OPEN (-1 while none) and whether a download failed its checks.
+// refused FILE OPEN (-1 while none), whether a download failed its checks and
+// whether it failed only because this computer could not write it down.
 class FileTransferObject : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
     quint32 crc = 0;
     qint32 error = -1;
     bool failed = false;
+    bool notWritten = false;
 
 private:
     Q_DISABLE_COPY(FileTransferObject)

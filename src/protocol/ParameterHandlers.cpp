@@ -337,6 +337,9 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
     const quint32 value = frame->length >= 3 ? w[2] : 0u;
     const WaypointInput record = ShowChecksum { value, pid };
     const bool busy = c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling;
+    // A show this computer could not store takes no files either: not even
+    // downloaded, as the temporary folder may be the one that is full.
+    const bool noFiles = busy || c.machines().pullMachine->showNotStored;
     auto showOk = [&] {
         delete *next;
         *next = CarilloShowRequests::showOk();
@@ -364,7 +367,7 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
         return 0;
     }
     if (isImageId(pid)) {
-        if (busy) {
+        if (noFiles) {
             showOk();
             return 0;
         }
@@ -396,7 +399,7 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
         return 0;
     }
     if (pid == parameters->notesCrcId()) {
-        if (busy) {
+        if (noFiles) {
             showOk();
             return 0;
         }
@@ -628,7 +631,8 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
         offer(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CRC_RECEIVED, &record));
         offer(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CRC_RECEIVED, &record));
         offer(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CRC_RECEIVED, &record));
-        if (known && crc == localCrc) {
+        // With a show this computer could not store there is none to differ.
+        if ((known && crc == localCrc) || (!known && c.machines().pullMachine->showNotStored)) {
             c.session().snapshotLockHeld = false;
             StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));

@@ -6,6 +6,7 @@
 #include "CarilloShowRequests.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
+#include "PullMachine.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
@@ -155,7 +156,7 @@ StateEvent* ParameterMachine::applyAndCompare(const WaypointInput* input)
         ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteSetShowName(mixer, text, time); });
     }
     // Read after the change: the show's checksum now includes it.
-    return ShowEditSupport::compareShowCrc(mixer, crcOf(input));
+    return ShowEditSupport::compareShowCrc(mixer, crcOf(input), device->machines().pullMachine->showNotStored);
 }
 
 StateEvent* ParameterMachine::finish(const WaypointInput*)

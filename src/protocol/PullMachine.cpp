@@ -117,7 +117,7 @@ StateEvent* PullMachine::startOver(const WaypointInput*)
 
 StateEvent* PullMachine::drop(const WaypointInput*)
 {
-    pulling = pending = running = repeat = superseded = refused = false;
+    pulling = pending = running = repeat = superseded = refused = showNotStored = false;
     retries = 0;
     if (OrvDevice* m = mixer()) {
         if (m->isShowOperationsLocked())
@@ -129,7 +129,7 @@ StateEvent* PullMachine::drop(const WaypointInput*)
 StateEvent* PullMachine::clearFlags(const WaypointInput*)
 {
     // Nothing runs: only the flags go.
-    pulling = pending = repeat = superseded = refused = fetching = false;
+    pulling = pending = repeat = superseded = refused = fetching = showNotStored = false;
     retries = 0;
     return nullptr;
 }
@@ -253,15 +253,18 @@ StateEvent* PullMachine::archiveCorrupt(const WaypointInput*)
     return nullptr;
 }
 
-StateEvent* PullMachine::notStored(const QString& folder)
+StateEvent* PullMachine::notStored(const QString& folderText)
 {
     // The show came whole and this computer's disk refused it: trying again
     // would fail the same way, and dropping the mixer would blame the
-    // mixer. The pull ends as a taken one does, with the library's current
-    // show kept on the mixer object.
+    // mixer. The pull ends with no show on the mixer object: the library's
+    // current show is not the mixer's, and an edit applied to it (from the
+    // window or the mixer) would rewrite the user's own show or set the
+    // window from it.
     retries = 0;
     pulling = running = false;
-    ShowLibraryLink::loadCurrentShow(mixer());
+    showNotStored = true;
+    ShowLibraryLink::unloadShow(mixer());
     if (OrvDevice* m = mixer())
         m->unlockShowOperations();
     StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
@@ -269,7 +272,7 @@ StateEvent* PullMachine::notStored(const QString& folder)
     device->alerts().alert(QStringLiteral("Show Not Stored"),
                            QStringLiteral("The Show received from the %1 could not be stored. %2 The %1 stays "
                                           "connected; make room in the folder and reconnect to take its Show in.")
-                               .arg(model, DiskRoom::libraryFolderText(folder)));
+                               .arg(model, folderText));
     return nullptr;
 }
 
@@ -305,6 +308,7 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
     }
     if (!failed && ok) {
         ShowLibraryLink::loadPulledShow(mixer());
+        showNotStored = false;
         retries = 0;
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
@@ -313,7 +317,11 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_PULLED, nullptr);
     }
     if (!refusingFolder.isEmpty())
-        return notStored(refusingFolder);
+        return notStored(DiskRoom::libraryFolderText(refusingFolder));
+    // The archive came whole but the temporary folder took it not: this
+    // computer's fault, as above, not the mixer's.
+    if (failed && transfer && transfer->notWritten)
+        return notStored(DiskRoom::temporaryFolderText(TempFolder::path()));
     if (retries++ <= 2)
         return startOver();
     return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),
@@ -344,5 +352,6 @@ void PullMachine::pullWithInput(OrvDevice* m, const WaypointInput* fields)
     }
     if (pulling)
         superseded = true;
+    showNotStored = false;
     ShowLibraryLink::loadShowWithCrc(crc, m);
 }

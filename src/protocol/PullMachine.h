@@ -83,6 +83,11 @@ public:
     bool fetching = false;
     bool superseded = false;
     bool refused = false;
+    // The mixer's show came but this computer could not store it: the mixer
+    // object holds no show, so that nothing of the library is taken for the
+    // mixer's, until a pull stores it, a show the library has is loaded, or
+    // the connection starts again.
+    bool showNotStored = false;
 
 private:
     using Transition = MachineTransition<PullMachine, pull_waypoint, Step>;
@@ -104,9 +109,10 @@ private:
     StateEvent* showCrc(const WaypointInput* input);
     StateEvent* archiveCorrupt(const WaypointInput*);
     StateEvent* cleanUp(const WaypointInput*);
-    // The library refused the whole show for lack of room or rights in its
-    // folder: the pull ends, the mixer stays connected, the user is told.
-    StateEvent* notStored(const QString& folder);
+    // This computer refused the whole show for lack of room or rights in a
+    // folder (folderText says which): the pull ends, the mixer stays
+    // connected with no show on the mixer object, the user is told.
+    StateEvent* notStored(const QString& folderText);
     // A superseded pull is dropped, one to repeat starts over (true); else
     // nothing happens (false).
     bool droppedOrStartedOver();

@@ -5,6 +5,7 @@
 #include "MachineContext.h"
 #include "FileObject.h"
 #include "FileTransferObject.h"
+#include "PullMachine.h"
 #include "ShowEditSupport.h"
 #include "ShowLibraryLink.h"
 #include "StateEvent.h"
@@ -87,7 +88,8 @@ StateEvent* ReadMachine::applyAndCompare(const WaypointInput* input)
 {
     applyToShow();
     if (device->session().readQueue.isEmpty())
-        return ShowEditSupport::compareShowCrc(device->getDevice(), crcOf(input));
+        return ShowEditSupport::compareShowCrc(device->getDevice(), crcOf(input),
+                                                 device->machines().pullMachine->showNotStored);
     // The next queued file; its own comparison follows its download.
     running = false;
     start(nullptr);

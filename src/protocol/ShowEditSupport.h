@@ -38,11 +38,13 @@ inline StateEvent* showCrcQuestion(OrvDevice* mixer)
 }
 
 // SHOW OK when the mixer's show checksum equals the current show's, else
-// DISCONNECT code 6 (the next connect compares the shows again).
-inline StateEvent* compareShowCrc(OrvDevice* mixer, quint32 deviceCrc)
+// DISCONNECT code 6 (the next connect compares the shows again). A mixer
+// whose show this computer could not store (showNotStored) and whose object
+// holds no show has nothing here to differ from: SHOW OK.
+inline StateEvent* compareShowCrc(OrvDevice* mixer, quint32 deviceCrc, bool showNotStored)
 {
     const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
-    if (show.present && show.crc == deviceCrc)
+    if ((show.present && show.crc == deviceCrc) || (!show.present && showNotStored))
         return new StateEvent(CarilloShowRequests::showOk(), QStringLiteral("ENQUEUEing SHOW OK message..."));
     return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),
                           QStringLiteral("ENQUEUEing DISCONNECT message..."));

@@ -52,6 +52,8 @@ void ShowLibraryLink::preparePulledShow(const QString&, OrvDevice*) {}
 
 void ShowLibraryLink::awaitPulledShow(const QString&) {}
 
+void ShowLibraryLink::unloadShowFromDevice(OrvDevice*) {}
+
 QString ShowLibraryLink::folderRefusingWrites(qint64)
 {
     return {};
@@ -125,6 +127,11 @@ bool ShowLibraryLink::loadPulledShow(OrvDevice* device)
 bool ShowLibraryLink::loadPushedShow(OrvDevice* device)
 {
     return runOnLibrary(device, [device](ShowLibraryLink* link) { link->loadPushedShowOntoDevice(device); });
+}
+
+bool ShowLibraryLink::unloadShow(OrvDevice* device)
+{
+    return runOnLibrary(device, [device](ShowLibraryLink* link) { link->unloadShowFromDevice(device); });
 }
 
 bool ShowLibraryLink::onLibrary(OrvDevice* device, const std::function<void(ShowLibraryLink*)>& call)

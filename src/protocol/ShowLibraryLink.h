@@ -41,6 +41,9 @@ public:
     // computer's disk, not damaged on the way. Only touches files.
     virtual QString folderRefusingWrites(qint64 bytes);
     virtual void loadPushedShowOntoDevice(OrvDevice* device) = 0;
+    // The device keeps no show of the library (it holds one the library
+    // could not store). Without an override nothing is unloaded.
+    virtual void unloadShowFromDevice(OrvDevice* device);
 
     // Show edits agreed with the mixer, applied to the device's current show
     // (remote forms with the mixer's time stamp, then the finish or cancel
@@ -82,6 +85,7 @@ public:
     // "" when none is installed.
     static QString refusingFolder(qint64 bytes);
     static bool loadPushedShow(OrvDevice* device);
+    static bool unloadShow(OrvDevice* device);
     // Runs a show edit of device's current show on the library's thread, as
     // above, and waits for it; false when none is installed or the program
     // is quitting.

@@ -2,8 +2,11 @@
 // its own, which the test then fills or makes read-only: a snapshot store,
 // an export, an import and the pull of a mixer's show each say in the window
 // that the folder is full or cannot be written; the simulated mixer stays
-// connected and the library keeps every show it had. Needs root (a tmpfs in
-// a private mount namespace); skipped otherwise.
+// connected and the library keeps every show it had. Past a pull that could
+// not be stored (library or temporary folder full), no show operation from
+// the window or the mixer touches the library or sets the window from it,
+// and a reconnect with room takes the mixer's show in. Needs root (a tmpfs
+// in a private mount namespace); skipped otherwise.
 
 #include "TestTimeout.h"
 #include "StartupHarness.h"
@@ -17,6 +20,10 @@
 #include "Show.h"
 #include "ShowDatabase.h"
 #include "SimulatedMixer.h"
+#include "TempFolder.h"
+#include "Channel.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
 #include "carillo_vocabulary.h"
 
 #include <QDir>
@@ -92,6 +99,8 @@ private:
     QTemporaryDir m_outside;
     QString m_archive;  // an export of the library, outside the small file system
     Block m_blocked = Block::Full;
+    QString m_mixerName;
+    QString m_temporary;  // the temporary folder while a small file system covers it
     bool m_isBlocked = false;
 
     static GenericDialogController* dialog() { return GenericDialogController::singleton(); }
@@ -259,78 +268,325 @@ private slots:
         QVERIFY(mixer->isOnline());
     }
 
-    // A mixer whose show the library does not have: the show arrives whole
-    // and cannot be stored. The mixer is not dropped nor asked again.
-    void pull_data() { addRows(); }
-    void pull()
+private:
+    // Starts the simulated mixer holding a show the library does not have;
+    // false on a failed step. Its checksum goes to crc.
+    bool startMixerWithUnknownShow(quint32* crc, const QString& tag)
     {
-        QFETCH(Block, how);
-        QVERIFY(releaseAndWaitClosed());
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        if (!offline)
+            return false;
         // The mixer's show: a show of this library, named apart and taken
         // out again, so the library has no show with its checksum.
-        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
-        QVERIFY(offline);
         Show* made = library()->createNewShowFromDevice(offline, true);
-        QVERIFY(made);
+        if (!made)
+            return false;
         made->setName(QStringLiteral("On the mixer"));
         QFile zip(made->zipShow(false));
-        QVERIFY(zip.open(QIODevice::ReadOnly));
+        if (!zip.open(QIODevice::ReadOnly))
+            return false;
         const QByteArray archive = zip.readAll();
         zip.close();
         zip.remove();
-        const quint32 crc = made->getCrc();
+        *crc = made->getCrc();
         library()->deleteShow(made);
-        QVERIFY(!library()->showWithCrc(crc));
-        const int shows = library()->getShowCount();
-
+        if (library()->showWithCrc(*crc))
+            return false;
         SimulatedMixer::Config config;
         config.model = 12;
-        config.showCrc = crc;
+        config.showCrc = *crc;
         simulator = std::make_unique<SimulatedMixer>(config);
-        QVERIFY(simulator->start());
+        if (!simulator->start())
+            return false;
         simulator->setFile(QStringLiteral("Show.zip"), archive);
+        m_mixerName = QString::fromUtf8("Hollins\u2022Full ") + tag;
+        return true;
+    }
+    void connectMixer()
+    {
+        MixerManager* mixers = MixerManager::singleton();
+        mixers->addDetectedMixerFromRecord(BonjourRecord(m_mixerName, QHostAddress(QHostAddress::LocalHost),
+                                                         simulator->port()));
+        mixers->addConnectedMixerFromDetected(mixers->getDetectedDevices().last());
+        mixer = qobject_cast<OrvDevice*>(mixers->getDetectedDevices().last());
+    }
+    // The row's name as a file name.
+    static QString shotTag()
+    {
+        return QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("_"))
+            .replace(QLatin1Char(' '), QLatin1Char('_'));
+    }
+    static QString dialogTitle() { return dialog()->isShown() ? dialog()->getTitleText() : QString(); }
+    // Waits for the notice that the mixer's show was not stored, answering
+    // which show to keep (the mixer's) when asked first.
+    void awaitNotStored(const QString& folderText)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization")
+                                     || dialogTitle() == QStringLiteral("Show Not Stored"),
+                                 TestTimeout::bound());
+        if (dialogTitle() == QStringLiteral("Show Synchronization"))
+            emit dialog()->didPressButtonAtIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Stored"), TestTimeout::bound());
+        const QString text = QStringLiteral("The Show received from the %1 could not be stored. %2 The %1 stays "
+                                            "connected; make room in the folder and reconnect to take its Show in.")
+                                 .arg(mixer->modelName(), folderText);
+        QCOMPARE(dialog()->getMessageText(), text);
+        QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Stored"));
+    }
+    void dismissDialog()
+    {
+        emit dialog()->didPressButtonAtIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
+    }
+    int framesFromApp(int id, int subCode, int from = 0) const
+    {
+        return simulator->framesMatching(SimulatedMixer::fromApp(id, subCode), from).size();
+    }
+    // The mixer's snapshot values that the mixer object holds otherwise
+    // ("" when none): what the window shows is the mixer's.
+    QString snapshotDifferences() const
+    {
+        QStringList diffs;
+        for (Parameter* p : mixer->parameterModel()->snapshotParameterList()) {
+            if (!p || p->getFormat() == TOLVAN_FORMAT_STRING)
+                continue;
+            const int kind = p->getParameter();
+            if (kind == OrvEnums::ORVPARAMETER_LAST_SNAPSHOT || kind == OrvEnums::ORVPARAMETER_SNAPSHOT_DIRTY)
+                continue;
+            if (p->getBytes() != simulator->parameter(ORV_TARGET_SNAPSHOT, p->getPid()))
+                diffs << QStringLiteral("%1: object %2, mixer %3")
+                             .arg(p->getPid())
+                             .arg(p->getBytes())
+                             .arg(simulator->parameter(ORV_TARGET_SNAPSHOT, p->getPid()));
+        }
+        return diffs.mid(0, 6).join(QStringLiteral("; "));
+    }
+    // The connection is at rest: no exchange under way, no show lock held.
+    void awaitSettled()
+    {
+        QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
+                                TestTimeout::bound()));
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isShowOperationsLocked(), TestTimeout::bound());
+    }
+
+    // Past the notice every show operation, from the window and from the
+    // mixer, leaves the library's files as they were, and the window shows
+    // the mixer's values.
+    void operationsPastNotStored(const QMap<QString, QByteArray>& files, const QString& shot)
+    {
+        // The mixer object holds none of the library's shows.
+        QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
+        const QString refusal = QStringLiteral("The Show of the %1 is not stored on this computer; make room in "
+                                               "the folder and reconnect to take its Show in.")
+                                    .arg(mixer->modelName());
+
+        // The window: a show of the library asked to store, recall, rename
+        // or change a show value (they address the current mixer) is
+        // refused with the notice's words; nothing reaches the mixer.
+        Show* own = library()->showAtIndex(0);
+        QVERIFY(own);
+        int mark = simulator->frameCount();
+        own->storeNewSnapshot();
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), refusal, TestTimeout::bound());
+        gui.screenshot(shot + QStringLiteral("_refused"));
+        own->loadSnapshotAtIndex(0);
+        own->setSnapshotNameAtIndex(0, QStringLiteral("Renamed"));
+        awaitSettled();
+        waitUntilWireDrained();
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT, mark), 0);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_LOAD_SNAPSHOT, mark), 0);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT, mark), 0);
+        QCOMPARE(filesBelow(library()->getPath()), files);
+
+        // The mixer: another controller recalls a snapshot that moves the
+        // first input's fader; the window follows the mixer.
+        Parameter* fader = input(0)->faderParameter();
+        QVERIFY(fader);
+        QCOMPARE(fader->getTarget(), int(ORV_TARGET_SNAPSHOT));
+        QVector<quint32> values;
+        for (int pid = 0; pid < simulator->parameterCount(ORV_TARGET_SNAPSHOT); ++pid)
+            values << simulator->parameter(ORV_TARGET_SNAPSHOT, pid);
+        QStringList labels;
+        for (int id = 0; id < simulator->stringCount(ORV_TARGET_SNAPSHOT); ++id)
+            labels << simulator->string(ORV_TARGET_SNAPSHOT, id);
+        const quint32 before = fader->getBytes();
+        const quint32 moved = before == SimulatedMixer::floatWord(-40.0f) ? SimulatedMixer::floatWord(-20.0f)
+                                                                          : SimulatedMixer::floatWord(-40.0f);
+        values[fader->getPid()] = moved;
+        mark = simulator->frameCount();
+        simulator->consoleLoadSnapshot(1, values, labels);
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                     CARILLO_AE_LOAD_SNAPSHOT),
+                                        TestTimeout::bound(), mark) >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(fader->getBytes(), moved, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(snapshotDifferences(), QString(), TestTimeout::bound());
+        awaitSettled();
+        QCOMPARE(filesBelow(library()->getPath()), files);
+
+        // Another controller stores a snapshot: nothing of the library is
+        // rewritten, and the mixer is not dropped for it.
+        mark = simulator->frameCount();
+        simulator->consoleStoreSnapshot(1);
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                     CARILLO_AE_STORE_SNAPSHOT),
+                                        TestTimeout::bound(), mark) >= 0);
+        awaitSettled();
+        waitUntilWireDrained();
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(simulator->connectionCount(), 1);
+        QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
+        QCOMPARE(snapshotDifferences(), QString());
+        QCOMPARE(filesBelow(library()->getPath()), files);
+    }
+
+    // After a reconnect: with room the mixer's show is taken in; without,
+    // the same notice.
+    void reconnectAfter(bool roomMade, quint32 crc, int shows, const QMap<QString, QByteArray>& files,
+                        const QString& folderText)
+    {
+        QVERIFY(releaseAndWaitClosed());
+        QVERIFY(topUp());
+        MixerManager::singleton()->addConnectedMixerFromDetected(mixer);
+        if (roomMade) {
+            // Asked which show to keep when the mixer object holds one of
+            // the library's since it went offline; the mixer's.
+            QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization") || library()->showWithCrc(crc),
+                                     TestTimeout::bound());
+            if (dialogTitle() == QStringLiteral("Show Synchronization"))
+                emit dialog()->didPressButtonAtIndex(1);
+            QTRY_VERIFY_WITH_TIMEOUT(library()->showWithCrc(crc), TestTimeout::bound());
+            QTRY_COMPARE_WITH_TIMEOUT(mixer->getCurrentShow(), library()->showWithCrc(crc), TestTimeout::bound());
+            QCOMPARE(library()->getShowCount(), shows + 1);
+            awaitSettled();
+            QCOMPARE(simulator->connectionCount(), 2);
+        } else {
+            awaitNotStored(folderText);
+            dismissDialog();
+            QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
+            QCOMPARE(library()->getShowCount(), shows);
+            QCOMPARE(filesBelow(library()->getPath()), files);
+        }
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+    }
+
+    static void addPullRows()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<bool>("roomMade");
+        QTest::newRow("full") << Block::Full << false;
+        QTest::newRow("full, room made") << Block::Full << true;
+        QTest::newRow("read-only") << Block::ReadOnly << false;
+        QTest::newRow("read-only, room made") << Block::ReadOnly << true;
+    }
+
+    bool unmountTemporary()
+    {
+        if (m_temporary.isEmpty())
+            return true;
+        const bool ok = ::umount2(QFile::encodeName(m_temporary).constData(), MNT_DETACH) == 0;
+        m_temporary.clear();
+        return ok;
+    }
+
+private slots:
+    // A mixer whose show the library does not have: the show arrives whole
+    // and cannot be stored. The mixer is not dropped nor asked again.
+    void pull_data() { addPullRows(); }
+    void pull()
+    {
+        QFETCH(Block, how);
+        QFETCH(bool, roomMade);
+        QVERIFY(releaseAndWaitClosed());
+        quint32 crc = 0;
+        QVERIFY(startMixerWithUnknownShow(&crc, QString::fromLatin1(QTest::currentDataTag())));
+        const int shows = library()->getShowCount();
         QVERIFY(block(how));
         const auto files = filesBelow(library()->getPath());
         QVERIFY(topUp());
-        MixerManager* mixers = MixerManager::singleton();
-        mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022Full ") + QTest::currentDataTag(),
-                                                         QHostAddress(QHostAddress::LocalHost), simulator->port()));
-        mixers->addConnectedMixerFromDetected(mixers->getDetectedDevices().last());
-        mixer = qobject_cast<OrvDevice*>(mixers->getDetectedDevices().last());
+        connectMixer();
         QVERIFY(mixer);
-        // Asked which show to keep when the mixer object had this model
-        // before; the mixer's.
-        const auto title = [] { return dialog()->isShown() ? dialog()->getTitleText() : QString(); };
-        QTRY_VERIFY_WITH_TIMEOUT(title() == QStringLiteral("Show Synchronization") || title() == QStringLiteral("Show Not Stored"),
-                                 TestTimeout::bound());
-        if (title() == QStringLiteral("Show Synchronization"))
-            emit dialog()->didPressButtonAtIndex(1);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog()->isShown() ? dialog()->getTitleText() : QString(),
-                                  QStringLiteral("Show Not Stored"), TestTimeout::bound());
-        const QString text = QStringLiteral("The Show received from the %1 could not be stored. %2 The %1 stays "
-                                            "connected; make room in the folder and reconnect to take its Show in.")
-                                 .arg(mixer->modelName(), libraryText());
-        QCOMPARE(dialog()->getMessageText(), text);
-        QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Stored"));
-        gui.screenshot(QStringLiteral("fulldisk_pull_") + QTest::currentDataTag());
+        awaitNotStored(libraryText());
+        if (QTest::currentTestFailed())
+            return;
+        const QString shot = QStringLiteral("fulldisk_pull_") + shotTag();
+        gui.screenshot(shot);
         QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
                                 TestTimeout::bound()));
         QVERIFY(mixer->isOnline());
         QCOMPARE(MixerManager::singleton()->getCurrentDevice(), mixer);
-        QCOMPARE(simulator->framesMatching(
-                     SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT)).size(), 0);
-        QCOMPARE(simulator->framesMatching(
-                     SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY)).size(), 1);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), 1);
         QCOMPARE(simulator->connectionCount(), 1);
         QCOMPARE(library()->getShowCount(), shows);
         QCOMPARE(filesBelow(library()->getPath()), files);
-        emit dialog()->didPressButtonAtIndex(0);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
+        dismissDialog();
+
+        if (roomMade)
+            QVERIFY(unblock(how));
+        else
+            QVERIFY(topUp());
+        operationsPastNotStored(files, shot);
+        if (QTest::currentTestFailed())
+            return;
+        reconnectAfter(roomMade, crc, shows, files, libraryText());
+    }
+
+    // The computer's temporary folder (where the download lands) is full:
+    // said as such, and the mixer kept as for a full library.
+    void pullTemporaryFolderFull_data()
+    {
+        QTest::addColumn<bool>("roomMade");
+        QTest::newRow("full") << false;
+        QTest::newRow("room made") << true;
+    }
+    void pullTemporaryFolderFull()
+    {
+        QFETCH(bool, roomMade);
+        QVERIFY(releaseAndWaitClosed());
+        quint32 crc = 0;
+        QVERIFY(startMixerWithUnknownShow(&crc, QStringLiteral("temporary ") + QTest::currentDataTag()));
+        const int shows = library()->getShowCount();
+        const auto files = filesBelow(library()->getPath());
+        m_temporary = TempFolder::path();
+        QVERIFY(!m_temporary.isEmpty());
+        QCOMPARE(::mount("tmpfs", QFile::encodeName(m_temporary).constData(), "tmpfs", 0, "size=64k,mode=0700"), 0);
+        {
+            QFile filler(m_temporary + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray chunk(4096, 'f');
+            while (filler.write(chunk) == chunk.size()) {
+            }
+        }
+        connectMixer();
+        QVERIFY(mixer);
+        const QString folderText = QStringLiteral("The computer's temporary folder is full or cannot be written (%1).")
+                                       .arg(TempFolder::path());
+        awaitNotStored(folderText);
+        if (QTest::currentTestFailed())
+            return;
+        const QString shot = QStringLiteral("fulldisk_pull_temporary_") + shotTag();
+        gui.screenshot(shot);
+        QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
+                                TestTimeout::bound()));
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), 1);
+        QCOMPARE(simulator->connectionCount(), 1);
+        QCOMPARE(library()->getShowCount(), shows);
+        dismissDialog();
+        if (roomMade)
+            QVERIFY(unmountTemporary());
+        operationsPastNotStored(files, shot);
+        if (QTest::currentTestFailed())
+            return;
+        reconnectAfter(roomMade, crc, shows, files, folderText);
     }
 
     void cleanup()
     {
         presenter()->clearResultText();
+        QVERIFY(unmountTemporary());
         if (m_isBlocked)
             QVERIFY(unblock(m_blocked));
     }
