@@ -41,6 +41,8 @@ ChannelLayout::ChannelLayout(OrvDevice *device)
     if (ChannelLinker *linker = m_device->channelLinker())
         connect(linker, &ChannelLinker::linkDidChange, this, &ChannelLayout::linkDidChange);
     connect(m_device, &OrvDevice::snapshotLoadDidEnd, this, &ChannelLayout::snapshotLoadDidEnd);
+    connect(m_device, &OrvDevice::bulkChangeDidStart, this, &ChannelLayout::hold);
+    connect(m_device, &OrvDevice::bulkChangeDidEnd, this, &ChannelLayout::release);
 }
 
 void ChannelLayout::updateAssignmentParameters()

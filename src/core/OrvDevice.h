@@ -95,6 +95,29 @@ public:
 
     QString modelName() const override;
 
+    // Announces a bulk change for its scope (bulkChangeDidStart, then
+    // bulkChangeDidEnd), so the layers above rebuild once after it.
+    class BulkChange
+    {
+    public:
+        explicit BulkChange(OrvDevice *device)
+            : m_device(device)
+        {
+            if (m_device)
+                emit m_device->bulkChangeDidStart();
+        }
+        ~BulkChange()
+        {
+            if (m_device)
+                emit m_device->bulkChangeDidEnd();
+        }
+        BulkChange(const BulkChange &) = delete;
+        BulkChange &operator=(const BulkChange &) = delete;
+
+    private:
+        OrvDevice *m_device;
+    };
+
     // The model's row; a neutral one for a model without a row.
     const MixerModelRecord &modelRecord() const;
     int generation() const;
@@ -271,6 +294,10 @@ signals:
     void requestRefused(QString request, QString reason);
     void snapshotLoadDidStart();
     void snapshotLoadDidEnd();
+    // Many values change at once (a whole state copied in): whoever rebuilds
+    // on each change may wait for the end and rebuild once. They nest.
+    void bulkChangeDidStart();
+    void bulkChangeDidEnd();
 
 public slots:
     void goOffline();

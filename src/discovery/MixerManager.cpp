@@ -1,13 +1,11 @@
 #include "MixerManager.h"
 #include "LogCategories.h"
 
-#include "ChannelLayout.h"
 #include "DeviceNames.h"
 #include "DottedQuad.h"
 #include "MixerModelTable.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
-#include "OrvDevicePresenter.h"
 #include "Parameter.h"
 #include "Show.h"
 #include "OrvDeviceFactory.h"
@@ -166,7 +164,7 @@ void MixerManager::copyCurrentState(OrvDevice* from, OrvDevice* to)
     from->applyPendingReports();
     // The strip layout is rebuilt once after the copy, not at each
     // assignment and link copied.
-    ChannelLayoutHold hold(to->presenter() ? to->presenter()->getChannelLayout() : nullptr);
+    OrvDevice::BulkChange bulk(to);
     using Lookup = Parameter* (OrvDeviceParameterModel::*)(int) const;
     const struct {
         QList<Parameter*> list;

@@ -13,6 +13,8 @@
 
 #include <QSignalBlocker>
 
+#include <optional>
+
 using namespace ChannelTestKit;
 using E = OrvEnums;
 using Setter = ParameterEnums::SPECIAL_SETTER;
@@ -365,9 +367,17 @@ private slots:
 
     // Values copied in bulk under a hold: assignments and a link change
     // nothing until the last release, which brings the layout to what
-    // each change at once would have given and announces it.
+    // each change at once would have given and announces it. The mixer
+    // object's announced bulk change holds its layout the same way.
+    void aHeldLayoutRebuildsOnceOnRelease_data()
+    {
+        QTest::addColumn<bool>("byMixer");
+        QTest::newRow("held by the layout's holds") << false;
+        QTest::newRow("held by the mixer's bulk change") << true;
+    }
     void aHeldLayoutRebuildsOnceOnRelease()
     {
+        QFETCH(bool, byMixer);
         Channel *group = channel(E::ORVCHANNEL_VIEWGROUP, 1);
         Channel *input3 = channel(E::ORVCHANNEL_INPUT, 3);
         Channel *input6 = channel(E::ORVCHANNEL_INPUT, 6);
@@ -376,8 +386,15 @@ private slots:
         QCOMPARE(layout()->getChannelCount(), 0);
         SignalLog log(layout());
         {
-            ChannelLayoutHold outer(layout());
-            ChannelLayoutHold inner(layout());
+            std::optional<ChannelLayoutHold> outer, inner;
+            std::optional<OrvDevice::BulkChange> outerBulk, innerBulk;
+            if (byMixer) {
+                outerBulk.emplace(m_device.get());
+                innerBulk.emplace(m_device.get());
+            } else {
+                outer.emplace(layout());
+                inner.emplace(layout());
+            }
             assign(input3, group, true);
             assign(input6, group, true);
             assign(input7, group, true);

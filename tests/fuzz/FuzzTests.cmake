@@ -78,7 +78,7 @@ else()
     include(${TESSARA_ROOT}/resources/factorypresets/FactoryPresets.cmake)
     add_executable(tessara_fuzzseeds ${TESSARA_ROOT}/tests/fuzz/fuzzseeds.cpp)
     target_include_directories(tessara_fuzzseeds PRIVATE ${TESSARA_ROOT}/tests/library ${TESSARA_ROOT}/tests/recorder)
-    target_link_libraries(tessara_fuzzseeds PRIVATE tessara_library tessara_core tessara_core_factory
+    target_link_libraries(tessara_fuzzseeds PRIVATE tessara_library tessara_core tessara_factory
         tessara_channels tessara_factorypresets Qt5::Gui)
     tessara_warnings(tessara_fuzzseeds)
     file(GLOB _fuzz_kept_files CONFIGURE_DEPENDS ${TESSARA_ROOT}/tests/firmware/data/*/manifest.xml

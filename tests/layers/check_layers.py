@@ -99,6 +99,30 @@ def main():
                         name_of[tid], os.path.relpath(path, source), inc,
                         ', '.join(sorted(name_of[o] for o in owners))))
 
+    # The folders tell the layers: a library whose folder lies inside another
+    # library's folder is a lower half of that one's subsystem, which links
+    # it (a high library in a low one's folder, or a low one kept in the top
+    # layer's folder, reads as the wrong layer). Folders are the ones that
+    # hold a library's own sources.
+    folder = {}
+    for tid in libs:
+        dirs = {os.path.dirname(p) for p in sources[tid] if p.endswith(('.cpp', '.h'))}
+        if len(dirs) == 1:
+            folder[tid] = dirs.pop()
+    for inner, inner_dir in sorted(folder.items(), key=lambda kv: name_of[kv[0]]):
+        for outer, outer_dir in folder.items():
+            if inner == outer or not inner_dir.startswith(outer_dir + os.sep):
+                continue
+            if inner not in closure[outer]:
+                failures.append('%s lies in %s, the folder of %s, which does not link it' % (
+                    name_of[inner], os.path.relpath(outer_dir, source), name_of[outer]))
+    top = [t for t in libs if not any(t in closure[o] for o in libs)]
+    for t in top:
+        for other, other_dir in folder.items():
+            if other != t and t in folder and other_dir.startswith(folder[t] + os.sep):
+                failures.append('%s lies in %s, the top layer\'s folder' % (
+                    name_of[other], os.path.relpath(folder[t], source)))
+
     order = sorted(libs, key=lambda t: (len(closure[t]), name_of[t]))
     print('%d libraries, bottom first, each with the libraries it links directly:' % len(libs))
     for tid in order:
@@ -114,7 +138,7 @@ def main():
         for line in failures:
             print('  ' + line)
         return 1
-    print('\nno cycle; every included project header comes from a linked library')
+    print('\nno cycle; every included project header comes from a linked library; each library\'s folder tells its layer')
     return 0
 
 
