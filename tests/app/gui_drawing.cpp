@@ -445,8 +445,12 @@ private slots:
             QVERIFY(GuiDriver::waitFrame(window()));
         };
         turnTo(QStringLiteral("eqModelButton"), QStringLiteral("modelChoice_Vintage"), vintage, modern);
+        if (QTest::currentTestFailed())
+            return setAnimationScale(0);
         const Frame vintageTurned = grab(QStringLiteral("eq-vintage-turned"));
         turnTo(QStringLiteral("vintageEqModelButton"), QStringLiteral("modelChoice_Modern"), modern, vintage);
+        if (QTest::currentTestFailed())
+            return setAnimationScale(0);
         const Frame modernTurned = grab(QStringLiteral("eq-modern-turned"));
         setAnimationScale(0);
         QCOMPARE(model->getValue().toInt(), int(OrvEnums::MODEL_MODERN));
