@@ -90,6 +90,9 @@ bool isOpenGlLibrary(const QByteArray& path)
     return false;
 }
 
+// Where Qt reads the generic plugins to load besides the arguments.
+const QByteArray genericPluginsVariable = QByteArrayLiteral("QT_QPA_GENERIC_PLUGINS");
+
 } // namespace
 
 bool RendererChoice::isSoftwareRasteriser(const QByteArray& glRenderer)
@@ -132,10 +135,41 @@ RendererChoice::Renderer RendererChoice::preferredFor(const QByteArray& glRender
     return glRenderer.isEmpty() || isSoftwareRasteriser(glRenderer) ? Renderer::Software : Renderer::OpenGL;
 }
 
+QList<QByteArray> RendererChoice::probeEnvironment(const QList<QByteArray>& environment)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray& entry : environment) {
+        if (!entry.startsWith(genericPluginsVariable + '='))
+            kept << entry;
+    }
+    return kept;
+}
+
+QList<QByteArray> RendererChoice::probeArguments(const QList<QByteArray>& arguments)
+{
+    // Qt takes "-plugin X" and "--plugin X", each as often as given.
+    QList<QByteArray> kept;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (i > 0 && (arguments.at(i) == "-plugin" || arguments.at(i) == "--plugin"))
+            ++i;
+        else
+            kept << arguments.at(i);
+    }
+    return kept;
+}
+
 RendererChoice::Probe::Probe(const QList<QByteArray>& command)
 {
     if (command.isEmpty())
         return;
+    QList<QByteArray> inherited;
+    for (char** entry = environ; *entry; ++entry)
+        inherited << QByteArray(*entry);
+    QList<QByteArray> environment = probeEnvironment(inherited);
+    std::vector<char*> variables;
+    for (QByteArray& entry : environment)
+        variables.push_back(entry.data());
+    variables.push_back(nullptr);
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
         return;
@@ -148,7 +182,7 @@ RendererChoice::Probe::Probe(const QList<QByteArray>& command)
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, arguments.front(), &actions, nullptr, arguments.data(), environ);
+    const int failed = ::posix_spawn(&pid, arguments.front(), &actions, nullptr, arguments.data(), variables.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe[1]);
     if (failed != 0) {
@@ -234,7 +268,18 @@ bool RendererChoice::isProbeRequest(int argc, char** argv)
 int RendererChoice::answerProbe(int& argc, char** argv)
 {
     const QList<QByteArray> before = mappedLibraries();
-    QGuiApplication application(argc, argv);
+    // The environment names no generic plugin (probeEnvironment()); nor do
+    // the arguments the probe was given.
+    QList<QByteArray> words;
+    for (int i = 0; i < argc; ++i)
+        words << QByteArray(argv[i]);
+    words = probeArguments(words);
+    std::vector<char*> arguments;
+    for (QByteArray& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    int count = int(words.size());
+    QGuiApplication application(count, arguments.data());
     const QByteArray renderer = probeGlRenderer();
     // The answer, then what was loaded to give it: the platform plugin, the
     // OpenGL library and its driver, and what they brought.

@@ -47,8 +47,16 @@ public:
     // at all draws with the software renderer too.
     static Renderer preferredFor(const QByteArray& glRenderer);
 
-    // A program run as the probe: started at once, its standard output read
-    // through a pipe, its errors discarded.
+    // The environment the probe starts with: this one less the generic
+    // plugins it names (QT_QPA_GENERIC_PLUGINS), which the child would load
+    // too and with them take what they hold (a port, a touch device). What
+    // chooses the display and OpenGL stays: the probe must see those.
+    static QList<QByteArray> probeEnvironment(const QList<QByteArray>& environment);
+    // The probe's arguments less the generic plugins they name ("-plugin X").
+    static QList<QByteArray> probeArguments(const QList<QByteArray>& arguments);
+
+    // A program run as the probe: started at once in probeEnvironment(), its
+    // standard output read through a pipe, its errors discarded.
     class Probe
     {
     public:
@@ -77,9 +85,10 @@ public:
 
     // Whether this process was started as the probe.
     static bool isProbeRequest(int argc, char** argv);
-    // The probe's work, in the child: writes the GL_RENDERER string (an
-    // empty line without OpenGL), then the path of each shared library it
-    // loaded to get it, a line each, to standard output and returns 0.
+    // The probe's work, in the child, with probeArguments() and no generic
+    // plugin: writes the GL_RENDERER string (an empty line without OpenGL),
+    // then the path of each shared library it loaded to get it, a line each,
+    // to standard output and returns 0.
     static int answerProbe(int& argc, char** argv);
     // Where the probe's answer is kept between starts.
     static QString cachePath();

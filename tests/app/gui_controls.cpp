@@ -15,6 +15,7 @@
 #include "Channel.h"
 #include "ConnectivityManager.h"
 #include "EqualizerWidget.h"
+#include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
@@ -638,6 +639,9 @@ private slots:
         QQuickItem* yes = gui.waitFor(QStringLiteral("genericDialogButton0"));
         QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("genericDialog"), nullptr, false)));
         QCOMPARE(gui.waitFor(QStringLiteral("genericDialogTitle"))->property("text").toString(), QStringLiteral("Reset Patching"));
+        // Escape answers its "No".
+        QCOMPARE(GenericDialogController::singleton()->getButtonsText(), QStringList({ "Yes", "No" }));
+        QCOMPARE(GenericDialogController::singleton()->getEscapeButton(), 2);
         QVERIFY(gui.click(yes));
         QCOMPARE(routing->getValue(), routing->getDefaultValue());
 

@@ -574,6 +574,9 @@ private slots:
         gui.screenshot(QStringLiteral("29-another-model-at-the-address"));
         QCOMPARE(simulator->connectionCount(), accepted + 1);
         QVERIFY(!garrow->isSynchronised());
+        // A notice: Escape takes its lone "OK".
+        QCOMPARE(GenericDialogController::singleton()->getButtonsText(), QStringList { QStringLiteral("OK") });
+        QCOMPARE(GenericDialogController::singleton()->getEscapeButton(), 1);
         QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
         QVERIFY(waitDialog(false));
         QTRY_VERIFY_WITH_TIMEOUT(!garrow->isOnline(), TestTimeout::bound());
@@ -602,8 +605,20 @@ private slots:
         QQuickItem* remove = gui.waitFor(QStringLiteral("removeFixed_127.0.0.1"));
         QVERIFY(remove);
 
-        // "No" keeps the entry.
+        // Escape is its "No": the entry stays.
+        gui.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(gui.window(), TestTimeout::bound()));
         QVERIFY(gui.click(remove));
+        QVERIFY(waitDialog(true));
+        QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Delete Fixed Device"));
+        QCOMPARE(GenericDialogController::singleton()->getButtonsText(), QStringList({ "Yes", "No" }));
+        QTest::keyClick(gui.window(), Qt::Key_Escape);
+        QVERIFY(waitDialog(false));
+        QCOMPARE(fixedDevices().size(), 1);
+        QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+
+        // "No" keeps the entry.
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("removeFixed_127.0.0.1"))));
         QVERIFY(waitDialog(true));
         QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Delete Fixed Device"));
         gui.screenshot(QStringLiteral("24-delete-fixed-device"));

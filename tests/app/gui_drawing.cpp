@@ -374,10 +374,11 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
     }
 
-    // The model chooser turns the EQ page as a user sees it, animated; once
-    // the turn is over the chosen face is drawn as it is when the mixer
-    // turns the page at once: no half-turn left, no face missing or
-    // mirrored, nothing of the other face.
+    // The model chooser turns the EQ page as a user sees it, animated:
+    // mid-turn nothing of the face turning away shows mirrored through the
+    // other's gaps, and once the turn is over the chosen face is drawn as it
+    // is when the mixer turns the page at once: no half-turn left, no face
+    // missing or mirrored, nothing of the other face.
     void eqPageTurnsToTheChosenFace()
     {
         Parameter* model = input(0)->eqModelParameter();
@@ -407,20 +408,49 @@ private slots:
         const double between = meanDifference(modernAtOnce.image, vintageAtOnce.image, area);
         QVERIFY2(between > 10, qPrintable(QString::number(between)));
 
-        // Turned by the chooser, with the durations a user has.
-        setAnimationScale(1);
+        // Turned by the chooser, animated. Mid-turn the face turning away,
+        // past a quarter turn, is not drawn: the frame is the same with its
+        // content hidden (both grabbed with no event between, so at one
+        // moment of the turn). The turn is slowed, so that the waiting sees
+        // its second half however busy the machine is.
+        setAnimationScale(10);
         const auto turnTo = [&](const QString& button, const QString& choice, const QString& face, const QString& away) {
             QVERIFY(gui.click(gui.waitFor(button)));
             QVERIFY(gui.click(gui.waitFor(choice)));
-            // Under way: both faces shown, turning.
-            QTRY_VERIFY(gui.find(face) && gui.find(away));
-            grab(QStringLiteral("eq-turning-to-") + face);
-            QTRY_VERIFY(faceShown(face, away));
+            QQuickItem* leaving = gui.find(away);
+            QVERIFY(leaving);
+            const auto angle = [leaving] { return std::fabs(leaving->property("rotationAngle").toDouble()); };
+            QVERIFY2(QTest::qWaitFor([&] { return angle() > 100 && angle() < 170; }, TestTimeout::bound()),
+                     qPrintable(QString::number(angle())));
+            QVERIFY(gui.find(face) && gui.find(away));
+            QQuickItem* content = nullptr;
+            for (QQuickItem* child : leaving->childItems()) {
+                if (child->inherits("QQuickLoader"))
+                    content = child->property("item").value<QQuickItem*>();
+            }
+            QVERIFY(content && content->isVisible());
+            const double at = angle();
+            const QImage turning = window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+            content->setVisible(false);
+            const QImage withoutIt = window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+            content->setVisible(true);
+            QCOMPARE(angle(), at);
+            turning.save(gui.screenshot(QStringLiteral("drawing-%1-eq-turning-to-%2").arg(rendererName(), face)));
+            const QRect area = Frame { turning, qreal(turning.width()) / window()->width() }.rectOf(page);
+            const double shown = meanDifference(turning, withoutIt, area);
+            qInfo("mid-turn to %s, %.0f degrees: the face turning away adds %.3f grey levels", qPrintable(face), at,
+                  shown);
+            QVERIFY2(shown < 0.05, qPrintable(QString::number(shown)));
+            QTRY_VERIFY_WITH_TIMEOUT(faceShown(face, away), TestTimeout::bound());
             QVERIFY(GuiDriver::waitFrame(window()));
         };
         turnTo(QStringLiteral("eqModelButton"), QStringLiteral("modelChoice_Vintage"), vintage, modern);
+        if (QTest::currentTestFailed())
+            return setAnimationScale(0);
         const Frame vintageTurned = grab(QStringLiteral("eq-vintage-turned"));
         turnTo(QStringLiteral("vintageEqModelButton"), QStringLiteral("modelChoice_Modern"), modern, vintage);
+        if (QTest::currentTestFailed())
+            return setAnimationScale(0);
         const Frame modernTurned = grab(QStringLiteral("eq-modern-turned"));
         setAnimationScale(0);
         QCOMPARE(model->getValue().toInt(), int(OrvEnums::MODEL_MODERN));

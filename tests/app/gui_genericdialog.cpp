@@ -158,10 +158,10 @@ private slots:
         QVERIFY(view()->isVisible());
     }
 
-    // Questions as the connection and the presenters ask them (C++ choices
-    // with their roles): Escape runs only an answer that undoes nothing and
-    // starts nothing, by its role whatever its label, and leaves the dialog
-    // up where there is none.
+    // Questions of the forms the connection and the presenters ask (C++
+    // choices, their roles given here): Escape runs only an answer that
+    // undoes nothing and starts nothing, by its role whatever its label, and
+    // leaves the dialog up where there is none.
     void escapeRunsOnlyAnAnswerThatChangesNothing_data()
     {
         using Roles = QVector<GenericDialogController::ChoiceRole>;
@@ -173,11 +173,11 @@ private slots:
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<Roles>("roles");
         QTest::addColumn<QString>("ran");
-        QTest::newRow("firmware update: lone Continue") << "Device Firmware Update" << QStringList { "Continue" } << Roles { A } << "";
-        QTest::newRow("update in progress: lone Abort") << "Firmware Update In Progress" << QStringList { "Abort" } << Roles { A } << "";
+        QTest::newRow("lone Continue") << "Device Firmware Update" << QStringList { "Continue" } << Roles { A } << "";
+        QTest::newRow("lone Abort") << "Firmware Update In Progress" << QStringList { "Abort" } << Roles { A } << "";
         QTest::newRow("choice of shows") << "Show Synchronization" << QStringList { "Hollins", "computer", "Go Offline" }
                                          << Roles { A, A, A } << "";
-        QTest::newRow("firmware: Yes, No") << "Device Firmware Update" << QStringList { "Yes, Update", "No, Go Offline" }
+        QTest::newRow("Yes and No, both actions") << "Device Firmware Update" << QStringList { "Yes, Update", "No, Go Offline" }
                                            << Roles { A, A } << "";
         QTest::newRow("message OK") << "Device Mismatch" << QStringList { "OK" } << Roles { K } << "OK";
         QTest::newRow("notice Dismiss") << "Show Synchronization" << QStringList { "Dismiss" } << Roles { K } << "Dismiss";

@@ -13,6 +13,7 @@
 #include "SimulatedMixerSession.h"
 
 #include "ConnectivityManager.h"
+#include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
@@ -366,6 +367,8 @@ private slots:
         QVERIFY(gui.click(inColumn(recordColumn(), QStringLiteral("transportStop"))));
         waitForDialog(QStringLiteral("Stop Recording?"));
         gui.screenshot(QStringLiteral("recording-04-stop-question"));
+        // Escape takes the "Cancel", not the "OK" that stops.
+        QCOMPARE(GenericDialogController::singleton()->getEscapeButton(), 2);
         answer(QStringLiteral("Cancel"));
         QCOMPARE(commandsSince(start), QStringList());
         start = simulator->frameCount();
@@ -484,6 +487,7 @@ private slots:
         QVERIFY(gui.click(driveButton(button)));
         waitForDialog(title);
         gui.screenshot(QStringLiteral("recording-07-") + button.toLower() + QStringLiteral("-question"));
+        QCOMPARE(GenericDialogController::singleton()->getEscapeButton(), 2);
         answer(QStringLiteral("Cancel"));
         // Joined, so that a command sent after all is named in the failure.
         QCOMPARE(commandsSince(start).join(QStringLiteral(", ")), QString());

@@ -6,7 +6,8 @@
 // probes again; a kept answer of OpenGL that no longer holds (here, where
 // OpenGL is Mesa's llvmpipe) draws with the software renderer and is
 // forgotten. Every start shows its window, with nothing of the OpenGL driver
-// mapped where the software renderer draws.
+// mapped where the software renderer draws. The probe loads no generic plugin
+// the program is given.
 
 #include "RendererChoice.h"
 #include "TessaraApplication.h"
@@ -61,11 +62,15 @@ int startAsTheProgram(int argc, char** argv)
                         renderer && renderer->graphicsApi() == QSGRendererInterface::Software ? "software" : "OpenGL");
             QFile maps(QStringLiteral("/proc/self/maps"));
             int driver = 0;
+            int generic = 0;
             if (maps.open(QIODevice::ReadOnly)) {
-                for (const QByteArray& line : maps.readAll().split('\n'))
+                for (const QByteArray& line : maps.readAll().split('\n')) {
                     driver += line.contains("_dri.so") || line.contains("libgallium") || line.contains("libLLVM");
+                    generic += line.contains("/plugins/generic/");
+                }
             }
             std::printf("DRIVER_MAPS %d\n", driver);
+            std::printf("GENERIC_PLUGIN_MAPS %d\n", generic);
             const QImage picture = window->grabWindow();
             QSet<QRgb> colours;
             for (int y = 0; y < picture.height(); y += 4) {
@@ -90,6 +95,7 @@ struct Start {
     QString renderer;
     int probes = -1;  // renderer probes started
     int driverMaps = -1;
+    int genericPluginMaps = -1;
     int colours = 0;
     QString log;  // the "Renderer: ..." line
 };
@@ -154,6 +160,8 @@ private:
                 result.renderer = QString::fromLatin1(words.value(1));
             else if (line.startsWith("DRIVER_MAPS "))
                 result.driverMaps = words.value(1).toInt();
+            else if (line.startsWith("GENERIC_PLUGIN_MAPS "))
+                result.genericPluginMaps = words.value(1).toInt();
             else if (line.startsWith("COLOURS "))
                 result.colours = words.value(1).toInt();
         }
@@ -165,6 +173,40 @@ private:
         if (!result.finished)
             qWarning("start %s ended with %d", qPrintable(name), process.exitCode());
         return result;
+    }
+
+    // A start that probes, for a test that goes on from its kept answer.
+    // The probe's answer is kept only when the probe answered within its
+    // bound, which a machine busy enough can exceed: that start is not the
+    // fault looked for, and the program is started again (a few times at
+    // most). A probe that answered with its answer not kept is a fault.
+    Start startAndKeep(const QString& name, const QStringList& variables = {})
+    {
+        Start started;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            started = start(name, variables);
+            if (!started.finished || !started.log.endsWith(QLatin1String(", probed)"))
+                || !started.log.contains(QLatin1String("(OpenGL: none,")))
+                break;
+            qWarning("start %s: the probe gave no answer within its bound (attempt %d)", qPrintable(name), attempt);
+        }
+        return started;
+    }
+
+    // What a test assumes of a start before it: the probe answered and its
+    // answer is kept, named when it does not hold.
+    bool answerKept(const Start& started) const
+    {
+        if (started.log.contains(QLatin1String("(OpenGL: none, probed)"))) {
+            qWarning("Unmet assumption: the renderer probe did not answer within its bound on this machine, "
+                     "so no answer was kept");
+            return false;
+        }
+        if (!QFile::exists(cachePath())) {
+            qWarning("The probe's answer was not kept in %s (%s)", qPrintable(cachePath()), qPrintable(started.log));
+            return false;
+        }
+        return true;
     }
 
     // A start that shows its window drawn by the software renderer (Mesa's
@@ -192,10 +234,11 @@ private slots:
     // Probed once, in a child, then taken from what was kept.
     void probesOnceThenKeeps()
     {
-        const Start first = start(QStringLiteral("first"));
+        const Start first = startAndKeep(QStringLiteral("first"));
         verifySoftwareWindow(first);
         QVERIFY2(first.log.endsWith(QLatin1String(", probed)")), qPrintable(first.log));
         QCOMPARE(first.probes, 1);
+        QVERIFY(answerKept(first));
         const QByteArray kept = readFile(cachePath());
         QVERIFY(kept.contains("answer "));
         QVERIFY(kept.contains("\nlibrary "));
@@ -223,7 +266,9 @@ private slots:
     {
         QFETCH(QStringList, variables);
         QFETCH(QByteArray, damage);
-        verifySoftwareWindow(start(QStringLiteral("before")));
+        const Start before = startAndKeep(QStringLiteral("before"));
+        verifySoftwareWindow(before);
+        QVERIFY(answerKept(before));
         if (damage == "cut") {
             const QByteArray kept = readFile(cachePath());
             QFile file(cachePath());
@@ -234,10 +279,11 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(damage);
         }
-        const Start again = start(QStringLiteral("changed"), variables);
+        const Start again = startAndKeep(QStringLiteral("changed"), variables);
         verifySoftwareWindow(again);
         QVERIFY2(again.log.endsWith(QLatin1String(", probed)")), qPrintable(again.log));
         QCOMPARE(again.probes, 1);
+        QVERIFY(answerKept(again));
         const Start then = start(QStringLiteral("then"), variables);
         verifySoftwareWindow(then);
         QVERIFY2(then.log.endsWith(QLatin1String(", as probed before)")), qPrintable(then.log));
@@ -250,7 +296,9 @@ private slots:
     // forgotten, so the next start probes again in a child.
     void keptOpenGlThatNoLongerHolds()
     {
-        verifySoftwareWindow(start(QStringLiteral("before")));
+        const Start before = startAndKeep(QStringLiteral("before"));
+        verifySoftwareWindow(before);
+        QVERIFY(answerKept(before));
         QByteArray kept = readFile(cachePath());
         const int answer = kept.indexOf("\nanswer ") + 1;
         QVERIFY(answer > 0);
@@ -272,6 +320,50 @@ private slots:
         verifySoftwareWindow(next);
         QVERIFY2(next.log.endsWith(QLatin1String(", probed)")), qPrintable(next.log));
         QCOMPARE(next.probes, 1);
+    }
+
+    // A generic plugin the program is given (here by the environment) is
+    // the program's: the probe started beside it loads none, so it takes
+    // nothing that plugin holds (a port, a touch device).
+    void probeLoadsNoGenericPluginOfTheEnvironment()
+    {
+        QFile::remove(cachePath());
+        const Start started = startAndKeep(QStringLiteral("generic-plugin"),
+                                           { QStringLiteral("QT_QPA_GENERIC_PLUGINS=evdevkeyboard") });
+        verifySoftwareWindow(started);
+        QCOMPARE(started.probes, 1);
+        // The program loaded it, so a probe that inherited it would have too.
+        QVERIFY(started.genericPluginMaps > 0);
+        QVERIFY(answerKept(started));
+        // The kept answer names every library the probe loaded.
+        const QByteArray kept = readFile(cachePath());
+        QVERIFY(kept.contains("\nlibrary "));
+        QVERIFY2(!kept.contains("/plugins/generic/"), kept.constData());
+    }
+
+    // Nor does the probe load one named by its arguments.
+    void probeLoadsNoGenericPluginOfItsArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("-plugin") << QStringList { "-plugin", "evdevkeyboard" };
+        QTest::newRow("--plugin, twice") << QStringList { "--plugin", "evdevmouse", "--plugin", "evdevkeyboard" };
+    }
+    void probeLoadsNoGenericPluginOfItsArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TESSARA_TEST_PROBES"), m_home.filePath(QStringLiteral("probes")));
+        probe.setProcessEnvironment(environment);
+        probe.start(QCoreApplication::applicationFilePath(), QStringList { RendererChoice::probeArgument } + arguments);
+        // A bound against a probe that never ends, not a measurement.
+        QVERIFY(probe.waitForFinished(240000));
+        QCOMPARE(probe.exitCode(), 0);
+        const QByteArray output = probe.readAllStandardOutput();
+        // It answered, with the libraries it loaded.
+        QVERIFY2(output.count('\n') > 1, output.constData());
+        QVERIFY2(output.contains("/platforms/"), output.constData());
+        QVERIFY2(!output.contains("/plugins/generic/"), output.constData());
     }
 };
 

@@ -127,6 +127,75 @@ private slots:
         QCOMPARE(errno, ESRCH);
     }
 
+    // The probe starts with the environment it needs to see the display and
+    // OpenGL as the program does, but with no generic plugin to load (one
+    // would take its port or touch device in the child too).
+    void probeStartsWithoutGenericPlugins_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("seen");
+        QTest::newRow("generic plugins") << QByteArray("QT_QPA_GENERIC_PLUGINS") << QByteArray("evdevtouch")
+                                         << QByteArray("unset");
+        QTest::newRow("two generic plugins") << QByteArray("QT_QPA_GENERIC_PLUGINS")
+                                             << QByteArray("tuiotouch,evdevkeyboard:/dev/input/event0")
+                                             << QByteArray("unset");
+        QTest::newRow("empty generic plugins") << QByteArray("QT_QPA_GENERIC_PLUGINS") << QByteArray()
+                                               << QByteArray("unset");
+        QTest::newRow("a longer name") << QByteArray("QT_QPA_GENERIC_PLUGINS_X") << QByteArray("kept")
+                                       << QByteArray("kept");
+        QTest::newRow("platform") << QByteArray("QT_QPA_PLATFORM") << QByteArray("xcb") << QByteArray("xcb");
+        QTest::newRow("display") << QByteArray("DISPLAY") << QByteArray(":7") << QByteArray(":7");
+        QTest::newRow("OpenGL driver") << QByteArray("GALLIUM_DRIVER") << QByteArray("llvmpipe")
+                                       << QByteArray("llvmpipe");
+    }
+    void probeStartsWithoutGenericPlugins()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, seen);
+        const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+        const QByteArray was = qgetenv(variable.constData());
+        const auto restore = qScopeGuard([&] {
+            if (wasSet)
+                qputenv(variable.constData(), was);
+            else
+                qunsetenv(variable.constData());
+        });
+        qputenv(variable.constData(), value);
+        RendererChoice::Probe probe({ "/bin/sh", "-c", "printf '%s\\n' \"${" + variable + "-unset}\"" });
+        QCOMPARE(probe.answer(60000), seen);
+        QVERIFY(probe.answered());
+    }
+
+    // The probe's own arguments name no generic plugin either; the
+    // platform's stay.
+    void probeArgumentsNameNoGenericPlugin_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<QList<QByteArray>>("kept");
+        using Words = QList<QByteArray>;
+        QTest::newRow("the probe alone") << Words { "tessara", "--renderer-probe" }
+                                         << Words { "tessara", "--renderer-probe" };
+        QTest::newRow("-plugin") << Words { "tessara", "-plugin", "evdevtouch", "--renderer-probe" }
+                                 << Words { "tessara", "--renderer-probe" };
+        QTest::newRow("--plugin, twice") << Words { "tessara", "--renderer-probe", "--plugin", "tuiotouch", "-plugin",
+                                                    "evdevkeyboard:/dev/input/event0" }
+                                         << Words { "tessara", "--renderer-probe" };
+        QTest::newRow("-plugin without a name") << Words { "tessara", "--renderer-probe", "-plugin" }
+                                                << Words { "tessara", "--renderer-probe" };
+        QTest::newRow("platform arguments") << Words { "tessara", "-platform", "xcb", "-platformpluginpath", "/opt/qpa",
+                                                       "--renderer-probe", "-display", ":1" }
+                                            << Words { "tessara", "-platform", "xcb", "-platformpluginpath", "/opt/qpa",
+                                                       "--renderer-probe", "-display", ":1" };
+    }
+    void probeArgumentsNameNoGenericPlugin()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QList<QByteArray>, kept);
+        QCOMPARE(RendererChoice::probeArguments(arguments), kept);
+    }
+
     void probeOfAMissingProgram()
     {
         RendererChoice::Probe probe({ "/nonexistent/tessara" });

@@ -322,6 +322,9 @@ private slots:
         QVERIFY(pick(outside.path() + QStringLiteral("/shows.orvshow")));
         QTRY_VERIFY(GenericDialogController::singleton()->isShown());
         QCOMPARE(GenericDialogController::singleton()->getTitleText(), QStringLiteral("Import Unsuccessful"));
+        // A notice: Escape takes its lone "Ok".
+        QCOMPARE(GenericDialogController::singleton()->getButtonsText(), QStringList { QStringLiteral("Ok") });
+        QCOMPARE(GenericDialogController::singleton()->getEscapeButton(), 1);
         GenericDialogController::singleton()->hide(true);
         QTRY_VERIFY(!gui.find(QStringLiteral("genericDialog")));
         QCOMPARE(shows->getShowCount(), count);

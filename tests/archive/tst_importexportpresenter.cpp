@@ -1043,6 +1043,8 @@ private slots:
         QCOMPARE(dialog->getTitleText(), QStringLiteral("Importing"));
         QVERIFY(dialog->getShowProgressBar());
         QCOMPARE(dialog->getButtonsText(), QStringList { "Cancel" });
+        // Escape gives the import up as its "Cancel" does.
+        QCOMPARE(dialog->getEscapeButton(), 1);
         emit dialog->didPressButtonAtIndex(1);
         QVERIFY(finished());
         const int imported = presets()->numberOfPresetsForType(Preset::PresetTypeGate);

@@ -220,6 +220,8 @@ void TestUpdateSimulator::fullUpdate()
 
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update"), QStringLiteral("requires a firmware update")));
     QCOMPARE(dialog()->getButtonsText(), (QStringList { "Yes, Update", "No, Go Offline" }));
+    // Both answers act: Escape takes neither.
+    QCOMPARE(dialog()->getEscapeButton(), 0);
     QVERIFY(h.device->machines().blackMachine->isRunning());
     QVERIFY(h.device->machines().connectMachine->firmware().fullUpdate);
     emit dialog()->didPressButtonAtIndex(1);
@@ -367,6 +369,7 @@ void TestUpdateSimulator::failures()
         // The update timer: the play-dead time and the margin, not longer.
         QVERIFY(clock.elapsed() >= 7500);
         QCOMPARE(dialog()->getButtonsText(), QStringList { "Continue" });
+        QCOMPARE(dialog()->getEscapeButton(), 0);
     } else {
         QVERIFY(waitFor([&] { return endUpdates > 0; }));
         QVERIFY(!h.device->machines().blackMachine->isRunning());

@@ -604,6 +604,8 @@ void TestConnectMachine::identity()
                      .arg(OrvDeviceInfo::singleton()->stringFromModel(TolvanEnums::CORVANE_model(reported)),
                           f.mixer->modelName()));
         QCOMPARE(d->getButtonsText(), QStringList { QStringLiteral("OK") });
+        // A notice: Escape takes its "OK".
+        QCOMPARE(d->getEscapeButton(), 1);
         emit d->didPressButtonAtIndex(1);
         QCoreApplication::processEvents();
         QVERIFY(!d->isShown());

@@ -112,6 +112,8 @@ void TestConnectionAlerts::deviceDisconnectText()
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Disconnection Notice"));
     QCOMPARE(dialog->getMessageText(), text);
     QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("Dismiss") });
+    // A notice: Escape takes its "Dismiss".
+    QCOMPARE(dialog->getEscapeButton(), 1);
     // Not reopened: the device asked to be left alone.
     QCOMPARE(rig.device->lifecycle().reconnectDelay(), -1);
     QVERIFY(waitFor([&] { return rig.peer.socket() == nullptr

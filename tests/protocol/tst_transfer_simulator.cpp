@@ -392,7 +392,9 @@ void TestTransferSimulator::download()
 }
 
 // A mixer may serve less than was asked; the next requests go on from what
-// came, and none asks for more than a chunk (the mixer's largest message).
+// came, none asks for more than a chunk (the mixer's largest message), and
+// the download ends when the size is reached, not after as many requests as
+// the size takes in whole chunks.
 void TestTransferSimulator::downloadAfterShortChunks_data()
 {
     QTest::addColumn<int>("size");
@@ -400,7 +402,8 @@ void TestTransferSimulator::downloadAfterShortChunks_data()
     const int chunk = 4 * (128 - 7);
     QTest::newRow("one short chunk of three") << 3 * chunk - 20 << 1;
     QTest::newRow("every chunk short") << 3 * chunk << 1000;
-    QTest::newRow("one short chunk of a file of one chunk and one byte") << chunk + 1 << 1;
+    // The second request, for the rest, is short too: more is asked.
+    QTest::newRow("both chunks short of a file of one chunk and one byte") << chunk + 1 << 2;
 }
 
 void TestTransferSimulator::downloadAfterShortChunks()

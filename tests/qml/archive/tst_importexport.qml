@@ -508,6 +508,8 @@ TestWindow {
                 compare(title, "Delete all shows & presets?")
                 compare(_genericDialogController.buttonsText, ["Cancel", "Delete All"])
             }
+            // Escape takes the notice's "OK", the question's "Cancel".
+            compare(_genericDialogController.escapeButton, 1)
             shot("reset_" + (data.online ? "online" : "offline"))
             click("genericDialogButton" + (data.button - 1))
             tryVerify(function () { return !genericDialog.visible })

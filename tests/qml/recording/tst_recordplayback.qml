@@ -310,6 +310,8 @@ RecordingScene {
             compare(_genericDialogController.titleText, "Delete Track")
             compare(_genericDialogController.messageText, "Are you sure you want to delete 'Verse'?")
             compare(_genericDialogController.buttonsText, ["Delete", "Cancel"])
+            // Escape gives it up, as the question gives its "Cancel".
+            compare(_genericDialogController.escapeButton, 2)
             answer("Cancel")
             compare(root.local.calls, [])
             r = openMenu(1)
@@ -324,6 +326,7 @@ RecordingScene {
             compare(_genericDialogController.titleText, "Rename Track")
             compare(_genericDialogController.messageText, "Are you sure you want to rename 'Odd'?")
             compare(_genericDialogController.buttonsText, ["Rename", "Cancel"])
+            compare(_genericDialogController.escapeButton, 2)
             compare(_genericDialogController.showTextField, true)
             compare(_genericDialogController.textFieldString, "Odd")
             tryCompare(genericDialog, "bounce", 1)

@@ -180,6 +180,8 @@ RecordingScene {
             compare(dialogTitle(), "Stop Recording?")
             compare(_genericDialogController.messageText, "Are you sure you want to stop recording?")
             compare(_genericDialogController.buttonsText, ["OK", "Cancel"])
+            // Escape takes the "Cancel", not the "OK" that stops.
+            compare(_genericDialogController.escapeButton, 2)
             answer("Cancel")
             compare(root.recorder.calls, [])
             mouseClick(button(moduleBar, "stop"))

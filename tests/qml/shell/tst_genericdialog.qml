@@ -87,28 +87,29 @@ TestWindow {
             closed()
         }
 
-        // The dialogs the program asks, by their buttons and the roles their
-        // choices carry (an action where none is given): Escape takes only an
-        // answer that undoes nothing and starts nothing, by its role, so a
+        // Questions of the forms the program asks, by their buttons and the
+        // roles given here (an action where none is given): Escape takes only
+        // an answer that undoes nothing and starts nothing, by its role, so a
         // reworded or translated label keeps the rule and a label alone
-        // decides nothing.
+        // decides nothing. The roles the program's own questions give are
+        // checked where each is asked, by the tests of its view.
         function test_escape_data() {
             var A = GenericDialogController.ActionRole, C = GenericDialogController.CancelRole
             var D = GenericDialogController.DeclineRole, K = GenericDialogController.AcknowledgeRole
             return [
-                { tag: "message OK (Device Mismatch)", texts: ["OK"], roles: [K], ran: ["OK"] },
-                { tag: "message Ok (Import Unsuccessful)", texts: ["Ok"], roles: [K], ran: ["Ok"] },
-                { tag: "notice Dismiss (Show Synchronization notice)", texts: ["Dismiss"], roles: [K], ran: ["Dismiss"] },
-                { tag: "Yes/No (Delete Snapshot)", texts: ["Yes", "No"], roles: [A, D], ran: ["No"] },
-                { tag: "action and Cancel (Delete Track)", texts: ["Delete", "Cancel"], roles: [A, C], ran: ["Cancel"] },
-                { tag: "Cancel before the action (Delete All)", texts: ["Cancel", "Delete All"], roles: [C, A], ran: ["Cancel"] },
-                { tag: "OK that acts, and Cancel (recording confirm)", texts: ["OK", "Cancel"], roles: [A, C], ran: ["Cancel"] },
+                { tag: "message OK", texts: ["OK"], roles: [K], ran: ["OK"] },
+                { tag: "message Ok", texts: ["Ok"], roles: [K], ran: ["Ok"] },
+                { tag: "notice Dismiss", texts: ["Dismiss"], roles: [K], ran: ["Dismiss"] },
+                { tag: "Yes/No", texts: ["Yes", "No"], roles: [A, D], ran: ["No"] },
+                { tag: "action and Cancel", texts: ["Delete", "Cancel"], roles: [A, C], ran: ["Cancel"] },
+                { tag: "Cancel before the action", texts: ["Cancel", "Delete All"], roles: [C, A], ran: ["Cancel"] },
+                { tag: "OK that acts, and Cancel", texts: ["OK", "Cancel"], roles: [A, C], ran: ["Cancel"] },
                 { tag: "Cancel before No", texts: ["No", "Cancel", "Yes"], roles: [D, C, A], ran: ["Cancel"] },
-                { tag: "progress with Cancel (Importing)", texts: ["Cancel"], roles: [C], ran: ["Cancel"] },
-                { tag: "single action Continue (Device Firmware Update)", texts: ["Continue"], roles: [A], ran: [] },
-                { tag: "single action Abort (Firmware Update In Progress)", texts: ["Abort"], roles: [A], ran: [] },
-                { tag: "choice of shows (Show Synchronization)", texts: ["Hollins", "computer", "Go Offline"], roles: [A, A, A], ran: [] },
-                { tag: "Download or Work Offline (Version Mismatch)", texts: ["Download Tessara", "Work Offline"], roles: [A, A], ran: [] },
+                { tag: "progress with Cancel", texts: ["Cancel"], roles: [C], ran: ["Cancel"] },
+                { tag: "single action Continue", texts: ["Continue"], roles: [A], ran: [] },
+                { tag: "single action Abort", texts: ["Abort"], roles: [A], ran: [] },
+                { tag: "choice of shows", texts: ["Hollins", "computer", "Go Offline"], roles: [A, A, A], ran: [] },
+                { tag: "Download or Work Offline", texts: ["Download Tessara", "Work Offline"], roles: [A, A], ran: [] },
                 { tag: "Reboot or Go Offline", texts: ["Reboot", "Go Offline"], roles: [A, A], ran: [] },
                 { tag: "translated Cancel", texts: ["Löschen", "Abbrechen"], roles: [A, C], ran: ["Abbrechen"] },
                 { tag: "reworded No", texts: ["Keep it", "Not now"], roles: [A, D], ran: ["Not now"] },

@@ -149,6 +149,9 @@ ShowsWindow {
             if (data.answer > 0) {
                 compare(root.dialogTitle(), "Recall Snapshot")
                 compare(_genericDialogController.messageText, "Recall this snapshot?")
+                // Escape answers "No", as the question gives it.
+                compare(_genericDialogController.buttonsText, ["Yes", "No"])
+                compare(_genericDialogController.escapeButton, 2)
                 grabImage(root).save(_screenshotDir + "/shows-current-04-recall-question.png")
                 root.answer(test, data.answer)
             }
@@ -239,6 +242,8 @@ ShowsWindow {
             openSnapshot(1)
             clickRow(data.row)
             compare(root.dialogTitle(), data.title)
+            compare(_genericDialogController.buttonsText, ["Yes", "No"])
+            compare(_genericDialogController.escapeButton, 2)
             if (data.row === "snapshotReplaceCell")
                 compare(_genericDialogController.messageText, "Replace this snapshot with the current state?")
             root.answer(test, data.answer)
