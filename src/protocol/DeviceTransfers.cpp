@@ -1,4 +1,5 @@
 #include "DeviceTransfers.h"
+#include "DiskRoom.h"
 #include "CarilloSystemRequests.h"
 #include "CarilloDevice.h"
 #include "LogCategories.h"
@@ -258,7 +259,7 @@ bool DeviceTransfers::writeReceivedFile(FileTransferObject* transfer)
         qCWarning(lcProtocol, "Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return false;
     }
-    if (file.write(*transfer->data) != transfer->data->size() || !file.commit()) {
+    if (file.write(*transfer->data) != transfer->data->size() || !DiskRoom::commit(file)) {
         qCWarning(lcProtocol, "Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
         file.cancelWriting();
         return false;
