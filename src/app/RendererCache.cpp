@@ -1,4 +1,5 @@
 #include "RendererCache.h"
+#include "DiskRoom.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,7 +168,7 @@ bool RendererCache::write(const QString& path, const QByteArray& glRenderer, con
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(contents(glRenderer, libraries, arguments));
-    return file.commit();
+    return DiskRoom::commit(file);
 }
 
 bool RendererCache::forget(const QString& path)

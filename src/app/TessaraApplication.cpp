@@ -8,6 +8,7 @@
 #include "ConnectivityManager.h"
 #include "ConnectivityManagerController.h"
 #include "Debugger.h"
+#include "DiskRoom.h"
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "GuiThreadCall.h"
@@ -26,6 +27,7 @@
 #include "PresetDatabase.h"
 #include "QmlRegistration.h"
 #include "RendererChoice.h"
+#include "RunningCopy.h"
 #include "ScaleFactor.h"
 #include "Show.h"
 #include "ShowDatabase.h"
@@ -41,6 +43,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
@@ -56,6 +59,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -145,8 +149,21 @@ void TessaraApplication::installQuitSignals()
     ::sigaction(SIGINT, &action, nullptr);
 }
 
-void TessaraApplication::start()
+bool TessaraApplication::start()
 {
+    // Before anything of the library (settings included) is read or written.
+    m_runningCopy.reset(new RunningCopy(RunningCopy::userLibraryFolder()));
+    if (!m_runningCopy->claim()) {
+        const bool answered = m_runningCopy->askToComeForward(runningCopyBoundMs);
+        qCInfo(lcApp, "Tessara is already running on this library%s; this start ends",
+               answered ? " and was brought to the front" : " (it did not answer)");
+        std::fprintf(stderr, "Tessara is already running.\n");
+        m_runningCopy.reset();
+        return false;
+    }
+    QObject::connect(m_runningCopy.get(), &RunningCopy::comeForwardAsked, m_application.get(),
+                     [this] { bringWindowForward(); });
+
     *Debugger::singleton() << QStringLiteral("LOG IS HOT...");
     qCDebug(lcApp, "Product type: %s", qPrintable(QSysInfo::productType()));
 
@@ -204,6 +221,19 @@ void TessaraApplication::start()
     WindowScale::apply(window, ScaleFactor::sceneScale());
     reportStartupTrouble(window);
     buildContentAfterFirstFrame();
+    return true;
+}
+
+void TessaraApplication::bringWindowForward()
+{
+    const QList<QObject*> roots = m_engine ? m_engine->rootObjects() : QList<QObject*>();
+    auto* window = qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first());
+    if (!window)
+        return;
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
 }
 
 void TessaraApplication::raiseNotice(QPointer<QQuickWindow> window, const QString& title, const QString& message)
@@ -217,18 +247,24 @@ void TessaraApplication::raiseNotice(QPointer<QQuickWindow> window, const QStrin
         QTimer::singleShot(250, dialog, [window, title, message] { raiseNotice(window, title, message); });
         return;
     }
-    dialog->reset(false);
-    dialog->setTitleText(title);
-    dialog->setMessageText(message);
-    dialog->show();
+    // The computer failed the user here: the notice stays until it is taken
+    // note of, so that a user who looked away still reads it.
+    dialog->ask(dialog, title, message,
+                { { QStringLiteral("OK"), [dialog] { dialog->hide(true); }, GenericDialogController::AcknowledgeRole } });
 }
 
 void TessaraApplication::reportStartupTrouble(QQuickWindow* window)
 {
     const QPointer<QQuickWindow> shown(window);
-    if (!ShowDatabase::singleton()->isFolderMade()) {
+    ShowDatabase* library = ShowDatabase::singleton();
+    if (!library->isFolderMade()) {
         raiseNotice(shown, QStringLiteral("Library Unavailable"),
                     QStringLiteral("The library folder could not be made. Shows cannot be stored."));
+    } else if (!DiskRoom::takes(library->getPath())) {
+        // A folder made on an earlier run that takes no file now (a full or
+        // read-only home): said now, not first when a show fails to store.
+        raiseNotice(shown, QStringLiteral("Library Unavailable"),
+                    DiskRoom::libraryFolderText(library->getPath()) + QStringLiteral(" Shows cannot be stored."));
     }
     // Said once: a settings file found unreadable at start, or the first
     // change that could not be saved later on.
@@ -238,7 +274,8 @@ void TessaraApplication::reportStartupTrouble(QQuickWindow* window)
                                    "Changes are kept until the program quits."));
     };
     GlobalSettings* settings = GlobalSettings::singleton();
-    if (settings->hasStoreFailed())
+    const QString settingsFolder = QFileInfo(GlobalSettings::settingsPath()).absolutePath();
+    if (settings->hasStoreFailed() || !DiskRoom::takes(settingsFolder))
         say();
     else
         QObject::connect(settings, &GlobalSettings::storeFailed, m_application.get(), say);
@@ -404,6 +441,7 @@ void TessaraApplication::destroyObjects()
     // Its thread has finished and its timers are stopped.
     delete m_retiredManager;
     m_retiredManager = nullptr;
+    m_runningCopy.reset();
     m_application.reset();
 }
 

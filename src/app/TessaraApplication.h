@@ -14,13 +14,15 @@ class QGuiApplication;
 class QObject;
 class QQmlApplicationEngine;
 class QQuickWindow;
+class RunningCopy;
 class SpeakerManager;
 
 // The program's start-up and shutdown. main() only calls these in order:
 //
 //     TessaraApplication::prepare(argc, argv);   // scale factor, before Qt
 //     TessaraApplication app(argc, argv);        // application object, engine
-//     app.start();                               // everything up to the window
+//     if (!app.start())                          // everything up to the window,
+//         return 0;                              // or another copy runs
 //     const int result = app.exec();             // the event loop
 //     app.shutdown();                            // bounded, see below
 //     return result;
@@ -63,9 +65,16 @@ public:
     TessaraApplication(const TessaraApplication&) = delete;
     TessaraApplication& operator=(const TessaraApplication&) = delete;
 
+    // How long a later start waits for the running copy at each step of
+    // asking it to come to the front.
+    static constexpr int runningCopyBoundMs = 5000;
+
     // Everything from the in-app log to the loaded window and the readout
-    // pointed at the current mixer's master channel.
-    void start();
+    // pointed at the current mixer's master channel. False, with nothing of
+    // the library read or written, when another copy of the program runs on
+    // the same library: that copy is asked to bring its window to the front,
+    // and this one is to end.
+    bool start();
     // Runs the event loop; its result is the process's exit code.
     int exec();
 
@@ -76,7 +85,7 @@ public:
     // True when the thread finished.
     bool releaseCommunications();
     // Destroys the platform delegate, the QML engine, the connectivity
-    // manager and the application object, in that order.
+    // manager, the library's lock and the application object, in that order.
     void destroyObjects();
     // SIGTERM and SIGINT quit the event loop, so the orderly shutdown runs.
     void installQuitSignals();
@@ -107,6 +116,8 @@ private:
     // Says in the window what start-up found wrong with the settings file
     // or the library folder.
     void reportStartupTrouble(QQuickWindow* window);
+    // Shows the window, restored from minimised, above the others.
+    void bringWindowForward();
     static void raiseNotice(QPointer<QQuickWindow> window, const QString& title, const QString& message);
     static void watchForReadyFrame(QQuickWindow* window);
     static void buildOfflineMixer();
@@ -115,6 +126,7 @@ private:
     std::unique_ptr<QApplication> m_application;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<PlatformDelegateCpp> m_delegate;
+    std::unique_ptr<RunningCopy> m_runningCopy;
     bool m_quitting = false;
     bool m_released = false;
     bool m_commsFinished = false;

@@ -11,6 +11,7 @@
 #include "Zipper.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -210,7 +211,7 @@ Unpacked unpack(const QString& path, const Progress& progress, const std::atomic
                 progress(done, total);
             return !(cancelled && cancelled->load());
         },
-        &result.refusal);
+        &result.refusal, &result.unwritableFolder);
     if (result.folder.isEmpty()) {
         if (!result.refusal.isEmpty())
             result.outcome = Unpacked::Refused;
@@ -235,7 +236,38 @@ Unpacked unpack(const QString& path, const Progress& progress, const std::atomic
 
 // ---- Taking items in ---------------------------------------------------------------
 
-bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batch* batch)
+namespace {
+
+// The bytes of the files at path (a file, or a folder and everything below).
+qint64 bytesAt(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return info.size();
+    qint64 bytes = 0;
+    QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
+}
+
+// The library folder an item failed to go into, when that folder has no room
+// for it now; the item's own leftovers are gone by then, so what is free is
+// what the item had.
+QString refusingFolderFor(const ArchiveRow& row)
+{
+    const QString folder = row.kind == ArchiveRow::ShowFolder ? ShowDatabase::singleton()->getPath()
+                                                              : PresetDatabase::userPresetDatabase()->rootPath();
+    if (!QFileInfo(folder).isDir() || DiskRoom::takes(folder, bytesAt(row.path)))
+        return QString();
+    return folder;
+}
+
+} // namespace
+
+bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batch* batch, QString* refusingFolder)
 {
     // Both libraries add under a new number: nothing already there is
     // replaced.
@@ -252,8 +284,11 @@ bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batc
         if (staged)
             batch->presets.append(preset);
     }
-    if (!staged)
+    if (!staged) {
         qCWarning(lcArchive, "%s was not imported", qUtf8Printable(quotedName(row.path)));
+        if (refusingFolder && refusingFolder->isEmpty())
+            *refusingFolder = refusingFolderFor(row);
+    }
     return staged;
 }
 
@@ -281,7 +316,7 @@ TakeIn takeIn(const QList<ArchiveRow>& rows, const QString& presetStaging, bool 
         progress(0);
     int taken = 0;
     for (int i = 0; i < rows.size() && !cancelled; ++i, ++taken) {
-        if (!stage(rows.at(i), presetStaging, i, &batch))
+        if (!stage(rows.at(i), presetStaging, i, &batch, &result.refusingFolder))
             ++result.refused;
         if (progress)
             progress(i + 1);
@@ -324,14 +359,20 @@ void discard(const Batch& batch)
 void place(const Batch& batch, PresetDatabase::Numbering* numbering, Counts* counts)
 {
     if (!batch.shows.isEmpty()) {
-        const int added = ShowDatabase::singleton()->addStagedShows(batch.shows);
+        ShowDatabase* library = ShowDatabase::singleton();
+        const int added = library->addStagedShows(batch.shows);
         counts->shows += added;
         counts->refused += batch.shows.size() - added;
+        if (added < batch.shows.size() && counts->refusingFolder.isEmpty() && !DiskRoom::takes(library->getPath()))
+            counts->refusingFolder = library->getPath();
     }
     if (!batch.presets.isEmpty()) {
-        const int added = PresetDatabase::userPresetDatabase()->addStagedPresets(batch.presets, numbering);
+        PresetDatabase* presets = PresetDatabase::userPresetDatabase();
+        const int added = presets->addStagedPresets(batch.presets, numbering);
         counts->presets += added;
         counts->refused += batch.presets.size() - added;
+        if (added < batch.presets.size() && counts->refusingFolder.isEmpty() && !DiskRoom::takes(presets->rootPath()))
+            counts->refusingFolder = presets->rootPath();
     }
 }
 
@@ -350,7 +391,8 @@ void recordImportStarts(bool replacing)
     const int presets = replacing ? 0 : userPresetCount();
     QSaveFile file(importRecordPath());
     if (!QDir().mkpath(QFileInfo(file.fileName()).absolutePath()) || !file.open(QIODevice::WriteOnly)
-        || file.write(QByteArray::number(shows) + ' ' + QByteArray::number(presets) + '\n') < 0 || !file.commit())
+        || file.write(QByteArray::number(shows) + ' ' + QByteArray::number(presets) + '\n') < 0
+        || !DiskRoom::commit(file))
         qCWarning(lcArchive, "the import could not be recorded");
 }
 

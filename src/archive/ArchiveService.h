@@ -59,6 +59,8 @@ struct Unpacked
     QString folder;
     // Why the zip layer refused the archive (Refused).
     QString refusal;
+    // The temporary folder that took no more of the unpacking (Failed).
+    QString unwritableFolder;
     Listing listing;
 };
 // Unpacks the archive at a local path into the work folder and lists it;
@@ -76,8 +78,11 @@ struct Batch
     bool isEmpty() const { return size() == 0; }
 };
 // Copies one show or preset row aside and checks it; false (logged) when it
-// cannot be imported. Any thread; both libraries must exist.
-bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batch* batch);
+// cannot be imported. Any thread; both libraries must exist. When the
+// library folder the row went to had no room for it (full, or no longer
+// written) as it failed, refusingFolder, when given, receives that folder.
+bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batch* batch,
+           QString* refusingFolder = nullptr);
 // Removes what a batch that will not be placed holds (the shows' work
 // folders; the presets go with their staging folder).
 void discard(const Batch& batch);
@@ -88,6 +93,9 @@ struct TakeIn
     bool stoppedEarly = false;
     // Whether anything reached handOver.
     bool handedOver = false;
+    // The first library folder that had no room for an item as it was
+    // refused; "" when none did.
+    QString refusingFolder;
 };
 // Stages the rows in order until cancelled, on the calling thread, and hands
 // the staged items over in batches (each to be placed in one turn of the GUI
@@ -104,6 +112,8 @@ struct Counts
     int shows = 0;
     int presets = 0;
     int refused = 0;
+    // As TakeIn's, for items that could not be listed.
+    QString refusingFolder;
 };
 // Lists a staged batch in the libraries (GUI thread).
 void place(const Batch& batch, PresetDatabase::Numbering* numbering, Counts* counts);

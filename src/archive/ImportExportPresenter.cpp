@@ -58,12 +58,13 @@ QString refusingLibraryFolder()
 }
 
 // The text of an import that left items out, with the reason when the
-// library's disk is it.
-QString withDiskReason(const QString& text, int refused)
+// library's disk is it: the folder that had no room as an item failed, or
+// one that takes no file now.
+QString withDiskReason(const QString& text, int refused, const QString& refusedBy = QString())
 {
     if (refused == 0)
         return text;
-    const QString folder = refusingLibraryFolder();
+    const QString folder = refusedBy.isEmpty() ? refusingLibraryFolder() : refusedBy;
     return folder.isEmpty() ? text : text + QLatin1Char(' ') + DiskRoom::libraryFolderText(folder);
 }
 
@@ -682,6 +683,11 @@ void ImportExportPresenter::finishPick(const std::shared_ptr<Job>& job, const Ar
         return;
     case ArchiveService::Unpacked::Failed:
         qCWarning(lcArchive, "the picked archive could not be unpacked");
+        if (!unpacked.unwritableFolder.isEmpty()) {
+            setResultText(QStringLiteral("Import failed. The folder %1 is full or cannot be written.")
+                              .arg(QDir::toNativeSeparators(unpacked.unwritableFolder)));
+            return;
+        }
         setResultText(QStringLiteral("Sorry, an error occured. Please try again!"));
         return;
     }
@@ -761,7 +767,7 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes, bool 
             [this, job, result] {
                 if (!result.handedOver && replacingKept(job, result))
                     return;
-                finishImport(job, result.refused, result.stoppedEarly);
+                finishImport(job, result.refused, result.stoppedEarly, result.refusingFolder);
             },
             Qt::QueuedConnection);
     });
@@ -777,7 +783,8 @@ bool ImportExportPresenter::replacingKept(const std::shared_ptr<Job>& job, const
     endJob(job);
     if (!job->staging.isEmpty())
         FolderRemover::removeLater(job->staging);
-    setResultText(withDiskReason(keptLibrariesText(result.refused, result.stoppedEarly), result.refused));
+    setResultText(withDiskReason(keptLibrariesText(result.refused, result.stoppedEarly), result.refused,
+                                 result.refusingFolder));
     return true;
 }
 
@@ -794,7 +801,8 @@ void ImportExportPresenter::placeBatch(const std::shared_ptr<Job>& job, const Ar
     ArchiveService::place(batch, &job->numbering, &job->counts);
 }
 
-void ImportExportPresenter::finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly)
+void ImportExportPresenter::finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly,
+                                         const QString& refusingFolder)
 {
     endJob(job);
     // Only an import that ran to its end, or that the user stopped and is
@@ -806,7 +814,7 @@ void ImportExportPresenter::finishImport(const std::shared_ptr<Job>& job, int re
         FolderRemover::removeLater(job->staging);
     setResultText(withDiskReason(
         importResultText(job->counts.shows, job->counts.presets, job->counts.refused, stoppedEarly),
-        job->counts.refused));
+        job->counts.refused, refusingFolder.isEmpty() ? job->counts.refusingFolder : refusingFolder));
 }
 
 void ImportExportPresenter::pickedImportFile(QString path)

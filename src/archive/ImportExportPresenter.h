@@ -161,7 +161,7 @@ private:
     void finishPick(const std::shared_ptr<Job>& job, const ArchiveService::Unpacked& unpacked);
     void placeBatch(const std::shared_ptr<Job>& job, const ArchiveService::Batch& batch);
     bool replacingKept(const std::shared_ptr<Job>& job, const ArchiveService::TakeIn& result);
-    void finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly);
+    void finishImport(const std::shared_ptr<Job>& job, int refused, bool stoppedEarly, const QString& refusingFolder);
 
     ArchiveService::ExportLists exportLists() const;
     QList<ArchiveRow> currentRows() const;

@@ -1,4 +1,5 @@
 #include "BlackMachine.h"
+#include "DiskRoom.h"
 #include "DeviceAlerts.h"
 #include "LogCategories.h"
 
@@ -335,7 +336,7 @@ bool BlackMachine::updateCurrentState()
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !DiskRoom::commit(file)) {
         qCWarning(lcFirmware, "Could not write %s: %s", archiveName, qPrintable(file.errorString()));
         return false;
     }

@@ -79,9 +79,11 @@ public:
     // background. One unpacking at a time.
     // refusal, when given, receives why a zip archive was refused (an entry
     // that failed its checks); it stays empty for other failures (no file, a
-    // file that is no zip archive, no work folder).
+    // file that is no zip archive, no work folder). unwritableFolder, when
+    // given, receives the temporary folder when it took no more of the
+    // unpacking (full, or not writable): no refusal then.
     static QString unzipImportFile(const QString& path, const Zipper::Progress& progress = Zipper::Progress(),
-                                   QString* refusal = nullptr);
+                                   QString* refusal = nullptr, QString* unwritableFolder = nullptr);
 
 private:
     OrvDeviceCompression() = delete;

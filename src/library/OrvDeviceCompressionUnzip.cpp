@@ -111,7 +111,8 @@ QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QStr
     return destinationPath;
 }
 
-QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper::Progress& progress, QString* refusal)
+QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper::Progress& progress, QString* refusal,
+                                              QString* unwritableFolder)
 {
     if (!QFileInfo(path).isFile()) {
         qCWarning(lcLibrary, "Import refused: no file at %s", qUtf8Printable(quotedName(path)));
@@ -135,12 +136,21 @@ QString OrvDeviceCompression::unzipImportFile(const QString& path, const Zipper:
     QTemporaryDir incoming(temp.filePath(importPrefix + QStringLiteral("XXXXXX")));
     if (!incoming.isValid()) {
         qCWarning(lcLibrary, "Import refused: no folder to unpack into");
+        if (unwritableFolder)
+            *unwritableFolder = temp.path();
         return {};
     }
     const QString unpacked = incoming.filePath(QStringLiteral("unpacked"));
     QString error;
-    if (!Zipper::extract(path, unpacked, &error, ArchiveEntries::importLimits(), progress)) {
+    bool notWritten = false;
+    if (!Zipper::extract(path, unpacked, &error, ArchiveEntries::importLimits(), progress, &notWritten)) {
         qCWarning(lcLibrary, "*** Minizip exception caught: %s", qUtf8Printable(error));
+        // The computer's folder, not the archive, failed: no refusal.
+        if (notWritten) {
+            if (unwritableFolder)
+                *unwritableFolder = temp.path();
+            return {};
+        }
         // A zip archive whose entries failed their checks; a file that is
         // no zip archive at all is only a failure.
         if (refusal && Zipper::opens(path))

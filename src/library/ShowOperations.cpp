@@ -63,7 +63,7 @@ bool savePng(const QImage& image, const QString& path)
         return false;
     if (!image.save(&file, "PNG")) {
         file.cancelWriting();
-        file.commit();
+        DiskRoom::commit(file);
         return false;
     }
     return DiskRoom::commit(file);

@@ -56,8 +56,10 @@ public:
     virtual ~ZipFormat() = default;
     virtual bool opens(const QString& zipPath) = 0;
     virtual bool checkEntries(const QString& zipPath, QStringList* names, QString* error, const ZipLimits& limits) = 0;
+    // notWritten, when given, is set when the failure was this computer's:
+    // a file or folder of the unpacking that could not be written.
     virtual bool extract(const QString& zipPath, const QString& destination, QString* error, const ZipLimits& limits,
-                         const Progress& progress) = 0;
+                         const Progress& progress, bool* notWritten) = 0;
     // A writer into the open device, or null (the reason in error).
     virtual ZipWriter* writer(QIODevice* device, QString* error) = 0;
 

@@ -52,15 +52,17 @@ bool Zipper::checkEntries(const QString& zipPath, QStringList* names, QString* e
 }
 
 bool Zipper::extract(const QString& zipPath, const QString& destination, QString* error, const Limits& limits,
-                     const Progress& progress)
+                     const Progress& progress, bool* notWritten)
 {
+    if (notWritten)
+        *notWritten = false;
     ZipFormat* format = ZipFormat::instance();
     if (!format) {
         if (error)
             *error = noModule;
         return false;
     }
-    return format->extract(zipPath, destination, error, limits, progress);
+    return format->extract(zipPath, destination, error, limits, progress, notWritten);
 }
 
 Zipper::Zipper(const QString& path, int level)
@@ -149,7 +151,7 @@ bool Zipper::close()
     m_zip.reset();
     if (!m_ok) {
         m_file->cancelWriting();
-        m_file->commit();
+        DiskRoom::commit(*m_file);
         return false;
     }
     if (!DiskRoom::commit(*m_file)) {

@@ -56,8 +56,11 @@ public:
     // Unpacks the archive into destination, which must not exist yet or be
     // an empty folder. False (with the reason in error) when the archive is
     // refused or any entry fails; destination is then left as it was.
+    // notWritten, when given, tells a failure of this computer's disk (a
+    // file or folder of the unpacking not written) from the archive's own.
     static bool extract(const QString& zipPath, const QString& destination, QString* error,
-                        const Limits& limits = Limits(), const Progress& progress = Progress());
+                        const Limits& limits = Limits(), const Progress& progress = Progress(),
+                        bool* notWritten = nullptr);
     // The entry names after the checks, in archive order; false when the
     // archive is refused (the reason in error). Reads only the directory.
     static bool checkEntries(const QString& zipPath, QStringList* names, QString* error,

@@ -1,4 +1,5 @@
 #include "DeviceTransfers.h"
+#include "DiskRoom.h"
 #include "CarilloSystemRequests.h"
 #include "CarilloDevice.h"
 #include "LogCategories.h"
@@ -252,16 +253,17 @@ bool DeviceTransfers::writeReceivedFile(FileTransferObject* transfer)
         return false;
     }
     const QString path = TempFolder::filePath(name);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        transfer->notWritten = true;
         return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcProtocol, "Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
         transfer->notWritten = true;
         return false;
     }
-    file.write(*transfer->data);
-    if (!DiskRoom::commit(file)) {
+    if (file.write(*transfer->data) != transfer->data->size() || !DiskRoom::commit(file)) {
         qCWarning(lcProtocol, "Cannot write the received file %s: %s", qPrintable(path), qPrintable(file.errorString()));
         transfer->notWritten = true;
         return false;

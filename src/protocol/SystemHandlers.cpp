@@ -5,6 +5,7 @@
 // requests. Every frame is length-checked before a payload word is read.
 
 #include "SystemHandlers.h"
+#include "DiskRoom.h"
 #include "HandlerSupport.h"
 #include "ConnectionLifecycle.h"
 #include "DeviceAlerts.h"
@@ -76,7 +77,7 @@ void writeMacCookie(const QString& macText)
         return;
     current.close();
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(bytes) == bytes.size() && file.commit()) {
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(bytes) == bytes.size() && DiskRoom::commit(file)) {
         qCDebug(lcProtocol, "Wrote file %s to disk!", "mac.cookie");
         return;
     }

@@ -1,4 +1,5 @@
 #include "TolvanUtils.h"
+#include "DiskRoom.h"
 #include "LogCategories.h"
 
 #include "DeviceNames.h"
@@ -175,7 +176,7 @@ bool TolvanUtils::normalizeImage(QString path)
 
     QSaveFile out(path);
     QImageWriter writer(&out, QFileInfo(path).suffix().toLower().toLatin1());
-    if (!out.open(QIODevice::WriteOnly) || !writer.write(picture) || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !writer.write(picture) || !DiskRoom::commit(out)) {
         qCWarning(lcApp) << "normalizeImage(): Failed to write file at" << path << writer.errorString()
                    << out.errorString();
         out.cancelWriting();

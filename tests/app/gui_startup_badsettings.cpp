@@ -1,6 +1,6 @@
 // Start-up over a settings file that cannot be read (random bytes): the
-// window says once that the settings could not be read or saved, and the
-// program runs on with the values in memory.
+// window says once that the settings could not be read or saved, until the
+// user takes note of it, and the program runs on with the values in memory.
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -49,8 +49,14 @@ private slots:
         QVERIFY(dialog->getMessageText().contains(QStringLiteral("could not be read or saved")));
         QVERIFY(GlobalSettings::singleton()->hasStoreFailed());
 
-        // The notice is a toast; later changes that cannot be saved either
-        // do not raise it again, and still apply for this run.
+        // The notice stays until its "OK" is pressed; later changes that
+        // cannot be saved either do not raise it again, and still apply for
+        // this run.
+        QCOMPARE(dialog->getButtonCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(gui.find(QStringLiteral("genericDialogButton0")), 20000);
+        QCOMPARE(gui.find(QStringLiteral("genericDialogButton0"))->property("label").toString(), QStringLiteral("OK"));
+        QVERIFY(dialog->isShown());
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isShown(), 20000);
         GlobalSettings::singleton()->setMeterPeakHold(2);
         QCoreApplication::processEvents();

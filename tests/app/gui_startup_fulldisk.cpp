@@ -102,6 +102,7 @@ private:
     QString m_mixerName;
     QString m_temporary;  // the temporary folder while a small file system covers it
     bool m_isBlocked = false;
+    QString m_tempMount;  // a small file system over this copy's temporary folder
 
     static GenericDialogController* dialog() { return GenericDialogController::singleton(); }
     static ImportExportPresenter* presenter() { return ImportExportPresenter::singleton(); }
@@ -265,6 +266,104 @@ private slots:
         presenter()->clearResultText();
         QCOMPARE(library()->getShowCount(), shows);
         QCOMPARE(filesBelow(library()->getPath()), files);
+        QVERIFY(mixer->isOnline());
+    }
+
+    // An import into a library with room for about one show of several:
+    // what came in is listed, and the result says why the rest did not,
+    // although what the failed items held is free again by the end.
+    void importIntoANearlyFullLibrary()
+    {
+        Show* original = library()->showAtIndex(0);
+        QVERIFY(original);
+        const int shows = library()->getShowCount();
+        QList<Show*> copies;
+        for (int i = 0; i < 5; ++i) {
+            library()->duplicateShow(original);
+            QCOMPARE(library()->getShowCount(), shows + i + 1);
+            copies << library()->showAtIndex(shows + i);
+        }
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        presenter()->addAllShows();
+        QList<int> rows;
+        for (int i = shows - 1; i < library()->getShowCount(); ++i)
+            rows << i;
+        const QString archive = presenter()->proceedToExportWithIndexes(rows, QStringLiteral("six"), QStringLiteral("six"));
+        QVERIFY(!archive.isEmpty());
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        presenter()->moveFromTo(archive, QUrl::fromLocalFile(outside.path()).toString());
+        const QStringList written = QDir(outside.path()).entryList(QDir::Files);
+        QVERIFY2(written.size() == 1, qPrintable(presenter()->resultText()));
+        presenter()->clearResultText();
+        for (Show* copy : copies)
+            library()->deleteShow(copy);
+        QCOMPARE(library()->getShowCount(), shows);
+
+        // Room for one show and a half, counted in the file system's pages.
+        qint64 showBytes = 0;
+        QDirIterator files(original->getPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            showBytes += (files.fileInfo().size() + 4095) / 4096 * 4096 + 4096;
+        }
+        QVERIFY(block(Block::Full));
+        QFile filler(m_mount + QStringLiteral("/filler"));
+        QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - showBytes * 3 / 2)));
+
+        presenter()->setType(ImportExportPresenter::Shows, true);
+        presenter()->pickedImportArchiveAtPath(outside.filePath(written.first()));
+        QTRY_VERIFY_WITH_TIMEOUT(presenter()->isShown(), TestTimeout::bound());
+        QList<int> all;
+        for (int i = 0; i < presenter()->labels().size(); ++i)
+            all << i;
+        presenter()->hide();
+        QVERIFY(presenter()->proceedToImportWithIndexes(all));
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter()->resultText().isEmpty(), TestTimeout::bound());
+        const QString result = presenter()->resultText();
+        QVERIFY2(library()->getShowCount() > shows, qPrintable(result));
+        QVERIFY2(result.startsWith(QStringLiteral("Imported ")) && result.contains(QStringLiteral(" could not be imported."))
+                     && result.endsWith(libraryText()),
+                 qPrintable(result));
+        QTRY_COMPARE_WITH_TIMEOUT(shownResult(), result, TestTimeout::bound());
+        gui.screenshot(QStringLiteral("fulldisk_import_nearlyfull"));
+        presenter()->clearResultText();
+        QVERIFY(unblock(Block::Full));
+        while (library()->getShowCount() > shows)
+            library()->deleteShow(library()->showAtIndex(library()->getShowCount() - 1));
+        QVERIFY(mixer->isOnline());
+    }
+
+    // An archive unpacked into a temporary folder that takes only part of
+    // it: the result says which folder failed, in words, and does not blame
+    // the archive.
+    void importWithAFullTemporaryFolder()
+    {
+        const QString temp = TempFolder::path();
+        QVERIFY(!temp.isEmpty());
+        const QByteArray where = QFile::encodeName(temp);
+        QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", 0, "size=256k") == 0);
+        m_tempMount = temp;
+        // Left with one page: the first larger write is cut short.
+        {
+            QFile filler(temp + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray chunk(4096, 'f');
+            while (filler.write(chunk) == chunk.size()) {
+            }
+            filler.close();
+            QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - 4096)));
+        }
+        presenter()->setType(ImportExportPresenter::Shows, true);
+        presenter()->pickedImportArchiveAtPath(m_archive);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter()->resultText().isEmpty(), TestTimeout::bound());
+        const QString result = presenter()->resultText();
+        m_tempMount.clear();
+        QVERIFY(::umount2(where.constData(), MNT_DETACH) == 0);
+        QCOMPARE(result, QStringLiteral("Import failed. The folder %1 is full or cannot be written.").arg(temp));
+        QTRY_COMPARE_WITH_TIMEOUT(shownResult(), result, TestTimeout::bound());
+        gui.screenshot(QStringLiteral("fulldisk_import_fulltemp"));
+        presenter()->clearResultText();
         QVERIFY(mixer->isOnline());
     }
 
@@ -585,6 +684,9 @@ private slots:
 
     void cleanup()
     {
+        if (!m_tempMount.isEmpty())
+            ::umount2(QFile::encodeName(m_tempMount).constData(), MNT_DETACH);
+        m_tempMount.clear();
         presenter()->clearResultText();
         QVERIFY(unmountTemporary());
         if (m_isBlocked)

@@ -1,6 +1,7 @@
 // Start-up where the application-data folder cannot be made (its path is
 // past the system's limit): the window says that the library folder could
-// not be made and that the settings could not be saved, one after the other.
+// not be made and that the settings could not be saved, one after the other,
+// each until the user takes note of it with "OK".
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -42,6 +43,18 @@ private:
         return dialog->isShown() ? dialog->getTitleText() : QString();
     }
 
+    // The shown notice has one button, "OK", which takes it away.
+    static void dismissNotice(const GuiDriver& gui)
+    {
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        QCOMPARE(dialog->getButtonCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(gui.find(QStringLiteral("genericDialogButton0")), 20000);
+        QCOMPARE(gui.find(QStringLiteral("genericDialogButton0"))->property("label").toString(), QStringLiteral("OK"));
+        const QString title = dialog->getTitleText();
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isShown() || dialog->getTitleText() != title, 20000);
+    }
+
 private slots:
     void noticesShown()
     {
@@ -54,9 +67,12 @@ private slots:
         QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Library Unavailable"));
         gui.screenshot(QStringLiteral("startup_nofolder_notice"));
         QVERIFY(GenericDialogController::singleton()->getMessageText().contains(QStringLiteral("library folder")));
-        // The second notice waits for the first to go.
+        // Neither notice goes by itself: each waits for its "OK", and the
+        // second for the first to go.
+        dismissNotice(gui);
         QTRY_COMPARE_WITH_TIMEOUT(shownTitle(), QStringLiteral("Settings Not Saved"), 30000);
         QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Settings Not Saved"));
+        dismissNotice(gui);
         QTRY_VERIFY_WITH_TIMEOUT(!GenericDialogController::singleton()->isShown(), 20000);
     }
 };

@@ -23,6 +23,9 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
@@ -229,18 +232,38 @@ bool readEntries(QuaZip& zip, QList<Entry>* entries, QString* error, const ZipLi
     return true;
 }
 
-bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString* error)
+// Why an entry could not be written, in words. A write that the disk cut
+// short (a full disk takes part of a write, then nothing) leaves the file
+// without a reason of its own ("Unknown error"): the system's, from the call
+// that failed, comes first.
+QString cannotWrite(const QString& entryPath, const QString& root, const QFileDevice& out, int systemError)
+{
+    QString why;
+    if (systemError != 0)
+        why = QString::fromLocal8Bit(std::strerror(systemError));
+    else if (out.error() != QFileDevice::NoError && !out.errorString().isEmpty()
+             && out.errorString() != QLatin1String("Unknown error"))
+        why = out.errorString();
+    else
+        why = QStringLiteral("the disk took only part of it");
+    return QStringLiteral("%1 cannot be written into %2: %3")
+        .arg(quotedName(entryPath), QDir::toNativeSeparators(QFileInfo(root).absolutePath()), why);
+}
+
+bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString* error, bool* notWritten)
 {
     const QString target = root + QLatin1Char('/') + entry.path;
     if (entry.isFolder) {
         if (!QDir().mkpath(target)) {
             *error = QStringLiteral("the folder %1 cannot be created").arg(quotedName(entry.path));
+            *notWritten = true;
             return false;
         }
         return true;
     }
     if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
         *error = QStringLiteral("the folder of %1 cannot be created").arg(quotedName(entry.path));
+        *notWritten = true;
         return false;
     }
     QuaZipFile in(&zip);
@@ -249,8 +272,10 @@ bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString*
         return false;
     }
     QFile out(target);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(quotedName(entry.path), out.errorString());
+        *error = cannotWrite(entry.path, root, out, errno);
+            *notWritten = true;
         return false;
     }
     quint64 written = 0;
@@ -265,8 +290,10 @@ bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString*
             *error = QStringLiteral("the entry %1 inflates past its declared size").arg(quotedName(entry.path));
             return false;
         }
+        errno = 0;
         if (out.write(buffer) != buffer.size()) {
-            *error = QStringLiteral("%1 cannot be written: %2").arg(quotedName(entry.path), out.errorString());
+            *error = cannotWrite(entry.path, root, out, errno);
+            *notWritten = true;
             return false;
         }
     }
@@ -277,8 +304,10 @@ bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString*
         *error = QStringLiteral("the entry %1 is damaged").arg(quotedName(entry.path));
         return false;
     }
+    errno = 0;
     if (!out.flush()) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(quotedName(entry.path), out.errorString());
+        *error = cannotWrite(entry.path, root, out, errno);
+            *notWritten = true;
         return false;
     }
     out.close();
@@ -387,8 +416,10 @@ public:
     }
 
     bool extract(const QString& zipPath, const QString& destination, QString* error, const ZipLimits& limits,
-                 const Progress& progress) override
+                 const Progress& progress, bool* notWritten) override
     {
+        bool unwritten = false;
+        bool* diskFailed = notWritten ? notWritten : &unwritten;
         QString message;
         QString* reason = error ? error : &message;
         const QFileInfo destinationInfo(destination);
@@ -414,12 +445,14 @@ public:
         const QString parent = destinationInfo.absolutePath();
         if (!QDir().mkpath(parent)) {
             *reason = QStringLiteral("the folder \"%1\" cannot be created").arg(parent);
+            *diskFailed = true;
             zip.close();
             return false;
         }
         QTemporaryDir staging(parent + QStringLiteral("/.unzip-XXXXXX"));
         if (!staging.isValid()) {
             *reason = QStringLiteral("no work folder can be made in \"%1\"").arg(parent);
+            *diskFailed = true;
             zip.close();
             return false;
         }
@@ -432,7 +465,7 @@ public:
             }
             if (index < entries.size() && !entries.at(index).unpack)
                 continue;
-            if (index >= entries.size() || !extractEntry(zip, entries.at(index), staging.path(), reason)) {
+            if (index >= entries.size() || !extractEntry(zip, entries.at(index), staging.path(), reason, diskFailed)) {
                 if (index >= entries.size())
                     *reason = QStringLiteral("the archive changed while it was read");
                 zip.close();
@@ -448,6 +481,7 @@ public:
             QDir(destination).removeRecursively();
         if (!QDir().rename(staging.path(), destination)) {
             *reason = QStringLiteral("the unpacked archive cannot be moved to \"%1\"").arg(destination);
+            *diskFailed = true;
             return false;
         }
         staging.setAutoRemove(false);
