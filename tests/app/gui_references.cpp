@@ -185,6 +185,8 @@ private:
         return screen.width() <= smallScreen.width() && screen.height() <= smallScreen.height();
     }
     qreal pictureScaleHere() const { return onSmallScreen() ? 1.0 : pictureScale; }
+    // The blocks span the same window pixels whatever the picture's scale.
+    int blockSideHere() const { return qRound(blockSide / pictureScale * pictureScaleHere()); }
 
     static RootPresenter* root() { return RootPresenter::singleton(); }
 
@@ -201,6 +203,10 @@ private:
             QTRY_COMPARE(StartupHarness::windowValue(window(), QStringLiteral("isDesktop")).toBool(), desktop);
             QVERIFY(gui.waitFor(desktop ? QStringLiteral("desktopNavigationBar") : QStringLiteral("navigationBar")));
         }
+        // On the small screen the window keeps the size start-up gave it
+        // within the screen.
+        if (onSmallScreen())
+            return;
         if (window()->size() != size)
             window()->resize(size);
         QTRY_COMPARE(window()->size(), size);
@@ -318,18 +324,18 @@ private:
 
         const QImage other = QImage(referencePath(otherRenderer(), name)).convertToFormat(QImage::Format_RGB32);
         if (other.size() == shot.size()) {
-            const QImage mine = blockMeans(shot);
-            const QImage theirs = blockMeans(other);
+            const QImage mine = blockMeans(shot, blockSideHere());
+            const QImage theirs = blockMeans(other, blockSideHere());
             int differing = 0;
             int worst = 0;
             const QImage picture = differencePicture(mine, theirs, blockTolerance, &differing, &worst);
             qInfo("%s: blocks differ from the %s renderer's by %d at most", qPrintable(name), qPrintable(otherRenderer()), worst);
             if (differing > 0) {
                 grab.save(failurePath(own));
-                picture.scaled(picture.size() * blockSide).save(failurePath(own + QStringLiteral("-vs-") + otherRenderer()));
+                picture.scaled(picture.size() * blockSideHere()).save(failurePath(own + QStringLiteral("-vs-") + otherRenderer()));
                 failures += QStringLiteral("%1 blocks of %2x%2 window pixels differ from the %3 renderer's picture (by %4 at most)")
                                 .arg(differing)
-                                .arg(int(blockSide / pictureScaleHere()))
+                                .arg(int(blockSideHere() / pictureScaleHere()))
                                 .arg(otherRenderer())
                                 .arg(worst);
             }
