@@ -97,6 +97,47 @@ private:
         return items;
     }
     static QString p2hex(QRgb p) { return QString::number(p & 0xFFFFFF, 16).rightJustified(6, QLatin1Char('0')); }
+    // From the panel's edge half way to the pointer's tip, along the
+    // pointer's middle, the screen shows the panel's colour: no pixel row
+    // between the two is left to what lies under them (the shadow).
+    QStringList pointerSeam(const QImage& shown, QQuickItem* popover, QQuickItem* panel) const
+    {
+        const double ratio = double(shown.width()) / window()->width();
+        const QString direction = popover->property("pointDirection").toString();
+        const QPointF tip = popover->mapToScene(popover->property("pointLocation").toPointF());
+        const double length = popover->property("pointerLength").toDouble();
+        const QRectF edge = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        const QColor colour = panel->property("color").value<QColor>();
+        QPointF from;
+        QPointF to;
+        if (direction == QLatin1String("Bottom")) {
+            from = QPointF(tip.x(), edge.bottom() - 2);
+            to = QPointF(tip.x(), tip.y() - length / 2);
+        } else if (direction == QLatin1String("Top")) {
+            from = QPointF(tip.x(), edge.top() + 2);
+            to = QPointF(tip.x(), tip.y() + length / 2);
+        } else if (direction == QLatin1String("Left")) {
+            from = QPointF(edge.left() + 2, tip.y());
+            to = QPointF(tip.x() + length / 2, tip.y());
+        } else {
+            from = QPointF(edge.right() - 2, tip.y());
+            to = QPointF(tip.x() - length / 2, tip.y());
+        }
+        const QPoint a = (from * ratio).toPoint();
+        const QPoint b = (to * ratio).toPoint();
+        const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+        QStringList seams;
+        for (int i = 0; i <= steps; ++i) {
+            const QPoint p = a + (b - a) * i / std::max(steps, 1);
+            if (p.x() < 0 || p.y() < 0 || p.x() >= shown.width() || p.y() >= shown.height())
+                continue;
+            if (!near(shown.pixel(p), colour, 24))
+                seams << QStringLiteral("pointer (%1) at %2,%3: #%4 not %5")
+                             .arg(direction).arg(p.x()).arg(p.y()).arg(p2hex(shown.pixel(p)), colour.name());
+        }
+        return seams;
+    }
+
     // The item scrolled into the offline shows' grid.
     void scrollTo(QQuickItem* item)
     {
@@ -403,7 +444,9 @@ private slots:
                        .arg(screenTag(), drawsWithOpenGl() ? QStringLiteral("opengl") : QStringLiteral("default"), kind));
         const QList<QQuickItem*> lines = linesUnder(panel ? panel : shownItem);
         QVERIFY2(lines.size() >= 2, qPrintable(QString::number(lines.size())));
-        const QStringList dropped = droppedLines(shown, lines);
+        QStringList dropped = droppedLines(shown, lines);
+        if (panel)
+            dropped << pointerSeam(shown, shownItem, panel);
         QVERIFY2(dropped.isEmpty(), qPrintable(QStringLiteral("%1 of %2 lines: ").arg(dropped.size()).arg(lines.size())
                                                + dropped.join(QStringLiteral("; "))));
     }
