@@ -27,6 +27,8 @@ inline long residentKiB()
 inline void runEventLoop(QEventLoop& loop, int ms)
 {
     QTimer timeout;
+    // Named, so a count of the program's wake-ups can leave it out.
+    timeout.setObjectName(QStringLiteral("benchPeriodEnd"));
     timeout.setSingleShot(true);
     timeout.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);

@@ -15,7 +15,12 @@
 //   after every frame; the mixer view's frame time against its (goal: at
 //   most 1.5x),
 // - the time from a fader drag event to the frame that shows the cap moved
-//   (the first frame synchronised after it).
+//   (the first frame synchronised after it),
+// - at rest, over 10 s each, with the meters held (readings still coming,
+//   each the same as before) and with no meter reports (the offline mixer
+//   again): frames, and the GUI thread's wake-ups by timer (timer events
+//   delivered on it, the bench's own left out), with the timers that woke it
+//   (goal: none of either).
 //
 // Both renderers, at 1280 x 800 and 1920 x 1080: without arguments beyond
 // the seconds the bench runs itself once per renderer and size
@@ -181,6 +186,55 @@ struct FrameCounter {
     }
 };
 
+// Counts the timer events delivered on the GUI thread (an application event
+// filter sees every event of the objects that live there), by receiver,
+// leaving out the one that ends the bench's own periods.
+struct WakeCounter : QObject {
+    QHash<QString, int> byTimer;
+    int total = 0;
+    bool counting = false;
+    WakeCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (counting && event->type() == QEvent::Timer && receiver->objectName() != QLatin1String("benchPeriodEnd")) {
+            ++total;
+            QString name = QString::fromLatin1(receiver->metaObject()->className());
+            if (!receiver->objectName().isEmpty())
+                name += QLatin1Char(' ') + receiver->objectName();
+            else if (receiver->parent())
+                name += QStringLiteral(" in ") + QString::fromLatin1(receiver->parent()->metaObject()->className());
+            ++byTimer[name];
+        }
+        return false;
+    }
+    void start()
+    {
+        byTimer.clear();
+        total = 0;
+        counting = true;
+    }
+    // The timers that woke the thread, most first.
+    QString stop()
+    {
+        counting = false;
+        QList<QPair<int, QString>> sorted;
+        for (auto it = byTimer.cbegin(); it != byTimer.cend(); ++it)
+            sorted << qMakePair(it.value(), it.key());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList parts;
+        for (int i = 0; i < sorted.size() && i < 6; ++i)
+            parts << QStringLiteral("%1 %2").arg(sorted[i].first).arg(sorted[i].second);
+        return parts.join(QStringLiteral(", "));
+    }
+};
+
+// A period at rest: frames, CPU and the GUI thread's wake-ups by timer.
+struct RestPeriod {
+    Period period;
+    int wakeUps = 0;
+    QString timers;
+};
+
 // The yardstick: a bare Qt Quick scene of the window's size with as many
 // meter bars (plain rectangles in rows of the strips' pitch) moved every
 // frame, as the mixer view draws them.
@@ -318,12 +372,23 @@ int main(int argc, char* argv[])
     const Period natural = counter.measure(seconds);
     const Period continuous = counter.continuous(window, seconds);
 
-    // The mixer still, its meters at rest: what it draws while nothing moves.
+    // The mixer still, its meters held (each reading the same as the one
+    // before): what it draws and what wakes it while nothing moves, once the
+    // meters have fallen (3 s to within a step of their level).
+    WakeCounter wakes;
+    const auto atRest = [&] {
+        RestPeriod rest;
+        wakes.start();
+        rest.period = counter.measure(10.0);
+        rest.wakeUps = wakes.total;
+        rest.timers = wakes.stop();
+        return rest;
+    };
     wave.stop();
     for (int id = 0; id < meters; ++id)
         simulator.setMeterLevel(id, -90);
-    runEventLoop(3000);
-    const Period still = counter.measure(std::min(seconds, 5.0));
+    runEventLoop(5000);
+    const RestPeriod still = atRest();
     wave.start();
 
     // Fader drag to frame: a move of the cap of input 1, timed to the swap
@@ -422,9 +487,15 @@ int main(int argc, char* argv[])
     std::printf("  goal: render thread and rasteriser together at most 50 %% of one core: %.1f %%, %s\n",
                 natural.renderPercent() + natural.rasteriserPercent(),
                 natural.renderPercent() + natural.rasteriserPercent() <= 50 ? "met" : "missed");
-    std::printf("meters at rest:     %.1f frames/s, GUI thread %.1f %%, render thread %.1f %%, rasteriser %.1f %% (%.1f s)\n",
-                still.framesPerSecond(), 100 * still.guiCpu / still.seconds, still.renderPercent(),
-                still.rasteriserPercent(), still.seconds);
+    const auto printRest = [](const char* label, const RestPeriod& rest) {
+        const Period& p = rest.period;
+        std::printf("%s %d frames (%.1f/s), %d wake-ups by timer (%.1f/s), GUI thread %.1f %%, render thread %.1f %%, "
+                    "rasteriser %.1f %% (%.1f s)%s%s\n",
+                    label, p.frames, p.framesPerSecond(), rest.wakeUps, p.seconds > 0 ? rest.wakeUps / p.seconds : 0.0,
+                    100 * p.guiCpu / p.seconds, p.renderPercent(), p.rasteriserPercent(), p.seconds,
+                    rest.timers.isEmpty() ? "" : "\n  timers: ", qPrintable(rest.timers));
+    };
+    printRest("meters held:       ", still);
     std::printf("redraw every frame: %.1f frames/s (%.2f ms a frame), GUI thread %.1f %%, render thread %.1f %%, "
                 "rasteriser %.1f %% (%.1f s)\n",
                 continuous.framesPerSecond(), continuous.frameMs(), 100 * continuous.guiCpu / continuous.seconds,
@@ -450,6 +521,14 @@ int main(int argc, char* argv[])
     mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
     // Shut down once the released connection is closed, as the GUI tests do.
     simulator.waitForNoClient(30000);
+    // The offline mixer: no meter reports at all.
+    wave.stop();
+    runEventLoop(5000);
+    const RestPeriod offlineRest = atRest();
+    printRest("no meter reports:  ", offlineRest);
+    std::printf("  goal at rest: no frame and no wake-up by timer: %s\n",
+                still.period.frames + still.wakeUps + offlineRest.period.frames + offlineRest.wakeUps == 0 ? "met" : "missed");
+    std::fflush(stdout);
     application.shutdown();
     return 0;
 }

@@ -364,14 +364,14 @@ Alert {
             anchors.bottomMargin: Theme.spacingSmall
             width: parent.width
             color: Theme.panel
-            border.width: Theme.borderThin
+            border.width: Theme.hairline
             border.color: Theme.archiveRowLine
 
             ListView {
                 id: rowList
                 objectName: "importExportRowList"
                 anchors.fill: parent
-                anchors.margins: Theme.borderThin
+                anchors.margins: Theme.hairline
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 // No rows while hidden.
@@ -448,7 +448,7 @@ Alert {
                     Rectangle {
                         anchors.bottom: parent.bottom
                         width: parent.width
-                        height: Theme.borderThin
+                        height: Theme.hairline
                         color: Theme.archiveRowLine
                     }
                     MouseArea {

@@ -86,8 +86,8 @@ Item {
             model: 7
             delegate: Item {
                 anchors.fill: parent
-                Rectangle { x: graph.width * (index + 1) / 8; width: 1; height: graph.height; color: Theme.dynamicsGrid }
-                Rectangle { y: graph.height * (index + 1) / 8; height: 1; width: graph.width; color: Theme.dynamicsGrid }
+                Rectangle { x: graph.width * (index + 1) / 8; width: Theme.hairline; height: graph.height; color: Theme.dynamicsGrid }
+                Rectangle { y: graph.height * (index + 1) / 8; height: Theme.hairline; width: graph.width; color: Theme.dynamicsGrid }
             }
         }
         DynamicsCurve {

@@ -31,7 +31,7 @@ Rectangle {
     color: Theme.processingPanel
     radius: Theme.radiusNormal
     border.color: Theme.processingPanelBorder
-    border.width: Theme.borderThin
+    border.width: Theme.hairline
     implicitHeight: titleHeight + 3 * rowHeight + Theme.spacingNormal
 
     Rectangle {

@@ -109,7 +109,7 @@ Item {
             delegate: Rectangle {
                 x: 0
                 width: screen.width
-                height: 1
+                height: Theme.hairline
                 y: geq.knobHeight / 2 + (screen.height - geq.knobHeight) * index / (geq.scaleTexts.length - 1)
                 color: index === 3 ? Theme.geqZeroLine : Theme.geqScaleLine
             }

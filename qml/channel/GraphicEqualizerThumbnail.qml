@@ -38,8 +38,8 @@ Rectangle {
             }
             Rectangle {
                 width: 2
-                height: 1
-                y: Math.min(thumbnail.height - 1, markY)
+                height: Theme.hairline
+                y: Math.min(thumbnail.height - height, markY)
                 color: thumbnail.geqOn ? Theme.geqMark : Theme.geqMarkOff
             }
         }

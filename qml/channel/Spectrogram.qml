@@ -180,7 +180,7 @@ Item {
                 radius: Theme.radiusControl
                 color: modelData.colour
                 border.color: Theme.spectrogramMarkerBorder
-                border.width: Theme.borderThin
+                border.width: Theme.hairline
                 x: spectrogram.positionOf(level, levelScale.width) - width / 2
                 anchors.verticalCenter: parent.verticalCenter
 

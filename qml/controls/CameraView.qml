@@ -90,7 +90,7 @@ Rectangle {
         height: 70
         color: Theme.cameraBackground
         border.color: Theme.cameraFrame
-        border.width: Theme.borderThin
+        border.width: Theme.hairline
 
         Text {
             objectName: "cameraCancel"

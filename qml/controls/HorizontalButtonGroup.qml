@@ -61,7 +61,7 @@ Item {
         model: Math.max(0, group.count - 1)
         delegate: Rectangle {
             z: 2
-            width: Theme.borderThin
+            width: Theme.hairline
             height: group.height - 2 * Theme.borderNormal
             y: Theme.borderNormal
             color: Theme.buttonBorder

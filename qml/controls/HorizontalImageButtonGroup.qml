@@ -38,7 +38,7 @@ Rectangle {
                 }
                 Rectangle {
                     visible: index > 0
-                    width: Theme.borderThin
+                    width: Theme.hairline
                     height: parent.height
                     color: Theme.buttonBorder
                 }

@@ -47,7 +47,7 @@ Item {
         height: slider.height - 2 * slider.fillInset
         radius: slider.type === "CenterFill" ? 0 : Theme.radiusFill
         color: slider.fillColor
-        border.width: Theme.borderThin
+        border.width: Theme.hairline
         border.color: Qt.lighter(slider.fillColor, 1.5)
         x: slider.type === "LeftFill" ? slider.fillInset
            : slider.type === "RightFill" ? knobCentre

@@ -15,7 +15,7 @@ TextArea {
     background: Rectangle {
         radius: Theme.radiusControl
         color: Theme.field
-        border.width: area.activeFocus ? Theme.borderNormal : Theme.borderThin
+        border.width: area.activeFocus ? Theme.borderNormal : Theme.hairline
         border.color: area.activeFocus ? Theme.greenButton : Theme.fieldBorder
     }
 

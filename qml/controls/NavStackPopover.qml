@@ -67,7 +67,7 @@ PointyPopover {
             enabled: popover.currentDepth > 0
             onClicked: popover.pop()
         }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: Theme.borderThin; color: Theme.popoverDivider }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: Theme.hairline; color: Theme.popoverDivider }
     }
 
     Item {

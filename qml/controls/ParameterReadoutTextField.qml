@@ -143,7 +143,7 @@ Item {
                 background: Rectangle {
                     color: Theme.readoutField
                     radius: Theme.radiusSmall
-                    border.width: Theme.borderThin
+                    border.width: Theme.hairline
                     border.color: textField.activeFocus ? field.color : Theme.readoutFieldBorder
                 }
 

@@ -50,17 +50,21 @@ Item {
 
     // The pointer: a square turned by 45 degrees and stretched to a diamond
     // whose half this item shows, so that both renderers draw it (a Canvas
-    // was left out by the OpenGL one).
+    // was left out by the OpenGL one). It reaches a hairline under the panel:
+    // its clip and the panel's edge fall between screen pixels at a scene
+    // scale below 1, and a row left to neither showed the shadow as a line
+    // across the pointer.
     Item {
         id: pointer
         readonly property real w: popover.vertical ? popover.pointerBase : popover.pointerLength
         readonly property real h: popover.vertical ? popover.pointerLength : popover.pointerBase
-        width: w
-        height: h
+        readonly property real overlap: Theme.hairline
+        width: popover.vertical ? w : w + overlap
+        height: popover.vertical ? h + overlap : h
         x: popover.pointDirection === "Top" || popover.pointDirection === "Bottom" ? popover.pointLocation.x - w / 2
-           : popover.pointDirection === "Left" ? popover.pointLocation.x : popover.pointLocation.x - w
+           : popover.pointDirection === "Left" ? popover.pointLocation.x : popover.pointLocation.x - w - overlap
         y: popover.pointDirection === "Left" || popover.pointDirection === "Right" ? popover.pointLocation.y - h / 2
-           : popover.pointDirection === "Top" ? popover.pointLocation.y : popover.pointLocation.y - h
+           : popover.pointDirection === "Top" ? popover.pointLocation.y : popover.pointLocation.y - h - overlap
         clip: true
 
         Item {
@@ -71,8 +75,8 @@ Item {
             width: unit
             height: unit
             // Centred on the middle of the pointer's base.
-            x: popover.vertical ? 0 : (popover.pointDirection === "Left" ? 0 : -pointer.w)
-            y: popover.vertical ? (popover.pointDirection === "Top" ? 0 : -pointer.h) : 0
+            x: popover.vertical ? 0 : (popover.pointDirection === "Left" ? 0 : -pointer.w + pointer.overlap)
+            y: popover.vertical ? (popover.pointDirection === "Top" ? 0 : -pointer.h + pointer.overlap) : 0
             transform: Scale { xScale: diamond.diamondWidth / diamond.unit; yScale: diamond.diamondHeight / diamond.unit }
 
             Rectangle {

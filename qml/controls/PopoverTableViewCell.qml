@@ -33,7 +33,7 @@ Item {
     Rectangle {
         visible: cell.hasDividerAtTopOfCell
         width: parent.width
-        height: Theme.borderThin
+        height: Theme.hairline
         color: Theme.popoverDivider
     }
 

@@ -21,7 +21,7 @@ Rectangle {
     visible: shouldShow
     color: shownState === 0 ? Theme.connectionOffline : shownState === 1 ? Theme.connectionSyncing
          : shownState === 2 ? Theme.connectionOnline : Theme.transparent
-    border.width: shownState === 3 ? 0 : Theme.borderThin
+    border.width: shownState === 3 ? 0 : Theme.hairline
     border.color: Theme.connectionDotBorder
 
     function showsFor(d) { return !!d && !d.isDummy() }

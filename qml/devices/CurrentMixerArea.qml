@@ -96,7 +96,7 @@ Item {
                     visible: !area.isOffline
                     x: 10
                     width: parent.width - 20
-                    height: Theme.borderThin
+                    height: Theme.hairline
                     color: Theme.detailSeparator
                 }
                 Column {

@@ -40,7 +40,7 @@ Rectangle {
         id: divider
         visible: !WindowValues.showPhoneUI
         x: currentArea.width
-        width: Theme.borderThin
+        width: Theme.hairline
         height: parent.height
         color: Theme.headerLine
     }

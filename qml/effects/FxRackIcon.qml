@@ -28,7 +28,7 @@ Rectangle {
         anchors.fill: parent
         radius: parent.radius
         color: fxReturn.tint
-        border.width: Theme.borderThin
+        border.width: Theme.hairline
         border.color: fxReturn.colour
     }
     Image {

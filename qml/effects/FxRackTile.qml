@@ -32,12 +32,12 @@ Rectangle {
         anchors.fill: parent
         radius: parent.radius
         color: fxReturn.tint
-        border.width: tile.selected ? Theme.borderNormal : Theme.borderThin
+        border.width: tile.selected ? Theme.borderNormal : Theme.hairline
         border.color: tile.selected ? Theme.highlight : fxReturn.colour
     }
     Rectangle {
-        x: Theme.borderThin
-        y: Theme.borderThin
+        x: Theme.hairline
+        y: Theme.hairline
         width: Theme.borderThick
         height: parent.height - 2 * y
         radius: Theme.radiusSmall

@@ -112,7 +112,7 @@ PointyPopover {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
         }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.popoverSeparator }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: Theme.hairline; color: Theme.popoverSeparator }
     }
 
     // One entry (its type is the repeater's model data): the type's colour,

@@ -15,7 +15,7 @@ Rectangle {
     radius: Theme.radiusSmall
     antialiasing: false  // opaque: drawn unblended
     color: assigned ? assignedColor : Theme.assignmentUnassigned
-    border.width: Theme.borderThin
+    border.width: Theme.hairline
     border.color: Theme.stripBoxBorder
 
     Text {

@@ -37,7 +37,7 @@ Item {
                 height: picker.cell * 0.6
                 radius: Theme.radiusNormal
                 color: _orvColors.colorAtIndex(index)
-                border.width: picker.current === index ? Theme.colourPickerSelectedBorder : Theme.borderThin
+                border.width: picker.current === index ? Theme.colourPickerSelectedBorder : Theme.hairline
                 border.color: picker.current === index ? Theme.ink : Theme.separatorDark
                 MouseArea { anchors.fill: parent; onClicked: picker.choose(index) }
             }
@@ -53,7 +53,7 @@ Item {
         height: 34
         radius: Theme.radiusNormal
         color: Theme.quickAssignNone
-        border.width: picker.current === -1 ? Theme.colourPickerSelectedBorder : Theme.borderThin
+        border.width: picker.current === -1 ? Theme.colourPickerSelectedBorder : Theme.hairline
         border.color: picker.current === -1 ? Theme.ink : Theme.separatorDark
         Text {
             anchors.centerIn: parent

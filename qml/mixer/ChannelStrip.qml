@@ -441,7 +441,7 @@ Rectangle {
             radius: Theme.radiusSmall
             antialiasing: false  // opaque: drawn unblended
             color: dropArea.containsDrag ? Theme.stripDropHighlight : Theme.stripNameBox
-            border.width: Theme.borderThin
+            border.width: Theme.hairline
             border.color: Theme.stripBoxBorder
 
             readonly property var pictureChannel: strip.channel ? (strip.channel.isLinked ? strip.channel.leftChannel() : strip.channel) : null

@@ -33,7 +33,7 @@ Rectangle {
     readonly property bool hasAbSource: channel ? channel.getDevice().hasAbSource() : false
 
     color: area.pressed ? Theme.stripButtonPressed : Theme.stripBox
-    border.width: Theme.borderThin
+    border.width: Theme.hairline
     border.color: Theme.stripBoxBorder
     radius: Theme.radiusSmall
     antialiasing: false  // opaque: drawn unblended
@@ -86,7 +86,7 @@ Rectangle {
                 height: (box.height - 8) / 2
                 radius: Theme.sourceMarkRadius
                 color: lit ? (modelData[1] ? Theme.sourceA : Theme.sourceB) : Theme.transparent
-                border.width: Theme.borderThin
+                border.width: Theme.hairline
                 border.color: lit ? color : Theme.stripBoxMuted
                 Text {
                     textFormat: Text.PlainText

@@ -195,7 +195,7 @@ Column {
         readonly property bool clipboardFits: !_channelClipboard.isEmpty
             && (page.isInput ? !_channelClipboard.isClipboardDataForMasterChannel()
                              : _channelClipboard.isClipboardDataForMasterChannel())
-        Rectangle { width: parent.width; height: 1; color: Theme.separatorLight }
+        Rectangle { width: parent.width; height: Theme.hairline; color: Theme.separatorLight }
         Row {
             anchors.centerIn: parent
             spacing: Theme.spacingNormal
@@ -233,7 +233,7 @@ Column {
         visible: !WindowValues.showPhoneUI && page.isMaster && !page.channel.isSubgroup()
         width: parent.width
         height: page.rowHeight + 12
-        Rectangle { width: parent.width; height: 1; color: Theme.separatorLight }
+        Rectangle { width: parent.width; height: Theme.hairline; color: Theme.separatorLight }
         Row {
             anchors.centerIn: parent
             spacing: Theme.spacingNormal

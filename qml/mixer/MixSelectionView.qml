@@ -88,7 +88,7 @@ Rectangle {
         }
     }
 
-    Rectangle { width: 1; height: parent.height; color: Theme.black }
+    Rectangle { width: Theme.hairline; height: parent.height; color: Theme.black }
 
     Column {
         id: sections
@@ -155,7 +155,7 @@ Rectangle {
                             colourIndex.value
                         return column.master && !column.isMastersMode ? column.master.getBackgroundColor() : Theme.selectionCell
                     }
-                    border.width: Theme.borderThin
+                    border.width: Theme.hairline
                     border.color: Theme.black
                     Column {
                         anchors.centerIn: parent

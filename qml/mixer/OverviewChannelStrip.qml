@@ -33,7 +33,7 @@ Rectangle {
     readonly property bool stereo: channel !== null && (channel.isLinked || channel.isAlwaysLinked())
 
     color: channel ? channel.getDefaultBackgroundColor() : Theme.background
-    border.width: Theme.borderThin
+    border.width: Theme.hairline
     border.color: Theme.stripDivider
     enabled: !limited && !WindowValues.isLowResolutionTablet
     opacity: limited ? 0.5 : 1

@@ -125,7 +125,7 @@ Rectangle {
         height: Math.min(34, (view.rowHeight - 4) / view.channelModel.numberOfMuteGroups() - 2)
         radius: Theme.radiusSmall
         color: enable !== null && enable.value === true ? Theme.muteHard : Theme.stripButtonFace
-        border.width: Theme.borderThin
+        border.width: Theme.hairline
         border.color: Theme.black
         Text {
             textFormat: Text.PlainText

@@ -20,7 +20,7 @@ Rectangle {
     height: 36
     radius: Theme.radiusNormal
     color: selected ? selectedColor : (hovered || area.pressed) ? Theme.selectorCellHover : Theme.selectorCell
-    border.width: hovered ? Theme.borderNormal : Theme.borderThin
+    border.width: hovered ? Theme.borderNormal : Theme.hairline
     border.color: hovered ? Theme.highlight : Theme.selectorPanelBorder
     opacity: enabled ? 1 : 0.4
 

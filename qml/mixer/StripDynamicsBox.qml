@@ -21,7 +21,7 @@ Rectangle {
     readonly property bool isFx: channel ? channel.isFx() : false
 
     color: area.pressed ? Theme.stripButtonPressed : Theme.stripBox
-    border.width: Theme.borderThin
+    border.width: Theme.hairline
     border.color: Theme.stripBoxBorder
     radius: Theme.radiusSmall
     antialiasing: false  // opaque: drawn unblended

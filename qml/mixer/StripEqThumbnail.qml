@@ -21,7 +21,7 @@ Rectangle {
                                         : (enableParameter !== null && enableParameter.value === true)
 
     color: Theme.eqScreen
-    border.width: Theme.borderThin
+    border.width: Theme.hairline
     border.color: Theme.stripBoxBorder
     radius: Theme.radiusSmall
     antialiasing: false  // opaque: drawn unblended

@@ -13,7 +13,7 @@ BrindlePage {
         width: parent.width
         height: 300
         radius: Theme.radiusControl
-        border.width: Theme.borderThin
+        border.width: Theme.hairline
         border.color: Theme.networkListFrame
         clip: true
         ListView {

@@ -166,7 +166,7 @@ Column {
         Rectangle {
             x: parent.width / 2
             y: Theme.spacingNormal
-            width: Theme.borderThin
+            width: Theme.hairline
             height: parent.height - 2 * Theme.spacingNormal
             color: Theme.popoverDivider
         }

@@ -47,7 +47,7 @@ Item {
     }
     Rectangle {
         width: parent.width
-        height: Theme.borderThin
+        height: Theme.hairline
         color: Theme.popoverDivider
     }
 

@@ -84,7 +84,7 @@ Rectangle {
     height: Theme.recordingTransportHeight
     radius: height / 4
     color: Theme.recordingTransportBar
-    border.width: Theme.borderThin
+    border.width: Theme.hairline
     border.color: Theme.recordingTransportBorder
 
     component TransportButton: IconButton {

@@ -18,7 +18,7 @@ Rectangle {
     height: Theme.recordingDisplayHeight
     radius: Theme.radiusLarge
     color: Theme.recordingDisplay
-    border.width: Theme.borderThin
+    border.width: Theme.hairline
     border.color: Theme.recordingDisplayBorder
 
     readonly property real inset: Theme.spacingLarge

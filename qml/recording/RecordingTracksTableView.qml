@@ -206,7 +206,7 @@ Rectangle {
                 }
                 Rectangle {
                     width: parent.width
-                    height: 1
+                    height: Theme.hairline
                     anchors.bottom: parent.bottom
                     color: Theme.recordingRowDivider
                 }

@@ -65,7 +65,7 @@ Rectangle {
         id: line
         anchors.top: header.bottom
         width: parent.width
-        height: Theme.borderThin
+        height: Theme.hairline
         color: Theme.headerLine
     }
     Item {

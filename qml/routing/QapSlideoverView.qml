@@ -84,7 +84,7 @@ Item {
         font.bold: true
     }
     component Divider: Rectangle {
-        height: Theme.borderThin
+        height: Theme.hairline
         color: Theme.qapDivider
     }
     // A labelled level: "D" or "L", the slider and its value.

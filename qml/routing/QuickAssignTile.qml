@@ -29,7 +29,7 @@ Item {
         property string picture: ""
         property bool isNone: false
         radius: Theme.radiusNormal
-        border.width: Theme.borderThin
+        border.width: Theme.hairline
         border.color: Theme.quickAssignTileFrame
         readonly property var paletteColour: type === "Colors" ? Theme.quickAssignPalette[value] : undefined
         color: isNone ? Theme.quickAssignNone
@@ -40,7 +40,7 @@ Item {
         Image {
             visible: parent.picture !== ""
             anchors.fill: parent
-            anchors.margins: parent.type === "Icons" ? Theme.spacingNormal : Theme.borderThin
+            anchors.margins: parent.type === "Icons" ? Theme.spacingNormal : Theme.hairline
             source: parent.picture
             sourceSize: Qt.size(128, 128)
             fillMode: Image.PreserveAspectFit

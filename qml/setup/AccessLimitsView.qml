@@ -104,7 +104,7 @@ Item {
         anchors.top: header.bottom
         anchors.topMargin: Theme.spacingNormal
         width: parent.width
-        height: Theme.borderThin
+        height: Theme.hairline
         color: Theme.black
     }
 

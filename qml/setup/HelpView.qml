@@ -77,7 +77,7 @@ Flickable {
             }
         }
 
-        Rectangle { width: parent.width; height: Theme.borderThin; color: Theme.inkMuted }
+        Rectangle { width: parent.width; height: Theme.hairline; color: Theme.inkMuted }
 
         Row {
             spacing: Theme.spacingLarge

@@ -189,7 +189,7 @@ Rectangle {
                     height: Theme.passcodeKeySize
                     radius: isDigit ? width / 2 : Theme.radiusLarge
                     color: !isDigit ? Theme.transparent : keyArea.pressed ? Theme.passcodeKeyPressed : Theme.passcodeKey
-                    border.width: isDigit ? Theme.borderThin : 0
+                    border.width: isDigit ? Theme.hairline : 0
                     border.color: Theme.passcodeKeyBorder
                     Text {
                         textFormat: Text.PlainText

@@ -64,7 +64,7 @@ Item {
         id: line
         anchors.top: header.bottom
         width: parent.width
-        height: Theme.borderThin
+        height: Theme.hairline
         color: Theme.headerLine
     }
 

@@ -261,7 +261,7 @@ Item {
                         height: 10
                         visible: _genericDialogController.showProgressBar
                         color: Theme.progressTrack
-                        border.width: Theme.borderThin
+                        border.width: Theme.hairline
                         border.color: Theme.progressTrackBorder
                         radius: Theme.radiusFill
 
@@ -269,7 +269,7 @@ Item {
                             height: parent.height
                             width: parent.width * Math.max(0, Math.min(1, _progressBarController.progress || 0))
                             color: dialog.accentColor
-                            border.width: Theme.borderThin
+                            border.width: Theme.hairline
                             border.color: Theme.progressFillBorder
                             radius: Theme.radiusFill
                         }
@@ -300,7 +300,7 @@ Item {
                             radius: Theme.radiusControl
                             color: buttonArea.pressed ? Theme.dialogButtonPressed : Theme.dialogButton
                             border.color: Theme.dialogButtonBorder
-                            border.width: Theme.borderThin
+                            border.width: Theme.hairline
 
                             Text {
                                 textFormat: Text.PlainText

@@ -189,7 +189,7 @@ Rectangle {
             height: parent.height - 8
             radius: Theme.radiusSmall
             color: Theme.readoutField
-            border.width: Theme.borderThin
+            border.width: Theme.hairline
             border.color: Theme.readoutFieldBorder
             ParameterReadoutTextField {
                 id: readoutValue
@@ -436,7 +436,7 @@ Rectangle {
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 1
+        height: Theme.hairline
         color: Theme.navBarLine
     }
 }

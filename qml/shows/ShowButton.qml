@@ -69,14 +69,14 @@ StandardButton {
         height: width
         radius: Theme.radiusSmall
         color: Theme.showTile
-        border.width: Theme.borderThin
+        border.width: Theme.hairline
         border.color: Theme.showTileFrame
         visible: picture.status === Image.Ready
         Image {
             id: picture
             objectName: "showPicture"
             anchors.fill: parent
-            anchors.margins: Theme.borderThin
+            anchors.margins: Theme.hairline
             source: button.show ? button.fileUrl(button.show.image) : ""
             cache: false
             // Read and scaled off the GUI thread: a library of pictured

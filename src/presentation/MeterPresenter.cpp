@@ -50,8 +50,11 @@ void MeterPresenter::updateActualValue()
 {
     if (!m_parameter)
         return;
+    const float previous = m_reported;
     m_reported = m_parameter->getValue().toFloat();
     emit reportedValueChanged();
+    if (m_reported != previous)
+        emit readingMoved();
 }
 
 void MeterPresenter::update(float decayA, float decayB, float timeElapsed)
@@ -59,11 +62,13 @@ void MeterPresenter::update(float decayA, float decayB, float timeElapsed)
     update(decayA, decayB, timeElapsed, holdTimesFromSettings());
 }
 
-void MeterPresenter::update(float decayA, float decayB, float timeElapsed, const HoldTimes& holds)
+bool MeterPresenter::update(float decayA, float decayB, float timeElapsed, const HoldTimes& holds)
 {
-    // Instant rise, exponential fall towards the reading.
+    // Instant rise, exponential fall towards the reading. The fall is done
+    // once a tick no longer moves the level by a visible step.
     const float candidate = m_reported < m_value ? decayA * m_reported + decayB * m_value : m_reported;
-    if (std::fabs(candidate - m_value) > minimumStep) {
+    const bool moved = std::fabs(candidate - m_value) > minimumStep;
+    if (moved) {
         m_value = candidate;
         emit valueChanged();
     }
@@ -95,6 +100,7 @@ void MeterPresenter::update(float decayA, float decayB, float timeElapsed, const
     } else {
         m_peakHoldLeft = int(float(m_peakHoldLeft) - timeElapsed);
     }
+    return moved || (m_clipping && m_reported < clipThreshold) || m_peak - m_value > minimumStep;
 }
 
 void MeterPresenter::reset()

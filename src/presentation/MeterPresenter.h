@@ -47,13 +47,19 @@ public:
     MeterParameter* parameter() const { return m_parameter; }
 
     // One tick with the hold times already read (the manager reads the
-    // settings once per tick for every presenter).
-    void update(float decayA, float decayB, float timeElapsed, const HoldTimes& holds);
+    // settings once per tick for every presenter). Returns whether a later
+    // tick can still change what the meter shows: a fall that moved on this
+    // tick, a held peak above the level or a lit clip lamp whose reading
+    // went below the threshold. A presenter at rest stays so until a
+    // reading differs from the one before.
+    bool update(float decayA, float decayB, float timeElapsed, const HoldTimes& holds);
 
 signals:
     void valueChanged();
     // Every new reading; no property uses it.
     void reportedValueChanged();
+    // A reading differs from the one before: ticks are needed again.
+    void readingMoved();
     void peakValueChanged();
     void meterClippingChanged();
 

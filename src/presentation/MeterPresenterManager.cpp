@@ -37,6 +37,14 @@ MeterPresenterManager::MeterPresenterManager(QObject* parent)
     m_lastTick = m_clock();
     m_timer->setInterval(tickIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &MeterPresenterManager::update);
+}
+
+void MeterPresenterManager::wake()
+{
+    if (m_timer->isActive())
+        return;
+    // The time at rest is no interval of the ballistics.
+    m_lastTick = m_clock();
     m_timer->start();
 }
 
@@ -61,6 +69,9 @@ MeterPresenter* MeterPresenterManager::presenterForParameter(MeterParameter* par
         presenter = new MeterPresenter(this, parameter);
         // Handed to the meter views, but deleted only here.
         QQmlEngine::setObjectOwnership(presenter, QQmlEngine::CppOwnership);
+        connect(presenter, &MeterPresenter::readingMoved, this, &MeterPresenterManager::wake);
+        // It starts from silence: a reading already there is a rise to show.
+        wake();
     }
     return presenter;
 }
@@ -72,8 +83,10 @@ void MeterPresenterManager::update()
     // rise or the holds grow: such an interval counts as none.
     const float dt = float(qMax<qint64>(0, now - m_lastTick));
     m_lastTick = now;
-    if (m_presenters.isEmpty())
+    if (m_presenters.isEmpty()) {
+        m_timer->stop();
         return;
+    }
 
     // The gap between a falling level and its reading shrinks a hundredfold
     // every 3 s.
@@ -82,10 +95,13 @@ void MeterPresenterManager::update()
     // A view may ask for a new presenter while reacting to a change: the tick
     // runs over the table as it was when it began.
     const QHash<MeterParameter*, MeterPresenter*> presenters = m_presenters;
+    bool moving = false;
     for (MeterPresenter* presenter : presenters) {
-        if (presenter)
-            presenter->update(1.0f - x, x, dt, holds);
+        if (presenter && presenter->update(1.0f - x, x, dt, holds))
+            moving = true;
     }
+    if (!moving)
+        m_timer->stop();
 }
 
 void MeterPresenterManager::resetMeterPresenters()

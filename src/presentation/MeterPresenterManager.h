@@ -16,6 +16,10 @@ class QTimer;
 // presenter per meter parameter, made on the first request, and one 30 ms
 // timer that moves all of them by the time that really elapsed since the
 // previous tick, so a late tick decays as far as a punctual one would have.
+// The timer runs only while a meter is moving: it stops on the tick that
+// finds every meter at rest (held, or its fall, peak and clip lamp done) and
+// starts again on the next reading that differs from the one before, so a
+// window whose meters are still draws nothing and wakes for nothing.
 //
 // Whoever keeps the current mixer tells this manager through
 // setCurrentDevice() (which discards every presenter) and wires each current
@@ -53,8 +57,11 @@ public slots:
     // The presenter of that meter, made and kept on the first request; a null
     // parameter has one presenter of its own.
     MeterPresenter* presenterForParameter(MeterParameter* parameter);
-    // One ballistics tick over every presenter; driven by the timer.
+    // One ballistics tick over every presenter; driven by the timer, which
+    // it stops once every presenter is at rest.
     void update();
+    // Starts the ticks if they stopped, counting the first interval from now.
+    void wake();
     // Silences every presenter unless the current mixer is online: the meters
     // drop at once instead of decaying from the last readings.
     void resetMeterPresenters();

@@ -19,6 +19,7 @@
 #include "DynamicsCurve.h"
 #include "EqualizerWidget.h"
 #include "MeterParameter.h"
+#include "MeterPresenterManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "OrvDevicePresenter.h"
@@ -26,6 +27,7 @@
 #include "Parameter.h"
 #include "RendererChoice.h"
 #include "TestTimeout.h"
+#include "carillo_vocabulary.h"
 
 #include <QSGRendererInterface>
 
@@ -462,6 +464,39 @@ private slots:
         QVERIFY2(vintageOff < between / 10, qPrintable(QString::number(vintageOff)));
         QVERIFY2(modernOff < between / 10, qPrintable(QString::number(modernOff)));
         QVERIFY(gui.click(QStringLiteral("viewSegment_Mixer")));
+    }
+
+    // Meters held (the mixer still reporting, each reading the same as the
+    // one before) leave nothing to move: the meters' timer stops, and a
+    // reading that differs starts it again until the meter shows it.
+    void heldMetersStopTheMeterTimer()
+    {
+        QTimer* ticks = MeterPresenterManager::singleton()->timer();
+        QQuickItem* strip = gui.waitFor(QStringLiteral("strip_") + input(0)->shortName());
+        auto* meter = gui.waitFor(QStringLiteral("stripMeter0"), strip);
+        QVERIFY(meter);
+        const int pid = input(0)->meterParameter()->getPid();
+        simulator->setMeterLevel(pid, -20.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->property("shownLevel").toDouble() > 0.05, TestTimeout::bound());
+        // Readings keep coming every 50 ms; the fall and the holds run out.
+        QTRY_VERIFY_WITH_TIMEOUT(!ticks->isActive(), TestTimeout::bound());
+        const double held = meter->property("shownLevel").toDouble();
+        // Meter messages of the same readings wake nothing: three more come
+        // in with the timer still (a tick lasts 30 ms, the polls are closer).
+        const auto meterMessages = SimulatedMixer::toApp(CARILLO_ID_SET_APP_PARAMETER, 1);
+        const int from = simulator->frameCount();
+        bool woken = false;
+        QVERIFY(QTest::qWaitFor([&] {
+            woken = woken || ticks->isActive();
+            return simulator->framesMatching(meterMessages, from).size() >= 3;
+        }, TestTimeout::bound()));
+        QVERIFY(!woken);
+        QCOMPARE(meter->property("shownLevel").toDouble(), held);
+        simulator->setMeterLevel(pid, -6.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->property("shownLevel").toDouble() > held + 0.05, TestTimeout::bound());
+        QTRY_VERIFY_WITH_TIMEOUT(!ticks->isActive(), TestTimeout::bound());
+        simulator->setMeterLevel(pid, -300.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->property("shownLevel").toDouble() < 0.05 && !ticks->isActive(), 3 * TestTimeout::bound());
     }
 
     void cleanupTestCase()

@@ -17,6 +17,12 @@
 // screenshots folder ("references/"). scripts/update_references.sh rewrites
 // the references (TESSARA_WRITE_REFERENCES set: each grab is written as its
 // renderer's reference instead of compared).
+//
+// On a screen of 1024 x 768 (a scene scale below 1) it takes every view of
+// the tablet style at the screen's size instead, kept at the window's full
+// size: there a line one unit thick is the first thing a renderer drops,
+// and a run of differing pixels along a row or a column (a line drawn or
+// not) fails however few pixels differ in all.
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -32,6 +38,7 @@
 #include <QDir>
 #include <QImage>
 #include <QQmlExpression>
+#include <QScreen>
 #include <QSGRendererInterface>
 
 #include <cmath>
@@ -62,6 +69,8 @@ struct WindowSize {
     QSize desktop;
 };
 const WindowSize windowSizes[] = { { QSize(1024, 768), QSize(1440, 856) }, { QSize(1536, 864), QSize(1536, 864) } };
+// The small screen, where the scene is drawn below a scale of 1.
+const QSize smallScreen(1024, 768);
 
 // A pixel differs from the reference when a channel is off by more than
 // this; a grab may have this share of differing pixels (anti-aliasing).
@@ -76,6 +85,29 @@ constexpr qreal pictureScale = 0.5;
 // apart where the scale factor puts them between pixels (up to 35 seen).
 constexpr int blockSide = 4;
 constexpr int blockTolerance = 40;
+// On the small screen: the longest run of differing pixels a row or a
+// column may hold.
+constexpr int longestRun = 16;
+
+int channelDistance(QRgb a, QRgb b);
+
+// The longest run of pixels differing by more than the tolerance, along a
+// row or a column.
+int longestDifferingRun(const QImage& shot, const QImage& reference, int tolerance)
+{
+    int longest = 0;
+    QVector<int> down(reference.width(), 0);
+    for (int y = 0; y < reference.height(); ++y) {
+        int along = 0;
+        for (int x = 0; x < reference.width(); ++x) {
+            const bool differs = channelDistance(shot.pixel(x, y), reference.pixel(x, y)) > tolerance;
+            along = differs ? along + 1 : 0;
+            down[x] = differs ? down[x] + 1 : 0;
+            longest = qMax(longest, qMax(along, down[x]));
+        }
+    }
+    return longest;
+}
 
 int channelDistance(QRgb a, QRgb b)
 {
@@ -147,6 +179,15 @@ private:
     using View = GuiDriver::RegistryRow;
     QList<View> views;
 
+    bool onSmallScreen() const
+    {
+        const QSize screen = window()->screen()->geometry().size();
+        return screen.width() <= smallScreen.width() && screen.height() <= smallScreen.height();
+    }
+    qreal pictureScaleHere() const { return onSmallScreen() ? 1.0 : pictureScale; }
+    // The blocks span the same window pixels whatever the picture's scale.
+    int blockSideHere() const { return qRound(blockSide / pictureScale * pictureScaleHere()); }
+
     static RootPresenter* root() { return RootPresenter::singleton(); }
 
     // Each meter at its own fixed level, -48 to -6 dB: no clip lamp, peaks
@@ -162,6 +203,10 @@ private:
             QTRY_COMPARE(StartupHarness::windowValue(window(), QStringLiteral("isDesktop")).toBool(), desktop);
             QVERIFY(gui.waitFor(desktop ? QStringLiteral("desktopNavigationBar") : QStringLiteral("navigationBar")));
         }
+        // On the small screen the window keeps the size start-up gave it
+        // within the screen.
+        if (onSmallScreen())
+            return;
         if (window()->size() != size)
             window()->resize(size);
         QTRY_COMPARE(window()->size(), size);
@@ -243,7 +288,7 @@ private:
     {
         const QImage grab = settledGrab();
         QVERIFY(!grab.isNull());
-        const QImage shot = grab.scaled(window()->size() * pictureScale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage shot = grab.scaled(window()->size() * pictureScaleHere(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (writingReferences()) {
             QDir().mkpath(QStringLiteral(TESSARA_REFERENCE_DIR "/") + askedRenderer);
             QVERIFY(shot.save(referencePath(askedRenderer, name), "PNG", 0));
@@ -267,23 +312,30 @@ private:
                 grab.save(failurePath(own));
                 picture.save(failurePath(own + QStringLiteral("-diff")));
                 failures += QStringLiteral("%1 pixels differ from the reference (worst by %2); ").arg(differing).arg(worst);
+            } else if (onSmallScreen()) {
+                const int run = longestDifferingRun(shot, reference, pixelTolerance);
+                if (run > longestRun) {
+                    grab.save(failurePath(own));
+                    picture.save(failurePath(own + QStringLiteral("-diff")));
+                    failures += QStringLiteral("a run of %1 pixels differs from the reference (a line drawn or not); ").arg(run);
+                }
             }
         }
 
         const QImage other = QImage(referencePath(otherRenderer(), name)).convertToFormat(QImage::Format_RGB32);
         if (other.size() == shot.size()) {
-            const QImage mine = blockMeans(shot);
-            const QImage theirs = blockMeans(other);
+            const QImage mine = blockMeans(shot, blockSideHere());
+            const QImage theirs = blockMeans(other, blockSideHere());
             int differing = 0;
             int worst = 0;
             const QImage picture = differencePicture(mine, theirs, blockTolerance, &differing, &worst);
             qInfo("%s: blocks differ from the %s renderer's by %d at most", qPrintable(name), qPrintable(otherRenderer()), worst);
             if (differing > 0) {
                 grab.save(failurePath(own));
-                picture.scaled(picture.size() * blockSide).save(failurePath(own + QStringLiteral("-vs-") + otherRenderer()));
+                picture.scaled(picture.size() * blockSideHere()).save(failurePath(own + QStringLiteral("-vs-") + otherRenderer()));
                 failures += QStringLiteral("%1 blocks of %2x%2 window pixels differ from the %3 renderer's picture (by %4 at most)")
                                 .arg(differing)
-                                .arg(int(blockSide / pictureScale))
+                                .arg(int(blockSideHere() / pictureScaleHere()))
                                 .arg(otherRenderer())
                                 .arg(worst);
             }
@@ -398,6 +450,18 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("desktop");
         QTest::addColumn<QString>("kind");
+        if (onSmallScreen()) {
+            const auto row = [&](const QString& kind) {
+                const QString name = QStringLiteral("screen%1x%2-tablet-%3").arg(smallScreen.width()).arg(smallScreen.height()).arg(kind);
+                QTest::newRow(qPrintable(name)) << smallScreen << false << kind;
+            };
+            for (const View& view : qAsConst(views))
+                row(view.kind);
+            row(QStringLiteral("iconPicker"));
+            row(QStringLiteral("dialog"));
+            row(QStringLiteral("knobHeld"));
+            return;
+        }
         for (const WindowSize& sizes : windowSizes) {
             const auto row = [&](bool desktop, const QString& kind) {
                 const QSize size = desktop ? sizes.desktop : sizes.tablet;

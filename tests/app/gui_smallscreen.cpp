@@ -3,15 +3,18 @@
 // 1366x900, just above it), under the renderer the environment leaves it
 // (the default, the software renderer on Mesa's llvmpipe) or names
 // ("opengl"): the frame is drawn at the factor and whole inside the window,
-// the window inside the screen, with no seam between the strips, a click
-// lands where the item is drawn, and the two renderers' pictures of the
-// window agree.
+// the window inside the screen, with no seam between the strips, every line
+// of the lists and menus drawn (the channel popover, a show's menu, the
+// export list), a click lands where the item is drawn, and the two
+// renderers' pictures of the window agree.
 //
 // The default renderer's run writes its picture of the window under the
 // screenshots folder; the OpenGL run, which CTest starts after it, compares
 // its own with it.
 
 #include "GuiDriver.h"
+#include "ImportExportPresenter.h"
+#include "RootPresenter.h"
 #include "ScaleFactor.h"
 #include "SizeClasses.h"
 #include "StartupHarness.h"
@@ -94,6 +97,126 @@ private:
         return items;
     }
     static QString p2hex(QRgb p) { return QString::number(p & 0xFFFFFF, 16).rightJustified(6, QLatin1Char('0')); }
+    // From the panel's edge half way to the pointer's tip, along the
+    // pointer's middle, the screen shows the panel's colour: no pixel row
+    // between the two is left to what lies under them (the shadow).
+    QStringList pointerSeam(const QImage& shown, QQuickItem* popover, QQuickItem* panel) const
+    {
+        const double ratio = double(shown.width()) / window()->width();
+        const QString direction = popover->property("pointDirection").toString();
+        const QPointF tip = popover->mapToScene(popover->property("pointLocation").toPointF());
+        const double length = popover->property("pointerLength").toDouble();
+        const QRectF edge = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        const QColor colour = panel->property("color").value<QColor>();
+        QPointF from;
+        QPointF to;
+        if (direction == QLatin1String("Bottom")) {
+            from = QPointF(tip.x(), edge.bottom() - 2);
+            to = QPointF(tip.x(), tip.y() - length / 2);
+        } else if (direction == QLatin1String("Top")) {
+            from = QPointF(tip.x(), edge.top() + 2);
+            to = QPointF(tip.x(), tip.y() + length / 2);
+        } else if (direction == QLatin1String("Left")) {
+            from = QPointF(edge.left() + 2, tip.y());
+            to = QPointF(tip.x() + length / 2, tip.y());
+        } else {
+            from = QPointF(edge.right() - 2, tip.y());
+            to = QPointF(tip.x() - length / 2, tip.y());
+        }
+        const QPoint a = (from * ratio).toPoint();
+        const QPoint b = (to * ratio).toPoint();
+        const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+        QStringList seams;
+        for (int i = 0; i <= steps; ++i) {
+            const QPoint p = a + (b - a) * i / std::max(steps, 1);
+            if (p.x() < 0 || p.y() < 0 || p.x() >= shown.width() || p.y() >= shown.height())
+                continue;
+            if (!near(shown.pixel(p), colour, 24))
+                seams << QStringLiteral("pointer (%1) at %2,%3: #%4 not %5")
+                             .arg(direction).arg(p.x()).arg(p.y()).arg(p2hex(shown.pixel(p)), colour.name());
+        }
+        return seams;
+    }
+
+    // The item scrolled into the offline shows' grid.
+    void scrollTo(QQuickItem* item)
+    {
+        QQuickItem* scroller = m_driver.find(QStringLiteral("offlineShowsScroller"));
+        if (!scroller)
+            return;
+        auto* content = scroller->property("contentItem").value<QQuickItem*>();
+        const qreal origin = scroller->property("originY").toReal();
+        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = origin + qMax(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        scroller->setProperty("contentY", qBound(origin, top - 20, most));
+    }
+    // The shows made for the show menu and the export list.
+    static constexpr int showsListed = 6;
+    static bool near(QRgb p, const QColor& c, int tolerance)
+    {
+        return std::abs(qRed(p) - c.red()) <= tolerance && std::abs(qGreen(p) - c.green()) <= tolerance
+               && std::abs(qBlue(p) - c.blue()) <= tolerance;
+    }
+
+    // The lines under an item: opaque rectangles at most a hairline thick
+    // and longer than a few units.
+    QList<QQuickItem*> linesUnder(QQuickItem* root) const
+    {
+        const double hairline = std::max(1.0, 1.0 / ScaleFactor::sceneScale());
+        QList<QQuickItem*> lines;
+        for (QQuickItem* item : visibleItems(root)) {
+            if (!item->inherits("QQuickRectangle") || item->opacity() < 1.0)
+                continue;
+            const QColor colour = item->property("color").value<QColor>();
+            const double thin = std::min(item->width(), item->height());
+            const double long_ = std::max(item->width(), item->height());
+            if (colour.alpha() == 255 && thin > 0 && thin <= hairline + 1e-6 && long_ >= 8)
+                lines << item;
+        }
+        return lines;
+    }
+
+    // Each line shows its colour in one row (or column) of screen pixels
+    // within its bounds, over most of its length. Lines covered by what is
+    // drawn over them fail too, so the lists checked show all of theirs.
+    QStringList droppedLines(const QImage& shown, const QList<QQuickItem*>& lines) const
+    {
+        const double ratio = double(shown.width()) / window()->width();
+        QStringList dropped;
+        for (QQuickItem* line : lines) {
+            const QRectF r = line->mapRectToScene(QRectF(0, 0, line->width(), line->height()));
+            const QRectF px(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+            const bool lying = line->width() >= line->height();
+            const QColor colour = line->property("color").value<QColor>();
+            // Across: the pixels the line touches; along: inside its ends.
+            const int acrossFirst = int(std::floor(lying ? px.top() : px.left()));
+            const int acrossLast = int(std::ceil(lying ? px.bottom() : px.right())) - 1;
+            const int alongFirst = int(std::ceil(lying ? px.left() : px.top())) + 2;
+            const int alongLast = int(std::floor(lying ? px.right() : px.bottom())) - 3;
+            int missing = 0;
+            int length = 0;
+            for (int along = alongFirst; along <= alongLast; ++along) {
+                const int x0 = lying ? along : 0;
+                const int y0 = lying ? 0 : along;
+                if ((lying ? x0 : y0) < 0 || (lying ? x0 >= shown.width() : y0 >= shown.height()))
+                    continue;
+                ++length;
+                bool found = false;
+                for (int across = acrossFirst; across <= acrossLast && !found; ++across) {
+                    const int x = lying ? along : across;
+                    const int y = lying ? across : along;
+                    found = x >= 0 && y >= 0 && x < shown.width() && y < shown.height() && near(shown.pixel(x, y), colour, 24);
+                }
+                missing += found ? 0 : 1;
+            }
+            if (length > 0 && missing > length / 10)
+                dropped << QStringLiteral("%1 line at %2,%3 %4x%5 (%6): %7 of %8 pixels not drawn")
+                               .arg(lying ? QStringLiteral("a lying") : QStringLiteral("an upright"))
+                               .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(colour.name())
+                               .arg(missing).arg(length);
+        }
+        return dropped;
+    }
 
 private slots:
     void initTestCase()
@@ -229,6 +352,103 @@ private slots:
         QVERIFY(strips >= 2);
         QVERIFY(columns >= strips);
         QVERIFY2(seams.isEmpty(), qPrintable(seams.join(QStringLiteral("; "))));
+    }
+
+    // The lists and menus draw every line they have: a one-unit line drawn
+    // at a scale below 1 is no thinner than a screen pixel, so no renderer
+    // drops it, and the panels show no column of what lies behind them.
+    void theListsAndMenusDrawEveryLine_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("channel popover") << QStringLiteral("channel");
+        QTest::newRow("show menu") << QStringLiteral("showMenu");
+        QTest::newRow("export list") << QStringLiteral("export");
+    }
+    void theListsAndMenusDrawEveryLine()
+    {
+        QFETCH(QString, kind);
+        QQuickWindow* w = window();
+        QQuickItem* shownItem = nullptr;
+        QQuickItem* panel = nullptr;
+        // Whatever fails, what the row opened is closed again.
+        std::function<void()> close;
+        struct Closer {
+            std::function<void()>& close;
+            ~Closer()
+            {
+                if (close)
+                    close();
+            }
+        } closer { close };
+        if (kind == QLatin1String("channel")) {
+            QQuickItem* strip = m_driver.waitFor(QStringLiteral("strip_1"));
+            QVERIFY(strip);
+            QVERIFY(m_driver.click(QStringLiteral("nameBox"), strip));
+            shownItem = m_driver.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(shownItem);
+            close = [shownItem] { shownItem->setProperty("shown", false); };
+            QVERIFY(GuiDriver::waitShown(shownItem));
+        } else {
+            // Shows to list, made as the user makes them.
+            RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_SHOWS);
+            close = [] { RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE); };
+            QVERIFY(m_driver.waitSlideoverOpen(QStringLiteral("shows")));
+            if (QQuickItem* tabs = m_driver.find(QStringLiteral("showsTabs")))
+                QVERIFY(m_driver.click(m_driver.find(QStringLiteral("groupButton_Offline Shows"), tabs)));
+            QVERIFY(m_driver.waitFor(QStringLiteral("offlineShowsView")));
+            for (int i = 0; i < showsListed; ++i) {
+                const QString name = QStringLiteral("offlineShow_%1").arg(i);
+                if (!m_driver.find(name)) {
+                    QQuickItem* newShow = m_driver.waitFor(QStringLiteral("newShowButton"));
+                    QVERIFY(newShow);
+                    scrollTo(newShow);
+                    QVERIFY(m_driver.click(newShow));
+                    QVERIFY(m_driver.waitFor(name));
+                }
+            }
+            if (kind == QLatin1String("showMenu")) {
+                QQuickItem* tile = m_driver.waitFor(QStringLiteral("offlineShow_1"));
+                QVERIFY(tile);
+                // Made between frames: it takes presses once its loader finished it.
+                QTRY_COMPARE(tile->parentItem()->property("status").toInt(), 1 /* Loader.Ready */);
+                scrollTo(tile);
+                QVERIFY(m_driver.click(tile));
+                shownItem = m_driver.waitFor(QStringLiteral("showsButtonPopover"));
+                QVERIFY(shownItem);
+                close = [shownItem] {
+                    shownItem->setProperty("shown", false);
+                    RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+                };
+                QVERIFY(GuiDriver::waitShown(shownItem));
+                QVERIFY(m_driver.waitFor(QStringLiteral("showDeleteCell"), shownItem));
+            } else {
+                close();
+                ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+                presenter->setType(ImportExportPresenter::Shows, false);
+                presenter->addAllShows();
+                presenter->show();
+                close = [presenter] { presenter->hide(); };
+                shownItem = m_driver.waitFor(QStringLiteral("importExportPopover"));
+                QVERIFY(shownItem);
+                QVERIFY(m_driver.waitFor(QStringLiteral("importExportTick%1").arg(showsListed - 1), shownItem));
+            }
+        }
+        QVERIFY(shownItem);
+        panel = m_driver.find(QStringLiteral("popoverPanel"), shownItem);
+        QVERIFY(GuiDriver::waitAtRest(panel ? panel : shownItem));
+        QVERIFY(GuiDriver::waitFrame(w));
+        const QImage shown = grabOnScreen();
+        QVERIFY(!shown.isNull());
+        QDir().mkpath(QStringLiteral(TESSARA_SCREENSHOT_DIR));
+        shown.save(QStringLiteral(TESSARA_SCREENSHOT_DIR "/smallscreen-%1-%2-%3.png")
+                       .arg(screenTag(), drawsWithOpenGl() ? QStringLiteral("opengl") : QStringLiteral("default"), kind));
+        const QList<QQuickItem*> lines = linesUnder(panel ? panel : shownItem);
+        QVERIFY2(lines.size() >= 2, qPrintable(QString::number(lines.size())));
+        QStringList dropped = droppedLines(shown, lines);
+        if (panel)
+            dropped << pointerSeam(shown, shownItem, panel);
+        QVERIFY2(dropped.isEmpty(), qPrintable(QStringLiteral("%1 of %2 lines: ").arg(dropped.size()).arg(lines.size())
+                                               + dropped.join(QStringLiteral("; "))));
     }
 
     // What the screen shows of the window: the default renderer's picture

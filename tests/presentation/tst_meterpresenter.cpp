@@ -423,17 +423,95 @@ private slots:
         QCOMPARE(again->getReportedValue(), -10.0f);
     }
 
-    // The manager's own timer drives the ticks.
+    // The ticks stop once nothing a meter shows can change any more (a
+    // held level, a fall done, the peak back at the level, the clip lamp out
+    // or lit by a reading still at the threshold), and not before: ticks
+    // after the stop change nothing. A reading that differs starts them
+    // again; the same reading does not.
+    void ticksStopAtRest_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<float>("first");
+        QTest::addColumn<float>("second");
+        QTest::newRow("held level") << int(OrvEnums::METERTYPE_NORMAL) << -20.0f << -20.0f;
+        QTest::newRow("rise") << int(OrvEnums::METERTYPE_NORMAL) << -20.0f << -5.0f;
+        QTest::newRow("fall, peak held") << int(OrvEnums::METERTYPE_NORMAL) << -10.0f << -40.0f;
+        QTest::newRow("fall to silence") << int(OrvEnums::METERTYPE_NORMAL) << -6.0f << -300.0f;
+        QTest::newRow("drop too small to show") << int(OrvEnums::METERTYPE_NORMAL) << -10.0f << -10.5f;
+        QTest::newRow("clip lamp held, then out") << int(OrvEnums::METERTYPE_NORMAL) << -2.5f << -3.5f;
+        QTest::newRow("clip lamp lit by a steady reading") << int(OrvEnums::METERTYPE_NORMAL) << -1.0f << -1.0f;
+        QTest::newRow("analyser band fall") << int(OrvEnums::METERTYPE_RTA_BAND) << -10.0f << -40.0f;
+    }
+    void ticksStopAtRest()
+    {
+        QFETCH(int, type);
+        QFETCH(float, first);
+        QFETCH(float, second);
+        Meters meters;
+        QTimer *timer = meters.manager.timer();
+        auto m = meter(first, type);
+        MeterPresenter *p = meters.manager.presenterForParameter(m.get());
+        // A reading there before the presenter is a rise to show.
+        QVERIFY(timer->isActive());
+        const auto ticksToRest = [&] {
+            int ticks = 0;
+            while (timer->isActive() && ticks < 1000) {
+                meters.tick();
+                ++ticks;
+            }
+            return ticks;
+        };
+        QVERIFY(ticksToRest() < 1000);
+        QCOMPARE(p->getValue(), first);
+
+        read(m.get(), second);
+        QCOMPARE(timer->isActive(), second != first);
+        QVERIFY(ticksToRest() < 1000);
+
+        QSignalSpy level(p, &MeterPresenter::valueChanged);
+        QSignalSpy peak(p, &MeterPresenter::peakValueChanged);
+        QSignalSpy clip(p, &MeterPresenter::meterClippingChanged);
+        meters.ticks(300);
+        QCOMPARE(level.count() + peak.count() + clip.count(), 0);
+        QVERIFY(!timer->isActive());
+        QVERIFY2(p->getValue() >= second && p->getValue() - second < 1.5f, qPrintable(QString::number(p->getValue())));
+        QCOMPARE(p->getPeakValue(), p->getValue());
+        QCOMPARE(p->getMeterClipping(), type != OrvEnums::METERTYPE_RTA_BAND && second >= MeterPresenter::clipThreshold);
+
+        // The same reading again leaves the ticks stopped; another starts them.
+        read(m.get(), second);
+        QVERIFY(!timer->isActive());
+        read(m.get(), second + 1.0f);
+        QVERIFY(timer->isActive());
+    }
+
+    // The manager's own timer drives the ticks while a meter moves: none
+    // runs before there is a meter, nor once every meter is at rest.
     void timerDrivesTicks()
     {
         MeterPresenterManager manager;
-        QVERIFY(manager.timer()->isActive());
+        QVERIFY(!manager.timer()->isActive());
         QCOMPARE(manager.timer()->interval(), 30);
         auto m = meter(-12.0f);
         MeterPresenter *p = manager.presenterForParameter(m.get());
+        QVERIFY(manager.timer()->isActive());
         QSignalSpy changed(p, &MeterPresenter::valueChanged);
         QVERIFY(changed.wait(2000));
         QCOMPARE(p->getValue(), -12.0f);
+        QTRY_VERIFY(!manager.timer()->isActive());
+
+        // A fall runs to its end on the timer alone, then the timer stops.
+        read(m.get(), -30.0f);
+        QVERIFY(manager.timer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.timer()->isActive(), 10000);
+        QVERIFY2(p->getValue() < -28.5f, qPrintable(QString::number(p->getValue())));
+        QCOMPARE(p->getPeakValue(), p->getValue());
+
+        // Discarding the presenters leaves nothing to tick.
+        read(m.get(), -10.0f);
+        QVERIFY(manager.timer()->isActive());
+        manager.clearMeterPresenters();
+        QTRY_VERIFY(!manager.timer()->isActive());
     }
 };
 
