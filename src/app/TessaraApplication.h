@@ -41,7 +41,10 @@ class SpeakerManager;
 class TessaraApplication
 {
 public:
-    static constexpr int commsShutdownBoundMs = 3000;
+    // The connections' last changes at quit (at most closeSendingMs, 5 s,
+    // while the mixers answer) and their orderly closes (1 s), with room for
+    // the thread to end.
+    static constexpr int commsShutdownBoundMs = 8000;
     static const char* const mainDocument; // "qrc:/qml/main.qml"
     static const char* const fontFolder;   // ":/fonts"
     // The window's flag, set once its first frame (the splash) is on screen;

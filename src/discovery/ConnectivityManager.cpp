@@ -674,10 +674,36 @@ void ConnectivityManager::shutDown()
     commsTimer->stop();
     for (QTimer* timer : qAsConst(addressRetryTimers))
         timer->stop();
-    const QDeadlineTimer deadline(quitCloseBoundMs);
+    // The connections in use first, then those of mixers left just before
+    // that still send the user's last changes.
+    QList<ConnectionLifecycle*> closing;
+    QList<ConnectionLifecycle*> left;
     for (CarilloDevice* connection : mixerConnections + speakerConnections) {
-        // A mixer left just before still sends the user's last changes.
-        if (connection->wiring().state != ConnectionState::Disconnected || connection->lifecycle().isSendingBeforeClose())
-            connection->lifecycle().closeInOrder(deadline, commsTickMs);
+        if (connection->wiring().state != ConnectionState::Disconnected)
+            closing.append(&connection->lifecycle());
+        else if (connection->lifecycle().isSendingBeforeClose())
+            left.append(&connection->lifecycle());
     }
+    closing += left;
+    for (ConnectionLifecycle* lifecycle : qAsConst(closing))
+        lifecycle->beginQuitClose();
+    // Every connection's last changes go out side by side, each within its
+    // own bound, so that one mixer's slow answers take no time from another:
+    // a tick for each, then what each device answered is read, in shares of
+    // the tick.
+    QList<ConnectionLifecycle*> sending = closing;
+    while (!sending.isEmpty()) {
+        for (auto it = sending.begin(); it != sending.end();) {
+            if ((*it)->quitSendingStep())
+                ++it;
+            else
+                it = sending.erase(it);
+        }
+        const QDeadlineTimer tick(commsTickMs);
+        for (int i = 0; i < sending.size(); ++i)
+            sending.at(i)->awaitAnswers(QDeadlineTimer(qMax<qint64>(1, tick.remainingTime() / (sending.size() - i))));
+    }
+    const QDeadlineTimer closeBound(quitCloseBoundMs);
+    for (ConnectionLifecycle* lifecycle : qAsConst(closing))
+        lifecycle->finishQuitClose(closeBound);
 }

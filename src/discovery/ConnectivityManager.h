@@ -32,7 +32,9 @@ class ConnectivityManager : public CommsTick
 
 public:
     static constexpr int commsTickMs = 25;
-    // Well inside the application's bound on the thread's end.
+    // The quit's orderly closes, after the last changes have gone out
+    // (within closeSendingMs): well inside the application's bound on the
+    // thread's end.
     static constexpr int quitCloseBoundMs = 1000;
 
     // The manager; the first call builds the controller, which builds the
@@ -131,9 +133,12 @@ public slots:
     void browserDropped(QZeroConfService service);
 
     // The application is quitting: stops the timers and closes every device
-    // connection in order, the user's last changes sent first, within
-    // quitCloseBoundMs for all of them, on the communications thread, so the
-    // thread can end with nothing running. The changes of the GUI thread's
+    // connection in order, on the communications thread, so the thread can
+    // end with nothing running. The user's last changes go out first, on
+    // every connection at once (the current mixer's first), each connection
+    // waiting for the answers within its own draining bound (closeSendingMs)
+    // while they come (quitReplyWaitMs each); then the orderly closes take
+    // at most quitCloseBoundMs for all of them. The changes of the GUI thread's
     // last turn must be handed over before (ParameterOutbox::flushAll).
     // Nothing reconnects afterwards.
     void shutDown();

@@ -38,19 +38,20 @@ ConnectionLifecycle::ConnectionLifecycle(CarilloDevice& connection)
     delayTimer->setSingleShot(true);
     watchdogTimer->setSingleShot(true);
     sendingTimer->setSingleShot(true);
-    connect(sendingTimer, &QTimer::timeout, this, &ConnectionLifecycle::finishSending);
-    connect(delayTimer, &QTimer::timeout, this, &ConnectionLifecycle::reopen);
+    connect(sendingTimer, &QTimer::timeout, this, [this] { endDraining(DrainEnd::Sent); });
+    connect(delayTimer, &QTimer::timeout, this, [this] { reopen(); });
     connect(watchdogTimer, &QTimer::timeout, this, &ConnectionLifecycle::watchdogExpired);
 }
 
 void ConnectionLifecycle::shutDown()
 {
-    const bool wasSending = sendingBeforeClose;
-    endSending();
+    const bool operationsStopped = isSendingBeforeClose();
+    endDraining(DrainEnd::Superseded);
     delayTimer->stop();
     watchdogTimer->stop();
-    stopLink(wasSending);
+    stopLink(operationsStopped);
     c.link().dropSocket();
+    current = Phase::Closed;
 }
 
 int ConnectionLifecycle::reconnectDelay() const
@@ -74,16 +75,21 @@ void ConnectionLifecycle::announceSyncing(bool syncing)
 void ConnectionLifecycle::connectToDevice()
 {
     delayTimer->stop();
-    // Back on a mixer whose last changes are still going out: they go out
-    // whole, then the connection opens again.
-    if (sendingBeforeClose) {
-        reopenAfterSending = true;
+    switch (current) {
+    case Phase::Draining:
+    case Phase::DrainingThenReopen:
+        // Back on a mixer whose last changes are still going out: they go
+        // out whole, then the connection opens again.
+        current = Phase::DrainingThenReopen;
+        return;
+    case Phase::Closed:
+    case Phase::Opening:
+    case Phase::Reopening:
+    case Phase::Ready:
+    case Phase::Closing:
+        reopen();
         return;
     }
-    if (c.identity().record)
-        openSocket(c.identity().record->address, c.identity().record->port);
-    else
-        openSocket(QHostAddress(), 0);
 }
 
 void ConnectionLifecycle::disconnectFromDevice(bool fromNotify)
@@ -95,17 +101,26 @@ void ConnectionLifecycle::disconnectFromDevice(bool fromNotify)
 void ConnectionLifecycle::closeAfterSending()
 {
     delayTimer->stop();
-    if (sendingBeforeClose) {
+    switch (current) {
+    case Phase::Draining:
+    case Phase::DrainingThenReopen:
         // Left again before it reopened: what the user changed meanwhile
         // goes out too.
-        reopenAfterSending = false;
+        current = Phase::Draining;
         if (!c.session().changesLocked)
             c.sendPhase().run();
         sendingTimer->start(ConnectionTimings::current().closeSendingMs);
+        drainingBound.setRemainingTime(ConnectionTimings::current().closeSendingMs);
+        return;
+    case Phase::Closed:
+    case Phase::Opening:
+    case Phase::Reopening:
+    case Phase::Ready:
+    case Phase::Closing:
+        if (!beginSending())
+            closeConnection('A', false);
         return;
     }
-    if (!beginSending())
-        closeConnection('A', false);
 }
 
 bool ConnectionLifecycle::beginSending()
@@ -143,9 +158,9 @@ bool ConnectionLifecycle::beginSending()
     stopOperations();
     c.session().syncCompare = false;
     c.wiring().identifyOnConnect = false;
-    sendingBeforeClose = true;
-    reopenAfterSending = false;
+    current = Phase::Draining;
     sendingTimer->start(ConnectionTimings::current().closeSendingMs);
+    drainingBound.setRemainingTime(ConnectionTimings::current().closeSendingMs);
     return true;
 }
 
@@ -154,65 +169,130 @@ bool ConnectionLifecycle::sendingDone() const
     return c.link().queuedCount() == 0 && c.link().replyTimeoutSeconds() == 0;
 }
 
-void ConnectionLifecycle::finishSending()
+void ConnectionLifecycle::endDraining(DrainEnd end)
 {
-    if (!sendingBeforeClose)
+    bool back = false;
+    switch (current) {
+    case Phase::Draining:
+        break;
+    case Phase::DrainingThenReopen:
+        back = end != DrainEnd::Superseded;
+        break;
+    case Phase::Closed:
+    case Phase::Opening:
+    case Phase::Reopening:
+    case Phase::Ready:
+    case Phase::Closing:
         return;
-    const bool back = endSending();
-    if (c.link().isLive()) {
-        c.link().stop();
-        if (QTcpSocket* s = c.link().socket()) {
-            closing = true;
-            s->disconnectFromHost();
-        }
     }
-    if (back)
-        reopen();
-}
-
-bool ConnectionLifecycle::endSending()
-{
-    const bool back = sendingBeforeClose && reopenAfterSending;
-    sendingBeforeClose = false;
-    reopenAfterSending = false;
     sendingTimer->stop();
-    return back;
+    // The link is still live, its operations stopped, until the end says.
+    current = Phase::Ready;
+    switch (end) {
+    case DrainEnd::Sent:
+        current = c.link().socket() ? Phase::Closing : Phase::Closed;
+        if (c.link().isLive()) {
+            c.link().stop();
+            if (c.link().socket())
+                closeSocketInOrder();
+        }
+        break;
+    case DrainEnd::Failed:
+        close('A', true);
+        break;
+    case DrainEnd::PeerClosed:
+        // The close asked for is done.
+        c.link().stop();
+        watchdogTimer->stop();
+        c.link().releaseSocket();
+        current = Phase::Closed;
+        break;
+    case DrainEnd::Superseded:
+        return;
+    }
+    // The user came back meanwhile: what was changed since is kept for the
+    // connection reopened.
+    if (back)
+        reopen(Phase::Reopening);
 }
 
-void ConnectionLifecycle::closeInOrder(QDeadlineTimer deadline, int tickMs)
+void ConnectionLifecycle::closeSocketInOrder()
+{
+    // Set first: the disconnect may come from within.
+    current = Phase::Closing;
+    c.link().socket()->disconnectFromHost();
+}
+
+void ConnectionLifecycle::beginQuitClose()
 {
     delayTimer->stop();
-    reopenAfterSending = false;
-    QTcpSocket* s = c.link().socket();
-    const bool connected = c.link().isLive() && s && s->state() == QAbstractSocket::ConnectedState;
-    // The user's last changes first, one request at a time as ever; the
-    // thread's loop no longer runs, so the tick and the reading are driven
-    // here.
-    if (connected && !sendingBeforeClose)
-        beginSending();
-    // A wait that times out reports an error: a real one shows in the
-    // socket's state.
-    if (sendingBeforeClose && s)
-        disconnect(s, &QAbstractSocket::errorOccurred, this, &ConnectionLifecycle::socketError);
-    const auto open = [this, s] { return c.link().socket() == s && s->state() == QAbstractSocket::ConnectedState; };
-    while (sendingBeforeClose && !sendingDone() && !deadline.hasExpired()) {
-        c.link().tick();
-        const QDeadlineTimer nextTick(qMax(1, tickMs));
-        while (sendingBeforeClose && open() && !nextTick.hasExpired() && !deadline.hasExpired())
-            s->waitForReadyRead(int(qMax<qint64>(1, qMin(nextTick.remainingTime(), deadline.remainingTime()))));
-        if (!open())
-            break;
+    switch (current) {
+    case Phase::Draining:
+        break;
+    case Phase::DrainingThenReopen:
+        current = Phase::Draining; // nothing reopens after the quit
+        break;
+    case Phase::Closed:
+    case Phase::Opening:
+    case Phase::Reopening:
+    case Phase::Ready:
+    case Phase::Closing:
+        if (!beginSending())
+            return;
+        break;
     }
-    const bool wasSending = sendingBeforeClose;
-    endSending();
-    s = c.link().socket();
+    // The quit drives the sending itself: a wait that times out reports an
+    // error, while a real one shows in the socket's state.
+    if (QTcpSocket* s = c.link().socket())
+        disconnect(s, &QAbstractSocket::errorOccurred, this, &ConnectionLifecycle::socketError);
+    answerAwaited.setRemainingTime(ConnectionTimings::current().quitReplyWaitMs);
+}
+
+bool ConnectionLifecycle::quitSendingStep()
+{
+    if (!isSendingBeforeClose() || sendingDone() || drainingBound.hasExpired())
+        return false;
+    QTcpSocket* s = c.link().socket();
+    if (!s || s->state() != QAbstractSocket::ConnectedState)
+        return false;
+    // A device that stops answering holds the quit no longer than this.
+    const bool awaiting = c.link().replyTimeoutSeconds() != 0;
+    if (awaiting && answerAwaited.hasExpired())
+        return false;
+    c.link().tick();
+    if (!awaiting && c.link().replyTimeoutSeconds() != 0)
+        answerAwaited.setRemainingTime(ConnectionTimings::current().quitReplyWaitMs);
+    return isSendingBeforeClose();
+}
+
+void ConnectionLifecycle::awaitAnswers(QDeadlineTimer until)
+{
+    QTcpSocket* s = c.link().socket();
+    const auto open = [this, s] { return s && c.link().socket() == s && s->state() == QAbstractSocket::ConnectedState; };
+    while (isSendingBeforeClose() && open() && !until.hasExpired())
+        s->waitForReadyRead(int(qMax<qint64>(1, until.remainingTime())));
+}
+
+void ConnectionLifecycle::finishQuitClose(QDeadlineTimer closeBound)
+{
+    const bool operationsStopped = isSendingBeforeClose();
+    endDraining(DrainEnd::Superseded);
+    QTcpSocket* s = c.link().socket();
     if (c.link().isLive() && s && s->state() == QAbstractSocket::ConnectedState) {
-        stopLink(wasSending);
-        closing = true;
-        c.link().drainAndClose(deadline);
+        stopLink(operationsStopped);
+        current = Phase::Closing;
+        c.link().drainAndClose(closeBound);
     }
     // Not ready, or what did not end in time: aborted.
     closeConnection('A', true);
+}
+
+void ConnectionLifecycle::closeInOrder(QDeadlineTimer closeBound, int tickMs)
+{
+    beginQuitClose();
+    while (quitSendingStep())
+        awaitAnswers(QDeadlineTimer(qMax(1, tickMs)));
+    finishQuitClose(closeBound);
 }
 
 void ConnectionLifecycle::killPolling()
@@ -239,12 +319,12 @@ void ConnectionLifecycle::detectedIdentify()
     }
 }
 
-void ConnectionLifecycle::openSocket(const QHostAddress& address, quint16 port)
+void ConnectionLifecycle::openSocket(const QHostAddress& address, quint16 port, Phase opening)
 {
-    const bool wasSending = sendingBeforeClose;
-    endSending();  // connectToDevice waits for the sending; a reopen comes after it
+    const bool operationsStopped = isSendingBeforeClose();
+    endDraining(DrainEnd::Superseded); // connectToDevice waits for the sending; a reopen comes after it
     if (QTcpSocket* old = c.link().socket()) {
-        stopLink(wasSending);
+        stopLink(operationsStopped);
         old->abort();
         releaseSocket(false);
         c.session().syncCompare = false;
@@ -265,11 +345,12 @@ void ConnectionLifecycle::openSocket(const QHostAddress& address, quint16 port)
         }
     }
     connect(s, &QAbstractSocket::disconnected, this, &ConnectionLifecycle::socketDisconnected);
+    current = opening;
     watchdogTimer->start(ConnectionTimings::current().watchdogMs);
     s->connectToHost(address, port, QIODevice::ReadWrite);
 }
 
-void ConnectionLifecycle::initializeConnection()
+void ConnectionLifecycle::initializeConnection(bool keepChanges)
 {
     // Live from here: the receive buffer, counters and queue start afresh,
     // the tick and receive are connected.
@@ -278,7 +359,8 @@ void ConnectionLifecycle::initializeConnection()
     c.session().resetLocking();
     c.session().cleanUpPending = false;
     c.session().disconnectPending = false;
-    c.sendPhase().clear();
+    if (!keepChanges)
+        c.sendPhase().clear();
     qDeleteAll(c.session().readQueue);
     c.session().readQueue.clear();
     c.transfers().endAllTransfers();
@@ -300,12 +382,20 @@ void ConnectionLifecycle::initializeConnection()
     c.session().fileCrcSetPending = false;
 }
 
+quint64 ConnectionLifecycle::startLink()
+{
+    // Only a socket opening connects.
+    const bool keepChanges = current == Phase::Reopening;
+    current = Phase::Ready;
+    initializeConnection(keepChanges);
+    return keepChanges ? c.sendPhase().changesKeptFrom() : c.sendPhase().changesTakenUpTo();
+}
+
 void ConnectionLifecycle::fullConnection()
 {
     *Debugger::singleton() << QStringLiteral("GOT HERE - FULL CONNECT!");
     watchdogTimer->stop();
-    initializeConnection();
-    emit c.events().connection_started(c.sendPhase().changesTakenUpTo());
+    emit c.events().connection_started(startLink());
     c.sendEvent(c.machines().connectMachine->hitWaypoint(CONNECT_START, nullptr));
     c.enqueueMessage(CarilloSystemRequests::ping());
 }
@@ -313,7 +403,7 @@ void ConnectionLifecycle::fullConnection()
 void ConnectionLifecycle::fastConnection()
 {
     watchdogTimer->stop();
-    initializeConnection();
+    startLink();
     if (fastIdentifyWanted) {
         fastIdentifyWanted = false;
         c.session().keepAliveInterval = 2800;
@@ -329,22 +419,29 @@ void ConnectionLifecycle::fastConnection()
 void ConnectionLifecycle::closeConnection(char reason, bool fromNotify)
 {
     Q_UNUSED(fromNotify)
-    const bool wasSending = sendingBeforeClose;
-    endSending();
+    const bool operationsStopped = isSendingBeforeClose();
+    endDraining(DrainEnd::Superseded);
+    close(reason, operationsStopped);
+}
+
+void ConnectionLifecycle::close(char reason, bool operationsStopped)
+{
     *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (%1)!").arg(QLatin1Char(reason));
     if (!c.wiring().polling) {
         *Debugger::singleton() << QStringLiteral("DEVICE OFFLINE!");
         emit c.events().device_online(false);
     }
     if (c.link().isLive()) {
-        stopLink(wasSending);
-        if (QTcpSocket* s = c.link().socket()) {
-            closing = true;
-            s->disconnectFromHost();
-        }
+        stopLink(operationsStopped);
+        if (c.link().socket())
+            closeSocketInOrder();
+        else
+            current = Phase::Closed;
     } else if (QTcpSocket* s = c.link().socket()) {
         s->abort();
         releaseSocket(false);
+    } else {
+        current = Phase::Closed;
     }
     c.session().syncCompare = false;
     c.wiring().identifyOnConnect = false;
@@ -364,28 +461,33 @@ void ConnectionLifecycle::releaseSocket(bool peerClosed)
 {
     if (!c.link().socket())
         return;
-    // The mixer closed while the user's last changes went out: the close
-    // asked for is done, and the user back on it reopens.
-    bool back = false;
-    if (sendingBeforeClose) {
-        back = endSending();
-        c.link().stop();
+    switch (current) {
+    case Phase::Draining:
+    case Phase::DrainingThenReopen:
+        // The mixer closed while the user's last changes went out.
+        endDraining(DrainEnd::PeerClosed);
+        return;
+    case Phase::Closed:
+    case Phase::Opening:
+    case Phase::Reopening:
+    case Phase::Ready:
+    case Phase::Closing:
+        break;
     }
     watchdogTimer->stop();
     // The peer went away while the connection was up and nothing announced
     // it: close the connection and report the failure as for a socket error,
     // instead of writing into a released socket until a time-out notices.
-    const bool unexpected = peerClosed && c.link().isLive() && !closing;
+    // (A close asked for stops the link first.)
+    const bool unexpected = peerClosed && c.link().isLive();
     c.link().releaseSocket();
-    closing = false;
+    current = Phase::Closed;
 
     if (unexpected) {
         qCWarning(lcProtocol, "Connection to %s lost", qPrintable(c.identity().record ? c.identity().record->name : QString()));
         closeConnection('B', false);
         watchdogTimer->start(ConnectionTimings::current().watchdogMs);
     }
-    if (back)
-        reopen();
 }
 
 void ConnectionLifecycle::stopLink(bool operationsStopped)
@@ -422,10 +524,18 @@ void ConnectionLifecycle::stopOperations()
 
 void ConnectionLifecycle::resetConnectionWithDelay(uint ms, char reason)
 {
-    // The user left this mixer: no reopen, the close asked for is done.
-    if (sendingBeforeClose) {
-        finishSending();
+    switch (current) {
+    case Phase::Draining:
+    case Phase::DrainingThenReopen:
+        // The user left this mixer: the close asked for is done.
+        endDraining(DrainEnd::Sent);
         return;
+    case Phase::Closed:
+    case Phase::Opening:
+    case Phase::Reopening:
+    case Phase::Ready:
+    case Phase::Closing:
+        break;
     }
     delayPending += ms;
     closeConnection(reason, false);
@@ -439,24 +549,29 @@ void ConnectionLifecycle::resetConnectionWithDelay(uint ms, char reason)
     }
 }
 
-void ConnectionLifecycle::reopen()
+void ConnectionLifecycle::reopen(Phase opening)
 {
     delayTimer->stop();
     if (c.identity().record)
-        openSocket(c.identity().record->address, c.identity().record->port);
+        openSocket(c.identity().record->address, c.identity().record->port, opening);
     else
-        openSocket(QHostAddress(), 0);
+        openSocket(QHostAddress(), 0, opening);
 }
 
 void ConnectionLifecycle::socketError(QAbstractSocket::SocketError error)
 {
     watchdogTimer->stop();
-    if (sendingBeforeClose) {
-        const bool back = reopenAfterSending;
-        closeConnection('A', false);
-        if (back)
-            reopen();
+    switch (current) {
+    case Phase::Draining:
+    case Phase::DrainingThenReopen:
+        endDraining(DrainEnd::Failed);
         return;
+    case Phase::Closed:
+    case Phase::Opening:
+    case Phase::Reopening:
+    case Phase::Ready:
+    case Phase::Closing:
+        break;
     }
     closeConnection('B', false);
     if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::SocketTimeoutError
@@ -480,9 +595,17 @@ void ConnectionLifecycle::restartLink(uint delayMs, char reason)
 
 void ConnectionLifecycle::resendsExhausted()
 {
-    if (sendingBeforeClose) {
-        finishSending();
+    switch (current) {
+    case Phase::Draining:
+    case Phase::DrainingThenReopen:
+        endDraining(DrainEnd::Sent);
         return;
+    case Phase::Closed:
+    case Phase::Opening:
+    case Phase::Reopening:
+    case Phase::Ready:
+    case Phase::Closing:
+        break;
     }
     const QString text = QStringLiteral("The %1 did not accept a request after %2 attempts. "
                                         "The connection is being restarted.")
@@ -494,11 +617,19 @@ void ConnectionLifecycle::resendsExhausted()
 
 void ConnectionLifecycle::tickPhaseRun(int phase)
 {
-    if (sendingBeforeClose) {
+    switch (current) {
+    case Phase::Draining:
+    case Phase::DrainingThenReopen:
         // Closed once every request written is answered and none is left.
         if (sendingDone())
-            finishSending();
+            endDraining(DrainEnd::Sent);
         return;
+    case Phase::Closed:
+    case Phase::Opening:
+    case Phase::Reopening:
+    case Phase::Ready:
+    case Phase::Closing:
+        break;
     }
     if (phase == 0) {
         // The device's request to disconnect is carried out once its

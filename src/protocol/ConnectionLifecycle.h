@@ -13,21 +13,48 @@ class QTimer;
 
 // When a connection opens, closes and opens again: the socket's life, the
 // watchdog over opening it and over a silent device, the delay before a
-// reopen, the full or fast start of the link and its tear-down. It is the
-// link's owner: the link's restarts and the tick's own phases (a device
-// disconnect carried out, the parameter send phase) come here.
+// reopen, the full or fast start of the link and its tear-down, and the
+// sending of the user's last changes before a close. It is the link's owner:
+// the link's restarts and the tick's own phases (a device disconnect carried
+// out, the parameter send phase) come here.
 //
-// Life cycle: closed (no socket) -> opening (openSocket, watchdog) ->
-// ready (a full or fast connection starts the link) -> closed again through
-// closeConnection. The protocol side restarts only through
-// resetConnectionWithDelay. Owned by the connection, on its thread.
+// Its phase, in one variable; every handler switches on it once:
+//
+//   Closed    no socket; a reopen may wait on the delay timer.
+//             -> Opening: connectToDevice, the delay's end, a fast identify.
+//   Opening   the socket connects under the watchdog.
+//             -> Ready: connected (full or fast connection, the link starts).
+//             -> Closed: a socket error, the watchdog, any close.
+//   Reopening as Opening, after a draining the user came back during: what
+//             the user changed meanwhile is held and goes out after the
+//             state dump, as a change made during the dump.
+//   Ready     the link is live. -> Draining: closeAfterSending with changes
+//             to send. -> Closing or Closed: any other close, or the quit.
+//   Draining  the operations have stopped; only the user's last changes
+//             (and answers to the device) are written, one request at a
+//             time, for at most closeSendingMs. connectToDevice ->
+//             DrainingThenReopen. Ended only by endDraining: all answered,
+//             cut off, refused, the peer gone, a socket error, or superseded
+//             by another close, a new socket or the quit.
+//   DrainingThenReopen  as Draining; the user came back, so endDraining
+//             reopens (-> Reopening) unless a close or the quit superseded
+//             it. closeAfterSending -> Draining (what was changed meanwhile
+//             goes out too).
+//   Closing   the socket was asked to close in order; its disconnect ->
+//             Closed.
+//
+// The protocol side restarts only through resetConnectionWithDelay. Owned by
+// the connection, on its thread.
 class ConnectionLifecycle : public QObject, public LinkOwner
 {
     Q_OBJECT
 
 public:
+    enum class Phase { Closed, Opening, Reopening, Ready, Draining, DrainingThenReopen, Closing };
+
     explicit ConnectionLifecycle(CarilloDevice& connection);
 
+    Phase phase() const { return current; }
     // Closes and reopens after the pending delay plus ms; at once when both
     // are 0 or a fast identify is wanted. reason is the log letter.
     void resetConnectionWithDelay(uint ms, char reason);
@@ -53,6 +80,28 @@ public:
     void resendsExhausted() override;
     void tickPhaseRun(int phase) override;
 
+    // The close at quit, when the thread ends right after, in three steps
+    // so that the connectivity manager drives every connection at once, the
+    // thread's loop no longer running (closeInOrder for one alone):
+    // - beginQuitClose: the user's last changes start going out as for
+    //   closeAfterSending (a draining goes on, never to reopen);
+    // - quitSendingStep, then awaitAnswers, until the step is false: a tick
+    //   of the link, then what the device answers is read. The sending ends
+    //   once every change is answered, at the connection's own bound
+    //   (closeSendingMs from the start of its draining), when an answer is
+    //   awaited longer than quitReplyWaitMs, or when the link gives up;
+    // - finishQuitClose: the connection ends in order (what is written goes
+    //   out, the mixer is told with FIN and read from until it closes too),
+    //   and only what is still open at closeBound is aborted. A socket
+    //   closed with unread data, or receiving after it closed, answers the
+    //   mixer with a reset.
+    void beginQuitClose();
+    bool quitSendingStep();
+    void awaitAnswers(QDeadlineTimer until);
+    void finishQuitClose(QDeadlineTimer closeBound);
+    // The three steps for this connection alone, a tick of tickMs at a time.
+    void closeInOrder(QDeadlineTimer closeBound, int tickMs);
+
 public slots:
     // Called by the connectivity manager.
     void connectToDevice();
@@ -65,34 +114,40 @@ public slots:
     // parameter changes, one request at a time, for at most closeSendingMs;
     // then the socket closes. Nothing new is taken meanwhile. The user back
     // on this mixer (connectToDevice) reopens once the sending has ended,
-    // however it ends; leaving it again before then sends what was changed
-    // meanwhile too and closes as before.
+    // however it ends, and what the user changes meanwhile goes out after
+    // the reopened connection's state dump; leaving it again before then
+    // sends what was changed meanwhile too and closes as before.
     void closeAfterSending();
-    // The close at quit, when the thread ends right after: the user's last
-    // changes go out first as for closeAfterSending, driven here a tick of
-    // tickMs at a time; then the connection ends in order (what is written
-    // goes out, the mixer is told with FIN and read from until it closes
-    // too), and only what is still open at the deadline is aborted. A socket
-    // closed with unread data, or receiving after it closed, answers the
-    // mixer with a reset.
-    void closeInOrder(QDeadlineTimer deadline, int tickMs);
     // The user's last changes are still going out before a close.
-    bool isSendingBeforeClose() const { return sendingBeforeClose; }
+    bool isSendingBeforeClose() const { return current == Phase::Draining || current == Phase::DrainingThenReopen; }
     void killPolling();
     void connectedIdentify();
     void detectedIdentify();
 
 private:
+    // How a draining ends.
+    enum class DrainEnd {
+        Sent,       // all answered, cut off at its bound, or refused: the socket closes in order
+        Failed,     // a socket error: closed as after an error
+        PeerClosed, // the device closed: the socket is released
+        Superseded, // another close, a new socket or the quit takes over: never reopens
+    };
+
     void fullConnection();
     void fastConnection();
     void socketDisconnected();
     void socketError(QAbstractSocket::SocketError error);
-    void reopen();
+    void reopen(Phase opening = Phase::Opening);
     void watchdogExpired();
-    void openSocket(const QHostAddress& address, quint16 port);
+    // opening: Opening, or Reopening to keep what the user changed meanwhile.
+    void openSocket(const QHostAddress& address, quint16 port, Phase opening);
     // Releases the socket (deferred); peerClosed: its disconnected signal.
     void releaseSocket(bool peerClosed);
-    void initializeConnection();
+    // Starts the link afresh; keepChanges: Reopening's changes are kept.
+    void initializeConnection(bool keepChanges);
+    // The link starts (full or fast connection): the changes taken before
+    // the ones a new connection sends, for the mixer object.
+    quint64 startLink();
     void tearDownConnection();
     // Stops a live link, and the operations with it unless they were stopped
     // already (the sending before a close stops them as it begins).
@@ -104,22 +159,23 @@ private:
     bool beginSending();
     // Every change written is answered and none is left to write.
     bool sendingDone() const;
-    // The sending before a close ends: the link stops and the socket closes,
-    // and it reopens when the user came back meanwhile.
-    void finishSending();
-    // The sending before a close is over (done, cut off, or the connection
-    // goes); true when the user came back meanwhile and wants it reopened.
-    bool endSending();
+    // The one way out of the draining: decides between closing and
+    // reopening. Superseded leaves the link and the socket to its caller.
+    void endDraining(DrainEnd end);
+    // The socket asked to close in order: Closing until its disconnect.
+    void closeSocketInOrder();
+    // closeConnection once the draining is over.
+    void close(char reason, bool operationsStopped);
 
     CarilloDevice& c;
-    bool closing = false;
+    Phase current = Phase::Closed;
     bool fastIdentifyWanted = false;
     quint32 delayPending = 0;
     bool syncingAnnounced = false; // the mixer object was told it is syncing
     QTimer* delayTimer = nullptr;
     int askedReconnectDelay = -1; // what the running delay timer was asked to wait
     QTimer* watchdogTimer = nullptr;
-    bool sendingBeforeClose = false;
-    bool reopenAfterSending = false; // the user came back while sending
     QTimer* sendingTimer = nullptr;
+    QDeadlineTimer drainingBound;  // the sending timer's end, read at quit
+    QDeadlineTimer answerAwaited;  // at quit: the answer awaited, given up after
 };

@@ -16,6 +16,7 @@ struct ConnectionTimings {
     int addressRetryMaxMs = 30000;       // ... up to this
     int browserRestartMs = 1000;         // DNS-SD browsing again after a lost mixer
     int closeSendingMs = 5000;           // the user's disconnect: what is still to be sent, given up after (a reply's wait)
+    int quitReplyWaitMs = 1000;          // the quit: each answer to the user's last changes, given up after
 
     static ConnectionTimings& current();
 };

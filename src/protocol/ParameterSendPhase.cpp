@@ -46,6 +46,7 @@ quint64 ParameterSendPhase::openTicket(const QObject* device)
     clear();
     // Batches numbered so far belong to earlier joinings.
     takenUpTo = qMax(takenUpTo, ParameterOutbox::lastBatchSerial());
+    takenAtTicket = takenUpTo;
     ticket = ++lastTicket;
     ticketHolder = device;
     return ticket;

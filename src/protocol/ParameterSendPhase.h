@@ -52,6 +52,9 @@ public:
     // The highest batch number taken or passed over so far: the later
     // batches are yet to come.
     quint64 changesTakenUpTo() const { return takenUpTo; }
+    // The highest batch number as the open ticket began: what was taken
+    // since is the user's own while the connection reopens, held for it.
+    quint64 changesKeptFrom() const { return ticket != 0 ? takenAtTicket : takenUpTo; }
     int changedParameterCount() const { return texts.size() + words.size(); }
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
@@ -87,5 +90,6 @@ private:
     quint64 lastTicket = 0;
     const QObject* ticketHolder = nullptr;
     quint64 takenUpTo = 0;
+    quint64 takenAtTicket = 0;
     QList<QVariant*> meters;
 };

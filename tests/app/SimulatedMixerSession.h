@@ -59,8 +59,10 @@ public:
     // has, the library's default show, so connecting asks nothing about
     // shows), adds it as found, connects it and waits until it is online,
     // its connection settled and it is the current mixer. prepare sets the
-    // mixer's state before the program connects.
-    bool connectFound(SimulatedMixer::Config config, const std::function<void(SimulatedMixer&)>& prepare = {})
+    // mixer's state before the program connects. name: the mixer's service
+    // name after the model's, one per mixer.
+    bool connectFound(SimulatedMixer::Config config, const std::function<void(SimulatedMixer&)>& prepare = {},
+                      const QString& name = QStringLiteral("Simulated"))
     {
         auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
         SESSION_STEP(offline);
@@ -70,7 +72,7 @@ public:
         if (prepare)
             prepare(*simulator);
         MixerManager* mixers = MixerManager::singleton();
-        mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022Simulated"),
+        mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022") + name,
                                                          QHostAddress(QHostAddress::LocalHost), simulator->port()));
         SESSION_STEP(!mixers->getDetectedDevices().isEmpty());
         Device* device = mixers->getDetectedDevices().last();
@@ -78,7 +80,10 @@ public:
         mixer = qobject_cast<OrvDevice*>(device);
         SESSION_STEP(mixer);
         SESSION_STEP(QTest::qWaitFor([this] { return mixer->isOnline(); }, TestTimeout::bound()));
-        SESSION_STEP(QTest::qWaitFor(&SimulatedMixerSession::settled, TestTimeout::bound()));
+        // Its own connection: one of a mixer picked before stays listed.
+        SESSION_STEP(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
+                                     TestTimeout::bound()));
+        QCoreApplication::processEvents();
         SESSION_STEP(QTest::qWaitFor([this] { return MixerManager::singleton()->getCurrentDevice() == mixer; }, TestTimeout::bound()));
         return true;
     }

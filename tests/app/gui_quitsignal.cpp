@@ -1,10 +1,12 @@
 // SIGTERM and SIGINT end a running program through its own orderly quit:
 // the event loop returns, the changes the user made last still reach the
-// mixer, the connections are closed (the mixer sees its client go) and the
-// shutdown completes within its bound.
+// mixer in use and a mixer left just before, however late they answer while
+// they answer, the connections are closed (the mixers see their client go)
+// and the shutdown completes within its bound.
 
 #include "SimulatedMixerSession.h"
 
+#include "CarilloAddress.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
@@ -14,6 +16,37 @@
 #include <QTimer>
 
 #include <csignal>
+
+namespace {
+
+// The values the program's SETs gave (target, pid), in order (single, multi
+// and run forms).
+QList<quint32> valuesSent(const SimulatedMixer& mixer, int target, int pid)
+{
+    QList<quint32> out;
+    for (const SimFrame& f : mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER))) {
+        if (f.size() < 3)
+            continue;
+        const CarilloAddress address = CarilloAddress::decode(f.word(1));
+        if (int(address.target) != target)
+            continue;
+        if (address.effectiveForm() == CarilloAddress::RUN && !address.descending) {
+            const int first = int(f.word(0));
+            if (pid >= first && pid < first + f.size() - 2)
+                out << f.word(2 + pid - first);
+            continue;
+        }
+        if (int(f.word(0)) == pid)
+            out << f.word(2);
+        for (int i = 3; i + 1 < f.size(); i += 2) {
+            if (int(f.word(i)) == pid)
+                out << f.word(i + 1);
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 class TestQuitSignal : public QObject, protected SimulatedMixerGuiTest
 {
@@ -35,19 +68,46 @@ private slots:
     void quitSignal()
     {
         QFETCH(int, signal);
+        QVERIFY(startGui());
+        SimulatedMixer::FailureRule late;
+        late.mode = SimulatedMixer::Failure::LateReply;
+        late.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        late.count = -1;
+
+        // A mixer left just before the quit, whose last changes still go
+        // out: answered late, a mute turned on and off twice in one turn.
+        SimulatedMixerSession left;
+        SimulatedMixer::Config leftConfig;
+        leftConfig.model = 12;
+        leftConfig.userName = QStringLiteral("Left");
+        leftConfig.mac = QStringLiteral("02:00:00:5E:10:02");
+        QVERIFY(left.connectFound(leftConfig, {}, QStringLiteral("Left")));
+        SimulatedMixer& leftSim = *left.simulator;
+        late.delayMs = 700;
+        leftSim.setFailure(late);
+        Parameter* leftMute = left.input(1)->muteParameter();
+        const quint32 leftStart = leftMute->getBytes();
+        QList<quint32> leftValues;
+        for (int i = 0; i < 4; ++i) {
+            leftMute->setValueFromQml(!leftMute->getValue().toBool());
+            leftValues << leftMute->getBytes();
+        }
+        QCOMPARE(leftValues.last(), leftStart);
+        QVERIFY(leftSim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound()) >= 0);
+
         // Picked in the devices list as a user picks it: the window shows it.
-        QVERIFY(startOnModel12());
+        SimulatedMixer::Config config;
+        config.model = 12;
+        QVERIFY(connectFound(config));
+        QCOMPARE(int(mixer->model()), 12);
         OrvDevice* device = mixer;
         SimulatedMixer& sim = *simulator;
         QVERIFY(sim.isClientConnected());
 
         // The mixer answers each change late: at the quit they are still to
-        // be sent, one request after the other.
-        SimulatedMixer::FailureRule late;
-        late.mode = SimulatedMixer::Failure::LateReply;
-        late.messageId = CARILLO_ID_SET_APP_PARAMETER;
-        late.count = -1;
-        late.delayMs = 150;
+        // be sent, one request after the other, the mute's second change
+        // after the answer to its first.
+        late.delayMs = 400;
         sim.setFailure(late);
 
         // Changes made in the quit's own turn: a name and values of two
@@ -85,7 +145,7 @@ private slots:
         }
         QCOMPARE(changes.size(), 7);
 
-        // And a mute clicked in the window.
+        // And a mute clicked on and off again in the window.
         TessaraApplication* app = m_harness->application.get();
         QQuickItem* button = gui.waitFor(QStringLiteral("muteButton"), strip(QStringLiteral("2")));
         QVERIFY(button && GuiDriver::waitAtRest(button));
@@ -94,18 +154,27 @@ private slots:
         const int muteTarget = mute->getTarget();
         const int mutePid = mute->getPid();
         quint32 muteRaw = 0;
+        quint32 muteOn = 0;
+        bool leftStillSending = false;
 
         StartupHarness::Recording recording;
         StartupHarness::clearMessages();
-        QTimer::singleShot(200, [this, signal, &changes, button, mute, &muteRaw] {
+        const int leftTarget = leftMute->getTarget();
+        const int leftPid = leftMute->getPid();
+        QTimer::singleShot(200, [&, this, signal, button, mute] {
             for (Change& change : changes) {
                 change.parameter->setValueFromQml(change.value);
                 change.raw = change.parameter->getBytes();
             }
             const quint32 before = mute->getBytes();
             QTest::mouseClick(gui.window(), Qt::LeftButton, Qt::NoModifier, gui.centreOf(button));
+            muteOn = mute->getBytes();
+            QTest::mouseClick(gui.window(), Qt::LeftButton, Qt::NoModifier, gui.centreOf(button));
             muteRaw = mute->getBytes();
-            if (muteRaw != before)
+            // The mixer left still has changes to send: both connections
+            // send at the quit.
+            leftStillSending = valuesSent(leftSim, leftTarget, leftPid).size() < leftValues.size();
+            if (muteOn != before && muteRaw == before)
                 std::raise(signal);
             else
                 QCoreApplication::exit(1);
@@ -115,7 +184,12 @@ private slots:
         QVERIFY(StartupHarness::texts(QtDebugMsg).contains(QStringLiteral("Quit signal received: shutting down")));
         app->shutdown();
         QVERIFY(sim.waitForNoClient(5000));
+        QVERIFY(leftSim.waitForNoClient(5000));
+        QVERIFY(leftStillSending);
+        QCOMPARE(valuesSent(sim, muteTarget, mutePid), (QList<quint32> { muteOn, muteRaw }));
         QCOMPARE(sim.parameter(muteTarget, mutePid), muteRaw);
+        QCOMPARE(valuesSent(leftSim, leftTarget, leftPid), leftValues);
+        QCOMPARE(leftSim.parameter(leftTarget, leftPid), leftStart);
         // The program's objects are gone: what was taken of them is compared.
         for (const Change& change : changes) {
             const QString what = QStringLiteral("%1/%2").arg(change.target).arg(change.pid);

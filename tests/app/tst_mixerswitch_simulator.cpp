@@ -19,6 +19,7 @@
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
+#include "ParameterOutbox.h"
 #include "Parameter.h"
 #include "QueuedCall.h"
 #include "Show.h"
@@ -309,9 +310,9 @@ private slots:
         QTest::addColumn<bool>("offline");  // to the offline mixer, not the other one
         // Back to the tapped mixer at once, while its connection still
         // sends: "stay" there, go "away" again, the mixer "drops" the
-        // connection meanwhile, or the press is never answered ("unanswered");
-        // or the program quits at once ("quit", last: nothing connects after
-        // it).
+        // connection meanwhile, the press is never answered ("unanswered"),
+        // or a "fader" is moved there before it reopens; or the program quits
+        // at once ("quit", last: nothing connects after it).
         QTest::addColumn<QString>("back");
         // The release waits behind the press's unanswered request...
         QTest::newRow("release queued behind the press") << false << false << QString();
@@ -323,6 +324,7 @@ private slots:
         QTest::newRow("switched back and away again") << false << false << QStringLiteral("away");
         QTest::newRow("switched back, the mixer drops the connection") << false << false << QStringLiteral("drops");
         QTest::newRow("switched back, the press unanswered") << false << false << QStringLiteral("unanswered");
+        QTest::newRow("switched back, then a fader moved") << false << false << QStringLiteral("fader");
         QTest::newRow("quit right after the switch") << false << false << QStringLiteral("quit");
     }
 
@@ -348,6 +350,13 @@ private slots:
         QVERIFY(!talkback->getValue().toBool());
         const int target = talkback->getTarget();
         const int pid = talkback->getPid();
+        auto newestTicket = [](QObject* mixer) {
+            quint64 newest = 0;
+            for (ParameterOutbox* outbox : mixer->findChildren<ParameterOutbox*>())
+                newest = qMax(newest, outbox->ticket());
+            return newest;
+        };
+        const quint64 firstTicket = newestTicket(picked[0]);
 
         // The press is answered late (or never): the release has to wait
         // for it.
@@ -391,6 +400,23 @@ private slots:
             mixers->addDetectedMixerFromRecord(records[0]);
             mixers->addConnectedMixerFromDetected(picked[0]);
             QCOMPARE(mixers->getCurrentDevice(), picked[0]);
+            // Moved while the old connection still sends: the user's change
+            // outlives the reopening and its state dump.
+            Parameter* fader = nullptr;
+            quint32 moved = 0;
+            if (back == QLatin1String("fader")) {
+                // Once its changes go to the connection again, as a user's
+                // hand comes after the pick.
+                QTRY_VERIFY_WITH_TIMEOUT(newestTicket(picked[0]) > firstTicket, TestTimeout::bound());
+                fader = picked[0]->parameterModel()->snapshotParameterFromID(numericSnapshotPid(picked[0], 4, -1));
+                QVERIFY(fader);
+                const qint64 low = fader->getMin().toLongLong();
+                fader->setValueFromQml(int(fader->getValue().toLongLong() == low + 2 ? low + 3 : low + 2));
+                moved = fader->getBytes();
+                QVERIFY(moved != sims[0]->parameter(fader->getTarget(), fader->getPid()));
+                ParameterOutbox::flushAll();
+                QCOMPARE(sims[0]->connectionCount(), 1);
+            }
             if (back == QLatin1String("drops")) {
                 SimulatedMixer::FailureRule drop;
                 drop.mode = SimulatedMixer::Failure::DropAfterFrames;
@@ -407,6 +433,11 @@ private slots:
                 QCOMPARE(sims[0]->connectionCount(), 2);
                 QTRY_COMPARE_WITH_TIMEOUT(talkback->getBytes(), sims[0]->parameter(target, pid), TestTimeout::bound());
                 QVERIFY(valuesSent(*sims[1], target, pid).isEmpty());
+                if (fader) {
+                    QTRY_COMPARE_WITH_TIMEOUT(sims[0]->parameter(fader->getTarget(), fader->getPid()), moved,
+                                              TestTimeout::bound());
+                    QCOMPARE(fader->getBytes(), moved);
+                }
                 if (back != QLatin1String("stay"))
                     return;
             }
