@@ -134,7 +134,7 @@ public slots:
     // connection in order, the user's last changes sent first, within
     // quitCloseBoundMs for all of them, on the communications thread, so the
     // thread can end with nothing running. The changes of the GUI thread's
-    // last turn must be handed over before (ParameterOutbox::flushAll).
+    // last turn must be handed over before (Device::flushChanges).
     // Nothing reconnects afterwards.
     void shutDown();
 
