@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QThread>
 
 Device::Device(TolvanEnums::TOLVAN_brand brand, QObject *parent)
     : QObject(parent)
@@ -124,7 +125,8 @@ void Device::noteLocalChange(const QObject *parameter, quint64 batch)
 
 void Device::flushChanges()
 {
-    if (m_outbox)
+    // The outbox is the device's thread's alone.
+    if (m_outbox && thread() == QThread::currentThread())
         m_outbox->flush();
 }
 

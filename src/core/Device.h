@@ -85,7 +85,8 @@ public:
     // earlier connection count no more.
     void noteLocalChange(const QObject *parameter, quint64 batch);
     // The changes taken and not yet handed to the connection go now (the
-    // device is about to be parted from it, or the program quits).
+    // device is about to be parted from it, or the program quits). Called
+    // on the device's thread; elsewhere nothing is done.
     void flushChanges();
     // The pairing with the connection joined now (none while offline).
     DeviceOutbox *outbox() const { return m_outbox; }
