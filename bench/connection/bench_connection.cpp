@@ -76,13 +76,29 @@ bool spinUntil(Condition condition, int timeoutMs)
 
 // Joins the parameters (owned by owner, on this thread) to the connection as
 // the application does.
-bool joinToConnection(CarilloDevice* device, QObject* owner, const QList<Parameter*>& parameters)
+bool joinToConnection(CarilloDevice* device, Device* owner, const QList<Parameter*>& parameters)
 {
     QMetaObject::invokeMethod(
         device, [&] { ParameterOutbox::wire(true, *device, owner, [parameters] { return parameters; }); },
         Qt::BlockingQueuedConnection);
-    return spinUntil([&] { return owner->findChild<ParameterOutbox*>() != nullptr; }, 5000);
+    return spinUntil([&] { return owner->outbox() != nullptr; }, 5000);
 }
+
+// A device that owns a lone fader and applies no reports.
+class FaderOwner : public Device
+{
+public:
+    FaderOwner()
+        : Device(TolvanEnums::TOLVAN_BRAND_GENERIC)
+    {
+    }
+    QString modelName() const override { return QString(); }
+    QString image() const override { return QString(); }
+    QString name() const override { return QString(); }
+    void update_meter(int, const QVariant&) override {}
+    void update_parameter(bool, int, int, int, uint) override {}
+    void update_string_parameter(bool, int, int, const QString&) override {}
+};
 
 // The changes the connection holds (or has sent meanwhile), read on its
 // thread once everything posted to it before has run.
@@ -164,7 +180,7 @@ int main(int argc, char** argv)
     // The fader on the GUI thread.
     Parameter fader(nullptr, faderPid, TOLVAN_FORMAT_INT, ORV_TARGET_SNAPSHOT, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0u,
                     0x7FFFFFFFu, 0u, false);
-    QObject faderOwner;
+    FaderOwner faderOwner;
     if (!joinToConnection(device, &faderOwner, { &fader })) {
         std::fprintf(stderr, "The fader was not joined to the connection\n");
         return 1;

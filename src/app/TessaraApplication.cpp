@@ -22,7 +22,6 @@
 #include "OrvDeviceInfo.h"
 #include "OrvDevicePresenter.h"
 #include "OrvDeviceReadoutViewModel.h"
-#include "ParameterOutbox.h"
 #include "PlatformDelegateCpp.h"
 #include "PresetDatabase.h"
 #include "QmlRegistration.h"
@@ -374,7 +373,8 @@ void TessaraApplication::beginQuitting()
         return;
     // The changes of the last turn reach their connections ahead of the
     // shutdown, which sends them before it closes.
-    ParameterOutbox::flushAll();
+    MixerManager::singleton()->flushChanges();
+    SpeakerManager::singleton()->flushChanges();
     std::shared_ptr<QAtomicInt> stopped = m_commsStopped;
     QMetaObject::invokeMethod(
         manager,

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QThread>
 
 Device::Device(TolvanEnums::TOLVAN_brand brand, QObject *parent)
     : QObject(parent)
@@ -18,6 +19,19 @@ Device::Device(const BonjourRecord *record, QObject *parent)
 }
 
 Device::~Device() = default;
+
+DeviceOutbox::DeviceOutbox(Device *device)
+    : pairedDevice(device)
+{
+    if (device)
+        device->m_outbox = this;
+}
+
+DeviceOutbox::~DeviceOutbox()
+{
+    if (pairedDevice && pairedDevice->m_outbox == this)
+        pairedDevice->m_outbox = nullptr;
+}
 
 TolvanEnums::TOLVAN_brand Device::brand() const
 {
@@ -104,51 +118,24 @@ void Device::noteLocalChange(const QObject *parameter, quint64 batch)
     // A change made while a report's value or a queued step is applied
     // follows from it (a stereo partner, a recalled scene) and wins nothing
     // over the reports.
-    if (m_applyingReport != 0 || m_inStep)
+    if (m_applyingReport != 0 || m_inStep || batch == 0)
         return;
-    if (batch != 0)
-        m_changeBatches.insert(parameter, batch);
-    if (m_dumpUnderway)
-        m_changedInDump.insert(parameter);
-    if (!m_reports.isEmpty())
-        m_localChanges.insert(parameter, m_received);
+    m_changes.insert(parameter, batch);
+}
+
+void Device::flushChanges()
+{
+    // The outbox is the device's thread's alone.
+    if (m_outbox && thread() == QThread::currentThread())
+        m_outbox->flush();
 }
 
 bool Device::changedHereSinceReport(const QObject *parameter) const
 {
-    if (m_applyingReport == 0)
+    if (m_applyingReport == 0 || m_changes.isEmpty())
         return false;
-    if (!m_changedInDump.isEmpty() && m_changedInDump.contains(parameter))
-        return true;
-    if (m_localChanges.isEmpty())
-        return false;
-    const auto it = m_localChanges.constFind(parameter);
-    return it != m_localChanges.cend() && *it >= m_applyingReport;
-}
-
-quint64 Device::beginStateDump(bool afresh, quint64 takenUpTo)
-{
-    if (afresh) {
-        m_changedInDump.clear();
-        for (auto it = m_changeBatches.begin(); it != m_changeBatches.end();) {
-            if (*it > takenUpTo) {
-                m_changedInDump.insert(it.key());
-                ++it;
-            } else {
-                it = m_changeBatches.erase(it);
-            }
-        }
-    }
-    m_dumpUnderway = true;
-    return ++m_dumpsBegun;
-}
-
-void Device::endStateDump(quint64 dump)
-{
-    if (dump != m_dumpsBegun)
-        return;
-    m_dumpUnderway = false;
-    m_changedInDump.clear();
+    const auto it = m_changes.constFind(parameter);
+    return it != m_changes.cend() && *it > m_applyingUpTo;
 }
 
 void Device::runStep(const std::function<void()> &action)
@@ -169,6 +156,8 @@ bool Device::applyNextValue(const PendingReport &report)
 {
     const ParameterBatch &batch = report.batch;
     m_applyingReport = report.serial;
+    m_applyingUpTo = report.batch.changesUpTo;
+    m_reportedUpTo = m_applyingUpTo;
     if (m_nextWord < batch.words.size()) {
         const ParameterWordValue &value = batch.words.at(m_nextWord++);
         update_parameter(batch.compareOnly, value.target, batch.subFlags, value.pid, value.raw);
@@ -217,7 +206,13 @@ bool Device::applyQueued(qint64 budgetMs)
             m_nextText = 0;
         }
     }
-    m_localChanges.clear();
+    // Every later report comes after these changes went out.
+    for (auto it = m_changes.begin(); it != m_changes.end();) {
+        if (*it <= m_reportedUpTo)
+            it = m_changes.erase(it);
+        else
+            ++it;
+    }
     m_applying = false;
     return true;
 }

@@ -7,12 +7,14 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+
+class DeviceOutbox;
 
 // Base of every controlled device, mixer or speaker: its brand, the service
 // record it was found under and whether a connection to it is up. The
@@ -70,13 +72,24 @@ public:
     // Applies every pending report now, whatever the time it takes: before
     // the device's state is read whole or its connection is gone.
     void applyPendingReports();
-    // A change of parameter made here, on its way to the device: a value for
-    // it in a report received before and not yet applied is older than the
-    // change and is skipped, so the change stays (the device takes it after
-    // that report was sent). So is a value of a state dump under way, however
-    // late it arrives: the device takes the change after its dump was taken.
-    // batch: the number of the batch of changes it goes out in (0: none).
-    void noteLocalChange(const QObject *parameter, quint64 batch = 0);
+    // A change of parameter made here, on its way to the device in the
+    // batch of changes numbered batch. One rule decides whether it is newer
+    // than a value the device reports: each report carries the number of the
+    // last batch of changes that had gone out to the device when the report
+    // arrived (ParameterBatch::changesUpTo); a change in a later batch
+    // reaches the device after the report was sent, so the report's value
+    // for it is older and is skipped, and the change stays. While the device
+    // sends its whole state that number stays where it was when the state
+    // was asked for: the device takes the changes made since after its dump,
+    // however late the dump's values arrive. Changes that went with an
+    // earlier connection count no more.
+    void noteLocalChange(const QObject *parameter, quint64 batch);
+    // The changes taken and not yet handed to the connection go now (the
+    // device is about to be parted from it, or the program quits). Called
+    // on the device's thread; elsewhere nothing is done.
+    void flushChanges();
+    // The pairing with the connection joined now (none while offline).
+    DeviceOutbox *outbox() const { return m_outbox; }
     // Runs action once every report received before it has been applied:
     // at once when none is pending. Every step that reads or replaces the
     // device's state on the device's word goes this way, so what the device
@@ -88,19 +101,9 @@ public:
 
 protected:
     // While a report's value is applied: true when parameter was changed
-    // here after that report was received, or since the state dump under way
-    // began, and the value is to be skipped.
+    // here in a batch later than the report's changesUpTo, and the value is
+    // to be skipped.
     bool changedHereSinceReport(const QObject *parameter) const;
-    // The device begins sending its whole state (told as it is asked for,
-    // ahead of the reports waiting); the number of the dump. afresh: a new
-    // connection, which had taken the batches of changes up to takenUpTo as
-    // it began: those went with the last connection and count no more, the
-    // later ones are held until its dump is in.
-    quint64 beginStateDump(bool afresh = false, quint64 takenUpTo = 0);
-    quint64 stateDumpsBegun() const { return m_dumpsBegun; }
-    // The dump numbered dump has been applied whole: unless another began
-    // since, the device's later reports apply again to what was changed here.
-    void endStateDump(quint64 dump);
 
 private:
     // What was received and waits: a message's values, numbered in the
@@ -136,18 +139,39 @@ private:
     // being applied (0: none).
     quint64 m_received = 0;
     quint64 m_applyingReport = 0;
-    // The parameters changed here while reports were pending, each with the
-    // number of the last report received before its change.
-    QHash<const QObject *, quint64> m_localChanges;
+    // The changesUpTo of the report whose value is being applied, and of the
+    // last report applied.
+    quint64 m_applyingUpTo = 0;
+    quint64 m_reportedUpTo = 0;
     // A queued step (afterReports) is running.
     bool m_inStep = false;
-    // State dumps begun so far; whether the last is still under way, and the
-    // parameters changed here since it began.
-    quint64 m_dumpsBegun = 0;
-    bool m_dumpUnderway = false;
-    QSet<const QObject *> m_changedInDump;
     // The parameters changed here, each with the batch its last change went
-    // in: a connection begins on its own thread, and the changes made before
-    // the device hears of it may still be held by it.
-    QHash<const QObject *, quint64> m_changeBatches;
+    // in; those every report since has caught up with are dropped once no
+    // report waits.
+    QHash<const QObject *, quint64> m_changes;
+    // Where the changes made here go out while a connection is joined.
+    DeviceOutbox *m_outbox = nullptr;
+    friend class DeviceOutbox;
+};
+
+// The one pairing of a device with the connection its changes go out on,
+// made on the device's thread while the two are joined (the protocol's
+// ParameterOutbox). The device holds it, so what hands its changes over
+// (a switch away, the quit) reaches it through the device; the newest
+// pairing made is the device's.
+class DeviceOutbox
+{
+public:
+    explicit DeviceOutbox(Device *device);
+    virtual ~DeviceOutbox();
+    DeviceOutbox(const DeviceOutbox &) = delete;
+    DeviceOutbox &operator=(const DeviceOutbox &) = delete;
+
+    // Hands the changes taken so far over to the connection now.
+    virtual void flush() = 0;
+    // The connection's side it hands them to, compared only.
+    virtual const QObject *sendsTo() const = 0;
+
+protected:
+    const QPointer<Device> pairedDevice;
 };

@@ -368,28 +368,11 @@ void OrvDevice::triggerDeleteShowNotes(ShowFileRequest request) { emit trigger_d
 void OrvDevice::triggerSetShowParameter(ShowValueRequest request) { emit trigger_set_show_parameter(request); }
 void OrvDevice::triggerNameShow(ShowValueRequest request) { emit trigger_name_show(request); }
 
-void OrvDevice::connectionDidStart(quint64 changesTakenUpTo)
-{
-    // The connection holds what the user changes from now on until the state
-    // dump is in, so the dump's values for it are older: protection begins
-    // here, not when the dump is asked for. What the connection had taken as
-    // it began went with the last connection and is protected no longer; what
-    // was changed after, before this was heard here, is.
-    beginStateDump(true, changesTakenUpTo);
-}
-
 void OrvDevice::syncingDidChange(bool syncing)
 {
     // Told once the values the mixer sent before it have been applied: the
     // end of a state dump is synchronised only when every value is in place.
-    // Its beginning counts at once: what the user changes from now on goes
-    // out after the mixer took its dump.
-    const quint64 dump = syncing ? beginStateDump() : stateDumpsBegun();
-    afterReports([this, syncing, dump] {
-        if (!syncing)
-            endStateDump(dump);
-        applySyncing(syncing);
-    });
+    afterReports([this, syncing] { applySyncing(syncing); });
 }
 
 void OrvDevice::applySyncing(bool syncing)

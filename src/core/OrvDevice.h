@@ -324,7 +324,6 @@ public slots:
     void triggerSetShowParameter(ShowValueRequest request);
     void triggerNameShow(ShowValueRequest request);
 
-    void connectionDidStart(quint64 changesTakenUpTo);
     void syncingDidChange(bool syncing);
     void setHardInfo(QVariantMap info);
     void setSoftInfo(QVariantMap info);

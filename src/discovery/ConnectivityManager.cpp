@@ -310,7 +310,6 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, &c->events(), &ConnectionEvents::update_meters, mixer, &OrvDevice::update_meters);
     wire(on, &c->events(), &ConnectionEvents::go_offline, mixer, &OrvDevice::goOffline);
     wire(on, &c->events(), &ConnectionEvents::go_to_wired_device, mixer, &OrvDevice::goToWiredDevice);
-    wire(on, &c->events(), &ConnectionEvents::connection_started, mixer, &OrvDevice::connectionDidStart);
     wire(on, &c->events(), &ConnectionEvents::syncing_changed, mixer, &OrvDevice::syncingDidChange);
     wire(on, &c->events(), &ConnectionEvents::got_hard_info, mixer, &OrvDevice::setHardInfo);
     wire(on, &c->events(), &ConnectionEvents::got_soft_info, mixer, &OrvDevice::setSoftInfo);

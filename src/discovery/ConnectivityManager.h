@@ -139,7 +139,7 @@ public slots:
     // waiting for the answers within its own draining bound (closeSendingMs)
     // while they come (quitReplyWaitMs each); then the orderly closes take
     // at most quitCloseBoundMs for all of them. The changes of the GUI thread's
-    // last turn must be handed over before (ParameterOutbox::flushAll).
+    // last turn must be handed over before (Device::flushChanges).
     // Nothing reconnects afterwards.
     void shutDown();
 

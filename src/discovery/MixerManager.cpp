@@ -10,7 +10,6 @@
 #include "Show.h"
 #include "OrvDeviceFactory.h"
 #include "OrvTypes.h"
-#include "ParameterOutbox.h"
 #include "ShowDatabase.h"
 #include "ShowDeviceLocator.h"
 
@@ -146,12 +145,20 @@ void MixerManager::removeCurrentDevice(Device* device, bool fromNotify, void* co
     }
     // The user's changes of this turn reach the connection ahead of the
     // disconnect, which sends them before it closes.
-    for (ParameterOutbox* outbox : orv->findChildren<ParameterOutbox*>(QString(), Qt::FindDirectChildrenOnly))
-        outbox->flush();
+    orv->flushChanges();
     emit disconnectFromMixer(device, false, false, nullptr);
     if (devicesContains(detectedDevices, device->record()))
         return;
     keep(device);
+}
+
+void MixerManager::flushChanges()
+{
+    QList<Device*> all = connectedDevices + keptDevices + detectedDevices;
+    if (currentDevice)
+        all.append(currentDevice);
+    for (Device* device : qAsConst(all))
+        device->flushChanges();
 }
 
 void MixerManager::copyCurrentState(OrvDevice* from, OrvDevice* to)

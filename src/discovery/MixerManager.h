@@ -61,6 +61,10 @@ public:
     // Retires a device that another replaced: offline ones are deleted,
     // mixers are released and kept.
     void removeCurrentDevice(Device* device, bool fromNotify, void* controller);
+    // Every mixer held here hands the changes taken so far over to its
+    // connection now (the program quits: the turn that would hand them
+    // over does not come).
+    void flushChanges();
     // Copies global, global string, snapshot and snapshot string values.
     void copyCurrentState(OrvDevice* from, OrvDevice* to);
 

@@ -475,3 +475,16 @@ void SpeakerManager::release(QObject* object)
     // it meanwhile, and deleteLater is safe from any thread.
     QMetaObject::invokeMethod(context, [object] { object->deleteLater(); }, Qt::QueuedConnection);
 }
+
+void SpeakerManager::flushChanges()
+{
+    QList<Device*> all = m_triage;
+    for (const QList<Agglomeration*>& groups : { m_detected, m_connected }) {
+        for (Agglomeration* group : groups)
+            all += group->getDevices();
+    }
+    for (SkerryDevice* fragment : qAsConst(m_fragments))
+        all.append(fragment);
+    for (Device* device : qAsConst(all))
+        device->flushChanges();
+}

@@ -57,6 +57,9 @@ public:
     bool getShowFragmentProduct() const { return m_showFragmentProduct; }
     void setShowFragmentProduct();
     QList<Device*> getTriageDevices() const { return m_triage; }
+    // Every box held here hands the changes taken so far over to its
+    // connection now (the program quits).
+    void flushChanges();
 
 signals:
     void fastConnectToDetectedSpeaker(Device* device);

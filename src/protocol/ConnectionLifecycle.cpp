@@ -388,7 +388,7 @@ quint64 ConnectionLifecycle::startLink()
     const bool keepChanges = current == Phase::Reopening;
     current = Phase::Ready;
     initializeConnection(keepChanges);
-    return keepChanges ? c.sendPhase().changesKeptFrom() : c.sendPhase().changesTakenUpTo();
+    return c.sendPhase().changesTakenUpTo();
 }
 
 void ConnectionLifecycle::fullConnection()

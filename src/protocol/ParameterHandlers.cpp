@@ -23,6 +23,7 @@
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "PackedText.h"
+#include "ParameterSendPhase.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
@@ -251,10 +252,13 @@ quint8 ParameterHandlers::handleSetApplicationParameterMessage(carillo_message* 
     }
 }
 
-void ParameterHandlers::deliverParameters(const ParameterBatch& batch)
+void ParameterHandlers::deliverParameters(ParameterBatch& batch)
 {
-    if (!batch.isEmpty())
-        emit c.events().update_parameters(batch);
+    if (batch.isEmpty())
+        return;
+    // Stamped as it arrives: the user's later changes are newer than it.
+    batch.changesUpTo = c.sendPhase().changesBeforeReports();
+    emit c.events().update_parameters(batch);
 }
 
 void ParameterHandlers::deliverMeters(const MeterReadings& readings)

@@ -30,7 +30,7 @@ private:
     quint8 deliverMeterList(carillo_message* frame);
     void deliverMeters(const MeterReadings& readings);
     // One message's values or labels to the listeners; nothing when empty.
-    void deliverParameters(const ParameterBatch& batch);
+    void deliverParameters(ParameterBatch& batch);
     quint8 handleShowParameterSet(carillo_message* frame, int count, int subFlags, QString& error);
     quint8 handleInfoParameterSet(carillo_message* frame, bool multi, int count, QString& error,
                                   CarilloMessage** next, QString& note);

@@ -6,9 +6,6 @@
 #include "ParameterSendPhase.h"
 
 #include <QMetaObject>
-#include <QMutex>
-#include <QSet>
-#include <QThread>
 
 #include <atomic>
 
@@ -16,29 +13,19 @@ namespace {
 
 std::atomic<quint64> batchSerials { 0 };
 
-// Every outbox, whatever its thread: each thread flushes only its own.
-// Never destroyed: outboxes may outlive static destruction's start.
-QBasicMutex outboxesLock;
-QSet<ParameterOutbox*>& outboxes()
+// Removes the device's outbox for phase. Posted in the
+// order of the joinings and partings, so what it removes is never newer
+// than them.
+void removeOutbox(Device* device, const ParameterSendPhase* phase)
 {
-    static auto* all = new QSet<ParameterOutbox*>;
-    return *all;
-}
-
-// Removes the device's outboxes for phase but keep. Posted in the order of
-// the joinings and partings, so what it removes is never newer than them.
-void removeOutboxes(QObject* device, const ParameterSendPhase* phase, const ParameterOutbox* keep)
-{
-    const QList<ParameterOutbox*> outboxes = device->findChildren<ParameterOutbox*>(QString(), Qt::FindDirectChildrenOnly);
-    for (ParameterOutbox* outbox : outboxes) {
-        if (outbox != keep && outbox->sendPhase() == phase)
-            delete outbox;
-    }
+    DeviceOutbox* outbox = device->outbox();
+    if (outbox && outbox->sendsTo() == phase)
+        delete outbox;
 }
 
 } // namespace
 
-void ParameterOutbox::wire(bool on, CarilloDevice& connection, QObject* device, ParameterLists parameters)
+void ParameterOutbox::wire(bool on, CarilloDevice& connection, Device* device, ParameterLists parameters)
 {
     if (!device)
         return;
@@ -46,7 +33,7 @@ void ParameterOutbox::wire(bool on, CarilloDevice& connection, QObject* device, 
     if (!on) {
         phase->closeTicket(device);
         QMetaObject::invokeMethod(
-            device, [device, phase] { removeOutboxes(device, phase, nullptr); }, Qt::QueuedConnection);
+            device, [device, phase] { removeOutbox(device, phase); }, Qt::QueuedConnection);
         return;
     }
     const quint64 ticket = phase->openTicket(device);
@@ -54,48 +41,38 @@ void ParameterOutbox::wire(bool on, CarilloDevice& connection, QObject* device, 
     QMetaObject::invokeMethod(
         device,
         [device, phase, ticket, parameters] {
-            auto* outbox = new ParameterOutbox(*phase, ticket, device);
             // One outbox per device and connection: an earlier one sends
             // under a ticket that is no longer taken.
-            removeOutboxes(device, phase, outbox);
+            removeOutbox(device, phase);
+            auto* outbox = new ParameterOutbox(*phase, ticket, device);
             if (parameters)
                 outbox->watch(parameters());
         },
         Qt::QueuedConnection);
 }
 
+ParameterOutbox::ParameterOutbox(ParameterSendPhase& sendPhase, quint64 ticket, Device* device)
+    : ParameterOutbox(sendPhase, ticket, static_cast<QObject*>(device), device)
+{
+}
+
 ParameterOutbox::ParameterOutbox(ParameterSendPhase& sendPhase, quint64 ticket, QObject* parent)
+    : ParameterOutbox(sendPhase, ticket, parent, nullptr)
+{
+}
+
+ParameterOutbox::ParameterOutbox(ParameterSendPhase& sendPhase, quint64 ticket, QObject* parent, Device* device)
     : QObject(parent)
+    , DeviceOutbox(device)
     , phase(&sendPhase)
     , sendTicket(ticket)
 {
     qRegisterMetaType<ParameterBatch>("ParameterBatch");
     // Queued when the connection is on another thread.
     connect(this, &ParameterOutbox::changesReady, &sendPhase, &ParameterSendPhase::takeChanges);
-    QMutexLocker locker(&outboxesLock);
-    outboxes().insert(this);
 }
 
-ParameterOutbox::~ParameterOutbox()
-{
-    QMutexLocker locker(&outboxesLock);
-    outboxes().remove(this);
-}
-
-void ParameterOutbox::flushAll()
-{
-    QList<ParameterOutbox*> own;
-    {
-        QMutexLocker locker(&outboxesLock);
-        for (ParameterOutbox* outbox : qAsConst(outboxes())) {
-            if (outbox->thread() == QThread::currentThread())
-                own.append(outbox);
-        }
-    }
-    // Only this thread deletes its outboxes, and it is here.
-    for (ParameterOutbox* outbox : qAsConst(own))
-        outbox->flush();
-}
+ParameterOutbox::~ParameterOutbox() = default;
 
 void ParameterOutbox::watch(const QList<Parameter*>& parameters)
 {
@@ -107,6 +84,11 @@ void ParameterOutbox::watch(const QList<Parameter*>& parameters)
     }
 }
 
+const QObject* ParameterOutbox::sendsTo() const
+{
+    return phase;
+}
+
 quint64 ParameterOutbox::lastBatchSerial()
 {
     return batchSerials.load();
@@ -116,9 +98,9 @@ void ParameterOutbox::take(const Parameter* parameter)
 {
     if (pending.isEmpty())
         pending.serial = ++batchSerials;
-    // The device's reports not yet applied leave this change in place.
-    if (auto* device = qobject_cast<Device*>(parent()))
-        device->noteLocalChange(parameter, pending.serial);
+    // The device's reports older than this change leave it in place.
+    if (pairedDevice)
+        pairedDevice->noteLocalChange(parameter, pending.serial);
     if (parameter->getFormat() == TOLVAN_FORMAT_STRING)
         pending.texts.append({ parameter->getTarget(), parameter->getPid(), parameter->getValue().toString() });
     else

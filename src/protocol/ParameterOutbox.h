@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Device.h"
 #include "ParameterBatch.h"
 
 #include <QList>
@@ -19,8 +20,12 @@ class ParameterSendPhase;
 // a Parameter, and a batch that arrives after the device was parted from
 // the connection carries a ticket that is no longer taken.
 //
-// Lives on the parameters' thread, a child of the device.
-class ParameterOutbox : public QObject
+// The pairing of one device with one connection: it holds the device and
+// the connection's send phase, tells the device of each change it takes
+// with the number of its batch (the one clock reports are compared on) and
+// is reached through the device (Device::outbox, flushChanges), never
+// looked for. Lives on the parameters' thread, a child of the device.
+class ParameterOutbox : public QObject, public DeviceOutbox
 {
     Q_OBJECT
 
@@ -31,9 +36,12 @@ public:
     // Runs on the connection's thread: the ticket is opened or closed here at
     // once; the outbox is made or removed on the device's thread afterwards,
     // where parameters() is called (never if the device is gone by then).
-    static void wire(bool on, CarilloDevice& connection, QObject* device, ParameterLists parameters);
+    static void wire(bool on, CarilloDevice& connection, Device* device, ParameterLists parameters);
 
-    // An outbox sending to phase under ticket (opened there beforehand).
+    // The outbox of device sending to phase under ticket (opened there
+    // beforehand): the device's pairing with that connection.
+    ParameterOutbox(ParameterSendPhase& phase, quint64 ticket, Device* device);
+    // One for parameters of no device (nothing here to protect).
     ParameterOutbox(ParameterSendPhase& phase, quint64 ticket, QObject* parent = nullptr);
     ~ParameterOutbox() override;
 
@@ -43,21 +51,20 @@ public:
     quint64 ticket() const { return sendTicket; }
     // Compared only: the phase lives on the connection's thread.
     const ParameterSendPhase* sendPhase() const { return phase; }
+    const QObject* sendsTo() const override;
     // Changes taken and not yet handed over.
     int pendingCount() const { return pending.words.size() + pending.texts.size(); }
     // The number of the last batch begun by any outbox (any thread may ask).
     static quint64 lastBatchSerial();
     // Hands the changes taken so far over now (the device is about to be
     // parted from the connection: they go ahead of the parting).
-    void flush();
-    // Every outbox of the calling thread hands its changes over now (the
-    // program quits: the loop that would hand them over ends).
-    static void flushAll();
+    void flush() override;
 
 signals:
     void changesReady(quint64 ticket, ParameterBatch batch);
 
 private:
+    ParameterOutbox(ParameterSendPhase& phase, quint64 ticket, QObject* parent, Device* device);
     // The change just made to parameter, taken as a value.
     void take(const Parameter* parameter);
 

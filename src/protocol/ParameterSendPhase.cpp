@@ -3,6 +3,7 @@
 #include "CarilloDevice.h"
 #include "CarilloParameterRequests.h"
 #include "ConnectMachine.h"
+#include "ConnectionEvents.h"
 #include "OrvDeviceInfo.h"
 #include "ParameterOutbox.h"
 #include "SubscribeMachine.h"
@@ -34,6 +35,12 @@ ParameterSendPhase::ParameterSendPhase(CarilloDevice& connection)
         for (uint id = 1; id <= 35; ++id)
             meters.append(new QVariant(id));
     }
+    // Heard as the state is asked for, before any of its values is handled.
+    connect(&c.events(), &ConnectionEvents::syncing_changed, this, [this](bool on) {
+        if (on && !syncing)
+            beforeDump = sentUpTo;
+        syncing = on;
+    }, Qt::DirectConnection);
 }
 
 ParameterSendPhase::~ParameterSendPhase()
@@ -41,12 +48,19 @@ ParameterSendPhase::~ParameterSendPhase()
     qDeleteAll(meters);
 }
 
+void ParameterSendPhase::clear()
+{
+    texts.clear();
+    words.clear();
+    sentUpTo = qMax(sentUpTo, takenUpTo);
+    beforeDump = qMax(beforeDump, takenUpTo);
+}
+
 quint64 ParameterSendPhase::openTicket(const QObject* device)
 {
-    clear();
     // Batches numbered so far belong to earlier joinings.
     takenUpTo = qMax(takenUpTo, ParameterOutbox::lastBatchSerial());
-    takenAtTicket = takenUpTo;
+    clear();
     ticket = ++lastTicket;
     ticketHolder = device;
     return ticket;
@@ -98,6 +112,8 @@ void ParameterSendPhase::updateDisplayedMeters()
 
 void ParameterSendPhase::run()
 {
+    // What was taken goes out now, ahead of whatever the device sends next.
+    sentUpTo = qMax(sentUpTo, takenUpTo);
     const DeviceKind kind = c.identity().kind;
     if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return;

@@ -43,18 +43,20 @@ public:
     // parameter with its last value (a mute turned off and on again while
     // locked is never briefly off on the mixer).
     void hold();
-    // Forgets the changes not yet sent (a new connection starts afresh).
-    void clear()
-    {
-        texts.clear();
-        words.clear();
-    }
+    // Forgets the changes not yet sent (a new connection starts afresh):
+    // they count no more.
+    void clear();
     // The highest batch number taken or passed over so far: the later
     // batches are yet to come.
     quint64 changesTakenUpTo() const { return takenUpTo; }
-    // The highest batch number as the open ticket began: what was taken
-    // since is the user's own while the connection reopens, held for it.
-    quint64 changesKeptFrom() const { return ticket != 0 ? takenAtTicket : takenUpTo; }
+    // The stamp of a report arriving now (ParameterBatch::changesUpTo):
+    // every batch numbered up to it has gone out to the device, or counts no
+    // more, so a change in a later batch reaches the device after the
+    // report. It moves as the send phase runs (not while changes are held
+    // by a lock) and as changes are dropped; while the device sends its
+    // whole state it stays where it was when the state was asked for, since
+    // the device sends the state it held then.
+    quint64 changesBeforeReports() const { return syncing ? beforeDump : sentUpTo; }
     int changedParameterCount() const { return texts.size() + words.size(); }
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
@@ -90,6 +92,8 @@ private:
     quint64 lastTicket = 0;
     const QObject* ticketHolder = nullptr;
     quint64 takenUpTo = 0;
-    quint64 takenAtTicket = 0;
+    quint64 sentUpTo = 0;
+    bool syncing = false;
+    quint64 beforeDump = 0;
     QList<QVariant*> meters;
 };

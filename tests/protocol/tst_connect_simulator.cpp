@@ -102,7 +102,6 @@ struct Harness {
             orv->setOnline(on);
         });
         QObject::connect(&device->events(), &ConnectionEvents::update_parameters, orv.get(), &Device::update_parameters);
-        QObject::connect(&device->events(), &ConnectionEvents::connection_started, orv.get(), &OrvDevice::connectionDidStart);
         QObject::connect(&device->events(), &ConnectionEvents::syncing_changed, orv.get(), &OrvDevice::syncingDidChange);
         QObject::connect(&device->events(), &ConnectionEvents::load_current_show, device.get(), [this] { ++loadCurrent; });
         QObject::connect(&device->events(), &ConnectionEvents::go_offline, device.get(), [this] { ++goOffline; });
@@ -440,17 +439,14 @@ void TestConnectSimulator::userChangeBeforeItsDumpValueStays()
             QMetaObject::invokeMethod(h.orv.get(), changeNow, Qt::QueuedConnection);
     };
     if (when == ChangedAsConnectionStarts) {
-        // The socket connects in a later turn: the mixer object hears of the
-        // start a turn after it, as across threads.
-        QObject::disconnect(&h.device->events(), &ConnectionEvents::connection_started, nullptr, nullptr);
+        // Changed the moment the connection starts, before anything of it
+        // reaches the mixer object.
         QObject::connect(&h.device->events(), &ConnectionEvents::connection_started, h.orv.get(),
                          [&](quint64) {
                              if (!changedFirst)
                                  changeNow();
                          },
                          Qt::DirectConnection);
-        QObject::connect(&h.device->events(), &ConnectionEvents::connection_started, h.orv.get(),
-                         &OrvDevice::connectionDidStart, Qt::QueuedConnection);
     } else if (when == ChangedOnceConnected) {
         QObject::connect(&h.device->events(), &ConnectionEvents::device_online, h.orv.get(), [&](bool on) {
             if (on)
