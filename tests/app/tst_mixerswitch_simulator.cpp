@@ -414,7 +414,7 @@ private slots:
                 fader->setValueFromQml(int(fader->getValue().toLongLong() == low + 2 ? low + 3 : low + 2));
                 moved = fader->getBytes();
                 QVERIFY(moved != sims[0]->parameter(fader->getTarget(), fader->getPid()));
-                ParameterOutbox::flushAll();
+                picked[0]->flushChanges();
                 QCOMPARE(sims[0]->connectionCount(), 1);
             }
             if (back == QLatin1String("drops")) {
