@@ -41,6 +41,9 @@ ChannelLayout::ChannelLayout(OrvDevice *device)
     if (ChannelLinker *linker = m_device->channelLinker())
         connect(linker, &ChannelLinker::linkDidChange, this, &ChannelLayout::linkDidChange);
     connect(m_device, &OrvDevice::snapshotLoadDidEnd, this, &ChannelLayout::snapshotLoadDidEnd);
+    // A burst of the mixer's reports (a state dump, a recall) changes many
+    // assignments and links: the layout is built once per turn of them.
+    connect(m_device, &Device::applyingReports, this, [this](bool applying) { applying ? hold() : release(); });
 }
 
 void ChannelLayout::updateAssignmentParameters()
