@@ -6,7 +6,6 @@
 
 #include "SimulatedMixerSession.h"
 
-#include "CarilloAddress.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
@@ -16,37 +15,6 @@
 #include <QTimer>
 
 #include <csignal>
-
-namespace {
-
-// The values the program's SETs gave (target, pid), in order (single, multi
-// and run forms).
-QList<quint32> valuesSent(const SimulatedMixer& mixer, int target, int pid)
-{
-    QList<quint32> out;
-    for (const SimFrame& f : mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER))) {
-        if (f.size() < 3)
-            continue;
-        const CarilloAddress address = CarilloAddress::decode(f.word(1));
-        if (int(address.target) != target)
-            continue;
-        if (address.effectiveForm() == CarilloAddress::RUN && !address.descending) {
-            const int first = int(f.word(0));
-            if (pid >= first && pid < first + f.size() - 2)
-                out << f.word(2 + pid - first);
-            continue;
-        }
-        if (int(f.word(0)) == pid)
-            out << f.word(2);
-        for (int i = 3; i + 1 < f.size(); i += 2) {
-            if (int(f.word(i)) == pid)
-                out << f.word(i + 1);
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 class TestQuitSignal : public QObject, protected SimulatedMixerGuiTest
 {
@@ -173,7 +141,7 @@ private slots:
             muteRaw = mute->getBytes();
             // The mixer left still has changes to send: both connections
             // send at the quit.
-            leftStillSending = valuesSent(leftSim, leftTarget, leftPid).size() < leftValues.size();
+            leftStillSending = leftSim.valuesSet(leftTarget, leftPid).size() < leftValues.size();
             if (muteOn != before && muteRaw == before)
                 std::raise(signal);
             else
@@ -186,9 +154,9 @@ private slots:
         QVERIFY(sim.waitForNoClient(5000));
         QVERIFY(leftSim.waitForNoClient(5000));
         QVERIFY(leftStillSending);
-        QCOMPARE(valuesSent(sim, muteTarget, mutePid), (QList<quint32> { muteOn, muteRaw }));
+        QCOMPARE(sim.valuesSet(muteTarget, mutePid), (QList<quint32> { muteOn, muteRaw }));
         QCOMPARE(sim.parameter(muteTarget, mutePid), muteRaw);
-        QCOMPARE(valuesSent(leftSim, leftTarget, leftPid), leftValues);
+        QCOMPARE(leftSim.valuesSet(leftTarget, leftPid), leftValues);
         QCOMPARE(leftSim.parameter(leftTarget, leftPid), leftStart);
         // The program's objects are gone: what was taken of them is compared.
         for (const Change& change : changes) {

@@ -10,7 +10,6 @@
 // afterwards.
 
 #include "BonjourRecord.h"
-#include "CarilloAddress.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
 #include "ConnectionTimings.h"
@@ -72,33 +71,6 @@ int setsCarrying(const SimulatedMixer& mixer, quint32 pid, quint32 value)
         }
     }
     return found;
-}
-
-// The values the program's SETs gave (target, pid), in order (single, multi
-// and run forms).
-QList<quint32> valuesSent(const SimulatedMixer& mixer, int target, int pid)
-{
-    QList<quint32> out;
-    for (const SimFrame& f : mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER))) {
-        if (f.size() < 3)
-            continue;
-        const CarilloAddress address = CarilloAddress::decode(f.word(1));
-        if (int(address.target) != target)
-            continue;
-        if (address.effectiveForm() == CarilloAddress::RUN && !address.descending) {
-            const int first = int(f.word(0));
-            if (pid >= first && pid < first + f.size() - 2)
-                out << f.word(2 + pid - first);
-            continue;
-        }
-        if (int(f.word(0)) == pid)
-            out << f.word(2);
-        for (int i = 3; i + 1 < f.size(); i += 2) {
-            if (int(f.word(i)) == pid)
-                out << f.word(i + 1);
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -389,10 +361,10 @@ private slots:
 
         if (back == QLatin1String("quit")) {
             QVERIFY(onCommsThread([this] { cm->shutDown(); }));
-            QCOMPARE(valuesSent(*sims[0], target, pid), (QList<quint32> { 1u, 0u }));
+            QCOMPARE(sims[0]->valuesSet(target, pid), (QList<quint32> { 1u, 0u }));
             QCOMPARE(sims[0]->parameter(target, pid), 0u);
             QVERIFY(sims[0]->waitForNoClient(TestTimeout::bound()));
-            QVERIFY(valuesSent(*sims[1], target, pid).isEmpty());
+            QVERIFY(sims[1]->valuesSet(target, pid).isEmpty());
             return;
         }
         if (!back.isEmpty()) {
@@ -432,7 +404,7 @@ private slots:
                 QVERIFY(QTest::qWaitFor([&] { return settled(picked[0]); }, TestTimeout::bound()));
                 QCOMPARE(sims[0]->connectionCount(), 2);
                 QTRY_COMPARE_WITH_TIMEOUT(talkback->getBytes(), sims[0]->parameter(target, pid), TestTimeout::bound());
-                QVERIFY(valuesSent(*sims[1], target, pid).isEmpty());
+                QVERIFY(sims[1]->valuesSet(target, pid).isEmpty());
                 if (fader) {
                     QTRY_COMPARE_WITH_TIMEOUT(sims[0]->parameter(fader->getTarget(), fader->getPid()), moved,
                                               TestTimeout::bound());
@@ -443,7 +415,7 @@ private slots:
             }
         }
 
-        QTRY_COMPARE_WITH_TIMEOUT(valuesSent(*sims[0], target, pid), (QList<quint32> { 1u, 0u }), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(sims[0]->valuesSet(target, pid), (QList<quint32> { 1u, 0u }), TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(sims[0]->parameter(target, pid), 0u, TestTimeout::bound());
         if (back == QLatin1String("stay")) {
             QTRY_COMPARE_WITH_TIMEOUT(talkback->getBytes(), 0u, TestTimeout::bound());
@@ -451,7 +423,7 @@ private slots:
         }
         QVERIFY(sims[0]->waitForNoClient(TestTimeout::bound()));
         QCOMPARE(sims[0]->connectionCount(), 1);
-        QVERIFY(valuesSent(*sims[1], target, pid).isEmpty());
+        QVERIFY(sims[1]->valuesSet(target, pid).isEmpty());
         if (!offline)
             QVERIFY(QTest::qWaitFor([&] { return settled(picked[1]); }, TestTimeout::bound()));
     }

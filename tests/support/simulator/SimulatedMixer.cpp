@@ -2,6 +2,7 @@
 
 #include "Brindle16.h"
 #include "Brindle32.h"
+#include "CarilloAddress.h"
 #include "Dunmore.h"
 #include "OrvDeviceInfo.h"
 #include "OrvParameterAccessors.h"
@@ -554,6 +555,31 @@ QList<SimFrame> SimulatedMixer::framesMatching(const FramePredicate& match, int 
             result.append(d->frames[i]);
     }
     return result;
+}
+
+QList<quint32> SimulatedMixer::valuesSet(int target, int pid) const
+{
+    QList<quint32> out;
+    for (const SimFrame& f : framesMatching(fromApp(CARILLO_ID_SET_APP_PARAMETER))) {
+        if (f.size() < 3)
+            continue;
+        const CarilloAddress address = CarilloAddress::decode(f.word(1));
+        if (int(address.target) != target)
+            continue;
+        if (address.effectiveForm() == CarilloAddress::RUN && !address.descending) {
+            const int first = int(f.word(0));
+            if (pid >= first && pid < first + f.size() - 2)
+                out << f.word(2 + pid - first);
+            continue;
+        }
+        if (int(f.word(0)) == pid)
+            out << f.word(2);
+        for (int i = 3; i + 1 < f.size(); i += 2) {
+            if (int(f.word(i)) == pid)
+                out << f.word(i + 1);
+        }
+    }
+    return out;
 }
 
 bool SimulatedMixer::waitForClient(int timeoutMs) const

@@ -382,6 +382,9 @@ public:
     int waitForFrame(const FramePredicate& match, int timeoutMs = 5000, int from = 0) const;
     // The matching frames at or after from.
     QList<SimFrame> framesMatching(const FramePredicate& match, int from = 0) const;
+    // The values the program's SETs gave one parameter (target, pid), in
+    // the order sent (single, multi and run forms).
+    QList<quint32> valuesSet(int target, int pid) const;
     bool waitForClient(int timeoutMs = 5000) const;
     bool waitForNoClient(int timeoutMs = 5000) const;
     // Waits until condition holds (checked every few milliseconds, event loop
