@@ -81,6 +81,28 @@ private:
         return item && GuiDriver::waitAtRest(item) ? item : nullptr;
     }
 
+    // The channel menu of the strip labelled label opened with a click on
+    // its name, and "XYZ" typed at the end of its name field; the field, or
+    // null on a failed step (the menu goes to popover).
+    QQuickItem* typedInNameField(const QString& label, QQuickItem** popover)
+    {
+        window()->requestActivate();
+        if (!QTest::qWaitForWindowActive(window()))
+            return nullptr;
+        if (!gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(label))))
+            return nullptr;
+        *popover = gui.waitFor(QStringLiteral("channelPopover"));
+        if (!GuiDriver::waitShown(*popover))
+            return nullptr;
+        QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), *popover);
+        if (!QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()))
+            return nullptr;
+        QTest::keyClick(window(), Qt::Key_End);
+        for (const char c : { 'X', 'Y', 'Z' })
+            QTest::keyClick(window(), c);
+        return field;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -331,16 +353,9 @@ private slots:
         name->setValue(QStringLiteral("Kick"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"),
                                   TestTimeout::bound());
-        window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
-        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("6")))));
-        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
-        QVERIFY(GuiDriver::waitShown(popover));
-        QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), popover);
-        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
-        QTest::keyClick(window(), Qt::Key_End);
-        for (const char c : { 'X', 'Y', 'Z' })
-            QTest::keyClick(window(), c);
+        QQuickItem* popover = nullptr;
+        QQuickItem* field = typedInNameField(QStringLiteral("6"), &popover);
+        QVERIFY(field);
         QCOMPARE(field->property("text").toString(), QStringLiteral("KickXYZ"));
         gui.screenshot(QStringLiteral("mixerview-08-name-typed"));
         QTest::keyClick(window(), Qt::Key(key));
@@ -369,16 +384,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"),
                                   TestTimeout::bound());
         waitUntilWireDrained();
-        window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
-        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("7")))));
-        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
-        QVERIFY(GuiDriver::waitShown(popover));
-        QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), popover);
-        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
-        QTest::keyClick(window(), Qt::Key_End);
-        for (const char c : { 'X', 'Y', 'Z' })
-            QTest::keyClick(window(), c);
+        QQuickItem* popover = nullptr;
+        QQuickItem* field = typedInNameField(QStringLiteral("7"), &popover);
+        QVERIFY(field);
 
         const int from = simulator->frameCount();
         simulator->powerCycle(200);
