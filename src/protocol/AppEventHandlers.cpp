@@ -48,9 +48,7 @@ quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QStr
         StateEvent::forward(c.kickstartSync(), next, note);
     } else {
         OrvDevice* mixer = c.getDevice();
-        // Nothing here needs the recall done: the connection goes on (and
-        // answers) while the reports before it are still being applied.
-        ShowLibraryLink::postToLibrary(mixer, [mixer, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(mixer, int(index)); });
+        ShowLibraryLink::onLibrary(mixer, [mixer, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(mixer, int(index)); });
     }
     *reply = CarilloReplies::applicationEvent(CARILLO_AE_LOAD_SNAPSHOT, frame->sequence);
     return 0;
