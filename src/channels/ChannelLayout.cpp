@@ -43,6 +43,9 @@ ChannelLayout::ChannelLayout(OrvDevice *device)
     connect(m_device, &OrvDevice::snapshotLoadDidEnd, this, &ChannelLayout::snapshotLoadDidEnd);
     connect(m_device, &OrvDevice::bulkChangeDidStart, this, &ChannelLayout::hold);
     connect(m_device, &OrvDevice::bulkChangeDidEnd, this, &ChannelLayout::release);
+    // A burst of the mixer's reports (a state dump, a recall) changes many
+    // assignments and links: the layout is built once per turn of them.
+    connect(m_device, &Device::applyingReports, this, [this](bool applying) { applying ? hold() : release(); });
 }
 
 void ChannelLayout::updateAssignmentParameters()

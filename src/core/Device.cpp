@@ -85,13 +85,23 @@ void Device::setOnline(bool online)
 {
     if (m_online == online)
         return;
-    // What the ended connection reported is applied before it is told
-    // gone, as it came: nothing of it is left to land after a new one
-    // begins.
-    if (!online)
-        applyPendingReports();
+    // What the ended connection reported goes on landing as it came, a
+    // slice at a time: a drop in the middle of a state dump must not stall
+    // the window. Nothing of it is left to land after a new one begins.
+    if (online)
+        landEndedReports();
+    else
+        m_endedPending = !m_reports.isEmpty();
     m_online = online;
     emit onlineChanged();
+}
+
+void Device::landEndedReports()
+{
+    if (!m_endedPending)
+        return;
+    m_endedPending = false;
+    applyPendingReports();
 }
 
 void Device::update_parameters(const ParameterBatch &batch)
@@ -186,12 +196,16 @@ bool Device::applyQueued(qint64 budgetMs)
     // on where it stands.
     if (m_applying)
         return true;
+    if (m_reports.isEmpty())
+        return true;
     m_applying = true;
+    emit applyingReports(true);
     QElapsedTimer slice;
     slice.start();
     while (!m_reports.isEmpty()) {
         if (budgetMs >= 0 && slice.elapsed() >= budgetMs) {
             m_applying = false;
+            emit applyingReports(false);
             return false;
         }
         const PendingReport &head = m_reports.head();
@@ -213,6 +227,8 @@ bool Device::applyQueued(qint64 budgetMs)
         else
             ++it;
     }
+    m_endedPending = false;
     m_applying = false;
+    emit applyingReports(false);
     return true;
 }

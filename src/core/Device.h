@@ -37,6 +37,10 @@ signals:
     void brandNameChanged();
     void recordChanged();
     void onlineChanged();
+    // A turn of applying pending reports begins (true) or ends (false):
+    // what each value would redo (a layout built from many values) can be
+    // done once at the turn's end.
+    void applyingReports(bool applying);
 
 public slots:
     TolvanEnums::TOLVAN_brand brand() const;
@@ -52,6 +56,9 @@ public slots:
     virtual QString name() const = 0;
 
     bool isOnline() const;
+    // Offline at once; what the ended connection reported and is not yet
+    // applied still lands a slice at a time, in its order, and whatever of
+    // it is left lands whole before a new connection begins.
     void setOnline(bool online);
 
     // Entry points of the device's reports.
@@ -120,6 +127,8 @@ private:
     // Applies pending reports until none is left (true) or budgetMs has
     // passed (false; no limit when negative).
     bool applyQueued(qint64 budgetMs);
+    // Applies what an ended connection left pending, before a new one.
+    void landEndedReports();
     // Runs a step of afterReports; what it changes is not the user's.
     void runStep(const std::function<void()> &action);
     // Applies the next value of the report at the head; true once it has
@@ -135,6 +144,8 @@ private:
     int m_nextText = 0;
     bool m_applyPosted = false;
     bool m_applying = false;
+    // Reports of a connection that has ended are still pending.
+    bool m_endedPending = false;
     // Reports received so far, and the number of the one whose value is
     // being applied (0: none).
     quint64 m_received = 0;

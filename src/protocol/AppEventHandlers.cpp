@@ -48,7 +48,9 @@ quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QStr
         StateEvent::forward(c.kickstartSync(), next, note);
     } else {
         OrvDevice* mixer = c.getDevice();
-        ShowLibraryLink::onLibrary(mixer, [mixer, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(mixer, int(index)); });
+        // Nothing here needs the recall done: the connection goes on (and
+        // answers) while the reports before it are still being applied.
+        ShowLibraryLink::postToLibrary(mixer, [mixer, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(mixer, int(index)); });
     }
     *reply = CarilloReplies::applicationEvent(CARILLO_AE_LOAD_SNAPSHOT, frame->sequence);
     return 0;

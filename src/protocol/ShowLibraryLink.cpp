@@ -139,6 +139,28 @@ bool ShowLibraryLink::onLibrary(OrvDevice* device, const std::function<void(Show
     return runOnLibrary(device, call);
 }
 
+bool ShowLibraryLink::postToLibrary(OrvDevice* device, const std::function<void(ShowLibraryLink*)>& call)
+{
+    ShowLibraryLink* link = installedLink.load();
+    QObject* context = link ? link->linkContext() : nullptr;
+    if (!device || !context || context->thread() == QThread::currentThread())
+        return runOnLibrary(device, call);
+    if (GuiThreadCall::isQuitting())
+        return false;
+    // Posted to the device itself, after the reports already posted to it.
+    return QMetaObject::invokeMethod(
+        device,
+        [device, link, call] {
+            if (GuiThreadCall::isQuitting())
+                return;
+            device->afterReports([link, call] {
+                if (installedLink.load() == link && !GuiThreadCall::isQuitting())
+                    call(link);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 quint32 ShowLibraryLink::fileCrc(OrvDevice* device, int fileId)
 {
     quint32 crc = 0;

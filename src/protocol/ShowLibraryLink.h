@@ -21,7 +21,7 @@ public:
     virtual bool showExistsWithCrc(quint32 crc) const = 0;
 
     // The object on whose thread the hand-overs below run; the connection
-    // waits for each (blocking queued).
+    // waits for each (blocking queued), but for those of postToLibrary.
     virtual QObject* linkContext() = 0;
     virtual void loadShowWithCrcOntoDevice(quint32 crc, OrvDevice* device) = 0;
     virtual void pushCurrentShowToDevice(OrvDevice* device) = 0;
@@ -90,6 +90,12 @@ public:
     // above, and waits for it; false when none is installed or the program
     // is quitting.
     static bool onLibrary(OrvDevice* device, const std::function<void(ShowLibraryLink*)>& call);
+    // As onLibrary, but the caller goes on at once: the edit takes its turn
+    // behind device's reports and runs later (dropped with the device, or
+    // once the program is quitting). For an edit whose outcome the
+    // connection does not need: it keeps sending meanwhile, however long a
+    // burst of reports before it takes to apply.
+    static bool postToLibrary(OrvDevice* device, const std::function<void(ShowLibraryLink*)>& call);
     // showFileCrc on the library's thread; 0 when it could not run.
     static quint32 fileCrc(OrvDevice* device, int fileId);
 };

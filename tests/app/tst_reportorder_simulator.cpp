@@ -190,6 +190,96 @@ private slots:
         QVERIFY(QTest::qWaitFor(quiet, TestTimeout::bound()));
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
     }
+
+    // The connection drops in the middle of a state dump the mixer asks to
+    // send: the mixer is offline at once while what it sent before the drop
+    // is still being applied, a slice at a time (the window keeps
+    // answering), and all of it lands, the last value sent included.
+    void dropInDumpLandsInSlices()
+    {
+        MixerManager* mixers = managers.mixers;
+        Show* show = managers.showPickedMixerGets(TolvanEnums::CORVANE_model(12));
+        QVERIFY(show);
+        SimulatedMixer::Config config;
+        config.showCrc = show->getCrc();
+        config.userName = QStringLiteral("Drop");
+        config.mac = QStringLiteral("02:00:00:5E:20:03");
+        SimulatedMixer sim(config);
+        QVERIFY(sim.start());
+        const BonjourRecord record(QStringLiteral("Hollins\u2022") + config.userName, QHostAddress(QHostAddress::LocalHost),
+                                   sim.port());
+        auto* mixer = qobject_cast<OrvDevice*>(managers.reportFound(record));
+        QVERIFY(mixer);
+        mixers->addConnectedMixerFromDetected(mixer);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return mixerConnectionSettled(managers.cm, mixer, TestTimeout::bound()) && mixer->isSynchronised()
+                    && !mixer->hasPendingReports() && mixer->getCurrentShow();
+            },
+            TestTimeout::bound()));
+
+        // The first and the last value of the dump's snapshot part that
+        // reach the program, each other than the program holds.
+        OrvDeviceParameterModel* table = mixer->parameterModel();
+        Parameter* first = nullptr;
+        Parameter* last = nullptr;
+        for (Parameter* p : table->snapshotParameterList()) {
+            const bool numeric = p->getFormat() == TOLVAN_FORMAT_INT || p->getFormat() == TOLVAN_FORMAT_UINT;
+            if (numeric && p->getPid() < 2048 && p->getLinkedPid() < 0 && p->getMax().toLongLong() - p->getMin().toLongLong() >= 8) {
+                if (!first)
+                    first = p;
+                last = p;
+            }
+        }
+        const int firstPid = first ? first->getPid() : -1;
+        QVERIFY(first && last && firstPid < last->getPid());
+        const quint32 firstValue = valueOf(first, first->getBytes() == valueOf(first, 3) ? 4 : 3);
+        const quint32 lastValue = valueOf(last, last->getBytes() == valueOf(last, 3) ? 4 : 3);
+        sim.setParameter(ORV_TARGET_SNAPSHOT, firstPid, firstValue);
+        sim.setParameter(ORV_TARGET_SNAPSHOT, last->getPid(), lastValue);
+
+        // Applying the first value takes up a whole slice, until the
+        // connection has seen the drop.
+        bool once = false;
+        const QMetaObject::Connection slow = connect(first, &Parameter::valueChanged, this, [&] {
+            if (once || first->getBytes() != firstValue)
+                return;
+            once = true;
+            QElapsedTimer spent;
+            spent.start();
+            bool gone = false;
+            while (spent.elapsed() < TestTimeout::bound()) {
+                if (!gone && !sim.isClientConnected()) {
+                    gone = true;
+                    spent.restart();
+                }
+                if (gone && spent.elapsed() > 4 * Device::reportSliceMs)
+                    break;
+            }
+        });
+        bool offline = false;
+        bool pendingWhenOffline = false;
+        const QMetaObject::Connection online = connect(mixer, &Device::onlineChanged, this, [&] {
+            if (!mixer->isOnline() && once && !offline) {
+                offline = true;
+                pendingWhenOffline = mixer->hasPendingReports();
+            }
+        });
+        // The dump: the globals, then four messages of snapshot values
+        // (pids 0 to 2047), then the drop.
+        SimulatedMixer::FailureRule drop;
+        drop.mode = SimulatedMixer::Failure::DropInStateDump;
+        drop.after = 5;
+        sim.setFailure(drop);
+        sim.sendMessage(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_SYNC_CURRENT_STATE });
+        QVERIFY(QTest::qWaitFor([&] { return offline; }, TestTimeout::bound()));
+        disconnect(slow);
+        disconnect(online);
+        QVERIFY(pendingWhenOffline);
+        QVERIFY(QTest::qWaitFor([&] { return last->getBytes() == lastValue; }, TestTimeout::bound()));
+        QCOMPARE(first->getBytes(), firstValue);
+        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+    }
 };
 
 QTEST_MAIN(tst_ReportOrderSimulator)

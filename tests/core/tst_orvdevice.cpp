@@ -840,13 +840,23 @@ private slots:
         QCOMPARE(labels.at(1)->getValue().toString(), QStringLiteral("Toms"));
     }
 
-    // A connection that ends while its reports wait: they are applied as
-    // the mixer goes offline, in their order with the end of syncing, so
-    // nothing of the old connection lands once a new one has begun (its end
-    // of syncing would tell the new one synchronised before its own dump).
-    // A mixer deleted meanwhile takes its reports with it.
+    // A connection that ends while its reports wait: the mixer is offline at
+    // once, and they go on landing a slice at a time (not in the turn of the
+    // drop), in their order with the end of syncing; what is left when a new
+    // connection begins lands first, so nothing of the old connection lands
+    // once a new one has begun (its end of syncing would tell the new one
+    // synchronised before its own dump). A mixer deleted meanwhile takes its
+    // reports with it.
+    void reportsOfAnEndedConnectionLandBeforeTheNext_data()
+    {
+        QTest::addColumn<bool>("reconnectAtOnce");
+        QTest::newRow("landed before the reconnect") << false;
+        QTest::newRow("reconnected while they wait") << true;
+    }
+
     void reportsOfAnEndedConnectionLandBeforeTheNext()
     {
+        QFETCH(bool, reconnectAtOnce);
         // A found mixer, as connections are made to.
         BonjourRecord record(QStringLiteral("Hollins•Stage"), QHostAddress(QStringLiteral("10.1.2.3")), 50001);
         DevicePtr device(OrvDeviceFactory::singleton()->standardDeviceFromRecord(&record));
@@ -869,9 +879,16 @@ private slots:
         device->syncingDidChange(false);
         QVERIFY(device->hasPendingReports());
         device->setOnline(false);
+        QVERIFY(!device->isOnline());
+        QVERIFY(device->hasPendingReports());
+        if (reconnectAtOnce)
+            device->setOnline(true); // a new connection begins
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(!device->hasPendingReports(), 10000);
         QVERIFY(!device->hasPendingReports());
         QCOMPARE(globals.last()->getBytes(), globals.last()->getBytes(true) + 1);
         QVERIFY(!device->isSyncing());
+        QVERIFY(!device->isSynchronised());
 
         // The next connection, and its dump under way.
         device->setOnline(true);
