@@ -123,6 +123,18 @@ void Device::afterReports(std::function<void()> action)
     m_reports.enqueue({ ParameterBatch(), std::move(action), 0 });
 }
 
+void Device::afterReports(std::function<void()> action, quint64 changesUpTo)
+{
+    const quint64 serial = ++m_received;
+    if (m_reports.isEmpty()) {
+        runStep(action, serial, changesUpTo);
+        return;
+    }
+    ParameterBatch stamp;
+    stamp.changesUpTo = changesUpTo;
+    m_reports.enqueue({ stamp, std::move(action), serial });
+}
+
 void Device::noteLocalChange(const QObject *parameter, quint64 batch)
 {
     // A change made while a report's value or a queued step is applied
@@ -148,13 +160,22 @@ bool Device::changedHereSinceReport(const QObject *parameter) const
     return it != m_changes.cend() && *it > m_applyingUpTo;
 }
 
-void Device::runStep(const std::function<void()> &action)
+void Device::runStep(const std::function<void()> &action, quint64 serial, quint64 changesUpTo)
 {
     const bool outer = !m_inStep;
+    const quint64 report = m_applyingReport;
+    const quint64 upTo = m_applyingUpTo;
+    if (serial != 0) {
+        m_applyingReport = serial;
+        m_applyingUpTo = changesUpTo;
+        m_reportedUpTo = changesUpTo;
+    }
     m_inStep = true;
     action();
     if (outer)
         m_inStep = false;
+    m_applyingReport = report;
+    m_applyingUpTo = upTo;
 }
 
 void Device::applyPendingReports()
@@ -211,7 +232,8 @@ bool Device::applyQueued(qint64 budgetMs)
         const PendingReport &head = m_reports.head();
         if (head.action) {
             // Taken off first: it may receive more reports.
-            runStep(m_reports.dequeue().action);
+            const PendingReport step = m_reports.dequeue();
+            runStep(step.action, step.serial, step.batch.changesUpTo);
             continue;
         }
         if (applyNextValue(head)) {

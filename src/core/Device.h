@@ -103,18 +103,22 @@ public:
     // sent is applied in the order it came. Changes the action makes follow
     // from the device and win nothing over its later reports.
     void afterReports(std::function<void()> action);
+    // As above, for a step that applies the device's own word as its
+    // reports do (a recall the device made), stamped as a report when it
+    // arrived: while it runs, changedHereSinceReport tells which values the
+    // user changed since, and those stay.
+    void afterReports(std::function<void()> action, quint64 changesUpTo);
+    // While a report's value (or a stamped step) is applied: true when
+    // parameter was changed here in a batch later than the report's
+    // changesUpTo, and the value is to be skipped.
+    bool changedHereSinceReport(const QObject *parameter) const;
 
     static constexpr int reportSliceMs = 8;
 
-protected:
-    // While a report's value is applied: true when parameter was changed
-    // here in a batch later than the report's changesUpTo, and the value is
-    // to be skipped.
-    bool changedHereSinceReport(const QObject *parameter) const;
-
 private:
     // What was received and waits: a message's values, numbered in the
-    // order received, or a step that follows them.
+    // order received, or a step that follows them (numbered and stamped
+    // in batch.changesUpTo when it stands for a report).
     struct PendingReport {
         ParameterBatch batch;
         std::function<void()> action;
@@ -129,8 +133,9 @@ private:
     bool applyQueued(qint64 budgetMs);
     // Applies what an ended connection left pending, before a new one.
     void landEndedReports();
-    // Runs a step of afterReports; what it changes is not the user's.
-    void runStep(const std::function<void()> &action);
+    // Runs a step of afterReports; what it changes is not the user's. A
+    // numbered step is applied as that report.
+    void runStep(const std::function<void()> &action, quint64 serial = 0, quint64 changesUpTo = 0);
     // Applies the next value of the report at the head; true once it has
     // none left.
     bool applyNextValue(const PendingReport &report);

@@ -219,7 +219,10 @@ void Snapshot::recallSnapshotAtPath(const QString& path, OrvDevice* device)
     const int parameterCount = model->snapshotParameterList().size();
     for (int pid = 0; pid < parameterCount && pid < valueCount; ++pid) {
         Parameter* parameter = model->snapshotParameterFromID(pid);
-        if (!parameter || isChannelSafed(device, parameter, &values) || isRoutingSafed(device, parameter))
+        // A value the user changed after the mixer's recall reached the
+        // mixer after it too.
+        if (!parameter || isChannelSafed(device, parameter, &values) || isRoutingSafed(device, parameter)
+            || device->changedHereSinceReport(parameter))
             continue;
         parameter->externalBytesReceived(false, parameter->getFormat(), wordAt(&values, pid),
                                          ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);
@@ -229,7 +232,7 @@ void Snapshot::recallSnapshotAtPath(const QString& path, OrvDevice* device)
     const int storedLabels = int(strings.size() / labelSize);
     for (int id = 0; id < labelCount && id < storedLabels; ++id) {
         Parameter* label = model->snapshotStringParameterFromID(id);
-        if (!label || isChannelSafed(device, label, &values))
+        if (!label || isChannelSafed(device, label, &values) || device->changedHereSinceReport(label))
             continue;
         label->setLocalValue(ShowData::textOfField(strings.constData() + id * labelSize, labelSize),
                              ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);

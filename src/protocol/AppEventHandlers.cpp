@@ -9,6 +9,7 @@
 #include "ConnectMachine.h"
 #include "EraseMachine.h"
 #include "PackedText.h"
+#include "ParameterSendPhase.h"
 #include "ParameterMachine.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
@@ -49,8 +50,11 @@ quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QStr
     } else {
         OrvDevice* mixer = c.getDevice();
         // Nothing here needs the recall done: the connection goes on (and
-        // answers) while the reports before it are still being applied.
-        ShowLibraryLink::postToLibrary(mixer, [mixer, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(mixer, int(index)); });
+        // answers) while the reports before it are still being applied. It
+        // is the mixer's word of now, as a report arriving now: what the
+        // user changes from here on reaches the mixer after it, and stays.
+        ShowLibraryLink::postToLibrary(mixer, c.sendPhase().changesBeforeReports(),
+                                       [mixer, index](ShowLibraryLink* link) { link->remoteLoadSnapshot(mixer, int(index)); });
     }
     *reply = CarilloReplies::applicationEvent(CARILLO_AE_LOAD_SNAPSHOT, frame->sequence);
     return 0;

@@ -139,26 +139,31 @@ bool ShowLibraryLink::onLibrary(OrvDevice* device, const std::function<void(Show
     return runOnLibrary(device, call);
 }
 
-bool ShowLibraryLink::postToLibrary(OrvDevice* device, const std::function<void(ShowLibraryLink*)>& call)
+bool ShowLibraryLink::postToLibrary(OrvDevice* device, quint64 changesUpTo, const std::function<void(ShowLibraryLink*)>& call)
 {
     ShowLibraryLink* link = installedLink.load();
-    QObject* context = link ? link->linkContext() : nullptr;
-    if (!device || !context || context->thread() == QThread::currentThread())
+    if (!link || !device)
         return runOnLibrary(device, call);
-    if (GuiThreadCall::isQuitting())
+    QObject* context = link->linkContext();
+    if (!context || GuiThreadCall::isQuitting())
         return false;
-    // Posted to the device itself, after the reports already posted to it.
-    return QMetaObject::invokeMethod(
-        device,
-        [device, link, call] {
-            if (GuiThreadCall::isQuitting())
-                return;
-            device->afterReports([link, call] {
+    const auto step = [device, link, changesUpTo, call] {
+        if (GuiThreadCall::isQuitting())
+            return;
+        device->afterReports(
+            [link, call] {
                 if (installedLink.load() == link && !GuiThreadCall::isQuitting())
                     call(link);
-            });
-        },
-        Qt::QueuedConnection);
+            },
+            changesUpTo);
+    };
+    // On that thread already (a single-threaded test or tool): in turn now.
+    if (context->thread() == QThread::currentThread()) {
+        step();
+        return true;
+    }
+    // Posted to the device itself, after the reports already posted to it.
+    return QMetaObject::invokeMethod(device, step, Qt::QueuedConnection);
 }
 
 quint32 ShowLibraryLink::fileCrc(OrvDevice* device, int fileId)

@@ -75,22 +75,64 @@ private slots:
     void snapshotEventAfterBurst_data()
     {
         QTest::addColumn<bool>("recall");  // a recall, or a store
-        QTest::newRow("recall") << true;
-        QTest::newRow("store") << false;
+        QTest::addColumn<bool>("userMoves"); // a fader moved while it waits
+        QTest::newRow("recall") << true << false;
+        QTest::newRow("recall, a fader moved as it waits") << true << true;
+        QTest::newRow("store") << false << false;
     }
 
     void snapshotEventAfterBurst()
     {
         QFETCH(bool, recall);
+        QFETCH(bool, userMoves);
         MixerManager* mixers = managers.mixers;
+        const auto model = TolvanEnums::CORVANE_model(12);
+        if (recall)
+            mixers->addConnectedMixerFromOffline(model);
+        Show* show = managers.showPickedMixerGets(model);
+        QVERIFY(show);
+
+        // The parameters: the run of another controller's burst from first
+        // to changed, and the fader the user moves, outside the burst, so
+        // only the recall and the user set it.
+        std::unique_ptr<OrvDevice> standard(OrvDeviceFactory::singleton()->standardDeviceForModel(model, QStringLiteral("M")));
+        int firstPid = -1;
+        int changedPid = -1;
+        QVERIFY(pickPair(standard->parameterModel(), &firstPid, &changedPid));
+        int movedPid = -1;
+        for (Parameter* p : standard->parameterModel()->snapshotParameterList()) {
+            const bool numeric = p->getFormat() == TOLVAN_FORMAT_INT || p->getFormat() == TOLVAN_FORMAT_UINT;
+            if (numeric && p->getPid() > changedPid && p->getLinkedPid() < 0
+                && p->getMax().toLongLong() - p->getMin().toLongLong() >= 8) {
+                movedPid = p->getPid();
+                break;
+            }
+        }
+        QVERIFY(movedPid >= 0);
+
+        // The snapshot a recall brings, stored while offline so that the
+        // mixer holds the same show.
+        const int index = show->snapshotCount();
+        quint32 storedMoved = 0;
+        quint32 scene = 0;
+        if (recall) {
+            auto* offline = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+            QVERIFY(offline && offline->getCurrentShow() == show);
+            Parameter* sceneParameter = offline->parameterModel()->snapshotParameterFromID(changedPid);
+            scene = valueOf(sceneParameter, 1);
+            sceneParameter->setValueFromQml(Parameter::valueFromBytes(sceneParameter->getFormat(), scene));
+            storedMoved = offline->parameterModel()->snapshotParameterFromID(movedPid)->getBytes();
+            show->storeSnapshotAtIndex(index);
+            QCOMPARE(show->snapshotCount(), index + 1);
+        }
+
         // The simulated mixer holds the show the mixer object gets: no show
         // is asked about at connect.
-        Show* show = managers.showPickedMixerGets(TolvanEnums::CORVANE_model(12));
-        QVERIFY(show);
         SimulatedMixer::Config config;
         config.showCrc = show->getCrc();
-        config.userName = recall ? QStringLiteral("Recall") : QStringLiteral("Store");
-        config.mac = recall ? QStringLiteral("02:00:00:5E:20:01") : QStringLiteral("02:00:00:5E:20:02");
+        config.userName = recall ? (userMoves ? QStringLiteral("Moved") : QStringLiteral("Recall")) : QStringLiteral("Store");
+        config.mac = recall ? (userMoves ? QStringLiteral("02:00:00:5E:20:04") : QStringLiteral("02:00:00:5E:20:01"))
+                            : QStringLiteral("02:00:00:5E:20:02");
         SimulatedMixer sim(config);
         // The library's show edits keep the mixer's checksum.
         sim.setShowEditHandler([](const SimulatedMixer::ShowEdit& edit) { return edit.oldCrc; });
@@ -108,24 +150,16 @@ private slots:
         QVERIFY(QTest::qWaitFor(quiet, TestTimeout::bound()));
         Show* current = mixer->getCurrentShow();
         QVERIFY(!current->getPath().isEmpty());
+        QCOMPARE(current->getCrc(), config.showCrc);
 
         OrvDeviceParameterModel* table = mixer->parameterModel();
-        int firstPid = -1;
-        int changedPid = -1;
-        QVERIFY(pickPair(table, &firstPid, &changedPid));
         Parameter* first = table->snapshotParameterFromID(firstPid);
         Parameter* changed = table->snapshotParameterFromID(changedPid);
-
-        // The value a recall brings: stored from the mixer as it stands.
-        const int index = current->snapshotCount();
-        const quint32 scene = valueOf(changed, 1);
-        if (recall) {
-            sim.consoleSetParameter(ORV_TARGET_SNAPSHOT, changedPid, scene);
-            QTRY_COMPARE_WITH_TIMEOUT(changed->getBytes(), scene, TestTimeout::bound());
-            sim.consoleStoreSnapshot(index);
-            QTRY_COMPARE_WITH_TIMEOUT(current->snapshotCount(), index + 1, TestTimeout::bound());
-            QVERIFY(QTest::qWaitFor(quiet, TestTimeout::bound()));
-        }
+        Parameter* moved = table->snapshotParameterFromID(movedPid);
+        // Neither what the mixer holds nor what the recall brings.
+        quint32 userValue = valueOf(moved, 5);
+        for (int step = 6; userValue == moved->getBytes() || userValue == storedMoved; ++step)
+            userValue = valueOf(moved, step);
 
         // Another controller's burst: the run from first to changed, then
         // the snapshot event at once. Applying the first value takes up a
@@ -149,7 +183,11 @@ private slots:
             spent.start();
             bool sent = false;
             while (spent.elapsed() < TestTimeout::bound()) {
-                if (!sent && sim.framesMatching(SimulatedMixer::toApp(CARILLO_ID_TRIGGER_APP_EVENT, event), from).size() > 0) {
+                // A recall is answered at once: nothing stops the connection
+                // while the burst is still being applied.
+                const auto seen = recall ? SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT, event)
+                                         : SimulatedMixer::toApp(CARILLO_ID_TRIGGER_APP_EVENT, event);
+                if (!sent && sim.framesMatching(seen, from).size() > 0) {
                     sent = true;
                     spent.restart();
                 }
@@ -160,6 +198,11 @@ private slots:
                     break;
                 }
             }
+            // In a turn of its own, before the rest of the burst and the
+            // recall are applied.
+            if (userMoves)
+                QMetaObject::invokeMethod(
+                    this, [&] { moved->setValueFromQml(Parameter::valueFromBytes(moved->getFormat(), userValue)); }, Qt::QueuedConnection);
         });
         sim.sendMessage(CARILLO_ID_SET_APP_PARAMETER, words);
         if (recall)
@@ -177,6 +220,14 @@ private slots:
                 [&] { return !mixer->hasPendingReports() && ShowDatabase::singleton()->operations().contains(recalled); },
                 TestTimeout::bound()));
             QCOMPARE(changed->getBytes(), scene);
+            // The user's move reached the mixer after its recall, and
+            // stands on both sides.
+            if (userMoves) {
+                QCOMPARE(moved->getBytes(), userValue);
+                QTRY_COMPARE_WITH_TIMEOUT(sim.parameter(ORV_TARGET_SNAPSHOT, movedPid), userValue, TestTimeout::bound());
+            } else {
+                QCOMPARE(moved->getBytes(), storedMoved);
+            }
         } else {
             // The store follows the burst: the snapshot holds the mixer's
             // value, as the mixer's own snapshot does.
