@@ -40,6 +40,14 @@ ChannelLayout::ChannelLayout(OrvDevice *device)
     listenToAccessLimitChanges();
     if (ChannelLinker *linker = m_device->channelLinker())
         connect(linker, &ChannelLinker::linkDidChange, this, &ChannelLayout::linkDidChange);
+    // A snapshot load changes every assignment at once: the layout is
+    // built once, at its end.
+    connect(m_device, &OrvDevice::snapshotLoadDidStart, this, [this] {
+        if (!m_heldForLoad) {
+            m_heldForLoad = true;
+            ++m_holds;
+        }
+    });
     connect(m_device, &OrvDevice::snapshotLoadDidEnd, this, &ChannelLayout::snapshotLoadDidEnd);
     connect(m_device, &OrvDevice::bulkChangeDidStart, this, &ChannelLayout::hold);
     connect(m_device, &OrvDevice::bulkChangeDidEnd, this, &ChannelLayout::release);
@@ -362,10 +370,15 @@ void ChannelLayout::release()
 void ChannelLayout::snapshotLoadDidEnd()
 {
     qCDebug(lcChannels, "ChannelLayout::snapshotLoadDidEnd()");
+    if (m_heldForLoad) {
+        m_heldForLoad = false;
+        --m_holds;
+    }
     if (m_holds > 0) {
         m_stale = true;
         return;
     }
+    m_stale = false;
     buildAllChannelCaches();
     emit currentLayoutChanged();
 }

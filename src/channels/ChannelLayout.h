@@ -128,6 +128,8 @@ private:
     QList<Channel *> m_matrixInputLayout;
     int m_holds = 0;
     bool m_stale = false;
+    // The hold of a snapshot load under way.
+    bool m_heldForLoad = false;
 };
 
 // Holds a layout (may be null) for its own lifetime.

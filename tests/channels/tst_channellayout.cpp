@@ -67,6 +67,10 @@ void assign(Channel *input, Channel *master, bool on)
 
 } // namespace
 
+// What holds the layout while values change in bulk.
+enum class Held { ByLayoutHolds, ByBulkChange, BySnapshotLoad };
+Q_DECLARE_METATYPE(Held)
+
 class tst_ChannelLayout : public QObject
 {
     Q_OBJECT
@@ -368,16 +372,18 @@ private slots:
     // Values copied in bulk under a hold: assignments and a link change
     // nothing until the last release, which brings the layout to what
     // each change at once would have given and announces it. The mixer
-    // object's announced bulk change holds its layout the same way.
+    // object's announced bulk change and a snapshot load hold its layout
+    // the same way.
     void aHeldLayoutRebuildsOnceOnRelease_data()
     {
-        QTest::addColumn<bool>("byMixer");
-        QTest::newRow("held by the layout's holds") << false;
-        QTest::newRow("held by the mixer's bulk change") << true;
+        QTest::addColumn<Held>("by");
+        QTest::newRow("held by the layout's holds") << Held::ByLayoutHolds;
+        QTest::newRow("held by the mixer's bulk change") << Held::ByBulkChange;
+        QTest::newRow("held by a snapshot load") << Held::BySnapshotLoad;
     }
     void aHeldLayoutRebuildsOnceOnRelease()
     {
-        QFETCH(bool, byMixer);
+        QFETCH(Held, by);
         Channel *group = channel(E::ORVCHANNEL_VIEWGROUP, 1);
         Channel *input3 = channel(E::ORVCHANNEL_INPUT, 3);
         Channel *input6 = channel(E::ORVCHANNEL_INPUT, 6);
@@ -388,12 +394,14 @@ private slots:
         {
             std::optional<ChannelLayoutHold> outer, inner;
             std::optional<OrvDevice::BulkChange> outerBulk, innerBulk;
-            if (byMixer) {
+            if (by == Held::ByBulkChange) {
                 outerBulk.emplace(m_device.get());
                 innerBulk.emplace(m_device.get());
-            } else {
+            } else if (by == Held::ByLayoutHolds) {
                 outer.emplace(layout());
                 inner.emplace(layout());
+            } else {
+                emit m_device->snapshotLoadDidStart();
             }
             assign(input3, group, true);
             assign(input6, group, true);
@@ -402,6 +410,8 @@ private slots:
             QVERIFY(input6->isLinked());
             QCOMPARE(layout()->getChannelCount(), 0);
             QVERIFY(!log.names.contains(QLatin1String("layout")));
+            if (by == Held::BySnapshotLoad)
+                emit m_device->snapshotLoadDidEnd();
         }
         QCOMPARE(layout()->getCurrentLayout(), (QList<Channel *> { input3, input6 }));
         QVERIFY(log.names.contains(QLatin1String("layout")));
