@@ -38,6 +38,7 @@
 #include "SimulatedMixer.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
+#include "../OtherValues.h"
 #include "carillo_vocabulary.h"
 #include "../BenchProcess.h"
 #include "../ProgramWindow.h"
@@ -59,35 +60,12 @@ namespace {
 
 using Values = QVector<QPair<int, quint32>>;
 
-// A value of p other than its default, inside its bounds: a share of the way
-// to the farther bound for a fraction, steps for a whole number, the other
-// state for a switch (p is a scratch mixer's).
-quint32 otherThanDefault(Parameter* p, int share)
-{
-    const QVariant def = p->getDefaultValue();
-    QVariant other;
-    if (p->getFormat() == TOLVAN_FORMAT_FLOAT) {
-        const double d = def.toDouble();
-        const double min = p->getMin().toDouble();
-        const double max = p->getMax().toDouble();
-        const double far = std::abs(max - d) >= std::abs(d - min) ? max : min;
-        other = float(d + (far - d) * share / 4);
-    } else if (p->getFormat() == TOLVAN_FORMAT_BOOL) {
-        other = share % 2 == 1 ? !def.toBool() : def.toBool();
-    } else {
-        const qint64 d = def.toLongLong();
-        other = d + share <= p->getMax().toLongLong() ? d + share : d - share;
-    }
-    p->setLocalValue(other, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-    return p->getBytes();
-}
-
 // Every value of a list of a model 12, by share.
 Values valuesOf(const QList<Parameter*>& list, int share)
 {
     Values values;
     for (Parameter* p : list)
-        values.append({ p->getPid(), otherThanDefault(p, share) });
+        values.append({ p->getPid(), otherThanDefault(p, share, share % 2 == 1) });
     return values;
 }
 

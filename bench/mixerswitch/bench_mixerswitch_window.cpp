@@ -44,6 +44,7 @@
 #include "SimulatedMixer.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
+#include "../OtherValues.h"
 #include "../GuiThreadStall.h"
 
 #include <QQmlApplicationEngine>
@@ -65,29 +66,6 @@ void runEventLoop(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-// A value of p other than its default, inside its bounds: a share of the way
-// to the farther bound for a fraction, steps for a whole number, the other
-// state for a switch.
-quint32 otherThanDefault(Parameter* p, int share)
-{
-    const QVariant def = p->getDefaultValue();
-    QVariant other;
-    if (p->getFormat() == TOLVAN_FORMAT_FLOAT) {
-        const double d = def.toDouble();
-        const double min = p->getMin().toDouble();
-        const double max = p->getMax().toDouble();
-        const double far = std::abs(max - d) >= std::abs(d - min) ? max : min;
-        other = float(d + (far - d) * share / 4);
-    } else if (p->getFormat() == TOLVAN_FORMAT_BOOL) {
-        other = !def.toBool();
-    } else {
-        const qint64 d = def.toLongLong();
-        other = d + share <= p->getMax().toLongLong() ? d + share : d - share;
-    }
-    p->setLocalValue(other, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-    return p->getBytes();
 }
 
 // Every global and snapshot value and label of a model 12 other than its

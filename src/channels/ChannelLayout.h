@@ -131,25 +131,3 @@ private:
     // The hold of a snapshot load under way.
     bool m_heldForLoad = false;
 };
-
-// Holds a layout (may be null) for its own lifetime.
-class ChannelLayoutHold
-{
-public:
-    explicit ChannelLayoutHold(ChannelLayout *layout)
-        : m_layout(layout)
-    {
-        if (m_layout)
-            m_layout->hold();
-    }
-    ~ChannelLayoutHold()
-    {
-        if (m_layout)
-            m_layout->release();
-    }
-    ChannelLayoutHold(const ChannelLayoutHold &) = delete;
-    ChannelLayoutHold &operator=(const ChannelLayoutHold &) = delete;
-
-private:
-    ChannelLayout *m_layout;
-};

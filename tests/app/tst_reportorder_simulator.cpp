@@ -24,14 +24,20 @@
 
 namespace {
 
-// Two numeric snapshot parameters without a stereo partner, the first
-// before the second and close to it, with room for a few distinct values.
+// A whole-number parameter without a stereo partner, with room for a few
+// distinct values.
+bool roomyNumber(Parameter* p)
+{
+    const bool numeric = p->getFormat() == TOLVAN_FORMAT_INT || p->getFormat() == TOLVAN_FORMAT_UINT;
+    return numeric && p->getLinkedPid() < 0 && p->getMax().toLongLong() - p->getMin().toLongLong() >= 8;
+}
+
+// Two such snapshot parameters, the first before the second and close to it.
 bool pickPair(OrvDeviceParameterModel* model, int* first, int* second)
 {
     int previous = -1;
     for (Parameter* p : model->snapshotParameterList()) {
-        const bool numeric = p->getFormat() == TOLVAN_FORMAT_INT || p->getFormat() == TOLVAN_FORMAT_UINT;
-        if (!numeric || p->getLinkedPid() >= 0 || p->getMax().toLongLong() - p->getMin().toLongLong() < 8)
+        if (!roomyNumber(p))
             continue;
         if (previous >= 0 && p->getPid() - previous >= 2 && p->getPid() - previous < 100) {
             *first = previous;
@@ -67,6 +73,29 @@ class tst_ReportOrderSimulator : public QObject
 
     ManagersWithoutBrowsing managers;
 
+    // Connected, synchronised, its show loaded and nothing left to apply.
+    bool settled(OrvDevice* mixer)
+    {
+        return mixerConnectionSettled(managers.cm, mixer, TestTimeout::bound()) && mixer->isSynchronised()
+            && !mixer->hasPendingReports() && mixer->getCurrentShow();
+    }
+
+    // The simulated mixer started, found, picked and settled; null when not.
+    OrvDevice* connected(SimulatedMixer& sim, const SimulatedMixer::Config& config)
+    {
+        if (!sim.start())
+            return nullptr;
+        const BonjourRecord record(QStringLiteral("Hollins\u2022") + config.userName, QHostAddress(QHostAddress::LocalHost),
+                                   sim.port());
+        auto* mixer = qobject_cast<OrvDevice*>(managers.reportFound(record));
+        if (!mixer)
+            return nullptr;
+        managers.mixers->addConnectedMixerFromDetected(mixer);
+        if (managers.mixers->getCurrentDevice() != mixer || !QTest::qWaitFor([&] { return settled(mixer); }, TestTimeout::bound()))
+            return nullptr;
+        return mixer;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(managers.start()); }
 
@@ -101,9 +130,7 @@ private slots:
         QVERIFY(pickPair(standard->parameterModel(), &firstPid, &changedPid));
         int movedPid = -1;
         for (Parameter* p : standard->parameterModel()->snapshotParameterList()) {
-            const bool numeric = p->getFormat() == TOLVAN_FORMAT_INT || p->getFormat() == TOLVAN_FORMAT_UINT;
-            if (numeric && p->getPid() > changedPid && p->getLinkedPid() < 0
-                && p->getMax().toLongLong() - p->getMin().toLongLong() >= 8) {
+            if (p->getPid() > changedPid && roomyNumber(p)) {
                 movedPid = p->getPid();
                 break;
             }
@@ -136,18 +163,9 @@ private slots:
         SimulatedMixer sim(config);
         // The library's show edits keep the mixer's checksum.
         sim.setShowEditHandler([](const SimulatedMixer::ShowEdit& edit) { return edit.oldCrc; });
-        QVERIFY(sim.start());
-        const BonjourRecord record(QStringLiteral("Hollins\u2022") + config.userName, QHostAddress(QHostAddress::LocalHost),
-                                   sim.port());
-        auto* mixer = qobject_cast<OrvDevice*>(managers.reportFound(record));
+        OrvDevice* mixer = connected(sim, config);
         QVERIFY(mixer);
-        mixers->addConnectedMixerFromDetected(mixer);
-        QCOMPARE(mixers->getCurrentDevice(), mixer);
-        const auto quiet = [&] {
-            return mixerConnectionSettled(managers.cm, mixer, TestTimeout::bound()) && mixer->isSynchronised()
-                && !mixer->hasPendingReports() && mixer->getCurrentShow();
-        };
-        QVERIFY(QTest::qWaitFor(quiet, TestTimeout::bound()));
+        const auto quiet = [&] { return settled(mixer); };
         Show* current = mixer->getCurrentShow();
         QVERIFY(!current->getPath().isEmpty());
         QCOMPARE(current->getCrc(), config.showCrc);
@@ -256,18 +274,8 @@ private slots:
         config.userName = QStringLiteral("Drop");
         config.mac = QStringLiteral("02:00:00:5E:20:03");
         SimulatedMixer sim(config);
-        QVERIFY(sim.start());
-        const BonjourRecord record(QStringLiteral("Hollins\u2022") + config.userName, QHostAddress(QHostAddress::LocalHost),
-                                   sim.port());
-        auto* mixer = qobject_cast<OrvDevice*>(managers.reportFound(record));
+        OrvDevice* mixer = connected(sim, config);
         QVERIFY(mixer);
-        mixers->addConnectedMixerFromDetected(mixer);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return mixerConnectionSettled(managers.cm, mixer, TestTimeout::bound()) && mixer->isSynchronised()
-                    && !mixer->hasPendingReports() && mixer->getCurrentShow();
-            },
-            TestTimeout::bound()));
 
         // The first and the last value of the dump's snapshot part that
         // reach the program, each other than the program holds.
@@ -275,8 +283,7 @@ private slots:
         Parameter* first = nullptr;
         Parameter* last = nullptr;
         for (Parameter* p : table->snapshotParameterList()) {
-            const bool numeric = p->getFormat() == TOLVAN_FORMAT_INT || p->getFormat() == TOLVAN_FORMAT_UINT;
-            if (numeric && p->getPid() < 2048 && p->getLinkedPid() < 0 && p->getMax().toLongLong() - p->getMin().toLongLong() >= 8) {
+            if (p->getPid() < 2048 && roomyNumber(p)) {
                 if (!first)
                     first = p;
                 last = p;

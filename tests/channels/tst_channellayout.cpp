@@ -392,14 +392,13 @@ private slots:
         QCOMPARE(layout()->getChannelCount(), 0);
         SignalLog log(layout());
         {
-            std::optional<ChannelLayoutHold> outer, inner;
             std::optional<OrvDevice::BulkChange> outerBulk, innerBulk;
             if (by == Held::ByBulkChange) {
                 outerBulk.emplace(m_device.get());
                 innerBulk.emplace(m_device.get());
             } else if (by == Held::ByLayoutHolds) {
-                outer.emplace(layout());
-                inner.emplace(layout());
+                layout()->hold();
+                layout()->hold();
             } else {
                 emit m_device->snapshotLoadDidStart();
             }
@@ -412,6 +411,11 @@ private slots:
             QVERIFY(!log.names.contains(QLatin1String("layout")));
             if (by == Held::BySnapshotLoad)
                 emit m_device->snapshotLoadDidEnd();
+            if (by == Held::ByLayoutHolds) {
+                layout()->release();
+                QVERIFY(!log.names.contains(QLatin1String("layout")));
+                layout()->release();
+            }
         }
         QCOMPARE(layout()->getCurrentLayout(), (QList<Channel *> { input3, input6 }));
         QVERIFY(log.names.contains(QLatin1String("layout")));
