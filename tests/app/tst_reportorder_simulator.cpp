@@ -105,15 +105,18 @@ private slots:
     {
         QTest::addColumn<bool>("recall");  // a recall, or a store
         QTest::addColumn<bool>("userMoves"); // a fader moved while it waits
-        QTest::newRow("recall") << true << false;
-        QTest::newRow("recall, a fader moved as it waits") << true << true;
-        QTest::newRow("store") << false << false;
+        QTest::addColumn<bool>("picksAnother"); // another mixer picked while it waits
+        QTest::newRow("recall") << true << false << false;
+        QTest::newRow("recall, a fader moved as it waits") << true << true << false;
+        QTest::newRow("recall, another mixer picked as it waits") << true << false << true;
+        QTest::newRow("store") << false << false << false;
     }
 
     void snapshotEventAfterBurst()
     {
         QFETCH(bool, recall);
         QFETCH(bool, userMoves);
+        QFETCH(bool, picksAnother);
         MixerManager* mixers = managers.mixers;
         const auto model = TolvanEnums::CORVANE_model(12);
         if (recall)
@@ -157,9 +160,22 @@ private slots:
         // is asked about at connect.
         SimulatedMixer::Config config;
         config.showCrc = show->getCrc();
-        config.userName = recall ? (userMoves ? QStringLiteral("Moved") : QStringLiteral("Recall")) : QStringLiteral("Store");
-        config.mac = recall ? (userMoves ? QStringLiteral("02:00:00:5E:20:04") : QStringLiteral("02:00:00:5E:20:01"))
-                            : QStringLiteral("02:00:00:5E:20:02");
+        const int row = recall ? (userMoves ? 4 : picksAnother ? 5 : 1) : 2;
+        config.userName = QStringLiteral("Row%1").arg(row);
+        config.mac = QStringLiteral("02:00:00:5E:20:%1").arg(row, 2, 10, QLatin1Char('0'));
+        // The mixer picked while the recall waits, found and connected
+        // before; its value of the recalled parameter is neither the burst's
+        // nor the recall's.
+        SimulatedMixer::Config otherConfig = config;
+        otherConfig.userName = QStringLiteral("Other");
+        otherConfig.mac = QStringLiteral("02:00:00:5E:20:06");
+        SimulatedMixer other(otherConfig);
+        OrvDevice* otherMixer = nullptr;
+        if (picksAnother) {
+            other.setParameter(ORV_TARGET_SNAPSHOT, changedPid, valueOf(standard->parameterModel()->snapshotParameterFromID(changedPid), 4));
+            otherMixer = connected(other, otherConfig);
+            QVERIFY(otherMixer);
+        }
         SimulatedMixer sim(config);
         // The library's show edits keep the mixer's checksum.
         sim.setShowEditHandler([](const SimulatedMixer::ShowEdit& edit) { return edit.oldCrc; });
@@ -221,6 +237,9 @@ private slots:
             if (userMoves)
                 QMetaObject::invokeMethod(
                     this, [&] { moved->setValueFromQml(Parameter::valueFromBytes(moved->getFormat(), userValue)); }, Qt::QueuedConnection);
+            if (picksAnother)
+                QMetaObject::invokeMethod(
+                    this, [&] { mixers->addConnectedMixerFromDetected(otherMixer); }, Qt::QueuedConnection);
         });
         sim.sendMessage(CARILLO_ID_SET_APP_PARAMETER, words);
         if (recall)
@@ -237,6 +256,16 @@ private slots:
             QVERIFY(QTest::qWaitFor(
                 [&] { return !mixer->hasPendingReports() && ShowDatabase::singleton()->operations().contains(recalled); },
                 TestTimeout::bound()));
+            if (picksAnother) {
+                // Nothing of the mixer left lands on the one picked: it
+                // shows its own mixer's value.
+                QCOMPARE(mixers->getCurrentDevice(), otherMixer);
+                QVERIFY(QTest::qWaitFor([&] { return settled(otherMixer); }, TestTimeout::bound()));
+                QCOMPARE(otherMixer->parameterModel()->snapshotParameterFromID(changedPid)->getBytes(),
+                         other.parameter(ORV_TARGET_SNAPSHOT, changedPid));
+                mixers->addConnectedMixerFromOffline(model);
+                return;
+            }
             QCOMPARE(changed->getBytes(), scene);
             // The user's move reached the mixer after its recall, and
             // stands on both sides.
