@@ -81,9 +81,11 @@ protected:
 void QmlTestSupport::keepWindowsFocused()
 {
     static FocusKeeper* keeper = nullptr;
-    if (!keeper && qApp) {
-        keeper = new FocusKeeper(qApp);
-        qApp->installEventFilter(keeper);
+    // The quick tests run on a QGuiApplication: no cast to QApplication.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!keeper && app) {
+        keeper = new FocusKeeper(app);
+        app->installEventFilter(keeper);
     }
 }
 

@@ -18,7 +18,7 @@ bool hasSlot(QObject* object, const char* signature)
 void QuickTestGateSetup::applicationAvailable()
 {
     QmlTestSupport::keepWindowsFocused();
-    qApp->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
     if (hasSlot(m_testSetup, "applicationAvailable()"))
         QMetaObject::invokeMethod(m_testSetup, "applicationAvailable", Qt::DirectConnection);
 }
