@@ -61,11 +61,32 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // A show deleted earlier waits in a trash folder that is removed in
+        // the background: gone from the library already.
+        if (path.contains(QLatin1String("/.trash-")))
+            continue;
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
             files.insert(path, f.readAll());
     }
     return files;
+}
+
+// The files added, gone or changed since before ("" when none).
+QString changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key()))
+            changed << QStringLiteral("added ") + it.key();
+        else if (before.value(it.key()) != it.value())
+            changed << QStringLiteral("changed ") + it.key();
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()))
+            changed << QStringLiteral("gone ") + it.key();
+    }
+    return changed.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -207,7 +228,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->isShowOperationsLocked(), TestTimeout::bound());
         QCOMPARE(show->snapshotCount(), count);
         QCOMPARE(mixer->getCurrentShow(), show);
-        QCOMPARE(filesBelow(library()->getPath()), files);
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
         QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
                                 TestTimeout::bound()));
         QVERIFY(mixer->isOnline());
@@ -265,7 +287,8 @@ private slots:
         gui.screenshot(QStringLiteral("fulldisk_") + QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_"));
         presenter()->clearResultText();
         QCOMPARE(library()->getShowCount(), shows);
-        QCOMPARE(filesBelow(library()->getPath()), files);
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
         QVERIFY(mixer->isOnline());
     }
 
@@ -495,7 +518,8 @@ private:
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT, mark), 0);
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_LOAD_SNAPSHOT, mark), 0);
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT, mark), 0);
-        QCOMPARE(filesBelow(library()->getPath()), files);
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
 
         // The mixer: another controller recalls a snapshot that moves the
         // first input's fader; the window follows the mixer.
@@ -520,7 +544,8 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(fader->getBytes(), moved, TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(snapshotDifferences(), QString(), TestTimeout::bound());
         awaitSettled();
-        QCOMPARE(filesBelow(library()->getPath()), files);
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
 
         // Another controller stores a snapshot: nothing of the library is
         // rewritten, and the mixer is not dropped for it.
@@ -536,7 +561,8 @@ private:
         QCOMPARE(simulator->connectionCount(), 1);
         QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
         QCOMPARE(snapshotDifferences(), QString());
-        QCOMPARE(filesBelow(library()->getPath()), files);
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
     }
 
     // After a reconnect: with room the mixer's show is taken in; without,
@@ -564,7 +590,8 @@ private:
             dismissDialog();
             QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
             QCOMPARE(library()->getShowCount(), shows);
-            QCOMPARE(filesBelow(library()->getPath()), files);
+            QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
         }
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
     }
@@ -618,7 +645,8 @@ private slots:
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), 1);
         QCOMPARE(simulator->connectionCount(), 1);
         QCOMPARE(library()->getShowCount(), shows);
-        QCOMPARE(filesBelow(library()->getPath()), files);
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
         dismissDialog();
 
         if (roomMade)
