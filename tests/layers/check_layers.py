@@ -4,12 +4,16 @@
 Reads CMake's file-based API (codemodel v2) of a build tree and fails when
 - the project's library targets (tessara_*) form a dependency cycle, or
 - a source of a target includes ("...") a header that belongs to a project
-  library the target does not link, directly or through the libraries it
-  links (a header of a layer above, or of a layer it forgot to link).
+  library the target does not link itself (a header of a layer above, of a
+  layer it forgot to link, or of one it reaches only through another
+  library, whose links may change under it).
 
 Usage: check_layers.py <source dir> <build dir>
 The build tree must have been configured after a codemodel query was placed
-in <build dir>/.cmake/api/v1/query/codemodel-v2 (run_layers_check.sh does).
+in <build dir>/.cmake/api/v1/query/codemodel-v2, with CMake's dependency
+graph written to <build dir>/graph.dot (run_layers_check.sh does both). The
+code model lists the libraries a static library reaches through the ones it
+links too; the graph lists only the ones it names itself.
 """
 import json
 import os
@@ -17,6 +21,20 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# An edge of CMake's graph: '"node1" -> "node2" [ style = dotted ] // a -> b'.
+# Solid: PUBLIC, dotted: PRIVATE, dashed: INTERFACE (only its users link it).
+EDGE = re.compile(r'^\s*"[^"]+"\s*->\s*"[^"]+"\s*(\[\s*style\s*=\s*(\w+)\s*\])?\s*//\s*(\S+)\s*->\s*(\S+)\s*$')
+
+
+def load_direct_links(build):
+    """The libraries each target names in its own target_link_libraries."""
+    direct = {}
+    with open(os.path.join(build, 'graph.dot')) as f:
+        for line in f:
+            m = EDGE.match(line)
+            if m and m.group(2) != 'dashed':
+                direct.setdefault(m.group(3), set()).add(m.group(4))
+    return direct
 
 
 def load_codemodel(build):
@@ -43,8 +61,13 @@ def main():
             if t['name'].startswith('tessara_') and t['type'] == 'STATIC_LIBRARY'
             and not t['name'].startswith(('tessara_test', 'tessara_sim', 'tessara_fuzz', 'tessara_pch'))}
 
-    # Direct dependencies between project libraries, from the link graph.
+    # Dependencies between project libraries, from the link graph (what a
+    # library reaches through the ones it links included).
     deps = {tid: {d['id'] for d in targets[tid].get('dependencies', []) if d['id'] in libs} for tid in libs}
+    # What each library links itself.
+    id_of = {name_of[tid]: tid for tid in libs}
+    named = load_direct_links(build)
+    direct = {tid: {id_of[n] for n in named.get(name_of[tid], ()) if n in id_of} for tid in libs}
 
     failures = []
 
@@ -83,10 +106,10 @@ def main():
             failures.append('header %s belongs to %s' % (header, ', '.join(sorted(name_of[o] for o in owners))))
 
     # Every included project header belongs to the target or a library it
-    # links (transitively: a linked library's public headers may name what it
-    # links in turn).
+    # links itself: one reached only through another library is not its own
+    # link, and goes when that library's links change.
     for tid in sorted(libs, key=lambda t: name_of[t]):
-        allowed = {tid} | closure[tid]
+        allowed = {tid} | direct[tid]
         for path in sources[tid]:
             if not path.endswith(('.cpp', '.h', '.inc')):
                 continue
@@ -95,9 +118,10 @@ def main():
             for inc in INCLUDE.findall(text):
                 owners = owner.get(os.path.basename(inc))
                 if owners and not owners & allowed:
-                    failures.append('%s: %s includes %s of %s, which it does not link' % (
+                    failures.append('%s: %s includes %s of %s, which it does not link%s' % (
                         name_of[tid], os.path.relpath(path, source), inc,
-                        ', '.join(sorted(name_of[o] for o in owners))))
+                        ', '.join(sorted(name_of[o] for o in owners)),
+                        ' itself (only through another library)' if owners & closure[tid] else ''))
 
     # The folders tell the layers: a library whose folder lies inside another
     # library's folder is a lower half of that one's subsystem, which links
@@ -138,7 +162,7 @@ def main():
         for line in failures:
             print('  ' + line)
         return 1
-    print('\nno cycle; every included project header comes from a linked library; each library\'s folder tells its layer')
+    print('\nno cycle; every included project header comes from a library linked directly; each library\'s folder tells its layer')
     return 0
 
 
