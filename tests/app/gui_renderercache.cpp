@@ -9,6 +9,7 @@
 // mapped where the software renderer draws. The probe loads no generic plugin
 // the program is given.
 
+#include "RendererCache.h"
 #include "RendererChoice.h"
 #include "TessaraApplication.h"
 
@@ -209,6 +210,60 @@ private:
         return true;
     }
 
+    // What a kept answer depends on outside the program (the display's
+    // socket, the boot, each library the probe loaded and its folder) that
+    // is not as it was kept: lines of the kept file that the same answer
+    // made now does not have. The environment's lines are left out: this
+    // process's environment is not a start's.
+    static QStringList changedSinceKept(const QByteArray& kept)
+    {
+        QList<QByteArray> libraries;
+        for (const QByteArray& line : kept.split('\n')) {
+            if (!line.startsWith("library "))
+                continue;
+            int at = 0;
+            for (int field = 0; field < 5 && at >= 0; ++field)
+                at = line.indexOf(' ', at + 1);
+            if (at > 0)
+                libraries << line.mid(at + 1);
+        }
+        const QByteArray answer = kept.mid(kept.indexOf("\nanswer ") + 8).split('\n').value(0);
+        const QList<QByteArray> now = RendererCache::contents(answer, libraries, {}).split('\n');
+        QStringList changed;
+        for (const QByteArray& line : kept.split('\n')) {
+            const bool outside = line.startsWith("display ") || line.startsWith("boot ") || line.startsWith("library ")
+                                 || line.startsWith("folder ");
+            if (outside && !now.contains(line))
+                changed << QString::fromLocal8Bit(line);
+        }
+        return changed;
+    }
+
+    // A start that is to take the kept answer. What the answer depends on
+    // outside the program may change between two starts by other work on
+    // the machine (a library or its folder touched, the display restarted):
+    // that start probes again by design and keeps the new answer, which is
+    // not the fault looked for, and the program is started again (a few
+    // times at most), with *changed naming what changed the last time. A
+    // start that probes with nothing changed is a fault.
+    Start startOnKept(const QString& name, const QStringList& variables, QByteArray* kept, QStringList* changed)
+    {
+        Start started;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            started = start(name, variables);
+            changed->clear();
+            if (!started.finished || !started.log.endsWith(QLatin1String(", probed)")))
+                break;
+            *changed = changedSinceKept(*kept);
+            if (changed->isEmpty())
+                break;
+            qWarning("start %s: what the kept answer depends on changed since it was kept (attempt %d): %s",
+                     qPrintable(name), attempt, qPrintable(changed->join(QStringLiteral("; "))));
+            *kept = readFile(cachePath());
+        }
+        return started;
+    }
+
     // A start that shows its window drawn by the software renderer (Mesa's
     // llvmpipe here), nothing of the driver mapped.
     static void verifySoftwareWindow(const Start& started)
@@ -239,12 +294,17 @@ private slots:
         QVERIFY2(first.log.endsWith(QLatin1String(", probed)")), qPrintable(first.log));
         QCOMPARE(first.probes, 1);
         QVERIFY(answerKept(first));
-        const QByteArray kept = readFile(cachePath());
+        QByteArray kept = readFile(cachePath());
         QVERIFY(kept.contains("answer "));
         QVERIFY(kept.contains("\nlibrary "));
 
-        const Start second = start(QStringLiteral("second"));
+        QStringList changed;
+        const Start second = startOnKept(QStringLiteral("second"), {}, &kept, &changed);
         verifySoftwareWindow(second);
+        if (!changed.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
+                                            "every two starts on this machine: ")
+                             + changed.join(QStringLiteral("; "))));
         QVERIFY2(second.log.endsWith(QLatin1String(", as probed before)")), qPrintable(second.log));
         QCOMPARE(second.probes, 0);
         QCOMPARE(readFile(cachePath()), kept);
@@ -284,8 +344,14 @@ private slots:
         QVERIFY2(again.log.endsWith(QLatin1String(", probed)")), qPrintable(again.log));
         QCOMPARE(again.probes, 1);
         QVERIFY(answerKept(again));
-        const Start then = start(QStringLiteral("then"), variables);
+        QByteArray kept = readFile(cachePath());
+        QStringList changed;
+        const Start then = startOnKept(QStringLiteral("then"), variables, &kept, &changed);
         verifySoftwareWindow(then);
+        if (!changed.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
+                                            "every two starts on this machine: ")
+                             + changed.join(QStringLiteral("; "))));
         QVERIFY2(then.log.endsWith(QLatin1String(", as probed before)")), qPrintable(then.log));
         QCOMPARE(then.probes, 0);
     }
