@@ -38,6 +38,7 @@
 #include "WindowScale.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -152,11 +153,7 @@ bool TessaraApplication::start()
 {
     // Before anything of the library (settings included) is read or written.
     m_runningCopy.reset(new RunningCopy(RunningCopy::userLibraryFolder()));
-    if (!m_runningCopy->claim()) {
-        const bool answered = m_runningCopy->askToComeForward(runningCopyBoundMs);
-        qCInfo(lcApp, "Tessara is already running on this library%s; this start ends",
-               answered ? " and was brought to the front" : " (it did not answer)");
-        std::fprintf(stderr, "Tessara is already running.\n");
+    if (!m_runningCopy->claim() && !followRunningCopy()) {
         m_runningCopy.reset();
         return false;
     }
@@ -362,11 +359,47 @@ void TessaraApplication::shutdown()
     destroyObjects();
 }
 
+bool TessaraApplication::followRunningCopy()
+{
+    if (m_runningCopy->askToComeForward(runningCopyBoundMs)) {
+        qCInfo(lcApp, "Tessara is already running on this library and was brought to the front; this start ends");
+        std::fprintf(stderr, "Tessara is already running.\n");
+        return false;
+    }
+    // No answer: the running copy is quitting (it stops listening as its
+    // quit begins and holds the library to its end), or it hangs. This
+    // start goes on once the library is free.
+    qCInfo(lcApp, "A running copy holds this library and does not answer; waiting up to %d ms for it to end",
+           runningCopyEndBoundMs);
+    if (m_runningCopy->claimWithin(runningCopyEndBoundMs)) {
+        qCInfo(lcApp, "The copy that held this library has ended; this start goes on");
+        return true;
+    }
+    if (m_runningCopy->askToComeForward(runningCopyBoundMs)) {
+        qCInfo(lcApp, "Tessara is already running on this library and was brought to the front; this start ends");
+        std::fprintf(stderr, "Tessara is already running.\n");
+        return false;
+    }
+    const QString why = QStringLiteral("Tessara is already running on this library, but it does not answer and has "
+                                       "not ended within %1 seconds. Quit it, or end it if its window does not "
+                                       "respond, then start Tessara again.")
+                            .arg(runningCopyEndBoundMs / 1000);
+    qCWarning(lcApp, "%s", qUtf8Printable(why));
+    std::fprintf(stderr, "Tessara is already running and does not answer.\n");
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessara Is Already Running"), why, QMessageBox::Ok);
+    box.exec();
+    return false;
+}
+
 void TessaraApplication::beginQuitting()
 {
     if (m_quitting)
         return;
     m_quitting = true;
+    // A later start now waits for this copy's end instead of bringing it forward.
+    if (m_runningCopy)
+        m_runningCopy->stopListening();
     GuiThreadCall::setQuitting(true);
     ConnectivityManager* manager = ConnectivityManagerController::connectivityManager;
     if (!manager)

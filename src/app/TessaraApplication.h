@@ -71,12 +71,17 @@ public:
     // How long a later start waits for the running copy at each step of
     // asking it to come to the front.
     static constexpr int runningCopyBoundMs = 5000;
+    // How long a later start waits for a running copy that does not answer
+    // to end: the communications' bound of its quit, with room for the rest.
+    static constexpr int runningCopyEndBoundMs = commsShutdownBoundMs + 2000;
 
     // Everything from the in-app log to the loaded window and the readout
     // pointed at the current mixer's master channel. False, with nothing of
     // the library read or written, when another copy of the program runs on
     // the same library: that copy is asked to bring its window to the front,
-    // and this one is to end.
+    // and this one is to end. A copy that does not answer (it is quitting)
+    // is waited for, at most runningCopyEndBoundMs, then this start goes
+    // on; one that still holds the library then is named in a window.
     bool start();
     // Runs the event loop; its result is the process's exit code.
     int exec();
@@ -115,6 +120,9 @@ public:
 
 private:
     void beginQuitting();
+    // After claim() found the library held: true when the holder ended and
+    // this start goes on, false when this start is to end.
+    bool followRunningCopy();
     void buildContentAfterFirstFrame();
     // Says in the window what start-up found wrong with the settings file
     // or the library folder.

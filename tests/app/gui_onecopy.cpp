@@ -5,8 +5,14 @@
 // (which prints the shows the library lists and ends), in one home, as a
 // user starts the program twice. A later start on a library that a running
 // copy holds brings that copy forward and ends without touching the
-// library, so every show made is listed after both have quit; a copy that
-// crashed holds nothing.
+// library, so every show made is listed after both have quit, whatever the
+// library's lock file (one a run under sudo left, owned by root; a library
+// folder that cannot be written); a copy that crashed holds nothing; a start
+// made while the running copy quits waits for its end and opens its own
+// window; a running copy that neither answers nor ends is said in a window.
+//
+// Run as root, the rows whose lock file the user cannot open run the
+// program as another user (root opens any file), with setpriv.
 
 #include "RendererChoice.h"
 #include "Show.h"
@@ -25,15 +31,23 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <QThread>
+
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const char* const copyArgument = "--copy";
 const char* const listArgument = "--list";
+// A copy whose quit lasts this many ms more, as one that waits for a slow
+// mixer's answers does.
+const char* const slowQuitVariable = "TESSARA_TEST_SLOW_QUIT_MS";
 
 // Runs action once the window is built and the library lists a show.
 void whenBuilt(QQuickWindow* window, std::function<void()> action)
@@ -61,6 +75,13 @@ int startAsTheProgram(int argc, char** argv, const QString& role, const QString&
     auto* window = qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first());
     if (!window)
         return 3;
+    const int slowQuitMs = qEnvironmentVariableIntValue(slowQuitVariable);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [slowQuitMs] {
+        std::printf("QUITTING\n");
+        std::fflush(stdout);
+        if (slowQuitMs > 0)
+            QThread::msleep(ulong(slowQuitMs));
+    });
     whenBuilt(window, [role, name] {
         ShowDatabase* library = ShowDatabase::singleton();
         if (role == QLatin1String(listArgument)) {
@@ -99,7 +120,12 @@ int startAsTheProgram(int argc, char** argv, const QString& role, const QString&
     return result;
 }
 
+// The library's lock file as a row leaves it before the first start.
+enum class LockFile { Plain, OwnedByRoot, FolderReadOnly };
+
 } // namespace
+
+Q_DECLARE_METATYPE(LockFile)
 
 class TestOneCopy : public QObject
 {
@@ -109,6 +135,9 @@ private:
     // A fresh home for each test and row.
     std::unique_ptr<QTemporaryDir> m_fresh;
     QTemporaryDir& home() const { return *m_fresh; }
+    // The user the copies run as; 0: as this test.
+    uid_t m_user = 0;
+    gid_t m_group = 0;
 
     struct Copy {
         std::unique_ptr<QProcess> process;
@@ -116,16 +145,37 @@ private:
         QByteArray errors;
     };
 
-    QString showsFolder() const { return home().filePath(QStringLiteral("data/Tolvan/Tessara/showsVersionFive")); }
+    QString libraryFolder() const { return home().filePath(QStringLiteral("data/Tolvan/Tessara")); }
+    QString showsFolder() const { return libraryFolder() + QStringLiteral("/showsVersionFive"); }
 
-    std::unique_ptr<Copy> start(const QStringList& arguments)
+    void makeHome() const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QDir root(home().path());
         for (const char* folder : { "config", "data", "cache", "runtime", "tmp" })
             root.mkpath(QLatin1String(folder));
         QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // From here on the copies run as another user, who owns the home.
+    bool runAsAnotherUser()
+    {
+        const passwd* nobody = ::getpwnam("nobody");
+        m_user = nobody ? nobody->pw_uid : 65534;
+        m_group = nobody ? nobody->pw_gid : 65534;
+        makeHome();
+        QDir().mkpath(libraryFolder());
+        const int owned = QProcess::execute(QStringLiteral("chown"),
+                                            { QStringLiteral("-R"), QStringLiteral("%1:%2").arg(m_user).arg(m_group),
+                                              home().path() });
+        return owned == 0;
+    }
+
+    std::unique_ptr<Copy> start(const QStringList& arguments, const QStringList& variables = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QDir root(home().path());
+        makeHome();
         environment.insert(QStringLiteral("HOME"), home().path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
@@ -133,6 +183,8 @@ private:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
         environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tessara.app.info=true;qt.qpa.*=false"));
+        for (const QString& variable : variables)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
         auto copy = std::make_unique<Copy>();
         copy->process.reset(new QProcess);
         copy->process->setProcessEnvironment(environment);
@@ -141,13 +193,23 @@ private:
                 [raw] { raw->output += raw->process->readAllStandardOutput(); });
         connect(raw->process.get(), &QProcess::readyReadStandardError, this,
                 [raw] { raw->errors += raw->process->readAllStandardError(); });
-        copy->process->start(QCoreApplication::applicationFilePath(), arguments);
+        if (m_user == 0) {
+            copy->process->start(QCoreApplication::applicationFilePath(), arguments);
+        } else {
+            // setpriv runs the program in its own process: the signals the
+            // test sends reach the program.
+            copy->process->start(QStringLiteral("setpriv"),
+                                 QStringList { QStringLiteral("--reuid=%1").arg(m_user),
+                                               QStringLiteral("--regid=%1").arg(m_group), QStringLiteral("--clear-groups"),
+                                               QStringLiteral("--"), QCoreApplication::applicationFilePath() }
+                                     + arguments);
+        }
         return copy;
     }
 
-    std::unique_ptr<Copy> makeShow(const QString& name)
+    std::unique_ptr<Copy> makeShow(const QString& name, const QStringList& variables = {})
     {
-        return start({ QString::fromLatin1(copyArgument), name });
+        return start({ QString::fromLatin1(copyArgument), name }, variables);
     }
 
     static bool ended(const Copy& copy) { return copy.process->state() == QProcess::NotRunning; }
@@ -191,20 +253,68 @@ private:
         return numbered;
     }
 
+    // The library as the row leaves it before the first start.
+    void prepareLibrary(LockFile lockFile)
+    {
+        if (lockFile == LockFile::Plain)
+            return;
+        QVERIFY2(runAsAnotherUser(), "the home could not be given to the other user");
+        const QString lockPath = libraryFolder() + QStringLiteral("/.running-copy.lock");
+        if (lockFile == LockFile::OwnedByRoot) {
+            // As a run under sudo leaves it: root's, for root alone.
+            const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0);
+            ::fchmod(fd, 0600);
+            ::close(fd);
+            return;
+        }
+        // A library set up by an earlier start, then made read-only, with
+        // no lock file in it.
+        const QStringList shows = listed();
+        QVERIFY2(!shows.isEmpty(), "the library was not set up");
+        QVERIFY(QFile::remove(lockPath) || !QFile::exists(lockPath));
+        QVERIFY(::chmod(QFile::encodeName(libraryFolder()).constData(), 0555) == 0);
+    }
+
 private slots:
-    void init() { m_fresh.reset(new QTemporaryDir); }
+    void init()
+    {
+        m_fresh.reset(new QTemporaryDir);
+        m_user = 0;
+        m_group = 0;
+    }
 
     void secondStartBringsTheFirstForward_data()
     {
         QTest::addColumn<bool>("firstQuitsFirst");
-        QTest::newRow("the first copy quits first") << true;
-        QTest::newRow("the second start quits first") << false;
+        QTest::addColumn<LockFile>("lockFile");
+        const struct {
+            const char* name;
+            LockFile lockFile;
+        } libraries[] = {
+            { "", LockFile::Plain },
+            { "a lock file of root's, run as another user: ", LockFile::OwnedByRoot },
+            { "a read-only library folder without a lock file: ", LockFile::FolderReadOnly },
+        };
+        for (const auto& library : libraries) {
+            QTest::newRow(qPrintable(QString::fromLatin1(library.name) + QStringLiteral("the first copy quits first")))
+                << true << library.lockFile;
+            QTest::newRow(qPrintable(QString::fromLatin1(library.name) + QStringLiteral("the second start quits first")))
+                << false << library.lockFile;
+        }
     }
 
     void secondStartBringsTheFirstForward()
     {
         QFETCH(bool, firstQuitsFirst);
+        QFETCH(LockFile, lockFile);
         QVERIFY(home().isValid());
+        if (lockFile != LockFile::Plain && ::geteuid() != 0)
+            QSKIP("A lock file that the user cannot open needs a second user: run as root, this test runs the "
+                  "program as another user");
+        prepareLibrary(lockFile);
+        if (QTest::currentTestFailed())
+            return;
         const std::unique_ptr<Copy> first = makeShow(QStringLiteral("From A"));
         QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("READY") || ended(*first), TestTimeout::bound());
         QVERIFY2(!ended(*first), first->errors.right(2000).constData());
@@ -262,7 +372,67 @@ private slots:
         QVERIFY2(shows.contains(QStringLiteral("Before The Crash")) && shows.contains(QStringLiteral("After The Crash")),
                  qPrintable(shows.join(QStringLiteral(", "))));
     }
+
+    // A start 0.3 s after the running copy's quit began (a quit that waits
+    // for a slow mixer lasts seconds) waits for its end, then runs in full.
+    void aStartDuringTheQuitWaitsForItsEnd()
+    {
+        QVERIFY(home().isValid());
+        const std::unique_ptr<Copy> first =
+            makeShow(QStringLiteral("From A"), { QStringLiteral("%1=2000").arg(QLatin1String(slowQuitVariable)) });
+        QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("READY") || ended(*first), TestTimeout::bound());
+        first->process->write("make\n");
+        QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("MADE From A") || ended(*first), TestTimeout::bound());
+        QVERIFY2(!ended(*first), first->errors.right(2000).constData());
+
+        ::kill(pid_t(first->process->processId()), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("QUITTING") || ended(*first), TestTimeout::bound());
+        QVERIFY2(!ended(*first), "the first copy's quit was over before the second start");
+        // The scenario's own delay, not a wait for a state.
+        QTest::qWait(300);
+        const std::unique_ptr<Copy> second = makeShow(QStringLiteral("From B"));
+        QTRY_VERIFY_WITH_TIMEOUT(second->output.contains("READY") || ended(*second), TestTimeout::bound());
+        QVERIFY2(!ended(*second), second->errors.right(2000).constData());
+        QVERIFY2(!second->errors.contains("Tessara is already running."), second->errors.right(2000).constData());
+        // Its window came once the first copy had ended.
+        QVERIFY(ended(*first));
+        quit(*first);
+        second->process->write("make\n");
+        QTRY_VERIFY_WITH_TIMEOUT(second->output.contains("MADE From B") || ended(*second), TestTimeout::bound());
+        quit(*second);
+
+        const QStringList shows = listed();
+        QVERIFY2(shows.contains(QStringLiteral("From A")) && shows.contains(QStringLiteral("From B")),
+                 qPrintable(shows.join(QStringLiteral(", "))));
+        QVERIFY2(showFoldersOnDisk().size() == shows.size(),
+                 qPrintable(showFoldersOnDisk().join(QLatin1Char(',')) + QStringLiteral(" / ") + shows.join(QLatin1Char(','))));
+    }
+
+    // A running copy that neither answers nor ends (stopped here) keeps the
+    // later start out, and the later start says so in a window.
+    void aCopyThatNeitherAnswersNorEndsIsSaid()
+    {
+        QVERIFY(home().isValid());
+        const std::unique_ptr<Copy> first = makeShow(QStringLiteral("From A"));
+        QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("READY") || ended(*first), TestTimeout::bound());
+        QVERIFY2(!ended(*first), first->errors.right(2000).constData());
+        const pid_t firstId = pid_t(first->process->processId());
+        ::kill(firstId, SIGSTOP);
+        const std::unique_ptr<Copy> second = makeShow(QStringLiteral("From B"));
+        QTRY_VERIFY_WITH_TIMEOUT(second->errors.contains("Tessara is already running and does not answer.") || ended(*second),
+                                 TestTimeout::bound());
+        QVERIFY2(second->errors.contains("Tessara is already running and does not answer."),
+                 second->errors.right(2000).constData());
+        // The window that says so stays until it is dismissed.
+        QVERIFY(!ended(*second));
+        QVERIFY(!second->output.contains("READY"));
+        second->process->kill();
+        QVERIFY(QTest::qWaitFor([&second] { return ended(*second); }, TestTimeout::bound()));
+        ::kill(firstId, SIGCONT);
+        quit(*first);
+    }
 };
+
 
 int main(int argc, char** argv)
 {
