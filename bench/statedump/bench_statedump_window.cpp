@@ -12,7 +12,10 @@
 // mixer reporting that it syncs to the window being told it is
 // synchronised; goal under 100 ms), the longest stall of the whole connect
 // (from the click to a second after synchronised, the views following the
-// new mixer included) and the time to synchronised.
+// new mixer included) and the time to synchronised. The bench's own set-up
+// (the simulated mixer's values, the mixer found) is finished and the event
+// loop has idled for a second before the click, and each stall is counted
+// from the start of its stretch (a gap begun before it counts from there).
 //
 // Run under a display (Xvfb with Mesa's llvmpipe):
 //
@@ -136,6 +139,9 @@ bool connectRound(GuiThreadStall::Probe& probe, bool nonDefault, int round, Roun
         if (mixer->isSynchronised() && synchronised < 0)
             synchronised = probe.now();
     });
+    // The set-up's own work (the mixer found, its list entry built) is done
+    // before the click.
+    runEventLoop(1000);
     probe.clear();
     const qint64 click = probe.now();
     mixers->addConnectedMixerFromDetected(mixer);
@@ -149,10 +155,10 @@ bool connectRound(GuiThreadStall::Probe& probe, bool nonDefault, int round, Roun
     }
     runEventLoop(1000);
     QObject::disconnect(mixer, nullptr, mixer, nullptr);
-    result.dumpStallMs = probe.longest(syncing, synchronised);
-    result.beforeDumpStallMs = probe.longest(click, syncing);
-    result.afterDumpStallMs = probe.longest(synchronised, -1);
-    result.connectStallMs = probe.longest(click, -1);
+    result.dumpStallMs = probe.longestFrom(syncing, synchronised);
+    result.beforeDumpStallMs = probe.longestFrom(click, syncing);
+    result.afterDumpStallMs = probe.longestFrom(synchronised, -1);
+    result.connectStallMs = probe.longestFrom(click, -1);
     result.toSynchronisedMs = double(synchronised - click) / 1e6;
 
     mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
