@@ -513,7 +513,7 @@ private slots:
         for (const char* field : { "channel", "mute group", "view group" }) {
             for (const auto& state : states) {
                 for (const auto& end : ends) {
-                    const bool given = QByteArray(state.shown) != "Other" && end.key != Qt::Key_Escape;
+                    const bool given = !state.drop && QByteArray(state.shown) != "Other" && end.key != Qt::Key_Escape;
                     QTest::addRow("%s, %s, %s", field, state.tag, end.tag)
                         << field << state.before << state.after << state.drop << end.key
                         << (given ? QString::fromLatin1(state.shown) : QStringLiteral("Other"));
