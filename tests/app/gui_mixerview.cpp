@@ -608,14 +608,14 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(QString, said);
-        Parameter* name = input(8)->nameParameter();
+        Parameter* name = input(7)->nameParameter();
         name->setValue(QStringLiteral("Base"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Base"),
                                   TestTimeout::bound());
         waitUntilWireDrained();
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
-        QQuickItem* nameBox = gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("9")));
+        QQuickItem* nameBox = gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("8")));
         QVERIFY(gui.click(nameBox));
         QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
         QVERIFY(GuiDriver::waitShown(popover));
@@ -639,12 +639,12 @@ private slots:
             QVERIFY(gui.click(QStringLiteral("defaultNameCell"), popover));
         }
         const QString notice = QStringLiteral("The name \"%1\" was not sent: the mixer is not connected.")
-                                   .arg(said.isEmpty() ? input(8)->defaultName() : said);
+                                   .arg(said.isEmpty() ? input(7)->defaultName() : said);
         QTRY_COMPARE(refused.count(), 1);
         QCOMPARE(refused.first().at(1).toString(), notice);
         QTRY_COMPARE(gui.textOf(QStringLiteral("noticeText")), notice);
         QCOMPARE(name->getValue().toString(), QStringLiteral("Base"));
-        QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("9"))), QStringLiteral("Base"));
+        QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("8"))), QStringLiteral("Base"));
         gui.screenshot(QStringLiteral("mixerview-10-%1-while-down").arg(way.replace(QLatin1Char(' '), QLatin1Char('-'))));
         if (panel) {
             QVERIFY(gui.click(QStringLiteral("quickAssignClose"), panel));
