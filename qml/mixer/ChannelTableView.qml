@@ -24,30 +24,11 @@ Column {
     // Rows come and go with the channel: the menu keeps its height to them.
     onHeightChanged: if (popover.currentDepth === 0) popover.contentHeight = height
 
-    // A name typed into the field goes to the name parameter and the
-    // readout. Closing the menu with the name as it was leaves the readout
-    // on the control it shows (after "Unlink", that control's value).
-    function commitName() {
-        if (!nameParameter || String(nameParameter.value) === nameField.text)
-            return
-        if (!nameCanReachTheMixer(nameField.text)) {
-            nameField.text = nameField.stored
-            return
-        }
-        nameParameter.value = nameField.text
-        if (device && device.readoutViewModel)
-            device.readoutViewModel.setCurrentParameter(nameParameter, true)
-    }
+    // A name typed into the field goes to the mixer, and the readout shows
+    // it. Closing the menu with nothing typed sends nothing and leaves the
+    // readout on the control it shows (after "Unlink", that control's value).
+    function commitName() { nameField.giveTyped() }
     function closeMenu() { popover.close() }
-    // A mixer whose connection is down (not the offline stand-in) takes its
-    // own state back when it returns, over a name changed meanwhile: the
-    // name is not taken, and the window says it was not sent.
-    function nameCanReachTheMixer(name) {
-        if (!device || device.isDummy() || device.online)
-            return true
-        device.requestRefused("setName", "The name \"" + name + "\" was not sent: the mixer is not connected.")
-        return false
-    }
 
     Connections {
         target: page.popover
@@ -69,29 +50,17 @@ Column {
                 font.pixelSize: Theme.fontLarge
                 color: Theme.ink
             }
-            MouseAwareTextField {
+            NameTextField {
                 id: nameField
                 objectName: "channelNameField"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - x - (stepButtons.visible ? stepButtons.width + parent.spacing : 0)
                 height: page.rowHeight - 6
-                // 63 characters, and no more than the mixer's 63 bytes of
-                // UTF-8, so the name here stays the mixer's.
-                maximumLength: 63
-                inputMethodHints: Qt.ImhNoPredictiveText
-                readonly property string stored: page.nameParameter ? String(page.nameParameter.value) : ""
-                text: stored
-                onStoredChanged: if (!activeFocus) text = stored
-                // Return and Tab send the name; Escape: the name the mixer
-                // has, nothing sent.
-                sendsOnFinish: true
-                onEditingAbandoned: text = stored
-                onTextChanged: {
-                    var kept = _tolvanUtils.labelText(text)
-                    if (kept !== text)
-                        text = kept
+                channel: page.pictureChannel
+                onNameGiven: {
+                    if (page.device && page.device.readoutViewModel)
+                        page.device.readoutViewModel.setCurrentParameter(page.nameParameter, true)
                 }
-                onEditingFinished: page.commitName()
             }
             Row {
                 id: stepButtons
@@ -123,9 +92,8 @@ Column {
         height: page.rowHeight
         text: "Default Name"
         onClicked: {
-            if (page.nameParameter && page.nameCanReachTheMixer(page.channel.defaultName())) {
-                page.nameParameter.value = ""
-                nameField.text = ""
+            if (page.pictureChannel && page.pictureChannel.giveName("")) {
+                nameField.showMixerName()
                 if (page.device.readoutViewModel)
                     page.device.readoutViewModel.setCurrentParameter(page.nameParameter, true)
             }

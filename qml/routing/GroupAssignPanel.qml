@@ -97,11 +97,11 @@ Item {
             color: Theme.ink
             font.pixelSize: Theme.fontLarge
         }
-        ParameterTextField {
+        NameTextField {
             objectName: "groupNameField"
             anchors.verticalCenter: parent.verticalCenter
             width: 260
-            parameter: panel.groupChannel ? panel.groupChannel.nameParameter() : null
+            channel: panel.groupChannel
             placeholderText: panel.groupChannel ? panel.groupChannel.defaultName() : ""
         }
     }

@@ -382,6 +382,21 @@ void Channel::setColorFromColorPaletteIndex(int colorIndex)
     colour->setValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
 }
 
+bool Channel::giveName(const QString &name)
+{
+    if (m_device && !m_device->isDummy() && !m_device->isOnline()) {
+        emit m_device->requestRefused(QStringLiteral("setName"),
+                                      QStringLiteral("The name \"%1\" was not sent: the mixer is not connected.")
+                                          .arg(name.isEmpty() ? defaultName() : name));
+        return false;
+    }
+    Parameter *parameter = nameParameter();
+    if (!parameter)
+        return false;
+    parameter->setValueFromQml(name);
+    return true;
+}
+
 void Channel::applyQuickAssign(QuickAssign kind, const QVariant &value)
 {
     const auto set = [](Parameter *parameter, const QVariant &v) {
@@ -391,7 +406,7 @@ void Channel::applyQuickAssign(QuickAssign kind, const QVariant &value)
     Channel *pictureChannel = isLinked() ? leftChannel() : this;
     switch (kind) {
     case QuickAssignName:
-        set(nameParameter(), value.toString() == QLatin1String("None") ? QString() : value.toString());
+        giveName(value.toString() == QLatin1String("None") ? QString() : value.toString());
         break;
     case QuickAssignIcon:
         // The last icon stands for no picture.

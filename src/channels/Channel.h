@@ -155,6 +155,13 @@ public slots:
     QString matrixName() const;
     QString getExplicitUserName() const { return getNameParameterValue(); }
     QString getNameParameterValue() const;
+    // Every name the user gives the channel passes here (a name field, the
+    // menu's "Default Name", a quick-assign name tile): an empty name is the
+    // default name. A mixer whose connection is down (not the offline
+    // stand-in) takes its own state back when it returns, over a name changed
+    // meanwhile: the name is not taken and the mixer's requestRefused says it
+    // was not sent. Whether the name was taken.
+    bool giveName(const QString &name);
 
     // Colours, pictures, analyser.
     QColor getBackgroundColor() const;

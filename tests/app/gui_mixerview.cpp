@@ -4,9 +4,12 @@
 // value and a meter from the mixer move the strip without anything going
 // back; mute and solo reach the mixer; linking through the channel menu and
 // the alert sends the link switch alone; a name typed in the channel menu
-// goes on Return and Tab, not on Escape; the selection column's selectors
-// choose with a press and drag; right after a switch to another mixer the
-// strips scrolled to at once hold, show and send to the new mixer.
+// goes on Return and Tab, not on Escape, and every name field (channel,
+// mute group, view group) keeps a rename from the mixer and the typing alike;
+// a name given while the mixer is down is refused and said; the selection
+// column's selectors choose with a press and drag; right after a switch to
+// another mixer the strips scrolled to at once hold, show and send to the
+// new mixer.
 // Screenshots of each state go under the build folder.
 
 #include "StartupHarness.h"
@@ -36,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -82,9 +86,9 @@ private:
     }
 
     // The channel menu of the strip labelled label opened with a click on
-    // its name, and "XYZ" typed at the end of its name field; the field, or
-    // null on a failed step (the menu goes to popover).
-    QQuickItem* typedInNameField(const QString& label, QQuickItem** popover)
+    // its name, and its name field focused; the field, or null on a failed
+    // step (the menu goes to popover).
+    QQuickItem* focusedChannelNameField(const QString& label, QQuickItem** popover)
     {
         window()->requestActivate();
         if (!QTest::qWaitForWindowActive(window()))
@@ -97,10 +101,72 @@ private:
         QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), *popover);
         if (!QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()))
             return nullptr;
+        return field;
+    }
+    // As focusedChannelNameField, and "XYZ" typed at the end of the name.
+    QQuickItem* typedInNameField(const QString& label, QQuickItem** popover)
+    {
+        QQuickItem* field = focusedChannelNameField(label, popover);
+        if (!field)
+            return nullptr;
         QTest::keyClick(window(), Qt::Key_End);
         for (const char c : { 'X', 'Y', 'Z' })
             QTest::keyClick(window(), c);
         return field;
+    }
+
+    // The field of a name on the mixer, focused: the channel menu's of the
+    // strip labelled "8" (input 8), or the name field of mute group 4 or view
+    // group D in its panel; the menu or panel comes in *container; null on a
+    // failed step.
+    QQuickItem* focusedNameField(const QString& field, QQuickItem** container)
+    {
+        if (field == QLatin1String("channel"))
+            return focusedChannelNameField(QStringLiteral("8"), container);
+        window()->requestActivate();
+        if (!QTest::qWaitForWindowActive(window()))
+            return nullptr;
+        const bool mute = field == QLatin1String("mute group");
+        if (!gui.click(mute ? QStringLiteral("muteSectionArea") : QStringLiteral("viewSectionArea"))
+            || !gui.click(mute ? QStringLiteral("muteSelectorAssign") : QStringLiteral("viewSelectorAssign")))
+            return nullptr;
+        *container = gui.waitFor(mute ? QStringLiteral("muteGroupAssignView") : QStringLiteral("viewGroupAssignView"));
+        if (!*container || !GuiDriver::waitAtRest(*container)
+            || !gui.click(mute ? QStringLiteral("groupButton_Mute 4") : QStringLiteral("groupButton_View D"), *container))
+            return nullptr;
+        QQuickItem* item = gui.waitFor(QStringLiteral("groupNameField"), *container);
+        if (!item || !QTest::qWaitFor([&] { return gui.click(item) && item->hasActiveFocus(); }, TestTimeout::bound()))
+            return nullptr;
+        return item;
+    }
+    // The menu or panel of focusedNameField closed.
+    bool closeNameContainer(const QString& field, QQuickItem* container)
+    {
+        if (field == QLatin1String("channel")) {
+            container->setProperty("shown", false);
+            return GuiDriver::waitShown(container, false);
+        }
+        return gui.click(QStringLiteral("groupAssignClose"), container)
+            && gui.waitSlideoverClosed(field == QLatin1String("mute group") ? QStringLiteral("muteGroup") : QStringLiteral("viewGroup"));
+    }
+    // The mixer dropped by powerCycle back (DNS-SD reports it again until
+    // the program connects anew) and settled.
+    bool bringTheMixerBack(int from)
+    {
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                                   simulator->port());
+        return QTest::qWaitFor([&] {
+                   MixerManager::singleton()->addDetectedMixerFromRecord(record);
+                   return !simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO), from).isEmpty();
+               }, TestTimeout::bound())
+            && QTest::qWaitFor([&] { return mixer->isOnline(); }, TestTimeout::bound())
+            && QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound());
+    }
+    // Strings sent since from that carry the name parameter.
+    int namesSent(const Parameter* name, int from) const
+    {
+        const auto strings = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), from);
+        return int(std::count_if(strings.cbegin(), strings.cend(), [name](const SimFrame& f) { return carries(f, name); }));
     }
 
 private slots:
@@ -407,22 +473,193 @@ private slots:
         QVERIFY(GuiDriver::waitShown(popover, false));
         QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
 
-        // DNS-SD reports the mixer again until the program connects anew.
-        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   simulator->port());
-        QVERIFY(QTest::qWaitFor([&] {
-            MixerManager::singleton()->addDetectedMixerFromRecord(record);
-            return !simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO), from).isEmpty();
-        }, TestTimeout::bound()));
-        QVERIFY(QTest::qWaitFor([&] { return mixer->isOnline(); }, TestTimeout::bound()));
-        QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound()));
+        QVERIFY(bringTheMixerBack(from));
         waitUntilWireDrained();
         QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"));
         QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
         QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("7"))), QStringLiteral("Kick"));
-        const auto strings = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), from);
-        QVERIFY(std::none_of(strings.cbegin(), strings.cend(), [name](const SimFrame& f) { return carries(f, name); }));
+        QCOMPARE(namesSent(name, from), 0);
         gui.screenshot(QStringLiteral("mixerview-08d-name-after-the-mixer-is-back"));
+        name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
+    }
+
+    // Every field of a name on the mixer behaves alike. The mixer renames
+    // what the field names to "Other" while the field has the focus; the
+    // user typed nothing, "Dr" before the rename and "ums" after it, "XY"
+    // after it, or "XY" and then the mixer dropped; the editing ends with
+    // Tab, Return, Escape or a press outside. Nothing typed: the field
+    // follows the rename and nothing is sent. Typed: the typing is never
+    // rewritten, Tab, Return and the press send it, Escape takes back the
+    // typing alone. Mixer down: nothing is taken and the window says so.
+    void everyNameFieldKeepsTheRenameAndTheTyping_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("name");
+        const int pressOutside = 0;
+        const struct { const char* tag; const char* before; const char* after; bool drop; const char* shown; } states[] = {
+            { "nothing typed", "", "", false, "Other" },
+            { "typed before the rename", "Dr", "ums", false, "BaseDrums" },
+            { "typed after the rename", "", "XY", false, "OtherXY" },
+            { "mixer down", "", "XY", true, "OtherXY" },
+        };
+        const struct { const char* tag; int key; } ends[] = {
+            { "Tab", Qt::Key_Tab }, { "Return", Qt::Key_Return }, { "Escape", Qt::Key_Escape }, { "press outside", pressOutside },
+        };
+        for (const char* field : { "channel", "mute group", "view group" }) {
+            for (const auto& state : states) {
+                for (const auto& end : ends) {
+                    const bool given = !state.drop && QByteArray(state.shown) != "Other" && end.key != Qt::Key_Escape;
+                    QTest::addRow("%s, %s, %s", field, state.tag, end.tag)
+                        << field << state.before << state.after << state.drop << end.key
+                        << (given ? QString::fromLatin1(state.shown) : QStringLiteral("Other"));
+                }
+            }
+        }
+    }
+    void everyNameFieldKeepsTheRenameAndTheTyping()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, drop);
+        QFETCH(int, end);
+        QFETCH(QString, name);
+        Channel* named = field == QLatin1String("channel") ? input(7)
+                       : field == QLatin1String("mute group") ? mixer->channelModel()->muteGroup(3)
+                                                              : mixer->channelModel()->viewGroup(3);
+        QQuickItem* container = nullptr;
+        Parameter* parameter = named->nameParameter();
+        parameter->setValue(QStringLiteral("Base"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(parameter->getTarget(), parameter->getPid()), QStringLiteral("Base"),
+                                  TestTimeout::bound());
+        waitUntilWireDrained();
+        QQuickItem* nameField = focusedNameField(field, &container);
+        QVERIFY(nameField);
+        QCOMPARE(nameField->property("text").toString(), QStringLiteral("Base"));
+        QTest::keyClick(window(), Qt::Key_End);
+        for (const QChar c : before)
+            QTest::keyClick(window(), c.toLatin1());
+
+        // Another controller's rename, while the field has the focus.
+        const int renamed = simulator->frameCount();
+        simulator->consoleSetString(parameter->getTarget(), parameter->getPid(), QStringLiteral("Other"));
+        QTRY_COMPARE_WITH_TIMEOUT(parameter->getValue().toString(), QStringLiteral("Other"), TestTimeout::bound());
+        QVERIFY(nameField->hasActiveFocus());
+        QCOMPARE(nameField->property("text").toString(), before.isEmpty() ? QStringLiteral("Other") : QStringLiteral("Base") + before);
+        QTest::keyClick(window(), Qt::Key_End);
+        for (const QChar c : after)
+            QTest::keyClick(window(), c.toLatin1());
+        const QString typed = before.isEmpty() && after.isEmpty() ? QStringLiteral("Other")
+                            : (before.isEmpty() ? QStringLiteral("Other") : QStringLiteral("Base") + before) + after;
+        QCOMPARE(nameField->property("text").toString(), typed);
+        if (drop) {
+            simulator->powerCycle(200);
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+            QVERIFY(nameField->hasActiveFocus());
+        }
+
+        QSignalSpy refused(mixer, &OrvDevice::requestRefused);
+        if (end == 0)
+            QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, GuiDriver::at(nameField, -20, nameField->height() / 2));
+        else
+            QTest::keyClick(window(), Qt::Key(end));
+        QTRY_VERIFY(!nameField->hasActiveFocus());
+        const bool givenWhileDown = drop && end != Qt::Key_Escape;
+        QCOMPARE(nameField->property("text").toString(), name);
+        QCOMPARE(parameter->getValue().toString(), name);
+        QCOMPARE(refused.count(), givenWhileDown ? 1 : 0);
+        if (givenWhileDown) {
+            const QString said = QStringLiteral("The name \"%1\" was not sent: the mixer is not connected.").arg(typed);
+            QCOMPARE(refused.first().at(1).toString(), said);
+            QTRY_COMPARE(gui.textOf(QStringLiteral("noticeText")), said);
+        }
+        gui.screenshot(QStringLiteral("mixerview-09-name-%1").arg(QString::fromLatin1(QTest::currentDataTag())
+                                                                    .replace(QLatin1String(", "), QLatin1String("-"))
+                                                                    .replace(QLatin1Char(' '), QLatin1Char('-'))));
+        if (end != Qt::Key_Escape || field != QLatin1String("channel"))
+            QVERIFY(closeNameContainer(field, container));
+        if (drop)
+            QVERIFY(bringTheMixerBack(renamed));
+        waitUntilWireDrained();
+        QCOMPARE(simulator->string(parameter->getTarget(), parameter->getPid()), name);
+        QCOMPARE(parameter->getValue().toString(), name);
+        QCOMPARE(namesSent(parameter, renamed), name == QLatin1String("Other") ? 0 : 1);
+        parameter->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(parameter->getTarget(), parameter->getPid()), QString(), TestTimeout::bound());
+    }
+
+    // While the mixer is down the other ways of naming a strip are refused
+    // alike: "Default Name" in the channel menu and a quick-assign name tile
+    // dropped on the strip. Nothing is taken, the window says so, and back,
+    // the mixer and the window agree on the name it held.
+    void otherNamesGivenWhileTheMixerIsDownAreRefused_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("Default Name") << "Default Name" << "";
+        QTest::newRow("quick-assign name tile") << "quick-assign" << "Kick";
+    }
+    void otherNamesGivenWhileTheMixerIsDownAreRefused()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, said);
+        Parameter* name = input(7)->nameParameter();
+        name->setValue(QStringLiteral("Base"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Base"),
+                                  TestTimeout::bound());
+        waitUntilWireDrained();
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QQuickItem* nameBox = gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("8")));
+        QVERIFY(gui.click(nameBox));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QQuickItem* panel = nullptr;
+        if (way == QLatin1String("quick-assign")) {
+            QVERIFY(gui.click(QStringLiteral("quickAssignCell"), popover));
+            panel = gui.waitFor(QStringLiteral("quickAssignView"));
+            QVERIFY(GuiDriver::waitAtRest(panel));
+        }
+
+        const int from = simulator->frameCount();
+        simulator->powerCycle(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        QSignalSpy refused(mixer, &OrvDevice::requestRefused);
+        if (panel) {
+            QQuickItem* kick = gui.waitFor(QStringLiteral("quickAssignTile_0"), panel);
+            QVERIFY(kick && GuiDriver::waitAtRest(kick));
+            QCOMPARE(kick->property("quickAssignValue").toString(), QStringLiteral("Kick"));
+            gui.drag(gui.centreOf(kick), gui.centreOf(nameBox), 8);
+        } else {
+            QVERIFY(gui.click(QStringLiteral("defaultNameCell"), popover));
+        }
+        const QString notice = QStringLiteral("The name \"%1\" was not sent: the mixer is not connected.")
+                                   .arg(said.isEmpty() ? input(7)->defaultName() : said);
+        QTRY_COMPARE(refused.count(), 1);
+        QCOMPARE(refused.first().at(1).toString(), notice);
+        QTRY_COMPARE(gui.textOf(QStringLiteral("noticeText")), notice);
+        QCOMPARE(name->getValue().toString(), QStringLiteral("Base"));
+        QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("8"))), QStringLiteral("Base"));
+        gui.screenshot(QStringLiteral("mixerview-10-%1-while-down").arg(way.replace(QLatin1Char(' '), QLatin1Char('-'))));
+        if (panel) {
+            QVERIFY(gui.click(QStringLiteral("quickAssignClose"), panel));
+            QTRY_VERIFY(!gui.find(QStringLiteral("quickAssignView")));
+        }
+        if (popover->property("shown").toBool()) {
+            popover->setProperty("shown", false);
+            QVERIFY(GuiDriver::waitShown(popover, false));
+        }
+
+        QVERIFY(bringTheMixerBack(from));
+        waitUntilWireDrained();
+        QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Base"));
+        QCOMPARE(name->getValue().toString(), QStringLiteral("Base"));
+        QCOMPARE(namesSent(name, from), 0);
         name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
     }

@@ -235,10 +235,10 @@ private slots:
     }
 
     // Another controller renames a group on the mixer while its name field
-    // here has the focus: the field shows the mixer's name, and Escape
-    // takes back only what was typed here. Nothing typed since the rename:
-    // nothing is sent and the mixer keeps "Other"; typed after it: the
-    // typing goes back to "Other".
+    // here has the focus: an untouched field shows the mixer's name, typing
+    // is kept as typed and goes nowhere before the editing ends, and Escape
+    // takes back only what was typed here, back to "Other"; nothing is sent
+    // after the rename.
     void escapeInAGroupNameKeepsAnotherControllersRename_data()
     {
         QTest::addColumn<QString>("kind");
@@ -275,21 +275,20 @@ private slots:
         QTest::keyClick(window(), Qt::Key_End);
         for (const QChar c : typedBefore)
             QTest::keyClick(window(), c.toLatin1());
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Drums") + typedBefore,
-                                  TestTimeout::bound());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Drums") + typedBefore);
 
         // The other controller's rename, while the field has the focus.
         waitUntilWireDrained();
         const int renamed = simulator->frameCount();
         simulator->consoleSetString(name->getTarget(), name->getPid(), QStringLiteral("Other"));
-        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("Other"), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(name->getValue().toString(), QStringLiteral("Other"), TestTimeout::bound());
         QVERIFY(field->hasActiveFocus());
+        const QString shown = typedBefore.isEmpty() ? QStringLiteral("Other") : QStringLiteral("Drums") + typedBefore;
+        QCOMPARE(field->property("text").toString(), shown);
         QTest::keyClick(window(), Qt::Key_End);
         for (const QChar c : typedAfter)
             QTest::keyClick(window(), c.toLatin1());
-        QCOMPARE(field->property("text").toString(), QStringLiteral("Other") + typedAfter);
-        QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Other") + typedAfter,
-                                  TestTimeout::bound());
+        QCOMPARE(field->property("text").toString(), shown + typedAfter);
         gui.screenshot(QStringLiteral("routing-07b-%1-renamed-elsewhere").arg(kind));
 
         QTest::keyClick(window(), Qt::Key_Escape);
@@ -298,11 +297,9 @@ private slots:
         QCOMPARE(name->getValue().toString(), QStringLiteral("Other"));
         waitUntilWireDrained();
         QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Other"));
-        // Nothing typed since the rename: no name went out after it.
-        if (typedAfter.isEmpty()) {
-            const auto strings = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), renamed);
-            QVERIFY(std::none_of(strings.cbegin(), strings.cend(), [name](const SimFrame& f) { return carries(f, name); }));
-        }
+        // No name went out after the rename.
+        const auto strings = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), renamed);
+        QVERIFY(std::none_of(strings.cbegin(), strings.cend(), [name](const SimFrame& f) { return carries(f, name); }));
         gui.screenshot(QStringLiteral("routing-07c-%1-escape-after-a-rename-elsewhere").arg(kind));
 
         QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));

@@ -1,0 +1,167 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import controls 1.0
+import testsupport 1.0
+
+// The field of a name on the mixer alone, on a channel of the offline
+// model-12 mixer: the mixer renames the channel while the field has the
+// focus, before or after the user's typing (or with none), and the editing
+// ends by each of its four ends. What the field shows and what the channel's
+// name becomes.
+TestWindow {
+    id: root
+    width: 500
+    height: 200
+
+    readonly property var mainWindow: root
+    readonly property alias touchCatcher: catcher
+
+    readonly property var channel: _testMixer12.channelModel.input(2)
+    readonly property var nameParameter: channel.nameParameter()
+
+    NameTextField {
+        id: field
+        objectName: "nameField"
+        x: 20
+        y: 20
+        width: 260
+        height: 36
+        channel: root.channel
+    }
+    Rectangle {
+        id: elsewhere
+        x: 20
+        y: 120
+        width: 100
+        height: 40
+    }
+    // As the window's: while a field is edited, a press elsewhere only ends
+    // the editing.
+    MouseArea {
+        id: catcher
+        anchors.fill: parent
+        enabled: false
+        z: 1000
+        onPressed: {
+            var focused = root.Window.activeFocusItem
+            if (focused && focused.contains(focused.mapFromItem(catcher, mouse.x, mouse.y))) {
+                mouse.accepted = false
+                return
+            }
+            root.screenTouched()
+        }
+    }
+
+    SignalSpy { id: nameSpy; signalName: "valueChanged" }
+    SignalSpy { id: givenSpy; target: field; signalName: "nameGiven" }
+
+    KeyTestCase {
+        name: "NameTextField"
+        when: windowShown
+
+        function typeText(text) {
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+        // The mixer's report of another controller's rename.
+        function renameOnTheMixer(name) {
+            root.nameParameter.value = name
+            compare(field.mixerName, name)
+        }
+
+        function test_ends_data() {
+            var ends = [
+                { end: "Tab", key: Qt.Key_Tab },
+                { end: "Return", key: Qt.Key_Return },
+                { end: "Escape", key: Qt.Key_Escape },
+                { end: "click outside", key: 0 }
+            ]
+            // typedBefore: typed before the rename; typedAfter: after it.
+            var states = [
+                { state: "nothing typed", typedBefore: "", typedAfter: "", shownWhileTyping: "Other" },
+                { state: "typed before the rename", typedBefore: "Dr", typedAfter: "ums", shownWhileTyping: "BaseDrums" },
+                { state: "typed after the rename", typedBefore: "", typedAfter: "XY", shownWhileTyping: "OtherXY" }
+            ]
+            var rows = []
+            for (var s = 0; s < states.length; ++s) {
+                for (var e = 0; e < ends.length; ++e) {
+                    var typed = states[s].typedBefore + states[s].typedAfter !== ""
+                    var escape = ends[e].key === Qt.Key_Escape
+                    rows.push({
+                        tag: states[s].state + ", " + ends[e].end,
+                        key: ends[e].key,
+                        typedBefore: states[s].typedBefore,
+                        typedAfter: states[s].typedAfter,
+                        shownWhileTyping: states[s].shownWhileTyping,
+                        // The mixer's rename stays unless typing is given.
+                        name: typed && !escape ? states[s].shownWhileTyping : "Other",
+                        given: typed && !escape ? 1 : 0
+                    })
+                }
+            }
+            return rows
+        }
+        function test_ends(data) {
+            root.nameParameter.value = "Base"
+            compare(field.text, "Base")
+            waitForRendering(root)
+            mouseClick(field)
+            activateWindow()
+            verify(field.activeFocus)
+            keyClick(Qt.Key_End)
+            typeText(data.typedBefore)
+            // Renamed while the field has the focus; typing is never
+            // rewritten under the cursor.
+            renameOnTheMixer("Other")
+            verify(field.activeFocus)
+            compare(field.text, data.typedBefore === "" ? "Other" : "Base" + data.typedBefore)
+            keyClick(Qt.Key_End)
+            typeText(data.typedAfter)
+            compare(field.text, data.shownWhileTyping)
+            compare(root.nameParameter.value, "Other")
+
+            nameSpy.target = root.nameParameter
+            nameSpy.clear()
+            givenSpy.clear()
+            if (data.key !== 0)
+                keyClick(data.key)
+            else
+                mouseClick(elsewhere)
+            tryVerify(function () { return !field.activeFocus })
+            compare(field.text, data.name)
+            compare(root.nameParameter.value, data.name)
+            compare(nameSpy.count, data.given)
+            compare(givenSpy.count, data.given)
+            verify(!catcher.enabled)
+
+            // Untouched again: the next rename shows.
+            renameOnTheMixer("Next")
+            compare(field.text, "Next")
+            nameSpy.target = null
+        }
+
+        // A name cut as the mixer's label slot cuts it; the channel changed
+        // under the field shows the new channel's name, the typing dropped.
+        function test_longNameAndAnotherChannel() {
+            root.nameParameter.value = ""
+            mouseClick(field)
+            activateWindow()
+            typeText("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnop")
+            compare(field.text.length, 63)
+            keyClick(Qt.Key_Return)
+            compare(root.nameParameter.value.length, 63)
+
+            var other = _testMixer12.channelModel.input(3)
+            other.nameParameter().value = "Keys"
+            mouseClick(field)
+            typeText("Z")
+            field.channel = other
+            compare(field.text, "Keys")
+            field.channel = root.channel
+            keyClick(Qt.Key_Escape)
+            compare(other.nameParameter().value, "Keys")
+            root.nameParameter.value = ""
+        }
+    }
+}
