@@ -45,11 +45,10 @@ ConnectionLifecycle::ConnectionLifecycle(CarilloDevice& connection)
 
 void ConnectionLifecycle::shutDown()
 {
-    const bool operationsStopped = isSendingBeforeClose();
     endDraining(DrainEnd::Superseded);
     delayTimer->stop();
     watchdogTimer->stop();
-    stopLink(operationsStopped);
+    stopLink();
     c.link().dropSocket();
     current = Phase::Closed;
 }
@@ -86,6 +85,7 @@ void ConnectionLifecycle::connectToDevice()
     case Phase::Opening:
     case Phase::Reopening:
     case Phase::Ready:
+    case Phase::Drained:
     case Phase::Closing:
         reopen();
         return;
@@ -116,6 +116,7 @@ void ConnectionLifecycle::closeAfterSending()
     case Phase::Opening:
     case Phase::Reopening:
     case Phase::Ready:
+    case Phase::Drained:
     case Phase::Closing:
         if (!beginSending())
             closeConnection('A', false);
@@ -129,6 +130,10 @@ bool ConnectionLifecycle::beginSending()
     QTcpSocket* s = link.socket();
     if (!link.isLive() || !s || s->state() != QAbstractSocket::ConnectedState)
         return false;
+    // The connect sequence stops here, and its hold with it: the user's
+    // changes go out however far the mixer's state was read.
+    if (c.machines().connectMachine->isRunning())
+        c.session().changesLocked = false;
     if (!c.session().changesLocked)
         c.sendPhase().run();
     // Only the user's changes (and answers to the mixer) are still written:
@@ -164,6 +169,20 @@ bool ConnectionLifecycle::beginSending()
     return true;
 }
 
+void ConnectionLifecycle::sendLastValues()
+{
+    // Another controller locks changes: what it holds is dropped, as at a
+    // leave, and what was enqueued before its lock goes out as it stands.
+    if (c.session().changesLocked)
+        return;
+    DeviceLink& link = c.link();
+    ParameterSendPhase& phase = c.sendPhase();
+    for (CarilloMessage* m : phase.takeBack(link.takeQueued()))
+        link.enqueue(m);
+    phase.hold();
+    phase.run();
+}
+
 bool ConnectionLifecycle::sendingDone() const
 {
     return c.link().queuedCount() == 0 && c.link().replyTimeoutSeconds() == 0;
@@ -182,12 +201,13 @@ void ConnectionLifecycle::endDraining(DrainEnd end)
     case Phase::Opening:
     case Phase::Reopening:
     case Phase::Ready:
+    case Phase::Drained:
     case Phase::Closing:
         return;
     }
     sendingTimer->stop();
     // The link is still live, its operations stopped, until the end says.
-    current = Phase::Ready;
+    current = Phase::Drained;
     switch (end) {
     case DrainEnd::Sent:
         current = c.link().socket() ? Phase::Closing : Phase::Closed;
@@ -198,7 +218,7 @@ void ConnectionLifecycle::endDraining(DrainEnd end)
         }
         break;
     case DrainEnd::Failed:
-        close('A', true);
+        close('A');
         break;
     case DrainEnd::PeerClosed:
         // The close asked for is done.
@@ -208,6 +228,7 @@ void ConnectionLifecycle::endDraining(DrainEnd end)
         current = Phase::Closed;
         break;
     case DrainEnd::Superseded:
+        // Its caller stops the link.
         return;
     }
     // The user came back meanwhile: what was changed since is kept for the
@@ -230,17 +251,31 @@ void ConnectionLifecycle::beginQuitClose()
     case Phase::Draining:
         break;
     case Phase::DrainingThenReopen:
-        current = Phase::Draining; // nothing reopens after the quit
+        // Nothing reopens after the quit: what the user changed meanwhile
+        // goes out now, with a bound of its own as when left again.
+        current = Phase::Draining;
+        sendingTimer->start(ConnectionTimings::current().closeSendingMs);
+        drainingBound.setRemainingTime(ConnectionTimings::current().closeSendingMs);
+        break;
+    case Phase::Reopening:
+        // What the user changed while the last changes went out waits for
+        // this socket: it goes out once the socket connects, when it does
+        // within an answer's wait.
+        if (QTcpSocket* s = c.link().socket(); s && c.sendPhase().changedParameterCount() > 0)
+            s->waitForConnected(ConnectionTimings::current().quitReplyWaitMs);
+        if (current != Phase::Ready || !beginSending())
+            return;
         break;
     case Phase::Closed:
     case Phase::Opening:
-    case Phase::Reopening:
     case Phase::Ready:
+    case Phase::Drained:
     case Phase::Closing:
         if (!beginSending())
             return;
         break;
     }
+    sendLastValues();
     // The quit drives the sending itself: a wait that times out reports an
     // error, while a real one shows in the socket's state.
     if (QTcpSocket* s = c.link().socket())
@@ -275,11 +310,10 @@ void ConnectionLifecycle::awaitAnswers(QDeadlineTimer until)
 
 void ConnectionLifecycle::finishQuitClose(QDeadlineTimer closeBound)
 {
-    const bool operationsStopped = isSendingBeforeClose();
     endDraining(DrainEnd::Superseded);
     QTcpSocket* s = c.link().socket();
     if (c.link().isLive() && s && s->state() == QAbstractSocket::ConnectedState) {
-        stopLink(operationsStopped);
+        stopLink();
         current = Phase::Closing;
         c.link().drainAndClose(closeBound);
     }
@@ -321,10 +355,9 @@ void ConnectionLifecycle::detectedIdentify()
 
 void ConnectionLifecycle::openSocket(const QHostAddress& address, quint16 port, Phase opening)
 {
-    const bool operationsStopped = isSendingBeforeClose();
     endDraining(DrainEnd::Superseded); // connectToDevice waits for the sending; a reopen comes after it
     if (QTcpSocket* old = c.link().socket()) {
-        stopLink(operationsStopped);
+        stopLink();
         old->abort();
         releaseSocket(false);
         c.session().syncCompare = false;
@@ -419,12 +452,11 @@ void ConnectionLifecycle::fastConnection()
 void ConnectionLifecycle::closeConnection(char reason, bool fromNotify)
 {
     Q_UNUSED(fromNotify)
-    const bool operationsStopped = isSendingBeforeClose();
     endDraining(DrainEnd::Superseded);
-    close(reason, operationsStopped);
+    close(reason);
 }
 
-void ConnectionLifecycle::close(char reason, bool operationsStopped)
+void ConnectionLifecycle::close(char reason)
 {
     *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (%1)!").arg(QLatin1Char(reason));
     if (!c.wiring().polling) {
@@ -432,7 +464,7 @@ void ConnectionLifecycle::close(char reason, bool operationsStopped)
         emit c.events().device_online(false);
     }
     if (c.link().isLive()) {
-        stopLink(operationsStopped);
+        stopLink();
         if (c.link().socket())
             closeSocketInOrder();
         else
@@ -471,6 +503,7 @@ void ConnectionLifecycle::releaseSocket(bool peerClosed)
     case Phase::Opening:
     case Phase::Reopening:
     case Phase::Ready:
+    case Phase::Drained:
     case Phase::Closing:
         break;
     }
@@ -490,11 +523,11 @@ void ConnectionLifecycle::releaseSocket(bool peerClosed)
     }
 }
 
-void ConnectionLifecycle::stopLink(bool operationsStopped)
+void ConnectionLifecycle::stopLink()
 {
     if (!c.link().isLive())
         return;
-    if (operationsStopped)
+    if (current == Phase::Drained)
         c.link().stop();
     else
         tearDownConnection();
@@ -534,6 +567,7 @@ void ConnectionLifecycle::resetConnectionWithDelay(uint ms, char reason)
     case Phase::Opening:
     case Phase::Reopening:
     case Phase::Ready:
+    case Phase::Drained:
     case Phase::Closing:
         break;
     }
@@ -570,6 +604,7 @@ void ConnectionLifecycle::socketError(QAbstractSocket::SocketError error)
     case Phase::Opening:
     case Phase::Reopening:
     case Phase::Ready:
+    case Phase::Drained:
     case Phase::Closing:
         break;
     }
@@ -604,6 +639,7 @@ void ConnectionLifecycle::resendsExhausted()
     case Phase::Opening:
     case Phase::Reopening:
     case Phase::Ready:
+    case Phase::Drained:
     case Phase::Closing:
         break;
     }
@@ -628,6 +664,7 @@ void ConnectionLifecycle::tickPhaseRun(int phase)
     case Phase::Opening:
     case Phase::Reopening:
     case Phase::Ready:
+    case Phase::Drained:
     case Phase::Closing:
         break;
     }

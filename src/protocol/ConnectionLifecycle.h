@@ -18,30 +18,44 @@ class QTimer;
 // the link's restarts and the tick's own phases (a device disconnect carried
 // out, the parameter send phase) come here.
 //
-// Its phase, in one variable; every handler switches on it once:
+// Its phase, in one variable; every handler switches on it once. A close is
+// closeConnection and what calls it (disconnectFromDevice, a socket error,
+// the watchdog, the device's disconnect, a reset, the quit's end); a reopen
+// (connectToDevice, the delay's end, a fast identify, a reset) aborts the
+// socket there is and opens a new one.
 //
 //   Closed    no socket; a reopen may wait on the delay timer.
-//             -> Opening: connectToDevice, the delay's end, a fast identify.
+//             -> Opening: a reopen.
 //   Opening   the socket connects under the watchdog.
 //             -> Ready: connected (full or fast connection, the link starts).
-//             -> Closed: a socket error, the watchdog, any close.
+//             -> Closed: a socket error, the watchdog, a close.
+//             -> Opening: a reopen.
 //   Reopening as Opening, after a draining the user came back during: what
 //             the user changed meanwhile is held and goes out after the
-//             state dump, as a change made during the dump.
-//   Ready     the link is live. -> Draining: closeAfterSending with changes
-//             to send. -> Closing or Closed: any other close, or the quit.
+//             state dump, as a change made during the dump (at quit: once
+//             the socket connects, if it does within quitReplyWaitMs).
+//   Ready     the link is live. -> Draining: closeAfterSending or the quit,
+//             with changes to send. -> Closing, or Closed without a socket:
+//             a close. -> Opening: a reopen.
 //   Draining  the operations have stopped; only the user's last changes
 //             (and answers to the device) are written, one request at a
-//             time, for at most closeSendingMs. connectToDevice ->
-//             DrainingThenReopen. Ended only by endDraining: all answered,
-//             cut off, refused, the peer gone, a socket error, or superseded
-//             by another close, a new socket or the quit.
-//   DrainingThenReopen  as Draining; the user came back, so endDraining
-//             reopens (-> Reopening) unless a close or the quit superseded
-//             it. closeAfterSending -> Draining (what was changed meanwhile
-//             goes out too).
-//   Closing   the socket was asked to close in order; its disconnect ->
-//             Closed.
+//             time, for at most closeSendingMs. -> DrainingThenReopen:
+//             connectToDevice. Ended only by endDraining:
+//             -> Closing (Closed without a socket): all answered, cut off,
+//                refused, or a socket error;
+//             -> Closed: the peer gone;
+//             -> Drained: superseded by a close, a reopen, the quit or the
+//                connection's end.
+//   DrainingThenReopen  as Draining; the user came back, so an end other
+//             than Drained goes on to Reopening. -> Draining:
+//             closeAfterSending or the quit (what was changed meanwhile goes
+//             out too).
+//   Drained   passing, within the call that superseded a draining: the link
+//             is still live with its operations stopped, so only the link
+//             is stopped. -> Closing or Closed: a close. -> Opening or
+//             Reopening: a reopen. -> Closed: shutDown.
+//   Closing   the socket was asked to close in order. -> Closed: its
+//             disconnect. -> Opening: a reopen.
 //
 // The protocol side restarts only through resetConnectionWithDelay. Owned by
 // the connection, on its thread.
@@ -50,7 +64,7 @@ class ConnectionLifecycle : public QObject, public LinkOwner
     Q_OBJECT
 
 public:
-    enum class Phase { Closed, Opening, Reopening, Ready, Draining, DrainingThenReopen, Closing };
+    enum class Phase { Closed, Opening, Reopening, Ready, Draining, DrainingThenReopen, Drained, Closing };
 
     explicit ConnectionLifecycle(CarilloDevice& connection);
 
@@ -84,7 +98,10 @@ public:
     // so that the connectivity manager drives every connection at once, the
     // thread's loop no longer running (closeInOrder for one alone):
     // - beginQuitClose: the user's last changes start going out as for
-    //   closeAfterSending (a draining goes on, never to reopen);
+    //   closeAfterSending (a draining goes on, never to reopen), in every
+    //   phase with a link or a reopening socket, the connect sequence's
+    //   hold included: once per parameter, with its last value, so that
+    //   no bound cuts it off behind superseded values;
     // - quitSendingStep, then awaitAnswers, until the step is false: a tick
     //   of the link, then what the device answers is read. The sending ends
     //   once every change is answered, at the connection's own bound
@@ -107,9 +124,10 @@ public slots:
     void connectToDevice();
     void disconnectFromDevice(bool fromNotify = false);
     // The user leaves the mixer (a switch to another one): what the user
-    // changed while it was current goes out first. The send phase runs
-    // (unless another controller locks changes: then what it holds is
-    // dropped, as the lock's end never comes on this connection), the
+    // changed while it was current goes out first. The send phase runs,
+    // the connect sequence's hold ended (unless another controller locks
+    // changes: then what it holds is dropped, as the lock's end never comes
+    // on this connection), the
     // operations stop at once as for a close, and the link writes the queued
     // parameter changes, one request at a time, for at most closeSendingMs;
     // then the socket closes. Nothing new is taken meanwhile. The user back
@@ -149,23 +167,29 @@ private:
     // the ones a new connection sends, for the mixer object.
     quint64 startLink();
     void tearDownConnection();
-    // Stops a live link, and the operations with it unless they were stopped
-    // already (the sending before a close stops them as it begins).
-    void stopLink(bool operationsStopped);
+    // Stops a live link, and the operations with it unless the phase is
+    // Drained (the sending before a close stopped them as it began).
+    void stopLink();
     // What a close stops besides the link.
     void stopOperations();
     // Starts the sending before a close; false when none of the user's
-    // changes is left to send (the caller closes at once).
+    // changes is left to send (the caller closes at once). The connect
+    // sequence's hold ends here: what it held goes out.
     bool beginSending();
+    // At quit: what is still to be sent goes out as the lock's hold sends
+    // it, each parameter once with its last value; unless another
+    // controller locks changes.
+    void sendLastValues();
     // Every change written is answered and none is left to write.
     bool sendingDone() const;
     // The one way out of the draining: decides between closing and
-    // reopening. Superseded leaves the link and the socket to its caller.
+    // reopening. Superseded leaves the link and the socket to its caller,
+    // in the phase Drained.
     void endDraining(DrainEnd end);
     // The socket asked to close in order: Closing until its disconnect.
     void closeSocketInOrder();
     // closeConnection once the draining is over.
-    void close(char reason, bool operationsStopped);
+    void close(char reason);
 
     CarilloDevice& c;
     Phase current = Phase::Closed;

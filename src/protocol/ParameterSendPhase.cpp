@@ -101,6 +101,41 @@ void ParameterSendPhase::hold()
     }
 }
 
+QList<CarilloMessage*> ParameterSendPhase::takeBack(const QList<CarilloMessage*>& unsent)
+{
+    const DeviceKind kind = c.identity().kind;
+    if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
+        return unsent;
+    QMap<quint64, QString> earlierTexts;
+    QMap<quint64, quint32> earlierWords;
+    QList<CarilloMessage*> rest;
+    for (CarilloMessage* m : unsent) {
+        quint8 target = 0;
+        quint32 pid = 0;
+        QString text;
+        QVector<CarilloParameterWord> pairs;
+        if (CarilloParameterRequests::readStringSet(*m, target, pid, text)) {
+            earlierTexts[keyOf(target, int(pid))] = text;
+        } else if (CarilloParameterRequests::readSet(*m, target, pairs) && target >= 2 && target - 2 < targetCount) {
+            for (const CarilloParameterWord& pair : qAsConst(pairs))
+                earlierWords[keyOf(target, int(pair.pid))] = pair.value;
+        } else {
+            rest.append(m);
+            continue;
+        }
+        delete m;
+    }
+    for (auto it = earlierTexts.cbegin(); it != earlierTexts.cend(); ++it) {
+        if (!texts.contains(it.key()))
+            texts.insert(it.key(), *it);
+    }
+    for (auto it = earlierWords.cbegin(); it != earlierWords.cend(); ++it) {
+        if (!words.contains(it.key()))
+            words.insert(it.key(), { *it });
+    }
+    return rest;
+}
+
 void ParameterSendPhase::updateDisplayedMeters()
 {
     const ConnectionMachines& machines = c.machines();

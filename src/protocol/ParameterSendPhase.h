@@ -10,6 +10,7 @@
 #include <QVector>
 
 class CarilloDevice;
+class CarilloMessage;
 
 // What a connection sends of its own accord: the parameter changes handed
 // over since the last send phase, once each with the last value handed
@@ -43,6 +44,13 @@ public:
     // parameter with its last value (a mute turned off and on again while
     // locked is never briefly off on the mixer).
     void hold();
+    // Before the last sending at a quit: the requests enqueued and not yet
+    // written come back, the parameter changes among them kept here as
+    // changes not yet sent (a value held here already is later and stays),
+    // so that hold() then run() send each parameter once, with its last
+    // value, and no superseded value goes out before it. The changes are
+    // deleted; the other requests are returned, in order.
+    QList<CarilloMessage*> takeBack(const QList<CarilloMessage*>& unsent);
     // Forgets the changes not yet sent (a new connection starts afresh):
     // they count no more.
     void clear();

@@ -3,12 +3,17 @@
 // mixer in use and a mixer left just before, however late they answer while
 // they answer, the connections are closed (the mixers see their client go)
 // and the shutdown completes within its bound.
+//
+// The program quits once per process: each row runs in a process of its own
+// (ctest starts one per row); a later row in the same process is skipped.
 
 #include "SimulatedMixerSession.h"
 
+#include "MixerManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
+#include "ParameterOutbox.h"
 #include "SimulatedMixer.h"
 
 #include <QApplication>
@@ -26,6 +31,16 @@ public:
     {
     }
 
+private:
+    // The program quits once per process: true the first time.
+    static bool firstQuit()
+    {
+        static bool quit = false;
+        const bool first = !quit;
+        quit = true;
+        return first;
+    }
+
 private slots:
     void quitSignal_data()
     {
@@ -36,6 +51,8 @@ private slots:
     void quitSignal()
     {
         QFETCH(int, signal);
+        if (!firstQuit())
+            QSKIP("The program quits once per process: this row runs in a process of its own.");
         QVERIFY(startGui());
         SimulatedMixer::FailureRule late;
         late.mode = SimulatedMixer::Failure::LateReply;
@@ -154,9 +171,15 @@ private slots:
         QVERIFY(sim.waitForNoClient(5000));
         QVERIFY(leftSim.waitForNoClient(5000));
         QVERIFY(leftStillSending);
-        QCOMPARE(sim.valuesSet(muteTarget, mutePid), (QList<quint32> { muteOn, muteRaw }));
+        // Each parameter's last value goes out first, the values it
+        // superseded not at all: the click and its undoing leave one SET.
+        QCOMPARE(sim.valuesSet(muteTarget, mutePid), (QList<quint32> { muteRaw }));
         QCOMPARE(sim.parameter(muteTarget, mutePid), muteRaw);
-        QCOMPARE(leftSim.valuesSet(leftTarget, leftPid), leftValues);
+        // The left mixer: what was written before the quit, then the last.
+        const QList<quint32> leftSet = leftSim.valuesSet(leftTarget, leftPid);
+        QVERIFY(!leftSet.isEmpty() && leftSet.size() <= leftValues.size());
+        QCOMPARE(leftSet.last(), leftValues.last());
+        QCOMPARE(leftSet.mid(0, leftSet.size() - 1), leftValues.mid(0, leftSet.size() - 1));
         QCOMPARE(leftSim.parameter(leftTarget, leftPid), leftStart);
         // The program's objects are gone: what was taken of them is compared.
         for (const Change& change : changes) {
@@ -165,6 +188,141 @@ private slots:
                 QCOMPARE(sim.string(change.target, change.pid), change.value.toString());
             else
                 QVERIFY2(sim.parameter(change.target, change.pid) == change.raw, qPrintable(what));
+        }
+    }
+
+    void lastValuesInEveryPhase_data()
+    {
+        // The phase of the mixer in use at the quit: "draining" (left while
+        // it answered late and picked again at once: its last changes still
+        // go out, the reopening waits), "toggled" (a mute clicked seven
+        // times on a mixer answering each late), "reading" (picked again and
+        // reading the mixer's state, which holds the user's changes).
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("left, picked again, a fader moved while its last changes go out") << QStringLiteral("draining");
+        QTest::newRow("a mute toggled seven times, answered late") << QStringLiteral("toggled");
+        QTest::newRow("picked again, a fader moved while it reads the state") << QStringLiteral("reading");
+    }
+
+    // Whatever the phase of the mixer in use, the user's last value of each
+    // parameter reaches it before the program ends: sent first, the values
+    // it superseded dropped, so no bound on the quit cuts it off.
+    void lastValuesInEveryPhase()
+    {
+        QFETCH(QString, phase);
+        if (!firstQuit())
+            QSKIP("The program quits once per process: this row runs in a process of its own.");
+        QVERIFY(startGui());
+        SimulatedMixer::Config config;
+        config.model = 12;
+        QVERIFY(connectFound(config));
+        OrvDevice* device = mixer;
+        SimulatedMixer& sim = *simulator;
+        MixerManager* mixers = MixerManager::singleton();
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                                   sim.port());
+        auto newestTicket = [device] {
+            quint64 newest = 0;
+            for (ParameterOutbox* outbox : device->findChildren<ParameterOutbox*>())
+                newest = qMax(newest, outbox->ticket());
+            return newest;
+        };
+        auto pickAgain = [&] {
+            const quint64 before = newestTicket();
+            mixers->addDetectedMixerFromRecord(record);
+            mixers->addConnectedMixerFromDetected(device);
+            // Its changes go to the connection again, as a user's hand
+            // comes after the pick.
+            return mixers->getCurrentDevice() == device
+                && QTest::qWaitFor([&] { return newestTicket() > before; }, TestTimeout::bound());
+        };
+        auto dragFader = [&] {
+            QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+            QQuickItem* cap = fader ? gui.waitFor(QStringLiteral("faderCap"), fader) : nullptr;
+            if (!cap || !GuiDriver::waitAtRest(fader))
+                return false;
+            const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
+            gui.drag(start, start - QPoint(0, 60));
+            return GuiDriver::waitAtRest(fader);
+        };
+        SimulatedMixer::FailureRule late;
+        late.mode = SimulatedMixer::Failure::LateReply;
+        late.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        late.count = -1;
+
+        Parameter* level = input(0)->faderParameter();
+        Parameter* mute = input(1)->muteParameter();
+        const quint32 levelStart = level->getBytes();
+        const quint32 muteStart = mute->getBytes();
+        quint32 muteLast = muteStart;
+        if (phase == QLatin1String("draining")) {
+            // Left with a mute's changes still to go out one by one, then
+            // picked again at once: the reopening waits for them.
+            late.delayMs = 700;
+            sim.setFailure(late);
+            const int mark = sim.frameCount();
+            for (int i = 0; i < 4; ++i)
+                mute->setValueFromQml(!mute->getValue().toBool());
+            muteLast = mute->getBytes();
+            QVERIFY(sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), mark)
+                    >= 0);
+            mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+            QVERIFY(pickAgain());
+            QVERIFY(dragFader());
+            // Still the old connection, still sending.
+            QCOMPARE(sim.connectionCount(), 1);
+            QVERIFY(sim.valuesSet(mute->getTarget(), mute->getPid()).size() < 4);
+        } else if (phase == QLatin1String("toggled")) {
+            late.delayMs = 850;
+            sim.setFailure(late);
+            QQuickItem* button = gui.waitFor(QStringLiteral("muteButton"), strip(QStringLiteral("2")));
+            QVERIFY(button && GuiDriver::waitAtRest(button));
+            QCOMPARE(parameterOf(button), mute);
+            const int mark = sim.frameCount();
+            for (int i = 0; i < 7; ++i) {
+                QVERIFY(gui.click(button));
+                if (i == 0) {
+                    // The first goes out; the others wait behind it.
+                    QVERIFY(sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER),
+                                             TestTimeout::bound(), mark) >= 0);
+                }
+            }
+            muteLast = mute->getBytes();
+            QVERIFY(muteLast != muteStart);
+        } else {
+            // Left with nothing to send, then picked again: the mixer is
+            // asked for its state and answers late.
+            mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+            QVERIFY(sim.waitForNoClient(TestTimeout::bound()));
+            SimulatedMixer::FailureRule slowState;
+            slowState.mode = SimulatedMixer::Failure::LateReply;
+            slowState.messageId = CARILLO_ID_TRIGGER_SYSTEM_EVENT;
+            slowState.subCode = CARILLO_SE_SYNC_CURRENT_STATE;
+            slowState.delayMs = 700; // within the quit's wait for an answer
+            sim.setFailure(slowState);
+            const int mark = sim.frameCount();
+            QVERIFY(pickAgain());
+            const auto sync = SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE);
+            QVERIFY(sim.waitForFrame(sync, TestTimeout::bound(), mark) >= 0);
+            QVERIFY(dragFader());
+        }
+        const quint32 levelLast = level->getBytes();
+        if (phase != QLatin1String("toggled"))
+            QVERIFY(levelLast != levelStart);
+
+        TessaraApplication* app = m_harness->application.get();
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QCOMPARE(app->exec(), 0);
+        QVERIFY(app->isQuitting());
+        app->shutdown();
+        QVERIFY(sim.waitForNoClient(5000));
+        QCOMPARE(sim.parameter(level->getTarget(), level->getPid()), levelLast);
+        QCOMPARE(sim.parameter(mute->getTarget(), mute->getPid()), muteLast);
+        const QList<quint32> muteSet = sim.valuesSet(mute->getTarget(), mute->getPid());
+        if (phase == QLatin1String("toggled")) {
+            // What was written before the quit, then the last value alone.
+            QVERIFY2(muteSet.size() <= 3, qPrintable(QStringLiteral("%1 SETs").arg(muteSet.size())));
+            QCOMPARE(muteSet.last(), muteLast);
         }
     }
 };

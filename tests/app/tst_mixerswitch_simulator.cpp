@@ -276,6 +276,43 @@ private slots:
         QVERIFY(pair.sims[1]->waitForNoClient(TestTimeout::bound()));
     }
 
+    // A fader moved while the mixer picked is read (its connect sequence
+    // holds the changes until its state is in step), then a switch away:
+    // the change still reaches the mixer left.
+    void aChangeHeldWhileReadingTheStateReachesTheMixerLeft()
+    {
+        Pair pair;
+        QVERIFY(startPair(pair));
+        SimulatedMixer& sim = *pair.sims[0];
+        OrvDevice* mixer = pair.picked[0];
+        SimulatedMixer::FailureRule slowState;
+        slowState.mode = SimulatedMixer::Failure::LateReply;
+        slowState.messageId = CARILLO_ID_TRIGGER_SYSTEM_EVENT;
+        slowState.subCode = CARILLO_SE_SYNC_CURRENT_STATE;
+        slowState.delayMs = 1500;
+        sim.setFailure(slowState);
+        mixers->addConnectedMixerFromDetected(mixer);
+        const auto sync = SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE);
+        QVERIFY(sim.waitForFrame(sync, TestTimeout::bound()) >= 0);
+        Parameter* fader = mixer->parameterModel()->snapshotParameterFromID(numericSnapshotPid(mixer, 4, -1));
+        QVERIFY(fader);
+        const qint64 low = fader->getMin().toLongLong();
+        fader->setValueFromQml(int(fader->getValue().toLongLong() == low + 2 ? low + 3 : low + 2));
+        const quint32 moved = fader->getBytes();
+        QVERIFY(moved != sim.parameter(fader->getTarget(), fader->getPid()));
+        mixer->flushChanges();
+        QVERIFY(!settled(mixer));
+
+        mixers->addConnectedMixerFromDetected(pair.picked[1]);
+        QCOMPARE(mixers->getCurrentDevice(), pair.picked[1]);
+        QVERIFY(sim.waitForNoClient(TestTimeout::bound()));
+        QCOMPARE(sim.parameter(fader->getTarget(), fader->getPid()), moved);
+        QCOMPARE(sim.connectionCount(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return settled(pair.picked[1]); }, TestTimeout::bound()));
+        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        QVERIFY(pair.sims[1]->waitForNoClient(TestTimeout::bound()));
+    }
+
     void tapThenSwitchAway_data()
     {
         QTest::addColumn<bool>("sameTurn"); // the switch in the tap's own turn

@@ -1,6 +1,7 @@
 #include "CarilloParameterRequests.h"
 #include "BuilderTestKit.h"
 #include "CarilloAddress.h"
+#include "CarilloFrame.h"
 #include "Parameter.h"
 
 using namespace buildertest;
@@ -173,6 +174,58 @@ private slots:
         QTest::newRow("multi 3 snapshot") << 0x20030500u << 0 << 5 << 3 << false << 0 << 2;
         QTest::newRow("every field") << 0x3FFFFFFFu << 15 << 255 << 127 << true << 15 << 3;
     }
+    // What the quit takes back from the queue reads as it was built.
+    void readBack_data()
+    {
+        QTest::addColumn<MessagePtr>("message");
+        QTest::addColumn<bool>("isSet");
+        QTest::addColumn<bool>("isText");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QVector<quint32>>("pairs");
+        QTest::addColumn<QString>("text");
+        using R = CarilloParameterRequests;
+        QTest::newRow("single set") << MessagePtr(R::singleSet(3, 0, 42, 0x3DCCCCCDu)) << true << false << 3
+                                    << QVector<quint32> { 42, 0x3DCCCCCDu } << QString();
+        const QVector<CarilloParameterWord> three { { 10, 1 }, { 11, 2 }, { 20, 3 } };
+        QTest::newRow("multi set of 3") << MessagePtr(R::multiSet(2, three)) << true << false << 2 << pairsOf(three) << QString();
+        // Above 127 pairs the count field is 0: the length tells.
+        const QVector<CarilloParameterWord> many = someParameters(200);
+        QTest::newRow("multi set of 200") << MessagePtr(R::multiSet(5, many)) << true << false << 5 << pairsOf(many) << QString();
+        QTest::newRow("string set") << MessagePtr(R::singleStringSet(4, 9, QString::fromUtf8("Bühne 1"))) << false << true << 4
+                                    << QVector<quint32> { 9 } << QString::fromUtf8("Bühne 1");
+        QTest::newRow("string set empty") << MessagePtr(R::singleStringSet(2, 7, QString())) << false << true << 2
+                                          << QVector<quint32> { 7 } << QString();
+        QTest::newRow("get") << MessagePtr(R::singleGet(42, 4)) << false << false << 0 << QVector<quint32>() << QString();
+        QTest::newRow("list") << MessagePtr(R::subscribeMeterList(1, 90)) << false << false << 0 << QVector<quint32>() << QString();
+        QTest::newRow("reply") << MessagePtr(CarilloFrame::reply(CARILLO_ID_SET_APP_PARAMETER, 3, { 42, 0x10200, 1 })) << false
+                               << false << 0 << QVector<quint32>() << QString();
+    }
+    void readBack()
+    {
+        QFETCH(MessagePtr, message);
+        QFETCH(bool, isSet);
+        QFETCH(bool, isText);
+        QFETCH(int, target);
+        QFETCH(QVector<quint32>, pairs);
+        QFETCH(QString, text);
+        QVERIFY(message);
+        quint8 readTarget = 0;
+        QVector<CarilloParameterWord> readPairs;
+        QCOMPARE(CarilloParameterRequests::readSet(*message, readTarget, readPairs), isSet);
+        if (isSet) {
+            QCOMPARE(int(readTarget), target);
+            QCOMPARE(pairsOf(readPairs), pairs);
+        }
+        quint32 pid = 0;
+        QString readText;
+        QCOMPARE(CarilloParameterRequests::readStringSet(*message, readTarget, pid, readText), isText);
+        if (isText) {
+            QCOMPARE(int(readTarget), target);
+            QCOMPARE(pid, pairs.value(0));
+            QCOMPARE(readText, text);
+        }
+    }
+
     void addressWord()
     {
         QFETCH(quint32, word);

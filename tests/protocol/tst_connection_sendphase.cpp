@@ -4,6 +4,7 @@
 // only at the device's maximum message size); the device's own reports are
 // not sent back, and nothing is sent under a ticket that is no longer open.
 
+#include "CarilloParameterRequests.h"
 #include "ConnectionTestRig.h"
 #include "PackedText.h"
 #include "ParameterOutbox.h"
@@ -34,6 +35,7 @@ private slots:
     void targetsWithoutList();
     void batchesOfAPartedDeviceAreNotSent();
     void changeOutlivesItsParameter();
+    void takenBackGoesOutOnceWithTheLastValue();
 };
 
 namespace {
@@ -330,6 +332,51 @@ void TestConnectionSendPhase::changeOutlivesItsParameter()
     const QList<Frame> f = cycle(rig);
     QCOMPARE(f.size(), 1);
     QCOMPARE(f[0].words, (Words { 9, 0x20020500, 1, 10, 2 }));
+}
+
+// Before the quit's last sending the unwritten requests come back: each
+// parameter goes out once, with its last value (a value the phase holds is
+// later than the queue's), and any other request stays as it was.
+void TestConnectionSendPhase::takenBackGoesOutOnceWithTheLastValue()
+{
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    auto later = makeParameter(18, ORV_TARGET_SNAPSHOT);
+    watch(later.get(), rig.device.get());
+    later->setValueFromQml(30);
+    handOver();
+
+    DeviceLink& link = rig.device->link();
+    const QList<CarilloMessage*> before = link.takeQueued();
+    using R = CarilloParameterRequests;
+    QList<CarilloMessage*> unsent { R::singleSet(ORV_TARGET_SNAPSHOT, 0, 17, 10), R::singleGet(42, 4),
+                                    R::multiSet(ORV_TARGET_SNAPSHOT, { { 17, 20 }, { 18, 1 } }),
+                                    R::singleStringSet(ORV_TARGET_SNAPSHOT, 3, QStringLiteral("A")),
+                                    R::singleStringSet(ORV_TARGET_SNAPSHOT, 3, QStringLiteral("B")) };
+    ParameterSendPhase& phase = rig.device->sendPhase();
+    const QList<CarilloMessage*> rest = phase.takeBack(before + unsent);
+    QCOMPARE(rest.size(), before.size() + 1);
+    QCOMPARE(rest.last(), unsent[1]);
+    qDeleteAll(rest);
+    phase.hold();
+    phase.run();
+
+    const QList<CarilloMessage*> sent = link.takeQueued();
+    QCOMPARE(sent.size(), 2);
+    quint8 target = 0;
+    quint32 pid = 0;
+    QString text;
+    QVERIFY(R::readStringSet(*sent[0], target, pid, text));
+    QCOMPARE(text, QStringLiteral("B"));
+    QVector<CarilloParameterWord> pairs;
+    QVERIFY(R::readSet(*sent[1], target, pairs));
+    QCOMPARE(pairs.size(), 2);
+    QCOMPARE(pairs[0].pid, 17u);
+    QCOMPARE(pairs[0].value, 20u);
+    QCOMPARE(pairs[1].pid, 18u);
+    QCOMPARE(pairs[1].value, quint32(later->getBytes()));
+    qDeleteAll(sent);
 }
 
 QTEST_GUILESS_MAIN(TestConnectionSendPhase)

@@ -2,6 +2,8 @@
 
 #include "carillo_codec.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <new>
 
@@ -88,4 +90,20 @@ CarilloMessage* CarilloFrame::request(carillo_message_id id, std::initializer_li
 CarilloMessage* CarilloFrame::reply(carillo_message_id id, quint8 sequence, const QVector<quint32>& words)
 {
     return build(id, CARILLO_FLAG_REPLY, sequence, true, words.constData(), words.size());
+}
+
+QVector<quint32> CarilloFrame::payloadOf(const CarilloMessage& message)
+{
+    const QByteArray* bytes = message.getBytes();
+    if (!bytes || bytes->size() < 8)
+        return {};
+    const auto* frame = reinterpret_cast<const uchar*>(bytes->constData());
+    const int count = qFromBigEndian<quint16>(frame + 2);
+    if (count == 0 || bytes->size() < 12 + 4 * count)
+        return {};
+    const bool little = (frame[4] & CARILLO_FLAG_LITTLE_ENDIAN) != 0;
+    QVector<quint32> words(count);
+    for (int i = 0; i < count; ++i)
+        words[i] = little ? qFromLittleEndian<quint32>(frame + 8 + 4 * i) : qFromBigEndian<quint32>(frame + 8 + 4 * i);
+    return words;
 }

@@ -48,6 +48,10 @@ public:
     // A reply to the device frame of this id and sequence.
     static CarilloMessage* reply(carillo_message_id id, quint8 sequence, const QVector<quint32>& words);
 
+    // The payload words of a message built here, in host order; empty for a
+    // header-only frame or bytes too short for what the header announces.
+    static QVector<quint32> payloadOf(const CarilloMessage& message);
+
     CarilloFrame() = delete;
 
 private:

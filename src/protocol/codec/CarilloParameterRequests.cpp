@@ -68,6 +68,52 @@ QList<CarilloMessage*> CarilloParameterRequests::multiSetsWithin(quint8 target,
     return messages;
 }
 
+// ---- Read back --------------------------------------------------------------
+
+bool CarilloParameterRequests::readSet(const CarilloMessage& message, quint8& target,
+                                       QVector<CarilloParameterWord>& pairs)
+{
+    if (message.isReply() || message.getMessageId() != CARILLO_ID_SET_APP_PARAMETER)
+        return false;
+    const QVector<quint32> words = CarilloFrame::payloadOf(message);
+    if (words.size() < 3)
+        return false;
+    const CarilloAddress address = CarilloAddress::decode(words[1]);
+    pairs.clear();
+    if (address.form == CarilloAddress::RUN && address.count == 1 && words.size() == 3) {
+        pairs.append({ words[0], words[2] });
+    } else if (address.form == CarilloAddress::MULTI && words.size() % 2 == 1) {
+        const int n = (words.size() - 1) / 2;
+        if (address.count != 0 && address.count != n)
+            return false;
+        pairs.reserve(n);
+        pairs.append({ words[0], words[2] });
+        for (int i = 3; i < words.size(); i += 2)
+            pairs.append({ words[i], words[i + 1] });
+    } else {
+        return false;
+    }
+    target = address.target;
+    return true;
+}
+
+bool CarilloParameterRequests::readStringSet(const CarilloMessage& message, quint8& target, quint32& pid,
+                                             QString& text)
+{
+    if (message.isReply() || message.getMessageId() != CARILLO_ID_SET_APP_STRING)
+        return false;
+    const QVector<quint32> words = CarilloFrame::payloadOf(message);
+    if (words.size() < 3)
+        return false;
+    const CarilloAddress address = CarilloAddress::decode(words[1]);
+    if (address.form != CarilloAddress::RUN || address.count != 1)
+        return false;
+    target = address.target;
+    pid = words[0];
+    text = PackedText::unpackString(words.constData() + 2, words.size() - 2);
+    return true;
+}
+
 // ---- Lists ------------------------------------------------------------------
 
 CarilloMessage* CarilloParameterRequests::subscribeMeterList(quint32 listId, quint16 value)

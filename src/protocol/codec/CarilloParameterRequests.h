@@ -49,6 +49,14 @@ public:
     // Pairs per multi-form SET within maxMessageWords (at least 1).
     static quint32 parametersPerSet(quint32 maxMessageWords);
 
+    // ---- Read back ----------------------------------------------------------
+    // The target and pairs of a SET APP PARAMETER request in the single or
+    // the multi form built above; false for any other message.
+    static bool readSet(const CarilloMessage& message, quint8& target, QVector<CarilloParameterWord>& pairs);
+    // The target, id and text of a label SET built above; false for any
+    // other message.
+    static bool readStringSet(const CarilloMessage& message, quint8& target, quint32& pid, QString& text);
+
     // ---- Lists --------------------------------------------------------------
     // [listId, 0x10000100, (value << 16) + 1].
     static CarilloMessage* subscribeMeterList(quint32 listId, quint16 value);
