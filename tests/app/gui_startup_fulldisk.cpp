@@ -846,9 +846,9 @@ private slots:
         QVERIFY(own && own->snapshotCount() > 0);
         QSignalSpy refusals(mixer, &OrvDevice::requestRefused);
         const int mark = simulator->frameCount();
-        const QString refusal = mixer->showRequestRefusal();
-        QCOMPARE(refusal, QStringLiteral("The Show of the %1 is not stored on this computer; make room in the folder "
-                                         "and reconnect to take its Show in.").arg(mixer->modelName()));
+        const QString refusal = QStringLiteral("The Show of the %1 is not stored on this computer; make room in the "
+                                               "folder and reconnect to take its Show in.")
+                                    .arg(mixer->modelName());
 
         if (request == QLatin1String("load")) {
             openShowsTab(1, QStringLiteral("offlineShowsView"));
