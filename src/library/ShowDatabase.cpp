@@ -691,7 +691,10 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
         if (!refusal.isEmpty()) {
             GenericDialogController* dialog = GenericDialogController::singleton();
             dialog->ask(this, QStringLiteral("Show Not Loaded"),
-                        QStringLiteral("The Show %1 was not loaded. ").arg(quotedName(show->getName())) + refusal,
+                        (show->getName().isEmpty()
+                             ? QStringLiteral("The Show was not loaded. ")
+                             : QStringLiteral("The Show %1 was not loaded. ").arg(quotedName(show->getName())))
+                            + refusal,
                         { { QStringLiteral("OK"), [dialog] { dialog->hide(false); },
                             GenericDialogController::AcknowledgeRole } });
             return;

@@ -898,7 +898,9 @@ private slots:
         if (told == QLatin1String("dialog")) {
             QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Loaded"), TestTimeout::bound());
             QCOMPARE(dialog()->getMessageText(),
-                     QStringLiteral("The Show \"%1\" was not loaded. ").arg(own->getName()) + refusal);
+                     (own->getName().isEmpty() ? QStringLiteral("The Show was not loaded. ")
+                                               : QStringLiteral("The Show \"%1\" was not loaded. ").arg(own->getName()))
+                         + refusal);
             QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Loaded"));
             gui.screenshot(QStringLiteral("fulldisk_refused_load"));
             QCOMPARE(refusals.count(), 0);
