@@ -81,8 +81,12 @@ Column {
                 preset.image = imagePath
             closeAll(["preset", "channel"])
         } else if (effectiveType === "CHANNEL") {
+            // Without a show (the mixer's is stored nowhere on this
+            // computer) the mixer's gate says why nothing changes.
             if (showForChannel)
                 showForChannel.addUserImageAtPath(imagePath, pictureChannel)
+            else if (channelPopover.device)
+                channelPopover.device.acceptsShowRequest("addUserImage")
             closeAll(["channel"])
         } else if (effectiveType === "SHOW") {
             if (show)

@@ -224,6 +224,7 @@ Item {
                         objectName: "safe_" + text
                         isShowParameter: true
                         show: view.show
+                        device: view.device
                         parameter: channel ? channel.safeParameter() : null
                         enabled: !WindowValues.showPhoneUI
                         width: safesArea.toggleWidth
@@ -254,6 +255,7 @@ Item {
                             objectName: "safe_All Routing"
                             isShowParameter: true
                             show: view.show
+                            device: view.device
                             parameter: view.parameters ? view.parameters.routingSafe(0) : null
                             enabled: !WindowValues.showPhoneUI
                             width: 2 * safesArea.toggleWidth + Theme.spacingSmall

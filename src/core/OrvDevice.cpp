@@ -128,6 +128,37 @@ void OrvDevice::notifyShowLockChanged()
         QMetaObject::invokeMethod(this, &OrvDevice::isShowLockedChanged, Qt::QueuedConnection);
 }
 
+void OrvDevice::setShowNotStored(bool notStored)
+{
+    if (m_showNotStored.exchange(notStored) == notStored)
+        return;
+    if (QThread::currentThread() == thread())
+        emit showNotStoredChanged();
+    else
+        QMetaObject::invokeMethod(this, &OrvDevice::showNotStoredChanged, Qt::QueuedConnection);
+}
+
+QString OrvDevice::showRequestRefusal() const
+{
+    return m_showNotStored.load() ? showNotStoredText(modelName()) : QString();
+}
+
+QString OrvDevice::showNotStoredText(const QString &modelName)
+{
+    return QStringLiteral("The Show of the %1 is not stored on this computer; make room in the folder and "
+                          "reconnect to take its Show in.")
+        .arg(modelName);
+}
+
+bool OrvDevice::acceptsShowRequest(const QString &request)
+{
+    const QString refusal = showRequestRefusal();
+    if (refusal.isEmpty())
+        return true;
+    emit requestRefused(request, refusal);
+    return false;
+}
+
 void OrvDevice::rename(const QString &requestedName)
 {
     // The connection refuses a blank name and the mixer keeps only what its
@@ -159,6 +190,10 @@ bool OrvDevice::replaceCurrentShow(Show *show, QObject *showObject, SummaryReade
 
 void OrvDevice::currentShowReplaced()
 {
+    // Offline, a show loaded replaces the values of the show stored nowhere
+    // (the mixer keeps its own); online only the connection ends the state.
+    if (m_currentShow && !isOnline())
+        setShowNotStored(false);
     refreshShowSummary();
     emit currentShowChanged();
 }

@@ -73,6 +73,7 @@ class OrvDevice : public Device
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
     Q_PROPERTY(bool isSynchronised READ isSynchronised NOTIFY isSynchronisedChanged)
     Q_PROPERTY(bool isShowLocked READ isShowOperationsLocked NOTIFY isShowLockedChanged)
+    Q_PROPERTY(bool showNotStored READ isShowNotStored NOTIFY showNotStoredChanged)
     Q_PROPERTY(Show *currentShow READ getCurrentShow NOTIFY currentShowChanged)
     Q_PROPERTY(QVariantMap hardInfoDict READ getHardInfo NOTIFY hardInfoChanged)
     Q_PROPERTY(QVariantMap softInfoDict READ getSoftInfo NOTIFY softInfoChanged)
@@ -179,6 +180,22 @@ public:
     Q_INVOKABLE bool isAllShowOperationsLocked() const;
     int showLockLevel() const { return m_showLockLevel.load(); }
 
+    // The mixer's show is stored nowhere on this computer (the library could
+    // not take it): the mixer object holds no show of the library, and a
+    // show request from the window would lose the mixer's show or apply to
+    // a show that is not the mixer's. Set by the connection (any thread);
+    // kept by the offline mixer that takes over the values the window showed.
+    bool isShowNotStored() const { return m_showNotStored.load(); }
+    void setShowNotStored(bool notStored);
+    // The one gate of every show request the window makes of this mixer,
+    // checked before the request changes or sends anything: "" when it may
+    // go on, else why not.
+    QString showRequestRefusal() const;
+    static QString showNotStoredText(const QString &modelName);
+    // The gate as most requests use it: a refusal is said (requestRefused,
+    // the window's notice) and false returned.
+    Q_INVOKABLE bool acceptsShowRequest(const QString &request);
+
     // The user renames the mixer; the connection sends the new name. A blank
     // name is ignored; a long one is cut to what a label slot holds
     // (LabelText), as the connection cuts what it sends.
@@ -274,6 +291,7 @@ signals:
     void isSyncingChanged();
     void isSynchronisedChanged();
     void isShowLockedChanged();
+    void showNotStoredChanged();
     void changeToWiredDevice();
     void deviceOffline(TolvanEnums::CORVANE_model model, bool fromNotify);
     void loadShow(Show *show, OrvDevice *device);
@@ -373,6 +391,7 @@ private:
     bool m_syncing = false;
     bool m_synchronised = false;
     std::atomic<int> m_showLockLevel { 0 };
+    std::atomic<bool> m_showNotStored { false };
     std::atomic<bool> m_addedByIP { false };
     Show *m_currentShow = nullptr;
     QObject *m_currentShowObject = nullptr;

@@ -181,6 +181,9 @@ void MixerManager::copyCurrentState(OrvDevice* from, OrvDevice* to)
         { source->globalStringParameterList(), &OrvDeviceParameterModel::globalStringParameterFromID },
         { source->snapshotParameterList(), &OrvDeviceParameterModel::snapshotParameterFromID },
         { source->snapshotStringParameterList(), &OrvDeviceParameterModel::snapshotStringParameterFromID },
+        // The show's values (the channel safes): a show loaded after the copy
+        // sets them again from its own.
+        { source->showParameterList(), &OrvDeviceParameterModel::showParameterFromID },
     };
     for (const auto& entry : lists) {
         for (int id = 0; id < entry.list.size(); ++id) {
@@ -248,6 +251,12 @@ void MixerManager::addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model
             if (!oldMixer->isDummy())
                 copyCurrentState(oldMixer, device);
             library->loadShowOntoDevice(show, device, oldMixer);
+        } else if (!show && !oldMixer->isDummy() && device->isCompatible(oldMixer->model())) {
+            // The mixer's show was stored nowhere on this computer: the
+            // window keeps the values it showed, under the same refusal of
+            // show requests, rather than a blank show's.
+            copyCurrentState(oldMixer, device);
+            device->setShowNotStored(true);
         } else {
             library->loadShowOntoDevice(library->defaultShowForDevice(device), device, oldMixer);
         }

@@ -213,6 +213,12 @@ bool Show::stamp(quint32 timestamp)
     return writeDatFile();
 }
 
+bool Show::refusedByMixer(const QString& request)
+{
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    return isOnlineDevice(device) && !device->acceptsShowRequest(request);
+}
+
 void Show::setName(QString name)
 {
     const quint32 timestamp = now();
@@ -226,7 +232,7 @@ void Show::setName(QString name)
         if (!isOnlineDevice(device) || device->getCurrentShow() != this)
             continue;
         held = true;
-        if (!device->lockVolatileShowOperations())
+        if (!device->acceptsShowRequest(QStringLiteral("setName")) || !device->lockVolatileShowOperations())
             continue;
         if (Parameter* showName = device->parameterModel() ? device->parameterModel()->showName() : nullptr)
             showName->setLocalValue(name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
@@ -258,6 +264,8 @@ void Show::setShowParameter(Parameter* parameter, QVariant value)
 
 void Show::setShowParameterAt(unsigned id, const QVariant& value)
 {
+    if (refusedByMixer(QStringLiteral("setShowParameter")))
+        return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     const quint32 timestamp = now();
     if (!isOnlineDevice(device)) {
@@ -435,7 +443,7 @@ void Show::currentStateWillSync(bool isSyncing)
 
 void Show::internalRemoveUserImages(const QList<QVariant>& fileIds)
 {
-    if (fileIds.isEmpty())
+    if (fileIds.isEmpty() || refusedByMixer(QStringLiteral("removeUserImages")))
         return;
     const quint32 timestamp = now();
     for (const QVariant& id : fileIds)

@@ -201,6 +201,11 @@ private:
     friend class ShowMetaInfo;
 
     static quint32 now();
+    // The current mixer's gate (OrvDevice::acceptsShowRequest), asked first
+    // by every request of the window that may reach the mixer: true when the
+    // mixer is online and refused it (said in the window); nothing may be
+    // changed or sent then.
+    static bool refusedByMixer(const QString& request);
     // modified := t (created too when unset), then "Show.dat" is rewritten.
     // False when "Show.dat" could not be written.
     bool stamp(quint32 timestamp);

@@ -5,7 +5,9 @@
 
 #include "ArdwickParameterModel.h"
 #include "BinaryJson.h"
+#include "DiskRoom.h"
 #include "FolderRemover.h"
+#include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "LibraryTimings.h"
 #include "MixerModelTable.h"
@@ -413,7 +415,13 @@ Show* ShowDatabase::createNewShowFromDevice(OrvDevice* device, bool createEvenIf
 {
     if (!device)
         return nullptr;
-    return createNewShow(device->model(), device->parameterModel(), createEvenIfMatch);
+    Show* show = createNewShow(device->model(), device->parameterModel(), createEvenIfMatch);
+    if (!show) {
+        const QString why = DiskRoom::takes(m_path) ? QString() : QLatin1Char(' ') + DiskRoom::libraryFolderText(m_path);
+        emit device->requestRefused(QStringLiteral("createNewShowFromDevice"),
+                                    QStringLiteral("The new Show could not be made.") + why);
+    }
+    return show;
 }
 
 int ShowDatabase::familyOf(TolvanEnums::CORVANE_model model) const
@@ -674,6 +682,24 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
 {
     if (!device || indexOf(show) < 0 || device->getPushedShow())
         return;
+    // The mixer's gate before anything is changed or sent: a Load it refuses
+    // (its own show stored nowhere else) leaves the mixer and the library as
+    // they are. Offline the mixer keeps its show, so the Load may replace
+    // what the window shows.
+    if (device->isOnline()) {
+        const QString refusal = device->showRequestRefusal();
+        if (!refusal.isEmpty()) {
+            GenericDialogController* dialog = GenericDialogController::singleton();
+            dialog->ask(this, QStringLiteral("Show Not Loaded"),
+                        (show->getName().isEmpty()
+                             ? QStringLiteral("The Show was not loaded. ")
+                             : QStringLiteral("The Show %1 was not loaded. ").arg(quotedName(show->getName())))
+                            + refusal,
+                        { { QStringLiteral("OK"), [dialog] { dialog->hide(false); },
+                            GenericDialogController::AcknowledgeRole } });
+            return;
+        }
+    }
     show->loadSnapshotsAndImages(device);
     device->setPushedShow(show);
     if (OrvDeviceParameterModel* model = device->parameterModel()) {

@@ -109,6 +109,9 @@ public slots:
     Show* showWithCrc(uint crc) const;
     Show* createNewShow(TolvanEnums::CORVANE_model model, OrvDeviceParameterModel* paramModel,
                         bool createEvenIfMatch = false);
+    // A show of the device's values ("New Show"); one that cannot be made is
+    // said in the window (the device's requestRefused), naming the library
+    // folder when that takes no file.
     Show* createNewShowFromDevice(OrvDevice* device, bool createEvenIfMatch = false);
     void duplicateShow(Show* show);
     // As duplicateShow, with the folder copied on a worker thread while the

@@ -140,7 +140,7 @@ bool Show::freeRecordUsable(int index, OrvDevice* device) const
 
 void Show::loadSnapshotAtIndex(int index)
 {
-    if (index < 0 || index >= snapshotCount())
+    if (index < 0 || index >= snapshotCount() || refusedByMixer(QStringLiteral("loadSnapshotAtIndex")))
         return;
     m_cleanAfterLoad = true;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
@@ -198,6 +198,8 @@ void Show::storeSnapshotAtIndex(int index)
         qCWarning(lcLibrary, "tried to store a snapshot at: %d", index);
         return;
     }
+    if (refusedByMixer(QStringLiteral("storeSnapshotAtIndex")))
+        return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     // Refused before the mixer is asked or the recalled snapshot is marked.
     if (adds && !freeRecordUsable(index, device))
@@ -314,7 +316,7 @@ void Show::remoteStoreSnapshotAtIndex(int index, quint32 timestamp)
 
 void Show::deleteSnapshotAtIndex(int index)
 {
-    if (index < 1 || index >= snapshotCount())
+    if (index < 1 || index >= snapshotCount() || refusedByMixer(QStringLiteral("deleteSnapshotAtIndex")))
         return;
     m_cleanAfterDelete = true;
     const quint32 timestamp = now();
@@ -403,6 +405,8 @@ void Show::setSnapshotNameAtIndex(int index, QString name)
         qCWarning(lcLibrary, "Error: Tried to set a snapshot name at index %d but that is larger than the count!", index);
         return;
     }
+    if (refusedByMixer(QStringLiteral("setSnapshotNameAtIndex")))
+        return;
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
@@ -472,7 +476,10 @@ void Show::setShowImage(QImage* image)
     if (image->height() != 128 && image->width() != 128)
         return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
+    // Only the mixer's own show asks the mixer; another is the library's.
     const bool locked = online(device) && device->getCurrentShow() == this;
+    if (locked && refusedByMixer(QStringLiteral("setShowImage")))
+        return;
     if (locked && !device->lockVolatileShowOperations()) {
         qCWarning(lcLibrary, "Cannot set show image, volatile show operations are locked");
         return;
@@ -501,6 +508,8 @@ void Show::setShowImage(QImage* image)
 
 void Show::removeShowImage()
 {
+    if (refusedByMixer(QStringLiteral("removeShowImage")))
+        return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (!online(device)) {
         internalRemoveUserImageAt(0, now());
@@ -610,7 +619,7 @@ void Show::addUserImageAtPath(QString path, Channel* channel)
 
 void Show::addUserImage(QString path, Channel* channel)
 {
-    if (m_userImages->numberOfImages() >= UserImageList::slotCount)
+    if (m_userImages->numberOfImages() >= UserImageList::slotCount || refusedByMixer(QStringLiteral("addUserImage")))
         return;
     Parameter* parameter = channel ? channel->imageIndexParameter() : nullptr;
     const int value = parameter ? parameter->getValue().toInt() : 0;
@@ -710,6 +719,8 @@ void Show::setNotes(QString notes)
         removeNotes();
         return;
     }
+    if (refusedByMixer(QStringLiteral("setNotes")))
+        return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     const bool locked = online(device);
     if (locked && !device->lockVolatileShowOperations())
@@ -749,6 +760,8 @@ void Show::cancelSetNotes()
 
 void Show::removeNotes()
 {
+    if (refusedByMixer(QStringLiteral("removeNotes")))
+        return;
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (!online(device)) {

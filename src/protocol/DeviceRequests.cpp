@@ -98,9 +98,7 @@ bool DeviceRequests::showRequestAccepted(const QString& request)
 
 QString DeviceRequests::showNotStoredText() const
 {
-    return QStringLiteral("The Show of the %1 is not stored on this computer; make room in the folder and "
-                          "reconnect to take its Show in.")
-        .arg(c.deviceModelName());
+    return OrvDevice::showNotStoredText(c.deviceModelName());
 }
 
 bool DeviceRequests::snapshotRequestAccepted(const QString& request, const SnapshotRequest& snapshot, quint32 lowest,
@@ -319,10 +317,13 @@ void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
     if (!orvDevice || orvDevice != c.getDevice())
         return;
     // The mixer's own show would be lost to a push: it is stored nowhere.
+    // The window's gate refuses such a Load before anything is sent; this
+    // is the same refusal for one asked just before the state began, said
+    // once.
     if (c.machines().pullMachine->showNotStored) {
         QFile::remove(path);
+        ShowLibraryLink::cancelPush(c.getDevice());
         refuseRequest(QStringLiteral("triggerPushShow"), showNotStoredText());
-        pushShowFailed(orvDevice, showNotStoredText());
         return;
     }
     c.transfers().replaceCurrentTransfer(c.transfers().selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));

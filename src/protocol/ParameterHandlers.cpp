@@ -19,6 +19,7 @@
 #include "CarilloShowRequests.h"
 #include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
+#include "DiskRoom.h"
 #include "EraseMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
@@ -28,6 +29,7 @@
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
+#include "ShowLibraryLink.h"
 #include "SnapshotEditMachine.h"
 #include "StateEvent.h"
 #include "SubscribeMachine.h"
@@ -641,6 +643,14 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
             StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+        } else if (const QString folder = known ? ShowLibraryLink::refusingFolder(0) : QString(); !folder.isEmpty()) {
+            // This computer's disk refused the edit (the library is as it
+            // was): the mixer is not at fault and stays connected.
+            c.session().snapshotLockHeld = false;
+            StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+            StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+            StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+            c.machines().pullMachine->editNotStored(DiskRoom::libraryFolderText(folder));
         } else {
             delete *next;
             *next = CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED);

@@ -117,7 +117,8 @@ StateEvent* PullMachine::startOver(const WaypointInput*)
 
 StateEvent* PullMachine::drop(const WaypointInput*)
 {
-    pulling = pending = running = repeat = superseded = refused = showNotStored = false;
+    pulling = pending = running = repeat = superseded = refused = false;
+    setShowNotStored(false);
     retries = 0;
     if (OrvDevice* m = mixer()) {
         if (m->isShowOperationsLocked())
@@ -129,7 +130,8 @@ StateEvent* PullMachine::drop(const WaypointInput*)
 StateEvent* PullMachine::clearFlags(const WaypointInput*)
 {
     // Nothing runs: only the flags go.
-    pulling = pending = repeat = superseded = refused = fetching = showNotStored = false;
+    pulling = pending = repeat = superseded = refused = fetching = false;
+    setShowNotStored(false);
     retries = 0;
     return nullptr;
 }
@@ -253,6 +255,26 @@ StateEvent* PullMachine::archiveCorrupt(const WaypointInput*)
     return nullptr;
 }
 
+void PullMachine::setShowNotStored(bool notStored)
+{
+    showNotStored = notStored;
+    if (OrvDevice* m = mixer())
+        m->setShowNotStored(notStored);
+}
+
+void PullMachine::editNotStored(const QString& folderText)
+{
+    setShowNotStored(true);
+    ShowLibraryLink::unloadShow(mixer());
+    if (OrvDevice* m = mixer())
+        m->unlockShowOperations();
+    const QString model = device->deviceModelName();
+    device->alerts().alert(QStringLiteral("Show Not Stored"),
+                           QStringLiteral("The change of the %1's Show could not be stored. %2 The %1 stays "
+                                          "connected; make room in the folder and reconnect to take its Show in.")
+                               .arg(model, folderText));
+}
+
 StateEvent* PullMachine::notStored(const QString& folderText)
 {
     // The show came whole and this computer's disk refused it: trying again
@@ -263,7 +285,7 @@ StateEvent* PullMachine::notStored(const QString& folderText)
     // window from it.
     retries = 0;
     pulling = running = false;
-    showNotStored = true;
+    setShowNotStored(true);
     ShowLibraryLink::unloadShow(mixer());
     if (OrvDevice* m = mixer())
         m->unlockShowOperations();
@@ -308,7 +330,7 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
     }
     if (!failed && ok) {
         ShowLibraryLink::loadPulledShow(mixer());
-        showNotStored = false;
+        setShowNotStored(false);
         retries = 0;
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
@@ -352,6 +374,6 @@ void PullMachine::pullWithInput(OrvDevice* m, const WaypointInput* fields)
     }
     if (pulling)
         superseded = true;
-    showNotStored = false;
+    setShowNotStored(false);
     ShowLibraryLink::loadShowWithCrc(crc, m);
 }

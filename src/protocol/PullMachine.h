@@ -88,6 +88,14 @@ public:
     // mixer's, until a pull stores it, a show the library has is loaded, or
     // the connection starts again.
     bool showNotStored = false;
+    // Sets showNotStored and tells the mixer object, whose gate refuses the
+    // window's show requests meanwhile.
+    void setShowNotStored(bool notStored);
+    // A show edit the mixer made (asked by the window or another controller)
+    // that this computer's disk refused (folderText says which folder): the
+    // mixer's show is now stored nowhere here, so the same state as a pull
+    // that could not be stored, with the mixer kept connected.
+    void editNotStored(const QString& folderText);
 
 private:
     using Transition = MachineTransition<PullMachine, pull_waypoint, Step>;

@@ -22,13 +22,17 @@
 #include "SimulatedMixer.h"
 #include "TempFolder.h"
 #include "Channel.h"
+#include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
+#include "RootPresenter.h"
 #include "carillo_vocabulary.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QQuickItem>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -203,39 +207,93 @@ private slots:
         presenter()->clearResultText();
     }
 
-    // The mixer agrees to the store; the library cannot write it.
-    void snapshotStore_data() { addRows(); }
+    // The mixer agrees to the store and its show's checksum changes, as a
+    // real mixer's does; the library cannot write it. Asked from the window
+    // or made on the mixer, the mixer stays connected, the window says why,
+    // and the mixer's show counts as not stored here (as after a pull that
+    // could not be stored) until a reconnect.
+    void snapshotStore_data()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<bool>("onMixer");
+        QTest::newRow("full, from the window") << Block::Full << false;
+        QTest::newRow("read-only, from the window") << Block::ReadOnly << false;
+        QTest::newRow("full, on the mixer") << Block::Full << true;
+        QTest::newRow("read-only, on the mixer") << Block::ReadOnly << true;
+    }
     void snapshotStore()
     {
         QFETCH(Block, how);
+        QFETCH(bool, onMixer);
         Show* show = mixer->getCurrentShow();
         QVERIFY(show);
+        const quint32 crc = show->getCrc();
+        QCOMPARE(simulator->showCrc(), crc);
         const int count = show->snapshotCount();
+        const int connections = simulator->connectionCount();
+        simulator->setShowEditHandler([](const SimulatedMixer::ShowEdit& edit) {
+            return edit.kind == SimulatedMixer::ShowEdit::StoreSnapshot ? ~edit.oldCrc : edit.oldCrc;
+        });
         const int stores = simulator->framesMatching(
             SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT)).size();
+        openShowsTab(0, QStringLiteral("currentShowView"));
         QVERIFY(block(how));
         const auto files = filesBelow(library()->getPath());
         QVERIFY(topUp());
-        show->storeNewSnapshot();
+        if (onMixer) {
+            simulator->consoleStoreSnapshot(count);
+        } else {
+            QQuickItem* button = gui.waitFor(QStringLiteral("storeSnapshotButton"));
+            QVERIFY(button);
+            scrollTo(button, QStringLiteral("currentShowScroller"));
+            QVERIFY(gui.click(button));
+            // The mixer was asked: the refusal is the library's own.
+            QTRY_VERIFY_WITH_TIMEOUT(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                                       CARILLO_AE_STORE_SNAPSHOT)).size() > stores,
+                                     TestTimeout::bound());
+        }
         QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")),
                                   QStringLiteral("The snapshot could not be stored. ") + libraryText(),
                                   TestTimeout::bound());
-        gui.screenshot(QStringLiteral("fulldisk_snapshot_") + QTest::currentDataTag());
-        // The mixer was asked: the refusal is the library's own.
-        QVERIFY(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT,
-                                                                  CARILLO_AE_STORE_SNAPSHOT)).size() > stores);
-        // The store is over and the next can be asked for.
-        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isShowOperationsLocked(), TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Stored"), TestTimeout::bound());
+        QCOMPARE(dialog()->getMessageText(),
+                 QStringLiteral("The change of the %1's Show could not be stored. %2 The %1 stays connected; make "
+                                "room in the folder and reconnect to take its Show in.")
+                     .arg(mixer->modelName(), libraryText()));
+        gui.screenshot(QStringLiteral("fulldisk_snapshot_") + shotTag());
+        awaitSettled();
         QCOMPARE(show->snapshotCount(), count);
-        QCOMPARE(mixer->getCurrentShow(), show);
+        QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
+        QVERIFY(mixer->isShowNotStored());
         QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
                  qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
-        QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
-                                TestTimeout::bound()));
         QVERIFY(mixer->isOnline());
-        QCOMPARE(simulator->framesMatching(
-                     SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT)).size(), 0);
-        QCOMPARE(simulator->connectionCount(), 1);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+        QCOMPARE(simulator->connectionCount(), connections);
+        dismissDialog();
+
+        // What can come next: a store asked again is refused by the gate and
+        // sends nothing; a reconnect to the mixer, its show the library's
+        // again, takes the library's show back.
+        const int mark = simulator->frameCount();
+        show->storeNewSnapshot();
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), mixer->showRequestRefusal(),
+                                  TestTimeout::bound());
+        awaitSettled();
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT, mark), 0);
+        QVERIFY(unblock(how));
+        simulator->setShowEditHandler({});
+        simulator->setShowCrc(crc);
+        QVERIFY(releaseAndWaitClosed());
+        MixerManager::singleton()->addConnectedMixerFromDetected(mixer);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization") || mixer->getCurrentShow() == show,
+                                 TestTimeout::bound());
+        if (dialogTitle() == QStringLiteral("Show Synchronization"))
+            emit dialog()->didPressButtonAtIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->getCurrentShow(), show, TestTimeout::bound());
+        awaitSettled();
+        QVERIFY(!mixer->isShowNotStored());
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
     }
 
     // Export into a folder that takes nothing more, and import into a
@@ -439,6 +497,64 @@ private:
             .replace(QLatin1Char(' '), QLatin1Char('_'));
     }
     static QString dialogTitle() { return dialog()->isShown() ? dialog()->getTitleText() : QString(); }
+    // The shows view open on its tab (0 the current show, 1 the library).
+    void openShowsTab(int tab, const QString& view)
+    {
+        if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_SHOWS)
+            QVERIFY(gui.click(QStringLiteral("showsButton")));
+        QTRY_COMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
+        QQuickItem* tabs = gui.waitFor(QStringLiteral("showsTabs"));
+        QVERIFY(tabs);
+        QVERIFY(gui.click(gui.find(tab == 0 ? QStringLiteral("groupButton_Current Show")
+                                            : QStringLiteral("groupButton_Offline Shows"),
+                                   tabs)));
+        QVERIFY(gui.waitFor(view));
+    }
+    // The item scrolled into the view's flickable.
+    void scrollTo(QQuickItem* item, const QString& scrollerName)
+    {
+        QQuickItem* scroller = gui.find(scrollerName);
+        QVERIFY(scroller);
+        auto* content = scroller->property("contentItem").value<QQuickItem*>();
+        const qreal origin = scroller->property("originY").toReal();
+        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = origin + qMax(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        scroller->setProperty("contentY", qBound(origin, top - 20, most));
+        QVERIFY(gui.waitAtRest(item));
+    }
+    // Every value the mixer holds (global, show and snapshot parameters and
+    // labels): what "nothing reached the mixer" compares.
+    QStringList mixerValues() const
+    {
+        QStringList values;
+        for (int target : { 2, 3, 5 }) {
+            for (int pid = 0; pid < simulator->parameterCount(target); ++pid)
+                values << QStringLiteral("%1/%2 %3").arg(target).arg(pid).arg(simulator->parameter(target, pid));
+            for (int id = 0; id < simulator->stringCount(target); ++id)
+                values << QStringLiteral("%1/%2 \"%3\"").arg(target).arg(id).arg(simulator->string(target, id));
+        }
+        return values;
+    }
+    static QString valueChanges(const QStringList& before, const QStringList& after)
+    {
+        QStringList changed;
+        for (int i = 0; i < qMax(before.size(), after.size()); ++i) {
+            if (before.value(i) != after.value(i))
+                changed << before.value(i) + QStringLiteral(" -> ") + after.value(i);
+        }
+        return changed.mid(0, 6).join(QStringLiteral("; "));
+    }
+    // What the program sent from frame `from` on, but for the frames of the
+    // connection's own upkeep and the drain marker's toggles ("" when none).
+    QString requestsSince(int from) const
+    {
+        QStringList sent;
+        for (const SimFrame& f : simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT), from))
+            sent << QStringLiteral("app event %1").arg(f.size() > 0 ? int(f.word(0)) : -1);
+        for (const SimFrame& f : parameterSets(from))
+            sent << QStringLiteral("parameter set of %1 words").arg(f.size());
+        return sent.join(QStringLiteral("; "));
+    }
     // Waits for the notice that the mixer's show was not stored, answering
     // which show to keep (the mixer's) when asked first.
     void awaitNotStored(const QString& folderText)
@@ -489,6 +605,35 @@ private:
         QVERIFY(QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); },
                                 TestTimeout::bound()));
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->isShowOperationsLocked(), TestTimeout::bound());
+    }
+
+    // A mixer whose show the read-only library could not store, connected
+    // and at rest. The mixer's channel pictures use its own images 3 and 7,
+    // and its third input's fader stands apart from a blank show's.
+    void enterNotStored(const QString& tag)
+    {
+        QVERIFY(releaseAndWaitClosed());
+        quint32 crc = 0;
+        QVERIFY(startMixerWithUnknownShow(&crc, tag));
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline);
+        const QList<QPair<int, quint32>> pictures { { 0, 3 }, { 1, 7 } };
+        for (const auto& picture : pictures) {
+            Parameter* p = offline->channelModel()->input(picture.first)->imageIndexParameter();
+            QVERIFY(p);
+            simulator->setParameter(p->getTarget(), p->getPid(), picture.second);
+        }
+        Parameter* fader = offline->channelModel()->input(2)->faderParameter();
+        simulator->setParameter(fader->getTarget(), fader->getPid(), SimulatedMixer::floatWord(-12.0f));
+        QVERIFY(block(Block::ReadOnly));
+        connectMixer();
+        QVERIFY(mixer);
+        awaitNotStored(libraryText());
+        dismissDialog();
+        awaitSettled();
+        QVERIFY(unblock(Block::ReadOnly));
+        QCOMPARE(input(0)->imageIndexParameter()->getValue().toInt(), 3);
+        QVERIFY(mixer->isShowNotStored());
     }
 
     // Past the notice every show operation, from the window and from the
@@ -657,6 +802,204 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         reconnectAfter(roomMade, crc, shows, files, libraryText());
+    }
+
+    // Each request the window can make while the mixer's show is stored
+    // nowhere on this computer (read-only library): the one gate refuses it
+    // before anything is changed or sent, and says so once. The mixer's
+    // channel pictures use its own images 3 and 7, which a Load once set
+    // to 0 before it was refused.
+    void requestsPastNotStored_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("told");  // "notice", "dialog" or the notice's own text
+        QTest::newRow("load a library show") << QStringLiteral("load") << QStringLiteral("dialog");
+        QTest::newRow("channel safe of an input") << QStringLiteral("safe_Ch 1") << QStringLiteral("notice");
+        QTest::newRow("channel safe of a master") << QStringLiteral("safe of a master") << QStringLiteral("notice");
+        QTest::newRow("all routing safe") << QStringLiteral("safe_All Routing") << QStringLiteral("notice");
+        QTest::newRow("store a snapshot") << QStringLiteral("store") << QStringLiteral("notice");
+        QTest::newRow("recall a snapshot") << QStringLiteral("recall") << QStringLiteral("notice");
+        QTest::newRow("rename a snapshot") << QStringLiteral("rename snapshot") << QStringLiteral("notice");
+        QTest::newRow("show parameter") << QStringLiteral("show parameter") << QStringLiteral("notice");
+        QTest::newRow("show notes") << QStringLiteral("notes") << QStringLiteral("notice");
+        QTest::newRow("remove the show picture") << QStringLiteral("remove picture") << QStringLiteral("notice");
+        QTest::newRow("new show") << QStringLiteral("new show")
+                                  << QStringLiteral("The new Show could not be made. ") + libraryText();
+    }
+    void requestsPastNotStored()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, told);
+        if (!mixer || !mixer->isShowNotStored() || !mixer->isOnline())
+            enterNotStored(QStringLiteral("requests"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(block(Block::ReadOnly));
+        QVERIFY(mixer->isShowNotStored());
+        QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
+        const auto files = filesBelow(library()->getPath());
+        const QStringList values = mixerValues();
+        const int shows = library()->getShowCount();
+        // A show of the library (they address the current mixer), which
+        // holds its default snapshot.
+        Show* own = library()->showAtIndex(0);
+        QVERIFY(own && own->snapshotCount() > 0);
+        QSignalSpy refusals(mixer, &OrvDevice::requestRefused);
+        const int mark = simulator->frameCount();
+        const QString refusal = QStringLiteral("The Show of the %1 is not stored on this computer; make room in the "
+                                               "folder and reconnect to take its Show in.")
+                                    .arg(mixer->modelName());
+
+        if (request == QLatin1String("load")) {
+            openShowsTab(1, QStringLiteral("offlineShowsView"));
+            QQuickItem* tile = gui.waitFor(QStringLiteral("offlineShow_0"));
+            QVERIFY(tile);
+            QTRY_COMPARE_WITH_TIMEOUT(tile->parentItem()->property("status").toInt(), 1 /* Loader.Ready */,
+                                      TestTimeout::bound());
+            scrollTo(tile, QStringLiteral("offlineShowsScroller"));
+            QVERIFY(gui.click(tile));
+            QQuickItem* load = gui.waitFor(QStringLiteral("showLoadCell"));
+            QVERIFY(load);
+            QVERIFY(gui.waitAtRest(load));
+            QVERIFY(gui.click(load));
+        } else if (request.startsWith(QLatin1String("safe"))) {
+            openShowsTab(0, QStringLiteral("currentShowView"));
+            const QString name = request == QLatin1String("safe of a master")
+                                     ? QStringLiteral("safe_") + mixer->channelModel()->masterChannelAtIndex(0)->defaultName()
+                                     : request;
+            QQuickItem* safe = gui.waitFor(name);
+            QVERIFY2(safe, qPrintable(name));
+            scrollTo(safe, QStringLiteral("currentShowScroller"));
+            QVERIFY(gui.click(safe));
+        } else if (request == QLatin1String("new show")) {
+            openShowsTab(1, QStringLiteral("offlineShowsView"));
+            QQuickItem* button = gui.waitFor(QStringLiteral("newShowButton"));
+            QVERIFY(button);
+            scrollTo(button, QStringLiteral("offlineShowsScroller"));
+            QVERIFY(gui.click(button));
+        } else if (request == QLatin1String("store")) {
+            own->storeNewSnapshot();
+        } else if (request == QLatin1String("recall")) {
+            own->loadSnapshotAtIndex(0);
+        } else if (request == QLatin1String("rename snapshot")) {
+            own->setSnapshotNameAtIndex(0, QStringLiteral("Renamed"));
+        } else if (request == QLatin1String("show parameter")) {
+            own->setShowParameter(input(0)->safeParameter(), !input(0)->safeParameter()->getValue().toBool());
+        } else if (request == QLatin1String("notes")) {
+            own->setNotes(QStringLiteral("Notes of another show"));
+        } else if (request == QLatin1String("remove picture")) {
+            own->removeShowImage();
+        } else {
+            QFAIL("no such request");
+        }
+
+        // Said once: the Load by a dialog of its own, the others by the
+        // window's notice.
+        if (told == QLatin1String("dialog")) {
+            QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Loaded"), TestTimeout::bound());
+            QCOMPARE(dialog()->getMessageText(),
+                     (own->getName().isEmpty() ? QStringLiteral("The Show was not loaded. ")
+                                               : QStringLiteral("The Show \"%1\" was not loaded. ").arg(own->getName()))
+                         + refusal);
+            QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Loaded"));
+            gui.screenshot(QStringLiteral("fulldisk_refused_load"));
+            QCOMPARE(refusals.count(), 0);
+            dismissDialog();
+        } else {
+            const QString text = told == QLatin1String("notice") ? refusal : told;
+            QTRY_COMPARE_WITH_TIMEOUT(refusals.count(), 1, TestTimeout::bound());
+            QCOMPARE(refusals.first().at(1).toString(), text);
+            QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), text, TestTimeout::bound());
+            QVERIFY(!dialog()->isShown());
+        }
+        awaitSettled();
+        waitUntilWireDrained();
+        QCOMPARE(requestsSince(mark), QString());
+        QCOMPARE(valueChanges(values, mixerValues()), QString());
+        QCOMPARE(refusals.count(), told == QLatin1String("dialog") ? 0 : 1);
+        QCOMPARE(library()->getShowCount(), shows);
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+    }
+
+    // The mixer goes while its show is stored nowhere here: its connection
+    // lost (the mixer object stays, shown offline), or taken offline (as a
+    // disconnect does: the offline mixer takes over). Either keeps the
+    // values the window showed (not a blank show's) and refuses the show
+    // requests the same way; a Load then replaces them (the mixer keeps its
+    // own show).
+    void dropPastNotStored_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("connection lost") << true;
+        QTest::newRow("taken offline") << false;
+    }
+    void dropPastNotStored()
+    {
+        QFETCH(bool, lost);
+        enterNotStored(QStringLiteral("drop ") + QTest::currentDataTag());
+        if (QTest::currentTestFailed())
+            return;
+        const auto valuesOf = [](OrvDevice* device) {
+            QStringList list;
+            for (int i = 0; i < 4; ++i) {
+                Channel* channel = device->channelModel()->input(i);
+                list << channel->faderParameter()->getValue().toString() << channel->safeParameter()->getValue().toString()
+                     << channel->imageIndexParameter()->getValue().toString();
+            }
+            return list;
+        };
+        QCOMPARE(input(2)->faderParameter()->getBytes(), SimulatedMixer::floatWord(-12.0f));
+        const QStringList before = valuesOf(mixer);
+        OrvDevice* dropped = mixer;
+        if (lost) {
+            simulator->stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!dropped->isOnline(), TestTimeout::bound());
+        } else {
+            QVERIFY(releaseAndWaitClosed());
+        }
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline && !offline->isOnline());
+        QCOMPARE(offline == dropped, lost);
+        QCOMPARE(valuesOf(offline), before);
+        QCOMPARE(offline->channelModel()->input(2)->faderParameter()->getBytes(), SimulatedMixer::floatWord(-12.0f));
+        QCOMPARE(offline->channelModel()->input(0)->imageIndexParameter()->getValue().toInt(), 3);
+        QCOMPARE(offline->getCurrentShow(), static_cast<Show*>(nullptr));
+        QVERIFY(offline->isShowNotStored());
+        gui.screenshot(QStringLiteral("fulldisk_dropped_not_stored_") + shotTag());
+
+        // A channel safe is refused with the notice.
+        QSignalSpy refusals(offline, &OrvDevice::requestRefused);
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        QQuickItem* toggle = gui.waitFor(QStringLiteral("safe_Ch 1"));
+        QVERIFY(toggle);
+        scrollTo(toggle, QStringLiteral("currentShowScroller"));
+        QVERIFY(gui.click(toggle));
+        QTRY_COMPARE_WITH_TIMEOUT(refusals.count(), 1, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), offline->showRequestRefusal(),
+                                  TestTimeout::bound());
+        QCOMPARE(valuesOf(offline), before);
+
+        // A Load from the window replaces what the window shows.
+        Show* own = library()->showAtIndex(0);
+        openShowsTab(1, QStringLiteral("offlineShowsView"));
+        QQuickItem* tile = gui.waitFor(QStringLiteral("offlineShow_0"));
+        QVERIFY(tile);
+        QTRY_COMPARE_WITH_TIMEOUT(tile->parentItem()->property("status").toInt(), 1 /* Loader.Ready */,
+                                  TestTimeout::bound());
+        scrollTo(tile, QStringLiteral("offlineShowsScroller"));
+        QVERIFY(gui.click(tile));
+        QQuickItem* load = gui.waitFor(QStringLiteral("showLoadCell"));
+        QVERIFY(load);
+        QVERIFY(gui.waitAtRest(load));
+        QVERIFY(gui.click(load));
+        QTRY_COMPARE_WITH_TIMEOUT(offline->getCurrentShow(), own, TestTimeout::bound());
+        QVERIFY(!offline->isShowNotStored());
+        QVERIFY(!dialog()->isShown());
+        QCOMPARE(refusals.count(), 1);
     }
 
     // The computer's temporary folder (where the download lands) is full:
