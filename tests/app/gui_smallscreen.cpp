@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMap>
 #include <QPixmap>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -641,6 +642,67 @@ private slots:
             dropped << pointerSeam(shown, shownItem, panel);
         QVERIFY2(dropped.isEmpty(), qPrintable(QStringLiteral("%1 of %2 lines and frames: ").arg(dropped.size()).arg(lines.size() + frames.size())
                                                + dropped.join(QStringLiteral("; "))));
+    }
+
+    // The tabs of the mute-group and view-group pages: each join of two
+    // tabs shows one line, as thick as the others to a pixel (a sub-pixel
+    // gap beside the separator showed at some and not at others).
+    void theTabDividersAreEven_data()
+    {
+        QTest::addColumn<int>("slideover");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("mute groups") << int(RootPresenter::SLIDEOVER_MUTE_GROUP_CONFIG) << QStringLiteral("muteGroup");
+        QTest::newRow("view groups") << int(RootPresenter::SLIDEOVER_VIEW_GROUP_CONFIG) << QStringLiteral("viewGroup");
+    }
+    void theTabDividersAreEven()
+    {
+        QFETCH(int, slideover);
+        QFETCH(QString, kind);
+        struct Closer {
+            ~Closer() { RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE); }
+        } closer;
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_TYPE(slideover));
+        QVERIFY(m_driver.waitSlideoverOpen(kind));
+        QQuickItem* tabs = m_driver.waitFor(QStringLiteral("groupTabs"), m_driver.find(kind + QStringLiteral("Slideover")));
+        QVERIFY(GuiDriver::waitAtRest(tabs));
+        QVERIFY(GuiDriver::waitFrame(window()));
+        const QImage shown = grabOnScreen();
+        QDir().mkpath(QStringLiteral(TESSARA_SCREENSHOT_DIR));
+        shown.save(QStringLiteral(TESSARA_SCREENSHOT_DIR "/smallscreen-%1-%2-%3.png")
+                       .arg(screenTag(), drawsWithOpenGl() ? QStringLiteral("opengl") : QStringLiteral("default"), kind));
+        const double ratio = double(shown.width()) / window()->width();
+        const QList<QQuickItem*> dividers = linesUnder(tabs);
+        QVERIFY2(dividers.size() >= 2, qPrintable(QString::number(dividers.size())));
+        const double overlap = tabs->property("radius").toReal() * ratio * ScaleFactor::sceneScale();
+        QMap<int, QStringList> byWidth;
+        QStringList split;
+        for (QQuickItem* divider : dividers) {
+            const QRectF r = divider->mapRectToScene(QRectF(0, 0, divider->width(), divider->height()));
+            const QColor colour = divider->property("color").value<QColor>();
+            // Across the join at its middle height, from a pixel before the
+            // right tab's edge to a pixel past the two tabs' overlap: the
+            // runs of the line's colour.
+            const int y = int(r.center().y() * ratio);
+            int runs = 0;
+            int width = 0;
+            bool in = false;
+            for (int x = int(std::floor(r.left() * ratio)) - 2; x <= int(std::ceil(r.left() * ratio + overlap)) + 1; ++x) {
+                const bool dark = x >= 0 && x < shown.width() && near(shown.pixel(x, y), colour, 24);
+                runs += dark && !in ? 1 : 0;
+                width += dark ? 1 : 0;
+                in = dark;
+            }
+            const QString at = QString::number(r.x() * ratio, 'f', 2);
+            if (runs != 1)
+                split << QStringLiteral("%1 lines at x %2").arg(runs).arg(at);
+            byWidth[width] << at;
+        }
+        QStringList widths;
+        for (auto it = byWidth.cbegin(); it != byWidth.cend(); ++it)
+            widths << QStringLiteral("%1 px at x %2").arg(it.key()).arg(it.value().join(QStringLiteral(", ")));
+        // One line at each join, as thick as the others to a pixel.
+        QVERIFY2(split.isEmpty(), qPrintable(split.join(QStringLiteral("; "))));
+        QVERIFY2(byWidth.lastKey() - byWidth.firstKey() <= 1, qPrintable(widths.join(QStringLiteral("; "))));
     }
 
     // What the screen shows of the window: the default renderer's picture
