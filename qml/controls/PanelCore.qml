@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import theme 1.0
 
 // The middle of a rounded panel, in the panel's colour, square-cornered: the
 // first child of the panel, under everything the panel holds. The software
@@ -14,21 +15,23 @@ Item {
     property real radius: 0
     // The panel's border, left to the panel.
     property real border: 0
+    // Off the panel's edges, which keep their own (antialiased) pixels.
+    readonly property real inset: border + Theme.hairline
 
     anchors.fill: parent
 
     Rectangle {
         anchors.fill: parent
-        anchors.margins: core.border
-        anchors.topMargin: Math.max(core.radius, core.border)
-        anchors.bottomMargin: Math.max(core.radius, core.border)
+        anchors.margins: core.inset
+        anchors.topMargin: Math.max(core.radius, core.inset)
+        anchors.bottomMargin: Math.max(core.radius, core.inset)
         color: core.color
     }
     Rectangle {
         anchors.fill: parent
-        anchors.margins: core.border
-        anchors.leftMargin: Math.max(core.radius, core.border)
-        anchors.rightMargin: Math.max(core.radius, core.border)
+        anchors.margins: core.inset
+        anchors.leftMargin: Math.max(core.radius, core.inset)
+        anchors.rightMargin: Math.max(core.radius, core.inset)
         color: core.color
     }
 }
