@@ -99,5 +99,6 @@ Item {
         height: alert.popoverHeight
         radius: Theme.radiusLarge * _pointY
         color: Theme.panel
+        PanelCore { color: panel.color; radius: panel.radius }
     }
 }

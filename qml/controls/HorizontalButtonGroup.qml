@@ -56,16 +56,21 @@ Item {
             }
         }
     }
-    // Thin separators between neighbours.
+    // Thin separators between neighbours, each in the middle of the right
+    // one's left edge, so that each join shows one line: apart from that
+    // edge, a gap of under a screen pixel showed or not by where it fell.
+    // The selected button lies over its right neighbour: no separator there.
     Repeater {
         model: Math.max(0, group.count - 1)
         delegate: Rectangle {
             z: 2
+            visible: index !== group.selection
             width: Theme.hairline
             height: group.height - 2 * Theme.borderNormal
             y: Theme.borderNormal
             color: Theme.buttonBorder
-            x: (index + 1) * (group.width + group.radius * (group.count - 1)) / group.count - (index + 1) * group.radius + group.radius / 2
+            x: (index + 1) * ((group.width + group.radius * (group.count - 1)) / group.count - group.radius)
+               + (Theme.borderNormal - width) / 2
         }
     }
 }

@@ -16,7 +16,7 @@ TextField {
     background: Rectangle {
         radius: Theme.radiusControl
         color: field.enabled ? Theme.field : Theme.fieldDisabled
-        border.width: field.activeFocus ? Theme.borderNormal : Theme.borderThin
+        border.width: field.activeFocus ? Theme.borderNormal : Theme.hairline
         border.color: field.frameColor
     }
 

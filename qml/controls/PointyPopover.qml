@@ -98,6 +98,7 @@ Item {
         radius: Theme.radiusNormal
         color: Theme.panel
         clip: true
+        PanelCore { color: panel.color; radius: panel.radius }
         x: {
             if (popover.vertical) {
                 var wanted = popover.pointLocation.x - width / 2

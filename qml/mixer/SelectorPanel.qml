@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import controls 1.0
 import theme 1.0
 
 // What the mix, mute-group, view-group and masters selectors share: a
@@ -91,6 +92,7 @@ Item {
         color: Theme.selectorPanel
         border.width: Theme.borderNormal
         border.color: Theme.selectorPanelBorder
+        PanelCore { color: panel.color; radius: panel.radius; border: panel.border.width }
         // Presses on the panel stay on it.
         MouseArea { anchors.fill: parent }
         Text {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import controls 1.0
 import theme 1.0
 
 // One slide-over panel: drops from the top, rises from below or comes in
@@ -83,6 +84,7 @@ Item {
         color: Theme.background
         radius: Theme.radiusNormal
         clip: true
+        PanelCore { color: body.color; radius: body.radius }
         // Presses inside stay inside.
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: wheel.accepted = true }
 

@@ -4,9 +4,10 @@
 // (the default, the software renderer on Mesa's llvmpipe) or names
 // ("opengl"): the frame is drawn at the factor and whole inside the window,
 // the window inside the screen, with no seam between the strips, every line
-// of the lists and menus drawn (the channel popover, a show's menu, the
-// export list), a click lands where the item is drawn, and the two
-// renderers' pictures of the window agree.
+// of the lists and menus drawn and every field's frame whole (the channel
+// popover over meters that move, a show's menu, the export list), a click
+// lands where the item is drawn, and the two renderers' pictures of the
+// window agree.
 //
 // The default renderer's run writes its picture of the window under the
 // screenshots folder; the OpenGL run, which CTest starts after it, compares
@@ -16,15 +17,19 @@
 #include "ImportExportPresenter.h"
 #include "RootPresenter.h"
 #include "ScaleFactor.h"
+#include "SimulatedMixerSession.h"
 #include "SizeClasses.h"
 #include "StartupHarness.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMap>
 #include <QPixmap>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSGRendererInterface>
+#include <QTimer>
 
 #include <cmath>
 
@@ -37,11 +42,69 @@ public:
         : m_harness(harness)
         , m_driver(harness->engine())
     {
+        // No DNS-SD: the simulated mixer is reported found by the test.
+        ConnectivityManager::browserFactory = [] { return new SilentBrowser; };
+        // Every meter moves: a slow wave per meter, phase by id.
+        m_wave.setInterval(50);
+        connect(&m_wave, &QTimer::timeout, this, [this] {
+            const double t = m_clock.elapsed() / 1000.0;
+            for (int id = 0; id < m_mixer.simulator->meterCount(); ++id)
+                m_mixer.simulator->setMeterLevel(id, float(-30 + 26 * std::sin(t * 2.1 + id * 0.37)));
+        });
     }
 
 private:
     StartupHarness* m_harness;
     GuiDriver m_driver;
+    SimulatedMixerSession m_mixer;
+    QTimer m_wave;
+    QElapsedTimer m_clock;
+
+    // The program connected to a simulated mixer whose meters all move.
+    bool metersMoving()
+    {
+        SimulatedMixer::Config config;
+        config.model = 12;
+        config.meterIntervalMs = 50;
+        if (!m_mixer.connectFound(config))
+            return false;
+        m_clock.start();
+        m_wave.start();
+        return true;
+    }
+    // The offline mixer again, the simulated one gone.
+    void metersGone()
+    {
+        m_wave.stop();
+        if (m_mixer.simulator && m_mixer.releaseAndWaitClosed())
+            m_mixer.simulator.reset();
+    }
+    // The strip meters drawn under an item.
+    QList<QQuickItem*> metersUnder(QQuickItem* item) const
+    {
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QList<QQuickItem*> meters;
+        for (QQuickItem* meter : visibleItems(window()->contentItem())) {
+            if (meter->inherits("StripMeter")
+                && meter->mapRectToScene(QRectF(0, 0, meter->width(), meter->height())).intersects(area))
+                meters << meter;
+        }
+        return meters;
+    }
+    // Frames drawn until each meter has drawn itself anew a few times.
+    static bool waitMetersRedrawn(const QList<QQuickItem*>& meters)
+    {
+        QHash<QQuickItem*, int> before;
+        for (QQuickItem* meter : meters)
+            before[meter] = meter->property("repaintCount").toInt();
+        return QTest::qWaitFor([&] {
+            for (QQuickItem* meter : meters) {
+                if (meter->property("repaintCount").toInt() < before[meter] + 5)
+                    return false;
+            }
+            return true;
+        }, TestTimeout::bound()) && GuiDriver::waitFrame(meters.first()->window());
+    }
 
     QQuickWindow* window() const { return m_harness->window(); }
     bool drawsWithOpenGl() const
@@ -176,10 +239,22 @@ private:
         return lines;
     }
 
+    // How far a pixel may be from a colour and still count as it: less
+    // than half way to the colour beneath (a light divider on a white panel
+    // is near white).
+    static int toleranceFor(const QColor& colour, const QColor& beneath)
+    {
+        const int apart = std::max({ std::abs(colour.red() - beneath.red()), std::abs(colour.green() - beneath.green()),
+                                     std::abs(colour.blue() - beneath.blue()) });
+        return std::min(24, (apart - 1) / 2);
+    }
+
     // Each line shows its colour in one row (or column) of screen pixels
-    // within its bounds, over most of its length. Lines covered by what is
-    // drawn over them fail too, so the lists checked show all of theirs.
-    QStringList droppedLines(const QImage& shown, const QList<QQuickItem*>& lines) const
+    // within its bounds, over most of its length and with no gap of a few
+    // pixels (where something redrawn beneath cut through it). Lines covered
+    // by what is drawn over them fail too, so the lists checked show all of
+    // theirs.
+    QStringList droppedLines(const QImage& shown, const QList<QQuickItem*>& lines, const QColor& beneath) const
     {
         const double ratio = double(shown.width()) / window()->width();
         QStringList dropped;
@@ -188,6 +263,7 @@ private:
             const QRectF px(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
             const bool lying = line->width() >= line->height();
             const QColor colour = line->property("color").value<QColor>();
+            const int tolerance = toleranceFor(colour, beneath);
             // Across: the pixels the line touches; along: inside its ends.
             const int acrossFirst = int(std::floor(lying ? px.top() : px.left()));
             const int acrossLast = int(std::ceil(lying ? px.bottom() : px.right())) - 1;
@@ -195,6 +271,8 @@ private:
             const int alongLast = int(std::floor(lying ? px.right() : px.bottom())) - 3;
             int missing = 0;
             int length = 0;
+            int gap = 0;
+            int widestGap = 0;
             for (int along = alongFirst; along <= alongLast; ++along) {
                 const int x0 = lying ? along : 0;
                 const int y0 = lying ? 0 : along;
@@ -205,15 +283,110 @@ private:
                 for (int across = acrossFirst; across <= acrossLast && !found; ++across) {
                     const int x = lying ? along : across;
                     const int y = lying ? across : along;
-                    found = x >= 0 && y >= 0 && x < shown.width() && y < shown.height() && near(shown.pixel(x, y), colour, 24);
+                    found = x >= 0 && y >= 0 && x < shown.width() && y < shown.height() && near(shown.pixel(x, y), colour, tolerance);
                 }
                 missing += found ? 0 : 1;
+                gap = found ? 0 : gap + 1;
+                widestGap = std::max(widestGap, gap);
             }
-            if (length > 0 && missing > length / 10)
-                dropped << QStringLiteral("%1 line at %2,%3 %4x%5 (%6): %7 of %8 pixels not drawn")
+            if (length > 0 && (missing > length / 10 || widestGap >= 3))
+                dropped << QStringLiteral("%1 line at %2,%3 %4x%5 (%6): %7 of %8 pixels not drawn, %9 in a row")
                                .arg(lying ? QStringLiteral("a lying") : QStringLiteral("an upright"))
                                .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(colour.name())
-                               .arg(missing).arg(length);
+                               .arg(missing).arg(length).arg(widestGap);
+        }
+        return dropped;
+    }
+
+    // The framed items under an item (fields, boxes): rectangles with an
+    // opaque border, larger than a line. A rectangle's border reads black
+    // and one unit wide until it is given one: a black border counts as
+    // none.
+    QList<QQuickItem*> framesUnder(QQuickItem* root) const
+    {
+        QList<QQuickItem*> frames;
+        for (QQuickItem* item : visibleItems(root)) {
+            if (!item->inherits("QQuickRectangle") || item->opacity() < 1.0)
+                continue;
+            const QObject* border = item->property("border").value<QObject*>();
+            const QColor ink = border ? border->property("color").value<QColor>() : QColor();
+            if (border && border->property("width").toReal() > 0 && ink.alpha() == 255 && ink != QColor(Qt::black)
+                && std::min(item->width(), item->height()) >= 8)
+                frames << item;
+        }
+        return frames;
+    }
+
+    // Each side of each frame is drawn over most of its length, between its
+    // rounded corners: across the border's band, the screen's pixels hold at
+    // least half a pixel's worth of the border's colour over the fill's
+    // (antialiased edges spread it over two pixels). What lies outside a
+    // field is taken to be of the field's colour or further from the
+    // border's.
+    QStringList droppedFrames(const QImage& shown, const QList<QQuickItem*>& frames) const
+    {
+        const double ratio = double(shown.width()) / window()->width();
+        QStringList dropped;
+        for (QQuickItem* frame : frames) {
+            const QRectF r = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+            const QRectF px(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+            const QObject* border = frame->property("border").value<QObject*>();
+            // Item units to screen pixels.
+            const double unit = r.width() / frame->width() * ratio;
+            const double thick = border->property("width").toReal() * unit;
+            const QColor ink = border->property("color").value<QColor>();
+            const QColor fill = frame->property("color").value<QColor>();
+            const double corner = std::min(frame->property("radius").toReal() * unit, std::min(px.width(), px.height()) / 2);
+            const double dr = ink.red() - fill.red();
+            const double dg = ink.green() - fill.green();
+            const double db = ink.blue() - fill.blue();
+            const double span = dr * dr + dg * dg + db * db;
+            if (span < 1)
+                continue;
+            // The border's share of a pixel, 0 (the fill) to 1 (the border).
+            const auto share = [&](QRgb p) {
+                const double s = ((qRed(p) - fill.red()) * dr + (qGreen(p) - fill.green()) * dg + (qBlue(p) - fill.blue()) * db) / span;
+                return std::clamp(s, 0.0, 1.0);
+            };
+            struct Side {
+                const char* name;
+                bool lying;
+                double edge; // the border's outer edge, across
+                int inward;  // +1: the band runs to larger coordinates
+            };
+            const Side sides[] = { { "top", true, px.top(), +1 },
+                                   { "bottom", true, px.bottom(), -1 },
+                                   { "left", false, px.left(), +1 },
+                                   { "right", false, px.right(), -1 } };
+            for (const Side& side : sides) {
+                const double from = std::min(side.edge, side.edge + side.inward * thick);
+                const double to = std::max(side.edge, side.edge + side.inward * thick);
+                // A pixel more on either side: the renderers round edges
+                // that fall between pixels either way.
+                const int acrossFirst = int(std::floor(from)) - 1;
+                const int acrossLast = int(std::ceil(to));
+                const double start = (side.lying ? px.left() : px.top()) + corner;
+                const double end = (side.lying ? px.right() : px.bottom()) - corner;
+                int missing = 0;
+                int length = 0;
+                for (int along = int(std::ceil(start)) + 2; along <= int(std::floor(end)) - 3; ++along) {
+                    double sum = 0;
+                    for (int across = acrossFirst; across <= acrossLast; ++across) {
+                        const int x = side.lying ? along : across;
+                        const int y = side.lying ? across : along;
+                        if (x >= 0 && y >= 0 && x < shown.width() && y < shown.height())
+                            sum += share(shown.pixel(x, y));
+                    }
+                    ++length;
+                    missing += sum >= 0.5 * std::min(1.0, thick) ? 0 : 1;
+                }
+                if (length > 0 && missing > length / 10)
+                    dropped << QStringLiteral("%1 (%2) at %3,%4 %5x%6: %7 side, %8 of %9 pixels not drawn")
+                                   .arg(frame->objectName().isEmpty() ? QString::fromLatin1(frame->parentItem()->metaObject()->className())
+                                                                      : frame->objectName())
+                                   .arg(ink.name()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                   .arg(QLatin1String(side.name)).arg(missing).arg(length);
+            }
         }
         return dropped;
     }
@@ -354,9 +527,11 @@ private slots:
         QVERIFY2(seams.isEmpty(), qPrintable(seams.join(QStringLiteral("; "))));
     }
 
-    // The lists and menus draw every line they have: a one-unit line drawn
-    // at a scale below 1 is no thinner than a screen pixel, so no renderer
-    // drops it, and the panels show no column of what lies behind them.
+    // The lists and menus draw every line they have and every side of their
+    // fields' frames: a one-unit line drawn at a scale below 1 is no thinner
+    // than a screen pixel, so no renderer drops it, the panels show no column
+    // of what lies behind them, and the channel menu stays whole over meters
+    // that move, whose redraw must not cut through what lies over them.
     void theListsAndMenusDrawEveryLine_data()
     {
         QTest::addColumn<QString>("kind");
@@ -381,12 +556,20 @@ private slots:
             }
         } closer { close };
         if (kind == QLatin1String("channel")) {
+            // Over meters that move: the default renderer redraws only what
+            // changed, and what lies over a meter must stay drawn.
+            close = [this] { metersGone(); };
+            QVERIFY(metersMoving());
             QQuickItem* strip = m_driver.waitFor(QStringLiteral("strip_1"));
             QVERIFY(strip);
+            QVERIFY(GuiDriver::waitAtRest(strip));
             QVERIFY(m_driver.click(QStringLiteral("nameBox"), strip));
             shownItem = m_driver.waitFor(QStringLiteral("channelPopover"));
             QVERIFY(shownItem);
-            close = [shownItem] { shownItem->setProperty("shown", false); };
+            close = [this, shownItem] {
+                shownItem->setProperty("shown", false);
+                metersGone();
+            };
             QVERIFY(GuiDriver::waitShown(shownItem));
         } else {
             // Shows to list, made as the user makes them.
@@ -437,6 +620,11 @@ private slots:
         panel = m_driver.find(QStringLiteral("popoverPanel"), shownItem);
         QVERIFY(GuiDriver::waitAtRest(panel ? panel : shownItem));
         QVERIFY(GuiDriver::waitFrame(w));
+        if (kind == QLatin1String("channel")) {
+            const QList<QQuickItem*> meters = metersUnder(panel);
+            QVERIFY2(meters.size() >= 2, qPrintable(QString::number(meters.size())));
+            QVERIFY(waitMetersRedrawn(meters));
+        }
         const QImage shown = grabOnScreen();
         QVERIFY(!shown.isNull());
         QDir().mkpath(QStringLiteral(TESSARA_SCREENSHOT_DIR));
@@ -444,11 +632,77 @@ private slots:
                        .arg(screenTag(), drawsWithOpenGl() ? QStringLiteral("opengl") : QStringLiteral("default"), kind));
         const QList<QQuickItem*> lines = linesUnder(panel ? panel : shownItem);
         QVERIFY2(lines.size() >= 2, qPrintable(QString::number(lines.size())));
-        QStringList dropped = droppedLines(shown, lines);
+        const QList<QQuickItem*> frames = framesUnder(panel ? panel : shownItem);
+        // The channel menu's name field at least.
+        QVERIFY2(kind != QLatin1String("channel") || !frames.isEmpty(), "no frame");
+        const QColor beneath = (panel ? panel : shownItem)->property("color").value<QColor>();
+        QStringList dropped = droppedLines(shown, lines, beneath.isValid() ? beneath : QColor(Qt::white));
+        dropped << droppedFrames(shown, frames);
         if (panel)
             dropped << pointerSeam(shown, shownItem, panel);
-        QVERIFY2(dropped.isEmpty(), qPrintable(QStringLiteral("%1 of %2 lines: ").arg(dropped.size()).arg(lines.size())
+        QVERIFY2(dropped.isEmpty(), qPrintable(QStringLiteral("%1 of %2 lines and frames: ").arg(dropped.size()).arg(lines.size() + frames.size())
                                                + dropped.join(QStringLiteral("; "))));
+    }
+
+    // The tabs of the mute-group and view-group pages: each join of two
+    // tabs shows one line, as thick as the others to a pixel (a sub-pixel
+    // gap beside the separator showed at some and not at others).
+    void theTabDividersAreEven_data()
+    {
+        QTest::addColumn<int>("slideover");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("mute groups") << int(RootPresenter::SLIDEOVER_MUTE_GROUP_CONFIG) << QStringLiteral("muteGroup");
+        QTest::newRow("view groups") << int(RootPresenter::SLIDEOVER_VIEW_GROUP_CONFIG) << QStringLiteral("viewGroup");
+    }
+    void theTabDividersAreEven()
+    {
+        QFETCH(int, slideover);
+        QFETCH(QString, kind);
+        struct Closer {
+            ~Closer() { RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE); }
+        } closer;
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_TYPE(slideover));
+        QVERIFY(m_driver.waitSlideoverOpen(kind));
+        QQuickItem* tabs = m_driver.waitFor(QStringLiteral("groupTabs"), m_driver.find(kind + QStringLiteral("Slideover")));
+        QVERIFY(GuiDriver::waitAtRest(tabs));
+        QVERIFY(GuiDriver::waitFrame(window()));
+        const QImage shown = grabOnScreen();
+        QDir().mkpath(QStringLiteral(TESSARA_SCREENSHOT_DIR));
+        shown.save(QStringLiteral(TESSARA_SCREENSHOT_DIR "/smallscreen-%1-%2-%3.png")
+                       .arg(screenTag(), drawsWithOpenGl() ? QStringLiteral("opengl") : QStringLiteral("default"), kind));
+        const double ratio = double(shown.width()) / window()->width();
+        const QList<QQuickItem*> dividers = linesUnder(tabs);
+        QVERIFY2(dividers.size() >= 2, qPrintable(QString::number(dividers.size())));
+        const double overlap = tabs->property("radius").toReal() * ratio * ScaleFactor::sceneScale();
+        QMap<int, QStringList> byWidth;
+        QStringList split;
+        for (QQuickItem* divider : dividers) {
+            const QRectF r = divider->mapRectToScene(QRectF(0, 0, divider->width(), divider->height()));
+            const QColor colour = divider->property("color").value<QColor>();
+            // Across the join at its middle height, from a pixel before the
+            // right tab's edge to a pixel past the two tabs' overlap: the
+            // runs of the line's colour.
+            const int y = int(r.center().y() * ratio);
+            int runs = 0;
+            int width = 0;
+            bool in = false;
+            for (int x = int(std::floor(r.left() * ratio)) - 2; x <= int(std::ceil(r.left() * ratio + overlap)) + 1; ++x) {
+                const bool dark = x >= 0 && x < shown.width() && near(shown.pixel(x, y), colour, 24);
+                runs += dark && !in ? 1 : 0;
+                width += dark ? 1 : 0;
+                in = dark;
+            }
+            const QString at = QString::number(r.x() * ratio, 'f', 2);
+            if (runs != 1)
+                split << QStringLiteral("%1 lines at x %2").arg(runs).arg(at);
+            byWidth[width] << at;
+        }
+        QStringList widths;
+        for (auto it = byWidth.cbegin(); it != byWidth.cend(); ++it)
+            widths << QStringLiteral("%1 px at x %2").arg(it.key()).arg(it.value().join(QStringLiteral(", ")));
+        // One line at each join, as thick as the others to a pixel.
+        QVERIFY2(split.isEmpty(), qPrintable(split.join(QStringLiteral("; "))));
+        QVERIFY2(byWidth.lastKey() - byWidth.firstKey() <= 1, qPrintable(widths.join(QStringLiteral("; "))));
     }
 
     // What the screen shows of the window: the default renderer's picture
