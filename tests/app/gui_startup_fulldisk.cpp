@@ -12,6 +12,7 @@
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
+#include "StartupNotices.h"
 
 #include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
@@ -32,25 +33,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
-// Entered before any thread exists (a namespace cannot be left by one thread
-// of many): what is mounted here is this process's alone and goes with it.
-QString enterPrivateMounts()
-{
-    if (::geteuid() != 0)
-        return QStringLiteral("mounting a small file system needs root");
-    if (::unshare(CLONE_NEWNS) != 0)
-        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("mounts cannot be made private: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    return QString();
-}
-const QString mountTrouble = enterPrivateMounts();
+// Entered before any thread exists.
+const QString mountTrouble = StartupNotices::enterPrivateMounts();
 
 constexpr const char* fileSystemSize = "size=8m";
 

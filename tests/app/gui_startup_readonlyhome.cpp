@@ -8,6 +8,7 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "StartupNotices.h"
 #include "TestTimeout.h"
 
 #include "DiskRoom.h"
@@ -20,25 +21,15 @@
 #include <QFileInfo>
 #include <QQuickItem>
 
-#include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
+
+using StartupNotices::dismissNotice;
+using StartupNotices::shownTitle;
 
 namespace {
 
-// Entered before any thread exists: what is mounted here is this process's
-// alone and goes with it.
-QString enterPrivateMounts()
-{
-    if (::geteuid() != 0)
-        return QStringLiteral("mounting a small file system needs root");
-    if (::unshare(CLONE_NEWNS) != 0)
-        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("mounts cannot be made private: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    return QString();
-}
-const QString mountTrouble = enterPrivateMounts();
+// Entered before any thread exists.
+const QString mountTrouble = StartupNotices::enterPrivateMounts();
 
 constexpr const char* fileSystemSize = "size=8m";
 
@@ -77,24 +68,6 @@ private:
     StartupHarness* m_harness;
     QString m_trouble;
     QString m_library;
-
-    static QString shownTitle()
-    {
-        GenericDialogController* dialog = GenericDialogController::singleton();
-        return dialog->isShown() ? dialog->getTitleText() : QString();
-    }
-
-    // The shown notice has one button, "OK", which takes it away.
-    static void dismissNotice(const GuiDriver& gui)
-    {
-        GenericDialogController* dialog = GenericDialogController::singleton();
-        QCOMPARE(dialog->getButtonCount(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(gui.find(QStringLiteral("genericDialogButton0")), TestTimeout::bound());
-        QCOMPARE(gui.find(QStringLiteral("genericDialogButton0"))->property("label").toString(), QStringLiteral("OK"));
-        const QString title = dialog->getTitleText();
-        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isShown() || dialog->getTitleText() != title, TestTimeout::bound());
-    }
 
 private slots:
     void saidAtStart()
