@@ -44,14 +44,14 @@ inline QString shownTitle()
     return dialog->isShown() ? dialog->getTitleText() : QString();
 }
 
-// The shown notice has one button, "OK": a click on it takes the notice
-// away (the next waiting one, if any, may take its place).
-inline void dismissNotice(const GuiDriver& gui)
+// The shown notice has one button, "OK" (or label): a click on it takes the
+// notice away (the next waiting one, if any, may take its place).
+inline void dismissNotice(const GuiDriver& gui, const QString& label = QStringLiteral("OK"))
 {
     GenericDialogController* dialog = GenericDialogController::singleton();
     QCOMPARE(dialog->getButtonCount(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(gui.find(QStringLiteral("genericDialogButton0")), TestTimeout::bound());
-    QCOMPARE(gui.find(QStringLiteral("genericDialogButton0"))->property("label").toString(), QStringLiteral("OK"));
+    QCOMPARE(gui.find(QStringLiteral("genericDialogButton0"))->property("label").toString(), label);
     const QString title = dialog->getTitleText();
     QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isShown() || dialog->getTitleText() != title, TestTimeout::bound());
