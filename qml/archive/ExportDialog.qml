@@ -13,7 +13,6 @@ FileDialog {
     title: "Choose an export location"
     selectFolder: true
     selectExisting: true
-    folder: documents
 
     function openInDocuments() {
         folder = documents
