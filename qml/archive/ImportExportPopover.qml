@@ -191,7 +191,7 @@ Alert {
     property url exportDialogSource: "qrc:/qml/archive/ExportDialog.qml"
     function openExportDialog() {
         if (exportDialogLoader.status === Loader.Ready)
-            exportDialogLoader.item.open()
+            exportDialogLoader.item.openInDocuments()
     }
     Loader {
         id: exportDialogLoader

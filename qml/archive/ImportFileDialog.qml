@@ -14,8 +14,5 @@ FileDialog {
     // dialog may match names by case.
     nameFilters: extension === "" ? ["*"]
         : ["*" + extension + (extension.toLowerCase() !== extension ? " *" + extension.toLowerCase() : "")]
-    onAccepted: {
-        console.log("ImportFileDialog: accepted file = " + file)
-        delegate.pickedImportFile(file.toString())
-    }
+    onAccepted: delegate.pickedImportFile(file.toString())
 }

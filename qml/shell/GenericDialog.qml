@@ -11,8 +11,9 @@ Item {
     z: 100
     visible: false
 
-    // The answer handler ask() installs: called with the 1-based button
-    // number.
+    // An answer handler set by hand for the dialog shown: called with the
+    // 1-based button number. ask() keeps its own with the dialog it asks,
+    // which may wait behind a notice.
     property var callback: null
 
     readonly property bool isShown: _genericDialogController.shown
@@ -76,13 +77,13 @@ Item {
         }
         for (var i = 0; i < choices.length; ++i)
             _genericDialogController.addButton(choices[i].text, choices[i].role || 0)
-        callback = function (number) {
+        _genericDialogController.setViewAnswer(function (number) {
             var text = _genericDialogController.textFieldString
             _genericDialogController.hide()
             var choice = choices[number - 1]
             if (choice && choice.action)
                 choice.action(text)
-        }
+        })
         _genericDialogController.show()
     }
 
@@ -103,7 +104,7 @@ Item {
     }
 
     function pressButton(number) {
-        var handler = callback
+        var handler = callback || _genericDialogController.viewAnswer()
         _genericDialogController.didPressButtonAtIndex(number)
         if (handler)
             handler(number)

@@ -235,11 +235,11 @@ void TessaraApplication::bringWindowForward()
 void TessaraApplication::raiseNotice(QPointer<QQuickWindow> window, const QString& title, const QString& message)
 {
     GenericDialogController* dialog = GenericDialogController::singleton();
-    // The dialog is built after the first frame, and another dialog (a
-    // question with its own receivers) is not replaced: until then the
-    // notice waits.
+    // The dialog is built after the first frame: until then the notice
+    // waits. A dialog shown then keeps its place; the notice waits its turn
+    // behind it in the controller.
     const bool built = !window || window->property("everythingBuilt").toBool();
-    if (!built || dialog->isShown()) {
+    if (!built) {
         QTimer::singleShot(250, dialog, [window, title, message] { raiseNotice(window, title, message); });
         return;
     }

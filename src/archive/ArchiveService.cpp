@@ -477,13 +477,15 @@ QList<ArchiveRow> exportRows(const ExportLists& lists)
     return rows;
 }
 
-std::function<QString()> exportWriter(const ExportLists& lists, const QList<int>& indexes, const QString& description,
+std::function<QString(QString* refusedBy)> exportWriter(const ExportLists& lists, const QList<int>& indexes, const QString& description,
                                       const QString& name)
 {
     if (lists.type == ArchiveService::ShowsKind) {
         const QList<int> libraryIndexes = libraryIndexesOfRows(
             lists.shows, indexes, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
-        return [=] { return OrvDeviceCompression::zipShowsAtIndexes(libraryIndexes, description, name); };
+        return [=](QString* refusedBy) {
+            return OrvDeviceCompression::zipShowsAtIndexes(libraryIndexes, description, name, refusedBy);
+        };
     }
     if (isPresetKind(lists.type)) {
         qCDebug(lcArchive, "exporting presets, description \"%s\", name \"%s\"", qUtf8Printable(description),
@@ -492,8 +494,9 @@ std::function<QString()> exportWriter(const ExportLists& lists, const QList<int>
             return PresetDatabase::userPresetDatabase()->indexOfPreset(preset);
         });
         const auto type = Preset::PresetType(lists.type - ArchiveService::FirstPresetKind);
-        return [=] {
-            const QString archive = OrvDeviceCompression::zipUserPresetsAtIndexes(type, libraryIndexes, description, name);
+        return [=](QString* refusedBy) {
+            const QString archive
+                = OrvDeviceCompression::zipUserPresetsAtIndexes(type, libraryIndexes, description, name, refusedBy);
             qCDebug(lcArchive, "presets archive: %s", qUtf8Printable(archive));
             return archive;
         };
@@ -518,7 +521,10 @@ std::function<QString()> exportWriter(const ExportLists& lists, const QList<int>
         }
         const QList<int> showIndexes = libraryIndexesOfRows(
             lists.shows, showPositions, [](Show* show) { return ShowDatabase::singleton()->indexOf(show); });
-        return [=] { return OrvDeviceCompression::zipSystemWithIndexes(showIndexes, presetPositions, description, name); };
+        return [=](QString* refusedBy) {
+            return OrvDeviceCompression::zipSystemWithIndexes(showIndexes, presetPositions, description, name,
+                                                              refusedBy);
+        };
     }
     return {};
 }

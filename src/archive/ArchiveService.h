@@ -147,8 +147,10 @@ struct ExportLists
 QList<ArchiveRow> exportRows(const ExportLists& lists);
 // What writes the archive of the chosen rows into the work folder; empty for
 // a kind that writes none. The rows are turned into library indexes here, on
-// the calling thread; the writer may run on another.
-std::function<QString()> exportWriter(const ExportLists& lists, const QList<int>& indexes, const QString& description,
+// the calling thread; the writer may run on another. Its argument, when
+// given, receives the work folder when that took no more files as the
+// archive failed.
+std::function<QString(QString* refusedBy)> exportWriter(const ExportLists& lists, const QList<int>& indexes, const QString& description,
                                       const QString& name);
 
 // Where a file copied to `to` lands: an existing folder (whatever its name)

@@ -68,13 +68,19 @@ QString withDiskReason(const QString& text, int refused, const QString& refusedB
     return folder.isEmpty() ? text : text + QLatin1Char(' ') + DiskRoom::libraryFolderText(folder);
 }
 
+// An export that a folder on this computer refused.
+QString refusedFolderText(const QString& folder)
+{
+    return QStringLiteral("Export failed. The folder %1 is full or cannot be written.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 // Why an export was not written, when a folder on this computer is the cause.
 QString exportFailedText(const QString& folder, qint64 bytes)
 {
     if (!QFileInfo(folder).isDir() || DiskRoom::takes(folder, bytes))
         return QStringLiteral("Export failed. Please try again.");
-    return QStringLiteral("Export failed. The folder %1 is full or cannot be written.")
-        .arg(QDir::toNativeSeparators(folder));
+    return refusedFolderText(folder);
 }
 
 QString unnamedIfEmpty(const QString& name, const QString& replacement)
@@ -502,14 +508,16 @@ QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QS
     return proceedToExportWithIndexes(indexes, description, QString());
 }
 
-QString ImportExportPresenter::writtenArchive(const QString& archive)
+QString ImportExportPresenter::writtenArchive(const QString& archive, const QString& refusedBy)
 {
     // A request that wrote nothing is a failure the user is told about, even
     // when the view does not go on to place the archive.
     if (archive.isEmpty() || !QFileInfo(archive).isFile()) {
         qCWarning(lcArchive, "the export archive was not written");
-        // The archive is written in the work folder first.
-        setResultText(exportFailedText(tempDirectoryPath(), 0));
+        // The archive is written in the work folder first; a folder that
+        // refused it is named even when its room came back with the staged
+        // copies gone.
+        setResultText(refusedBy.isEmpty() ? exportFailedText(tempDirectoryPath(), 0) : refusedFolderText(refusedBy));
         return QString();
     }
     return archive;
@@ -530,11 +538,14 @@ void emptyListsAfterExport(int type, QList<QPointer<Show>>* shows, QList<QPointe
 
 QString ImportExportPresenter::proceedToExportWithIndexes(QList<int> indexes, QString description, QString name)
 {
-    const std::function<QString()> writer = ArchiveService::exportWriter(exportLists(), indexes, description, name);
+    const std::function<QString(QString*)> writer
+        = ArchiveService::exportWriter(exportLists(), indexes, description, name);
     emptyListsAfterExport(m_type, &m_showList, &m_presetList);
     if (!writer)
         return QString();
-    return writtenArchive(writer());
+    QString refusedBy;
+    const QString archive = writer(&refusedBy);
+    return writtenArchive(archive, refusedBy);
 }
 
 bool ImportExportPresenter::exportInBackground(QList<int> indexes, QString description, QString name)
@@ -543,7 +554,8 @@ bool ImportExportPresenter::exportInBackground(QList<int> indexes, QString descr
         qCWarning(lcArchive, "an import or export is under way; nothing more is exported");
         return false;
     }
-    const std::function<QString()> writer = ArchiveService::exportWriter(exportLists(), indexes, description, name);
+    const std::function<QString(QString*)> writer
+        = ArchiveService::exportWriter(exportLists(), indexes, description, name);
     emptyListsAfterExport(m_type, &m_showList, &m_presetList);
     if (!writer) {
         emit exportWritten(QString());
@@ -552,11 +564,12 @@ bool ImportExportPresenter::exportInBackground(QList<int> indexes, QString descr
     auto job = std::make_shared<Job>();
     startJob(job, QStringLiteral("Exporting"), [this, job, writer] {
         ProgressBarController::singleton()->setDescription(QStringLiteral("Writing the archive..."));
-        const QString archive = writer();
+        QString refusedBy;
+        const QString archive = writer(&refusedBy);
         ProgressBarController::singleton()->setProgress(1.0);
         QMetaObject::invokeMethod(
             this,
-            [this, job, archive] {
+            [this, job, archive, refusedBy] {
                 endJob(job);
                 if (job->cancelled) {
                     // Nothing is left behind for an export the user gave up.
@@ -564,7 +577,7 @@ bool ImportExportPresenter::exportInBackground(QList<int> indexes, QString descr
                         QFile::remove(archive);
                     return;
                 }
-                emit exportWritten(writtenArchive(archive));
+                emit exportWritten(writtenArchive(archive, refusedBy));
             },
             Qt::QueuedConnection);
     });

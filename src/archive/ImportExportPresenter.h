@@ -167,7 +167,7 @@ private:
     QList<ArchiveRow> currentRows() const;
     // The view's rows follow every change of the list and every opening.
     void refreshRowModel();
-    QString writtenArchive(const QString& archive);
+    QString writtenArchive(const QString& archive, const QString& refusedBy);
 
     bool isPresetType() const { return m_type >= FirstPresetType && m_type <= LastPresetType; }
     void setResultText(const QString& text);

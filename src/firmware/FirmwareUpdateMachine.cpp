@@ -148,7 +148,9 @@ void FirmwareUpdateMachine::failUpdate(const QString& text)
     endUpdate();
     goOffline();
     GenericDialogController::singleton()->post([text](GenericDialogController* d) {
-        d->reset(true);
+        // The update's own dialog went with endUpdate(); a notice shown
+        // meanwhile stays, this one after it.
+        d->reset(false);
         d->setTitleText(QStringLiteral("Device Firmware Update"));
         d->setMessageText(text);
         d->setChoices(d, { { QStringLiteral("Dismiss"), [d] { d->hide(false); }, GenericDialogController::AcknowledgeRole } });

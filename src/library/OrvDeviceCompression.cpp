@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QtDebug>
 
 QStringList OrvDeviceCompression::transferArchiveFiles(Show* show, bool includeMeta)
@@ -111,17 +112,36 @@ enum class Folders { Shows, Presets, Both };
 
 // The steps every export archive shares. The archive is written whole or
 // not at all: a show or preset that cannot be copied, or a failing archive,
-// gives "" and leaves no archive behind.
+// gives "" and leaves no archive behind. The copies staged for it and its
+// description files go as soon as it is written or has failed: a large
+// export would otherwise fill the temporary folder until the next start.
 template<typename CopyChosen>
 QString writeExportArchive(const char* function, const QString& fileName, const QString& description,
-                           Folders folders, CopyChosen copyChosen)
+                           Folders folders, QString* refusedBy, CopyChosen copyChosen)
 {
+    const QString work = tempDirectoryPath();
+    // Asked before the staged copies go (a full folder has room again after
+    // them): a step that failed where less than a show's worth is free, or
+    // nothing can be written, failed for the folder. A copy cut short may
+    // already have given back its last blocks, so "full" is not "0 free".
+    constexpr qint64 roomForAShow = 1 << 20;
+    const auto noteRefusal = [&] {
+        if (refusedBy && !work.isEmpty() && !DiskRoom::takes(work, roomForAShow))
+            *refusedBy = work;
+    };
     const QString path = getNewZipFileLocation(fileName);
     if (path.isEmpty()) {
         qCWarning(lcLibrary, "OrvDeviceCompression::%s caught exception: no archive can be made for \"%s\"",
                   function, qUtf8Printable(fileName));
+        noteRefusal();
         return {};
     }
+    const auto clearStaging = qScopeGuard([work] {
+        QDir(work + QStringLiteral("/shows")).removeRecursively();
+        QDir(work + QStringLiteral("/presets")).removeRecursively();
+        QFile::remove(work + QStringLiteral("/meta_descr"));
+        QFile::remove(work + QStringLiteral("/meta_descr.json"));
+    });
     // A presets export empties "shows" too, so no show of an earlier export
     // is left lying beside it.
     const bool shows = folders != Folders::Presets;
@@ -130,10 +150,12 @@ QString writeExportArchive(const char* function, const QString& fileName, const 
     const QDir presetsFolder = presets ? createAndClearPresetsDirectory() : presetsDirectory();
     if (!showsFolder.exists() || (presets && !presetsFolder.exists())) {
         qCWarning(lcLibrary, "OrvDeviceCompression::%s caught exception: the work folder cannot be prepared", function);
+        noteRefusal();
         return {};
     }
     if (!copyChosen()) {
         qCWarning(lcLibrary, "OrvDeviceCompression::%s caught exception: a chosen item cannot be copied", function);
+        noteRefusal();
         return {};
     }
     Zipper zipper(path);
@@ -148,6 +170,7 @@ QString writeExportArchive(const char* function, const QString& fileName, const 
                   qUtf8Printable(zipper.errorString().isEmpty() ? QStringLiteral("Unknown Error Creating Zip!")
                                                                 : zipper.errorString()));
         QFile::remove(path);
+        noteRefusal();
         return {};
     }
     return path;
@@ -210,12 +233,12 @@ bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipp
 }
 
 QString OrvDeviceCompression::zipShowsAtIndexes(const QList<int>& indexes, const QString& description,
-                                                const QString& fileName)
+                                                const QString& fileName, QString* refusedBy)
 {
     if (indexes.isEmpty())
         return {};
     return writeExportArchive("zipShowsAtIndexes", fileName + QStringLiteral(".orvshow"), description,
-                              Folders::Shows, [&] {
+                              Folders::Shows, refusedBy, [&] {
                                   for (int index : distinct(indexes)) {
                                       if (!addShowAtIndexToShowDirectory(index))
                                           return false;
@@ -225,12 +248,13 @@ QString OrvDeviceCompression::zipShowsAtIndexes(const QList<int>& indexes, const
 }
 
 QString OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType type, const QList<int>& indexes,
-                                                      const QString& description, const QString& fileName)
+                                                      const QString& description, const QString& fileName,
+                                                      QString* refusedBy)
 {
     if (indexes.isEmpty())
         return {};
     return writeExportArchive("zipUserPresetsAtIndexes", fileName + QStringLiteral(".orvpreset"), description,
-                              Folders::Presets, [&] {
+                              Folders::Presets, refusedBy, [&] {
                                   for (int index : distinct(indexes)) {
                                       if (!addPresetAtTypeAndIndexToShowDirectory(type, index))
                                           return false;
@@ -241,12 +265,13 @@ QString OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType type, c
 
 QString OrvDeviceCompression::zipSystemWithIndexes(const QList<int>& showIndexes,
                                                    const QList<QList<int>>& presetIndexes,
-                                                   const QString& description, const QString& fileName)
+                                                   const QString& description, const QString& fileName,
+                                                   QString* refusedBy)
 {
     if (showIndexes.isEmpty() && presetIndexes.isEmpty())
         return {};
     return writeExportArchive("zipSystemWithIndexes", fileName + QStringLiteral(".orvbackup"), description,
-                              Folders::Both, [&] {
+                              Folders::Both, refusedBy, [&] {
                                   for (int index : distinct(showIndexes)) {
                                       if (!addShowAtIndexToShowDirectory(index))
                                           return false;

@@ -63,14 +63,18 @@ public:
 
     // Export archives in the work folder: ".orvshow", ".orvpreset" and
     // ".orvbackup". Each returns the archive's path, or "" when nothing was
-    // chosen or the archive could not be completed.
+    // chosen or the archive could not be completed; what was staged for it
+    // is gone either way. refusedBy, when given, receives the work folder
+    // when it took no more files as the archive failed.
     static QString zipShowsAtIndexes(const QList<int>& indexes, const QString& description,
-                                     const QString& fileName);
+                                     const QString& fileName, QString* refusedBy = nullptr);
     static QString zipUserPresetsAtIndexes(Preset::PresetType type, const QList<int>& indexes,
-                                           const QString& description, const QString& fileName);
+                                           const QString& description, const QString& fileName,
+                                           QString* refusedBy = nullptr);
     static QString zipSystemWithIndexes(const QList<int>& showIndexes,
                                         const QList<QList<int>>& presetIndexes,
-                                        const QString& description, const QString& fileName);
+                                        const QString& description, const QString& fileName,
+                                        QString* refusedBy = nullptr);
     // Unpacks an archive the user picked and puts it in place of the work
     // folder once every entry was checked and unpacked; the work folder's
     // path, or "" (the work folder as it was) when the file is missing,

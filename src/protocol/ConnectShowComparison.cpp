@@ -186,10 +186,12 @@ void ConnectShowComparison::waitForShowChange()
             mixer->lockAllShowOperations();
     }
     awaitingShowChange = true;
+    // Taken down by the sequence when the change is over (unlocked()).
     device->alerts().collisionAlert(
         QStringLiteral("Another user is already changing the mixer's Show.  %1 will recheck the Show when the "
                        "change in progress is finished.")
-            .arg(applicationName()));
+            .arg(applicationName()),
+        sequence.dialogOwner());
 }
 
 StateEvent* ConnectShowComparison::unlocked()
@@ -200,7 +202,8 @@ StateEvent* ConnectShowComparison::unlocked()
     device->session().resetLocking();
     if (OrvDevice* mixer = device->getDevice())
         mixer->unlockShowOperations();
-    GenericDialogController::singleton()->hide(true);
+    // The wait's notice, not whatever else is shown.
+    GenericDialogController::singleton()->withdraw(sequence.dialogOwner());
     device->session().showChanged = true;
     // The wait for another user's change is over: asked at once, never held,
     // so the UNLOCK handler sees the answer and skips its own level handling.

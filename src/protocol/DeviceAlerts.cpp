@@ -37,27 +37,24 @@ int DeviceAlerts::updateDeadlineMs() const
     return updateTimer->isActive() ? updateTimer->interval() : -1;
 }
 
-void DeviceAlerts::alert(const QString& title, const QString& text)
+void DeviceAlerts::alert(const QString& title, const QString& text, QObject* owner)
 {
-    QPointer<DeviceAlerts> self(this);
-    GenericDialogController::singleton()->ask(this, title, text, {
-        { QStringLiteral("Dismiss"), [self] { self->dismissButtonPressed(); }, GenericDialogController::AcknowledgeRole },
-    });
+    // Answered on the dialog's own thread, at the press: a hide posted back
+    // from this thread later could meet the notice shown next.
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    dialog->ask(dialog, title, text, {
+        { QStringLiteral("Dismiss"), [dialog] { dialog->hide(false); }, GenericDialogController::AcknowledgeRole },
+    }, owner);
 }
 
-void DeviceAlerts::collisionAlert(const QString& text)
+void DeviceAlerts::collisionAlert(const QString& text, QObject* owner)
 {
-    alert(QStringLiteral("Show Synchronization"), text);
+    alert(QStringLiteral("Show Synchronization"), text, owner);
 }
 
 void DeviceAlerts::disconnectAlert(const QString& text)
 {
     alert(QStringLiteral("Disconnection Notice"), text);
-}
-
-void DeviceAlerts::dismissButtonPressed()
-{
-    GenericDialogController::singleton()->post([](GenericDialogController* dialog) { dialog->hide(false); });
 }
 
 QString DeviceAlerts::disconnectTextForCode(quint32 code, const QString& modelName)

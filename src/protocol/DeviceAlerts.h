@@ -18,8 +18,9 @@ public:
     DeviceAlerts(CarilloDevice& connection, QObject* parent = nullptr);
 
     // A dialog with the title, the text and a Dismiss button.
-    void alert(const QString& title, const QString& text);
-    void collisionAlert(const QString& text);
+    void alert(const QString& title, const QString& text, QObject* owner = nullptr);
+    // owner: the state the notice is about, whose withdrawal takes it.
+    void collisionAlert(const QString& text, QObject* owner = nullptr);
     void disconnectAlert(const QString& text);
     // The text shown for a device's disconnect code.
     static QString disconnectTextForCode(quint32 code, const QString& modelName);
@@ -32,8 +33,6 @@ public:
     int updateDeadlineMs() const;
 
 public slots:
-    // The alerts' "Dismiss".
-    void dismissButtonPressed();
     // The watchdog's "Continue": the update goes on once the device is back.
     void updatePoochedButtonPressed();
     // The firmware update's time-out: the running update is told, or the

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
 
@@ -38,6 +43,17 @@ class QTimer;
 // takes effect in call order. reset() called from another thread drops the
 // earlier receivers at once, so a connect() made right after it in that
 // thread survives the posted reset.
+//
+// A notice (every button an AcknowledgeRole, "OK") stays until one of its
+// buttons is pressed: a hide() meant for another dialog leaves it up, and a
+// dialog composed while it is up (reset(false) ... show()) waits its turn in
+// a queue, shown in order once the notice is answered and gone. A
+// notice asked for while a question waits for its answer waits behind it the
+// same way. Questions and progress dialogs still replace the question or
+// progress dialog before them, shown or waiting (their flows update their own
+// dialog so); a toast composed behind a notice is dropped, its moment past.
+// What waits keeps its choices (setChoices(), a view's answer handler) for
+// when it is shown; a handler connected by hand meets the dialog shown.
 class GenericDialogController : public QObject
 {
     Q_OBJECT
@@ -123,8 +139,18 @@ public:
     // thread, inside a posted sequence, after reset().
     void setChoices(QObject* receiver, const QVector<Choice>& choices);
     // The usual question from any thread, posted as one sequence: reset,
-    // title, message, choices, show.
-    void ask(QObject* receiver, const QString& title, const QString& message, const QVector<Choice>& choices);
+    // title, message, choices, show; owner as setOwner() gives it.
+    void ask(QObject* receiver, const QString& title, const QString& message, const QVector<Choice>& choices,
+             QObject* owner = nullptr);
+
+    // The answer handler of a view (a function of the pressed button's
+    // number), kept with the dialog being composed; the view reads the shown
+    // dialog's at the press.
+    Q_INVOKABLE void setViewAnswer(const QVariant& answer);
+    Q_INVOKABLE QVariant viewAnswer() const;
+
+    // Dialogs composed behind a notice, waiting to be shown.
+    int waitingCount() const;
 
     // Appends a button while there are fewer than five.
     Q_INVOKABLE void addButton(const QString& buttonText, GenericDialogController::ChoiceRole role = ActionRole);
@@ -134,7 +160,9 @@ public:
     // inside a posted sequence.
     void setOwner(QObject* owner);
     // Takes the dialog down at once when it is still the one raised for
-    // owner; another dialog shown since stays. Safe from any thread.
+    // owner (a notice too: what it is about is gone), and drops owner's
+    // dialogs that wait; another dialog shown since stays. Safe from any
+    // thread.
     void withdraw(QObject* owner);
 
 public slots:
@@ -147,7 +175,9 @@ public slots:
     // Back to an empty dialog (the title and message stay): no buttons,
     // default toast time, no progress bar or text field, every receiver of
     // this object's signals disconnected, shared progress reset. With
-    // resetShown a shown dialog is first hidden at once.
+    // resetShown the dialog shown, a notice too, is first hidden at once and
+    // every dialog waiting is dropped: a clean slate. Without, while a notice
+    // is up (or dialogs wait), what is composed up to show() waits its turn.
     void reset(bool resetShown);
     void reset();
 
@@ -168,9 +198,44 @@ signals:
     void forceDialogReset();
 
 private:
+    // A dialog as composed, for when it is its turn.
+    struct Pending
+    {
+        QString title;
+        QString message;
+        int buttonCount = 0;
+        QStringList buttonsText;
+        QVector<ChoiceRole> roles;
+        float toastTime = defaultToastTime;
+        bool progressBar = false;
+        bool textField = false;
+        QString textFieldString;
+        QObject* owner = nullptr; // compared only, never dereferenced
+        QVector<QPair<QPointer<QObject>, QVector<Choice>>> answers;
+        QVariant viewAnswer;
+    };
+
     bool postIfForeignThread(std::function<void()> call);
-    void resetState(bool resetShown, bool disconnectReceivers);
+    // reset(): a new dialog begins, composed in place or, when it will have
+    // to wait, apart.
+    void beginDialog(bool resetShown, bool disconnectReceivers);
+    void resetState(bool resetShown, bool disconnectReceivers, bool resetProgress = true);
     void disconnectReceivers();
+    void connectChoices(QObject* receiver, const QVector<Choice>& choices);
+    static bool isNotice(int buttonCount, const QVector<ChoiceRole>& roles);
+    // The shown dialog is a notice not yet answered.
+    bool holdsNotice() const;
+    // What a dialog composed now must wait behind.
+    bool mustWait(const Pending& dialog) const;
+    void enqueue(Pending dialog);
+    // Puts dialog up in place of what is shown.
+    void present(const Pending& dialog, bool resetProgress);
+    void showNow();
+    void hideNow(bool shouldHideImmediately);
+    // Shows the first waiting dialog once nothing is shown (posted, so that
+    // a sequence that hid the dialog to compose its own ends first).
+    void scheduleNext();
+    void showNext();
 
     mutable QMutex m_lock; // for getters called from other threads
     QString m_titleText;
@@ -186,4 +251,9 @@ private:
     QString m_textFieldString;
     QTimer* m_toastTimer = nullptr;
     QObject* m_owner = nullptr; // compared only, never dereferenced
+    QVariant m_viewAnswer;
+    bool m_answered = false; // a button of the shown dialog was pressed
+    std::unique_ptr<Pending> m_draft; // composed while it would have to wait
+    QList<Pending> m_waiting;
+    bool m_nextScheduled = false;
 };

@@ -38,6 +38,10 @@ Window {
     }
 
     function armCallback() { genericDialog.callback = function(number) { root.answered = number } }
+    function askQuestion() {
+        genericDialog.ask("Question", "Which?", [{ text: "Yes", action: function () { root.answered = 10 } },
+                                                 { text: "No", action: function () { root.answered = 20 } }])
+    }
 
     MouseArea { anchors.fill: parent; onClicked: root.behindClicks++ }
 
@@ -269,6 +273,28 @@ private slots:
         dialog()->show();
         QVERIFY(view()->isVisible());
         QCOMPARE(view()->property("bounce").toReal(), 1.0);
+    }
+
+    // A view's question asked while a notice is up waits behind it; the
+    // notice's "OK" answers only the notice, and the question's answer
+    // reaches its own action once it is shown.
+    void viewQuestionWaitsBehindANotice()
+    {
+        GenericDialogController* d = dialog();
+        d->ask(d, "Notice", "Read me", { { "OK", [d] { d->hide(true); }, GenericDialogController::AcknowledgeRole } });
+        QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);
+        QVERIFY(QMetaObject::invokeMethod(m_window, "askQuestion"));
+        QCOMPARE(find("genericDialogTitle")->property("text").toString(), QString("Notice"));
+        QCOMPARE(d->waitingCount(), 1);
+        QVERIFY(!find("genericDialogButton1"));
+        click(find("genericDialogButton0"));
+        QCOMPARE(m_window->property("answered").toInt(), 0);
+        QTRY_COMPARE(find("genericDialogTitle")->property("text").toString(), QString("Question"));
+        QTRY_VERIFY(find("genericDialogButton1"));
+        QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);
+        click(find("genericDialogButton1"));
+        QCOMPARE(m_window->property("answered").toInt(), 20);
+        QTRY_VERIFY(!view()->isVisible());
     }
 
     void viewBindingsSurviveTheReset()

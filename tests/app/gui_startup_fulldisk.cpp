@@ -12,10 +12,12 @@
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
+#include "StartupNotices.h"
 
 #include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
 #include "MixerManager.h"
+#include "OrvDeviceCompression.h"
 #include "OrvDevice.h"
 #include "Show.h"
 #include "ShowDatabase.h"
@@ -36,25 +38,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
-// Entered before any thread exists (a namespace cannot be left by one thread
-// of many): what is mounted here is this process's alone and goes with it.
-QString enterPrivateMounts()
-{
-    if (::geteuid() != 0)
-        return QStringLiteral("mounting a small file system needs root");
-    if (::unshare(CLONE_NEWNS) != 0)
-        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("mounts cannot be made private: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    return QString();
-}
-const QString mountTrouble = enterPrivateMounts();
+// Entered before any thread exists.
+const QString mountTrouble = StartupNotices::enterPrivateMounts();
 
 constexpr const char* fileSystemSize = "size=8m";
 
@@ -445,6 +434,65 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shownResult(), result, TestTimeout::bound());
         gui.screenshot(QStringLiteral("fulldisk_import_fulltemp"));
         presenter()->clearResultText();
+        QVERIFY(mixer->isOnline());
+    }
+
+    // An export whose staged copies fill the temporary folder, or that
+    // cannot write there at all: the result names that folder and why, no
+    // archive or staged copy is left, the library is as it was; an export
+    // with room leaves no staged copy behind either.
+    void exportWithATemporaryFolderThatRefuses_data() { addRows(); }
+    void exportWithATemporaryFolderThatRefuses()
+    {
+        QFETCH(Block, how);
+        // The work folder in it, where exports are staged and written.
+        const QString temp = tempDirectoryPath();
+        QVERIFY(!temp.isEmpty() && QDir().mkpath(temp));
+        const int shows = library()->getShowCount();
+        const auto files = filesBelow(library()->getPath());
+        const QByteArray where = QFile::encodeName(temp);
+        QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", 0, "size=256k") == 0);
+        m_tempMount = temp;
+        if (how == Block::Full) {
+            // Left with one page: the first show's staged copy does not fit.
+            QFile filler(temp + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray chunk(4096, 'f');
+            while (filler.write(chunk) == chunk.size()) {
+            }
+            filler.close();
+            QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - 4096)));
+        } else {
+            QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k") == 0);
+        }
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        presenter()->addAllShows();
+        QList<int> all;
+        for (int i = 0; i < library()->getShowCount(); ++i)
+            all << i;
+        const QString archive = presenter()->proceedToExportWithIndexes(all, QStringLiteral("all"), QStringLiteral("all"));
+        const QString result = presenter()->resultText();
+        const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        m_tempMount.clear();
+        QVERIFY(::umount2(where.constData(), MNT_DETACH) == 0);
+        QCOMPARE(archive, QString());
+        QCOMPARE(result, QStringLiteral("Export failed. The folder %1 is full or cannot be written.").arg(temp));
+        QCOMPARE(left, how == Block::Full ? QStringList { QStringLiteral("filler") } : QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(shownResult(), result, TestTimeout::bound());
+        gui.screenshot(QStringLiteral("fulldisk_export_temporary_") + shotTag());
+        presenter()->clearResultText();
+        QCOMPARE(library()->getShowCount(), shows);
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+
+        // With room: the archive, and nothing staged beside it.
+        presenter()->setType(ImportExportPresenter::Shows, false);
+        presenter()->addAllShows();
+        const QString written = presenter()->proceedToExportWithIndexes(all, QStringLiteral("all"), QStringLiteral("all"));
+        QVERIFY2(!written.isEmpty(), qPrintable(presenter()->resultText()));
+        QVERIFY(!QFileInfo::exists(temp + QStringLiteral("/shows")));
+        QVERIFY(!QFileInfo::exists(temp + QStringLiteral("/meta_descr")));
+        QFile::remove(written);
         QVERIFY(mixer->isOnline());
     }
 

@@ -5,6 +5,8 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "StartupNotices.h"
+#include "TestTimeout.h"
 
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
@@ -17,6 +19,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+
+using StartupNotices::dismissNotice;
+using StartupNotices::shownTitle;
 
 class TestStartupNoFolder : public QObject
 {
@@ -37,23 +42,6 @@ public:
 private:
     StartupHarness* m_harness;
 
-    static QString shownTitle()
-    {
-        GenericDialogController* dialog = GenericDialogController::singleton();
-        return dialog->isShown() ? dialog->getTitleText() : QString();
-    }
-
-    // The shown notice has one button, "OK", which takes it away.
-    static void dismissNotice(const GuiDriver& gui)
-    {
-        GenericDialogController* dialog = GenericDialogController::singleton();
-        QCOMPARE(dialog->getButtonCount(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(gui.find(QStringLiteral("genericDialogButton0")), 20000);
-        QCOMPARE(gui.find(QStringLiteral("genericDialogButton0"))->property("label").toString(), QStringLiteral("OK"));
-        const QString title = dialog->getTitleText();
-        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isShown() || dialog->getTitleText() != title, 20000);
-    }
 
 private slots:
     void noticesShown()

@@ -27,6 +27,18 @@ class TestDialogControllers : public QObject
 {
     Q_OBJECT
 
+    static QString shownTitle(const GenericDialogController& dialog)
+    {
+        return dialog.isShown() ? dialog.getTitleText() : QString();
+    }
+    // A notice as the program raises one: "OK", which hides it.
+    static void askNotice(GenericDialogController& dialog, const QString& title)
+    {
+        GenericDialogController* d = &dialog;
+        dialog.ask(d, title, QStringLiteral("Message"),
+                   { { QStringLiteral("OK"), [d] { d->hide(true); }, GenericDialogController::AcknowledgeRole } });
+    }
+
     // The controller's one timer: a toast's hide while it runs.
     static bool toastHidePending(GenericDialogController& dialog)
     {
@@ -385,6 +397,181 @@ private slots:
         QCOMPARE(fromWorker, GenericDialogController::singleton());
         QCOMPARE(fromWorker->thread(), QCoreApplication::instance()->thread());
         QCOMPARE(progressFromWorker->thread(), QCoreApplication::instance()->thread());
+    }
+
+    // --- Notices wait their turn ---
+
+    // What else happens while a notice is up: it stays until its own button,
+    // and what was composed meanwhile follows it in order, with its choices
+    // and its progress as they are by then.
+    void noticeStaysUntilItsButton_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("hide") << "hide" << "";
+        QTest::newRow("hide at once") << "hide at once" << "";
+        QTest::newRow("withdraw of another owner") << "withdraw" << "";
+        QTest::newRow("a toast") << "toast" << "";
+        QTest::newRow("another notice") << "notice" << "Second";
+        QTest::newRow("a question") << "question" << "Question";
+        QTest::newRow("a question from another thread") << "question, other thread" << "Question";
+        QTest::newRow("a progress dialog") << "progress" << "Progress";
+    }
+    void noticeStaysUntilItsButton()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, next);
+        GenericDialogController dialog;
+        ProgressBarController* progress = ProgressBarController::singleton();
+        askNotice(dialog, "First");
+        QCOMPARE(shownTitle(dialog), QString("First"));
+        QStringList answers;
+        QObject receiver;
+        const auto question = [&receiver, &answers](GenericDialogController* d) {
+            d->reset(false);
+            d->setTitleText("Question");
+            d->setMessageText("Which?");
+            d->setChoices(&receiver, { { "Yes", [&answers, d] { answers << "yes"; d->hide(false); } },
+                                       { "No", [&answers, d] { answers << "no"; d->hide(false); },
+                                         GenericDialogController::DeclineRole } });
+            d->show();
+        };
+        if (meanwhile == "hide") {
+            dialog.hide(false);
+        } else if (meanwhile == "hide at once") {
+            dialog.hide(true);
+        } else if (meanwhile == "withdraw") {
+            dialog.withdraw(&receiver);
+        } else if (meanwhile == "toast") {
+            dialog.reset(false);
+            dialog.setTitleText("Toast");
+            dialog.setToastTime(0.01f);
+            dialog.show();
+        } else if (meanwhile == "notice") {
+            askNotice(dialog, "Second");
+        } else if (meanwhile == "question") {
+            dialog.post(question);
+        } else if (meanwhile == "question, other thread") {
+            runOnOtherThread([&] { dialog.post(question); });
+        } else if (meanwhile == "progress") {
+            dialog.reset(false);
+            dialog.setTitleText("Progress");
+            dialog.setChoices(&receiver, { { "Cancel", [&answers] { answers << "cancel"; },
+                                             GenericDialogController::CancelRole } });
+            dialog.setShowProgressBar(true);
+            dialog.show();
+            progress->setDescription("Copying...");
+            progress->setProgress(0.5);
+        }
+        QTest::qWait(50); // what a posted step or a toast's timer would do, done
+        QCOMPARE(shownTitle(dialog), QString("First"));
+        QCOMPARE(dialog.getButtonsText(), QStringList { "OK" });
+        QVERIFY(!dialog.getShowProgressBar());
+        QCOMPARE(dialog.waitingCount(), next.isEmpty() ? 0 : 1);
+
+        emit dialog.didPressButtonAtIndex(1);
+        QVERIFY(!dialog.isShown());
+        QTRY_COMPARE(shownTitle(dialog), next);
+        QCOMPARE(dialog.waitingCount(), 0);
+        if (next == "Question") {
+            QCOMPARE(dialog.getMessageText(), QString("Which?"));
+            QCOMPARE(dialog.getButtonsText(), (QStringList { "Yes", "No" }));
+            QCOMPARE(dialog.getEscapeButton(), 2);
+            emit dialog.didPressButtonAtIndex(2);
+            QCOMPARE(answers, QStringList { "no" });
+            QVERIFY(!dialog.isShown());
+        } else if (next == "Progress") {
+            QVERIFY(dialog.getShowProgressBar());
+            QCOMPARE(progress->getProgress(), 0.5);
+            QCOMPARE(progress->getDescription(), QString("Copying..."));
+            emit dialog.didPressButtonAtIndex(1);
+            QCOMPARE(answers, QStringList { "cancel" });
+        } else if (next == "Second") {
+            emit dialog.didPressButtonAtIndex(1);
+            QVERIFY(!dialog.isShown());
+        }
+        QTest::qWait(50);
+        QVERIFY(answers.size() <= 1);
+        progress->reset();
+    }
+
+    // A notice asked for while a question waits for its answer comes after
+    // the answer; a later question takes the place of one waiting, as it
+    // would on screen; the owner's withdrawal takes its own dialogs, shown
+    // or waiting, notices too.
+    void noticeWaitsBehindAQuestion()
+    {
+        GenericDialogController dialog;
+        QStringList answers;
+        dialog.ask(this, "Question", "Which?", { { "Yes", [&] { answers << "yes"; dialog.hide(false); } } });
+        askNotice(dialog, "Notice");
+        QTest::qWait(20);
+        QCOMPARE(shownTitle(dialog), QString("Question"));
+        QCOMPARE(dialog.waitingCount(), 1);
+        emit dialog.didPressButtonAtIndex(1);
+        QCOMPARE(answers, QStringList { "yes" });
+        QTRY_COMPARE(shownTitle(dialog), QString("Notice"));
+    }
+
+    void laterQuestionTakesTheWaitingOnesPlace()
+    {
+        GenericDialogController dialog;
+        QStringList answers;
+        askNotice(dialog, "First");
+        dialog.ask(this, "Old question", "?", { { "Yes", [&] { answers << "old"; dialog.hide(false); } } });
+        askNotice(dialog, "Second");
+        dialog.ask(this, "New question", "?", { { "Yes", [&] { answers << "new"; dialog.hide(false); } } });
+        QCOMPARE(dialog.waitingCount(), 2);
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            QTRY_VERIFY(dialog.isShown());
+            seen << dialog.getTitleText();
+            emit dialog.didPressButtonAtIndex(1);
+        }
+        QCOMPARE(seen, (QStringList { "First", "Second", "New question" }));
+        QCOMPARE(answers, QStringList { "new" });
+    }
+
+    // reset(true) is a clean slate: the notice shown goes, and what waits.
+    void resetShownClearsEverything()
+    {
+        GenericDialogController dialog;
+        askNotice(dialog, "First");
+        askNotice(dialog, "Second");
+        QCOMPARE(dialog.waitingCount(), 1);
+        dialog.reset(true);
+        QVERIFY(!dialog.isShown());
+        QCOMPARE(dialog.waitingCount(), 0);
+        QTest::qWait(20);
+        QVERIFY(!dialog.isShown());
+    }
+
+    void withdrawTakesTheOwnersDialogs()
+    {
+        GenericDialogController dialog;
+        QObject owner;
+        askNotice(dialog, "Notice");
+        dialog.reset(false);
+        dialog.setOwner(&owner);
+        dialog.setTitleText("Owned");
+        dialog.setChoices(&owner, { { "Cancel", [] {}, GenericDialogController::CancelRole } });
+        dialog.show();
+        QCOMPARE(dialog.waitingCount(), 1);
+        dialog.withdraw(&owner);
+        QCOMPARE(dialog.waitingCount(), 0);
+        QCOMPARE(shownTitle(dialog), QString("Notice"));
+        // A notice of an owner that is gone goes with it.
+        dialog.post([&owner](GenericDialogController* d) {
+            d->reset(false);
+            d->setOwner(&owner);
+            d->setTitleText("Owned notice");
+            d->setChoices(d, { { "OK", [d] { d->hide(true); }, GenericDialogController::AcknowledgeRole } });
+            d->show();
+        });
+        emit dialog.didPressButtonAtIndex(1);
+        QTRY_COMPARE(shownTitle(dialog), QString("Owned notice"));
+        dialog.withdraw(&owner);
+        QVERIFY(!dialog.isShown());
     }
 
     // --- ProgressBarController ---

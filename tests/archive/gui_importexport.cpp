@@ -325,7 +325,8 @@ private slots:
         // A notice: Escape takes its lone "Ok".
         QCOMPARE(GenericDialogController::singleton()->getButtonsText(), QStringList { QStringLiteral("Ok") });
         QCOMPARE(GenericDialogController::singleton()->getEscapeButton(), 1);
-        GenericDialogController::singleton()->hide(true);
+        // A notice goes by its own button only.
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
         QTRY_VERIFY(!gui.find(QStringLiteral("genericDialog")));
         QCOMPARE(shows->getShowCount(), count);
     }

@@ -177,8 +177,14 @@ private slots:
         rest.sort();
         QCOMPARE(rest, expected);
         QVERIFY(entries.contains("shows/" + folderName(showFolder(0)) + "/extra/deeper/file.bin"));
+        // The copies staged for it are gone once it is written.
+        QVERIFY(!showsDirectory().exists());
+        QVERIFY(!QFileInfo::exists(workFolder() + "/meta_descr"));
         // Within a show's folder the entries keep the library's content.
-        QCOMPARE(treeBelow(showsDirectory().filePath(folderName(showFolder(0)))), treeBelow(showFolder(0)));
+        const QString out = QDir(m_home.path()).filePath("shows-out");
+        QString unzipError;
+        QVERIFY2(Zipper::extract(path, out, &unzipError), qPrintable(unzipError));
+        QCOMPARE(treeBelow(out + "/shows/" + folderName(showFolder(0))), treeBelow(showFolder(0)));
     }
 
     void presetsArchive()
@@ -254,7 +260,11 @@ private slots:
     {
         const QString path = OrvDeviceCompression::zipShowsAtIndexes({ 1 }, "abc", "described");
         QVERIFY(!path.isEmpty());
-        const QByteArray text = fileBytes(workFolder() + "/meta_descr.json");
+        // Read from the archive: the files written for it are gone.
+        const QString out = QDir(m_home.path()).filePath("described-out");
+        QString unzipError;
+        QVERIFY2(Zipper::extract(path, out, &unzipError), qPrintable(unzipError));
+        const QByteArray text = fileBytes(out + "/meta_descr.json");
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(text, &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
@@ -262,15 +272,8 @@ private slots:
         // Indented, one member per line.
         QCOMPARE(text, QByteArray("{\n    \"description\": \"abc\"\n}\n"));
         QJsonObject binary;
-        QVERIFY(BinaryJson::toObject(fileBytes(workFolder() + "/meta_descr"), &binary));
+        QVERIFY(BinaryJson::toObject(fileBytes(out + "/meta_descr"), &binary));
         QCOMPARE(binary, document.object());
-
-        // The archive carries the same two files.
-        const QString out = QDir(m_home.path()).filePath("described-out");
-        QString unzipError;
-        QVERIFY2(Zipper::extract(path, out, &unzipError), qPrintable(unzipError));
-        QCOMPARE(fileBytes(out + "/meta_descr.json"), text);
-        QCOMPARE(fileBytes(out + "/meta_descr"), fileBytes(workFolder() + "/meta_descr"));
     }
 
     void failedExportLeavesNoArchive_data()
@@ -579,12 +582,16 @@ private slots:
                                         : OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetTypeCompressor,
                                                                                        { 0 }, "", "extra");
         QVERIFY(!exported.isEmpty());
+        const QString unpacked = QDir(m_home.path()).filePath("extra-out");
+        QDir(unpacked).removeRecursively();
+        QString unzipError;
+        QVERIFY2(Zipper::extract(exported, unpacked, &unzipError), qPrintable(unzipError));
         const QString source = isShow ? showFolder(1) : presetFolder(Preset::PresetTypeCompressor, 0);
         const QString folder = isShow ? "shows/" + folderName(source)
                                       : "presets/compressor/" + folderName(source);
         QList<RawEntry> entries;
         for (const QString& name : entriesOf(exported))
-            entries.append({ name, fileBytes(workFolder() + "/" + name) });
+            entries.append({ name, fileBytes(unpacked + "/" + name) });
         entries.append({ folder + "/" + extra, "extra bytes" });
         const QString path = QDir(m_home.path()).filePath("extra.orvbackup");
         QVERIFY(writeZip(path, entries));
