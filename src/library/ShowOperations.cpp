@@ -283,8 +283,9 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
 void Show::snapshotNotStored(OrvDevice* device) const
 {
     // Said in the window: the log alone leaves the user believing the
-    // snapshot is kept.
-    if (device)
+    // snapshot is kept. The mixer's own show is checked against the mixer
+    // next, which says it once, as a dialog.
+    if (device && !(online(device) && device->getCurrentShow() == this))
         emit device->requestRefused(QStringLiteral("storeSnapshotAtIndex"),
                                     QStringLiteral("The snapshot could not be stored. ")
                                         + DiskRoom::libraryFolderText(QFileInfo(m_path).absolutePath()));

@@ -186,7 +186,7 @@ StateEvent* EraseMachine::removeAndCompare(const WaypointInput* input)
     for (int fileId : qAsConst(fileIds))
         removeFromShow(fileId);
     fileIds.clear();
-    return ShowEditSupport::compareShowCrc(device->getDevice(), crcOf(input), device->machines().pullMachine->showNotStored);
+    return ShowEditSupport::compareShowCrc(device->getDevice(), crcOf(input), device->machines().pullMachine);
 }
 
 StateEvent* EraseMachine::deletionFailed(const WaypointInput*)

@@ -643,14 +643,11 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
             StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
-        } else if (const QString folder = known ? ShowLibraryLink::refusingFolder(0) : QString(); !folder.isEmpty()) {
-            // This computer's disk refused the edit (the library is as it
-            // was): the mixer is not at fault and stays connected.
+        } else if (known && c.machines().pullMachine->editRefusedByFolder()) {
             c.session().snapshotLockHeld = false;
             StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
-            c.machines().pullMachine->editNotStored(DiskRoom::libraryFolderText(folder));
         } else {
             delete *next;
             *next = CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED);

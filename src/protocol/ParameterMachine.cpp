@@ -156,7 +156,7 @@ StateEvent* ParameterMachine::applyAndCompare(const WaypointInput* input)
         ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteSetShowName(mixer, text, time); });
     }
     // Read after the change: the show's checksum now includes it.
-    return ShowEditSupport::compareShowCrc(mixer, crcOf(input), device->machines().pullMachine->showNotStored);
+    return ShowEditSupport::compareShowCrc(mixer, crcOf(input), device->machines().pullMachine);
 }
 
 StateEvent* ParameterMachine::finish(const WaypointInput*)

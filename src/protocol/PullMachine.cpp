@@ -275,6 +275,15 @@ void PullMachine::editNotStored(const QString& folderText)
                                .arg(model, folderText));
 }
 
+bool PullMachine::editRefusedByFolder()
+{
+    const QString folder = ShowLibraryLink::refusingFolder(0);
+    if (folder.isEmpty())
+        return false;
+    editNotStored(DiskRoom::libraryFolderText(folder));
+    return true;
+}
+
 StateEvent* PullMachine::notStored(const QString& folderText)
 {
     // The show came whole and this computer's disk refused it: trying again

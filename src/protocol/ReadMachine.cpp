@@ -89,7 +89,7 @@ StateEvent* ReadMachine::applyAndCompare(const WaypointInput* input)
     applyToShow();
     if (device->session().readQueue.isEmpty())
         return ShowEditSupport::compareShowCrc(device->getDevice(), crcOf(input),
-                                                 device->machines().pullMachine->showNotStored);
+                                                 device->machines().pullMachine);
     // The next queued file; its own comparison follows its download.
     running = false;
     start(nullptr);

@@ -7,6 +7,7 @@
 #include "CarilloSystemRequests.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
+#include "PullMachine.h"
 #include "StateEvent.h"
 
 namespace ShowEditSupport {
@@ -40,11 +41,14 @@ inline StateEvent* showCrcQuestion(OrvDevice* mixer)
 // SHOW OK when the mixer's show checksum equals the current show's, else
 // DISCONNECT code 6 (the next connect compares the shows again). A mixer
 // whose show this computer could not store (showNotStored) and whose object
-// holds no show has nothing here to differ from: SHOW OK.
-inline StateEvent* compareShowCrc(OrvDevice* mixer, quint32 deviceCrc, bool showNotStored)
+// holds no show has nothing here to differ from: SHOW OK. A difference the
+// library folder caused by refusing the edit is the pull machine's to
+// answer (the mixer stays connected): SHOW OK too.
+inline StateEvent* compareShowCrc(OrvDevice* mixer, quint32 deviceCrc, PullMachine* pull)
 {
     const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
-    if ((show.present && show.crc == deviceCrc) || (!show.present && showNotStored))
+    if ((show.present && show.crc == deviceCrc) || (!show.present && pull->showNotStored)
+        || (show.present && pull->editRefusedByFolder()))
         return new StateEvent(CarilloShowRequests::showOk(), QStringLiteral("ENQUEUEing SHOW OK message..."));
     return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),
                           QStringLiteral("ENQUEUEing DISCONNECT message..."));

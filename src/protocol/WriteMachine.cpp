@@ -194,7 +194,7 @@ StateEvent* WriteMachine::compareShowCrc(const WaypointInput* input)
     OrvDevice* mixer = device->getDevice();
     const int id = notes ? -1 : fileId;
     ShowLibraryLink::onLibrary(mixer, [mixer, id](ShowLibraryLink* link) { link->finishSetShowFile(mixer, id); });
-    return ShowEditSupport::compareShowCrc(mixer, crcOf(input), device->machines().pullMachine->showNotStored);
+    return ShowEditSupport::compareShowCrc(mixer, crcOf(input), device->machines().pullMachine);
 }
 
 StateEvent* WriteMachine::fileCorrupt(const WaypointInput*)

@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
 #include <sys/mount.h>
 
 namespace {
@@ -167,6 +169,65 @@ private:
         QTest::newRow("read-only") << Block::ReadOnly;
     }
 
+    std::unique_ptr<QSignalSpy> m_refusals;  // the mixer's requestRefused since the edit
+
+    // After an edit the library folder refused: the mixer stays connected,
+    // its show counts as not stored here, the library is as it was, and the
+    // refusal is said once, as the "Show Not Stored" dialog.
+    bool editNotStoredSaid(const QMap<QString, QByteArray>& files, int connections, const QString& shot)
+    {
+        const QString expected = QStringLiteral("The change of the %1's Show could not be stored. %2 The %1 stays "
+                                                "connected; make room in the folder and reconnect to take its Show in.")
+                                     .arg(mixer->modelName(), libraryText());
+        if (!QTest::qWaitFor([&] { return dialogTitle() == QStringLiteral("Show Not Stored") || !mixer->isOnline(); },
+                             TestTimeout::bound())) {
+            qWarning("no dialog; notice: %s", qPrintable(gui.textOf(QStringLiteral("noticeText"))));
+            return false;
+        }
+        gui.screenshot(shot + shotTag());
+        bool ok = true;
+        auto check = [&ok](bool good, const QString& what) {
+            if (!good) {
+                qWarning("%s", qPrintable(what));
+                ok = false;
+            }
+        };
+        check(dialogTitle() == QStringLiteral("Show Not Stored"), QStringLiteral("dialog: ") + dialogTitle());
+        check(dialog()->getMessageText() == expected, QStringLiteral("message: ") + dialog()->getMessageText());
+        awaitSettled();
+        check(m_refusals && m_refusals->isEmpty(),
+              QStringLiteral("also said by the notice: ") + gui.textOf(QStringLiteral("noticeText")));
+        check(mixer->getCurrentShow() == nullptr, QStringLiteral("the mixer still holds a show"));
+        check(mixer->isShowNotStored(), QStringLiteral("not in the not-stored state"));
+        const QString changed = changedFiles(files, filesBelow(library()->getPath()));
+        check(changed.isEmpty(), QStringLiteral("library: ") + changed);
+        check(mixer->isOnline(), QStringLiteral("mixer offline"));
+        check(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT) == 0, QStringLiteral("disconnect sent"));
+        check(simulator->connectionCount() == connections, QStringLiteral("reconnected"));
+        return ok;
+    }
+
+    // A reconnect to the mixer, its show the library's again (crc), takes
+    // the library's show back and leaves the not-stored state.
+    bool reconnectWithLibraryShow(Show* show, quint32 crc)
+    {
+        simulator->setShowEditHandler({});
+        simulator->setShowCrc(crc);
+        if (!releaseAndWaitClosed())
+            return false;
+        MixerManager::singleton()->addConnectedMixerFromDetected(mixer);
+        if (!QTest::qWaitFor([&] {
+                return dialogTitle() == QStringLiteral("Show Synchronization") || mixer->getCurrentShow() == show;
+            }, TestTimeout::bound()))
+            return false;
+        if (dialogTitle() == QStringLiteral("Show Synchronization"))
+            emit dialog()->didPressButtonAtIndex(1);
+        if (!QTest::qWaitFor([&] { return mixer->getCurrentShow() == show; }, TestTimeout::bound()))
+            return false;
+        awaitSettled();
+        return !mixer->isShowNotStored() && framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT) == 0;
+    }
+
     // The presenter's result as the window's alert shows it.
     QString shownResult() const { return gui.textOf(QStringLiteral("importExportResultText")); }
 
@@ -229,6 +290,7 @@ private slots:
         QVERIFY(block(how));
         const auto files = filesBelow(library()->getPath());
         QVERIFY(topUp());
+        m_refusals.reset(new QSignalSpy(mixer, &OrvDevice::requestRefused));
         if (onMixer) {
             simulator->consoleStoreSnapshot(count);
         } else {
@@ -241,24 +303,8 @@ private slots:
                                                                                        CARILLO_AE_STORE_SNAPSHOT)).size() > stores,
                                      TestTimeout::bound());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")),
-                                  QStringLiteral("The snapshot could not be stored. ") + libraryText(),
-                                  TestTimeout::bound());
-        QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Stored"), TestTimeout::bound());
-        QCOMPARE(dialog()->getMessageText(),
-                 QStringLiteral("The change of the %1's Show could not be stored. %2 The %1 stays connected; make "
-                                "room in the folder and reconnect to take its Show in.")
-                     .arg(mixer->modelName(), libraryText()));
-        gui.screenshot(QStringLiteral("fulldisk_snapshot_") + shotTag());
-        awaitSettled();
+        QVERIFY(editNotStoredSaid(files, connections, QStringLiteral("fulldisk_snapshot_")));
         QCOMPARE(show->snapshotCount(), count);
-        QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
-        QVERIFY(mixer->isShowNotStored());
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
-        QVERIFY(mixer->isOnline());
-        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
-        QCOMPARE(simulator->connectionCount(), connections);
         dismissDialog();
 
         // What can come next: a store asked again is refused by the gate and
@@ -271,18 +317,53 @@ private slots:
         awaitSettled();
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT, mark), 0);
         QVERIFY(unblock(how));
-        simulator->setShowEditHandler({});
-        simulator->setShowCrc(crc);
-        QVERIFY(releaseAndWaitClosed());
-        MixerManager::singleton()->addConnectedMixerFromDetected(mixer);
-        QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization") || mixer->getCurrentShow() == show,
-                                 TestTimeout::bound());
-        if (dialogTitle() == QStringLiteral("Show Synchronization"))
-            emit dialog()->didPressButtonAtIndex(1);
-        QTRY_COMPARE_WITH_TIMEOUT(mixer->getCurrentShow(), show, TestTimeout::bound());
-        awaitSettled();
-        QVERIFY(!mixer->isShowNotStored());
-        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+        QVERIFY(reconnectWithLibraryShow(show, crc));
+    }
+
+    // The other show edits whose checksum is compared afterwards (show
+    // values, show files), made on the mixer or asked from the window: a
+    // library folder that refuses them keeps the mixer connected and says so
+    // once, as after a refused store.
+    void showEditNotStored_data()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<QString>("edit");
+        const QStringList edits { QStringLiteral("value on the mixer"), QStringLiteral("notes on the mixer"),
+                                  QStringLiteral("value from the window") };
+        for (const QString& edit : edits) {
+            QTest::newRow(qPrintable(QStringLiteral("full, ") + edit)) << Block::Full << edit;
+            QTest::newRow(qPrintable(QStringLiteral("read-only, ") + edit)) << Block::ReadOnly << edit;
+        }
+    }
+    void showEditNotStored()
+    {
+        QFETCH(Block, how);
+        QFETCH(QString, edit);
+        Show* show = mixer->getCurrentShow();
+        QVERIFY(show);
+        const quint32 crc = show->getCrc();
+        QCOMPARE(simulator->showCrc(), crc);
+        const int connections = simulator->connectionCount();
+        simulator->setShowEditHandler([](const SimulatedMixer::ShowEdit& e) { return ~e.oldCrc; });
+        Parameter* safe = input(0)->safeParameter();
+        const quint32 flipped = safe->getValue().toBool() ? 0u : 1u;
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        QVERIFY(block(how));
+        const auto files = filesBelow(library()->getPath());
+        QVERIFY(topUp());
+        m_refusals.reset(new QSignalSpy(mixer, &OrvDevice::requestRefused));
+        if (edit == QLatin1String("value on the mixer"))
+            simulator->consoleSetParameter(ORV_TARGET_SHOW, safe->getPid(), flipped);
+        else if (edit == QLatin1String("notes on the mixer"))
+            simulator->consoleSetShowFile(-1, QByteArrayLiteral("Notes of the mixer"));
+        else if (edit == QLatin1String("value from the window"))
+            show->setShowParameter(safe, bool(flipped));
+        else
+            QFAIL("no such edit");
+        QVERIFY(editNotStoredSaid(files, connections, QStringLiteral("fulldisk_edit_")));
+        dismissDialog();
+        QVERIFY(unblock(how));
+        QVERIFY(reconnectWithLibraryShow(show, show->getCrc()));
     }
 
     // Export into a folder that takes nothing more, and import into a
