@@ -200,7 +200,7 @@ public:
         Nack,                // matching requests get a NACK with code (count times)
         BadHeaderChecksum,   // matching frames the mixer sends carry a broken header checksum
         BadPayloadChecksum,  // ... a broken payload checksum (frames with a payload only)
-        LateReply,           // matching requests are handled delayMs late (reply after the time-out)
+        LateReply,           // matching requests are handled delayMs late (reply after the time-out; below)
         DropAfterFrames,     // the connection is aborted on receiving the after-th frame
         DropInStateDump,     // the connection is aborted after after dump messages (at least one)
         DropInFile,          // the connection is aborted on the file chunk after the after-th
@@ -223,6 +223,11 @@ public:
     // for the checksum modes the frames the mixer sends (replies included).
     // count: times the failure acts before it clears itself; -1 for ever.
     //
+    // LateReply with delayMaxMs above delayMs: each matching request gets a
+    // delay of its own, drawn between the two from seed (the same seed gives
+    // the same delays in the same order). Late requests are handled in the
+    // order received, none before the one before it.
+    //
     // SecondController: from the moment it is set another controller holds
     // the show: LOCK CHANGES [2, 2] goes to the application, lock status reads
     // 2, and every show edit the application asks for (SHOW READY, PUSH SHOW,
@@ -239,6 +244,8 @@ public:
         int count = 1;
         int after = 0;
         int delayMs = 0;
+        int delayMaxMs = 0;
+        quint32 seed = 0;
     };
 
     // One show edit whose resulting show checksum the mixer needs.

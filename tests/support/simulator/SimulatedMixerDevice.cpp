@@ -289,6 +289,7 @@ void SimulatedMixerDevice::setFailure(const SimulatedMixer::FailureRule& failure
         finishSecondController();
     s->failure = failure;
     s->failureCounter = 0;
+    lateDelays.seed(failure.seed);
     if (failure.mode == Failure::PowerCycle) {
         s->failure = SimulatedMixer::FailureRule();
         lock.unlock();
@@ -397,17 +398,37 @@ void SimulatedMixerDevice::handleFrame(const SimFrame& frame)
         return;
     }
     if (failureMatches(Failure::LateReply, frame.id, frame.payload)) {
-        const int delay = s->failure.delayMs;
-        const int connection = connectionId;
+        const SimulatedMixer::FailureRule& f = s->failure;
+        int delay = qMax(0, f.delayMs);
+        if (f.delayMaxMs > delay)
+            delay += int(lateDelays() % quint32(f.delayMaxMs - delay + 1));
         consumeFailure();
-        QTimer::singleShot(qMax(0, delay), Qt::PreciseTimer, this, [this, frame, connection] {
+        const qint64 now = s->clock.elapsed();
+        const qint64 due = qMax(now + delay, lateRequests.isEmpty() ? now : lateRequests.last().dueMs);
+        lateRequests.append({ frame, connectionId, due });
+        QTimer::singleShot(int(due - now), Qt::PreciseTimer, this, [this] {
             QMutexLocker lock(&s->mutex);
-            if (socket && connectionId == connection)
-                handleRequest(frame);
+            handleLateRequests();
         });
         return;
     }
     handleRequest(frame);
+}
+
+void SimulatedMixerDevice::handleLateRequests()
+{
+    while (!lateRequests.isEmpty() && lateRequests.first().dueMs <= s->clock.elapsed()) {
+        const LateRequest late = lateRequests.takeFirst();
+        // Dropped with its connection, as a real mixer's would be.
+        if (socket && connectionId == late.connection)
+            handleRequest(late.frame);
+    }
+    // A timer that fired a little before the clock says: once more.
+    if (!lateRequests.isEmpty() && lateRequests.first().dueMs > s->clock.elapsed())
+        QTimer::singleShot(int(lateRequests.first().dueMs - s->clock.elapsed()) + 1, Qt::PreciseTimer, this, [this] {
+            QMutexLocker lock(&s->mutex);
+            handleLateRequests();
+        });
 }
 
 // Replies of the application to the mixer's own requests and messages.

@@ -20,6 +20,7 @@
 #include <QWaitCondition>
 
 #include <cstring>
+#include <random>
 
 class QTcpServer;
 class QTcpSocket;
@@ -141,6 +142,15 @@ private:
     QTimer* meterTimer = nullptr;
     QTimer* lifetimeTimer = nullptr;
     QTimer* secondControllerTimer = nullptr;
+    // Requests a LateReply holds, in the order received, each with the time
+    // it is due (on the shared clock) and its connection.
+    struct LateRequest {
+        SimFrame frame;
+        int connection = 0;
+        qint64 dueMs = 0;
+    };
+    QList<LateRequest> lateRequests;
+    std::mt19937 lateDelays;
     carillo_fifo fifo {};
     quint8 nextSequence = 1;
     int connectionId = 0;
@@ -197,6 +207,8 @@ private:
     void dropForFailure();
 
     void handleFrame(const SimFrame& frame);
+    // Handles the late requests now due, in order.
+    void handleLateRequests();
     void handleAppReply(const SimFrame& frame);
     void maybeSendDeviceConnect();
     void handleRequest(const SimFrame& frame);
