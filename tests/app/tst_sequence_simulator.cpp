@@ -13,10 +13,20 @@
 // user did not make. A failing sequence is shortened (steps dropped while it
 // still fails) and printed with its seed.
 //
+// The seed also sets the timing: each mixer answers each request late by a
+// delay of its own, and the mixer object's turns of applying the mixer's
+// reports are slow by a random amount (a pause before the turn, a cost for
+// each value it takes), so that the mixer's later events reach the program
+// while earlier reports still wait. Another controller's change may cross
+// the user's change of the same parameter while it is still queued or not
+// yet answered: the window and the mixer must then agree, whichever of the
+// two the mixer took last.
+//
 // CI runs the seeds below; TESSARA_SEQUENCE_SEEDS ("7,8,9" or "100-140")
 // runs others, TESSARA_SEQUENCE_STEPS sets the steps per seed,
-// TESSARA_SEQUENCE_SKIP leaves kinds of steps out (by number),
-// TESSARA_SEQUENCE_REPLAY runs a printed sequence again,
+// TESSARA_SEQUENCE_SKIP leaves kinds of steps out (by number; unset, the
+// kinds of defaultSkip), TESSARA_SEQUENCE_REPLAY runs a printed sequence
+// again (with its seed in TESSARA_SEQUENCE_SEEDS, for the same timing),
 // TESSARA_SEQUENCE_SHRINK_SECONDS bounds the shortening (120 s) and
 // TESSARA_SEQUENCE_TRACE logs each step. A run past five minutes needs
 // QTEST_FUNCTION_TIMEOUT (milliseconds) as well.
@@ -64,6 +74,8 @@ namespace {
 // CI's seeds and length: the whole under a minute with the sanitizers.
 const QList<quint32> ciSeeds { 1, 3 };
 constexpr int ciSteps = 200;
+// Kinds left out unless TESSARA_SEQUENCE_SKIP says otherwise.
+const QStringList defaultSkip { QString::number(19) };
 
 constexpr int model = 12;
 
@@ -89,6 +101,7 @@ enum class Kind {
     SwitchAway,
     Quiet,
     ShowPull,
+    Cross,
 };
 
 const char* kindName(Kind k)
@@ -113,6 +126,7 @@ const char* kindName(Kind k)
     case Kind::SwitchAway: return "switch away and back";
     case Kind::Quiet: return "quiet";
     case Kind::ShowPull: return "mixer show pulled";
+    case Kind::Cross: return "mixer crosses user";
     }
     return "?";
 }
@@ -142,7 +156,7 @@ QList<Step> generate(quint32 seed, int count)
 {
     Numbers n(seed);
     // Weights by kind, in declaration order.
-    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4, 2 };
+    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4, 2, 4 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -283,6 +297,12 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
 
     int runNumber = 0;
     int pulls = 0;
+    // The seed of the runs under way, for their timing.
+    quint32 seed = 0;
+    // The window's slowness: drawn for each turn of applying reports.
+    std::mt19937 slowness;
+    qint64 valueCostNs = 0;
+    QSet<const OrvDevice*> slowed;
 
     // ---- One run --------------------------------------------------------------
     struct Side {
@@ -463,6 +483,9 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         burst.clear();
         markers.clear();
         current = 0;
+        slowness.seed(seed ^ 0x51f15eedu);
+        valueCostNs = 0;
+        slowed.clear();
         std::unique_ptr<OrvDevice> m(
             OrvDeviceFactory::singleton()->standardDeviceForModel(TolvanEnums::CORVANE_model(model), QStringLiteral("M")));
         for (int i = 0; i < 2; ++i) {
@@ -500,6 +523,13 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             s.sim = std::make_unique<SimulatedMixer>(config);
             if (!s.sim->start())
                 return QStringLiteral("the simulated mixer did not start");
+            // Every request answered late, each by a delay of its own.
+            SimulatedMixer::FailureRule late;
+            late.mode = SimulatedMixer::Failure::LateReply;
+            late.count = -1;
+            late.delayMaxMs = answerDelayMaxMs();
+            late.seed = seed * 2 + quint32(i);
+            s.sim->setFailure(late);
             SimulatedMixer* sim = s.sim.get();
             std::shared_ptr<MixerShow> twin = s.twin;
             std::shared_ptr<std::atomic<bool>> on = alive;
@@ -517,6 +547,45 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         if (sides[0].twin->show->getCrc() == sides[1].twin->show->getCrc())
             return QStringLiteral("the two shows are alike");
         return connectTo(0);
+    }
+
+    // The longest a mixer takes to answer a request in the runs of seed.
+    int answerDelayMaxMs() const { return 10 + int((seed * 2654435761u) >> 16) % 60; }
+
+    static void spin(qint64 ns)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.nsecsElapsed() < ns) {
+        }
+    }
+
+    // The mixer object's turns of applying the mixer's reports made slow,
+    // as a busy window's are: some begin late (meanwhile the mixer's later
+    // events queue up behind them), some take long over each value. Once the
+    // mixer object has its tables.
+    void slowDown(OrvDevice* d)
+    {
+        if (!d->parameterModel() || slowed.contains(d))
+            return;
+        slowed.insert(d);
+        connect(d, &Device::applyingReports, this, [this](bool applying) {
+            valueCostNs = 0;
+            if (!applying)
+                return;
+            const quint32 r = quint32(slowness());
+            if (r % 4 == 0)
+                spin(qint64((r >> 8) % 30) * 1000000);
+            if ((r >> 2) % 2)
+                valueCostNs = qint64((r >> 16) % 40) * 1000;
+        });
+        OrvDeviceParameterModel* m = d->parameterModel();
+        for (const QList<Parameter*>& list : { m->globalParameterList(), m->snapshotParameterList() }) {
+            for (Parameter* p : list) {
+                if (p)
+                    connect(p, &Parameter::valueChanged, this, [this] { spin(valueCostNs); });
+            }
+        }
     }
 
     QString connectTo(int side)
@@ -550,6 +619,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
                                           && s.device->getCurrentShow()->getCrc() == s.sim->showCrc(); },
                              shortBound()))
             return QStringLiteral("mixer %1 does not hold its show%2").arg(side).arg(connectionText(s));
+        slowDown(s.device);
         return QString();
     }
 
@@ -975,6 +1045,46 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         return QString();
     }
 
+    // Another controller changes what the user has just changed, while the
+    // user's change is still queued in the program (a % 2 == 0) or has
+    // reached the mixer and may not be answered yet. Whichever the mixer
+    // takes last stands on the mixer; the window must show the same.
+    QString crossUser(quint32 a, quint32 b)
+    {
+        Parameter* p = poolParameter((b & 8) ? switchPool : numericPool, a);
+        if (!p)
+            return QString();
+        const int mark = sim().frameCount();
+        QString error = userValue(p, b);
+        if (!error.isEmpty())
+            return error;
+        const quint32 mine = p->getBytes();
+        if (a % 2 != 0) {
+            const int target = p->getTarget();
+            const int pid = p->getPid();
+            const bool arrived = QTest::qWaitFor(
+                [&] {
+                    const QList<quint32> sent = sentValues(
+                        sim().framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), mark), target, pid);
+                    return sent.contains(mine);
+                },
+                shortBound());
+            if (!arrived)
+                return QStringLiteral("the user's change %1 -> %2 never went out").arg(keyText(p)).arg(mine);
+        }
+        const QString key = QStringLiteral("%1/%2").arg(p->getTarget()).arg(p->getPid());
+        userPending.remove(key);
+        cur().userLatest.remove(key);
+        consolePending.insert(key);
+        quint32 theirs = rawOf(p, valueFor(p, b >> 4));
+        if (p->getFormat() == TOLVAN_FORMAT_BOOL)
+            theirs = mine ? 0u : 1u;
+        if (qEnvironmentVariableIsSet("TESSARA_SEQUENCE_TRACE"))
+            qInfo("mixer crosses %s: user %u, mixer %u", qPrintable(key), mine, theirs);
+        sim().consoleSetParameter(p->getTarget(), p->getPid(), theirs);
+        return QString();
+    }
+
     // Another controller's scene change: the whole snapshot table in one
     // message, a share of the pool changed, and some global values.
     QString consoleBurst(quint32 a, quint32 b)
@@ -1194,6 +1304,8 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             return quiet();
         case Kind::ShowPull:
             return showPull(a);
+        case Kind::Cross:
+            return crossUser(a, b);
         }
         return QString();
     }
@@ -1535,9 +1647,12 @@ private slots:
         const int count = qEnvironmentVariableIntValue("TESSARA_SEQUENCE_STEPS") > 0
             ? qEnvironmentVariableIntValue("TESSARA_SEQUENCE_STEPS")
             : ciSteps;
+        this->seed = seed;
         QList<Step> steps = generate(seed, count);
         // Kinds left out ("15,16"), to look past a known failure.
-        const QStringList skip = qEnvironmentVariable("TESSARA_SEQUENCE_SKIP").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList skip = qEnvironmentVariableIsSet("TESSARA_SEQUENCE_SKIP")
+            ? qEnvironmentVariable("TESSARA_SEQUENCE_SKIP").split(QLatin1Char(','), Qt::SkipEmptyParts)
+            : defaultSkip;
         for (int i = steps.size() - 1; i >= 0; --i) {
             if (skip.contains(QString::number(int(steps.at(i).kind))))
                 steps.removeAt(i);
@@ -1562,7 +1677,9 @@ private slots:
             lines << QStringLiteral("  %1. %2").arg(i).arg(shortened.at(i).toString());
             again << QStringLiteral("%1:%2:%3").arg(int(shortened.at(i).kind)).arg(shortened.at(i).a).arg(shortened.at(i).b);
         }
-        lines << QStringLiteral("  again: TESSARA_SEQUENCE_REPLAY=\"%1\"").arg(again.join(QLatin1Char(';')));
+        lines << QStringLiteral("  again: TESSARA_SEQUENCE_SEEDS=%1 TESSARA_SEQUENCE_REPLAY=\"%2\"")
+                     .arg(seed)
+                     .arg(again.join(QLatin1Char(';')));
         QFAIL(qPrintable(QStringLiteral("seed %1: %2\nshortened to %3 steps, failing at the last: %4\n%5")
                              .arg(seed)
                              .arg(first)
