@@ -72,9 +72,11 @@
 namespace {
 
 // CI's seeds and length: the whole under a minute with the sanitizers.
-const QList<quint32> ciSeeds { 1, 3 };
+const QList<quint32> ciSeeds { 1, 11 };
 constexpr int ciSteps = 200;
 // Kinds left out unless TESSARA_SEQUENCE_SKIP says otherwise.
+// The crossing (19) waits until the window and the mixer agree after it on
+// every seed.
 const QStringList defaultSkip { QString::number(19) };
 
 constexpr int model = 12;
@@ -1082,7 +1084,9 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         if (qEnvironmentVariableIsSet("TESSARA_SEQUENCE_TRACE"))
             qInfo("mixer crosses %s: user %u, mixer %u", qPrintable(key), mine, theirs);
         sim().consoleSetParameter(p->getTarget(), p->getPid(), theirs);
-        return QString();
+        // At rest the two agree; what follows starts from there (a store or
+        // burst of the mixer's would otherwise race the late SET).
+        return quiet();
     }
 
     // Another controller's scene change: the whole snapshot table in one
