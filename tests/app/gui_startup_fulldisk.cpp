@@ -651,6 +651,21 @@ private:
         scroller->setProperty("contentY", qBound(origin, top - 20, most));
         QVERIFY(gui.waitAtRest(item));
     }
+    // "Load" pressed on the library's first show.
+    void pressLoadOfFirstLibraryShow()
+    {
+        openShowsTab(1, QStringLiteral("offlineShowsView"));
+        QQuickItem* tile = gui.waitFor(QStringLiteral("offlineShow_0"));
+        QVERIFY(tile);
+        QTRY_COMPARE_WITH_TIMEOUT(tile->parentItem()->property("status").toInt(), 1 /* Loader.Ready */,
+                                  TestTimeout::bound());
+        scrollTo(tile, QStringLiteral("offlineShowsScroller"));
+        QVERIFY(gui.click(tile));
+        QQuickItem* load = gui.waitFor(QStringLiteral("showLoadCell"));
+        QVERIFY(load);
+        QVERIFY(gui.waitAtRest(load));
+        QVERIFY(gui.click(load));
+    }
     // Every value the mixer holds (global, show and snapshot parameters and
     // labels): what "nothing reached the mixer" compares.
     QStringList mixerValues() const
@@ -980,17 +995,9 @@ private slots:
                                     .arg(mixer->modelName());
 
         if (request == QLatin1String("load")) {
-            openShowsTab(1, QStringLiteral("offlineShowsView"));
-            QQuickItem* tile = gui.waitFor(QStringLiteral("offlineShow_0"));
-            QVERIFY(tile);
-            QTRY_COMPARE_WITH_TIMEOUT(tile->parentItem()->property("status").toInt(), 1 /* Loader.Ready */,
-                                      TestTimeout::bound());
-            scrollTo(tile, QStringLiteral("offlineShowsScroller"));
-            QVERIFY(gui.click(tile));
-            QQuickItem* load = gui.waitFor(QStringLiteral("showLoadCell"));
-            QVERIFY(load);
-            QVERIFY(gui.waitAtRest(load));
-            QVERIFY(gui.click(load));
+            pressLoadOfFirstLibraryShow();
+            if (QTest::currentTestFailed())
+                return;
         } else if (request.startsWith(QLatin1String("safe"))) {
             openShowsTab(0, QStringLiteral("currentShowView"));
             const QString name = request == QLatin1String("safe of a master")
@@ -1114,17 +1121,9 @@ private slots:
 
         // A Load from the window replaces what the window shows.
         Show* own = library()->showAtIndex(0);
-        openShowsTab(1, QStringLiteral("offlineShowsView"));
-        QQuickItem* tile = gui.waitFor(QStringLiteral("offlineShow_0"));
-        QVERIFY(tile);
-        QTRY_COMPARE_WITH_TIMEOUT(tile->parentItem()->property("status").toInt(), 1 /* Loader.Ready */,
-                                  TestTimeout::bound());
-        scrollTo(tile, QStringLiteral("offlineShowsScroller"));
-        QVERIFY(gui.click(tile));
-        QQuickItem* load = gui.waitFor(QStringLiteral("showLoadCell"));
-        QVERIFY(load);
-        QVERIFY(gui.waitAtRest(load));
-        QVERIFY(gui.click(load));
+        pressLoadOfFirstLibraryShow();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(offline->getCurrentShow(), own, TestTimeout::bound());
         QVERIFY(!offline->isShowNotStored());
         QVERIFY(!dialog()->isShown());
