@@ -9,6 +9,9 @@
 
 #include "SimulatedMixerSession.h"
 
+#include "ConnectionLifecycle.h"
+#include "ConnectionTimings.h"
+#include "DeviceLink.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
@@ -197,11 +200,19 @@ private slots:
         // it answered late and picked again at once: its last changes still
         // go out, the reopening waits), "toggled" (a mute clicked seven
         // times on a mixer answering each late), "reading" (picked again and
-        // reading the mixer's state, which holds the user's changes).
+        // reading the mixer's state, which holds the user's changes),
+        // "connecting" (picked again as in "draining", the changes out, the
+        // connection reopened waits for the mixer to take it: a fader moved
+        // meanwhile goes out once it does, within the quit's wait), and
+        // "unanswered" (the same, but the mixer never takes it: the quit
+        // still ends, the fader's value has nowhere to go).
         QTest::addColumn<QString>("phase");
         QTest::newRow("left, picked again, a fader moved while its last changes go out") << QStringLiteral("draining");
         QTest::newRow("a mute toggled seven times, answered late") << QStringLiteral("toggled");
         QTest::newRow("picked again, a fader moved while it reads the state") << QStringLiteral("reading");
+        QTest::newRow("picked again, a fader moved while it reconnects") << QStringLiteral("connecting");
+        QTest::newRow("picked again, a fader moved, the mixer never takes the connection")
+            << QStringLiteral("unanswered");
     }
 
     // Whatever the phase of the mixer in use, the user's last value of each
@@ -250,15 +261,35 @@ private slots:
         late.messageId = CARILLO_ID_SET_APP_PARAMETER;
         late.count = -1;
 
+        // The phase of the connection serving the mixer, and whether its
+        // socket still connects, read on the communications thread.
+        auto connectPending = [device] {
+            bool connecting = false;
+            ConnectivityManager* manager = connectivity();
+            queuedRun(manager, [&] {
+                for (CarilloDevice* connection : manager->getMixerConnections()) {
+                    QTcpSocket* s = connection->link().socket();
+                    if (connection->getDevice() == device)
+                        connecting = connection->lifecycle().phase() == ConnectionLifecycle::Phase::Reopening && s
+                            && s->state() == QAbstractSocket::ConnectingState;
+                }
+            }, TestTimeout::bound());
+            return connecting;
+        };
+
         Parameter* level = input(0)->faderParameter();
         Parameter* mute = input(1)->muteParameter();
         const quint32 levelStart = level->getBytes();
         const quint32 muteStart = mute->getBytes();
         quint32 muteLast = muteStart;
-        if (phase == QLatin1String("draining")) {
+        const bool reconnecting = phase == QLatin1String("connecting") || phase == QLatin1String("unanswered");
+        if (phase == QLatin1String("draining") || reconnecting) {
             // Left with a mute's changes still to go out one by one, then
-            // picked again at once: the reopening waits for them.
-            late.delayMs = 700;
+            // picked again at once: the reopening waits for them. Where it
+            // reconnects, the mixer then leaves the handshake of the
+            // connection reopened unanswered (not refused: TCP tries it
+            // again by itself).
+            late.delayMs = reconnecting ? 500 : 700;
             sim.setFailure(late);
             const int mark = sim.frameCount();
             for (int i = 0; i < 4; ++i)
@@ -266,12 +297,32 @@ private slots:
             muteLast = mute->getBytes();
             QVERIFY(sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), mark)
                     >= 0);
+            if (reconnecting)
+                sim.holdConnects(-1);
             mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
             QVERIFY(pickAgain());
+            if (reconnecting) {
+                // The mute's changes are out, the connection reopened waits.
+                QVERIFY(sim.waitForNoClient(TestTimeout::bound()));
+                QCOMPARE(sim.valuesSet(mute->getTarget(), mute->getPid()).last(), muteLast);
+                QVERIFY(connectPending());
+            }
             QVERIFY(dragFader());
-            // Still the old connection, still sending.
             QCOMPARE(sim.connectionCount(), 1);
-            QVERIFY(sim.valuesSet(mute->getTarget(), mute->getPid()).size() < 4);
+            if (reconnecting) {
+                QVERIFY(connectPending());
+                sim.clearFailure();
+            } else {
+                // Still the old connection, still sending.
+                QVERIFY(sim.valuesSet(mute->getTarget(), mute->getPid()).size() < 4);
+            }
+            if (phase == QLatin1String("connecting")) {
+                // TCP tries the handshake again 1 s after its first, then
+                // at growing intervals: the quit waits long enough for the
+                // next try after the mixer takes connections again.
+                QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().quitReplyWaitMs = 5000; },
+                                  TestTimeout::bound()));
+            }
         } else if (phase == QLatin1String("toggled")) {
             late.delayMs = 850;
             sim.setFailure(late);
@@ -311,13 +362,40 @@ private slots:
             QVERIFY(levelLast != levelStart);
 
         TessaraApplication* app = m_harness->application.get();
-        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        StartupHarness::clearMessages();
+        QTimer::singleShot(0, [&sim, phase] {
+            // The mixer takes connections again once the quit has begun.
+            if (phase == QLatin1String("connecting"))
+                sim.holdConnects(500);
+            std::raise(SIGTERM);
+        });
         QCOMPARE(app->exec(), 0);
         QVERIFY(app->isQuitting());
         app->shutdown();
+        // Ended within its bound, whatever the mixer did.
+        QVERIFY(StartupHarness::texts(QtWarningMsg).filter(QStringLiteral("did not finish")).isEmpty());
         QVERIFY(sim.waitForNoClient(5000));
+        if (phase == QLatin1String("unanswered")) {
+            // Nothing reached the mixer after the changes that went out
+            // before: the quit ended with the handshake still unanswered.
+            QCOMPARE(sim.connectionCount(), 1);
+            QCOMPARE(sim.parameter(level->getTarget(), level->getPid()), levelStart);
+            QCOMPARE(sim.parameter(mute->getTarget(), mute->getPid()), muteLast);
+            return;
+        }
         QCOMPARE(sim.parameter(level->getTarget(), level->getPid()), levelLast);
         QCOMPARE(sim.parameter(mute->getTarget(), mute->getPid()), muteLast);
+        if (phase == QLatin1String("connecting")) {
+            // Taken within the quit: the connection reopened carried the
+            // user's change alone, no connect sequence.
+            QCOMPARE(sim.connectionCount(), 2);
+            const auto onReopened = [](const SimulatedMixer::FramePredicate& match) {
+                return [match](const SimFrame& f) { return f.connection == 2 && match(f); };
+            };
+            const auto connect = SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_CONNECT);
+            QVERIFY(sim.framesMatching(onReopened(connect)).isEmpty());
+            QCOMPARE(sim.framesMatching(onReopened(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER))).size(), 1);
+        }
         const QList<quint32> muteSet = sim.valuesSet(mute->getTarget(), mute->getPid());
         if (phase == QLatin1String("toggled")) {
             // What was written before the quit, then the last value alone.

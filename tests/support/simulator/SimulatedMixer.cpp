@@ -516,6 +516,11 @@ void SimulatedMixer::powerCycle(int offMs)
     post([=](SimulatedMixerDevice* dev) { dev->powerCycle(offMs); }, true);
 }
 
+void SimulatedMixer::holdConnects(int heldMs)
+{
+    post([=](SimulatedMixerDevice* dev) { dev->holdConnects(heldMs); }, true);
+}
+
 // ---- Frame record -------------------------------------------------------------------
 
 QList<SimFrame> SimulatedMixer::frames() const

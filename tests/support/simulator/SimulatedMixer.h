@@ -380,6 +380,15 @@ public:
     // The mixer goes away (connection and server closed) and listens again
     // after offMs; its state stays.
     void powerCycle(int offMs);
+    // The mixer leaves connection attempts unanswered for heldMs (-1: until
+    // called again; 0: no longer, from now): its queue of connections is
+    // full, so a controller's connect stays pending (not refused) and TCP
+    // sends its handshake again by itself, 1 s after the first and then at
+    // growing intervals; the first one after the hold is accepted. The
+    // connection in use goes on. Called again while it holds, the hold ends
+    // after the new heldMs instead. Set it while nothing connects (the
+    // server listens anew for it); IPv4 listen addresses only.
+    void holdConnects(int heldMs);
 
     // ---- Frame record -------------------------------------------------------
     QList<SimFrame> frames() const;

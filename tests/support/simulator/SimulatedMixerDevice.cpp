@@ -9,6 +9,11 @@
 
 #include <utility>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 // The connection: life cycle, framing, failure rules, the dispatch of requests
 // to the servers, and the system events that open and close a session.
 
@@ -49,6 +54,12 @@ bool SimulatedMixerDevice::start()
     lifetimeTimer = new QTimer(this);
     lifetimeTimer->setSingleShot(true);
     connect(lifetimeTimer, &QTimer::timeout, this, &SimulatedMixerDevice::onLifetimeOver);
+    holdTimer = new QTimer(this);
+    holdTimer->setSingleShot(true);
+    connect(holdTimer, &QTimer::timeout, this, [this] {
+        QMutexLocker l(&s->mutex);
+        endHoldLocked(true);
+    });
     lifetimeTimer->start(qMax(1, s->config.maxLifetimeMs));
     s->port = s->config.port;
     return listenLocked();
@@ -74,6 +85,7 @@ void SimulatedMixerDevice::shutdown()
     QMutexLocker lock(&s->mutex);
     shutDown = true;
     closeClient(false);
+    endHoldLocked(false);
     if (server)
         server->close();
     s->listening = false;
@@ -169,6 +181,7 @@ void SimulatedMixerDevice::powerCycle(int offMs)
 {
     QMutexLocker lock(&s->mutex);
     closeClient(false);
+    endHoldLocked(false);
     if (server)
         server->close();
     s->listening = false;
@@ -177,6 +190,81 @@ void SimulatedMixerDevice::powerCycle(int offMs)
         QMutexLocker l(&s->mutex);
         listenLocked();
     });
+}
+
+void SimulatedMixerDevice::holdConnects(int heldMs)
+{
+    QMutexLocker lock(&s->mutex);
+    if (heldMs == 0) {
+        endHoldLocked(true);
+        return;
+    }
+    if (!connectPlug && !plugConnectsLocked())
+        return;
+    if (heldMs > 0)
+        holdTimer->start(heldMs);
+    else
+        holdTimer->stop();
+}
+
+bool SimulatedMixerDevice::plugConnectsLocked()
+{
+    if (shutDown || !server || !s->listening)
+        return false;
+    bool ipv4 = false;
+    const quint32 ip = s->config.listenAddress.toIPv4Address(&ipv4);
+    if (!ipv4) {
+        qWarning("SimulatedMixer: connects are held on IPv4 listen addresses only");
+        return false;
+    }
+    // A queue of no waiting connection beyond the one the mixer's own plug
+    // takes: Qt listens with a longer one, so the socket is made here.
+    server->close();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int one = 1;
+    sockaddr_in at {};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(s->port);
+    at.sin_addr.s_addr = htonl(ip);
+    const bool listening = fd >= 0 && ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) == 0
+        && ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd, 0) == 0
+        && server->setSocketDescriptor(fd);
+    if (!listening) {
+        qWarning("SimulatedMixer: cannot listen anew to hold connects on port %u", unsigned(s->port));
+        if (fd >= 0)
+            ::close(fd);
+        s->listening = false;
+        listenLocked();
+        return false;
+    }
+    server->pauseAccepting();
+    connectPlug = new QTcpSocket(this);
+    connectPlug->connectToHost(QHostAddress(ip == 0 ? quint32(INADDR_LOOPBACK) : ip), s->port);
+    if (!connectPlug->waitForConnected(3000)) {
+        qWarning("SimulatedMixer: the queue of connections could not be filled");
+        endHoldLocked(true);
+        return false;
+    }
+    return true;
+}
+
+void SimulatedMixerDevice::endHoldLocked(bool accept)
+{
+    if (holdTimer)
+        holdTimer->stop();
+    if (!connectPlug)
+        return;
+    // The plug is the only connection the full queue let in: taken out of
+    // it, it leaves room for the next handshake.
+    if (accept && server && server->isListening()) {
+        const int taken = ::accept4(int(server->socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
+        if (taken >= 0)
+            ::close(taken);
+        server->resumeAccepting();
+    }
+    connectPlug->abort();
+    connectPlug->deleteLater();
+    connectPlug = nullptr;
 }
 
 // ---- Sending --------------------------------------------------------------------

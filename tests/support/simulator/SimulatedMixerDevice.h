@@ -127,6 +127,7 @@ public:
     void setFailure(const SimulatedMixer::FailureRule& failure);
     void clearFailure();
     void powerCycle(int offMs);
+    void holdConnects(int heldMs);
 
 private slots:
     void onNewConnection();
@@ -142,6 +143,10 @@ private:
     QTimer* meterTimer = nullptr;
     QTimer* lifetimeTimer = nullptr;
     QTimer* secondControllerTimer = nullptr;
+    // holdConnects: the mixer's own connection that fills the queue of
+    // connections, and the hold's end.
+    QTcpSocket* connectPlug = nullptr;
+    QTimer* holdTimer = nullptr;
     // Requests a LateReply holds, in the order received, each with the time
     // it is due (on the shared clock) and its connection.
     struct LateRequest {
@@ -189,6 +194,11 @@ private:
 
     // The connection (SimulatedMixerDevice.cpp).
     bool listenLocked();
+    // Listens anew with a queue of one connection and fills it.
+    bool plugConnectsLocked();
+    // The hold ends: accepted (the next handshake is taken), or dropped
+    // with the server that closes.
+    void endHoldLocked(bool accept);
     void closeClient(bool graceful);
     void resetSession();
     void record(SimFrame::Direction direction, quint8 sequence, quint8 flags, quint8 id, const QVector<quint32>& payload,

@@ -379,6 +379,8 @@ private slots:
     void silenceAnswersNothingUntilCleared();
     void secondControllerHoldsTheShow();
     void powerCycleComesBackWithItsState();
+    void heldConnectsWaitForTheHoldsEnd_data();
+    void heldConnectsWaitForTheHoldsEnd();
     void processFilesFailsOnce();
     void refusedFileOpenOnce();
     void wrongFileCrcOnce();
@@ -1169,6 +1171,38 @@ void tst_SimulatedMixer::powerCycleComesBackWithItsState()
     QVERIFY(h.c.expect(replyTo(CARILLO_ID_PING, h.s)));
     QCOMPARE(h.mixer.connectionCount(), 2);
     QCOMPARE(h.mixer.showCrc(), 0x11u);  // state survives
+}
+
+void tst_SimulatedMixer::heldConnectsWaitForTheHoldsEnd_data()
+{
+    QTest::addColumn<int>("endMs");
+    QTest::newRow("ended now") << 0;
+    QTest::newRow("ending after a while") << 200;
+}
+
+// While connects are held a new one is neither taken nor refused, and the
+// connection in use goes on; after the hold TCP's own next try is taken.
+void tst_SimulatedMixer::heldConnectsWaitForTheHoldsEnd()
+{
+    QFETCH(int, endMs);
+    FailureHarness h;
+    QVERIFY(h.start(SimulatedMixer::FailureRule()));
+    h.mixer.holdConnects(-1);
+    QVERIFY(h.mixer.isListening());
+    RawClient late;
+    late.socket.connectToHost(QHostAddress::LocalHost, h.mixer.port());
+    QVERIFY(!QTest::qWaitFor([&] { return late.socket.state() != QAbstractSocket::ConnectingState; }, 300));
+    h.s = h.c.request(CarilloSystemRequests::ping());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_PING, h.s)));
+    QCOMPARE(h.mixer.connectionCount(), 1);
+
+    h.mixer.holdConnects(endMs);
+    // TCP sends the handshake again 1 s after the first, then after longer
+    // waits.
+    QTRY_COMPARE_WITH_TIMEOUT(late.socket.state(), QAbstractSocket::ConnectedState, 10000);
+    QTRY_COMPARE(h.mixer.connectionCount(), 2);
+    const quint8 q = late.request(CarilloSystemRequests::ping());
+    QVERIFY(late.expect(replyTo(CARILLO_ID_PING, q)));
 }
 
 void tst_SimulatedMixer::processFilesFailsOnce()
