@@ -82,14 +82,16 @@ public:
     // A change of parameter made here, on its way to the device in the
     // batch of changes numbered batch. One rule decides whether it is newer
     // than a value the device reports: each report carries the number of the
-    // last batch of changes that had gone out to the device when the report
-    // arrived (ParameterBatch::changesUpTo); a change in a later batch
-    // reaches the device after the report was sent, so the report's value
-    // for it is older and is skipped, and the change stays. While the device
-    // sends its whole state that number stays where it was when the state
-    // was asked for: the device takes the changes made since after its dump,
-    // however late the dump's values arrive. Changes that went with an
-    // earlier connection count no more.
+    // last batch of changes the device had answered when the report arrived
+    // (ParameterBatch::changesUpTo); a change in a later batch, still queued
+    // or written and not yet answered, reaches the device after the report
+    // was sent, so the report's value for it is older and is skipped, and
+    // the change stays. A change the device refuses for good, or one whose
+    // request is dropped with its connection, counts as answered and blocks
+    // no later report. While the device sends its whole state that number
+    // stays where it was when the state was asked for: the device takes the
+    // changes made since after its dump, however late the dump's values
+    // arrive. Changes that went with an earlier connection count no more.
     void noteLocalChange(const QObject *parameter, quint64 batch);
     // The changes taken and not yet handed to the connection go now (the
     // device is about to be parted from it, or the program quits). Called

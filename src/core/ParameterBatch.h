@@ -39,8 +39,8 @@ struct ParameterBatch {
     // Changes only: the number of the batch, rising over the program's life
     // in the order the batches are handed over (0: not numbered).
     quint64 serial = 0;
-    // Reports only: every batch of changes numbered up to this had gone out
-    // to the device (or counted no more) when the report arrived; a change
+    // Reports only: the device had answered every batch of changes numbered
+    // up to this (or they counted no more) when the report arrived; a change
     // in a later batch reaches the device after the report was sent.
     quint64 changesUpTo = 0;
 

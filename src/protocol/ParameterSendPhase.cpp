@@ -1,6 +1,7 @@
 #include "ParameterSendPhase.h"
 
 #include "CarilloDevice.h"
+#include "CarilloMessage.h"
 #include "CarilloParameterRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionEvents.h"
@@ -38,7 +39,7 @@ ParameterSendPhase::ParameterSendPhase(CarilloDevice& connection)
     // Heard as the state is asked for, before any of its values is handled.
     connect(&c.events(), &ConnectionEvents::syncing_changed, this, [this](bool on) {
         if (on && !syncing)
-            beforeDump = sentUpTo;
+            beforeDump = answeredUpTo;
         syncing = on;
     }, Qt::DirectConnection);
 }
@@ -52,8 +53,25 @@ void ParameterSendPhase::clear()
 {
     texts.clear();
     words.clear();
-    sentUpTo = qMax(sentUpTo, takenUpTo);
+    runUpTo = qMax(runUpTo, takenUpTo);
+    answeredUpTo = qMax(answeredUpTo, takenUpTo);
     beforeDump = qMax(beforeDump, takenUpTo);
+}
+
+void ParameterSendPhase::linkStarted()
+{
+    // What was written or queued before is gone unanswered: it counts no
+    // more, and blocks no report.
+    answeredUpTo = qMax(answeredUpTo, runUpTo);
+}
+
+void ParameterSendPhase::changesSettled(quint64 upTo)
+{
+    answeredUpTo = qMax(answeredUpTo, upTo);
+    // The last send turn that wrote anything is answered: the turns after
+    // it, which had nothing to write, are settled with it.
+    if (upTo >= lastMarked)
+        answeredUpTo = qMax(answeredUpTo, runUpTo);
 }
 
 quint64 ParameterSendPhase::openTicket(const QObject* device)
@@ -147,17 +165,39 @@ void ParameterSendPhase::updateDisplayedMeters()
 
 void ParameterSendPhase::run()
 {
-    // What was taken goes out now, ahead of whatever the device sends next.
-    sentUpTo = qMax(sentUpTo, takenUpTo);
+    // What was taken goes out now; it has reached the device once the last
+    // request of this turn is answered (requests are answered in the order
+    // written, one at a time).
+    runUpTo = qMax(runUpTo, takenUpTo);
+    CarilloMessage* last = nullptr;
+    enqueueChanges(&last);
+    if (last) {
+        last->setChangesUpTo(runUpTo);
+        lastMarked = runUpTo;
+    } else if (answeredUpTo >= lastMarked) {
+        // Nothing written and nothing awaited: the batches taken carried
+        // nothing for the device.
+        answeredUpTo = runUpTo;
+    }
+}
+
+void ParameterSendPhase::enqueueChanges(CarilloMessage** last)
+{
     const DeviceKind kind = c.identity().kind;
     if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return;
     if (texts.isEmpty() && words.isEmpty())
         return;
+    const auto enqueue = [this, last](CarilloMessage* m) {
+        if (!m)
+            return;
+        c.enqueueMessage(m);
+        *last = m;
+    };
 
     // Strings first, one message each.
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        c.enqueueMessage(CarilloParameterRequests::singleStringSet(quint8(it.key() >> 32), quint32(it.key()), *it));
+        enqueue(CarilloParameterRequests::singleStringSet(quint8(it.key() >> 32), quint32(it.key()), *it));
     texts.clear();
 
     QMap<quint64, QVector<quint32>> values;
@@ -185,10 +225,10 @@ void ParameterSendPhase::run()
             const QVector<CarilloParameterWord>& list = perTarget[index];
             const quint8 target = quint8(index + 2);
             if (list.size() == 1) {
-                c.enqueueMessage(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value));
+                enqueue(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value));
             } else if (list.size() > 1) {
                 for (CarilloMessage* m : CarilloParameterRequests::multiSetsWithin(target, list, c.session().maxMessageWords))
-                    c.enqueueMessage(m);
+                    enqueue(m);
             }
         }
     }

@@ -52,19 +52,30 @@ public:
     // deleted; the other requests are returned, in order.
     QList<CarilloMessage*> takeBack(const QList<CarilloMessage*>& unsent);
     // Forgets the changes not yet sent (a new connection starts afresh):
-    // they count no more.
+    // they count no more, nor do those sent and not yet answered.
     void clear();
+    // The link started afresh: the requests written or queued before are
+    // gone unanswered, and their changes count no more.
+    void linkStarted();
+    // The device answered (or refused for good) the request that completed a
+    // send turn (CarilloMessage::getChangesUpTo): every batch numbered up to
+    // upTo has reached the device.
+    void changesSettled(quint64 upTo);
     // The highest batch number taken or passed over so far: the later
     // batches are yet to come.
     quint64 changesTakenUpTo() const { return takenUpTo; }
     // The stamp of a report arriving now (ParameterBatch::changesUpTo):
-    // every batch numbered up to it has gone out to the device, or counts no
-    // more, so a change in a later batch reaches the device after the
-    // report. It moves as the send phase runs (not while changes are held
-    // by a lock) and as changes are dropped; while the device sends its
-    // whole state it stays where it was when the state was asked for, since
-    // the device sends the state it held then.
-    quint64 changesBeforeReports() const { return syncing ? beforeDump : sentUpTo; }
+    // every batch numbered up to it has reached the device, or counts no
+    // more. Delivered means answered: the stamp moves when the device
+    // answers the last request of a send turn (a refusal for good counts as
+    // an answer), never when the turn queues its requests, so a change still
+    // queued, or written and not yet answered, is later than the report (the
+    // device takes it after the report was sent). It also moves as changes
+    // are dropped and as the link starts afresh (nothing left unanswered
+    // blocks later reports); while the device sends its whole state it
+    // stays where it was when the state was asked for, since the device
+    // sends the state it held then.
+    quint64 changesBeforeReports() const { return syncing ? beforeDump : answeredUpTo; }
     int changedParameterCount() const { return texts.size() + words.size(); }
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
@@ -100,8 +111,16 @@ private:
     quint64 lastTicket = 0;
     const QObject* ticketHolder = nullptr;
     quint64 takenUpTo = 0;
-    quint64 sentUpTo = 0;
+    // takenUpTo at the last send turn; the runUpTo of the last turn that
+    // wrote requests (pending until answeredUpTo reaches it); the stamp.
+    quint64 runUpTo = 0;
+    quint64 lastMarked = 0;
+    quint64 answeredUpTo = 0;
     bool syncing = false;
     quint64 beforeDump = 0;
     QList<QVariant*> meters;
+
+    // Enqueues the changes taken; last is the final request enqueued (left
+    // as it is when none).
+    void enqueueChanges(CarilloMessage** last);
 };
