@@ -36,10 +36,12 @@ ParameterSendPhase::ParameterSendPhase(CarilloDevice& connection)
         for (uint id = 1; id <= 35; ++id)
             meters.append(new QVariant(id));
     }
-    // Heard as the state is asked for, before any of its values is handled.
+    // Heard as the state is asked for, before any of its values is handled
+    // and just before the request is queued: every request written before
+    // it is answered before the device sends its state.
     connect(&c.events(), &ConnectionEvents::syncing_changed, this, [this](bool on) {
         if (on && !syncing)
-            beforeDump = answeredUpTo;
+            beforeDump = runUpTo;
         syncing = on;
     }, Qt::DirectConnection);
 }

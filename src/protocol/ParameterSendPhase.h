@@ -72,10 +72,11 @@ public:
     // queued, or written and not yet answered, is later than the report (the
     // device takes it after the report was sent). It also moves as changes
     // are dropped and as the link starts afresh (nothing left unanswered
-    // blocks later reports); while the device sends its whole state it
-    // stays where it was when the state was asked for, since the device
-    // sends the state it held then.
-    quint64 changesBeforeReports() const { return syncing ? beforeDump : answeredUpTo; }
+    // blocks later reports). While the device sends its whole state it
+    // goes no further than the changes queued before the state was asked
+    // for: the device answers those first and sends the state it holds
+    // then.
+    quint64 changesBeforeReports() const { return syncing ? qMin(beforeDump, answeredUpTo) : answeredUpTo; }
     int changedParameterCount() const { return texts.size() + words.size(); }
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
