@@ -168,8 +168,8 @@ void ParameterSendPhase::updateDisplayedMeters()
 void ParameterSendPhase::run()
 {
     // What was taken goes out now; it has reached the device once the last
-    // request of this turn is answered (requests are answered in the order
-    // written, one at a time).
+    // request of this turn's first round is answered (requests are answered
+    // in the order written, one at a time).
     runUpTo = qMax(runUpTo, takenUpTo);
     CarilloMessage* last = nullptr;
     enqueueChanges(&last);
@@ -190,11 +190,16 @@ void ParameterSendPhase::enqueueChanges(CarilloMessage** last)
         return;
     if (texts.isEmpty() && words.isEmpty())
         return;
-    const auto enqueue = [this, last](CarilloMessage* m) {
+    // The turn is answered with its first round: every change's value is
+    // in it, and a report the device sends after it is newer than each
+    // (a switch's further changes in the turn follow at once).
+    bool firstRound = true;
+    const auto enqueue = [this, last, &firstRound](CarilloMessage* m) {
         if (!m)
             return;
         c.enqueueMessage(m);
-        *last = m;
+        if (firstRound)
+            *last = m;
     };
 
     // Strings first, one message each.
@@ -209,6 +214,7 @@ void ParameterSendPhase::enqueueChanges(CarilloMessage** last)
     // in the order enqueued, so the device takes each change after the one
     // before.
     for (int round = 0;; ++round) {
+        firstRound = round == 0;
         QVector<QVector<CarilloParameterWord>> perTarget(targetCount);
         bool any = false;
         for (auto it = values.cbegin(); it != values.cend(); ++it) {

@@ -67,7 +67,8 @@ public:
     // The stamp of a report arriving now (ParameterBatch::changesUpTo):
     // every batch numbered up to it has reached the device, or counts no
     // more. Delivered means answered: the stamp moves when the device
-    // answers the last request of a send turn (a refusal for good counts as
+    // answers the request that ends a send turn's first round, the one that
+    // carries each change's first value (a refusal for good counts as
     // an answer), never when the turn queues its requests, so a change still
     // queued, or written and not yet answered, is later than the report (the
     // device takes it after the report was sent). It also moves as changes
@@ -121,7 +122,7 @@ private:
     quint64 beforeDump = 0;
     QList<QVariant*> meters;
 
-    // Enqueues the changes taken; last is the final request enqueued (left
-    // as it is when none).
+    // Enqueues the changes taken; last is the final request of the first
+    // round, each change's first value (left as it is when none).
     void enqueueChanges(CarilloMessage** last);
 };
