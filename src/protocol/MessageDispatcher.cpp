@@ -65,8 +65,8 @@ void MessageDispatcher::replyAskedAgain(carillo_message* frame)
 
 void MessageDispatcher::requestSettled(const CarilloMessage& request)
 {
-    if (request.getChangesUpTo() != 0)
-        c.sendPhase().changesSettled(request.getChangesUpTo());
+    if (request.getChangeTag() != 0)
+        c.sendPhase().requestSettled(request.getChangeTag());
 }
 
 // ---- Device messages -------------------------------------------------------------------

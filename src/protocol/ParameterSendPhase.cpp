@@ -55,25 +55,84 @@ void ParameterSendPhase::clear()
 {
     texts.clear();
     words.clear();
+    owed.clear();
+    unanswered.clear();
+    requestKeys.clear();
     runUpTo = qMax(runUpTo, takenUpTo);
-    answeredUpTo = qMax(answeredUpTo, takenUpTo);
     beforeDump = qMax(beforeDump, takenUpTo);
 }
 
 void ParameterSendPhase::linkStarted()
 {
-    // What was written or queued before is gone unanswered: it counts no
+    // What was queued or written before is gone unanswered: it counts no
     // more, and blocks no report.
-    answeredUpTo = qMax(answeredUpTo, runUpTo);
+    for (const QVector<quint64>& keys : qAsConst(requestKeys)) {
+        for (quint64 key : keys)
+            release(key);
+    }
+    requestKeys.clear();
 }
 
-void ParameterSendPhase::changesSettled(quint64 upTo)
+void ParameterSendPhase::requestSettled(quint64 changeTag)
 {
-    answeredUpTo = qMax(answeredUpTo, upTo);
-    // The last send turn that wrote anything is answered: the turns after
-    // it, which had nothing to write, are settled with it.
-    if (upTo >= lastMarked)
-        answeredUpTo = qMax(answeredUpTo, runUpTo);
+    const QVector<quint64> keys = requestKeys.take(changeTag);
+    for (quint64 key : keys)
+        release(key);
+}
+
+ChangeStamp ParameterSendPhase::changesBeforeReports() const
+{
+    ChangeStamp stamp;
+    stamp.upTo = syncing ? beforeDump : takenUpTo;
+    stamp.unanswered = unanswered;
+    return stamp;
+}
+
+void ParameterSendPhase::owe(quint64 key)
+{
+    if (owed[key]++ == 0)
+        unanswered.insert(key);
+}
+
+void ParameterSendPhase::release(quint64 key)
+{
+    const auto it = owed.find(key);
+    if (it == owed.end())
+        return;
+    if (--*it <= 0) {
+        owed.erase(it);
+        unanswered.remove(key);
+    }
+}
+
+void ParameterSendPhase::tagRequest(CarilloMessage* request)
+{
+    quint8 target = 0;
+    quint32 pid = 0;
+    QString text;
+    QVector<CarilloParameterWord> pairs;
+    QVector<quint64> keys;
+    if (CarilloParameterRequests::readStringSet(*request, target, pid, text)) {
+        keys.append(ChangeStamp::keyOf(target, int(pid), true));
+    } else if (CarilloParameterRequests::readSet(*request, target, pairs)) {
+        keys.reserve(pairs.size());
+        for (const CarilloParameterWord& pair : qAsConst(pairs))
+            keys.append(ChangeStamp::keyOf(target, int(pair.pid), false));
+    }
+    if (keys.isEmpty())
+        return;
+    for (quint64 key : qAsConst(keys))
+        owe(key);
+    request->setChangeTag(++lastTag);
+    requestKeys.insert(lastTag, keys);
+}
+
+void ParameterSendPhase::enqueueChange(CarilloMessage* request)
+{
+    if (!request)
+        return;
+    tagRequest(request);
+    c.enqueueMessage(request);
 }
 
 quint64 ParameterSendPhase::openTicket(const QObject* device)
@@ -103,14 +162,21 @@ void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
     // What a lock holds goes out once, with its value at the unlock.
     const bool held = c.session().changesLocked;
     for (const ParameterWordValue& value : batch.words) {
-        QVector<quint32>& values = words[keyOf(value.target, value.pid)];
+        const quint64 key = keyOf(value.target, value.pid);
+        if (!words.contains(key))
+            owe(ChangeStamp::keyOf(value.target, value.pid, false));
+        QVector<quint32>& values = words[key];
         if (!value.everyChange || held || values.isEmpty())
             values = { value.raw };
         else if (values.last() != value.raw)
             values.append(value.raw);
     }
-    for (const ParameterTextValue& value : batch.texts)
-        texts[keyOf(value.target, value.pid)] = value.text;
+    for (const ParameterTextValue& value : batch.texts) {
+        const quint64 key = keyOf(value.target, value.pid);
+        if (!texts.contains(key))
+            owe(ChangeStamp::keyOf(value.target, value.pid, true));
+        texts[key] = value.text;
+    }
 }
 
 void ParameterSendPhase::hold()
@@ -143,15 +209,20 @@ QList<CarilloMessage*> ParameterSendPhase::takeBack(const QList<CarilloMessage*>
             rest.append(m);
             continue;
         }
+        requestSettled(m->getChangeTag());
         delete m;
     }
     for (auto it = earlierTexts.cbegin(); it != earlierTexts.cend(); ++it) {
-        if (!texts.contains(it.key()))
+        if (!texts.contains(it.key())) {
+            owe(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), true));
             texts.insert(it.key(), *it);
+        }
     }
     for (auto it = earlierWords.cbegin(); it != earlierWords.cend(); ++it) {
-        if (!words.contains(it.key()))
+        if (!words.contains(it.key())) {
+            owe(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), false));
             words.insert(it.key(), { *it });
+        }
     }
     return rest;
 }
@@ -167,45 +238,22 @@ void ParameterSendPhase::updateDisplayedMeters()
 
 void ParameterSendPhase::run()
 {
-    // What was taken goes out now; it has reached the device once the last
-    // request of this turn's first round is answered (requests are answered
-    // in the order written, one at a time).
+    // What was taken goes out now, owed until the device answers the
+    // requests that carry it.
     runUpTo = qMax(runUpTo, takenUpTo);
-    CarilloMessage* last = nullptr;
-    enqueueChanges(&last);
-    if (last) {
-        last->setChangesUpTo(runUpTo);
-        lastMarked = runUpTo;
-    } else if (answeredUpTo >= lastMarked) {
-        // Nothing written and nothing awaited: the batches taken carried
-        // nothing for the device.
-        answeredUpTo = runUpTo;
-    }
-}
-
-void ParameterSendPhase::enqueueChanges(CarilloMessage** last)
-{
     const DeviceKind kind = c.identity().kind;
     if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return;
     if (texts.isEmpty() && words.isEmpty())
         return;
-    // The turn is answered with its first round: every change's value is
-    // in it, and a report the device sends after it is newer than each
-    // (a switch's further changes in the turn follow at once).
-    bool firstRound = true;
-    const auto enqueue = [this, last, &firstRound](CarilloMessage* m) {
-        if (!m)
-            return;
-        c.enqueueMessage(m);
-        if (firstRound)
-            *last = m;
-    };
 
     // Strings first, one message each.
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        enqueue(CarilloParameterRequests::singleStringSet(quint8(it.key() >> 32), quint32(it.key()), *it));
-    texts.clear();
+    QMap<quint64, QString> names;
+    names.swap(texts);
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        enqueueChange(CarilloParameterRequests::singleStringSet(quint8(it.key() >> 32), quint32(it.key()), *it));
+        release(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), true));
+    }
 
     QMap<quint64, QVector<quint32>> values;
     values.swap(words);
@@ -214,7 +262,6 @@ void ParameterSendPhase::enqueueChanges(CarilloMessage** last)
     // in the order enqueued, so the device takes each change after the one
     // before.
     for (int round = 0;; ++round) {
-        firstRound = round == 0;
         QVector<QVector<CarilloParameterWord>> perTarget(targetCount);
         bool any = false;
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -233,11 +280,14 @@ void ParameterSendPhase::enqueueChanges(CarilloMessage** last)
             const QVector<CarilloParameterWord>& list = perTarget[index];
             const quint8 target = quint8(index + 2);
             if (list.size() == 1) {
-                enqueue(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value));
+                enqueueChange(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value));
             } else if (list.size() > 1) {
                 for (CarilloMessage* m : CarilloParameterRequests::multiSetsWithin(target, list, c.session().maxMessageWords))
-                    enqueue(m);
+                    enqueueChange(m);
             }
         }
     }
+    // Owed from here by the requests alone.
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        release(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), false));
 }

@@ -2,6 +2,7 @@
 
 #include "ParameterBatch.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -57,27 +58,24 @@ public:
     // The link started afresh: the requests written or queued before are
     // gone unanswered, and their changes count no more.
     void linkStarted();
-    // The device answered (or refused for good) the request that completed a
-    // send turn (CarilloMessage::getChangesUpTo): every batch numbered up to
-    // upTo has reached the device.
-    void changesSettled(quint64 upTo);
+    // The device answered (or refused for good) request: the changes it
+    // carried (CarilloMessage::getChangeTag) have reached the device.
+    void requestSettled(quint64 changeTag);
     // The highest batch number taken or passed over so far: the later
     // batches are yet to come.
     quint64 changesTakenUpTo() const { return takenUpTo; }
-    // The stamp of a report arriving now (ParameterBatch::changesUpTo):
-    // every batch numbered up to it has reached the device, or counts no
-    // more. Delivered means answered: the stamp moves when the device
-    // answers the request that ends a send turn's first round, the one that
-    // carries each change's first value (a refusal for good counts as
-    // an answer), never when the turn queues its requests, so a change still
-    // queued, or written and not yet answered, is later than the report (the
-    // device takes it after the report was sent). It also moves as changes
-    // are dropped and as the link starts afresh (nothing left unanswered
-    // blocks later reports). While the device sends its whole state it
-    // goes no further than the changes queued before the state was asked
-    // for: the device answers those first and sends the state it holds
-    // then.
-    quint64 changesBeforeReports() const { return syncing ? qMin(beforeDump, answeredUpTo) : answeredUpTo; }
+    // The stamp of a report arriving now (ParameterBatch::changes): every
+    // batch numbered up to its upTo has been taken here, and of their
+    // parameters those the device has not answered yet (still here, held by
+    // a lock, queued, or written and waiting) are named in its unanswered,
+    // each by its key: the device takes them after the report was sent.
+    // A request the device refuses for good counts as answered; so do the
+    // changes dropped here and the requests dropped as the link starts
+    // afresh (nothing left unanswered blocks later reports for ever). While
+    // the device sends its whole state, upTo stays where the send turns
+    // stood when the state was asked for: the changes taken since go after
+    // the dump, however late its values arrive.
+    ChangeStamp changesBeforeReports() const;
     int changedParameterCount() const { return texts.size() + words.size(); }
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
@@ -113,16 +111,23 @@ private:
     quint64 lastTicket = 0;
     const QObject* ticketHolder = nullptr;
     quint64 takenUpTo = 0;
-    // takenUpTo at the last send turn; the runUpTo of the last turn that
-    // wrote requests (pending until answeredUpTo reaches it); the stamp.
+    // takenUpTo at the last send turn.
     quint64 runUpTo = 0;
-    quint64 lastMarked = 0;
-    quint64 answeredUpTo = 0;
     bool syncing = false;
     quint64 beforeDump = 0;
     QList<QVariant*> meters;
+    // The changes not yet answered, by key (ChangeStamp::keyOf): how many
+    // reasons each has to wait (being here in texts or words counts one,
+    // each request carrying it that is queued or awaited one more), and the
+    // keys of each such request by its tag.
+    QHash<quint64, int> owed;
+    QSet<quint64> unanswered;
+    QHash<quint64, QVector<quint64>> requestKeys;
+    quint64 lastTag = 0;
 
-    // Enqueues the changes taken; last is the final request of the first
-    // round, each change's first value (left as it is when none).
-    void enqueueChanges(CarilloMessage** last);
+    void owe(quint64 key);
+    void release(quint64 key);
+    // Keeps request's changes owed until it is settled.
+    void tagRequest(CarilloMessage* request);
+    void enqueueChange(CarilloMessage* request);
 };

@@ -75,9 +75,7 @@ namespace {
 const QList<quint32> ciSeeds { 1, 11 };
 constexpr int ciSteps = 200;
 // Kinds left out unless TESSARA_SEQUENCE_SKIP says otherwise.
-// The crossing (19) waits until the window and the mixer agree after it on
-// every seed.
-const QStringList defaultSkip { QString::number(19) };
+const QStringList defaultSkip {};
 
 constexpr int model = 12;
 
