@@ -69,8 +69,9 @@ qint64 storedValue(const QString& path, OrvDevice* mixer, int pid)
 
 // What keeps the user's SET unanswered while the mixer reports: a request
 // held before it, its own answer held, a refusal, NACKs until the link
-// gives up.
-enum Hold { BehindEarlier, AnsweredLate, Refused, Abandoned };
+// gives up; or its own answer held while the SET written before it in the
+// same turn, of the parameter the mixer then reports, is answered.
+enum Hold { BehindEarlier, AnsweredLate, Refused, Abandoned, TurnPartlyAnswered };
 
 } // namespace
 
@@ -315,6 +316,7 @@ private slots:
         QTest::newRow("SET given up after its resends") << int(Abandoned) << false;
         QTest::newRow("recall, SET behind an earlier request held") << int(BehindEarlier) << true;
         QTest::newRow("recall, SET answered late") << int(AnsweredLate) << true;
+        QTest::newRow("report of a change answered, another of its turn answered late") << int(TurnPartlyAnswered) << false;
     }
 
     void reportAgainstAnswered()
@@ -389,6 +391,7 @@ private slots:
         const quint32 consoleMoved = fresh(moved, { recallMoved, userValue });
         const quint32 consoleOther = fresh(other, { recallOther });
         const quint32 holderValue = fresh(holder, {});
+        const quint32 consoleHolder = fresh(holder, { holderValue });
 
         // The mixer holds the request before the user's SET, or the SET
         // itself, or refuses it.
@@ -406,10 +409,10 @@ private slots:
         const int connections = sim.connectionCount();
         // In one turn: one batch, its SETs written in turn (the global one
         // first).
-        if (hold == BehindEarlier)
+        if (hold == BehindEarlier || hold == TurnPartlyAnswered)
             holder->setValueFromQml(Parameter::valueFromBytes(holder->getFormat(), holderValue));
         moved->setValueFromQml(Parameter::valueFromBytes(moved->getFormat(), userValue));
-        if (hold == BehindEarlier || hold == AnsweredLate) {
+        if (hold == BehindEarlier || hold == AnsweredLate || hold == TurnPartlyAnswered) {
             // The held request has reached the mixer: the user's SET is
             // queued behind it, or written and not answered.
             QVERIFY(sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER, rule.subCode),
@@ -436,6 +439,11 @@ private slots:
             const QString recalled = QStringLiteral("remoteLoadSnapshotAtIndex %1").arg(index);
             QVERIFY(QTest::qWaitFor([&] { return ShowDatabase::singleton()->operations().contains(recalled); },
                                     TestTimeout::bound()));
+        } else if (hold == TurnPartlyAnswered) {
+            // The global one, answered already: the mixer holds the
+            // report's value after the user's.
+            sim.consoleSetParameters(ORV_TARGET_GLOBAL, { { holderPid, consoleHolder } });
+            sim.consoleSetParameters(ORV_TARGET_SNAPSHOT, { { otherPid, consoleOther } });
         } else {
             sim.consoleSetParameters(ORV_TARGET_SNAPSHOT, { { movedPid, consoleMoved }, { otherPid, consoleOther } });
         }
@@ -445,7 +453,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(other->getBytes(), recall ? recallOther : consoleOther, TestTimeout::bound());
         // At rest: the user's SET taken after the report where the mixer
         // took it, the report's value where it did not.
-        const bool userLast = hold == BehindEarlier || hold == AnsweredLate;
+        const bool userLast = hold == BehindEarlier || hold == AnsweredLate || hold == TurnPartlyAnswered;
         const quint32 finalMoved = userLast ? userValue : recall ? recallMoved : consoleMoved;
         QTRY_COMPARE_WITH_TIMEOUT(sim.parameter(ORV_TARGET_SNAPSHOT, movedPid), finalMoved, TestTimeout::bound());
         QVERIFY(sim.waitForCommands());
@@ -456,6 +464,10 @@ private slots:
         // of its own, as the current snapshot).
         if (hold == BehindEarlier && !recall)
             QCOMPARE(holder->getBytes(), sim.parameter(ORV_TARGET_GLOBAL, holderPid));
+        if (hold == TurnPartlyAnswered) {
+            QCOMPARE(sim.parameter(ORV_TARGET_GLOBAL, holderPid), consoleHolder);
+            QCOMPARE(holder->getBytes(), consoleHolder);
+        }
         mixers->addConnectedMixerFromOffline(model);
     }
 
