@@ -123,26 +123,26 @@ void Device::afterReports(std::function<void()> action)
     m_reports.enqueue({ ParameterBatch(), std::move(action), 0 });
 }
 
-void Device::afterReports(std::function<void()> action, quint64 changesUpTo)
+void Device::afterReports(std::function<void()> action, const ChangeStamp &stamp)
 {
     const quint64 serial = ++m_received;
     if (m_reports.isEmpty()) {
-        runStep(action, serial, changesUpTo);
+        runStep(action, serial, stamp);
         return;
     }
-    ParameterBatch stamp;
-    stamp.changesUpTo = changesUpTo;
-    m_reports.enqueue({ stamp, std::move(action), serial });
+    ParameterBatch stamped;
+    stamped.changes = stamp;
+    m_reports.enqueue({ stamped, std::move(action), serial });
 }
 
-void Device::noteLocalChange(const QObject *parameter, quint64 batch)
+void Device::noteLocalChange(const QObject *parameter, quint64 batch, quint64 key)
 {
     // A change made while a report's value or a queued step is applied
     // follows from it (a stereo partner, a recalled scene) and wins nothing
     // over the reports.
     if (m_applyingReport != 0 || m_inStep || batch == 0)
         return;
-    m_changes.insert(parameter, batch);
+    m_changes.insert(parameter, { batch, key });
 }
 
 void Device::flushChanges()
@@ -157,25 +157,25 @@ bool Device::changedHereSinceReport(const QObject *parameter) const
     if (m_applyingReport == 0 || m_changes.isEmpty())
         return false;
     const auto it = m_changes.constFind(parameter);
-    return it != m_changes.cend() && *it > m_applyingUpTo;
+    return it != m_changes.cend() && m_applyingStamp.isOlderThan(it->batch, it->key);
 }
 
-void Device::runStep(const std::function<void()> &action, quint64 serial, quint64 changesUpTo)
+void Device::runStep(const std::function<void()> &action, quint64 serial, const ChangeStamp &stamp)
 {
     const bool outer = !m_inStep;
     const quint64 report = m_applyingReport;
-    const quint64 upTo = m_applyingUpTo;
+    const ChangeStamp applying = m_applyingStamp;
     if (serial != 0) {
         m_applyingReport = serial;
-        m_applyingUpTo = changesUpTo;
-        m_reportedUpTo = changesUpTo;
+        m_applyingStamp = stamp;
+        m_reportedStamp = stamp;
     }
     m_inStep = true;
     action();
     if (outer)
         m_inStep = false;
     m_applyingReport = report;
-    m_applyingUpTo = upTo;
+    m_applyingStamp = applying;
 }
 
 void Device::applyPendingReports()
@@ -187,8 +187,8 @@ bool Device::applyNextValue(const PendingReport &report)
 {
     const ParameterBatch &batch = report.batch;
     m_applyingReport = report.serial;
-    m_applyingUpTo = report.batch.changesUpTo;
-    m_reportedUpTo = m_applyingUpTo;
+    m_applyingStamp = batch.changes;
+    m_reportedStamp = batch.changes;
     if (m_nextWord < batch.words.size()) {
         const ParameterWordValue &value = batch.words.at(m_nextWord++);
         update_parameter(batch.compareOnly, value.target, batch.subFlags, value.pid, value.raw);
@@ -233,7 +233,7 @@ bool Device::applyQueued(qint64 budgetMs)
         if (head.action) {
             // Taken off first: it may receive more reports.
             const PendingReport step = m_reports.dequeue();
-            runStep(step.action, step.serial, step.batch.changesUpTo);
+            runStep(step.action, step.serial, step.batch.changes);
             continue;
         }
         if (applyNextValue(head)) {
@@ -242,9 +242,9 @@ bool Device::applyQueued(qint64 budgetMs)
             m_nextText = 0;
         }
     }
-    // Every later report comes after these changes went out.
+    // Every later report comes after these changes were answered.
     for (auto it = m_changes.begin(); it != m_changes.end();) {
-        if (*it <= m_reportedUpTo)
+        if (!m_reportedStamp.isOlderThan(it->batch, it->key))
             it = m_changes.erase(it);
         else
             ++it;

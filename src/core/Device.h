@@ -80,17 +80,20 @@ public:
     // the device's state is read whole or its connection is gone.
     void applyPendingReports();
     // A change of parameter made here, on its way to the device in the
-    // batch of changes numbered batch. One rule decides whether it is newer
-    // than a value the device reports: each report carries the number of the
-    // last batch of changes that had gone out to the device when the report
-    // arrived (ParameterBatch::changesUpTo); a change in a later batch
-    // reaches the device after the report was sent, so the report's value
-    // for it is older and is skipped, and the change stays. While the device
-    // sends its whole state that number stays where it was when the state
-    // was asked for: the device takes the changes made since after its dump,
-    // however late the dump's values arrive. Changes that went with an
-    // earlier connection count no more.
-    void noteLocalChange(const QObject *parameter, quint64 batch);
+    // batch of changes numbered batch; key names it on the wire
+    // (ChangeStamp::keyOf). One rule decides whether it is newer than a
+    // value the device reports: each report carries where the changes stood
+    // when it arrived (ParameterBatch::changes). A change in a later batch,
+    // or one still queued, or written and not yet answered, reaches the
+    // device after the report was sent, so the report's value for it is
+    // older and is skipped, and the change stays. A change the device
+    // refuses for good, or one whose request is dropped with its
+    // connection, counts as answered and blocks no later report. While the
+    // device sends its whole state, the changes queued before the state was
+    // asked for count as answered only as the device answers them; those
+    // made since come after the dump, however late its values arrive.
+    // Changes that went with an earlier connection count no more.
+    void noteLocalChange(const QObject *parameter, quint64 batch, quint64 key);
     // The changes taken and not yet handed to the connection go now (the
     // device is about to be parted from it, or the program quits). Called
     // on the device's thread; elsewhere nothing is done.
@@ -107,10 +110,10 @@ public:
     // reports do (a recall the device made), stamped as a report when it
     // arrived: while it runs, changedHereSinceReport tells which values the
     // user changed since, and those stay.
-    void afterReports(std::function<void()> action, quint64 changesUpTo);
+    void afterReports(std::function<void()> action, const ChangeStamp &stamp);
     // While a report's value (or a stamped step) is applied: true when
-    // parameter was changed here in a batch later than the report's
-    // changesUpTo, and the value is to be skipped.
+    // the change of parameter made here is newer than the report (see
+    // noteLocalChange), and the value is to be skipped.
     bool changedHereSinceReport(const QObject *parameter) const;
 
     static constexpr int reportSliceMs = 8;
@@ -118,7 +121,7 @@ public:
 private:
     // What was received and waits: a message's values, numbered in the
     // order received, or a step that follows them (numbered and stamped
-    // in batch.changesUpTo when it stands for a report).
+    // in batch.changes when it stands for a report).
     struct PendingReport {
         ParameterBatch batch;
         std::function<void()> action;
@@ -135,7 +138,7 @@ private:
     void landEndedReports();
     // Runs a step of afterReports; what it changes is not the user's. A
     // numbered step is applied as that report.
-    void runStep(const std::function<void()> &action, quint64 serial = 0, quint64 changesUpTo = 0);
+    void runStep(const std::function<void()> &action, quint64 serial = 0, const ChangeStamp &stamp = {});
     // Applies the next value of the report at the head; true once it has
     // none left.
     bool applyNextValue(const PendingReport &report);
@@ -155,16 +158,20 @@ private:
     // being applied (0: none).
     quint64 m_received = 0;
     quint64 m_applyingReport = 0;
-    // The changesUpTo of the report whose value is being applied, and of the
-    // last report applied.
-    quint64 m_applyingUpTo = 0;
-    quint64 m_reportedUpTo = 0;
+    // The stamp of the report whose value is being applied, and of the last
+    // report applied.
+    ChangeStamp m_applyingStamp;
+    ChangeStamp m_reportedStamp;
     // A queued step (afterReports) is running.
     bool m_inStep = false;
     // The parameters changed here, each with the batch its last change went
-    // in; those every report since has caught up with are dropped once no
-    // report waits.
-    QHash<const QObject *, quint64> m_changes;
+    // in and its key; those the last report had caught up with are dropped
+    // once no report waits.
+    struct LocalChange {
+        quint64 batch = 0;
+        quint64 key = 0;
+    };
+    QHash<const QObject *, LocalChange> m_changes;
     // Where the changes made here go out while a connection is joined.
     DeviceOutbox *m_outbox = nullptr;
     friend class DeviceOutbox;

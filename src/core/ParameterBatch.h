@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -29,6 +30,27 @@ struct ParameterTextValue {
 };
 Q_DECLARE_TYPEINFO(ParameterTextValue, Q_MOVABLE_TYPE);
 
+// Where the changes made here stood when a report of the device arrived:
+// every batch numbered up to upTo had been handed to the connection, and of
+// their parameters those in unanswered were still queued, held or written
+// without the device's answer. A change in a later batch, or of a parameter
+// still unanswered, reaches the device after it sent the report: the
+// report's value for it is older. A parameter is counted per key (keyOf),
+// so one answered change of a send turn counts as answered while the
+// turn's other requests still wait.
+struct ChangeStamp {
+    quint64 upTo = 0;
+    QSet<quint64> unanswered;
+
+    static quint64 keyOf(int target, int pid, bool text)
+    {
+        return (text ? (quint64(1) << 63) : 0) | (quint64(quint32(target) & 0x7FFFFFFFu) << 32) | quint32(pid);
+    }
+    // True when the change of key in batch reaches the device after the
+    // report stamped so.
+    bool isOlderThan(quint64 batch, quint64 key) const { return batch > upTo || unanswered.contains(key); }
+};
+
 struct ParameterBatch {
     // Reports only: the device's compare pass (each value moves the echo
     // alone) and the address word's sub flags, as the message carried them.
@@ -39,10 +61,8 @@ struct ParameterBatch {
     // Changes only: the number of the batch, rising over the program's life
     // in the order the batches are handed over (0: not numbered).
     quint64 serial = 0;
-    // Reports only: every batch of changes numbered up to this had gone out
-    // to the device (or counted no more) when the report arrived; a change
-    // in a later batch reaches the device after the report was sent.
-    quint64 changesUpTo = 0;
+    // Reports only: where the changes made here stood when it arrived.
+    ChangeStamp changes;
 
     bool isEmpty() const { return words.isEmpty() && texts.isEmpty(); }
 };

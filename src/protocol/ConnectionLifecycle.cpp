@@ -388,6 +388,7 @@ void ConnectionLifecycle::initializeConnection(bool keepChanges)
     // Live from here: the receive buffer, counters and queue start afresh,
     // the tick and receive are connected.
     c.link().start();
+    c.sendPhase().linkStarted();
     c.session().disconnectCode = 0;
     c.session().resetLocking();
     c.session().cleanUpPending = false;

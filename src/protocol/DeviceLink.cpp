@@ -429,6 +429,8 @@ void DeviceLink::dispatchFrame(carillo_message* frame)
     if (answers && replyTimeout != 0 && !resendPending) {
         replyTimeout = 0;
         elapsedWait = 0;
+        if (outstandingRequest)
+            sink.requestSettled(*outstandingRequest);
     }
 }
 

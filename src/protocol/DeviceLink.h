@@ -24,6 +24,10 @@ public:
     virtual void replyAskedAgain(carillo_message* frame) = 0;
     virtual void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) = 0;
     virtual void messageReceived(carillo_message* frame) = 0;
+    // The wait for request is over: the device answered it, or refused it
+    // for good (a NACK that asks for no resend). Called after the handlers of
+    // the answer.
+    virtual void requestSettled(const CarilloMessage& request) = 0;
 
 protected:
     ~FrameSink() = default;
@@ -60,7 +64,9 @@ protected:
 // runs one phase (0: reply time-out or keep-alive; 2: the send phase) and then
 // writes at most one frame. One request waits for its reply at a time; PINGs
 // and replies never wait. A reply or NACK ends the wait only for the request
-// whose sequence number it carries.
+// whose sequence number it carries; the sink hears of each wait so ended
+// (requestSettled). A request dropped instead (the link started afresh) is
+// heard of by nothing.
 //
 // Receiving replies: a reply or NACK reaches the sink's handlers only when
 // its id and sequence number are those of a request in flight (written and

@@ -5,6 +5,7 @@
 
 #include "CarilloDevice.h"
 #include "CarilloFrame.h"
+#include "CarilloMessage.h"
 #include "CarilloReplies.h"
 #include "ConnectMachine.h"
 #include "ConnectionLifecycle.h"
@@ -14,6 +15,7 @@
 #include "LogCategories.h"
 #include "MessageRoutes.h"
 #include "ParameterMachine.h"
+#include "ParameterSendPhase.h"
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "SnapshotEditMachine.h"
@@ -59,6 +61,12 @@ void MessageDispatcher::replyAskedAgain(carillo_message* frame)
     const auto id = carillo_message_id(frame->id);
     c.enqueueMessage(lastReplyCode == 0 ? CarilloReplies::ack(id, frame->sequence)
                                         : CarilloReplies::nack(id, lastReplyCode, frame->sequence));
+}
+
+void MessageDispatcher::requestSettled(const CarilloMessage& request)
+{
+    if (request.getChangeTag() != 0)
+        c.sendPhase().requestSettled(request.getChangeTag());
 }
 
 // ---- Device messages -------------------------------------------------------------------

@@ -25,6 +25,9 @@ public:
     void replyAskedAgain(carillo_message* frame) override;
     void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
     void messageReceived(carillo_message* frame) override;
+    // A SET carrying the user's changes settled: the send phase's stamp of
+    // reports moves on.
+    void requestSettled(const CarilloMessage& request) override;
 
 private:
     CarilloDevice& c;

@@ -259,7 +259,7 @@ void ParameterHandlers::deliverParameters(ParameterBatch& batch)
     if (batch.isEmpty())
         return;
     // Stamped as it arrives: the user's later changes are newer than it.
-    batch.changesUpTo = c.sendPhase().changesBeforeReports();
+    batch.changes = c.sendPhase().changesBeforeReports();
     emit c.events().update_parameters(batch);
 }
 

@@ -100,7 +100,9 @@ void ParameterOutbox::take(const Parameter* parameter)
         pending.serial = ++batchSerials;
     // The device's reports older than this change leave it in place.
     if (pairedDevice)
-        pairedDevice->noteLocalChange(parameter, pending.serial);
+        pairedDevice->noteLocalChange(parameter, pending.serial,
+                                      ChangeStamp::keyOf(parameter->getTarget(), parameter->getPid(),
+                                                         parameter->getFormat() == TOLVAN_FORMAT_STRING));
     if (parameter->getFormat() == TOLVAN_FORMAT_STRING)
         pending.texts.append({ parameter->getTarget(), parameter->getPid(), parameter->getValue().toString() });
     else

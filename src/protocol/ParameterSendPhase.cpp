@@ -1,6 +1,7 @@
 #include "ParameterSendPhase.h"
 
 #include "CarilloDevice.h"
+#include "CarilloMessage.h"
 #include "CarilloParameterRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionEvents.h"
@@ -35,10 +36,12 @@ ParameterSendPhase::ParameterSendPhase(CarilloDevice& connection)
         for (uint id = 1; id <= 35; ++id)
             meters.append(new QVariant(id));
     }
-    // Heard as the state is asked for, before any of its values is handled.
+    // Heard as the state is asked for, before any of its values is handled
+    // and just before the request is queued: every request written before
+    // it is answered before the device sends its state.
     connect(&c.events(), &ConnectionEvents::syncing_changed, this, [this](bool on) {
         if (on && !syncing)
-            beforeDump = sentUpTo;
+            beforeDump = runUpTo;
         syncing = on;
     }, Qt::DirectConnection);
 }
@@ -52,8 +55,84 @@ void ParameterSendPhase::clear()
 {
     texts.clear();
     words.clear();
-    sentUpTo = qMax(sentUpTo, takenUpTo);
+    owed.clear();
+    unanswered.clear();
+    requestKeys.clear();
+    runUpTo = qMax(runUpTo, takenUpTo);
     beforeDump = qMax(beforeDump, takenUpTo);
+}
+
+void ParameterSendPhase::linkStarted()
+{
+    // What was queued or written before is gone unanswered: it counts no
+    // more, and blocks no report.
+    for (const QVector<quint64>& keys : qAsConst(requestKeys)) {
+        for (quint64 key : keys)
+            release(key);
+    }
+    requestKeys.clear();
+}
+
+void ParameterSendPhase::requestSettled(quint64 changeTag)
+{
+    const QVector<quint64> keys = requestKeys.take(changeTag);
+    for (quint64 key : keys)
+        release(key);
+}
+
+ChangeStamp ParameterSendPhase::changesBeforeReports() const
+{
+    ChangeStamp stamp;
+    stamp.upTo = syncing ? beforeDump : takenUpTo;
+    stamp.unanswered = unanswered;
+    return stamp;
+}
+
+void ParameterSendPhase::owe(quint64 key)
+{
+    if (owed[key]++ == 0)
+        unanswered.insert(key);
+}
+
+void ParameterSendPhase::release(quint64 key)
+{
+    const auto it = owed.find(key);
+    if (it == owed.end())
+        return;
+    if (--*it <= 0) {
+        owed.erase(it);
+        unanswered.remove(key);
+    }
+}
+
+void ParameterSendPhase::tagRequest(CarilloMessage* request)
+{
+    quint8 target = 0;
+    quint32 pid = 0;
+    QString text;
+    QVector<CarilloParameterWord> pairs;
+    QVector<quint64> keys;
+    if (CarilloParameterRequests::readStringSet(*request, target, pid, text)) {
+        keys.append(ChangeStamp::keyOf(target, int(pid), true));
+    } else if (CarilloParameterRequests::readSet(*request, target, pairs)) {
+        keys.reserve(pairs.size());
+        for (const CarilloParameterWord& pair : qAsConst(pairs))
+            keys.append(ChangeStamp::keyOf(target, int(pair.pid), false));
+    }
+    if (keys.isEmpty())
+        return;
+    for (quint64 key : qAsConst(keys))
+        owe(key);
+    request->setChangeTag(++lastTag);
+    requestKeys.insert(lastTag, keys);
+}
+
+void ParameterSendPhase::enqueueChange(CarilloMessage* request)
+{
+    if (!request)
+        return;
+    tagRequest(request);
+    c.enqueueMessage(request);
 }
 
 quint64 ParameterSendPhase::openTicket(const QObject* device)
@@ -83,14 +162,21 @@ void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
     // What a lock holds goes out once, with its value at the unlock.
     const bool held = c.session().changesLocked;
     for (const ParameterWordValue& value : batch.words) {
-        QVector<quint32>& values = words[keyOf(value.target, value.pid)];
+        const quint64 key = keyOf(value.target, value.pid);
+        if (!words.contains(key))
+            owe(ChangeStamp::keyOf(value.target, value.pid, false));
+        QVector<quint32>& values = words[key];
         if (!value.everyChange || held || values.isEmpty())
             values = { value.raw };
         else if (values.last() != value.raw)
             values.append(value.raw);
     }
-    for (const ParameterTextValue& value : batch.texts)
-        texts[keyOf(value.target, value.pid)] = value.text;
+    for (const ParameterTextValue& value : batch.texts) {
+        const quint64 key = keyOf(value.target, value.pid);
+        if (!texts.contains(key))
+            owe(ChangeStamp::keyOf(value.target, value.pid, true));
+        texts[key] = value.text;
+    }
 }
 
 void ParameterSendPhase::hold()
@@ -123,15 +209,20 @@ QList<CarilloMessage*> ParameterSendPhase::takeBack(const QList<CarilloMessage*>
             rest.append(m);
             continue;
         }
+        requestSettled(m->getChangeTag());
         delete m;
     }
     for (auto it = earlierTexts.cbegin(); it != earlierTexts.cend(); ++it) {
-        if (!texts.contains(it.key()))
+        if (!texts.contains(it.key())) {
+            owe(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), true));
             texts.insert(it.key(), *it);
+        }
     }
     for (auto it = earlierWords.cbegin(); it != earlierWords.cend(); ++it) {
-        if (!words.contains(it.key()))
+        if (!words.contains(it.key())) {
+            owe(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), false));
             words.insert(it.key(), { *it });
+        }
     }
     return rest;
 }
@@ -147,8 +238,9 @@ void ParameterSendPhase::updateDisplayedMeters()
 
 void ParameterSendPhase::run()
 {
-    // What was taken goes out now, ahead of whatever the device sends next.
-    sentUpTo = qMax(sentUpTo, takenUpTo);
+    // What was taken goes out now, owed until the device answers the
+    // requests that carry it.
+    runUpTo = qMax(runUpTo, takenUpTo);
     const DeviceKind kind = c.identity().kind;
     if (kind != DeviceKind::Mixer && kind != DeviceKind::Speaker)
         return;
@@ -156,9 +248,12 @@ void ParameterSendPhase::run()
         return;
 
     // Strings first, one message each.
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        c.enqueueMessage(CarilloParameterRequests::singleStringSet(quint8(it.key() >> 32), quint32(it.key()), *it));
-    texts.clear();
+    QMap<quint64, QString> names;
+    names.swap(texts);
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        enqueueChange(CarilloParameterRequests::singleStringSet(quint8(it.key() >> 32), quint32(it.key()), *it));
+        release(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), true));
+    }
 
     QMap<quint64, QVector<quint32>> values;
     values.swap(words);
@@ -185,11 +280,14 @@ void ParameterSendPhase::run()
             const QVector<CarilloParameterWord>& list = perTarget[index];
             const quint8 target = quint8(index + 2);
             if (list.size() == 1) {
-                c.enqueueMessage(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value));
+                enqueueChange(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value));
             } else if (list.size() > 1) {
                 for (CarilloMessage* m : CarilloParameterRequests::multiSetsWithin(target, list, c.session().maxMessageWords))
-                    c.enqueueMessage(m);
+                    enqueueChange(m);
             }
         }
     }
+    // Owed from here by the requests alone.
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        release(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), false));
 }

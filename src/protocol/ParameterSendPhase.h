@@ -2,6 +2,7 @@
 
 #include "ParameterBatch.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -52,19 +53,29 @@ public:
     // deleted; the other requests are returned, in order.
     QList<CarilloMessage*> takeBack(const QList<CarilloMessage*>& unsent);
     // Forgets the changes not yet sent (a new connection starts afresh):
-    // they count no more.
+    // they count no more, nor do those sent and not yet answered.
     void clear();
+    // The link started afresh: the requests written or queued before are
+    // gone unanswered, and their changes count no more.
+    void linkStarted();
+    // The device answered (or refused for good) request: the changes it
+    // carried (CarilloMessage::getChangeTag) have reached the device.
+    void requestSettled(quint64 changeTag);
     // The highest batch number taken or passed over so far: the later
     // batches are yet to come.
     quint64 changesTakenUpTo() const { return takenUpTo; }
-    // The stamp of a report arriving now (ParameterBatch::changesUpTo):
-    // every batch numbered up to it has gone out to the device, or counts no
-    // more, so a change in a later batch reaches the device after the
-    // report. It moves as the send phase runs (not while changes are held
-    // by a lock) and as changes are dropped; while the device sends its
-    // whole state it stays where it was when the state was asked for, since
-    // the device sends the state it held then.
-    quint64 changesBeforeReports() const { return syncing ? beforeDump : sentUpTo; }
+    // The stamp of a report arriving now (ParameterBatch::changes): every
+    // batch numbered up to its upTo has been taken here, and of their
+    // parameters those the device has not answered yet (still here, held by
+    // a lock, queued, or written and waiting) are named in its unanswered,
+    // each by its key: the device takes them after the report was sent.
+    // A request the device refuses for good counts as answered; so do the
+    // changes dropped here and the requests dropped as the link starts
+    // afresh (nothing left unanswered blocks later reports for ever). While
+    // the device sends its whole state, upTo stays where the send turns
+    // stood when the state was asked for: the changes taken since go after
+    // the dump, however late its values arrive.
+    ChangeStamp changesBeforeReports() const;
     int changedParameterCount() const { return texts.size() + words.size(); }
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
@@ -100,8 +111,23 @@ private:
     quint64 lastTicket = 0;
     const QObject* ticketHolder = nullptr;
     quint64 takenUpTo = 0;
-    quint64 sentUpTo = 0;
+    // takenUpTo at the last send turn.
+    quint64 runUpTo = 0;
     bool syncing = false;
     quint64 beforeDump = 0;
     QList<QVariant*> meters;
+    // The changes not yet answered, by key (ChangeStamp::keyOf): how many
+    // reasons each has to wait (being here in texts or words counts one,
+    // each request carrying it that is queued or awaited one more), and the
+    // keys of each such request by its tag.
+    QHash<quint64, int> owed;
+    QSet<quint64> unanswered;
+    QHash<quint64, QVector<quint64>> requestKeys;
+    quint64 lastTag = 0;
+
+    void owe(quint64 key);
+    void release(quint64 key);
+    // Keeps request's changes owed until it is settled.
+    void tagRequest(CarilloMessage* request);
+    void enqueueChange(CarilloMessage* request);
 };

@@ -139,7 +139,7 @@ bool ShowLibraryLink::onLibrary(OrvDevice* device, const std::function<void(Show
     return runOnLibrary(device, call);
 }
 
-bool ShowLibraryLink::postToLibrary(OrvDevice* device, quint64 changesUpTo, const std::function<void(ShowLibraryLink*)>& call)
+bool ShowLibraryLink::postToLibrary(OrvDevice* device, const ChangeStamp& stamp, const std::function<void(ShowLibraryLink*)>& call)
 {
     ShowLibraryLink* link = installedLink.load();
     if (!link || !device)
@@ -147,7 +147,7 @@ bool ShowLibraryLink::postToLibrary(OrvDevice* device, quint64 changesUpTo, cons
     QObject* context = link->linkContext();
     if (!context || GuiThreadCall::isQuitting())
         return false;
-    const auto step = [device, link, changesUpTo, call] {
+    const auto step = [device, link, stamp, call] {
         if (GuiThreadCall::isQuitting())
             return;
         device->afterReports(
@@ -155,7 +155,7 @@ bool ShowLibraryLink::postToLibrary(OrvDevice* device, quint64 changesUpTo, cons
                 if (installedLink.load() == link && !GuiThreadCall::isQuitting())
                     call(link);
             },
-            changesUpTo);
+            stamp);
     };
     // On that thread already (a single-threaded test or tool): in turn now.
     if (context->thread() == QThread::currentThread()) {

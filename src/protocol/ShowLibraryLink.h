@@ -6,6 +6,7 @@
 
 #include <functional>
 
+struct ChangeStamp;
 class OrvDevice;
 class QObject;
 
@@ -93,11 +94,11 @@ public:
     // As onLibrary, but the caller goes on at once: the edit takes its turn
     // behind device's reports and runs later (dropped with the device, or
     // once the program is quitting), applied as a report stamped
-    // changesUpTo (the values the user changed since it arrived stay). For
+    // stamp (the values the user changed since it arrived stay). For
     // an edit on the mixer's word whose outcome the connection does not
     // need: it keeps sending meanwhile, however long a burst of reports
     // before it takes to apply.
-    static bool postToLibrary(OrvDevice* device, quint64 changesUpTo, const std::function<void(ShowLibraryLink*)>& call);
+    static bool postToLibrary(OrvDevice* device, const ChangeStamp& stamp, const std::function<void(ShowLibraryLink*)>& call);
     // showFileCrc on the library's thread; 0 when it could not run.
     static quint32 fileCrc(OrvDevice* device, int fileId);
 };

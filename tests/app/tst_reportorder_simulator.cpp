@@ -7,6 +7,7 @@
 // recall lands after the burst, and the stored snapshot holds the burst's
 // values.
 
+#include "DeviceLink.h"
 #include "ManagersWithoutBrowsing.h"
 #include "MixerConnectionProbe.h"
 #include "OrvDeviceParameterModel.h"
@@ -20,6 +21,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -64,6 +66,12 @@ qint64 storedValue(const QString& path, OrvDevice* mixer, int pid)
         return -1;
     return qFromLittleEndian<quint32>(values.constData() + 4 * pid);
 }
+
+// What keeps the user's SET unanswered while the mixer reports: a request
+// held before it, its own answer held, a refusal, NACKs until the link
+// gives up; or its own answer held while the SET written before it in the
+// same turn, of the parameter the mixer then reports, is answered.
+enum Hold { BehindEarlier, AnsweredLate, Refused, Abandoned, TurnPartlyAnswered };
 
 } // namespace
 
@@ -287,6 +295,180 @@ private slots:
         }
         QVERIFY(QTest::qWaitFor(quiet, TestTimeout::bound()));
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+    }
+
+    // Another controller reports a parameter the user changed while the
+    // user's SET for it is not yet answered: queued behind an earlier
+    // request the mixer holds, or itself answered late. The mixer takes the
+    // user's SET after its own report, so the report's value is older and
+    // is skipped; a value of another parameter in the same report lands; a
+    // SET the mixer refuses, or one given up after its resends, blocks no
+    // later report. A recall the mixer reports meanwhile is stamped alike.
+    // At rest the window shows what the mixer holds.
+
+    void reportAgainstAnswered_data()
+    {
+        QTest::addColumn<int>("hold");
+        QTest::addColumn<bool>("recall"); // the mixer's recall instead of a report
+        QTest::newRow("SET behind an earlier request held") << int(BehindEarlier) << false;
+        QTest::newRow("SET answered late") << int(AnsweredLate) << false;
+        QTest::newRow("SET refused") << int(Refused) << false;
+        QTest::newRow("SET given up after its resends") << int(Abandoned) << false;
+        QTest::newRow("recall, SET behind an earlier request held") << int(BehindEarlier) << true;
+        QTest::newRow("recall, SET answered late") << int(AnsweredLate) << true;
+        QTest::newRow("report of a change answered, another of its turn answered late") << int(TurnPartlyAnswered) << false;
+    }
+
+    void reportAgainstAnswered()
+    {
+        QFETCH(int, hold);
+        QFETCH(bool, recall);
+        MixerManager* mixers = managers.mixers;
+        const auto model = TolvanEnums::CORVANE_model(12);
+        if (recall)
+            mixers->addConnectedMixerFromOffline(model);
+        Show* show = managers.showPickedMixerGets(model);
+        QVERIFY(show);
+
+        // The parameter the user moves and another one, both of the
+        // snapshot; for the request held before the user's SET, a global
+        // one (another SET, written first).
+        std::unique_ptr<OrvDevice> standard(OrvDeviceFactory::singleton()->standardDeviceForModel(model, QStringLiteral("M")));
+        int movedPid = -1;
+        int otherPid = -1;
+        QVERIFY(pickPair(standard->parameterModel(), &movedPid, &otherPid));
+        int holderPid = -1;
+        for (Parameter* p : standard->parameterModel()->globalParameterList()) {
+            if (roomyNumber(p) && p->getPid() != movedPid && p->getPid() != otherPid) {
+                holderPid = p->getPid();
+                break;
+            }
+        }
+        QVERIFY(holderPid >= 0);
+
+        // The snapshot the mixer recalls, stored while offline: the mixer
+        // holds the same show.
+        const int index = show->snapshotCount();
+        quint32 recallMoved = 0;
+        quint32 recallOther = 0;
+        if (recall) {
+            auto* offline = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+            QVERIFY(offline && offline->getCurrentShow() == show);
+            Parameter* p = offline->parameterModel()->snapshotParameterFromID(movedPid);
+            Parameter* q = offline->parameterModel()->snapshotParameterFromID(otherPid);
+            recallMoved = valueOf(p, p->getBytes() == valueOf(p, 3) ? 4 : 3);
+            recallOther = valueOf(q, q->getBytes() == valueOf(q, 3) ? 4 : 3);
+            p->setValueFromQml(Parameter::valueFromBytes(p->getFormat(), recallMoved));
+            q->setValueFromQml(Parameter::valueFromBytes(q->getFormat(), recallOther));
+            show->storeSnapshotAtIndex(index);
+            QCOMPARE(show->snapshotCount(), index + 1);
+        }
+
+        SimulatedMixer::Config config;
+        config.showCrc = show->getCrc();
+        const int row = 10 + 2 * hold + (recall ? 1 : 0);
+        config.userName = QStringLiteral("Answered%1").arg(row);
+        config.mac = QStringLiteral("02:00:00:5E:21:%1").arg(row, 2, 10, QLatin1Char('0'));
+        SimulatedMixer sim(config);
+        sim.setShowEditHandler([](const SimulatedMixer::ShowEdit& edit) { return edit.oldCrc; });
+        OrvDevice* mixer = connected(sim, config);
+        QVERIFY(mixer);
+        OrvDeviceParameterModel* table = mixer->parameterModel();
+        Parameter* moved = table->snapshotParameterFromID(movedPid);
+        Parameter* other = table->snapshotParameterFromID(otherPid);
+        Parameter* holder = table->globalParameterFromID(holderPid);
+        QVERIFY(moved && other && holder);
+
+        // Values none of which either side holds yet.
+        const auto fresh = [](Parameter* p, std::initializer_list<quint32> taken) {
+            for (int step = 1;; ++step) {
+                const quint32 v = valueOf(p, step);
+                if (v != p->getBytes() && std::find(taken.begin(), taken.end(), v) == taken.end())
+                    return v;
+            }
+        };
+        const quint32 userValue = fresh(moved, { recallMoved });
+        const quint32 consoleMoved = fresh(moved, { recallMoved, userValue });
+        const quint32 consoleOther = fresh(other, { recallOther });
+        const quint32 holderValue = fresh(holder, {});
+        const quint32 consoleHolder = fresh(holder, { holderValue });
+
+        // The mixer holds the request before the user's SET, or the SET
+        // itself, or refuses it.
+        SimulatedMixer::FailureRule rule;
+        rule.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        rule.subCode = hold == BehindEarlier ? holderPid : movedPid;
+        rule.mode = hold == Refused || hold == Abandoned ? SimulatedMixer::Failure::Nack : SimulatedMixer::Failure::LateReply;
+        // Refused for good; asked again until the link gives up.
+        rule.code = hold == Refused ? 3 : 10;
+        rule.count = hold == Abandoned ? 1 + DeviceLink::maxResends : 1;
+        rule.delayMs = 1500;
+        sim.setFailure(rule);
+
+        const int from = sim.frameCount();
+        const int connections = sim.connectionCount();
+        // In one turn: one batch, its SETs written in turn (the global one
+        // first).
+        if (hold == BehindEarlier || hold == TurnPartlyAnswered)
+            holder->setValueFromQml(Parameter::valueFromBytes(holder->getFormat(), holderValue));
+        moved->setValueFromQml(Parameter::valueFromBytes(moved->getFormat(), userValue));
+        if (hold == BehindEarlier || hold == AnsweredLate || hold == TurnPartlyAnswered) {
+            // The held request has reached the mixer: the user's SET is
+            // queued behind it, or written and not answered.
+            QVERIFY(sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER, rule.subCode),
+                                     TestTimeout::bound(), from) >= 0);
+        } else if (hold == Refused) {
+            QVERIFY(sim.waitForFrame([](const SimFrame& f) { return f.isDeviceNack() && f.id == CARILLO_ID_SET_APP_PARAMETER; },
+                                     TestTimeout::bound(), from) >= 0);
+        } else {
+            // The connection starts again, and the mixer's state is read
+            // anew.
+            QVERIFY(QTest::qWaitFor([&] { return sim.connectionCount() > connections; }, TestTimeout::bound()));
+            QVERIFY(QTest::qWaitFor([&] { return settled(mixer); }, TestTimeout::bound()));
+        }
+
+        // Another controller: the mixer's report of both values, or its
+        // recall.
+        if (recall) {
+            QVector<quint32> values;
+            for (int pid = 0; pid <= qMax(movedPid, otherPid); ++pid)
+                values.append(sim.parameter(ORV_TARGET_SNAPSHOT, pid));
+            values[movedPid] = recallMoved;
+            values[otherPid] = recallOther;
+            sim.consoleLoadSnapshot(index, values, QStringList());
+            const QString recalled = QStringLiteral("remoteLoadSnapshotAtIndex %1").arg(index);
+            QVERIFY(QTest::qWaitFor([&] { return ShowDatabase::singleton()->operations().contains(recalled); },
+                                    TestTimeout::bound()));
+        } else if (hold == TurnPartlyAnswered) {
+            // The global one, answered already: the mixer holds the
+            // report's value after the user's.
+            sim.consoleSetParameters(ORV_TARGET_GLOBAL, { { holderPid, consoleHolder } });
+            sim.consoleSetParameters(ORV_TARGET_SNAPSHOT, { { otherPid, consoleOther } });
+        } else {
+            sim.consoleSetParameters(ORV_TARGET_SNAPSHOT, { { movedPid, consoleMoved }, { otherPid, consoleOther } });
+        }
+
+        // The other value lands; the report's value of the moved one came
+        // before it.
+        QTRY_COMPARE_WITH_TIMEOUT(other->getBytes(), recall ? recallOther : consoleOther, TestTimeout::bound());
+        // At rest: the user's SET taken after the report where the mixer
+        // took it, the report's value where it did not.
+        const bool userLast = hold == BehindEarlier || hold == AnsweredLate || hold == TurnPartlyAnswered;
+        const quint32 finalMoved = userLast ? userValue : recall ? recallMoved : consoleMoved;
+        QTRY_COMPARE_WITH_TIMEOUT(sim.parameter(ORV_TARGET_SNAPSHOT, movedPid), finalMoved, TestTimeout::bound());
+        QVERIFY(sim.waitForCommands());
+        QVERIFY(QTest::qWaitFor([&] { return settled(mixer); }, TestTimeout::bound()));
+        QCOMPARE(moved->getBytes(), sim.parameter(ORV_TARGET_SNAPSHOT, movedPid));
+        QCOMPARE(other->getBytes(), sim.parameter(ORV_TARGET_SNAPSHOT, otherPid));
+        // The held request lands too (a recall in the window moves globals
+        // of its own, as the current snapshot).
+        if (hold == BehindEarlier && !recall)
+            QCOMPARE(holder->getBytes(), sim.parameter(ORV_TARGET_GLOBAL, holderPid));
+        if (hold == TurnPartlyAnswered) {
+            QCOMPARE(sim.parameter(ORV_TARGET_GLOBAL, holderPid), consoleHolder);
+            QCOMPARE(holder->getBytes(), consoleHolder);
+        }
+        mixers->addConnectedMixerFromOffline(model);
     }
 
     // The connection drops in the middle of a state dump the mixer asks to

@@ -24,8 +24,8 @@
 //
 // CI runs the seeds below; TESSARA_SEQUENCE_SEEDS ("7,8,9" or "100-140")
 // runs others, TESSARA_SEQUENCE_STEPS sets the steps per seed,
-// TESSARA_SEQUENCE_SKIP leaves kinds of steps out (by number; unset, the
-// kinds of defaultSkip), TESSARA_SEQUENCE_REPLAY runs a printed sequence
+// TESSARA_SEQUENCE_SKIP leaves kinds of steps out (by number),
+// TESSARA_SEQUENCE_REPLAY runs a printed sequence
 // again (with its seed in TESSARA_SEQUENCE_SEEDS, for the same timing),
 // TESSARA_SEQUENCE_SHRINK_SECONDS bounds the shortening (120 s) and
 // TESSARA_SEQUENCE_TRACE logs each step. A run past five minutes needs
@@ -43,6 +43,7 @@
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
+#include "ParameterSendPhase.h"
 #include "Parameter.h"
 #include "QueuedCall.h"
 #include "Show.h"
@@ -74,10 +75,6 @@ namespace {
 // CI's seeds and length: the whole under a minute with the sanitizers.
 const QList<quint32> ciSeeds { 1, 11 };
 constexpr int ciSteps = 200;
-// Kinds left out unless TESSARA_SEQUENCE_SKIP says otherwise.
-// The crossing (19) waits until the window and the mixer agree after it on
-// every seed.
-const QStringList defaultSkip { QString::number(19) };
 
 constexpr int model = 12;
 
@@ -754,7 +751,54 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
                          e.text ? label(dev(), e.pid)->getValue().toString() : param(dev(), e.target, e.pid)->getValue().toString());
             it = userPending.erase(it);
         }
+        // A value the mixer held already (a switch turned and turned back)
+        // says nothing of the request: wait for its answer too, or the
+        // mixer might take it after what comes next.
+        if (only.isEmpty() && !QTest::qWaitFor([&] { return userChangesOut(dev()) && userSetsAnswered(); }, shortBound()))
+            return QStringLiteral("the mixer left a change of the user's unanswered");
         return QString();
+    }
+
+    // The connection serving d holds no change of the user's: none waits to
+    // be sent, and each sent is answered.
+    bool userChangesOut(OrvDevice* d)
+    {
+        bool out = false;
+        queuedCall(
+            cm,
+            [this, d] {
+                for (CarilloDevice* c : cm->getMixerConnections()) {
+                    if (c->getDevice() == d)
+                        return c->sendPhase().changedParameterCount() == 0
+                            && c->sendPhase().changesBeforeReports().unanswered.isEmpty();
+                }
+                return true;
+            },
+            &out, shortBound());
+        return out;
+    }
+
+    // Every change request of the user's on the mixer's current connection
+    // has its answer.
+    bool userSetsAnswered()
+    {
+        const QList<SimFrame> frames = sim().framesMatching([](const SimFrame& f) {
+            return f.id == CARILLO_ID_SET_APP_PARAMETER || f.id == CARILLO_ID_SET_APP_STRING;
+        });
+        QSet<int> waiting;
+        int connection = -1;
+        for (const SimFrame& f : frames) {
+            if (f.connection != connection) {
+                connection = f.connection;
+                waiting.clear();
+            }
+            const int key = f.id << 8 | f.sequence;
+            if (f.direction == SimFrame::FromApp && !f.isReply())
+                waiting.insert(key);
+            else if (f.direction == SimFrame::ToApp && f.isReply())
+                waiting.remove(key);
+        }
+        return waiting.isEmpty();
     }
 
     void noteUser(Parameter* p, bool text)
@@ -1654,9 +1698,8 @@ private slots:
         this->seed = seed;
         QList<Step> steps = generate(seed, count);
         // Kinds left out ("15,16"), to look past a known failure.
-        const QStringList skip = qEnvironmentVariableIsSet("TESSARA_SEQUENCE_SKIP")
-            ? qEnvironmentVariable("TESSARA_SEQUENCE_SKIP").split(QLatin1Char(','), Qt::SkipEmptyParts)
-            : defaultSkip;
+        const QStringList skip
+            = qEnvironmentVariable("TESSARA_SEQUENCE_SKIP").split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (int i = steps.size() - 1; i >= 0; --i) {
             if (skip.contains(QString::number(int(steps.at(i).kind))))
                 steps.removeAt(i);

@@ -44,6 +44,10 @@ public:
     // The transfer this request belongs to, -1 for none.
     qint32 getProcessId() const { return processId; }
     void setProcessId(qint32 id) { processId = id; }
+    // A SET carrying the user's changes: the number its sender knows it by,
+    // to hear when the device has answered it. 0 for every other message.
+    quint64 getChangeTag() const { return changeTag; }
+    void setChangeTag(quint64 tag) { changeTag = tag; }
 
 private:
     quint32 sequenceNumber;
@@ -53,6 +57,7 @@ private:
     carillo_message_id messageId;
     QByteArray* bytes;
     qint32 processId = -1;
+    quint64 changeTag = 0;
 
     Q_DISABLE_COPY(CarilloMessage)
 };
