@@ -1180,6 +1180,99 @@ private slots:
         mixers->removeDetectedMixerFromRecord(records[1]);
     }
 
+    // Another controller changes what the user has just changed while the
+    // mixer has not answered the user's change yet (answered late, or queued
+    // behind an earlier request the mixer holds): the mixer takes the user's
+    // change after its own report, so the window keeps the user's value and
+    // shows, at rest, what the mixer holds.
+    void aChangeTheMixerCrossesBeforeAnsweringEndsAsTheMixerHolds_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("behindAnother");
+        QTest::newRow("fader, answered late") << QStringLiteral("fader") << false;
+        QTest::newRow("mute, answered late") << QStringLiteral("muteButton") << false;
+        QTest::newRow("fader, queued behind another request") << QStringLiteral("fader") << true;
+        QTest::newRow("mute, queued behind another request") << QStringLiteral("muteButton") << true;
+    }
+    void aChangeTheMixerCrossesBeforeAnsweringEndsAsTheMixerHolds()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, behindAnother);
+        QQuickItem* one = strip(QStringLiteral("3"));
+        QQuickItem* item = gui.waitFor(control, one);
+        QVERIFY(item);
+        Parameter* p = qobject_cast<Parameter*>(item->property("parameter").value<QObject*>());
+        QVERIFY(p);
+        const bool fader = control == QLatin1String("fader");
+        // The request held before the user's: the solo of the same strip,
+        // pressed just before in the same way.
+        Parameter* earlier = input(2)->soloParameter();
+        waitUntilWireDrained();
+        const quint32 before = p->getBytes();
+
+        SimulatedMixer::FailureRule slow;
+        slow.mode = SimulatedMixer::Failure::LateReply;
+        slow.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        slow.subCode = behindAnother ? earlier->getPid() : p->getPid();
+        slow.delayMs = 1200;
+        simulator->setFailure(slow);
+        const int from = simulator->frameCount();
+        if (behindAnother)
+            QVERIFY(gui.click(QStringLiteral("soloButton"), one));
+        if (fader) {
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), item);
+            QPoint at = gui.at(cap, cap->width() / 2, cap->height() / 2);
+            QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at);
+            at -= QPoint(0, 60);
+            QTest::mouseMove(window(), at);
+            QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            QVERIFY(gui.click(item));
+        }
+        const quint32 user = p->getBytes();
+        QVERIFY(user != before);
+        // The held request has reached the mixer: the user's change waits
+        // behind it, or is itself unanswered.
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER, slow.subCode),
+                                        TestTimeout::bound(), from) >= 0);
+        QVERIFY2(simulator->parameter(p->getTarget(), p->getPid()) == before,
+                 "the mixer took the user's change before the other controller's");
+
+        // The other controller: the fader to -30 dB, the mute back.
+        const quint32 theirs = fader ? SimulatedMixer::floatWord(-30.0f) : before;
+        QVERIFY(theirs != user);
+        simulator->consoleSetParameter(p->getTarget(), p->getPid(), theirs);
+
+        // At rest the mixer holds the user's change, taken after its report,
+        // and the window shows it.
+        QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(p->getTarget(), p->getPid()), user, TestTimeout::bound());
+        QVERIFY(simulator->waitForCommands());
+        waitUntilWireDrained();
+        QCOMPARE(p->getBytes(), simulator->parameter(p->getTarget(), p->getPid()));
+        if (fader) {
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), item);
+            const qreal travel = item->property("travel").toDouble();
+            const qreal expected
+                = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(p->getValue().toFloat())) * travel;
+            QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
+        } else {
+            QTRY_COMPARE(item->property("selected").toBool(), user != 0);
+        }
+        QVERIFY(GuiDriver::waitAtRest(item));
+        gui.screenshot(QStringLiteral("mixerview-17-crossed-") + control + (behindAnother ? "-behind" : "-late"));
+
+        // Back as it was.
+        simulator->setFailure(SimulatedMixer::FailureRule());
+        if (behindAnother) {
+            QVERIFY(gui.click(QStringLiteral("soloButton"), one));
+            waitUntilMixerHolds(earlier);
+        }
+        if (!fader) {
+            QVERIFY(gui.click(item));
+            waitUntilMixerHolds(p);
+        }
+    }
+
     void cleanupTestCase()
     {
         QVERIFY(releaseAndWaitClosed());
