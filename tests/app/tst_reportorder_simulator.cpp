@@ -89,6 +89,16 @@ class tst_ReportOrderSimulator : public QObject
     }
 
     // The simulated mixer started, found, picked and settled; null when not.
+    // The show a model 12 mixer gets; picked offline first when the mixer
+    // is to recall a snapshot of it (the offline mixer stores it).
+    Show* showOfModel12(bool offlineFirst)
+    {
+        const auto model = TolvanEnums::CORVANE_model(12);
+        if (offlineFirst)
+            managers.mixers->addConnectedMixerFromOffline(model);
+        return managers.showPickedMixerGets(model);
+    }
+
     OrvDevice* connected(SimulatedMixer& sim, const SimulatedMixer::Config& config)
     {
         if (!sim.start())
@@ -127,9 +137,7 @@ private slots:
         QFETCH(bool, picksAnother);
         MixerManager* mixers = managers.mixers;
         const auto model = TolvanEnums::CORVANE_model(12);
-        if (recall)
-            mixers->addConnectedMixerFromOffline(model);
-        Show* show = managers.showPickedMixerGets(model);
+        Show* show = showOfModel12(recall);
         QVERIFY(show);
 
         // The parameters: the run of another controller's burst from first
@@ -325,9 +333,7 @@ private slots:
         QFETCH(bool, recall);
         MixerManager* mixers = managers.mixers;
         const auto model = TolvanEnums::CORVANE_model(12);
-        if (recall)
-            mixers->addConnectedMixerFromOffline(model);
-        Show* show = managers.showPickedMixerGets(model);
+        Show* show = showOfModel12(recall);
         QVERIFY(show);
 
         // The parameter the user moves and another one, both of the
