@@ -25,7 +25,10 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QStandardPaths>
 #include <QLineEdit>
 #include <QQuickItem>
@@ -703,6 +706,43 @@ private slots:
         QVERIFY(QFile::remove(backup));
         // Nothing the dialog selected was written over the path typed.
         QCOMPARE(shownText, typed);
+    }
+
+    // A folder dialog that reports more than one folder names no place: it
+    // is asked again, the archive kept, and the folder then chosen takes it.
+    void exportWhenTheDialogReportsSeveralFolders()
+    {
+        const QString out = m_support->newFolder(QStringLiteral("several"));
+        QVERIFY(QDir(out).mkpath(QStringLiteral("One")) && QDir(out).mkpath(QStringLiteral("Two")));
+        QFileDialog* dialog = openSystemExportDialog();
+        QVERIFY(dialog);
+        QQuickItem* popover = gui().find(QStringLiteral("importExportPopover"));
+        QVERIFY(popover);
+        const QString archive = popover->property("tempLocation").toString();
+        dialog->setDirectory(out);
+        auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        QVERIFY(list);
+        auto* model = qobject_cast<QFileSystemModel*>(list->model());
+        QVERIFY(model);
+        for (const char* name : { "One", "Two" }) {
+            list->selectionModel()->select(model->index(out + QLatin1Char('/') + QLatin1String(name)),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        QCOMPARE(dialog->selectedFiles().size(), 2);
+        static_cast<QDialog*>(dialog)->accept();
+        QFileDialog* again = openDialog();
+        QVERIFY(again);
+        QCOMPARE(QDir(again->directory()).canonicalPath(), QDir(m_support->documentsFolder()).canonicalPath());
+        QCOMPARE(resultText(), QString());
+        QCOMPARE(popover->property("tempLocation").toString(), archive);
+        QVERIFY(QFileInfo(archive).isFile());
+        QVERIFY(QTest::qWaitForWindowActive(again));
+        typeInto(again, out + QStringLiteral("/Two"), false);
+        QCOMPARE(pressReturn(again), QString());
+        QVERIFY(QTest::qWaitFor([this] { return !resultText().isEmpty(); }, TestTimeout::bound()));
+        QCOMPARE(resultText(), "Successfully exported to " + out + QStringLiteral("/Two/system.orvbackup!"));
+        QVERIFY(acknowledge());
+        QCOMPARE(QDir(out + QStringLiteral("/One")).entryList(QDir::Files), QStringList());
     }
 
     // Archives of the shapes the archive layer refuses, picked through the
