@@ -8,6 +8,7 @@
 #include "ConnectivityManager.h"
 #include "ConnectivityManagerController.h"
 #include "Debugger.h"
+#include "FileDialogTyping.h"
 #include "DiskRoom.h"
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
@@ -120,6 +121,7 @@ TessaraApplication::TessaraApplication(int& argc, char** argv)
     QObject::connect(m_application.get(), &QCoreApplication::aboutToQuit, m_application.get(),
                      [this] { beginQuitting(); });
     installQuitSignals();
+    m_application->installEventFilter(new FileDialogTyping(m_application.get()));
 }
 
 TessaraApplication::~TessaraApplication()

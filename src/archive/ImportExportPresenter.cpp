@@ -600,6 +600,16 @@ void ImportExportPresenter::moveFromTo(QString from, QString to)
         written ? (chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath()) : QString(), bytes));
 }
 
+QUrl ImportExportPresenter::exportDialogFolder() const
+{
+    const QString documents = LocalDiskAudioInterface::documentsFolder();
+    if (!documents.isEmpty() && QDir().mkpath(documents))
+        return QUrl::fromLocalFile(documents);
+    qCWarning(lcArchive, "the documents folder %s cannot be made; the export's folder dialog opens in the home",
+              qUtf8Printable(quotedName(documents)));
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
 // ---- Import -------------------------------------------------------------------------
 
 void ImportExportPresenter::startJob(const std::shared_ptr<Job>& job, const QString& title, std::function<void()> work)

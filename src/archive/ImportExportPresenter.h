@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 
 #include <atomic>
@@ -126,6 +127,10 @@ public slots:
     // leaves no archive and tells nothing.
     bool exportInBackground(QList<int> indexes, QString description, QString name);
     void moveFromTo(QString from, QString to);
+    // The folder an export's folder dialog opens in: the user's documents
+    // folder, made when nothing has made it yet (the dialog shown a folder
+    // that does not exist stays in the working folder), else the home.
+    QUrl exportDialogFolder() const;
 
     QString singularUnitTextForCurrentType() const;
     QString pluralUnitTextForCurrentType() const;

@@ -19,15 +19,61 @@
 #include "ShowDatabase.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QStandardPaths>
 #include <QLineEdit>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+
+// Counts the lines the QML console writes (console.log and its kin: the
+// "qml" category's debug and info messages) while it lives, passing every
+// message on to the handler it replaced.
+class QmlConsoleLines
+{
+public:
+    QmlConsoleLines()
+    {
+        count() = 0;
+        previous() = qInstallMessageHandler(&QmlConsoleLines::handler);
+    }
+    ~QmlConsoleLines() { qInstallMessageHandler(previous()); }
+    QmlConsoleLines(const QmlConsoleLines&) = delete;
+    QmlConsoleLines& operator=(const QmlConsoleLines&) = delete;
+
+    static std::atomic<int>& count()
+    {
+        static std::atomic<int> lines { 0 };
+        return lines;
+    }
+
+private:
+    static std::atomic<QtMessageHandler>& previous()
+    {
+        static std::atomic<QtMessageHandler> handler { nullptr };
+        return handler;
+    }
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if ((type == QtDebugMsg || type == QtInfoMsg) && context.category && qstrcmp(context.category, "qml") == 0)
+            ++count();
+        if (const QtMessageHandler next = previous().load())
+            next(type, context, text);
+    }
+};
 
 class TestArchiveViews : public QObject
 {
@@ -114,6 +160,67 @@ private:
             return false;
         dialog->reject();
         return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, TestTimeout::bound());
+    }
+
+    // A key pressed in the dialog's window. With the focus elsewhere, it
+    // comes while no window of the program is the active one: typed before
+    // the window system's focus has reached the dialog, or sent to its
+    // window by a tool.
+    static void press(QFileDialog* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers, bool focusElsewhere)
+    {
+        if (focusElsewhere)
+            QApplication::setActiveWindow(nullptr);
+        QTest::keyClick(dialog->windowHandle(), key, modifiers);
+    }
+    // Over what the name field holds, text typed key by key.
+    static void typeInto(QFileDialog* dialog, const QString& text, bool focusElsewhere)
+    {
+        press(dialog, Qt::Key_A, Qt::ControlModifier, focusElsewhere);
+        press(dialog, Qt::Key_Backspace, Qt::NoModifier, focusElsewhere);
+        for (const QChar c : text) {
+            if (focusElsewhere)
+                QApplication::setActiveWindow(nullptr);
+            QTest::keyClick(dialog->windowHandle(), c.toLatin1());
+        }
+    }
+    // Presses Return in the dialog's window; the text of the warning the
+    // dialog opens inside its accept (a modal box, pictured when a name is
+    // given, then answered with its OK), or empty when none comes.
+    static QString pressReturn(QFileDialog* dialog, const QString& shot = QString())
+    {
+        QString warning;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&warning, shot] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->button(QMessageBox::Ok))
+                return;
+            warning = box->text();
+            if (!shot.isEmpty())
+                screenshotOfTheScreen(shot);
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        answer.start();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        return warning;
+    }
+    // The whole screen: the desktop's dialog is a window of its own.
+    static void screenshotOfTheScreen(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(TESSARA_SCREENSHOT_DIR));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(TESSARA_SCREENSHOT_DIR "/") + name
+                                                             + QStringLiteral(".png"));
+    }
+    // Setup's "Import / Export", "Export", the popover's "Export": the
+    // system backup written, its folder dialog open.
+    QFileDialog* openSystemExportDialog()
+    {
+        if (m_support->showNames().isEmpty() && !m_support->makeShows({ QStringLiteral("Resident") }))
+            return nullptr;
+        if (!openSystemBackupMenu() || !gui().click(QStringLiteral("systemBackupExport")) || !popoverOpen()
+            || !gui().click(QStringLiteral("importExportProceed")))
+            return nullptr;
+        return openDialog();
     }
 
     bool idle() const
@@ -203,9 +310,22 @@ private:
     }
 
     // Imports an archive through a menu's "Import" entry and the file
-    // dialog, every row ticked, the clear-all line as given.
+    // dialog, every row ticked, the clear-all line as given; the QML
+    // console writes nothing meanwhile.
     bool importThrough(const std::function<bool()>& openImport, const QString& archive, bool clearAll = false,
                        const QString& shot = QString())
+    {
+        const QmlConsoleLines console;
+        if (!importSteps(openImport, archive, clearAll, shot))
+            return false;
+        if (QmlConsoleLines::count() != 0) {
+            qWarning("the import wrote %d line(s) on the QML console", QmlConsoleLines::count().load());
+            return false;
+        }
+        return true;
+    }
+    bool importSteps(const std::function<bool()>& openImport, const QString& archive, bool clearAll,
+                     const QString& shot)
     {
         if (!openImport()) {
             qWarning("the menu's Import was not reached");
@@ -281,6 +401,15 @@ private slots:
         presenter()->clearResultText();
         QTRY_VERIFY(!gui().find(QStringLiteral("importExportPopover"))
                     && !gui().find(QStringLiteral("importExportSuccessAlert")));
+    }
+
+    // A test that failed leaves no modal dialog up for the next.
+    void cleanup()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+        }
     }
 
     void roundTripsThroughTheWindow()
@@ -460,6 +589,160 @@ private slots:
         QVERIFY(alertShown());
         gui().screenshot(QStringLiteral("archive-views-13-exported-to-typed-folder"));
         QVERIFY(acknowledge());
+    }
+
+    // The export's folder dialog opens in the documents folder of the
+    // user's home, not in the program's working folder, also before
+    // anything has made the documents folder.
+    void exportDialogOpensInDocuments_data()
+    {
+        QTest::addColumn<bool>("made");
+        QTest::newRow("documents folder there") << true;
+        QTest::newRow("documents folder not made yet") << false;
+    }
+    void exportDialogOpensInDocuments()
+    {
+        QFETCH(bool, made);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY2(documents.startsWith(m_harness->home->path() + QLatin1Char('/')), qPrintable(documents));
+        QVERIFY(QDir::current().absolutePath() != documents);
+        QVERIFY(made ? QDir().mkpath(documents) : QDir(documents).removeRecursively());
+        QFileDialog* dialog = openSystemExportDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->directory().absolutePath(), documents);
+        QVERIFY(QFileInfo(documents).isDir());
+        screenshotOfTheScreen(QStringLiteral("archive-views-15-export-folder-dialog"));
+        QVERIFY(cancelDialog());
+        QVERIFY(presenter()->isShown());
+    }
+
+    // A folder typed into the export's folder dialog key by key and taken
+    // with Return, with the dialog the active window or with the keys
+    // coming while the focus is elsewhere: the archive goes to the folder
+    // typed, or the dialog says it has no such folder and the export waits
+    // with its archive; never to another folder, never without one.
+    void exportToATypedFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("folder"); // where the archive goes; empty: the dialog refuses
+        QTest::addColumn<bool>("focusElsewhere");
+        // <out>: a fresh folder of the row; <documents>: where the dialog opens.
+        const QList<std::array<const char*, 3>> doors = {
+            { "absolute", "<out>/Typed", "<out>/Typed" },
+            { "trailing slash", "<out>/Typed/", "<out>/Typed" },
+            { "relative to the folder shown", "Typed", "<documents>/Typed" },
+            { "in the home", "~/Typed", "<home>/Typed" },
+            { "not made yet", "<out>/Not made", "" },
+            { "not a local file", "smb://server/share", "" },
+        };
+        for (const bool elsewhere : { false, true }) {
+            for (const auto& door : doors) {
+                QTest::addRow("%s, %s", door[0], elsewhere ? "focus elsewhere" : "focused")
+                    << QString::fromLatin1(door[1]) << QString::fromLatin1(door[2]) << elsewhere;
+            }
+        }
+    }
+    void exportToATypedFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        QFETCH(bool, focusElsewhere);
+        const QString out = m_support->newFolder(QStringLiteral("typed"));
+        QVERIFY(!out.isEmpty());
+        const QString documents = m_support->documentsFolder();
+        const auto resolved = [&](QString text) {
+            return text.replace(QStringLiteral("<out>"), out)
+                .replace(QStringLiteral("<documents>"), documents)
+                .replace(QStringLiteral("<home>"), QDir::homePath());
+        };
+        typed = resolved(typed);
+        folder = resolved(folder);
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QDir().mkpath(folder));
+        }
+
+        QFileDialog* dialog = openSystemExportDialog();
+        QVERIFY(dialog);
+        QQuickItem* popover = gui().find(QStringLiteral("importExportPopover"));
+        QVERIFY(popover);
+        const QString archive = popover->property("tempLocation").toString();
+        QVERIFY(QFileInfo(archive).isFile());
+        if (!focusElsewhere)
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+        typeInto(dialog, typed, focusElsewhere);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        const QString shownText = name->text();
+        const bool pictured = QTest::currentDataTag() == QByteArray("not made yet, focus elsewhere");
+        const QString warning
+            = pressReturn(dialog, pictured ? QStringLiteral("archive-views-17-no-such-folder") : QString());
+
+        if (folder.isEmpty()) {
+            // The dialog's own word, and it stays open; cancelled, it
+            // leaves the popover with the archive written.
+            QVERIFY2(warning.contains(QStringLiteral("Directory not found")), qPrintable(warning));
+            QVERIFY(dialog->isVisible());
+            QVERIFY(cancelDialog());
+            QVERIFY(presenter()->isShown());
+            QCOMPARE(popover->property("tempLocation").toString(), archive);
+            QVERIFY(QFileInfo(archive).isFile());
+            QCOMPARE(resultText(), QString());
+            QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+            QCOMPARE(shownText, typed);
+            return;
+        }
+        QVERIFY2(warning.isEmpty(), qPrintable(warning));
+        QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([this] { return !resultText().isEmpty(); }, TestTimeout::bound()));
+        const QString backup = folder + QStringLiteral("/system.orvbackup");
+        QCOMPARE(resultText(), "Successfully exported to " + backup + "!");
+        QVERIFY(QFileInfo(backup).isFile());
+        QVERIFY(!QFileInfo::exists(archive));
+        QVERIFY(alertShown());
+        if (QTest::currentDataTag() == QByteArray("absolute, focus elsewhere"))
+            screenshotOfTheScreen(QStringLiteral("archive-views-16-exported-to-typed-folder"));
+        QVERIFY(acknowledge());
+        QVERIFY(QFile::remove(backup));
+        // Nothing the dialog selected was written over the path typed.
+        QCOMPARE(shownText, typed);
+    }
+
+    // A folder dialog that reports more than one folder names no place: it
+    // is asked again, the archive kept, and the folder then chosen takes it.
+    void exportWhenTheDialogReportsSeveralFolders()
+    {
+        const QString out = m_support->newFolder(QStringLiteral("several"));
+        QVERIFY(QDir(out).mkpath(QStringLiteral("One")) && QDir(out).mkpath(QStringLiteral("Two")));
+        QFileDialog* dialog = openSystemExportDialog();
+        QVERIFY(dialog);
+        QQuickItem* popover = gui().find(QStringLiteral("importExportPopover"));
+        QVERIFY(popover);
+        const QString archive = popover->property("tempLocation").toString();
+        dialog->setDirectory(out);
+        auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        QVERIFY(list);
+        auto* model = qobject_cast<QFileSystemModel*>(list->model());
+        QVERIFY(model);
+        for (const char* name : { "One", "Two" }) {
+            list->selectionModel()->select(model->index(out + QLatin1Char('/') + QLatin1String(name)),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        QCOMPARE(dialog->selectedFiles().size(), 2);
+        static_cast<QDialog*>(dialog)->accept();
+        QFileDialog* again = openDialog();
+        QVERIFY(again);
+        QCOMPARE(QDir(again->directory()).canonicalPath(), QDir(m_support->documentsFolder()).canonicalPath());
+        QCOMPARE(resultText(), QString());
+        QCOMPARE(popover->property("tempLocation").toString(), archive);
+        QVERIFY(QFileInfo(archive).isFile());
+        QVERIFY(QTest::qWaitForWindowActive(again));
+        typeInto(again, out + QStringLiteral("/Two"), false);
+        QCOMPARE(pressReturn(again), QString());
+        QVERIFY(QTest::qWaitFor([this] { return !resultText().isEmpty(); }, TestTimeout::bound()));
+        QCOMPARE(resultText(), "Successfully exported to " + out + QStringLiteral("/Two/system.orvbackup!"));
+        QVERIFY(acknowledge());
+        QCOMPARE(QDir(out + QStringLiteral("/One")).entryList(QDir::Files), QStringList());
     }
 
     // Archives of the shapes the archive layer refuses, picked through the
