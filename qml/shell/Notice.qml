@@ -15,6 +15,10 @@ Item {
         shown = true
         dwell.restart()
     }
+    function hide() {
+        dwell.stop()
+        shown = false
+    }
 
     anchors.fill: parent
     enabled: false

@@ -274,6 +274,12 @@ Item {
         target: windowContent.device
         function onRequestRefused(request, reason) { notice.show(reason) }
     }
+    // A dialog that comes is the window's latest word: a notice of an
+    // earlier request, which it may repeat, goes.
+    Connections {
+        target: _genericDialogController
+        function onShownChanged() { if (_genericDialogController.shown) notice.hide() }
+    }
 
     // Escape cancels the topmost popover or alert (once they are built),
     // else closes the quick-assign panel or an open selector.

@@ -1,6 +1,7 @@
 #include "Show.h"
 #include "LogCategories.h"
 
+#include "DiskRoom.h"
 #include "FileChecksum.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
@@ -9,6 +10,7 @@
 #include "Parameter.h"
 #include "ShowDeviceLocator.h"
 #include "ShowMetaInfo.h"
+#include "ShowUserImage.h"
 #include "Snapshot.h"
 #include "TempFolder.h"
 #include "UserImageList.h"
@@ -19,9 +21,12 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -138,32 +143,77 @@ Show* Show::loadShowFromPath(QObject* parent, const QString& folder, quint32* st
         show->writeDatFile();
     }
 
-    const QString imagePath = show->permanentPathForFileName(QStringLiteral("Show.png"));
-    if (QFileInfo::exists(imagePath)) {
-        if (fileChecksum(readSmallFile(imagePath, maxNotesSize)) != show->m_showImageCrc)
-            qCWarning(lcLibrary, "Show::loadShowFromPath Show image failed CRC check, but it's not a huge deal. Continuing.");
-        show->m_hasShowImage = true;
-    }
-    const QString notesPath = show->permanentPathForFileName(QStringLiteral("Notes.txt"));
+    show->takeStoredFiles();
+    return show;
+}
+
+void Show::takeStoredFiles()
+{
+    const QString imagePath = permanentPathForFileName(QStringLiteral("Show.png"));
+    m_hasShowImage = QFileInfo::exists(imagePath);
+    if (m_hasShowImage && fileChecksum(readSmallFile(imagePath, maxNotesSize)) != m_showImageCrc)
+        qCWarning(lcLibrary, "Show::loadShowFromPath Show image failed CRC check, but it's not a huge deal. Continuing.");
+    m_notes.clear();
+    const QString notesPath = permanentPathForFileName(QStringLiteral("Notes.txt"));
     if (QFileInfo::exists(notesPath)) {
         const QByteArray notes = readSmallFile(notesPath, maxNotesSize);
-        if (fileChecksum(notes) != show->m_notesCrc)
+        if (fileChecksum(notes) != m_notesCrc)
             qCWarning(lcLibrary, "Show::loadShowFromPath Show notes failed CRC check, but it's not a huge deal. Continuing.");
         const int end = notes.indexOf('\0');
-        show->m_notes = QString::fromUtf8(end < 0 ? notes : notes.left(end));
+        m_notes = QString::fromUtf8(end < 0 ? notes : notes.left(end));
     }
-
-    delete show->m_userImages;
-    show->m_userImages = new UserImageList(show);
     for (int i = 0; i < UserImageList::slotCount; ++i) {
-        if (show->m_userImageCrcs[i] == 0)
-            continue;
-        ShowUserImage* image = show->m_userImages->userImageAtIndex(i);
-        image->setCrc(show->m_userImageCrcs[i]);
-        image->setPath(show->permanentPathForFileName(QStringLiteral("Image%1.png").arg(i + 1)));
-        image->setState(ShowUserImage::Used);
+        ShowUserImage* image = m_userImages->userImageAtIndex(i);
+        const bool used = m_userImageCrcs[i] != 0;
+        image->setCrc(m_userImageCrcs[i]);
+        image->setPath(used ? permanentPathForFileName(QStringLiteral("Image%1.png").arg(i + 1)) : QString());
+        image->setState(used ? ShowUserImage::Used : ShowUserImage::Empty);
     }
-    return show;
+}
+
+bool Show::revertToStored()
+{
+    if (m_path.isEmpty())
+        return false;
+    Show stored;
+    stored.setDeviceModel(getDeviceModel());
+    bool upgraded = false;
+    if (!ShowData::readFromFile(m_path + QStringLiteral("/Show.dat"), &stored, true, &upgraded, nullptr))
+        return false;
+    m_firstPreambleWord = stored.m_firstPreambleWord;
+    m_version = stored.m_version;
+    m_name = stored.m_name;
+    m_showImageCrc = stored.m_showImageCrc;
+    m_showParameterWords = stored.m_showParameterWords;
+    m_notesCrc = stored.m_notesCrc;
+    m_created = stored.m_created;
+    m_modified = stored.m_modified;
+    m_snapshotCount = stored.m_snapshotCount;
+    std::copy(std::begin(stored.m_records), std::end(stored.m_records), std::begin(m_records));
+    m_secondPostambleWord = stored.m_secondPostambleWord;
+    std::copy(std::begin(stored.m_userImageCrcs), std::end(stored.m_userImageCrcs), std::begin(m_userImageCrcs));
+    setCrc(stored.getCrc());
+    takeStoredFiles();
+    emit nameChanged();
+    emit createdChanged();
+    emit modifiedChanged();
+    emit notesChanged();
+    emit showImageChanged();
+    emit userImagesChanged();
+    emit snapshotCountChanged();
+    emit snapshotListChanged();
+    return true;
+}
+
+void Show::revertUnlessHeld()
+{
+    QList<OrvDevice*> holders = ShowDeviceLocator::connectedDevices();
+    holders.append(ShowDeviceLocator::currentDevice());
+    for (OrvDevice* holder : qAsConst(holders)) {
+        if (holder && holder->getCurrentShow() == this)
+            return;
+    }
+    revertToStored();
 }
 
 Show* Show::newShowAtPath(QObject* parent, const QString& folder, TolvanEnums::CORVANE_model model,
@@ -210,7 +260,45 @@ bool Show::stamp(quint32 timestamp)
         emit createdChanged();
     }
     emit modifiedChanged();
-    return writeDatFile();
+    if (writeDatFile())
+        return true;
+    changeNotStored();
+    return false;
+}
+
+void Show::changeNotStored()
+{
+    // A show not kept in the library has no file to write.
+    if (m_path.isEmpty())
+        return;
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (!device)
+        return;
+    QList<OrvDevice*> holders = ShowDeviceLocator::connectedDevices();
+    holders.append(device);
+    bool held = false;
+    for (OrvDevice* holder : qAsConst(holders)) {
+        if (!holder || holder->getCurrentShow() != this)
+            continue;
+        // The mixer's own show is checked against the mixer next, which says
+        // it once (as a dialog) and takes the show back to its files.
+        if (isOnlineDevice(holder))
+            return;
+        held = true;
+    }
+    // Said once for the edit, however many writes it made. A show on no
+    // mixer goes back to its files once the edit is over; the offline
+    // mixer's keeps what the window shows.
+    if (m_notStoredSaid)
+        return;
+    m_notStoredSaid = true;
+    QTimer::singleShot(0, this, [this, held] {
+        m_notStoredSaid = false;
+        if (!held)
+            revertUnlessHeld();
+    });
+    emit device->requestRefused(QStringLiteral("storeShow"), QStringLiteral("The change could not be stored. ")
+                                                                 + DiskRoom::libraryFolderText(QFileInfo(m_path).absolutePath()));
 }
 
 bool Show::refusedByMixer(const QString& request)
@@ -458,15 +546,17 @@ void Show::internalRemoveUserImageAt(int fileId, quint32 timestamp)
         image->setPath(QString());
         image->setState(ShowUserImage::Empty);
         image->setCrc(0);
-        QFile::remove(permanentPathForFileName(QStringLiteral("Image%1.png").arg(fileId)));
         m_userImageCrcs[fileId - 1] = 0;
-        stamp(timestamp);
+        // "Show.dat" stops naming the picture before the file goes (and
+        // while it cannot be written, still names it).
+        if (stamp(timestamp))
+            QFile::remove(permanentPathForFileName(QStringLiteral("Image%1.png").arg(fileId)));
         emit userImagesChanged();
     } else if (fileId == 0) {
         m_hasShowImage = false;
-        QFile::remove(permanentPathForFileName(QStringLiteral("Show.png")));
         m_showImageCrc = 0;
-        stamp(timestamp);
+        if (stamp(timestamp))
+            QFile::remove(permanentPathForFileName(QStringLiteral("Show.png")));
         emit showImageChanged();
     } else {
         qCWarning(lcLibrary, "%s", qUtf8Printable(QStringLiteral("Tried to remove user image from index out of range:%1").arg(fileId)));

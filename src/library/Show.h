@@ -93,6 +93,10 @@ public:
     void loadOntoDevice(OrvDevice* device);
     void loadSnapshotsAndImages(OrvDevice* device);
     void unloadFromDevice(OrvDevice* device);
+    // Back to what the show's files hold: an edit its folder did not take
+    // is dropped from memory too. For a show on no mixer; false (nothing
+    // changed) when "Show.dat" cannot be read.
+    bool revertToStored();
 
     // Removes several user images (file ids 0 to 64) under one time stamp.
     void internalRemoveUserImages(const QList<QVariant>& fileIds);
@@ -207,8 +211,14 @@ private:
     // changed or sent then.
     static bool refusedByMixer(const QString& request);
     // modified := t (created too when unset), then "Show.dat" is rewritten.
-    // False when "Show.dat" could not be written.
+    // False when "Show.dat" could not be written (said, see changeNotStored).
     bool stamp(quint32 timestamp);
+    // "Show.dat" took no edit: said in the window with the folder's reason,
+    // unless the show is an online mixer's (its checksum comparison says it),
+    // and a show on no mixer goes back to its files once the edit is over.
+    void changeNotStored();
+    // revertToStored, unless a mixer (online or offline) holds the show.
+    void revertUnlessHeld();
     void clearSnapshots();
     // The snapshot list for the device; the push also drops the user
     // pictures that neither the current state nor a snapshot shows.
@@ -224,6 +234,9 @@ private:
     bool freeRecordUsable(int index, OrvDevice* device) const;
     // Tells the window that a snapshot store could not be written.
     void snapshotNotStored(OrvDevice* device) const;
+    // The show picture, the notes and the user images as the folder holds
+    // them, after "Show.dat" has been read.
+    void takeStoredFiles();
 
     QList<Parameter*> m_pictureParameters;
     int m_newUserImageIndex = -1;
@@ -231,6 +244,7 @@ private:
     bool m_cleanAfterStore = false;
     bool m_cleanAfterDelete = false;
     bool m_stateWillSync = false;
+    bool m_notStoredSaid = false;  // until the edit's turn is over
     std::atomic<TolvanEnums::CORVANE_model> m_model { TolvanEnums::CORVANE_MODEL_GENERIC };
     bool m_hasShowImage = false;
     QString m_notes;

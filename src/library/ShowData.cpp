@@ -84,8 +84,12 @@ bool ShowData::writeToFile(const QString& filePath, Show* show)
         postamble.userImageCrcs[i] = show->m_userImageCrcs[i];
 
     const QByteArray bytes = build(preamble, words, &expansion, &postamble);
+    // The show's checksum is its stored file's: an edit the folder did not
+    // take leaves it as it was, so the mixer's show no longer matches.
+    if (!reportWrite(saveFileAtomically(filePath, bytes), filePath))
+        return false;
     show->setCrc(postamble.trailer);
-    return reportWrite(saveFileAtomically(filePath, bytes), filePath);
+    return true;
 }
 
 bool ShowData::writeToFile(const QString& folderPath, ShowMetaHdrPreamble_tag* preamble,

@@ -773,8 +773,12 @@ void ShowDatabase::unloadShowFromDevice(OrvDevice* device)
     record(QStringLiteral("unloadShowFromDevice"));
     if (!device)
         return;
-    if (Show* current = device->getCurrentShow())
+    // The library's show goes back to its files: an edit of the mixer's the
+    // folder did not take is in no copy of it.
+    if (Show* current = device->getCurrentShow()) {
         current->unloadFromDevice(device);
+        current->revertToStored();
+    }
 }
 
 // ---- Test support -----------------------------------------------------------------

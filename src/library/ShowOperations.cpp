@@ -276,8 +276,7 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
             return;
         }
     }
-    if (!stamp(timestamp))
-        snapshotNotStored(device);
+    stamp(timestamp);
 }
 
 void Show::snapshotNotStored(OrvDevice* device) const
@@ -361,12 +360,14 @@ void Show::internalDeleteSnapshotAtIndex(int index, unsigned timestamp)
     m_records[oldCount].fileNumber = fileNumber;
     m_records[oldCount].crc = 0;
     --m_snapshotCount;
-    // "Show.dat" stops naming the file before the file goes.
-    stamp(timestamp);
+    // "Show.dat" stops naming the file before the file goes; a "Show.dat"
+    // that could not be written still names it.
+    const bool stamped = stamp(timestamp);
     emit snapshotCountChanged();
     emit snapshotListChanged();
-    QFile::remove(snapshot ? snapshot->getPath()
-                           : permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(fileNumber)));
+    if (stamped)
+        QFile::remove(snapshot ? snapshot->getPath()
+                               : permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(fileNumber)));
     delete snapshot;
 }
 
@@ -781,9 +782,10 @@ void Show::internalRemoveNotes(unsigned timestamp)
 {
     m_notes.clear();
     m_notesCrc = 0;
-    // "Show.dat" stops naming the notes before the file goes.
-    stamp(timestamp);
-    QFile::remove(permanentPathForFileName(QStringLiteral("Notes.txt")));
+    // "Show.dat" stops naming the notes before the file goes (and while it
+    // cannot be written, still names them).
+    if (stamp(timestamp))
+        QFile::remove(permanentPathForFileName(QStringLiteral("Notes.txt")));
     emit notesChanged();
 }
 

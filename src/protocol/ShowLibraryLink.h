@@ -43,7 +43,8 @@ public:
     virtual QString folderRefusingWrites(qint64 bytes);
     virtual void loadPushedShowOntoDevice(OrvDevice* device) = 0;
     // The device keeps no show of the library (it holds one the library
-    // could not store). Without an override nothing is unloaded.
+    // could not store); the show it held is again what its files hold.
+    // Without an override nothing is unloaded.
     virtual void unloadShowFromDevice(OrvDevice* device);
 
     // Show edits agreed with the mixer, applied to the device's current show

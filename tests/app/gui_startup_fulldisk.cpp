@@ -15,12 +15,15 @@
 #include "StartupNotices.h"
 
 #include "GenericDialogController.h"
+#include "GlobalSettings.h"
 #include "ImportExportPresenter.h"
 #include "MixerManager.h"
 #include "OrvDeviceCompression.h"
 #include "OrvDevice.h"
 #include "Show.h"
 #include "ShowDatabase.h"
+#include "ShowTwin.h"
+#include "Snapshot.h"
 #include "SimulatedMixer.h"
 #include "TempFolder.h"
 #include "Channel.h"
@@ -30,11 +33,15 @@
 #include "RootPresenter.h"
 #include "carillo_vocabulary.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -257,82 +264,149 @@ private slots:
         presenter()->clearResultText();
     }
 
-    // The mixer agrees to the store and its show's checksum changes, as a
-    // real mixer's does; the library cannot write it. Asked from the window
-    // or made on the mixer, the mixer stays connected, the window says why,
-    // and the mixer's show counts as not stored here (as after a pull that
-    // could not be stored) until a reconnect.
-    void snapshotStore_data()
+    // A snapshot edit the mixer agrees to, its show's checksum changed as a
+    // real mixer's is (that of the show given the same edit), which the
+    // library folder takes no file of. Asked from the window or made on the
+    // mixer, the mixer stays connected, the window says why once, and the
+    // mixer's show counts as not stored here (as after a pull that could not
+    // be stored) until a reconnect, which finds the library's show as it
+    // was. A recall writes nothing, and nothing is said.
+    void snapshotEditNotStored_data()
     {
         QTest::addColumn<Block>("how");
+        QTest::addColumn<QString>("edit");
         QTest::addColumn<bool>("onMixer");
-        QTest::newRow("full, from the window") << Block::Full << false;
-        QTest::newRow("read-only, from the window") << Block::ReadOnly << false;
-        QTest::newRow("full, on the mixer") << Block::Full << true;
-        QTest::newRow("read-only, on the mixer") << Block::ReadOnly << true;
+        for (const char* edit : { "store", "rename", "delete", "recall" }) {
+            for (const bool onMixer : { false, true }) {
+                for (const Block how : { Block::Full, Block::ReadOnly }) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3")
+                                                 .arg(QLatin1String(how == Block::Full ? "full" : "read-only"),
+                                                      QLatin1String(edit),
+                                                      QLatin1String(onMixer ? "on the mixer" : "from the window"))))
+                        << how << QString::fromLatin1(edit) << onMixer;
+                }
+            }
+        }
     }
-    void snapshotStore()
+    void snapshotEditNotStored()
     {
         QFETCH(Block, how);
+        QFETCH(QString, edit);
         QFETCH(bool, onMixer);
         Show* show = mixer->getCurrentShow();
         QVERIFY(show);
+        followWithTwin();
+        // A snapshot of the user's to rename, delete or recall, stored while
+        // there is room.
+        if (show->snapshotCount() < 2) {
+            show->storeNewSnapshot();
+            QTRY_COMPARE_WITH_TIMEOUT(show->snapshotCount(), 2, TestTimeout::bound());
+            awaitSettled();
+        }
         const quint32 crc = show->getCrc();
         QCOMPARE(simulator->showCrc(), crc);
         const int count = show->snapshotCount();
+        QVERIFY(show->snapshotAtIndex(1));
+        const QString name = show->snapshotAtIndex(1)->getName();
         const int connections = simulator->connectionCount();
-        simulator->setShowEditHandler([](const SimulatedMixer::ShowEdit& edit) {
-            return edit.kind == SimulatedMixer::ShowEdit::StoreSnapshot ? ~edit.oldCrc : edit.oldCrc;
-        });
-        const int stores = simulator->framesMatching(
-            SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT)).size();
+        const int request = edit == QLatin1String("store")    ? CARILLO_AE_STORE_SNAPSHOT
+                            : edit == QLatin1String("rename") ? CARILLO_AE_NAME_SNAPSHOT
+                            : edit == QLatin1String("delete") ? CARILLO_AE_DELETE_SNAPSHOT
+                                                              : CARILLO_AE_LOAD_SNAPSHOT;
         openShowsTab(0, QStringLiteral("currentShowView"));
         QVERIFY(block(how));
         const auto files = filesBelow(library()->getPath());
         QVERIFY(topUp());
         m_refusals.reset(new QSignalSpy(mixer, &OrvDevice::requestRefused));
+        const int mark = simulator->frameCount();
         if (onMixer) {
-            simulator->consoleStoreSnapshot(count);
+            if (edit == QLatin1String("store"))
+                simulator->consoleStoreSnapshot(count);
+            else if (edit == QLatin1String("rename"))
+                simulator->consoleNameSnapshot(1, QStringLiteral("Renamed on the mixer"));
+            else if (edit == QLatin1String("delete"))
+                simulator->consoleDeleteSnapshot(1);
+            else
+                simulator->consoleLoadSnapshot(1);
+            QVERIFY(simulator->waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT, request),
+                                            TestTimeout::bound(), mark) >= 0);
         } else {
-            QQuickItem* button = gui.waitFor(QStringLiteral("storeSnapshotButton"));
-            QVERIFY(button);
-            scrollTo(button, QStringLiteral("currentShowScroller"));
-            QVERIFY(gui.click(button));
-            // The mixer was asked: the refusal is the library's own.
-            QTRY_VERIFY_WITH_TIMEOUT(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT,
-                                                                                       CARILLO_AE_STORE_SNAPSHOT)).size() > stores,
+            askSnapshotEdit(edit);
+            if (QTest::currentTestFailed())
+                return;
+            // The mixer was asked: a refusal is the library's own.
+            QTRY_VERIFY_WITH_TIMEOUT(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, request, mark) > 0,
                                      TestTimeout::bound());
         }
-        QVERIFY(editNotStoredSaid(files, connections, QStringLiteral("fulldisk_snapshot_")));
-        QCOMPARE(show->snapshotCount(), count);
+        if (edit == QLatin1String("recall")) {
+            awaitSettled();
+            waitUntilWireDrained();
+            QCOMPARE(dialogTitle(), QString());
+            QCOMPARE(m_refusals->count(), 0);
+            QVERIFY(!mixer->isShowNotStored());
+            QCOMPARE(mixer->getCurrentShow(), show);
+        } else {
+            QVERIFY(editNotStoredSaid(files, connections, QStringLiteral("fulldisk_snapshot_")));
+        }
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, request, mark), onMixer ? 0 : 1);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(simulator->connectionCount(), connections);
+        if (edit == QLatin1String("recall"))
+            return;
         dismissDialog();
 
         // What can come next: a store asked again is refused by the gate and
-        // sends nothing; a reconnect to the mixer, its show the library's
-        // again, takes the library's show back.
-        const int mark = simulator->frameCount();
+        // sends nothing (the mixer object holds no snapshot to rename or
+        // delete); a reconnect to the mixer, its show the library's again,
+        // takes the library's show back as it was stored.
+        const int again = simulator->frameCount();
         show->storeNewSnapshot();
         QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), mixer->showRequestRefusal(),
                                   TestTimeout::bound());
         awaitSettled();
-        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT, mark), 0);
+        waitUntilWireDrained();
+        QCOMPARE(requestsSince(again), QString());
+        // Another controller renames a snapshot meanwhile: nothing here to
+        // store or to say, and the mixer stays.
+        const int renamed = simulator->frameCount();
+        m_refusals->clear();
+        simulator->consoleNameSnapshot(1, QStringLiteral("Renamed later"));
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                     CARILLO_AE_NAME_SNAPSHOT),
+                                        TestTimeout::bound(), renamed) >= 0);
+        awaitSettled();
+        waitUntilWireDrained();
+        QCOMPARE(dialogTitle(), QString());
+        QCOMPARE(m_refusals->count(), 0);
+        QCOMPARE(requestsSince(renamed), QString());
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(simulator->connectionCount(), connections);
         QVERIFY(unblock(how));
         QVERIFY(reconnectWithLibraryShow(show, crc));
+        QCOMPARE(show->snapshotCount(), count);
+        QVERIFY(show->snapshotAtIndex(1));
+        QCOMPARE(show->snapshotAtIndex(1)->getName(), name);
     }
 
     // The other show edits whose checksum is compared afterwards (show
-    // values, show files), made on the mixer or asked from the window: a
-    // library folder that refuses them keeps the mixer connected and says so
-    // once, as after a refused store.
+    // values and name, notes and picture written or removed), made on the
+    // mixer or asked from the window, the mixer's checksum changed as a real
+    // mixer's is: a library folder that refuses them keeps the mixer
+    // connected and says so once, as after a refused store; the library's
+    // show stays as it was stored.
     void showEditNotStored_data()
     {
         QTest::addColumn<Block>("how");
         QTest::addColumn<QString>("edit");
-        const QStringList edits { QStringLiteral("value on the mixer"), QStringLiteral("notes on the mixer"),
-                                  QStringLiteral("value from the window") };
-        for (const QString& edit : edits) {
-            QTest::newRow(qPrintable(QStringLiteral("full, ") + edit)) << Block::Full << edit;
-            QTest::newRow(qPrintable(QStringLiteral("read-only, ") + edit)) << Block::ReadOnly << edit;
+        for (const char* where : { "on the mixer", "from the window" }) {
+            for (const char* what : { "value", "name", "notes", "notes removed", "picture", "picture removed" }) {
+                const QString edit = QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(where));
+                QTest::newRow(qPrintable(QStringLiteral("full, ") + edit)) << Block::Full << edit;
+                QTest::newRow(qPrintable(QStringLiteral("read-only, ") + edit)) << Block::ReadOnly << edit;
+            }
         }
     }
     void showEditNotStored()
@@ -341,29 +415,78 @@ private slots:
         QFETCH(QString, edit);
         Show* show = mixer->getCurrentShow();
         QVERIFY(show);
+        followWithTwin();
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        // Notes and a picture to remove, given while there is room.
+        if (show->getNotes().isEmpty()) {
+            typeNotes(QStringLiteral("Notes kept"));
+            QTRY_COMPARE_WITH_TIMEOUT(show->getNotes(), QStringLiteral("Notes kept"), TestTimeout::bound());
+            awaitSettled();
+        }
+        if (show->showImageCount() == 0) {
+            show->setShowImageToIconAtIndex(1);
+            QTRY_COMPARE_WITH_TIMEOUT(show->showImageCount(), 1, TestTimeout::bound());
+            awaitSettled();
+        }
         const quint32 crc = show->getCrc();
         QCOMPARE(simulator->showCrc(), crc);
+        const QString name = show->getName();
+        const QString notes = show->getNotes();
+        const quint32 pictureCrc = show->getShowImageCrc();
         const int connections = simulator->connectionCount();
-        simulator->setShowEditHandler([](const SimulatedMixer::ShowEdit& e) { return ~e.oldCrc; });
         Parameter* safe = input(0)->safeParameter();
         const quint32 flipped = safe->getValue().toBool() ? 0u : 1u;
-        openShowsTab(0, QStringLiteral("currentShowView"));
         QVERIFY(block(how));
         const auto files = filesBelow(library()->getPath());
         QVERIFY(topUp());
         m_refusals.reset(new QSignalSpy(mixer, &OrvDevice::requestRefused));
-        if (edit == QLatin1String("value on the mixer"))
-            simulator->consoleSetParameter(ORV_TARGET_SHOW, safe->getPid(), flipped);
-        else if (edit == QLatin1String("notes on the mixer"))
-            simulator->consoleSetShowFile(-1, QByteArrayLiteral("Notes of the mixer"));
-        else if (edit == QLatin1String("value from the window"))
-            show->setShowParameter(safe, bool(flipped));
-        else
-            QFAIL("no such edit");
+        const int mark = simulator->frameCount();
+        const bool onMixer = edit.endsWith(QLatin1String("on the mixer"));
+        const QString what = edit.left(edit.indexOf(onMixer ? QLatin1String(" on the mixer")
+                                                            : QLatin1String(" from the window")));
+        if (onMixer) {
+            if (what == QLatin1String("value"))
+                simulator->consoleSetParameter(ORV_TARGET_SHOW, safe->getPid(), flipped);
+            else if (what == QLatin1String("name"))
+                simulator->consoleSetString(ORV_TARGET_SHOW, simulator->showNameId(), QStringLiteral("Named there"));
+            else if (what == QLatin1String("notes"))
+                simulator->consoleSetShowFile(-1, QByteArrayLiteral("Notes of the mixer"));
+            else if (what == QLatin1String("notes removed"))
+                simulator->consoleRemoveShowFile(-1);
+            else if (what == QLatin1String("picture"))
+                simulator->consoleSetShowFile(0, pictureBytes());
+            else
+                simulator->consoleRemoveShowFile(0);
+        } else {
+            if (what == QLatin1String("value"))
+                show->setShowParameter(safe, bool(flipped));
+            else if (what == QLatin1String("name"))
+                show->setName(QStringLiteral("Named here"));
+            else if (what == QLatin1String("notes"))
+                typeNotes(QStringLiteral("Notes typed here"));
+            else if (what == QLatin1String("notes removed"))
+                typeNotes(QString());
+            else if (what == QLatin1String("picture"))
+                show->setShowImageToIconAtIndex(2);
+            else
+                show->removeShowImage();
+        }
         QVERIFY(editNotStoredSaid(files, connections, QStringLiteral("fulldisk_edit_")));
+        // Asked of the mixer: the window's edit once (a value, a name or a
+        // removal under SET SHOW, a file under WRITE SHOW), another
+        // controller's none.
+        const int sets = framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SET_SHOW, mark);
+        const int writes = framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_WRITE_SHOW, mark);
+        const bool written = what == QLatin1String("notes") || what == QLatin1String("picture");
+        QCOMPARE(sets, onMixer || written ? 0 : 1);
+        QCOMPARE(writes, !onMixer && written ? 1 : 0);
         dismissDialog();
         QVERIFY(unblock(how));
-        QVERIFY(reconnectWithLibraryShow(show, show->getCrc()));
+        QVERIFY(reconnectWithLibraryShow(show, crc));
+        QCOMPARE(show->getName(), name);
+        QCOMPARE(show->getNotes(), notes);
+        QCOMPARE(show->getShowImageCrc(), pictureCrc);
+        QCOMPARE(show->showImageCount(), 1);
     }
 
     // Export into a folder that takes nothing more, and import into a
@@ -429,11 +552,15 @@ private slots:
         QVERIFY(original);
         const int shows = library()->getShowCount();
         QList<Show*> copies;
+        const qint64 roomBefore = QStorageInfo(m_mount).bytesAvailable();
         for (int i = 0; i < 5; ++i) {
             library()->duplicateShow(original);
             QCOMPARE(library()->getShowCount(), shows + i + 1);
             copies << library()->showAtIndex(shows + i);
         }
+        // A show as the file system counts it.
+        const qint64 showBytes = (roomBefore - QStorageInfo(m_mount).bytesAvailable()) / 5;
+        QVERIFY(showBytes > 0);
         presenter()->setType(ImportExportPresenter::Shows, false);
         presenter()->addAllShows();
         QList<int> rows;
@@ -451,13 +578,7 @@ private slots:
             library()->deleteShow(copy);
         QCOMPARE(library()->getShowCount(), shows);
 
-        // Room for one show and a half, counted in the file system's pages.
-        qint64 showBytes = 0;
-        QDirIterator files(original->getPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            files.next();
-            showBytes += (files.fileInfo().size() + 4095) / 4096 * 4096 + 4096;
-        }
+        // Room for one show and a half.
         QVERIFY(block(Block::Full));
         QFile filler(m_mount + QStringLiteral("/filler"));
         QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - showBytes * 3 / 2)));
@@ -651,6 +772,155 @@ private:
         scroller->setProperty("contentY", qBound(origin, top - 20, most));
         QVERIFY(gui.waitAtRest(item));
     }
+    // The mixer answers each show edit with the checksum of a twin of the
+    // current show given the same edit, as a real mixer's checksum follows
+    // its show.
+    void followWithTwin()
+    {
+        SimulatedMixer* m = simulator.get();
+        OrvDevice* device = mixer;
+        m->setShowEditHandler([m, device](const SimulatedMixer::ShowEdit& edit) {
+            const quint32 timestamp = ShowTwin::timestampOf(*m, edit);
+            quint32 crc = edit.oldCrc;
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    Show* current = device->getCurrentShow();
+                    if (current)
+                        crc = ShowTwin::crcAfterEdit(current->getPath(), edit, timestamp);
+                },
+                Qt::BlockingQueuedConnection);
+            return crc;
+        });
+    }
+    // Another controller's edit of the mixer's show (store, rename, delete,
+    // recall, value, name, notes, picture), answered by the program.
+    void editOnTheMixer(const QString& edit, int mark)
+    {
+        int answer = CARILLO_AE_SHOW_OK;
+        bool reply = false;
+        if (edit == QLatin1String("store")) {
+            simulator->consoleStoreSnapshot(1);
+            answer = CARILLO_AE_STORE_SNAPSHOT;
+            reply = true;
+        } else if (edit == QLatin1String("rename")) {
+            simulator->consoleNameSnapshot(1, QStringLiteral("Renamed on the mixer"));
+            answer = CARILLO_AE_NAME_SNAPSHOT;
+            reply = true;
+        } else if (edit == QLatin1String("delete")) {
+            simulator->consoleDeleteSnapshot(1);
+            answer = CARILLO_AE_DELETE_SNAPSHOT;
+            reply = true;
+        } else if (edit == QLatin1String("recall")) {
+            simulator->consoleLoadSnapshot(1);
+            answer = CARILLO_AE_LOAD_SNAPSHOT;
+            reply = true;
+        } else if (edit == QLatin1String("value")) {
+            Parameter* safe = input(0)->safeParameter();
+            simulator->consoleSetParameter(ORV_TARGET_SHOW, safe->getPid(), safe->getValue().toBool() ? 0u : 1u);
+        } else if (edit == QLatin1String("name")) {
+            simulator->consoleSetString(ORV_TARGET_SHOW, simulator->showNameId(), QStringLiteral("Named there"));
+        } else if (edit == QLatin1String("notes")) {
+            simulator->consoleSetShowFile(-1, QByteArrayLiteral("Notes of the mixer"));
+        } else if (edit == QLatin1String("picture")) {
+            simulator->consoleSetShowFile(0, pictureBytes());
+        } else {
+            QFAIL("no such edit");
+        }
+        QVERIFY(simulator->waitForFrame(reply ? SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT, answer)
+                                              : SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, answer),
+                                        TestTimeout::bound(), mark)
+                >= 0);
+    }
+    // The current show's notes typed as a user does: the text replaces
+    // them, and a press beside the field ends the editing.
+    void typeNotes(const QString& text)
+    {
+        QQuickItem* area = gui.waitFor(QStringLiteral("notesArea"));
+        QVERIFY(area);
+        scrollTo(area, QStringLiteral("currentShowScroller"));
+        QVERIFY(QTest::qWaitFor([&] { return gui.click(area) && area->hasActiveFocus(); }, TestTimeout::bound()));
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(window(), &press);
+            QCoreApplication::sendEvent(window(), &release);
+        }
+        QVERIFY(gui.click(QStringLiteral("createdText")));
+        QTRY_VERIFY(!area->hasActiveFocus());
+    }
+    // A picture of the show's size, as PNG.
+    static QByteArray pictureBytes()
+    {
+        QImage image(128, 128, QImage::Format_ARGB32);
+        image.fill(QColor(40, 90, 160));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+    // The current show's snapshot menu of that snapshot, once its page has
+    // slid into the panel.
+    QQuickItem* openSnapshotMenu(int index)
+    {
+        QQuickItem* button = gui.waitFor(QStringLiteral("snapshotButton_%1").arg(index));
+        if (!button)
+            return nullptr;
+        scrollTo(button, QStringLiteral("currentShowScroller"));
+        QQuickItem* view = gui.find(QStringLiteral("currentShowView"));
+        // While the mixer holds its snapshot lock the view takes no press.
+        if (!view || !QTest::qWaitFor([view] { return view->isEnabled(); }, TestTimeout::bound()))
+            return nullptr;
+        if (!gui.click(button))
+            return nullptr;
+        // Built at its first opening.
+        QQuickItem* popover = gui.waitFor(QStringLiteral("snapshotButtonPopover"));
+        if (!popover)
+            return nullptr;
+        QQuickItem* panel = gui.find(QStringLiteral("popoverPanel"), popover);
+        QQuickItem* page = nullptr;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                page = gui.find(QStringLiteral("snapshotPopoverTableView"), popover);
+                return page && panel && qAbs(page->mapToItem(panel, QPointF(0, 0)).x()) < 0.5
+                       && qAbs(popover->property("contentHeight").toReal() - page->height()) < 0.5;
+            },
+            TestTimeout::bound());
+        return ready ? page : nullptr;
+    }
+    // A snapshot edit asked as a user does: the store button, or the first
+    // stored snapshot's menu (its question answered "Yes").
+    void askSnapshotEdit(const QString& edit)
+    {
+        if (edit == QLatin1String("store")) {
+            QQuickItem* button = gui.waitFor(QStringLiteral("storeSnapshotButton"));
+            QVERIFY(button);
+            scrollTo(button, QStringLiteral("currentShowScroller"));
+            QVERIFY(gui.click(button));
+            return;
+        }
+        QQuickItem* page = openSnapshotMenu(1);
+        QVERIFY(page);
+        if (edit == QLatin1String("rename")) {
+            QQuickItem* field = gui.find(QStringLiteral("snapshotNameField"), page);
+            QVERIFY(field);
+            gui.typeInto(field, QStringLiteral("Renamed"));
+            return;
+        }
+        const bool deletes = edit == QLatin1String("delete");
+        QVERIFY(gui.click(gui.find(deletes ? QStringLiteral("snapshotDeleteCell") : QStringLiteral("snapshotRecallCell"),
+                                   page)));
+        if (deletes || GlobalSettings::singleton()->getConfirmSnapshotRecall()) {
+            QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), deletes ? QStringLiteral("Delete Snapshot")
+                                                             : QStringLiteral("Recall Snapshot"),
+                                      TestTimeout::bound());
+            QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
+        }
+    }
     // "Load" pressed on the library's first show.
     void pressLoadOfFirstLibraryShow()
     {
@@ -689,12 +959,16 @@ private:
         return changed.mid(0, 6).join(QStringLiteral("; "));
     }
     // What the program sent from frame `from` on, but for the frames of the
-    // connection's own upkeep and the drain marker's toggles ("" when none).
-    QString requestsSince(int from) const
+    // connection's own upkeep, the drain marker's toggles and the app events
+    // allowed ("" when none).
+    QString requestsSince(int from, const QList<int>& allowedEvents = {}) const
     {
         QStringList sent;
-        for (const SimFrame& f : simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT), from))
-            sent << QStringLiteral("app event %1").arg(f.size() > 0 ? int(f.word(0)) : -1);
+        for (const SimFrame& f : simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT), from)) {
+            const int event = f.size() > 0 ? int(f.word(0)) : -1;
+            if (!allowedEvents.contains(event))
+                sent << QStringLiteral("app event %1").arg(event);
+        }
         for (const SimFrame& f : parameterSets(from))
             sent << QStringLiteral("parameter set of %1 words").arg(f.size());
         return sent.join(QStringLiteral("; "));
@@ -969,6 +1243,16 @@ private slots:
         QTest::newRow("remove the show picture") << QStringLiteral("remove picture") << QStringLiteral("notice");
         QTest::newRow("new show") << QStringLiteral("new show")
                                   << QStringLiteral("The new Show could not be made. ") + libraryText();
+        // A show of the library's own, not the mixer's: taken, but not
+        // stored, as said.
+        const QString notStored = QStringLiteral("The change could not be stored. ") + libraryText();
+        QTest::newRow("name of a library show") << QStringLiteral("show name") << notStored;
+        QTest::newRow("picture of a library show") << QStringLiteral("show picture") << notStored;
+        // The mixer's own edits: nothing here to store or to say.
+        for (const char* edit : { "store", "rename", "delete", "recall", "value", "name", "notes", "picture" }) {
+            const QString request = QLatin1String(edit) + QStringLiteral(" on the mixer");
+            QTest::newRow(qPrintable(request)) << request << QStringLiteral("nothing");
+        }
     }
     void requestsPastNotStored()
     {
@@ -982,17 +1266,27 @@ private slots:
         QVERIFY(mixer->isShowNotStored());
         QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
         const auto files = filesBelow(library()->getPath());
-        const QStringList values = mixerValues();
+        QStringList values = mixerValues();
         const int shows = library()->getShowCount();
         // A show of the library (they address the current mixer), which
         // holds its default snapshot.
         Show* own = library()->showAtIndex(0);
         QVERIFY(own && own->snapshotCount() > 0);
-        QSignalSpy refusals(mixer, &OrvDevice::requestRefused);
-        const int mark = simulator->frameCount();
+        const QString ownName = own->getName();
+        const quint32 ownCrc = own->getCrc();
+        const quint32 ownPicture = own->getShowImageCrc();
         const QString refusal = QStringLiteral("The Show of the %1 is not stored on this computer; make room in the "
                                                "folder and reconnect to take its Show in.")
                                     .arg(mixer->modelName());
+        // The Load comes right after another request's refusal, still at
+        // the foot of the window.
+        if (request == QLatin1String("load")) {
+            own->storeNewSnapshot();
+            QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), refusal, TestTimeout::bound());
+        }
+        QSignalSpy refusals(mixer, &OrvDevice::requestRefused);
+        const int mark = simulator->frameCount();
+        const bool onMixer = request.endsWith(QLatin1String(" on the mixer"));
 
         if (request == QLatin1String("load")) {
             pressLoadOfFirstLibraryShow();
@@ -1025,6 +1319,16 @@ private slots:
             own->setNotes(QStringLiteral("Notes of another show"));
         } else if (request == QLatin1String("remove picture")) {
             own->removeShowImage();
+        } else if (request == QLatin1String("show name")) {
+            own->setName(QStringLiteral("Renamed here"));
+        } else if (request == QLatin1String("show picture")) {
+            own->setShowImageToIconAtIndex(2);
+        } else if (onMixer) {
+            editOnTheMixer(request.left(request.size() - int(qstrlen(" on the mixer"))), mark);
+            if (QTest::currentTestFailed())
+                return;
+            // What the mixer holds now is its own.
+            values = mixerValues();
         } else {
             QFAIL("no such request");
         }
@@ -1038,9 +1342,18 @@ private slots:
                                                : QStringLiteral("The Show \"%1\" was not loaded. ").arg(own->getName()))
                          + refusal);
             QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Loaded"));
+            // The earlier refusal at the foot goes as the dialog comes (well
+            // before its own time is up): the dialog says it.
+            QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
+            QVERIFY(notice);
+            QVERIFY(!notice->property("shown").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("noticeText")), TestTimeout::bound());
             gui.screenshot(QStringLiteral("fulldisk_refused_load"));
             QCOMPARE(refusals.count(), 0);
             dismissDialog();
+        } else if (told == QLatin1String("nothing")) {
+            awaitSettled();
+            QCOMPARE(dialogTitle(), QString());
         } else {
             const QString text = told == QLatin1String("notice") ? refusal : told;
             QTRY_COMPARE_WITH_TIMEOUT(refusals.count(), 1, TestTimeout::bound());
@@ -1050,10 +1363,16 @@ private slots:
         }
         awaitSettled();
         waitUntilWireDrained();
-        QCOMPARE(requestsSince(mark), QString());
+        // The mixer's own show edit is answered SHOW OK: there is nothing
+        // here it could differ from.
+        QCOMPARE(requestsSince(mark, onMixer ? QList<int> { CARILLO_AE_SHOW_OK } : QList<int>()), QString());
         QCOMPARE(valueChanges(values, mixerValues()), QString());
-        QCOMPARE(refusals.count(), told == QLatin1String("dialog") ? 0 : 1);
+        QCOMPARE(refusals.count(), told == QLatin1String("dialog") || told == QLatin1String("nothing") ? 0 : 1);
         QCOMPARE(library()->getShowCount(), shows);
+        // The library's show as stored.
+        QTRY_COMPARE_WITH_TIMEOUT(own->getName(), ownName, TestTimeout::bound());
+        QCOMPARE(own->getShowImageCrc(), ownPicture);
+        QCOMPARE(own->getCrc(), ownCrc);
         QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
                  qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
         QVERIFY(mixer->isOnline());

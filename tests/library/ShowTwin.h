@@ -42,19 +42,52 @@ inline quint32 crcAfterEdit(const QString& folder, const ShowEdit& edit, quint32
     case ShowEdit::ShowParameter:
         twin->internalSetShowParameterAt(unsigned(edit.pid), edit.value, timestamp);
         break;
+    case ShowEdit::ShowName:
+        twin->remoteSetName(edit.name, timestamp);
+        break;
+    case ShowEdit::ShowFile: {
+        // The notes, the show picture ("Show.png") or a user image
+        // ("Image<n>.png"); a checksum of 0 deletes the file.
+        const bool notes = edit.name == QLatin1String("Notes.txt");
+        const int image = notes ? -1
+            : edit.name == QLatin1String("Show.png")
+            ? 0
+            : edit.name.mid(5, edit.name.size() - 9).toInt();
+        if (edit.value == 0) {
+            if (notes)
+                twin->remoteRemoveNotes(timestamp);
+            else
+                twin->remoteRemoveUserImageAt(image, timestamp);
+            break;
+        }
+        QTemporaryDir arrived;
+        const QString path = arrived.filePath(edit.name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(edit.bytes) != edit.bytes.size())
+            return 0;
+        file.close();
+        if (notes)
+            twin->remoteAddNotesAt(path, timestamp);
+        else
+            twin->remoteAddUserImageAt(path, image, timestamp);
+        break;
+    }
     default:
         return edit.oldCrc;
     }
     return twin->getCrc();
 }
 
-// The time stamp the edit takes: a show parameter carries the one of the
-// program's last SET SHOW.
+// The time stamp the edit takes: the program's own show value, name or file
+// edit carries the one of its last SET SHOW (a value, a name, a file
+// deleted) or WRITE SHOW (a file written); another controller's, its own.
 inline quint32 timestampOf(const SimulatedMixer& mixer, const ShowEdit& edit)
 {
-    if (edit.kind == ShowEdit::ShowParameter) {
-        const QList<SimFrame> sets
-            = mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SET_SHOW));
+    if (edit.fromApplication
+        && (edit.kind == ShowEdit::ShowParameter || edit.kind == ShowEdit::ShowName || edit.kind == ShowEdit::ShowFile)) {
+        const quint32 event
+            = edit.kind == ShowEdit::ShowFile && edit.value != 0 ? CARILLO_AE_WRITE_SHOW : CARILLO_AE_SET_SHOW;
+        const QList<SimFrame> sets = mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, event));
         if (!sets.isEmpty())
             return sets.last().word(1);
     }
