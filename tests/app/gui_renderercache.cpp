@@ -365,16 +365,32 @@ private slots:
         const Start before = startAndKeep(QStringLiteral("before"));
         verifySoftwareWindow(before);
         QVERIFY(answerKept(before));
-        QByteArray kept = readFile(cachePath());
-        const int answer = kept.indexOf("\nanswer ") + 1;
-        QVERIFY(answer > 0);
-        kept.replace(answer, kept.indexOf('\n', answer) - answer, "answer AMD Radeon RX 6600 (navi23, DRM 3.49)");
-        {
-            QFile file(cachePath());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(kept);
+        Start wrong;
+        for (int attempt = 1;; ++attempt) {
+            QByteArray kept = readFile(cachePath());
+            const int answer = kept.indexOf("\nanswer ") + 1;
+            QVERIFY(answer > 0);
+            kept.replace(answer, kept.indexOf('\n', answer) - answer, "answer AMD Radeon RX 6600 (navi23, DRM 3.49)");
+            {
+                QFile file(cachePath());
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(kept);
+            }
+            wrong = start(QStringLiteral("kept-opengl"));
+            // Probed again only because what the answer depends on changed
+            // meanwhile (a loaded machine): not this test's fault.
+            if (!wrong.finished || !wrong.log.endsWith(QLatin1String(", probed)")))
+                break;
+            const QStringList changed = changedSinceKept(kept);
+            if (changed.isEmpty())
+                break;
+            if (attempt == 3)
+                QSKIP(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
+                                                "every two starts on this machine: ")
+                                 + changed.join(QStringLiteral("; "))));
+            qWarning("start kept-opengl: what the kept answer depends on changed since it was kept (attempt %d): %s",
+                     attempt, qPrintable(changed.join(QStringLiteral("; "))));
         }
-        const Start wrong = start(QStringLiteral("kept-opengl"));
         QVERIFY(wrong.finished);
         QCOMPARE(wrong.renderer, QStringLiteral("software"));
         QVERIFY(wrong.colours > 20);
