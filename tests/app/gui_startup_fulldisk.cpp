@@ -223,13 +223,18 @@ private:
         if (!releaseAndWaitClosed())
             return false;
         MixerManager::singleton()->addConnectedMixerFromDetected(mixer);
+        // Asked which show to keep (the mixer's) when the mixer object held
+        // none as the shows were compared, which may come after the offline
+        // mixer has handed the library's show over: answered whenever it is
+        // up, until the connect sequence is over with the library's show.
+        bool answered = false;
         if (!QTest::qWaitFor([&] {
-                return dialogTitle() == QStringLiteral("Show Synchronization") || mixer->getCurrentShow() == show;
+                const bool asked = dialogTitle() == QStringLiteral("Show Synchronization");
+                if (asked && !answered)
+                    emit dialog()->didPressButtonAtIndex(1);
+                answered = asked;
+                return !asked && mixer->getCurrentShow() == show && mixerConnectionSettled(connectivity(), mixer, 2000);
             }, TestTimeout::bound()))
-            return false;
-        if (dialogTitle() == QStringLiteral("Show Synchronization"))
-            emit dialog()->didPressButtonAtIndex(1);
-        if (!QTest::qWaitFor([&] { return mixer->getCurrentShow() == show; }, TestTimeout::bound()))
             return false;
         awaitSettled();
         return !mixer->isShowNotStored() && framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT) == 0;
