@@ -79,6 +79,21 @@ public:
         return QTest::qWaitFor([&] { return (item = content()) != nullptr; }, timeoutMs) ? item : nullptr;
     }
 
+    // Scrolls the flickable named scrollerName so that item stands near its
+    // top, within the content's bounds (a grid's header lies above its first
+    // row, at a negative originY); false when there is no such flickable.
+    bool scrollTo(QQuickItem* item, const QString& scrollerName) const
+    {
+        QQuickItem* scroller = find(scrollerName);
+        if (!scroller || !item)
+            return false;
+        auto* content = scroller->property("contentItem").value<QQuickItem*>();
+        const qreal origin = scroller->property("originY").toReal();
+        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = origin + qMax(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        return scroller->setProperty("contentY", qBound(origin, top - 20, most));
+    }
+
     // The first item of that name under root (the window's content when
     // none), visible ones first.
     QQuickItem* find(const QString& name, QQuickItem* root = nullptr, bool visibleOnly = true) const

@@ -768,13 +768,7 @@ private:
     // The item scrolled into the view's flickable.
     void scrollTo(QQuickItem* item, const QString& scrollerName)
     {
-        QQuickItem* scroller = gui.find(scrollerName);
-        QVERIFY(scroller);
-        auto* content = scroller->property("contentItem").value<QQuickItem*>();
-        const qreal origin = scroller->property("originY").toReal();
-        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
-        const qreal most = origin + qMax(0.0, scroller->property("contentHeight").toReal() - scroller->height());
-        scroller->setProperty("contentY", qBound(origin, top - 20, most));
+        QVERIFY(gui.scrollTo(item, scrollerName));
         QVERIFY(gui.waitAtRest(item));
     }
     // The mixer answers each show edit with the checksum of a twin of the

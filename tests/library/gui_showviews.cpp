@@ -132,17 +132,7 @@ private:
         QVERIFY(gui.waitFor(view));
     }
     // The item scrolled into the view's flickable.
-    void scrollTo(QQuickItem* item, const QString& scrollerName)
-    {
-        QQuickItem* scroller = gui.find(scrollerName);
-        QVERIFY(scroller);
-        auto* content = scroller->property("contentItem").value<QQuickItem*>();
-        // A grid's header lies above its first row, at a negative originY.
-        const qreal origin = scroller->property("originY").toReal();
-        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
-        const qreal most = origin + qMax(0.0, scroller->property("contentHeight").toReal() - scroller->height());
-        scroller->setProperty("contentY", qBound(origin, top - 20, most));
-    }
+    void scrollTo(QQuickItem* item, const QString& scrollerName) { QVERIFY(gui.scrollTo(item, scrollerName)); }
     // A popover's page once it has slid into its panel and the panel has
     // taken its height.
     QQuickItem* waitForPage(const QString& popoverName, const QString& pageName)
