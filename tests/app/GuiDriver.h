@@ -260,14 +260,14 @@ public:
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, outside);
     }
 
-    // Clicks into the field, selects everything, types the text and ends the
-    // editing with Return.
-    void typeInto(QQuickItem* field, const QString& text) const
+    // Clicks into the field, selects everything and types the text in its
+    // place; false when the field never took the focus.
+    bool replaceText(QQuickItem* field, const QString& text) const
     {
         // Clicked until it takes the focus: a field that is still growing
         // into view (a clipped, animated section) lets the first click by.
         if (!field || !QTest::qWaitFor([&] { return click(field) && field->hasActiveFocus(); }, TestTimeout::bound()))
-            return;
+            return false;
         QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window(), Qt::Key_Backspace);
         for (const QChar ch : text) {
@@ -276,7 +276,13 @@ public:
             QCoreApplication::sendEvent(window(), &press);
             QCoreApplication::sendEvent(window(), &release);
         }
-        QTest::keyClick(window(), Qt::Key_Return);
+        return true;
+    }
+    // As replaceText, the editing then ended with Return.
+    void typeInto(QQuickItem* field, const QString& text) const
+    {
+        if (replaceText(field, text))
+            QTest::keyClick(window(), Qt::Key_Return);
     }
 
     // One row of the window's view registry.

@@ -622,15 +622,7 @@ private slots:
         QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", 0, "size=256k") == 0);
         m_tempMount = temp;
         // Left with one page: the first larger write is cut short.
-        {
-            QFile filler(temp + QStringLiteral("/filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray chunk(4096, 'f');
-            while (filler.write(chunk) == chunk.size()) {
-            }
-            filler.close();
-            QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - 4096)));
-        }
+        QVERIFY(fillLeavingOnePage(temp));
         presenter()->setType(ImportExportPresenter::Shows, true);
         presenter()->pickedImportArchiveAtPath(m_archive);
         QTRY_VERIFY_WITH_TIMEOUT(!presenter()->resultText().isEmpty(), TestTimeout::bound());
@@ -662,13 +654,7 @@ private slots:
         m_tempMount = temp;
         if (how == Block::Full) {
             // Left with one page: the first show's staged copy does not fit.
-            QFile filler(temp + QStringLiteral("/filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray chunk(4096, 'f');
-            while (filler.write(chunk) == chunk.size()) {
-            }
-            filler.close();
-            QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - 4096)));
+            QVERIFY(fillLeavingOnePage(temp));
         } else {
             QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k") == 0);
         }
@@ -766,6 +752,18 @@ private:
         QVERIFY(gui.waitFor(view));
     }
     // The item scrolled into the view's flickable.
+    // Fills the (small, mounted) folder until one page of it is left.
+    static bool fillLeavingOnePage(const QString& folder)
+    {
+        QFile filler(folder + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray chunk(4096, 'f');
+        while (filler.write(chunk) == chunk.size()) {
+        }
+        filler.close();
+        return filler.resize(qMax<qint64>(0, filler.size() - 4096));
+    }
     void scrollTo(QQuickItem* item, const QString& scrollerName)
     {
         QVERIFY(gui.scrollTo(item, scrollerName));
@@ -838,15 +836,7 @@ private:
         QQuickItem* area = gui.waitFor(QStringLiteral("notesArea"));
         QVERIFY(area);
         scrollTo(area, QStringLiteral("currentShowScroller"));
-        QVERIFY(QTest::qWaitFor([&] { return gui.click(area) && area->hasActiveFocus(); }, TestTimeout::bound()));
-        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window(), Qt::Key_Backspace);
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(window(), &press);
-            QCoreApplication::sendEvent(window(), &release);
-        }
+        QVERIFY(gui.replaceText(area, text));
         QVERIFY(gui.click(QStringLiteral("createdText")));
         QTRY_VERIFY(!area->hasActiveFocus());
     }
