@@ -35,7 +35,7 @@ int askEverything(Channel *c, const QList<Channel *> &masters, const QList<Chann
         for (const Parameter *p : list)
             found += p ? 1 : 0;
     };
-    for (Parameter *p : { c->faderParameter(), c->muteParameter(), c->soloParameter(), c->panOrBalParameter(),
+    for (const Parameter *p : std::initializer_list<const Parameter *> { c->faderParameter(), c->muteParameter(), c->soloParameter(), c->panOrBalParameter(),
                           c->trimParameter(), c->polarityParameter(), c->preAmpGainParameter(),
                           c->preAmp48VParameter(), c->linkParameter(), c->safeParameter(), c->nameParameter(),
                           c->imageIndexParameter(), c->colorIndexParameter(), c->fxTypeidParameter(),

@@ -21,8 +21,7 @@ MouseAwareTextField {
     property bool typed: false
 
     function currentMixerName() {
-        var parameter = channel ? channel.nameParameter() : null
-        return parameter ? String(parameter.value) : ""
+        return channel ? String(channel.explicitUserName) : ""
     }
     function showMixerName() {
         typed = false
@@ -52,7 +51,16 @@ MouseAwareTextField {
 
     // Set, never bound: a binding would put a rename over the user's typing.
     Component.onCompleted: showMixerName()
-    onMixerNameChanged: if (!typed) text = mixerName
+    // A selection made to replace the name (Ctrl+A, a drag) stays over the
+    // whole of the new name, so the typing that follows replaces it.
+    onMixerNameChanged: {
+        if (typed)
+            return
+        var selected = activeFocus && selectionStart !== selectionEnd
+        text = mixerName
+        if (selected)
+            selectAll()
+    }
     onChannelChanged: showMixerName()
     onTextEdited: typed = true
     onTextChanged: {

@@ -15,7 +15,6 @@ Column {
     readonly property var presenter: device ? device.presenter : null
     readonly property var layout: presenter ? presenter.channelLayout : null
     readonly property var pictureChannel: popover.pictureChannel
-    readonly property var nameParameter: pictureChannel ? pictureChannel.nameParameter() : null
     readonly property bool isInput: channel !== null && channel.isInputChannel()
     readonly property bool isMaster: channel !== null && channel.isMasterChannel()
     readonly property real rowHeight: 40 * _pointY
@@ -59,7 +58,7 @@ Column {
                 channel: page.pictureChannel
                 onNameGiven: {
                     if (page.device && page.device.readoutViewModel)
-                        page.device.readoutViewModel.setCurrentParameter(page.nameParameter, true)
+                        page.device.readoutViewModel.showNameOf(page.pictureChannel)
                 }
             }
             Row {
@@ -95,7 +94,7 @@ Column {
             if (page.pictureChannel && page.pictureChannel.giveName("")) {
                 nameField.showMixerName()
                 if (page.device.readoutViewModel)
-                    page.device.readoutViewModel.setCurrentParameter(page.nameParameter, true)
+                    page.device.readoutViewModel.showNameOf(page.pictureChannel)
             }
             page.closeMenu()
         }

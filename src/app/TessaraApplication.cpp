@@ -50,6 +50,7 @@
 #include <QQmlApplicationEngine>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QQuickItem>
 #include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
@@ -403,6 +404,7 @@ void TessaraApplication::beginQuitting()
     if (m_runningCopy)
         m_runningCopy->stopListening();
     GuiThreadCall::setQuitting(true);
+    endEditing();
     ConnectivityManager* manager = ConnectivityManagerController::connectivityManager;
     if (!manager)
         return;
@@ -418,6 +420,18 @@ void TessaraApplication::beginQuitting()
             stopped->storeRelease(1);
         },
         Qt::QueuedConnection);
+}
+
+void TessaraApplication::endEditing()
+{
+    // As a press outside ends it: the focused field gives what was typed
+    // (a name goes to its channel), ahead of the last changes sent.
+    const QList<QObject*> roots = m_engine ? m_engine->rootObjects() : QList<QObject*>();
+    for (QObject* root : roots) {
+        auto* window = qobject_cast<QQuickWindow*>(root);
+        if (QQuickItem* focused = window ? window->activeFocusItem() : nullptr)
+            focused->setFocus(false);
+    }
 }
 
 bool TessaraApplication::releaseCommunications()

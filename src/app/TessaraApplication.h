@@ -27,7 +27,8 @@ class SpeakerManager;
 //     app.shutdown();                            // bounded, see below
 //     return result;
 //
-// Shutdown: when the application is about to quit it marks itself quitting
+// Shutdown: when the application is about to quit it ends the editing of the
+// window's focused field (a typed name is given), marks itself quitting
 // (blocking calls from the communications thread into the GUI thread are no
 // longer made) and asks the communications thread to stop its timers and
 // close its connections. After the event loop the thread is waited for at
@@ -120,6 +121,9 @@ public:
 
 private:
     void beginQuitting();
+    // The window's field being edited ends its editing, as a press outside
+    // would end it, so that a name typed and not finished is given.
+    void endEditing();
     // After claim() found the library held: true when the holder ended and
     // this start goes on, false when this start is to end.
     bool followRunningCopy();

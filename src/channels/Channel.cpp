@@ -301,7 +301,7 @@ bool Channel::isInMembersOnly() const
 
 QString Channel::getNameParameterValue() const
 {
-    Parameter *parameter = nameParameter();
+    const Parameter *parameter = nameParameter();
     return parameter ? parameter->getValue().toString() : QString();
 }
 
@@ -382,19 +382,32 @@ void Channel::setColorFromColorPaletteIndex(int colorIndex)
     colour->setValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
 }
 
-bool Channel::giveName(const QString &name)
+bool Channel::giveName(const QString &name, NameWay way)
 {
+    Parameter *parameter = writableNameParameter();
+    if (!parameter)
+        return false;
     if (m_device && !m_device->isDummy() && !m_device->isOnline()) {
+        // Nothing to lose when the name is the one held already.
+        if (parameter->getValue().toString() == name)
+            return true;
         emit m_device->requestRefused(QStringLiteral("setName"),
                                       QStringLiteral("The name \"%1\" was not sent: the mixer is not connected.")
                                           .arg(name.isEmpty() ? defaultName() : name));
         return false;
     }
-    Parameter *parameter = nameParameter();
-    if (!parameter)
-        return false;
-    parameter->setValueFromQml(name);
-    return true;
+    switch (way) {
+    case NameTyped:
+        parameter->setValueFromQml(name);
+        break;
+    case NamePasted:
+        parameter->setValue(name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        break;
+    case NameMirrored:
+        parameter->setLocalValue(name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        break;
+    }
+    return parameter->getValue().toString() == name;
 }
 
 void Channel::applyQuickAssign(QuickAssign kind, const QVariant &value)
@@ -406,7 +419,7 @@ void Channel::applyQuickAssign(QuickAssign kind, const QVariant &value)
     Channel *pictureChannel = isLinked() ? leftChannel() : this;
     switch (kind) {
     case QuickAssignName:
-        giveName(value.toString() == QLatin1String("None") ? QString() : value.toString());
+        (void)giveName(value.toString() == QLatin1String("None") ? QString() : value.toString(), NameTyped);
         break;
     case QuickAssignIcon:
         // The last icon stands for no picture.

@@ -77,6 +77,16 @@ public:
 
     ALWAYS_LINKED getSide() const { return m_side; }
 
+    // How a name given reaches the mixer: typed (a field, "Default Name", a
+    // tile: the readout shows it), pasted (a paste or a preset, sent like
+    // the values beside it), or mirrored (the linker's copy of what the
+    // mixer copies itself: kept here, not sent).
+    enum NameWay { NameTyped, NamePasted, NameMirrored };
+    [[nodiscard]] bool giveName(const QString &name, NameWay way);
+    // The name parameter, to read and to address; it is written only
+    // through giveName (and by the mixer's own reports).
+    const Parameter *nameParameter() const;
+
 signals:
     // Declared for the properties; type, instance and the explicit short and
     // default names never change.
@@ -155,13 +165,15 @@ public slots:
     QString matrixName() const;
     QString getExplicitUserName() const { return getNameParameterValue(); }
     QString getNameParameterValue() const;
-    // Every name the user gives the channel passes here (a name field, the
-    // menu's "Default Name", a quick-assign name tile): an empty name is the
-    // default name. A mixer whose connection is down (not the offline
-    // stand-in) takes its own state back when it returns, over a name changed
-    // meanwhile: the name is not taken and the mixer's requestRefused says it
-    // was not sent. Whether the name was taken.
-    bool giveName(const QString &name);
+    // The one door to the channel's name: every name given to the channel
+    // passes here (a name field, the menu's "Default Name", a quick-assign
+    // name tile, a paste, a preset and its reset, the linker's copy to the
+    // partner); an empty name is the default name. A mixer whose connection
+    // is down (not the offline stand-in) takes its own state back when it
+    // returns, over a name changed meanwhile: a name other than the one
+    // held is not taken and the mixer's requestRefused says it was not sent.
+    // Whether the channel holds the name now.
+    bool giveName(const QString &name) { return giveName(name, NameTyped); }
 
     // Colours, pictures, analyser.
     QColor getBackgroundColor() const;
@@ -183,7 +195,6 @@ public slots:
     Parameter *preAmpGainParameter() const;
     Parameter *preAmp48VParameter() const;
     Parameter *safeParameter() const;
-    Parameter *nameParameter() const;
     Parameter *imageIndexParameter() const;
     Parameter *colorIndexParameter() const;
     Parameter *fxTypeidParameter() const;
@@ -349,5 +360,7 @@ private:
     OrvEnums::OrvChannel m_type;
     int m_instance;
     ALWAYS_LINKED m_side;
+    // The raw name parameter, writable: giveName's and the name signals'.
+    Parameter *writableNameParameter() const;
     mutable Parameter *m_nameParameter = nullptr;
 };

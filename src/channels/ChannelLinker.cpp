@@ -223,10 +223,8 @@ void ChannelLinker::copyToLinkChannelParametersInChannel(Channel *channel)
         copyValue(parameter, model->globalParameterFromID(parameter->getLinkedPid()));
     specialCopyToLinkChannelParametersInChannel(channel);
     Channel *partner = channel->linkChannel();
-    Parameter *name = channel->nameParameter();
-    Parameter *partnerName = partner ? partner->nameParameter() : nullptr;
-    if (name && partnerName)
-        partnerName->setLocalValue(name->getValue(), Setter::SETTER_USER);
+    if (partner && channel->nameParameter())
+        (void)partner->giveName(channel->getNameParameterValue(), Channel::NameMirrored);
 }
 
 void ChannelLinker::specialCopyToLinkChannelParametersInChannel(Channel *channel)

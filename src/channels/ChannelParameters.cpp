@@ -320,7 +320,12 @@ Parameter *Channel::safeParameter() const { return lookup(Fn::Safe); }
 Parameter *Channel::imageIndexParameter() const { return lookup(Fn::Thumb); }
 Parameter *Channel::colorIndexParameter() const { return lookup(Fn::Color); }
 
-Parameter *Channel::nameParameter() const
+const Parameter *Channel::nameParameter() const
+{
+    return writableNameParameter();
+}
+
+Parameter *Channel::writableNameParameter() const
 {
     if (m_nameParameter)
         return m_nameParameter;

@@ -35,7 +35,7 @@ void InputChannelPresetData::applyDefaultsToChannel(Channel *channel)
     EqualizerPresetData::applyDefaultsToChannel(channel);
     GatePresetData::applyDefaultsToChannel(channel);
     CompressorPresetData::applyDefaultsToChannel(channel);
-    PresetValues::setUser(channel->nameParameter(), QString());
+    (void)channel->giveName(QString(), Channel::NamePasted);
     PresetValues::setUser(channel->imageIndexParameter(), 0);
 }
 

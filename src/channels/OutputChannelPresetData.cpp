@@ -34,7 +34,7 @@ void OutputChannelPresetData::applyDefaultsToChannel(Channel *channel)
     GraphicEqualizerPresetData::applyDefaultsToChannel(channel);
     OutputEqualizerPresetData::applyDefaultsToChannel(channel);
     CompressorPresetData::applyDefaultsToChannel(channel);
-    PresetValues::setUser(channel->nameParameter(), QString());
+    (void)channel->giveName(QString(), Channel::NamePasted);
     PresetValues::setUser(channel->imageIndexParameter(), 0);
 }
 

@@ -147,8 +147,11 @@ QVariant PresetValues::fittedValue(const QVariant &value, const Parameter *param
 void PresetValues::pasteNameAndPicture(Channel *channel, PresetValueMap &map, const QString &channelPictureBase)
 {
     const auto name = map.constFind(QStringLiteral("channelName"));
-    if (name != map.constEnd() && name.value() != QVariant(QString()))
-        applyMapValueToParameter(map, QStringLiteral("channelName"), channel->nameParameter());
+    if (name != map.constEnd() && name.value() != QVariant(QString()) && channel->nameParameter()) {
+        const QVariant fitted = fittedValue(name.value(), channel->nameParameter(), QStringLiteral("channelName"));
+        if (fitted.isValid())
+            (void)channel->giveName(fitted.toString(), Channel::NamePasted);
+    }
 
     const auto index = map.constFind(QStringLiteral("channelImageIndex"));
     if (index == map.constEnd())

@@ -152,6 +152,19 @@ void OrvDeviceReadoutViewModel::setCurrentParameter(Parameter *parameter, bool f
     emit lastChangedParameterChanged();
 }
 
+void OrvDeviceReadoutViewModel::showNameOf(Channel *channel)
+{
+    const Parameter *name = channel ? channel->nameParameter() : nullptr;
+    OrvDeviceParameterModel *model = m_device ? m_device->parameterModel() : nullptr;
+    if (!name || !model)
+        return;
+    // The channel hands out its name to read only; the readout shows the
+    // mixer's own parameter at that address.
+    setCurrentParameter(name->getTarget() == ORV_TARGET_GLOBAL ? model->globalStringParameterFromID(name->getPid())
+                                                               : model->snapshotStringParameterFromID(name->getPid()),
+                        true);
+}
+
 void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
 {
     if (!channel || channel == m_currentChannel)
@@ -252,7 +265,7 @@ void OrvDeviceReadoutViewModel::updateChannelName(Parameter *parameter)
     }
 
     if (parameter->getFormat() == TOLVAN_FORMAT_STRING) {
-        Parameter *name = m_currentChannel ? m_currentChannel->nameParameter() : nullptr;
+        const Parameter *name = m_currentChannel ? m_currentChannel->nameParameter() : nullptr;
         if (name && name->getPid() == parameter->getPid())
             updateForChannel(m_currentChannel, QString(), false);
         return;

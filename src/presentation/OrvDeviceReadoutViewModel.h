@@ -43,6 +43,9 @@ public:
     void setCurrentChannel(Channel *channel);
     // Shows the parameter; the one already shown is redone only when forced.
     Q_INVOKABLE void setCurrentParameter(Parameter *parameter, bool forceUpdate = false);
+    // Shows the channel's name (given in the channel menu), redone when it
+    // is shown already.
+    Q_INVOKABLE void showNameOf(Channel *channel);
 
     // The one or two lines naming the control; empty where no rule applies.
     QStringList parameterNameForParameter(Parameter *parameter) const;

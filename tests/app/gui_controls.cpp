@@ -586,7 +586,7 @@ private slots:
     void textFieldKeepsSixtyThreeCharacters()
     {
         QQuickItem* field = gui.waitFor(QStringLiteral("nameField"));
-        Parameter* name = parameterOf(field);
+        const Parameter* name = mixer->channelModel()->input(0)->nameParameter();
         QVERIFY(name);
         const QString text = QString(70, QLatin1Char('x'));
         gui.typeInto(field, text);

@@ -372,7 +372,7 @@ private slots:
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("5")))));
         QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
         QVERIFY(GuiDriver::waitShown(popover));
-        Parameter* channelName = input(4)->nameParameter();
+        const Parameter* channelName = input(4)->nameParameter();
         gui.typeInto(gui.waitFor(QStringLiteral("channelNameField"), popover), typed);
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(channelName->getTarget(), channelName->getPid()), kept,
                                   TestTimeout::bound());
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("muteSelectorAssign")));
         QQuickItem* view = gui.waitFor(QStringLiteral("muteGroupAssignView"));
         QVERIFY(GuiDriver::waitAtRest(view));
-        Parameter* groupName = mixer->channelModel()->muteGroup(1)->nameParameter();
+        const Parameter* groupName = mixer->channelModel()->muteGroup(1)->nameParameter();
         QVERIFY(gui.click(QStringLiteral("groupButton_Mute 2"), view));
         gui.typeInto(gui.waitFor(QStringLiteral("groupNameField"), view), typed);
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(groupName->getTarget(), groupName->getPid()), kept,
@@ -394,8 +394,8 @@ private slots:
         gui.screenshot(QStringLiteral("mixerview-08-long-group-name"));
         QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));
         QVERIFY(gui.waitSlideoverClosed(QStringLiteral("muteGroup")));
-        channelName->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        groupName->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(input(4)->giveName(QString()));
+        QVERIFY(mixer->channelModel()->muteGroup(1)->giveName(QString()));
     }
 
     // Typed after a channel's name in its menu, then a key: Return and Tab
@@ -415,8 +415,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, sent);
         QFETCH(bool, menuOpen);
-        Parameter* name = input(5)->nameParameter();
-        name->setValue(QStringLiteral("Kick"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        const Parameter* name = input(5)->nameParameter();
+        QVERIFY(input(5)->giveName(QStringLiteral("Kick")));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"),
                                   TestTimeout::bound());
         QQuickItem* popover = nullptr;
@@ -433,7 +433,7 @@ private slots:
         waitUntilWireDrained();
         QCOMPARE(simulator->string(name->getTarget(), name->getPid()), sent);
         QCOMPARE(name->getValue().toString(), sent);
-        name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(input(5)->giveName(QString()));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
     }
 
@@ -445,8 +445,8 @@ private slots:
     // it holds, which nothing sent has changed.
     void aNameTypedAsTheMixerDropsIsNeverLostSilently()
     {
-        Parameter* name = input(6)->nameParameter();
-        name->setValue(QStringLiteral("Kick"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        const Parameter* name = input(6)->nameParameter();
+        QVERIFY(input(6)->giveName(QStringLiteral("Kick")));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"),
                                   TestTimeout::bound());
         waitUntilWireDrained();
@@ -480,7 +480,7 @@ private slots:
         QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("7"))), QStringLiteral("Kick"));
         QCOMPARE(namesSent(name, from), 0);
         gui.screenshot(QStringLiteral("mixerview-08d-name-after-the-mixer-is-back"));
-        name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(input(6)->giveName(QString()));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
     }
 
@@ -533,8 +533,8 @@ private slots:
                        : field == QLatin1String("mute group") ? mixer->channelModel()->muteGroup(3)
                                                               : mixer->channelModel()->viewGroup(3);
         QQuickItem* container = nullptr;
-        Parameter* parameter = named->nameParameter();
-        parameter->setValue(QStringLiteral("Base"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        const Parameter* parameter = named->nameParameter();
+        QVERIFY(named->giveName(QStringLiteral("Base")));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(parameter->getTarget(), parameter->getPid()), QStringLiteral("Base"),
                                   TestTimeout::bound());
         waitUntilWireDrained();
@@ -589,7 +589,7 @@ private slots:
         QCOMPARE(simulator->string(parameter->getTarget(), parameter->getPid()), name);
         QCOMPARE(parameter->getValue().toString(), name);
         QCOMPARE(namesSent(parameter, renamed), name == QLatin1String("Other") ? 0 : 1);
-        parameter->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(named->giveName(QString()));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(parameter->getTarget(), parameter->getPid()), QString(), TestTimeout::bound());
     }
 
@@ -608,8 +608,8 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(QString, said);
-        Parameter* name = input(7)->nameParameter();
-        name->setValue(QStringLiteral("Base"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        const Parameter* name = input(7)->nameParameter();
+        QVERIFY(input(7)->giveName(QStringLiteral("Base")));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Base"),
                                   TestTimeout::bound());
         waitUntilWireDrained();
@@ -660,7 +660,7 @@ private slots:
         QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Base"));
         QCOMPARE(name->getValue().toString(), QStringLiteral("Base"));
         QCOMPARE(namesSent(name, from), 0);
-        name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(input(7)->giveName(QString()));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
     }
 
@@ -834,7 +834,7 @@ private slots:
     {
         MixerManager* mixers = MixerManager::singleton();
         OrvDevice* a = mixer;
-        Parameter* aName = input(0)->nameParameter();
+        const Parameter* aName = input(0)->nameParameter();
         Parameter* aLevel = input(0)->faderParameter();
         simulator->consoleSetString(aName->getTarget(), aName->getPid(), QStringLiteral("Lead Vox"));
         simulator->consoleSetParameter(aLevel->getTarget(), aLevel->getPid(), SimulatedMixer::floatWord(-30.0f));

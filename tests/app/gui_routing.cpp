@@ -169,7 +169,7 @@ private slots:
         QVERIFY(GuiDriver::waitAtRest(panel));
         gui.screenshot(QStringLiteral("routing-04-quick-assign"));
 
-        Parameter* name = channels()->input(1)->nameParameter();
+        const Parameter* name = channels()->input(1)->nameParameter();
         QQuickItem* kick = gui.waitFor(QStringLiteral("quickAssignTile_0"), panel);
         QVERIFY(kick);
         QCOMPARE(kick->property("quickAssignValue").toString(), QStringLiteral("Kick"));
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("muteSelectorAssign")));
         QQuickItem* view = gui.waitFor(QStringLiteral("muteGroupAssignView"));
         QVERIFY(GuiDriver::waitAtRest(view));
-        Parameter* name = channels()->muteGroup(0)->nameParameter();
+        const Parameter* name = channels()->muteGroup(0)->nameParameter();
         gui.typeInto(gui.waitFor(QStringLiteral("groupNameField"), view), QStringLiteral("Drums"));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Drums"), TestTimeout::bound());
 
@@ -226,7 +226,7 @@ private slots:
         QQuickItem* view = gui.waitFor(QStringLiteral("viewGroupAssignView"));
         QVERIFY(GuiDriver::waitAtRest(view));
         QVERIFY(gui.click(QStringLiteral("groupButton_View B"), view));
-        Parameter* name = channels()->viewGroup(1)->nameParameter();
+        const Parameter* name = channels()->viewGroup(1)->nameParameter();
         gui.typeInto(gui.waitFor(QStringLiteral("groupNameField"), view), QStringLiteral("Band"));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Band"), TestTimeout::bound());
         gui.screenshot(QStringLiteral("routing-07-view-group"));
@@ -256,8 +256,8 @@ private slots:
         QFETCH(QString, typedAfter);
         const bool mute = kind == QLatin1String("mute");
         Channel* group = mute ? channels()->muteGroup(2) : channels()->viewGroup(2);
-        Parameter* name = group->nameParameter();
-        name->setValue(QStringLiteral("Drums"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        const Parameter* name = group->nameParameter();
+        QVERIFY(group->giveName(QStringLiteral("Drums")));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Drums"),
                                   TestTimeout::bound());
         window()->requestActivate();
@@ -304,7 +304,7 @@ private slots:
 
         QVERIFY(gui.click(QStringLiteral("groupAssignClose"), view));
         QVERIFY(gui.waitSlideoverClosed(mute ? QStringLiteral("muteGroup") : QStringLiteral("viewGroup")));
-        name->setValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(group->giveName(QString()));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
     }
 

@@ -281,7 +281,7 @@ private slots:
         QSignalSpy sent(flag, &Parameter::valueReadyToBeSent);
         Channel *in = input(7);
         if (edit == QLatin1String("name")) {
-            in->nameParameter()->setValueFromQml(QStringLiteral("Vox"));
+            QVERIFY(in->giveName(QStringLiteral("Vox")));
         } else if (edit == QLatin1String("fader")) {
             in->faderParameter()->setValueFromQml(in->faderParameter()->getMax());
         } else if (edit == QLatin1String("global")) {

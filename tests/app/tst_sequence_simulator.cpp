@@ -386,7 +386,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
                 add(c->hpfEnableParameter());
                 add(c->hpfFrequencyParameter());
             }
-            if (Parameter* n = c->nameParameter())
+            if (const Parameter* n = c->nameParameter())
                 namePool << n->getPid();
         }
         for (int i = 0; i < 4; ++i) {

@@ -11,6 +11,7 @@
 #include "OrvDevicePresenter.h"
 #include "Show.h"
 #include "TestHome.h"
+#include "MixerNameParameter.h"
 
 #include <functional>
 
@@ -328,7 +329,7 @@ private slots:
         const QString defaultName = channel->name();
         if (linked)
             setLink(channel->leftChannel(), true);
-        Parameter *nameParameter = channel->nameParameter();
+        const Parameter *nameParameter = channel->nameParameter();
         QVERIFY(nameParameter);
         QCOMPARE(channel->nameParameter(), nameParameter);
         QVERIFY(channel->nameIsDefault());
@@ -336,7 +337,7 @@ private slots:
         QSignalSpy nameSignals(channel, &Channel::nameChanged);
         QSignalSpy userNameSignals(channel, &Channel::explicitUserNameChanged);
         QSignalSpy partnerNameSignals(channel->linkChannel(), &Channel::nameChanged);
-        nameParameter->setLocalValue(userName, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        reportName(channel, userName);
         QCOMPARE(channel->name(), userName);
         QCOMPARE(channel->getExplicitUserName(), userName);
         QCOMPARE(channel->getNameParameterValue(), userName);
@@ -349,7 +350,7 @@ private slots:
         if (linked)
             QVERIFY(channel->linkChannel()->nameIsDefault());
 
-        nameParameter->setLocalValue(QString(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        reportName(channel, QString());
         QVERIFY(channel->nameIsDefault());
         QCOMPARE(channel->name(), linked ? channel->linkedDefaultName() : defaultName);
         QCOMPARE(nameSignals.count(), 2);
@@ -360,7 +361,7 @@ private slots:
         DevicePtr device = deviceFor(12);
         Channel *left = channelOf(device.get(), E::ORVCHANNEL_AUX, 4);
         Channel *right = channelOf(device.get(), E::ORVCHANNEL_AUX, 5);
-        left->nameParameter()->setLocalValue(QStringLiteral("IEM"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        reportName(left, QStringLiteral("IEM"));
         QCOMPARE(right->matrixName(), QStringLiteral("Aux 6"));
         setLink(right, true);
         QCOMPARE(right->matrixName(), QStringLiteral("IEM"));
@@ -625,12 +626,12 @@ private slots:
         QCOMPARE(right->isLinked(), linked);
         for (Channel *c : {left, right}) {
             c->imageIndexParameter()->setLocalValue(7, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-            c->nameParameter()->setLocalValue(QStringLiteral("Old"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            reportName(c, QStringLiteral("Old"));
         }
         right->applyQuickAssign(Channel::QuickAssign(kind), value);
         Channel *owner = target == QLatin1String("image") && linked ? left : right;
         Channel *other = owner == left ? right : left;
-        Parameter *changed = target == QLatin1String("name") ? owner->nameParameter()
+        const Parameter *changed = target == QLatin1String("name") ? owner->nameParameter()
                            : target == QLatin1String("image") ? owner->imageIndexParameter()
                                                              : owner->colorIndexParameter();
         QCOMPARE(changed->getValue().toString(), stored.toString());

@@ -6,6 +6,7 @@
 #include "ChannelLinker.h"
 #include "ChannelServices.h"
 #include "ChannelTestKit.h"
+#include "MixerNameParameter.h"
 #include "TestHome.h"
 
 #include <QSignalSpy>
@@ -87,7 +88,7 @@ private slots:
         setLocal(right->faderParameter(), offDefault(right->faderParameter()));
         setLocal(right->auxsendFaderParameter(0), offDefault(right->auxsendFaderParameter(0)));
         setLocal(right->vcaAssignParameter(1), true);
-        setLocal(right->nameParameter(), QStringLiteral("Keys R"));
+        reportName(right, QStringLiteral("Keys R"));
         setLocal(left->panOrBalParameter(), offDefault(left->panOrBalParameter()));
         setLocal(right->panOrBalParameter(), offDefault(right->panOrBalParameter()));
         setLocal(left->auxsendPanOrBalParameter(0), offDefault(left->auxsendPanOrBalParameter(0)));

@@ -476,8 +476,11 @@ class tst_ChannelParameters : public QObject
 
         OrvDevice *mixer = device(model);
         Channel *channel = mixer->channelModel()->getChannel(E::OrvChannel(kind), instance, Channel::ALWAYS_LINKED(side));
-        auto *actual = static_cast<Parameter *>(
-            arg == NoArgument ? callPointer(channel, op) : callPointer(channel, op, Q_ARG(int, arg)));
+        // The name is handed out to C++ only, to read: QML and the other
+        // classes name a channel through giveName.
+        auto *actual = op == "nameParameter()" ? const_cast<Parameter *>(channel->nameParameter())
+                       : static_cast<Parameter *>(arg == NoArgument ? callPointer(channel, op)
+                                                                    : callPointer(channel, op, Q_ARG(int, arg)));
         Parameter *expected = accessor.isEmpty() ? nullptr
                                                  : callAccessor(mixer->parameterModel(), accessor, instance, arg);
         QCOMPARE(address(actual), address(expected));

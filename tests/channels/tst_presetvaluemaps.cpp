@@ -288,7 +288,7 @@ private slots:
         disturb(eqBlock(source).mid(1));
         disturb(compBlock(source).mid(1));
         disturb(gateBlock(source).mid(1));
-        source->nameParameter()->setValue(QStringLiteral("Lead"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(source->giveName(QStringLiteral("Lead")));
         source->imageIndexParameter()->setValue(1005, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         source->compEnableParameter()->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         PresetValueMap map;

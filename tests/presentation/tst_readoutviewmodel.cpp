@@ -559,7 +559,7 @@ private slots:
         if (setup.contains("linked"))
             link(OrvEnums::OrvChannel(address.channel), 0);
         if (setup.contains("username"))
-            setValue(input(address.channelInstance - 1)->nameParameter(), QStringLiteral("Kick"));
+            QVERIFY(input(address.channelInstance - 1)->giveName(QStringLiteral("Kick")));
         Parameter *p = make(owner.get(), address, address.format == TOLVAN_FORMAT_INT ? QVariant(0) : QVariant());
         readout()->setCurrentParameter(p);
         QCOMPARE(readout()->getChannelNames(), expected);
@@ -626,16 +626,16 @@ private slots:
         Channel *ch = input(3);
         readout()->setCurrentChannel(ch);
         QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 4" });
-        setValue(ch->nameParameter(), QStringLiteral("Vox"));
-        readout()->setCurrentParameter(ch->nameParameter(), true);
+        QVERIFY(ch->giveName(QStringLiteral("Vox")));
+        readout()->showNameOf(ch);
         QCOMPARE(readout()->getChannelNames(), (QStringList { "Ch 4", "Vox" }));
         QCOMPARE(readout()->getParameterNames(), QStringList());
-        setValue(ch->nameParameter(), QString());
-        readout()->setCurrentParameter(ch->nameParameter(), true);
+        QVERIFY(ch->giveName(QString()));
+        readout()->showNameOf(ch);
         QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 4" });
 
         // Another channel's name moves the readout to that channel.
-        readout()->setCurrentParameter(input(9)->nameParameter(), true);
+        readout()->showNameOf(input(9));
         QCOMPARE(readout()->getCurrentChannel(), input(9));
         QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 10" });
     }

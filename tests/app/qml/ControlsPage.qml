@@ -28,7 +28,7 @@ Rectangle {
         Column {
             spacing: 10
             Text { text: page.input ? page.input.defaultName() : ""; color: "white"; font.pixelSize: 14 }
-            ParameterTextField { objectName: "nameField"; width: 120; parameter: page.input ? page.input.nameParameter() : null }
+            NameTextField { objectName: "nameField"; width: 120; channel: page.input }
             ParameterButton { objectName: "muteButton"; width: 120; height: WindowValues.gButtonHeight; text: "Mute"; parameter: page.input ? page.input.muteParameter() : null }
             PanSlider { objectName: "panSlider"; width: 120; height: 28; channel: page.input; masterChannel: page.master; mainout: page.main
                         panLocked: _accessLimits.pan().enabled; onTouched: page.select(parameter) }

@@ -18,7 +18,7 @@ TestWindow {
     readonly property alias touchCatcher: catcher
 
     readonly property var channel: _testMixer12.channelModel.input(2)
-    readonly property var nameParameter: channel.nameParameter()
+    readonly property var nameParameter: _mixerNames.of(channel)
 
     NameTextField {
         id: field
@@ -153,14 +153,14 @@ TestWindow {
             compare(root.nameParameter.value.length, 63)
 
             var other = _testMixer12.channelModel.input(3)
-            other.nameParameter().value = "Keys"
+            _mixerNames.of(other).value = "Keys"
             mouseClick(field)
             typeText("Z")
             field.channel = other
             compare(field.text, "Keys")
             field.channel = root.channel
             keyClick(Qt.Key_Escape)
-            compare(other.nameParameter().value, "Keys")
+            compare(_mixerNames.of(other).value, "Keys")
             root.nameParameter.value = ""
         }
     }

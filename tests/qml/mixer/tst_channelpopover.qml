@@ -47,7 +47,7 @@ MixerScene {
         function cleanup() {
             channelPopover.shown = false
             sendSourcePopover.shown = false
-            model.input(0).nameParameter().value = ""
+            _mixerNames.of(model.input(0)).value = ""
             model.input(0).colorIndexParameter().value = -1
         }
 
@@ -63,7 +63,7 @@ MixerScene {
             waitForRendering(channelPopover)
             grabImage(root).save(_screenshotDir + "/qml_channel_menu.png")
             channelPopover.shown = false
-            compare(model.input(0).nameParameter().value.length, 63)
+            compare(_mixerNames.of(model.input(0)).value.length, 63)
         }
 
         // Typed after the name: Return and Tab write the name (the menu stays
@@ -77,7 +77,7 @@ MixerScene {
             ]
         }
         function test_nameFieldKeys(data) {
-            var name = model.input(0).nameParameter()
+            var name = _mixerNames.of(model.input(0))
             name.value = "Kick"
             channelPopover.showForChannel(model.input(0), root.anchorItem)
             var field = settledClick(channelPopover, "channelNameField")

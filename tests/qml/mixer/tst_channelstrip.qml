@@ -367,9 +367,9 @@ MixerScene {
             compare(left.imageIndexParameter().value, 0)
             // A name, a colour and "None" as name.
             strip.applyQuickAssign("Names", "Kick")
-            compare(right.nameParameter().value, "Kick")
+            compare(_mixerNames.of(right).value, "Kick")
             strip.applyQuickAssign("Names", "None")
-            compare(right.nameParameter().value, "")
+            compare(_mixerNames.of(right).value, "")
             strip.applyQuickAssign("Colors", 3)
             compare(right.colorIndexParameter().value, 3)
             right.colorIndexParameter().value = -1
@@ -388,9 +388,9 @@ MixerScene {
             tile.Drag.active = true
             verify(tile.Drag.target !== null)
             tile.Drag.drop()
-            compare(input.nameParameter().value, "Snare")
+            compare(_mixerNames.of(input).value, "Snare")
             tile.destroy()
-            input.nameParameter().value = ""
+            _mixerNames.of(input).value = ""
         }
 
         // The channel colour as a bar at the strip's top and one at its

@@ -100,7 +100,7 @@ MixerScene {
             ]
         }
         function test_aSwitchKeepsTheStripsWithTheNewChannels(data) {
-            var names = [data.from.channelModel.input(0).nameParameter(), data.to.channelModel.input(0).nameParameter()]
+            var names = [_mixerNames.of(data.from.channelModel.input(0)), _mixerNames.of(data.to.channelModel.input(0))]
             names[0].value = "Lead Vox"
             names[1].value = "Kick In"
             root.useMixer(data.from)

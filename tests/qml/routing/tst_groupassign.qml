@@ -74,7 +74,7 @@ RoutingTestWindow {
         }
         function test_renameReachesTheGroup(data) {
             var group = data.kind === "mute" ? channels.muteGroup(data.group) : channels.viewGroup(data.group)
-            var name = group.nameParameter()
+            var name = _mixerNames.of(group)
             verify(name)
             name.value = ""
             open(data.kind)

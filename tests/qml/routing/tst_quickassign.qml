@@ -40,7 +40,7 @@ RoutingTestWindow {
             _routingTest.giveShowImages(0)
             for (var c = 0; c < 4; ++c) {
                 var ch = channels.input(c)
-                ch.nameParameter().value = ""
+                _mixerNames.of(ch).value = ""
                 ch.imageIndexParameter().value = 0
                 ch.colorIndexParameter().value = -1
             }
@@ -125,9 +125,9 @@ RoutingTestWindow {
 
         function test_dropEachKind_data() {
             return [
-                { tag: "name", page: "Names", value: "Kick", check: function (ch) { return ch.nameParameter().value === "Kick" } },
-                { tag: "name none", page: "Names", value: "None", before: function (ch) { ch.nameParameter().value = "Old" },
-                  check: function (ch) { return ch.nameParameter().value === "" && ch.name === (ch.isLinked ? ch.linkedDefaultName() : ch.defaultName()) } },
+                { tag: "name", page: "Names", value: "Kick", check: function (ch) { return _mixerNames.of(ch).value === "Kick" } },
+                { tag: "name none", page: "Names", value: "None", before: function (ch) { _mixerNames.of(ch).value = "Old" },
+                  check: function (ch) { return _mixerNames.of(ch).value === "" && ch.name === (ch.isLinked ? ch.linkedDefaultName() : ch.defaultName()) } },
                 { tag: "icon", page: "Icons", value: 5, check: function (ch) { return ch.imageIndexParameter().value === _icons.firstIconIndex() + 5 } },
                 { tag: "icon none", page: "Icons", value: 32, before: function (ch) { ch.imageIndexParameter().value = 1003 },
                   check: function (ch) { return ch.imageIndexParameter().value === 0 } },
@@ -165,7 +165,7 @@ RoutingTestWindow {
 
         function test_aDropSendsTheValue() {
             openOver()
-            var name = channels.input(0).nameParameter()
+            var name = _mixerNames.of(channels.input(0))
             var spy = root.spyOn(name)
             dragTileTo(tileWithValue("Snare"), strips[0])
             compare(name.value, "Snare")
@@ -176,7 +176,7 @@ RoutingTestWindow {
         function test_unknownKindChangesNothing() {
             openOver()
             var channel = channels.input(0)
-            channel.nameParameter().value = "Keep"
+            _mixerNames.of(channel).value = "Keep"
             channel.imageIndexParameter().value = 1002
             channel.colorIndexParameter().value = 4
             var tile = Qt.createComponent("qrc:/qml/routing/QuickAssignTile.qml").createObject(panel, {
@@ -184,7 +184,7 @@ RoutingTestWindow {
             verify(tile)
             waitForRendering(tile)
             dragTileTo(tile, strips[0])
-            compare(channel.nameParameter().value, "Keep")
+            compare(_mixerNames.of(channel).value, "Keep")
             compare(channel.imageIndexParameter().value, 1002)
             compare(channel.colorIndexParameter().value, 4)
             tile.destroy()

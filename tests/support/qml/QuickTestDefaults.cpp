@@ -1,6 +1,8 @@
 #include "QuickTestDefaults.h"
 
 #include "ColorScheme.h"
+#include "MixerNameParameter.h"
+#include "MixerNames.h"
 #include "OrvDevice.h"
 #include "OrvDeviceColors.h"
 #include "OrvDeviceFactory.h"
@@ -44,4 +46,11 @@ void QuickTestDefaults::publishOfflineMixers(QQmlEngine* engine)
     static OrvDevice* model12 = OrvDeviceFactory::singleton()->defaultDevice();
     engine->rootContext()->setContextProperty(QStringLiteral("_testMixer11"), model11);
     engine->rootContext()->setContextProperty(QStringLiteral("_testMixer12"), model12);
+    static MixerNames* names = new MixerNames;
+    engine->rootContext()->setContextProperty(QStringLiteral("_mixerNames"), names);
+}
+
+Parameter* MixerNames::of(Channel* channel) const
+{
+    return mixerNameParameter(channel);
 }

@@ -13,7 +13,8 @@ void publish(QQmlEngine* engine, const char* screenshotDir);
 
 // Offline mixers of models 11 and 12 built by the program's factory, with
 // their real channels and parameters, as _testMixer11 and _testMixer12
-// (made once per process): what a test hands a view's fake models.
+// (made once per process): what a test hands a view's fake models; and
+// _mixerNames (MixerNames), the mixer's own name parameters.
 void publishOfflineMixers(QQmlEngine* engine);
 
 } // namespace QuickTestDefaults
