@@ -2,13 +2,16 @@
 // the event loop returns, the changes the user made last still reach the
 // mixer in use and a mixer left just before, however late they answer while
 // they answer, the connections are closed (the mixers see their client go)
-// and the shutdown completes within its bound.
+// and the shutdown completes within its bound. A name typed and not
+// finished when the program is ended (SIGTERM, the window's close) reaches
+// the mixer.
 //
 // The program quits once per process: each row runs in a process of its own
 // (ctest starts one per row); a later row in the same process is skipped.
 
 #include "SimulatedMixerSession.h"
 
+#include "Channel.h"
 #include "ConnectionLifecycle.h"
 #include "ConnectionTimings.h"
 #include "DeviceLink.h"
@@ -192,6 +195,64 @@ private slots:
             else
                 QVERIFY2(sim.parameter(change.target, change.pid) == change.raw, qPrintable(what));
         }
+    }
+
+    // A name typed into the channel menu's field and not finished (no
+    // Return, no press outside) when the program is ended, by SIGTERM or by
+    // the window's close: the quit ends the editing as a press outside does,
+    // so the name reaches the mixer before the connection closes.
+    void aNameTypedAndNotFinishedReachesTheMixerAtQuit_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("SIGTERM") << QStringLiteral("SIGTERM");
+        QTest::newRow("close") << QStringLiteral("close");
+    }
+    void aNameTypedAndNotFinishedReachesTheMixerAtQuit()
+    {
+        QFETCH(QString, end);
+        if (!firstQuit())
+            QSKIP("The program quits once per process: this row runs in a process of its own.");
+        QVERIFY(startGui());
+        SimulatedMixer::Config config;
+        config.model = 12;
+        QVERIFY(connectFound(config));
+        SimulatedMixer& sim = *simulator;
+        const Parameter* name = input(7)->nameParameter();
+        QVERIFY(name);
+        const int target = name->getTarget();
+        const int pid = name->getPid();
+        QVERIFY(QTest::qWaitFor([&] { return sim.string(target, pid) == name->getValue().toString(); },
+                                TestTimeout::bound()));
+        const QString before = name->getValue().toString();
+
+        gui.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(gui.window()));
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("8")))));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), popover);
+        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
+        QTest::keyClick(gui.window(), Qt::Key_End);
+        for (const char c : { 'K', 'i', 'c', 'k' })
+            QTest::keyClick(gui.window(), c);
+        const QString typed = before + QStringLiteral("Kick");
+        QCOMPARE(field->property("text").toString(), typed);
+        QCOMPARE(name->getValue().toString(), before);
+        QVERIFY(field->hasActiveFocus());
+
+        TessaraApplication* app = m_harness->application.get();
+        QQuickWindow* window = gui.window();
+        QTimer::singleShot(0, [end, window] {
+            if (end == QLatin1String("SIGTERM"))
+                std::raise(SIGTERM);
+            else
+                window->close();
+        });
+        QCOMPARE(app->exec(), 0);
+        QVERIFY(app->isQuitting());
+        app->shutdown();
+        QVERIFY(sim.waitForNoClient(5000));
+        QCOMPARE(sim.string(target, pid), typed);
     }
 
     void lastValuesInEveryPhase_data()
