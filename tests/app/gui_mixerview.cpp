@@ -19,6 +19,8 @@
 #include "BonjourRecord.h"
 #include "Channel.h"
 #include "ChannelLayout.h"
+#include "ChannelLinker.h"
+#include "InputChannelPresetData.h"
 #include "ConnectivityManager.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
@@ -162,6 +164,46 @@ private:
             && QTest::qWaitFor([&] { return mixer->isOnline(); }, TestTimeout::bound())
             && QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound());
     }
+    // What a row of the name tables starts from, whatever the row before
+    // it left: the mixer connected and settled, no menu, panel or alert
+    // open, no field focused, the pair 7-8 unlinked.
+    bool startFromAQuietWindow()
+    {
+        if (!mixer->isOnline() && !bringTheMixerBack(simulator->frameCount()))
+            return false;
+        if (QQuickItem* popover = gui.find(QStringLiteral("channelPopover"), nullptr, false)) {
+            if (popover->property("shown").toBool()) {
+                popover->setProperty("shown", false);
+                if (!GuiDriver::waitShown(popover, false))
+                    return false;
+            }
+        }
+        if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_NONE) {
+            RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+            if (!QTest::qWaitFor([&] { return !gui.find(QStringLiteral("muteGroupSlideover"))
+                                              && !gui.find(QStringLiteral("viewGroupSlideover")); },
+                                 TestTimeout::bound()))
+                return false;
+        }
+        if (gui.find(QStringLiteral("quickAssignView")) && gui.click(QStringLiteral("quickAssignClose"))
+            && !QTest::qWaitFor([&] { return !gui.find(QStringLiteral("quickAssignView")); }, TestTimeout::bound()))
+            return false;
+        if (QQuickItem* focused = window()->activeFocusItem())
+            focused->setFocus(false);
+        if (input(6)->isLinked())
+            mixer->channelLinker()->unlinkChannel(input(6));
+        waitUntilWireDrained();
+        return QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound());
+    }
+    // The channel given name through the gate, and the mixer holding it.
+    bool nameHeld(Channel* channel, const QString& name)
+    {
+        const Parameter* parameter = channel->nameParameter();
+        return channel->giveName(name)
+            && QTest::qWaitFor([&] { return simulator->string(parameter->getTarget(), parameter->getPid()) == name; },
+                               TestTimeout::bound());
+    }
+
     // Strings sent since from that carry the name parameter.
     int namesSent(const Parameter* name, int from) const
     {
@@ -492,12 +534,17 @@ private slots:
     // follows the rename and nothing is sent. Typed: the typing is never
     // rewritten, Tab, Return and the press send it, Escape takes back the
     // typing alone. Mixer down: nothing is taken and the window says so.
+    // The whole name selected before the rename: the selection stays over
+    // the whole new name, and the typing replaces it (only what was typed
+    // is sent). Each row starts from a quiet window and a connected mixer,
+    // whatever the row before it left.
     void everyNameFieldKeepsTheRenameAndTheTyping_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("drop");
+        QTest::addColumn<bool>("selectAll");
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("name");
         const int pressOutside = 0;
@@ -515,10 +562,14 @@ private slots:
                 for (const auto& end : ends) {
                     const bool given = !state.drop && QByteArray(state.shown) != "Other" && end.key != Qt::Key_Escape;
                     QTest::addRow("%s, %s, %s", field, state.tag, end.tag)
-                        << field << state.before << state.after << state.drop << end.key
+                        << field << state.before << state.after << state.drop << false << end.key
                         << (given ? QString::fromLatin1(state.shown) : QStringLiteral("Other"));
                 }
             }
+            // The whole name selected (Ctrl+A) before the rename: the
+            // selection covers the new name, and the typing replaces it.
+            QTest::addRow("%s, selected all, renamed, typed, Return", field)
+                << field << "" << "Bass" << false << true << int(Qt::Key_Return) << QStringLiteral("Bass");
         }
     }
     void everyNameFieldKeepsTheRenameAndTheTyping()
@@ -527,8 +578,10 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(bool, drop);
+        QFETCH(bool, selectAll);
         QFETCH(int, end);
         QFETCH(QString, name);
+        QVERIFY(startFromAQuietWindow());
         Channel* named = field == QLatin1String("channel") ? input(7)
                        : field == QLatin1String("mute group") ? mixer->channelModel()->muteGroup(3)
                                                               : mixer->channelModel()->viewGroup(3);
@@ -544,6 +597,10 @@ private slots:
         QTest::keyClick(window(), Qt::Key_End);
         for (const QChar c : before)
             QTest::keyClick(window(), c.toLatin1());
+        if (selectAll) {
+            QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(nameField->property("selectedText").toString(), QStringLiteral("Base"));
+        }
 
         // Another controller's rename, while the field has the focus.
         const int renamed = simulator->frameCount();
@@ -551,10 +608,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(parameter->getValue().toString(), QStringLiteral("Other"), TestTimeout::bound());
         QVERIFY(nameField->hasActiveFocus());
         QCOMPARE(nameField->property("text").toString(), before.isEmpty() ? QStringLiteral("Other") : QStringLiteral("Base") + before);
-        QTest::keyClick(window(), Qt::Key_End);
+        if (selectAll)
+            QCOMPARE(nameField->property("selectedText").toString(), QStringLiteral("Other"));
+        else
+            QTest::keyClick(window(), Qt::Key_End);
         for (const QChar c : after)
             QTest::keyClick(window(), c.toLatin1());
-        const QString typed = before.isEmpty() && after.isEmpty() ? QStringLiteral("Other")
+        const QString typed = selectAll ? after
+                            : before.isEmpty() && after.isEmpty() ? QStringLiteral("Other")
                             : (before.isEmpty() ? QStringLiteral("Other") : QStringLiteral("Base") + before) + after;
         QCOMPARE(nameField->property("text").toString(), typed);
         if (drop) {
@@ -662,6 +723,115 @@ private slots:
         QCOMPARE(namesSent(name, from), 0);
         QVERIFY(input(7)->giveName(QString()));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(name->getTarget(), name->getPid()), QString(), TestTimeout::bound());
+    }
+
+    // Every other door to a channel's name passes the same gate: "Paste
+    // All" and "Paste Processing" of a named channel from the channel menu,
+    // an Input Channel preset of a named channel and its "Reset", and the
+    // link of a pair (the right channel's values, its name among them, are
+    // copied to the left, as the mixer copies them itself). Connected: the
+    // name is taken (sent, or for the link kept here alone). Mixer down:
+    // nothing is taken, the window says so, and back, the mixer and the
+    // window agree on the name the mixer held.
+    void everyDoorToANamePassesTheGate_data()
+    {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<bool>("down");
+        for (const char* door : { "Paste All", "Paste Processing", "Input Channel preset", "Reset", "link" }) {
+            QTest::addRow("%s, connected", door) << QString::fromLatin1(door) << false;
+            QTest::addRow("%s, mixer down", door) << QString::fromLatin1(door) << true;
+        }
+    }
+    void everyDoorToANamePassesTheGate()
+    {
+        QFETCH(QString, door);
+        QFETCH(bool, down);
+        QVERIFY(startFromAQuietWindow());
+        Channel* source = input(5);
+        Channel* left = input(6);
+        Channel* target = input(7);
+        QVERIFY(nameHeld(source, QStringLiteral("Lead")));
+        QVERIFY(nameHeld(left, QStringLiteral("Left")));
+        QVERIFY(nameHeld(target, QStringLiteral("Base")));
+        waitUntilWireDrained();
+        const bool link = door == QLatin1String("link");
+        // The channel whose name the door gives, and the name it gives.
+        Channel* changed = link ? left : target;
+        const QString before = link ? QStringLiteral("Left") : QStringLiteral("Base");
+        const QString given = door == QLatin1String("Reset") ? QString()
+                            : link ? QStringLiteral("Base") : QStringLiteral("Lead");
+        const Parameter* name = changed->nameParameter();
+
+        // The source copied with the menu's "Copy", or as a preset.
+        QVariantMap preset;
+        if (door.startsWith(QLatin1String("Paste"))) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("6")))));
+            QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("copyChannelButton"), popover)));
+            QVERIFY(GuiDriver::waitShown(popover, false));
+        } else if (door == QLatin1String("Input Channel preset")) {
+            InputChannelPresetData::copyFromChannel(source, preset);
+            QCOMPARE(preset.value(QStringLiteral("channelName")).toString(), QStringLiteral("Lead"));
+        }
+        QQuickItem* popover = nullptr;
+        if (door.startsWith(QLatin1String("Paste"))) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("8")))));
+            popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+        }
+
+        const int from = simulator->frameCount();
+        if (down) {
+            simulator->powerCycle(200);
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        }
+        QSignalSpy refused(mixer, &OrvDevice::requestRefused);
+        if (door == QLatin1String("Paste All"))
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("pasteAllButton"), popover)));
+        else if (door == QLatin1String("Paste Processing"))
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("pasteProcessingButton"), popover)));
+        else if (door == QLatin1String("Input Channel preset"))
+            InputChannelPresetData::pasteToChannel(target, preset, QString());
+        else if (door == QLatin1String("Reset"))
+            InputChannelPresetData::applyDefaultsToChannel(target);
+        else
+            mixer->channelLinker()->linkChannel(target);
+        if (popover)
+            QVERIFY(GuiDriver::waitShown(popover, false));
+
+        const QString notice = QStringLiteral("The name \"%1\" was not sent: the mixer is not connected.")
+                                   .arg(given.isEmpty() ? changed->defaultName() : given);
+        if (down) {
+            QTRY_COMPARE(refused.count(), 1);
+            QCOMPARE(refused.first().at(1).toString(), notice);
+            QTRY_COMPARE(gui.textOf(QStringLiteral("noticeText")), notice);
+            QCOMPARE(name->getValue().toString(), before);
+        } else {
+            QCOMPARE(refused.count(), 0);
+            QCOMPARE(name->getValue().toString(), given);
+        }
+        if (!link)
+            QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("8"))),
+                         down ? before : given.isEmpty() ? target->defaultName() : given);
+        gui.screenshot(QStringLiteral("mixerview-10b-%1-%2").arg(door.toLower().replace(QLatin1Char(' '), QLatin1Char('-')),
+                                                                down ? QStringLiteral("while-down") : QStringLiteral("connected")));
+
+        if (down)
+            QVERIFY(bringTheMixerBack(from));
+        waitUntilWireDrained();
+        // The mixer and the window agree; the link's copy is the mixer's
+        // own to make, so nothing of it is sent.
+        const QString held = down ? before : given;
+        if (!link)
+            QCOMPARE(simulator->string(name->getTarget(), name->getPid()), held);
+        QCOMPARE(name->getValue().toString(), held);
+        QCOMPARE(namesSent(name, from), down || link ? 0 : 1);
+
+        if (left->isLinked())
+            mixer->channelLinker()->unlinkChannel(left);
+        for (Channel* channel : { source, left, target })
+            QVERIFY(nameHeld(channel, QString()));
     }
 
     void theSelectorsChooseWithAPressAndDrag()
