@@ -7,8 +7,8 @@ import testsupport 1.0
 // The field of a name on the mixer alone, on a channel of the offline
 // model-12 mixer: the mixer renames the channel while the field has the
 // focus, before or after the user's typing (or with none), and the editing
-// ends by each of its four ends. What the field shows and what the channel's
-// name becomes.
+// ends by each of its four ends; a selection made before the rename. What
+// the field shows and what the channel's name becomes.
 TestWindow {
     id: root
     width: 500
@@ -139,6 +139,25 @@ TestWindow {
             renameOnTheMixer("Next")
             compare(field.text, "Next")
             nameSpy.target = null
+        }
+
+        // The whole name selected to be replaced, then renamed by the mixer:
+        // the selection covers the new name, and the typing replaces it.
+        function test_aSelectionOverARenameIsReplacedByTheTyping() {
+            root.nameParameter.value = "Base"
+            mouseClick(field)
+            activateWindow()
+            verify(field.activeFocus)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            compare(field.selectedText, "Base")
+            renameOnTheMixer("Other")
+            compare(field.text, "Other")
+            compare(field.selectedText, "Other")
+            typeText("Bass")
+            compare(field.text, "Bass")
+            keyClick(Qt.Key_Return)
+            compare(root.nameParameter.value, "Bass")
+            root.nameParameter.value = ""
         }
 
         // A name cut as the mixer's label slot cuts it; the channel changed
