@@ -732,12 +732,14 @@ private slots:
     // copied to the left, as the mixer copies them itself). Connected: the
     // name is taken (sent, or for the link kept here alone). Mixer down:
     // nothing is taken, the window says so, and back, the mixer and the
-    // window agree on the name the mixer held.
+    // window agree on the name the mixer held. A "Reset" of a channel whose
+    // name is the default already changes no name: nothing to send, nothing
+    // to say, whether the mixer is there or not.
     void everyDoorToANamePassesTheGate_data()
     {
         QTest::addColumn<QString>("door");
         QTest::addColumn<bool>("down");
-        for (const char* door : { "Paste All", "Paste Processing", "Input Channel preset", "Reset", "link" }) {
+        for (const char* door : { "Paste All", "Paste Processing", "Input Channel preset", "Reset", "Reset of a default name", "link" }) {
             QTest::addRow("%s, connected", door) << QString::fromLatin1(door) << false;
             QTest::addRow("%s, mixer down", door) << QString::fromLatin1(door) << true;
         }
@@ -752,14 +754,15 @@ private slots:
         Channel* target = input(7);
         QVERIFY(nameHeld(source, QStringLiteral("Lead")));
         QVERIFY(nameHeld(left, QStringLiteral("Left")));
-        QVERIFY(nameHeld(target, QStringLiteral("Base")));
-        waitUntilWireDrained();
         const bool link = door == QLatin1String("link");
+        const bool reset = door.startsWith(QLatin1String("Reset"));
+        const bool unchanged = door == QLatin1String("Reset of a default name");
+        QVERIFY(nameHeld(target, unchanged ? QString() : QStringLiteral("Base")));
+        waitUntilWireDrained();
         // The channel whose name the door gives, and the name it gives.
         Channel* changed = link ? left : target;
-        const QString before = link ? QStringLiteral("Left") : QStringLiteral("Base");
-        const QString given = door == QLatin1String("Reset") ? QString()
-                            : link ? QStringLiteral("Base") : QStringLiteral("Lead");
+        const QString before = link ? QStringLiteral("Left") : unchanged ? QString() : QStringLiteral("Base");
+        const QString given = reset ? QString() : link ? QStringLiteral("Base") : QStringLiteral("Lead");
         const Parameter* name = changed->nameParameter();
 
         // The source copied with the menu's "Copy", or as a preset.
@@ -793,7 +796,7 @@ private slots:
             QVERIFY(gui.click(gui.waitFor(QStringLiteral("pasteProcessingButton"), popover)));
         else if (door == QLatin1String("Input Channel preset"))
             InputChannelPresetData::pasteToChannel(target, preset, QString());
-        else if (door == QLatin1String("Reset"))
+        else if (reset)
             InputChannelPresetData::applyDefaultsToChannel(target);
         else
             mixer->channelLinker()->linkChannel(target);
@@ -802,7 +805,7 @@ private slots:
 
         const QString notice = QStringLiteral("The name \"%1\" was not sent: the mixer is not connected.")
                                    .arg(given.isEmpty() ? changed->defaultName() : given);
-        if (down) {
+        if (down && !unchanged) {
             QTRY_COMPARE(refused.count(), 1);
             QCOMPARE(refused.first().at(1).toString(), notice);
             QTRY_COMPARE(gui.textOf(QStringLiteral("noticeText")), notice);
@@ -813,8 +816,8 @@ private slots:
         }
         if (!link)
             QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("8"))),
-                         down ? before : given.isEmpty() ? target->defaultName() : given);
-        gui.screenshot(QStringLiteral("mixerview-10b-%1-%2").arg(door.toLower().replace(QLatin1Char(' '), QLatin1Char('-')),
+                         down && !before.isEmpty() ? before : given.isEmpty() ? target->defaultName() : given);
+        gui.screenshot(QStringLiteral("mixerview-10b-%1-%2").arg(QString(door).toLower().replace(QLatin1Char(' '), QLatin1Char('-')),
                                                                 down ? QStringLiteral("while-down") : QStringLiteral("connected")));
 
         if (down)
@@ -826,7 +829,8 @@ private slots:
         if (!link)
             QCOMPARE(simulator->string(name->getTarget(), name->getPid()), held);
         QCOMPARE(name->getValue().toString(), held);
-        QCOMPARE(namesSent(name, from), down || link ? 0 : 1);
+        QCOMPARE(namesSent(name, from), down || link || unchanged ? 0 : 1);
+        QCOMPARE(refused.count(), down && !unchanged ? 1 : 0);
 
         if (left->isLinked())
             mixer->channelLinker()->unlinkChannel(left);
