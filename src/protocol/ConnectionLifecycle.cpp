@@ -107,7 +107,7 @@ void ConnectionLifecycle::closeAfterSending()
         // Left again before it reopened: what the user changed meanwhile
         // goes out too.
         current = Phase::Draining;
-        if (!c.session().changesLocked)
+        if (!c.session().changesLocked())
             c.sendPhase().run();
         sendingTimer->start(ConnectionTimings::current().closeSendingMs);
         drainingBound.setRemainingTime(ConnectionTimings::current().closeSendingMs);
@@ -133,8 +133,8 @@ bool ConnectionLifecycle::beginSending()
     // The connect sequence stops here, and its hold with it: the user's
     // changes go out however far the mixer's state was read.
     if (c.machines().connectMachine->isRunning())
-        c.session().changesLocked = false;
-    if (!c.session().changesLocked)
+        c.session().heldForConnect = false;
+    if (!c.session().changesLocked())
         c.sendPhase().run();
     // Only the user's changes (and answers to the mixer) are still written:
     // the operations stop here as for any close.
@@ -156,7 +156,7 @@ bool ConnectionLifecycle::beginSending()
     const bool changeAwaited = link.replyTimeoutSeconds() != 0 && waiting && isChange(waiting);
     if (!changeQueued && !changeAwaited)
         return false;
-    *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (A) AFTER SENDING!");
+    *Debugger::singleton() << QStringLiteral("CLOSE (A) ONCE THE LAST CHANGES ARE SENT");
     // Offline for the mixer object at once, as for a close.
     if (!c.wiring().polling)
         emit c.events().device_online(false);
@@ -173,7 +173,7 @@ void ConnectionLifecycle::sendLastValues()
 {
     // Another controller locks changes: what it holds is dropped, as at a
     // leave, and what was enqueued before its lock goes out as it stands.
-    if (c.session().changesLocked)
+    if (c.session().changesLocked())
         return;
     DeviceLink& link = c.link();
     ParameterSendPhase& phase = c.sendPhase();
@@ -412,6 +412,8 @@ void ConnectionLifecycle::initializeConnection(bool keepChanges)
     StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
     StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
     c.session().snapshotLockHeld = false;
+    // Another controller's lock was the last connection's.
+    c.session().lockedByController = false;
     c.session().crcReplyToggle = false;
     c.session().fileCrcSetPending = false;
 }
@@ -677,7 +679,7 @@ void ConnectionLifecycle::tickPhaseRun(int phase)
             disconnectDevice(carillo_disconnect_code(c.session().disconnectCode));
         }
     } else if (phase == 2) {
-        if (c.session().changesLocked)
+        if (c.session().changesLocked())
             c.sendPhase().hold();
         else
             c.sendPhase().run();

@@ -100,9 +100,9 @@ public slots:
 
 private:
     CarilloDevice& c;
-    // Keyed by target and id, so that the device sees a stable order: the
-    // names by label id, the values by table row, each with the values to
-    // send in order (one, but for a switch that changed more than once).
+    // Keyed by ChangeStamp::keyOf, so that the device sees a stable order:
+    // the names by label id, the values by table row, each with the values
+    // to send in order (one, but for a switch that changed more than once).
     QMap<quint64, QString> texts;
     QMap<quint64, QVector<quint32>> words;
     // Targets 2 and up that the device takes SETs for.
@@ -116,18 +116,18 @@ private:
     bool syncing = false;
     quint64 beforeDump = 0;
     QList<QVariant*> meters;
-    // The changes not yet answered, by key (ChangeStamp::keyOf): how many
-    // reasons each has to wait (being here in texts or words counts one,
-    // each request carrying it that is queued or awaited one more), and the
-    // keys of each such request by its tag.
-    QHash<quint64, int> owed;
-    QSet<quint64> unanswered;
+    // The changes not yet answered, by key: how many reasons each has to
+    // wait (being here in texts or words counts one, each request carrying
+    // it that is queued or awaited one more); a key leaves at zero. Handed
+    // to every report's stamp as it stands. And the keys of each such
+    // request, by its tag.
+    QHash<quint64, int> unanswered;
     QHash<quint64, QVector<quint64>> requestKeys;
     quint64 lastTag = 0;
 
     void owe(quint64 key);
     void release(quint64 key);
-    // Keeps request's changes owed until it is settled.
-    void tagRequest(CarilloMessage* request);
-    void enqueueChange(CarilloMessage* request);
+    // Enqueues request, which carries the changes of keys: they stay owed
+    // until it is settled.
+    void enqueueChange(CarilloMessage* request, const QVector<quint64>& keys);
 };

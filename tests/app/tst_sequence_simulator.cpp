@@ -640,7 +640,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             QString out;
             for (CarilloDevice* c : manager->getMixerConnections()) {
                 if (c->getDevice() == d)
-                    out += QStringLiteral("ready %1 locked %2 connecting %3").arg(c->isReady()).arg(c->session().changesLocked)
+                    out += QStringLiteral("ready %1 locked %2 connecting %3").arg(c->isReady()).arg(c->session().changesLocked())
                                .arg(c->machines().connectMachine && c->machines().connectMachine->isRunning());
             }
             return out;

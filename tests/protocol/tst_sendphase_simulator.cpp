@@ -35,14 +35,13 @@ namespace {
 struct Harness : WiredConnection {
     bool start() { return WiredConnection::start(&WiredConnection::everyParameter); }
 
-    // Changes held, as by another controller's lock, the connect sequence
-    // or a show pull, all of which hold them by this one flag.
+    // Changes held by another controller's lock.
     bool lock()
     {
-        device->session().changesLocked = true;
+        device->session().lockedByController = true;
         return true;
     }
-    void unlock() { device->session().changesLocked = false; }
+    void unlock() { device->session().lockedByController = false; }
 
     // The program's SETs from frame from on, one line per value in the order
     // the mixer took them: "name <target>/<id> = <text>" and
