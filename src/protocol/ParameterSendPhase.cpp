@@ -5,6 +5,7 @@
 #include "CarilloParameterRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionEvents.h"
+#include "ConnectionLifecycle.h"
 #include "OrvDeviceInfo.h"
 #include "ParameterOutbox.h"
 #include "SubscribeMachine.h"
@@ -117,7 +118,8 @@ void ParameterSendPhase::closeTicket(const QObject* device)
 {
     if (device != ticketHolder)
         return;
-    clear();
+    if (!c.lifecycle().isSendingBeforeClose())
+        clear();
     ticket = 0;
     ticketHolder = nullptr;
 }
@@ -145,6 +147,27 @@ void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
             owe(key);
         texts[key] = value.text;
     }
+}
+
+QVector<ParameterSendPhase::UnsentChange> ParameterSendPhase::heldChanges() const
+{
+    QVector<UnsentChange> held;
+    held.reserve(changedParameterCount());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        held.append({ it.key(), 0, *it });
+    for (auto it = words.cbegin(); it != words.cend(); ++it)
+        held.append({ it.key(), it->isEmpty() ? 0u : it->last(), QString() });
+    return held;
+}
+
+QVector<ParameterSendPhase::UnsentChange> ParameterSendPhase::takeHeld()
+{
+    const QVector<UnsentChange> held = heldChanges();
+    for (const UnsentChange& change : held)
+        release(change.key);
+    texts.clear();
+    words.clear();
+    return held;
 }
 
 void ParameterSendPhase::hold()

@@ -77,6 +77,19 @@ public:
     // the dump, however late its values arrive.
     ChangeStamp changesBeforeReports() const;
     int changedParameterCount() const { return texts.size() + words.size(); }
+    // A change held here and given up: its key (ChangeStamp::keyOf) and the
+    // last value it was to go out with (text for a name, else raw).
+    struct UnsentChange {
+        quint64 key = 0;
+        quint32 raw = 0;
+        QString text;
+    };
+    // Gives up the changes held here (nothing will send them any more):
+    // they count no more, and are returned in the order they would have
+    // gone out.
+    QVector<UnsentChange> takeHeld();
+    // The same, left here.
+    QVector<UnsentChange> heldChanges() const;
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
 
@@ -85,7 +98,9 @@ public:
     // dropped. The device is only compared, never read.
     quint64 openTicket(const QObject* device);
     // The device parted: when the open ticket is its own, no ticket is
-    // taken any more and nothing of it is sent.
+    // taken any more and nothing of it is sent, but for the changes a leave
+    // still sends (held by another controller's lock while the last
+    // changes go out): their end is the leave's.
     void closeTicket(const QObject* device);
 
 public slots:

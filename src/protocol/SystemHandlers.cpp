@@ -266,6 +266,8 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
         if (c.session().snapshotLockHeld) {
             // The lock stays until the show checksum reply has been compared.
             c.session().lockedByController = false;
+            // What the lock held goes out now, ahead of the checksum's ask.
+            c.lifecycle().settleHeldChanges(ConnectionLifecycle::HeldChanges::Turn);
             StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
