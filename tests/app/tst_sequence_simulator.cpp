@@ -1626,44 +1626,53 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         partedMarker(parting);
         if (released)
             mixer.sendUnlockChanges(4);
+        // The mixer switched to asks which show to keep, and the mixer left
+        // may say what it did not send: each answered as it comes up.
+        QString said;
+        QStringList others;
+        const auto answer = [&](int index) {
+            const QString title = dialog->getTitleText();
+            const QString text = dialog->getMessageText();
+            emit dialog->didPressButtonAtIndex(index);
+            // Gone, or the next up: whichever, the loop goes on from there.
+            const bool next = QTest::qWaitFor(
+                [&] { return !dialog->isShown() || dialog->getTitleText() != title || dialog->getMessageText() != text; },
+                shortBound());
+            Q_UNUSED(next)
+        };
+        const bool over = QTest::qWaitFor(
+            [&] {
+                if (dialog->isShown()) {
+                    if (dialog->getTitleText() == QLatin1String("Show Synchronization")) {
+                        answer(1);
+                    } else if (saysNotSent()) {
+                        said = dialog->getMessageText();
+                        answer(0);
+                    } else if (dialog->getButtonCount() == 1) {
+                        others << dialog->getTitleText();
+                        answer(0);
+                    }
+                }
+                return settled(sides[there].device) && !dialog->isShown() && !mixer.isClientConnected()
+                    && (released || !said.isEmpty());
+            },
+            TestTimeout::bound());
         QString failure;
-        if (released) {
+        if (!over) {
+            failure = QStringLiteral("the switch away under a lock did not end (said: \"%1\"; other dialogs: %2; up: %3; the mixer left %4)")
+                          .arg(said, others.join(QStringLiteral(", ")), dialog->isShown() ? dialog->getTitleText() : QString(),
+                               mixer.isClientConnected() ? QStringLiteral("still connected") : QStringLiteral("closed"));
+        } else if (released) {
             // Each with its value at the unlock, on the connection left.
+            if (!said.isEmpty())
+                failure = QStringLiteral("changes sent were said not to be: ") + said;
             for (Parameter* p : held) {
                 const quint32 want = p->getBytes();
-                if (!SimulatedMixer::waitUntil([&] { return mixer.parameter(p->getTarget(), p->getPid()) == want; }, shortBound())) {
+                if (failure.isEmpty() && mixer.parameter(p->getTarget(), p->getPid()) != want)
                     failure = QStringLiteral("released within the leave's bound, %1 never reached the mixer left (it holds %2, the user set %3)")
                                   .arg(keyText(p)).arg(mixer.parameter(p->getTarget(), p->getPid())).arg(want);
-                    break;
-                }
             }
-            if (failure.isEmpty() && !mixer.waitForNoClient(shortBound()))
-                failure = QStringLiteral("the mixer left stayed connected");
-            if (failure.isEmpty() && saysNotSent())
-                failure = QStringLiteral("changes sent were said not to be: ") + dialog->getMessageText();
         } else {
-            // A notice of an earlier step still up is acknowledged: the
-            // next comes after it.
-            QStringList others;
-            const bool said = QTest::qWaitFor(
-                [&] {
-                    if (dialog->isShown() && !saysNotSent() && dialog->getButtonCount() == 1) {
-                        others << dialog->getTitleText();
-                        emit dialog->didPressButtonAtIndex(0);
-                    }
-                    return saysNotSent();
-                },
-                shortBound());
-            if (!said) {
-                failure = QStringLiteral("held past the leave's bound, the changes were given up without a word (dialogs: %1; up: %2)")
-                              .arg(others.join(QStringLiteral(", ")), dialog->isShown() ? dialog->getTitleText() : QString());
-            } else {
-                emit dialog->didPressButtonAtIndex(0);
-                if (!QTest::qWaitFor([&] { return !saysNotSent(); }, shortBound()))
-                    failure = QStringLiteral("the notice of changes not sent stayed up");
-            }
-            if (failure.isEmpty() && !mixer.waitForNoClient(shortBound()))
-                failure = QStringLiteral("the mixer left stayed connected");
             for (auto it = mixerHeld.cbegin(); failure.isEmpty() && it != mixerHeld.cend(); ++it) {
                 Parameter* p = held.value(it.key());
                 if (mixer.parameter(p->getTarget(), p->getPid()) != *it)
