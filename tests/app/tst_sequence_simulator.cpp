@@ -1061,7 +1061,12 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         QString error = beforeUserTouches(p->getTarget(), p->getPid(), false);
         if (!error.isEmpty())
             return error;
+        // A value picked from the range may be the one it holds (left by a
+        // burst): then another, so that the change is one.
+        const quint32 was = p->getBytes();
         p->setValueFromQml(valueFor(p, r));
+        if (p->getBytes() == was)
+            p->setValueFromQml(valueFor(p, r + 500));
         noteUser(p, false);
         if (qEnvironmentVariableIsSet("TESSARA_SEQUENCE_TRACE"))
             qInfo("user change %s (kind %d, channel %d/%d) -> %s", qPrintable(keyText(p)), p->getParameter(),
