@@ -83,7 +83,7 @@ Run connectOnce(int tickMs)
     ticker.start(tickMs);
     QDeadlineTimer deadline(30000);
     while (!(loaded && device->isReady() && !device->machines().connectMachine->isRunning()
-             && !device->session().changesLocked)) {
+             && !device->session().changesLocked())) {
         if (deadline.hasExpired())
             return Run();
         QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -168,7 +168,7 @@ int main(int argc, char** argv)
         if (!on)
             return;
         StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        device->session().changesLocked = false;
+        device->session().heldForConnect = false;
     }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&device->lifecycle(), &ConnectionLifecycle::connectToDevice, Qt::QueuedConnection);
     if (!spinUntil([&] { return online; }, 10000)) {

@@ -239,7 +239,7 @@ bool twoThreads(QTextStream& out)
         if (!on)
             return;
         StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        device->session().changesLocked = false;
+        device->session().heldForConnect = false;
         device->setDevice(target);
     });
     QObject::connect(&device->events(), &ConnectionEvents::update_parameters, target, &Device::update_parameters);

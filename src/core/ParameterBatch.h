@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QHash>
 #include <QMetaType>
-#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -38,14 +38,25 @@ Q_DECLARE_TYPEINFO(ParameterTextValue, Q_MOVABLE_TYPE);
 // report's value for it is older. A parameter is counted per key (keyOf),
 // so one answered change of a send turn counts as answered while the
 // turn's other requests still wait.
+//
+// keyOf is the one packing of a parameter's address in the program: the
+// send phase files its changes by it, in the order the device is sent them
+// (names, then values, each by target and id).
 struct ChangeStamp {
     quint64 upTo = 0;
-    QSet<quint64> unanswered;
+    // The send phase's own record, shared: each key with the number of
+    // reasons it still waits (being held or queued counts one, each request
+    // carrying it that is queued or awaited one more). Only the keys matter
+    // here.
+    QHash<quint64, int> unanswered;
 
     static quint64 keyOf(int target, int pid, bool text)
     {
         return (text ? (quint64(1) << 63) : 0) | (quint64(quint32(target) & 0x7FFFFFFFu) << 32) | quint32(pid);
     }
+    static int targetOf(quint64 key) { return int((key >> 32) & 0x7FFFFFFFu); }
+    static quint32 pidOf(quint64 key) { return quint32(key); }
+    static bool isText(quint64 key) { return (key >> 63) != 0; }
     // True when the change of key in batch reaches the device after the
     // report stamped so.
     bool isOlderThan(quint64 batch, quint64 key) const { return batch > upTo || unanswered.contains(key); }

@@ -684,6 +684,11 @@ void ConnectivityManager::shutDown()
             left.append(&connection->lifecycle());
     }
     closing += left;
+    // A socket reopening for what the user changed meanwhile connects
+    // within one wait shared by all: their handshakes go on side by side.
+    const QDeadlineTimer reopenBound(ConnectionTimings::current().quitReplyWaitMs);
+    for (ConnectionLifecycle* lifecycle : qAsConst(closing))
+        lifecycle->awaitReopening(reopenBound);
     for (ConnectionLifecycle* lifecycle : qAsConst(closing))
         lifecycle->beginQuitClose();
     // Every connection's last changes go out side by side, each within its

@@ -283,5 +283,5 @@ void CarilloDevice::transferProblem(const QString& text)
 
 bool CarilloDevice::isReady() const
 {
-    return deviceLink->isLive() && !connectionLifecycle->isSendingBeforeClose();
+    return connectionLifecycle->phase() == ConnectionLifecycle::Phase::Ready;
 }

@@ -104,7 +104,8 @@ public:
     const ConnectionMachines& machines() const override { return operationMachines; }
 
     // ---- What the machines and handlers ask ----------------------------------------------
-    // Live and not merely sending the user's last changes before a close.
+    // The link is live and serves every operation: not merely sending the
+    // user's last changes before a close, nor stopped within a close.
     bool isReady() const override;
     const QList<QVariant*>& getMeterIds() const override;
     // Appends to the outgoing queue (ignores null); sent on a later tick.

@@ -37,7 +37,7 @@ void ConnectMachine::start()
     identityPhase->reset();
     showPhase->reset();
     // No changed parameter goes out until the device's state is in step.
-    device->session().changesLocked = true;
+    device->session().heldForConnect = true;
 }
 
 void ConnectMachine::stop()
@@ -289,9 +289,9 @@ StateEvent* ConnectMachine::askNetworkConfiguration(const WaypointInput*)
 // speaker is done, model 5 asks its recorder's state, the rest compare shows.
 StateEvent* ConnectMachine::syncOk(const WaypointInput*)
 {
-    if (!device->session().changesLocked)
+    if (!device->session().heldForConnect)
         return nullptr;
-    device->session().changesLocked = false;
+    device->session().heldForConnect = false;
     device->sendEvent(device->machines().subscribeMachine->hitWaypoint(SUBSCRIBE_START, nullptr));
     if (device->identity().kind == DeviceKind::Speaker) {
         stop();

@@ -12,6 +12,8 @@
 #include "LogCategories.h"
 #include "MixerListLink.h"
 #include "OrvDevice.h"
+#include "OrvDeviceParameterModel.h"
+#include "OrvEnums.h"
 #include "ParameterMachine.h"
 #include "ParameterSendPhase.h"
 #include "EraseMachine.h"
@@ -24,9 +26,55 @@
 #include "SubscribeMachine.h"
 #include "WriteMachine.h"
 
+#include <QMetaEnum>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
+
+namespace {
+
+// An enum's key as words: "ORVCHANNEL_FX_RETURN" -> "fx return".
+template <typename E>
+QString enumWords(int value)
+{
+    QString key = QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(value));
+    key = key.section(QLatin1Char('_'), 1).toLower();
+    key.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return key;
+}
+
+const Parameter* parameterOf(const OrvDevice* mixer, quint64 key)
+{
+    const OrvDeviceParameterModel* model = mixer ? mixer->parameterModel() : nullptr;
+    if (!model)
+        return nullptr;
+    const int target = ChangeStamp::targetOf(key);
+    const int pid = int(ChangeStamp::pidOf(key));
+    if (ChangeStamp::isText(key))
+        return target == ORV_TARGET_SNAPSHOT ? model->snapshotStringParameterFromID(pid) : model->globalStringParameterFromID(pid);
+    return target == ORV_TARGET_SNAPSHOT ? model->snapshotParameterFromID(pid) : model->globalParameterFromID(pid);
+}
+
+} // namespace
+
+// Read from the mixer object's tables, whose addresses never change once
+// made.
+QString ConnectionLifecycle::changeName(const OrvDevice* mixer, quint64 key)
+{
+    const Parameter* p = parameterOf(mixer, key);
+    if (!p)
+        return QStringLiteral("parameter %1 of target %2").arg(ChangeStamp::pidOf(key)).arg(ChangeStamp::targetOf(key));
+    const QString kind = ChangeStamp::isText(key) ? QStringLiteral("name") : enumWords<OrvEnums::OrvParameter>(p->getParameter());
+    if (p->getChannel() == 0)
+        return kind;
+    return QStringLiteral("%1 %2 %3").arg(enumWords<OrvEnums::OrvChannel>(p->getChannel())).arg(p->getChannelInstance()).arg(kind);
+}
+
+int ConnectionLifecycle::changeFormat(const OrvDevice* mixer, quint64 key)
+{
+    const Parameter* p = parameterOf(mixer, key);
+    return p ? int(p->getFormat()) : -1;
+}
 
 ConnectionLifecycle::ConnectionLifecycle(CarilloDevice& connection)
     : QObject(&connection)
@@ -45,6 +93,8 @@ ConnectionLifecycle::ConnectionLifecycle(CarilloDevice& connection)
 
 void ConnectionLifecycle::shutDown()
 {
+    // The connection's end: said in the log alone.
+    quitting = true;
     endDraining(DrainEnd::Superseded);
     delayTimer->stop();
     watchdogTimer->stop();
@@ -107,8 +157,7 @@ void ConnectionLifecycle::closeAfterSending()
         // Left again before it reopened: what the user changed meanwhile
         // goes out too.
         current = Phase::Draining;
-        if (!c.session().changesLocked)
-            c.sendPhase().run();
+        settleHeldChanges(HeldChanges::Turn);
         sendingTimer->start(ConnectionTimings::current().closeSendingMs);
         drainingBound.setRemainingTime(ConnectionTimings::current().closeSendingMs);
         return;
@@ -118,8 +167,11 @@ void ConnectionLifecycle::closeAfterSending()
     case Phase::Ready:
     case Phase::Drained:
     case Phase::Closing:
-        if (!beginSending())
+        if (!beginSending()) {
+            // Nothing can go out: what waited for the connection is given up.
+            settleHeldChanges(HeldChanges::GiveUp);
             closeConnection('A', false);
+        }
         return;
     }
 }
@@ -133,9 +185,8 @@ bool ConnectionLifecycle::beginSending()
     // The connect sequence stops here, and its hold with it: the user's
     // changes go out however far the mixer's state was read.
     if (c.machines().connectMachine->isRunning())
-        c.session().changesLocked = false;
-    if (!c.session().changesLocked)
-        c.sendPhase().run();
+        c.session().heldForConnect = false;
+    settleHeldChanges(HeldChanges::Turn);
     // Only the user's changes (and answers to the mixer) are still written:
     // the operations stop here as for any close.
     auto isChange = [](const CarilloMessage* m) {
@@ -154,9 +205,14 @@ bool ConnectionLifecycle::beginSending()
     }
     const CarilloMessage* waiting = link.outstanding();
     const bool changeAwaited = link.replyTimeoutSeconds() != 0 && waiting && isChange(waiting);
-    if (!changeQueued && !changeAwaited)
+    if (!changeQueued && !changeAwaited && !heldByLock())
         return false;
-    *Debugger::singleton() << QStringLiteral("GOT HERE - CLOSE (A) AFTER SENDING!");
+    heldNames.clear();
+    if (const OrvDevice* mixer = c.getDevice()) {
+        for (const ParameterSendPhase::UnsentChange& held : c.sendPhase().heldChanges())
+            heldNames.insert(held.key, { changeName(mixer, held.key), changeFormat(mixer, held.key) });
+    }
+    *Debugger::singleton() << QStringLiteral("CLOSE (A) ONCE THE LAST CHANGES ARE SENT");
     // Offline for the mixer object at once, as for a close.
     if (!c.wiring().polling)
         emit c.events().device_online(false);
@@ -169,23 +225,81 @@ bool ConnectionLifecycle::beginSending()
     return true;
 }
 
-void ConnectionLifecycle::sendLastValues()
+void ConnectionLifecycle::settleHeldChanges(HeldChanges how)
 {
-    // Another controller locks changes: what it holds is dropped, as at a
-    // leave, and what was enqueued before its lock goes out as it stands.
-    if (c.session().changesLocked)
-        return;
-    DeviceLink& link = c.link();
     ParameterSendPhase& phase = c.sendPhase();
+    DeviceLink& link = c.link();
+    switch (how) {
+    case HeldChanges::Turn:
+    case HeldChanges::LastTurn:
+        // What a lock holds goes out once, with its value at the unlock;
+        // what was enqueued before the lock goes out as it stands.
+        if (c.session().changesLocked()) {
+            phase.hold();
+            return;
+        }
+        if (how == HeldChanges::LastTurn) {
+            for (CarilloMessage* m : phase.takeBack(link.takeQueued()))
+                link.enqueue(m);
+            phase.hold();
+        }
+        phase.run();
+        return;
+    case HeldChanges::GiveUp:
+        break;
+    }
+    // The requests never written did not go out either.
     for (CarilloMessage* m : phase.takeBack(link.takeQueued()))
         link.enqueue(m);
-    phase.hold();
-    phase.run();
+    const QVector<ParameterSendPhase::UnsentChange> unsent = phase.takeHeld();
+    if (unsent.isEmpty())
+        return;
+    const QString text = unsentText(unsent);
+    heldNames.clear();
+    qCWarning(lcProtocol, "%s", qPrintable(text));
+    if (!quitting)
+        c.alerts().alert(QStringLiteral("Changes Not Sent"),
+                         text + QStringLiteral(" The mixer keeps its own values, which the window shows once it is connected again."));
+}
+
+QString ConnectionLifecycle::unsentText(const QVector<ParameterSendPhase::UnsentChange>& unsent) const
+{
+    const OrvDevice* mixer = c.getDevice();
+    QStringList names;
+    for (const ParameterSendPhase::UnsentChange& change : unsent) {
+        HeldName named = heldNames.value(change.key);
+        if (named.name.isEmpty())
+            named = { changeName(mixer, change.key), changeFormat(mixer, change.key) };
+        const QVariant typed = Parameter::valueFromBytes(named.format, change.raw);
+        QString value = typed.isValid() ? typed.toString() : QString::number(change.raw);
+        if (ChangeStamp::isText(change.key))
+            value = QStringLiteral("\"%1\"").arg(change.text);
+        else if (named.format == TOLVAN_FORMAT_FLOAT)
+            value = QString::number(typed.toDouble(), 'g', 4);
+        const QString name = named.name;
+        names << QStringLiteral("%1 %2").arg(name, value);
+    }
+    QString why;
+    if (c.session().lockedByController)
+        why = QStringLiteral("another controller held the mixer's changes");
+    else if (!c.link().isLive())
+        why = QStringLiteral("the connection was not open");
+    else
+        why = QStringLiteral("the mixer did not take them in time");
+    return QStringLiteral("%1 %2 to the %3 \"%4\" could not be sent (%5): %6.")
+        .arg(unsent.size())
+        .arg(unsent.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"))
+        .arg(c.deviceModelName(), c.identity().userName, why, names.join(QStringLiteral(", ")));
+}
+
+bool ConnectionLifecycle::heldByLock() const
+{
+    return c.session().lockedByController && c.sendPhase().changedParameterCount() > 0;
 }
 
 bool ConnectionLifecycle::sendingDone() const
 {
-    return c.link().queuedCount() == 0 && c.link().replyTimeoutSeconds() == 0;
+    return c.link().queuedCount() == 0 && c.link().replyTimeoutSeconds() == 0 && !heldByLock();
 }
 
 void ConnectionLifecycle::endDraining(DrainEnd end)
@@ -206,6 +320,10 @@ void ConnectionLifecycle::endDraining(DrainEnd end)
         return;
     }
     sendingTimer->stop();
+    // Back on the mixer, what is still held goes out on the connection
+    // reopened; else nothing will send it.
+    if (!back)
+        settleHeldChanges(HeldChanges::GiveUp);
     // The link is still live, its operations stopped, until the end says.
     current = Phase::Drained;
     switch (end) {
@@ -244,8 +362,24 @@ void ConnectionLifecycle::closeSocketInOrder()
     c.link().socket()->disconnectFromHost();
 }
 
+bool ConnectionLifecycle::awaitsReopening() const
+{
+    const QTcpSocket* s = c.link().socket();
+    return current == Phase::Reopening && s && s->state() != QAbstractSocket::ConnectedState
+        && c.sendPhase().changedParameterCount() > 0;
+}
+
+void ConnectionLifecycle::awaitReopening(QDeadlineTimer until)
+{
+    // The handshakes go on side by side in the system: a later socket's wait
+    // ends at once when it connected meanwhile.
+    if (QTcpSocket* s = c.link().socket(); s && awaitsReopening() && !until.hasExpired())
+        s->waitForConnected(int(qMax<qint64>(1, until.remainingTime())));
+}
+
 void ConnectionLifecycle::beginQuitClose()
 {
+    quitting = true;
     delayTimer->stop();
     switch (current) {
     case Phase::Draining:
@@ -258,11 +392,8 @@ void ConnectionLifecycle::beginQuitClose()
         drainingBound.setRemainingTime(ConnectionTimings::current().closeSendingMs);
         break;
     case Phase::Reopening:
-        // What the user changed while the last changes went out waits for
-        // this socket: it goes out once the socket connects, when it does
-        // within an answer's wait.
-        if (QTcpSocket* s = c.link().socket(); s && c.sendPhase().changedParameterCount() > 0)
-            s->waitForConnected(ConnectionTimings::current().quitReplyWaitMs);
+        // What the user changed while the last changes went out waited for
+        // this socket (awaitReopening): it goes out if the socket connected.
         if (current != Phase::Ready || !beginSending())
             return;
         break;
@@ -275,7 +406,7 @@ void ConnectionLifecycle::beginQuitClose()
             return;
         break;
     }
-    sendLastValues();
+    settleHeldChanges(HeldChanges::LastTurn);
     // The quit drives the sending itself: a wait that times out reports an
     // error, while a real one shows in the socket's state.
     if (QTcpSocket* s = c.link().socket())
@@ -311,6 +442,8 @@ void ConnectionLifecycle::awaitAnswers(QDeadlineTimer until)
 void ConnectionLifecycle::finishQuitClose(QDeadlineTimer closeBound)
 {
     endDraining(DrainEnd::Superseded);
+    // Never sent, in any phase (a reopening that never connected too).
+    settleHeldChanges(HeldChanges::GiveUp);
     QTcpSocket* s = c.link().socket();
     if (c.link().isLive() && s && s->state() == QAbstractSocket::ConnectedState) {
         stopLink();
@@ -323,6 +456,7 @@ void ConnectionLifecycle::finishQuitClose(QDeadlineTimer closeBound)
 
 void ConnectionLifecycle::closeInOrder(QDeadlineTimer closeBound, int tickMs)
 {
+    awaitReopening(QDeadlineTimer(ConnectionTimings::current().quitReplyWaitMs));
     beginQuitClose();
     while (quitSendingStep())
         awaitAnswers(QDeadlineTimer(qMax(1, tickMs)));
@@ -412,6 +546,8 @@ void ConnectionLifecycle::initializeConnection(bool keepChanges)
     StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
     StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
     c.session().snapshotLockHeld = false;
+    // Another controller's lock was the last connection's.
+    c.session().lockedByController = false;
     c.session().crcReplyToggle = false;
     c.session().fileCrcSetPending = false;
 }
@@ -657,7 +793,10 @@ void ConnectionLifecycle::tickPhaseRun(int phase)
     switch (current) {
     case Phase::Draining:
     case Phase::DrainingThenReopen:
-        // Closed once every request written is answered and none is left.
+        // What a lock held goes out once it ends; closed once every
+        // request written is answered and none is left.
+        if (phase == 2)
+            settleHeldChanges(HeldChanges::Turn);
         if (sendingDone())
             endDraining(DrainEnd::Sent);
         return;
@@ -677,10 +816,7 @@ void ConnectionLifecycle::tickPhaseRun(int phase)
             disconnectDevice(carillo_disconnect_code(c.session().disconnectCode));
         }
     } else if (phase == 2) {
-        if (c.session().changesLocked)
-            c.sendPhase().hold();
-        else
-            c.sendPhase().run();
+        settleHeldChanges(HeldChanges::Turn);
     }
 }
 

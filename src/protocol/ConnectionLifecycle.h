@@ -1,13 +1,16 @@
 #pragma once
 
 #include "DeviceLink.h"
+#include "ParameterSendPhase.h"
 #include "carillo_vocabulary.h"
 
 #include <QAbstractSocket>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QObject>
 
 class CarilloDevice;
+class OrvDevice;
 class QHostAddress;
 class QTimer;
 
@@ -39,10 +42,13 @@ class QTimer;
 //             a close. -> Opening: a reopen.
 //   Draining  the operations have stopped; only the user's last changes
 //             (and answers to the device) are written, one request at a
-//             time, for at most closeSendingMs. -> DrainingThenReopen:
+//             time, for at most closeSendingMs; changes another
+//             controller's lock holds wait for its end meanwhile, and go
+//             out then. -> DrainingThenReopen:
 //             connectToDevice. Ended only by endDraining:
 //             -> Closing (Closed without a socket): all answered, cut off,
-//                refused, or a socket error;
+//                refused, or a socket error (what is still held or queued
+//                is given up: settleHeldChanges);
 //             -> Closed: the peer gone;
 //             -> Drained: superseded by a close, a reopen, the quit or the
 //                connection's end.
@@ -101,7 +107,8 @@ public:
     //   closeAfterSending (a draining goes on, never to reopen), in every
     //   phase with a link or a reopening socket, the connect sequence's
     //   hold included: once per parameter, with its last value, so that
-    //   no bound cuts it off behind superseded values;
+    //   no bound cuts it off behind superseded values (what another
+    //   controller's lock holds goes out once it ends, within the bound);
     // - quitSendingStep, then awaitAnswers, until the step is false: a tick
     //   of the link, then what the device answers is read. The sending ends
     //   once every change is answered, at the connection's own bound
@@ -111,13 +118,33 @@ public:
     //   out, the mixer is told with FIN and read from until it closes too),
     //   and only what is still open at closeBound is aborted. A socket
     //   closed with unread data, or receiving after it closed, answers the
-    //   mixer with a reset.
+    //   mixer with a reset. What could not be sent by then is said on the
+    //   standard error and in the log (settleHeldChanges).
+    bool awaitsReopening() const;
+    void awaitReopening(QDeadlineTimer until);
     void beginQuitClose();
     bool quitSendingStep();
     void awaitAnswers(QDeadlineTimer until);
     void finishQuitClose(QDeadlineTimer closeBound);
     // The three steps for this connection alone, a tick of tickMs at a time.
     void closeInOrder(QDeadlineTimer closeBound, int tickMs);
+
+    // How the changes the send phase holds move on.
+    enum class HeldChanges {
+        Turn,     // a send turn: out, unless changes are locked
+        LastTurn, // the quit's: the requests not yet written come back first, so that
+                  // each parameter goes once, with its last value
+        GiveUp,   // nothing will send them any more (the bound of a leave or a quit
+                  // ended, the connection closed): taken back, and said
+    };
+    // The one end of a change the connection holds (another controller's
+    // lock, the connect sequence, a reopen, the queue at a quit or a
+    // leave): it goes out as soon as the device may take it, or, once
+    // nothing can send it any more, it is given up here: the changes held
+    // and the requests never written count no more (the window takes the
+    // device's values at the next connect) and are said, in the log and on
+    // the standard error, and at a leave in an alert.
+    void settleHeldChanges(HeldChanges how);
 
 public slots:
     // Called by the connectivity manager.
@@ -126,11 +153,11 @@ public slots:
     // The user leaves the mixer (a switch to another one): what the user
     // changed while it was current goes out first. The send phase runs,
     // the connect sequence's hold ended (unless another controller locks
-    // changes: then what it holds is dropped, as the lock's end never comes
-    // on this connection), the
+    // changes: then what it holds waits for the lock's end), the
     // operations stop at once as for a close, and the link writes the queued
     // parameter changes, one request at a time, for at most closeSendingMs;
-    // then the socket closes. Nothing new is taken meanwhile. The user back
+    // then the socket closes. What is still held or queued then is given up
+    // and said (settleHeldChanges). Nothing new is taken meanwhile. The user back
     // on this mixer (connectToDevice) reopens once the sending has ended,
     // however it ends, and what the user changes meanwhile goes out after
     // the reopened connection's state dump; leaving it again before then
@@ -176,11 +203,16 @@ private:
     // changes is left to send (the caller closes at once). The connect
     // sequence's hold ends here: what it held goes out.
     bool beginSending();
-    // At quit: what is still to be sent goes out as the lock's hold sends
-    // it, each parameter once with its last value; unless another
-    // controller locks changes.
-    void sendLastValues();
-    // Every change written is answered and none is left to write.
+    // A change's parameter and value in words, for the user.
+    static QString changeName(const OrvDevice* mixer, quint64 key);
+    static int changeFormat(const OrvDevice* mixer, quint64 key);
+    // The text that says which changes were not sent, and why.
+    QString unsentText(const QVector<ParameterSendPhase::UnsentChange>& unsent) const;
+    // A leave's last changes held by another controller's lock: they wait
+    // for its end before the close.
+    bool heldByLock() const;
+    // Every change written is answered, none is left to write and none is
+    // held by a lock.
     bool sendingDone() const;
     // The one way out of the draining: decides between closing and
     // reopening. Superseded leaves the link and the socket to its caller,
@@ -202,4 +234,12 @@ private:
     QTimer* sendingTimer = nullptr;
     QDeadlineTimer drainingBound;  // the sending timer's end, read at quit
     QDeadlineTimer answerAwaited;  // at quit: the answer awaited, given up after
+    bool quitting = false;         // the quit (or the connection's end) closes it: nothing to alert
+    // The held changes' names and formats, taken as the sending before a
+    // close begins (the mixer object parts from the connection right after).
+    struct HeldName {
+        QString name;
+        int format = -1;
+    };
+    QHash<quint64, HeldName> heldNames;
 };

@@ -23,9 +23,15 @@ struct ConnectionSession {
     // reporting more is refused.
     static constexpr quint32 largestMessageWords = 0xFFFFu + 3;
 
-    // Parameter changes stay here until the connect sequence has the state in
-    // step; locked again whenever the device's state is taken anew.
-    bool changesLocked = true;
+    // Why the user's parameter changes are held rather than sent, one flag
+    // per holder: the connect sequence, until it has the device's state in
+    // step (set again whenever the state is taken anew; a close that sends
+    // the last changes ends it), and another controller's snapshot lock
+    // (LOCK CHANGES level 4 until its UNLOCK), which only the device ends
+    // and which ends with the connection.
+    bool heldForConnect = true;
+    bool lockedByController = false;
+    bool changesLocked() const { return heldForConnect || lockedByController; }
     // The device's largest message (its GET SYSTEM STATUS 2 answer, cut to
     // what the receive buffer takes, since file chunks come back that size);
     // a file chunk is 7 words smaller.

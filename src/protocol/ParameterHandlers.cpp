@@ -19,7 +19,6 @@
 #include "CarilloShowRequests.h"
 #include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
-#include "DiskRoom.h"
 #include "EraseMachine.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
@@ -29,13 +28,10 @@
 #include "PullMachine.h"
 #include "PushMachine.h"
 #include "ReadMachine.h"
-#include "ShowLibraryLink.h"
 #include "SnapshotEditMachine.h"
 #include "StateEvent.h"
 #include "SubscribeMachine.h"
 #include "WriteMachine.h"
-
-#include <QMetaMethod>
 
 #include <cstring>
 

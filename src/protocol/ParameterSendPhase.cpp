@@ -5,20 +5,12 @@
 #include "CarilloParameterRequests.h"
 #include "ConnectMachine.h"
 #include "ConnectionEvents.h"
+#include "ConnectionLifecycle.h"
 #include "OrvDeviceInfo.h"
 #include "ParameterOutbox.h"
 #include "SubscribeMachine.h"
 
 #include <QVector>
-
-namespace {
-
-quint64 keyOf(int target, int pid)
-{
-    return (quint64(quint32(target)) << 32) | quint32(pid);
-}
-
-} // namespace
 
 ParameterSendPhase::ParameterSendPhase(CarilloDevice& connection)
     : QObject(&connection)
@@ -55,7 +47,6 @@ void ParameterSendPhase::clear()
 {
     texts.clear();
     words.clear();
-    owed.clear();
     unanswered.clear();
     requestKeys.clear();
     runUpTo = qMax(runUpTo, takenUpTo);
@@ -90,48 +81,26 @@ ChangeStamp ParameterSendPhase::changesBeforeReports() const
 
 void ParameterSendPhase::owe(quint64 key)
 {
-    if (owed[key]++ == 0)
-        unanswered.insert(key);
+    ++unanswered[key];
 }
 
 void ParameterSendPhase::release(quint64 key)
 {
-    const auto it = owed.find(key);
-    if (it == owed.end())
+    const auto it = unanswered.find(key);
+    if (it == unanswered.end())
         return;
-    if (--*it <= 0) {
-        owed.erase(it);
-        unanswered.remove(key);
-    }
+    if (--*it <= 0)
+        unanswered.erase(it);
 }
 
-void ParameterSendPhase::tagRequest(CarilloMessage* request)
-{
-    quint8 target = 0;
-    quint32 pid = 0;
-    QString text;
-    QVector<CarilloParameterWord> pairs;
-    QVector<quint64> keys;
-    if (CarilloParameterRequests::readStringSet(*request, target, pid, text)) {
-        keys.append(ChangeStamp::keyOf(target, int(pid), true));
-    } else if (CarilloParameterRequests::readSet(*request, target, pairs)) {
-        keys.reserve(pairs.size());
-        for (const CarilloParameterWord& pair : qAsConst(pairs))
-            keys.append(ChangeStamp::keyOf(target, int(pair.pid), false));
-    }
-    if (keys.isEmpty())
-        return;
-    for (quint64 key : qAsConst(keys))
-        owe(key);
-    request->setChangeTag(++lastTag);
-    requestKeys.insert(lastTag, keys);
-}
-
-void ParameterSendPhase::enqueueChange(CarilloMessage* request)
+void ParameterSendPhase::enqueueChange(CarilloMessage* request, const QVector<quint64>& keys)
 {
     if (!request)
         return;
-    tagRequest(request);
+    for (quint64 key : keys)
+        owe(key);
+    request->setChangeTag(++lastTag);
+    requestKeys.insert(lastTag, keys);
     c.enqueueMessage(request);
 }
 
@@ -149,7 +118,8 @@ void ParameterSendPhase::closeTicket(const QObject* device)
 {
     if (device != ticketHolder)
         return;
-    clear();
+    if (!c.lifecycle().isSendingBeforeClose())
+        clear();
     ticket = 0;
     ticketHolder = nullptr;
 }
@@ -160,11 +130,11 @@ void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
     if (from == 0 || from != ticket)
         return;
     // What a lock holds goes out once, with its value at the unlock.
-    const bool held = c.session().changesLocked;
+    const bool held = c.session().changesLocked();
     for (const ParameterWordValue& value : batch.words) {
-        const quint64 key = keyOf(value.target, value.pid);
+        const quint64 key = ChangeStamp::keyOf(value.target, value.pid, false);
         if (!words.contains(key))
-            owe(ChangeStamp::keyOf(value.target, value.pid, false));
+            owe(key);
         QVector<quint32>& values = words[key];
         if (!value.everyChange || held || values.isEmpty())
             values = { value.raw };
@@ -172,11 +142,32 @@ void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
             values.append(value.raw);
     }
     for (const ParameterTextValue& value : batch.texts) {
-        const quint64 key = keyOf(value.target, value.pid);
+        const quint64 key = ChangeStamp::keyOf(value.target, value.pid, true);
         if (!texts.contains(key))
-            owe(ChangeStamp::keyOf(value.target, value.pid, true));
+            owe(key);
         texts[key] = value.text;
     }
+}
+
+QVector<ParameterSendPhase::UnsentChange> ParameterSendPhase::heldChanges() const
+{
+    QVector<UnsentChange> held;
+    held.reserve(changedParameterCount());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        held.append({ it.key(), 0, *it });
+    for (auto it = words.cbegin(); it != words.cend(); ++it)
+        held.append({ it.key(), it->isEmpty() ? 0u : it->last(), QString() });
+    return held;
+}
+
+QVector<ParameterSendPhase::UnsentChange> ParameterSendPhase::takeHeld()
+{
+    const QVector<UnsentChange> held = heldChanges();
+    for (const UnsentChange& change : held)
+        release(change.key);
+    texts.clear();
+    words.clear();
+    return held;
 }
 
 void ParameterSendPhase::hold()
@@ -201,10 +192,10 @@ QList<CarilloMessage*> ParameterSendPhase::takeBack(const QList<CarilloMessage*>
         QString text;
         QVector<CarilloParameterWord> pairs;
         if (CarilloParameterRequests::readStringSet(*m, target, pid, text)) {
-            earlierTexts[keyOf(target, int(pid))] = text;
+            earlierTexts[ChangeStamp::keyOf(target, int(pid), true)] = text;
         } else if (CarilloParameterRequests::readSet(*m, target, pairs) && target >= 2 && target - 2 < targetCount) {
             for (const CarilloParameterWord& pair : qAsConst(pairs))
-                earlierWords[keyOf(target, int(pair.pid))] = pair.value;
+                earlierWords[ChangeStamp::keyOf(target, int(pair.pid), false)] = pair.value;
         } else {
             rest.append(m);
             continue;
@@ -214,13 +205,13 @@ QList<CarilloMessage*> ParameterSendPhase::takeBack(const QList<CarilloMessage*>
     }
     for (auto it = earlierTexts.cbegin(); it != earlierTexts.cend(); ++it) {
         if (!texts.contains(it.key())) {
-            owe(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), true));
+            owe(it.key());
             texts.insert(it.key(), *it);
         }
     }
     for (auto it = earlierWords.cbegin(); it != earlierWords.cend(); ++it) {
         if (!words.contains(it.key())) {
-            owe(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), false));
+            owe(it.key());
             words.insert(it.key(), { *it });
         }
     }
@@ -231,7 +222,7 @@ void ParameterSendPhase::updateDisplayedMeters()
 {
     const ConnectionMachines& machines = c.machines();
     machines.subscribeMachine->markListChanged();
-    if (!c.isReady() || (machines.connectMachine->isRunning() && c.session().changesLocked))
+    if (!c.isReady() || (machines.connectMachine->isRunning() && c.session().heldForConnect))
         return;
     machines.subscribeMachine->updateMeterList();
 }
@@ -251,8 +242,10 @@ void ParameterSendPhase::run()
     QMap<quint64, QString> names;
     names.swap(texts);
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        enqueueChange(CarilloParameterRequests::singleStringSet(quint8(it.key() >> 32), quint32(it.key()), *it));
-        release(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), true));
+        enqueueChange(CarilloParameterRequests::singleStringSet(quint8(ChangeStamp::targetOf(it.key())),
+                                                                ChangeStamp::pidOf(it.key()), *it),
+                      { it.key() });
+        release(it.key());
     }
 
     QMap<quint64, QVector<quint32>> values;
@@ -261,16 +254,20 @@ void ParameterSendPhase::run()
     // later changes in the rounds after it: the requests go one at a time
     // in the order enqueued, so the device takes each change after the one
     // before.
+    const int perSet = int(CarilloParameterRequests::parametersPerSet(c.session().maxMessageWords));
     for (int round = 0;; ++round) {
         QVector<QVector<CarilloParameterWord>> perTarget(targetCount);
+        QVector<QVector<quint64>> keysPerTarget(targetCount);
         bool any = false;
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             if (round >= it->size())
                 continue;
             any = true;
-            const int index = int(it.key() >> 32) - 2;
-            if (index >= 0 && index < targetCount)
-                perTarget[index].append({ quint32(it.key()), it->at(round) });
+            const int index = ChangeStamp::targetOf(it.key()) - 2;
+            if (index >= 0 && index < targetCount) {
+                perTarget[index].append({ ChangeStamp::pidOf(it.key()), it->at(round) });
+                keysPerTarget[index].append(it.key());
+            }
         }
         if (!any)
             break;
@@ -278,16 +275,17 @@ void ParameterSendPhase::run()
         // maximum message size demands it.
         for (int index = 0; index < targetCount; ++index) {
             const QVector<CarilloParameterWord>& list = perTarget[index];
+            const QVector<quint64>& keys = keysPerTarget[index];
             const quint8 target = quint8(index + 2);
             if (list.size() == 1) {
-                enqueueChange(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value));
-            } else if (list.size() > 1) {
-                for (CarilloMessage* m : CarilloParameterRequests::multiSetsWithin(target, list, c.session().maxMessageWords))
-                    enqueueChange(m);
+                enqueueChange(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value), keys);
+                continue;
             }
+            for (int from = 0; from < list.size(); from += perSet)
+                enqueueChange(CarilloParameterRequests::multiSet(target, list.mid(from, perSet)), keys.mid(from, perSet));
         }
     }
     // Owed from here by the requests alone.
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        release(ChangeStamp::keyOf(int(it.key() >> 32), int(quint32(it.key())), false));
+        release(it.key());
 }

@@ -77,6 +77,19 @@ public:
     // the dump, however late its values arrive.
     ChangeStamp changesBeforeReports() const;
     int changedParameterCount() const { return texts.size() + words.size(); }
+    // A change held here and given up: its key (ChangeStamp::keyOf) and the
+    // last value it was to go out with (text for a name, else raw).
+    struct UnsentChange {
+        quint64 key = 0;
+        quint32 raw = 0;
+        QString text;
+    };
+    // Gives up the changes held here (nothing will send them any more):
+    // they count no more, and are returned in the order they would have
+    // gone out.
+    QVector<UnsentChange> takeHeld();
+    // The same, left here.
+    QVector<UnsentChange> heldChanges() const;
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
 
@@ -85,7 +98,9 @@ public:
     // dropped. The device is only compared, never read.
     quint64 openTicket(const QObject* device);
     // The device parted: when the open ticket is its own, no ticket is
-    // taken any more and nothing of it is sent.
+    // taken any more and nothing of it is sent, but for the changes a leave
+    // still sends (held by another controller's lock while the last
+    // changes go out): their end is the leave's.
     void closeTicket(const QObject* device);
 
 public slots:
@@ -100,9 +115,9 @@ public slots:
 
 private:
     CarilloDevice& c;
-    // Keyed by target and id, so that the device sees a stable order: the
-    // names by label id, the values by table row, each with the values to
-    // send in order (one, but for a switch that changed more than once).
+    // Keyed by ChangeStamp::keyOf, so that the device sees a stable order:
+    // the names by label id, the values by table row, each with the values
+    // to send in order (one, but for a switch that changed more than once).
     QMap<quint64, QString> texts;
     QMap<quint64, QVector<quint32>> words;
     // Targets 2 and up that the device takes SETs for.
@@ -116,18 +131,18 @@ private:
     bool syncing = false;
     quint64 beforeDump = 0;
     QList<QVariant*> meters;
-    // The changes not yet answered, by key (ChangeStamp::keyOf): how many
-    // reasons each has to wait (being here in texts or words counts one,
-    // each request carrying it that is queued or awaited one more), and the
-    // keys of each such request by its tag.
-    QHash<quint64, int> owed;
-    QSet<quint64> unanswered;
+    // The changes not yet answered, by key: how many reasons each has to
+    // wait (being here in texts or words counts one, each request carrying
+    // it that is queued or awaited one more); a key leaves at zero. Handed
+    // to every report's stamp as it stands. And the keys of each such
+    // request, by its tag.
+    QHash<quint64, int> unanswered;
     QHash<quint64, QVector<quint64>> requestKeys;
     quint64 lastTag = 0;
 
     void owe(quint64 key);
     void release(quint64 key);
-    // Keeps request's changes owed until it is settled.
-    void tagRequest(CarilloMessage* request);
-    void enqueueChange(CarilloMessage* request);
+    // Enqueues request, which carries the changes of keys: they stay owed
+    // until it is settled.
+    void enqueueChange(CarilloMessage* request, const QVector<quint64>& keys);
 };

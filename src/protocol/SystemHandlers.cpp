@@ -213,7 +213,7 @@ quint32 SystemHandlers::handleLockChangesMessage(carillo_message* frame, QString
         StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_LOCKED, nullptr));
         StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_LOCKED, nullptr));
         StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_LOCKED, nullptr));
-        c.session().changesLocked = true;
+        c.session().lockedByController = true;
         if (c.getDevice())
             c.getDevice()->lockAllShowOperations();
         break;
@@ -265,7 +265,9 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
     case 4:
         if (c.session().snapshotLockHeld) {
             // The lock stays until the show checksum reply has been compared.
-            c.session().changesLocked = false;
+            c.session().lockedByController = false;
+            // What the lock held goes out now, ahead of the checksum's ask.
+            c.lifecycle().settleHeldChanges(ConnectionLifecycle::HeldChanges::Turn);
             StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));

@@ -20,8 +20,10 @@
 #include "Channel.h"
 #include "ChannelLayout.h"
 #include "ChannelLinker.h"
+#include "ConnectionTimings.h"
 #include "InputChannelPresetData.h"
 #include "ConnectivityManager.h"
+#include "GenericDialogController.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
@@ -1444,6 +1446,103 @@ private slots:
         if (!fader) {
             QVERIFY(gui.click(item));
             waitUntilMixerHolds(p);
+        }
+    }
+
+    // Another controller holds the mixer's changes (a snapshot lock) while
+    // the user moves a fader and leaves the mixer. Released within the
+    // leave's bound, the change reaches the mixer before the connection
+    // closes; held past it, the change is given up and said, the mixer keeps
+    // its value, and picked again the window shows it.
+    void aChangeHeldByALockAtALeave_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("lock released within the leave's bound") << true;
+        QTest::newRow("lock kept past the leave's bound") << false;
+    }
+    void aChangeHeldByALockAtALeave()
+    {
+        QFETCH(bool, released);
+        QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+        QVERIFY(fader);
+        Parameter* level = parameterOf(fader);
+        QVERIFY(level);
+        waitUntilWireDrained();
+        const quint32 before = level->getBytes();
+        QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        const auto saysNotSent = [dialog] {
+            return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
+        };
+
+        OrvDevice* device = mixer;
+        simulator->sendLockChanges(4);
+        QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
+        QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+        QVERIFY(cap && GuiDriver::waitAtRest(fader));
+        const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
+        gui.drag(start, start - QPoint(0, 60));
+        QVERIFY(GuiDriver::waitAtRest(fader));
+        const quint32 user = level->getBytes();
+        QVERIFY(user != before);
+
+        // The leave: its bound short enough for a test.
+        int savedBoundMs = 0;
+        QVERIFY(queuedRun(connectivity(), [&] {
+            savedBoundMs = ConnectionTimings::current().closeSendingMs;
+            ConnectionTimings::current().closeSendingMs = int(1500 * TestTimeout::scale());
+        }, TestTimeout::bound()));
+        MixerManager* mixers = MixerManager::singleton();
+        mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+        QVERIFY(mixers->getCurrentDevice() != device);
+        QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
+        if (released) {
+            simulator->sendUnlockChanges(4);
+            QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), user, TestTimeout::bound());
+            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+            QVERIFY(!saysNotSent());
+        } else {
+            QVERIFY(QTest::qWaitFor(saysNotSent, TestTimeout::bound()));
+            const QString text = dialog->getMessageText();
+            QVERIFY2(text.contains(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (another controller held "
+                                                  "the mixer's changes): input 1 fader")),
+                     qPrintable(text));
+            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+            QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
+            gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent"));
+            emit dialog->didPressButtonAtIndex(0);
+            QTRY_VERIFY(!saysNotSent());
+        }
+        QVERIFY(queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
+                          TestTimeout::bound()));
+
+        // Picked again: the window shows what the mixer holds.
+        const int connections = simulator->connectionCount();
+        mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022Simulated"),
+                                                         QHostAddress(QHostAddress::LocalHost), simulator->port()));
+        mixers->addConnectedMixerFromDetected(device);
+        QCOMPARE(mixers->getCurrentDevice(), device);
+        QVERIFY(SimulatedMixer::waitUntil([&] { return device->isOnline() && device->isSynchronised(); }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), device, 2000); }, TestTimeout::bound()));
+        QCOMPARE(simulator->connectionCount(), connections + 1);
+        const quint32 held = released ? user : before;
+        QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), held);
+        QCOMPARE(level->getBytes(), held);
+        fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+        QVERIFY(fader);
+        cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+        const qreal travel = fader->property("travel").toDouble();
+        const qreal expected
+            = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(level->getValue().toFloat())) * travel;
+        QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
+        QVERIFY(GuiDriver::waitAtRest(fader));
+        gui.screenshot(QStringLiteral("mixerview-19-picked-again-after-a-lock-") + (released ? "released" : "kept"));
+        QVERIFY(!saysNotSent());
+
+        // Back as it was.
+        if (released) {
+            level->setValue(Parameter::valueFromBytes(level->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            waitUntilMixerHolds(level);
         }
     }
 

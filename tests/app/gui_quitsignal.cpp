@@ -25,7 +25,9 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 class TestQuitSignal : public QObject, protected SimulatedMixerGuiTest
 {
@@ -266,7 +268,12 @@ private slots:
         // connection reopened waits for the mixer to take it: a fader moved
         // meanwhile goes out once it does, within the quit's wait), and
         // "unanswered" (the same, but the mixer never takes it: the quit
-        // still ends, the fader's value has nowhere to go).
+        // still ends, the fader's value has nowhere to go, and says so),
+        // "unlocked" (another controller holds the mixer's changes while
+        // the user moves a fader; it releases them once the quit has
+        // begun: the fader's value goes out then) and "locked" (the lock
+        // outlasts the quit's bound: the fader's value is given up, and the
+        // quit says so on the standard error and in the log).
         QTest::addColumn<QString>("phase");
         QTest::newRow("left, picked again, a fader moved while its last changes go out") << QStringLiteral("draining");
         QTest::newRow("a mute toggled seven times, answered late") << QStringLiteral("toggled");
@@ -274,6 +281,10 @@ private slots:
         QTest::newRow("picked again, a fader moved while it reconnects") << QStringLiteral("connecting");
         QTest::newRow("picked again, a fader moved, the mixer never takes the connection")
             << QStringLiteral("unanswered");
+        QTest::newRow("a fader moved under another controller's lock, released within the quit")
+            << QStringLiteral("unlocked");
+        QTest::newRow("a fader moved under another controller's lock, kept past the quit")
+            << QStringLiteral("locked");
     }
 
     // Whatever the phase of the mixer in use, the user's last value of each
@@ -384,6 +395,16 @@ private slots:
                 QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().quitReplyWaitMs = 5000; },
                                   TestTimeout::bound()));
             }
+        } else if (phase == QLatin1String("unlocked") || phase == QLatin1String("locked")) {
+            // Another controller's snapshot lock holds the mixer's changes.
+            sim.sendLockChanges(4);
+            QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
+            const int mark = sim.frameCount();
+            QVERIFY(dragFader());
+            QVERIFY(sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), mark).isEmpty());
+            // The quit's bound, short enough for a test.
+            QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().closeSendingMs = 2000; },
+                              TestTimeout::bound()));
         } else if (phase == QLatin1String("toggled")) {
             late.delayMs = 850;
             sim.setFailure(late);
@@ -423,27 +444,47 @@ private slots:
             QVERIFY(levelLast != levelStart);
 
         TessaraApplication* app = m_harness->application.get();
+        StartupHarness::Recording recording;
         StartupHarness::clearMessages();
-        QTimer::singleShot(0, [&sim, phase] {
+        std::thread otherController;
+        QTimer::singleShot(0, [&sim, &otherController, phase] {
             // The mixer takes connections again once the quit has begun.
             if (phase == QLatin1String("connecting"))
                 sim.holdConnects(500);
+            // The other controller releases its lock while the quit waits.
+            if (phase == QLatin1String("unlocked")) {
+                otherController = std::thread([&sim] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    sim.sendUnlockChanges(4);
+                });
+            }
             std::raise(SIGTERM);
         });
         QCOMPARE(app->exec(), 0);
+        if (otherController.joinable())
+            otherController.join();
         QVERIFY(app->isQuitting());
         app->shutdown();
         // Ended within its bound, whatever the mixer did.
         QVERIFY(StartupHarness::texts(QtWarningMsg).filter(QStringLiteral("did not finish")).isEmpty());
         QVERIFY(sim.waitForNoClient(5000));
-        if (phase == QLatin1String("unanswered")) {
+        const QStringList notSent = StartupHarness::texts(QtWarningMsg).filter(QStringLiteral("could not be sent"));
+        if (phase == QLatin1String("unanswered") || phase == QLatin1String("locked")) {
             // Nothing reached the mixer after the changes that went out
-            // before: the quit ended with the handshake still unanswered.
+            // before: the quit ended with the handshake still unanswered,
+            // or the lock still standing, and said what it did not send.
             QCOMPARE(sim.connectionCount(), 1);
             QCOMPARE(sim.parameter(level->getTarget(), level->getPid()), levelStart);
             QCOMPARE(sim.parameter(mute->getTarget(), mute->getPid()), muteLast);
+            QCOMPARE(notSent.size(), 1);
+            const QString why = phase == QLatin1String("locked") ? QStringLiteral("another controller held the mixer's changes")
+                                                                 : QStringLiteral("the connection was not open");
+            QVERIFY2(notSent.first().contains(QStringLiteral("to the Hollins \"Simulated\" could not be sent (%1): ").arg(why))
+                         && notSent.first().contains(QStringLiteral("input 1 fader")),
+                     qPrintable(notSent.first()));
             return;
         }
+        QVERIFY2(notSent.isEmpty(), qPrintable(notSent.join(QLatin1Char('\n'))));
         QCOMPARE(sim.parameter(level->getTarget(), level->getPid()), levelLast);
         QCOMPARE(sim.parameter(mute->getTarget(), mute->getPid()), muteLast);
         if (phase == QLatin1String("connecting")) {

@@ -3,8 +3,9 @@
 // user's changes, another controller's changes and bursts, the state dump of a
 // connect, a lock held by another controller, snapshots stored, recalled,
 // renamed and deleted from either side, a show another controller loads
-// (pulled into the library), and switches to another mixer and back (some
+// (pulled into the library), switches to another mixer and back (some
 // in one turn, while the user's change still goes out to the mixer left),
+// and a lock another controller holds across a switch away and back,
 // interleaved from fixed seeds. At each quiet point the mixer object
 // and the simulated mixer must agree on every value, the library's show and
 // its snapshot files on what the mixer holds, no change of the user's made
@@ -34,6 +35,7 @@
 #include "BonjourRecord.h"
 #include "CarilloAddress.h"
 #include "Channel.h"
+#include "ConnectionTimings.h"
 #include "ConnectivityManager.h"
 #include "GenericDialogController.h"
 #include "ManagersWithoutBrowsing.h"
@@ -101,6 +103,7 @@ enum class Kind {
     Quiet,
     ShowPull,
     Cross,
+    LockedLeave,
 };
 
 const char* kindName(Kind k)
@@ -126,6 +129,7 @@ const char* kindName(Kind k)
     case Kind::Quiet: return "quiet";
     case Kind::ShowPull: return "mixer show pulled";
     case Kind::Cross: return "mixer crosses user";
+    case Kind::LockedLeave: return "lock across a switch away and back";
     }
     return "?";
 }
@@ -155,7 +159,7 @@ QList<Step> generate(quint32 seed, int count)
 {
     Numbers n(seed);
     // Weights by kind, in declaration order.
-    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4, 2, 4 };
+    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4, 2, 4, 2 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -640,7 +644,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             QString out;
             for (CarilloDevice* c : manager->getMixerConnections()) {
                 if (c->getDevice() == d)
-                    out += QStringLiteral("ready %1 locked %2 connecting %3").arg(c->isReady()).arg(c->session().changesLocked)
+                    out += QStringLiteral("ready %1 locked %2 connecting %3").arg(c->isReady()).arg(c->session().changesLocked())
                                .arg(c->machines().connectMachine && c->machines().connectMachine->isRunning());
             }
             return out;
@@ -1057,7 +1061,12 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         QString error = beforeUserTouches(p->getTarget(), p->getPid(), false);
         if (!error.isEmpty())
             return error;
+        // A value picked from the range may be the one it holds (left by a
+        // burst): then another, so that the change is one.
+        const quint32 was = p->getBytes();
         p->setValueFromQml(valueFor(p, r));
+        if (p->getBytes() == was)
+            p->setValueFromQml(valueFor(p, r + 500));
         noteUser(p, false);
         if (qEnvironmentVariableIsSet("TESSARA_SEQUENCE_TRACE"))
             qInfo("user change %s (kind %d, channel %d/%d) -> %s", qPrintable(keyText(p)), p->getParameter(),
@@ -1354,6 +1363,8 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             return showPull(a);
         case Kind::Cross:
             return crossUser(a, b);
+        case Kind::LockedLeave:
+            return lockedLeave(a, b);
         }
         return QString();
     }
@@ -1562,6 +1573,139 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         if (!error.isEmpty())
             return error;
         return quiet();
+    }
+
+    // Another controller holds the mixer's changes while the user changes
+    // values and switches to the other mixer. Released within the leave's
+    // bound (a % 2 == 0), the changes reach the mixer left; held past it,
+    // they are given up and said ("Changes Not Sent") and the mixer keeps
+    // its own values. Picked again, the window shows what the mixer holds.
+    QString lockedLeave(quint32 a, quint32 b)
+    {
+        QString error = quiet();
+        if (!error.isEmpty())
+            return error;
+        const bool released = a % 2 == 0;
+        const int here = current;
+        const int there = 1 - here;
+        Side& left = cur();
+        SimulatedMixer& mixer = sim();
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        const auto saysNotSent = [dialog] {
+            return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
+        };
+        if (saysNotSent())
+            return QStringLiteral("a notice of changes not sent was up before the step");
+        mixer.sendLockChanges(4);
+        if (!QTest::qWaitFor([&] { return dev()->showLockLevel() != 0; }, shortBound()))
+            return QStringLiteral("the lock did not reach the mixer object");
+        Numbers n(a ^ (b << 3));
+        QHash<QString, Parameter*> held;
+        QHash<QString, quint32> mixerHeld;
+        const int changes = 1 + n.below(4);
+        for (int i = 0; i < changes; ++i) {
+            Parameter* p = poolParameter(n.below(2) ? switchPool : numericPool, n.next());
+            if (!held.contains(keyText(p)))
+                mixerHeld.insert(keyText(p), mixer.parameter(p->getTarget(), p->getPid()));
+            p->setValueFromQml(valueFor(p, n.next()));
+            noteUser(p, false);
+            held.insert(keyText(p), p);
+            QCoreApplication::processEvents();
+        }
+        // Checked here, at the mixer left, not at the mixer switched to.
+        for (Parameter* p : held)
+            userPending.remove(keyText(p));
+        // Short enough for a step, long enough for the switch.
+        const int boundMs = int(2000 * TestTimeout::scale());
+        int savedBoundMs = 0;
+        if (!onCommsThread([&] {
+                savedBoundMs = ConnectionTimings::current().closeSendingMs;
+                ConnectionTimings::current().closeSendingMs = boundMs;
+            }))
+            return QStringLiteral("the bound could not be set");
+        const int mark = mixer.frameCount();
+        OrvDevice* parting = dev();
+        mixers->addDetectedMixerFromRecord(sides[there].record);
+        mixers->addConnectedMixerFromDetected(sides[there].device);
+        current = there;
+        partedMarker(parting);
+        if (released)
+            mixer.sendUnlockChanges(4);
+        // The mixer switched to asks which show to keep, and the mixer left
+        // may say what it did not send: each answered as it comes up.
+        QString said;
+        QStringList others;
+        const auto answer = [&](int index) {
+            const QString title = dialog->getTitleText();
+            const QString text = dialog->getMessageText();
+            emit dialog->didPressButtonAtIndex(index);
+            // Gone, or the next up: whichever, the loop goes on from there.
+            const bool next = QTest::qWaitFor(
+                [&] { return !dialog->isShown() || dialog->getTitleText() != title || dialog->getMessageText() != text; },
+                shortBound());
+            Q_UNUSED(next)
+        };
+        const bool over = QTest::qWaitFor(
+            [&] {
+                if (dialog->isShown()) {
+                    if (dialog->getTitleText() == QLatin1String("Show Synchronization")) {
+                        answer(1);
+                    } else if (saysNotSent()) {
+                        said = dialog->getMessageText();
+                        answer(0);
+                    } else if (dialog->getButtonCount() == 1) {
+                        others << dialog->getTitleText();
+                        answer(0);
+                    }
+                }
+                return settled(sides[there].device) && !dialog->isShown() && !mixer.isClientConnected()
+                    && (released || !said.isEmpty());
+            },
+            TestTimeout::bound());
+        QString failure;
+        if (!over) {
+            failure = QStringLiteral("the switch away under a lock did not end (said: \"%1\"; other dialogs: %2; up: %3; the mixer left %4)")
+                          .arg(said, others.join(QStringLiteral(", ")), dialog->isShown() ? dialog->getTitleText() : QString(),
+                               mixer.isClientConnected() ? QStringLiteral("still connected") : QStringLiteral("closed"));
+        } else if (released) {
+            // Each with its value at the unlock, on the connection left.
+            if (!said.isEmpty())
+                failure = QStringLiteral("changes sent were said not to be: ") + said;
+            for (Parameter* p : held) {
+                const quint32 want = p->getBytes();
+                if (failure.isEmpty() && mixer.parameter(p->getTarget(), p->getPid()) != want)
+                    failure = QStringLiteral("released within the leave's bound, %1 never reached the mixer left (it holds %2, the user set %3)")
+                                  .arg(keyText(p)).arg(mixer.parameter(p->getTarget(), p->getPid())).arg(want);
+            }
+        } else {
+            for (auto it = mixerHeld.cbegin(); failure.isEmpty() && it != mixerHeld.cend(); ++it) {
+                Parameter* p = held.value(it.key());
+                if (mixer.parameter(p->getTarget(), p->getPid()) != *it)
+                    failure = QStringLiteral("given up, %1 reached the mixer left as %2").arg(it.key()).arg(mixer.parameter(p->getTarget(), p->getPid()));
+            }
+            // The mixer's values stand: picked again, the window shows them.
+            for (auto it = held.cbegin(); it != held.cend(); ++it)
+                left.userLatest.remove(it.key());
+        }
+        onCommsThread([&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; });
+        if (!failure.isEmpty())
+            return failure;
+        // Only the lock's changes went out at the unlock, each once.
+        if (released) {
+            const QList<SimFrame> sets = mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), mark);
+            for (Parameter* p : held) {
+                const QList<quint32> sent = sentValues(sets, p->getTarget(), p->getPid());
+                if (sent.size() != 1)
+                    return QStringLiteral("held during the lock, %1 went out as %2 at the unlock").arg(keyText(p), listText(sent));
+            }
+        }
+        error = waitConnected(there);
+        if (!error.isEmpty())
+            return error;
+        error = quiet();
+        if (!error.isEmpty())
+            return error;
+        return switchTo(here, dev());
     }
 
     QString switchTo(int side, OrvDevice* parting)

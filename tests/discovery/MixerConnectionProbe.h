@@ -32,7 +32,7 @@ inline QList<ConnectionState> mixerConnectionStates(ConnectivityManager* manager
 // sequence; called on the communications thread.
 inline bool connectionSettled(CarilloDevice* c)
 {
-    return c && c->isReady() && !c->session().changesLocked && c->machines().connectMachine
+    return c && c->isReady() && !c->session().changesLocked() && c->machines().connectMachine
            && !c->machines().connectMachine->isRunning();
 }
 

@@ -170,7 +170,7 @@ public:
         if (!deliver() || device->wiring().state != ConnectionState::Online)
             return false;
         StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-        device->session().changesLocked = false;
+        device->session().heldForConnect = false;
         return true;
     }
 

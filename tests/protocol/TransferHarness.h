@@ -115,6 +115,6 @@ public:
     bool isOnline() const { return !online.isEmpty() && online.last() && device->isReady(); }
     bool synchronised() const
     {
-        return isOnline() && !device->machines().connectMachine->isRunning() && !device->session().changesLocked;
+        return isOnline() && !device->machines().connectMachine->isRunning() && !device->session().changesLocked();
     }
 };

@@ -37,7 +37,7 @@ inline void releaseOnceOnline(CarilloDevice& device, const std::function<void()>
             if (!on || !device.isReady())
                 return;
             StateEvent::drop(device.machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
-            device.session().changesLocked = false;
+            device.session().heldForConnect = false;
             if (then)
                 then();
         },

@@ -395,7 +395,7 @@ void TestConnectMachine::opening()
 
     f.machine->hitWaypoint(CONNECT_START, nullptr);
     QVERIFY(f.machine->isRunning());
-    QVERIFY(f.connection->session().changesLocked);
+    QVERIFY(f.connection->session().changesLocked());
     QCOMPARE(f.hit(CONNECT_PING_REPLY), connectRequest);
     QCOMPARE(online.count(), 0);
     QCOMPARE(f.hit(CONNECT_ACCEPTED), QStringLiteral("-"));
@@ -417,7 +417,7 @@ void TestConnectMachine::opening()
     while (replyOf.contains(got.last()))
         got << f.hit(replyOf.value(got.last()));
     QCOMPARE(got, requests);
-    QVERIFY(f.connection->session().changesLocked);
+    QVERIFY(f.connection->session().changesLocked());
     QVERIFY(f.machine->isRunning());
 }
 
@@ -430,9 +430,9 @@ void TestConnectMachine::startAndStopRules()
     f.hit(CONNECT_STOP);
     QCOMPARE(f.step(), -1);
 
-    f.connection->session().changesLocked = false;
+    f.connection->session().heldForConnect = false;
     f.hit(CONNECT_START);
-    QVERIFY(f.connection->session().changesLocked);
+    QVERIFY(f.connection->session().heldForConnect);
     QCOMPARE(f.step(), 0);
     // A CONNECT acknowledgement before CONNECT was sent is ignored.
     QSignalSpy online(&f.connection->events(), &ConnectionEvents::device_online);
@@ -527,7 +527,7 @@ void TestConnectMachine::pingReply()
     QCOMPARE(f.step(), after);
     QVERIFY(f.machine->isRunning());
     if (after == 0) {
-        QVERIFY(f.connection->session().changesLocked);
+        QVERIFY(f.connection->session().changesLocked());
         QCOMPARE(f.hit(CONNECT_PING_REPLY), connectRequest);
     }
     ManifestParser::singleton()->removeManifest(QStringLiteral("hollins"));
@@ -979,7 +979,7 @@ void TestConnectMachine::speaker()
         delete machine->hitWaypoint(CONNECT_SYNC_STARTED, nullptr);
         QCOMPARE(take(machine->hitWaypoint(CONNECT_SYNC_OK, nullptr)), QStringLiteral("-"));
         QVERIFY(!machine->isRunning());
-        QVERIFY(!connection.session().changesLocked);
+        QVERIFY(!connection.session().changesLocked());
     }
 }
 
@@ -1115,7 +1115,7 @@ void TestConnectMachine::recorderOrder()
     f.hit(CONNECT_SYNC_STARTED);
     QCOMPARE(f.hit(CONNECT_SYNC_OK), status(8));
     QVERIFY(f.connection->machines().subscribeMachine->isRunning());
-    QVERIFY(!f.connection->session().changesLocked);
+    QVERIFY(!f.connection->session().changesLocked());
     // A music list that arrives before the transport state moves nothing.
     QCOMPARE(f.hit(CONNECT_MUSIC_STATE), QStringLiteral("-"));
     QCOMPARE(f.hit(CONNECT_TRANSPORT_STATE), status(10));
@@ -1136,7 +1136,7 @@ void TestConnectMachine::syncOkWithoutLock()
     QVERIFY(f.open());
     f.hit(CONNECT_SOFT_INFO, f.softInfo());
     f.hit(CONNECT_SYNC_STARTED);
-    f.connection->session().changesLocked = false;
+    f.connection->session().heldForConnect = false;
     QCOMPARE(f.hit(CONNECT_SYNC_OK), QStringLiteral("-"));
     QCOMPARE(f.step(), 18);
     QVERIFY(!f.connection->machines().subscribeMachine->isRunning());

@@ -122,7 +122,7 @@ struct Harness {
     bool isOnline() const { return !online.isEmpty() && online.last() && device->isReady(); }
     bool synchronised() const
     {
-        return isOnline() && !machine()->isRunning() && !device->session().changesLocked && loadCurrent > 0;
+        return isOnline() && !machine()->isRunning() && !device->session().changesLocked() && loadCurrent > 0;
     }
     bool waitSynchronised() { return waitFor([&] { return synchronised(); }, TestTimeout::bound()); }
 
@@ -670,7 +670,7 @@ void TestConnectSimulator::showSynchronisation()
     QVERIFY(h.start(12, simulatorShowCrc + 1));
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SHOW_INFO);
-    QVERIFY(!h.device->session().changesLocked);
+    QVERIFY(!h.device->session().changesLocked());
     emit dialog()->didPressButtonAtIndex(button);
     QCoreApplication::processEvents();
     if (!operation.isEmpty())

@@ -249,7 +249,7 @@ void TestConnectionLifecycle::identityFromServiceName()
     QCOMPARE(device.identity().record->name, name);
     QVERIFY(device.identity().record != &record); // its own copy
     QCOMPARE(device.wiring().state, ConnectionState::New);
-    QVERIFY(device.session().changesLocked);
+    QVERIFY(device.session().changesLocked());
     QCOMPARE(device.session().maxMessageWords, 128u);
     QCOMPARE(device.session().fileChunkWords, 121u);
     QVERIFY(!device.isWired());
@@ -275,7 +275,7 @@ void TestConnectionLifecycle::fullConnectionOpens()
     QVERIFY(rig.waitReady(1));
     QVERIFY(!rig.device->lifecycle().isWatchdogActive());
     QVERIFY(rig.device->machines().connectMachine->isRunning());
-    QVERIFY(rig.device->session().changesLocked);
+    QVERIFY(rig.device->session().changesLocked());
     QCOMPARE(rig.device->link().queuedCount(), 1);
     auto* socket = rig.device->findChild<QTcpSocket*>();
     QVERIFY(socket);

@@ -36,6 +36,8 @@ private slots:
     void batchesOfAPartedDeviceAreNotSent();
     void changeOutlivesItsParameter();
     void takenBackGoesOutOnceWithTheLastValue();
+    void unansweredCountsEachReasonToWait_data();
+    void unansweredCountsEachReasonToWait();
 };
 
 namespace {
@@ -232,14 +234,14 @@ void TestConnectionSendPhase::changesWaitWhileLocked()
     auto fader = makeParameter(2, ORV_TARGET_GLOBAL);
     watch(fader.get(), rig.device.get());
 
-    rig.device->session().changesLocked = true;
+    rig.device->session().lockedByController = true;
     fader->setValueFromQml(5);
     QVERIFY(cycle(rig).isEmpty());
     fader->setValueFromQml(9);
     QVERIFY(cycle(rig).isEmpty());
     QCOMPARE(rig.device->sendPhase().changedParameterCount(), 1);
 
-    rig.device->session().changesLocked = false;
+    rig.device->session().lockedByController = false;
     const QList<Frame> f = cycle(rig);
     QCOMPARE(f.size(), 1);
     QCOMPARE(f[0].words, (Words { 2, 0x00010200, 9 }));
@@ -377,6 +379,99 @@ void TestConnectionSendPhase::takenBackGoesOutOnceWithTheLastValue()
     QCOMPARE(pairs[1].pid, 18u);
     QCOMPARE(pairs[1].value, quint32(later->getBytes()));
     qDeleteAll(sent);
+}
+
+void TestConnectionSendPhase::unansweredCountsEachReasonToWait_data()
+{
+    // How the requests carrying the change end.
+    QTest::addColumn<QString>("end");
+    QTest::newRow("answered") << QStringLiteral("answered");
+    QTest::newRow("refused for good") << QStringLiteral("refused");
+    QTest::newRow("refused, sent again, answered") << QStringLiteral("resent");
+    QTest::newRow("the link started afresh") << QStringLiteral("restarted");
+    QTest::newRow("taken back at a quit, sent again, answered") << QStringLiteral("takenBack");
+    QTest::newRow("a new ticket") << QStringLiteral("ticket");
+}
+
+// The send phase's one record of what the device has not answered: a key
+// counts once while its change is held here and once more per request that
+// carries it, queued or written; every way a request ends takes its count
+// away, so the key is gone once none is left.
+void TestConnectionSendPhase::unansweredCountsEachReasonToWait()
+{
+    QFETCH(QString, end);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    auto fader = makeParameter(17, ORV_TARGET_SNAPSHOT);
+    watch(fader.get(), rig.device.get());
+    ParameterSendPhase& phase = rig.device->sendPhase();
+    const quint64 key = ChangeStamp::keyOf(ORV_TARGET_SNAPSHOT, 17, false);
+    const auto owed = [&phase, key] { return phase.changesBeforeReports().unanswered.value(key); };
+
+    fader->setValueFromQml(10);
+    handOver();
+    QCOMPARE(owed(), 1); // held
+    const QList<Frame> first = cycle(rig);
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(owed(), 1); // written
+    fader->setValueFromQml(20);
+    handOver();
+    QCOMPARE(owed(), 2); // written, and held
+    QVERIFY(cycle(rig).isEmpty());
+    QCOMPARE(owed(), 2); // written, and queued behind it
+    QCOMPARE(phase.changedParameterCount(), 0);
+
+    // Answers every request as it is written, with a NACK of code for the
+    // first when code is not 0; true once nothing is left to write.
+    const auto answerAll = [&rig](quint32 code) {
+        for (int i = 0; i < 400; ++i) {
+            rig.tick();
+            for (const Frame& f : rig.peer.take()) {
+                if (code != 0)
+                    rig.peer.nack(f, code);
+                else
+                    rig.peer.ack(f);
+                code = 0;
+                rig.deliver();
+            }
+            if (rig.device->link().queuedCount() == 0 && rig.device->link().replyTimeoutSeconds() == 0)
+                return true;
+        }
+        return false;
+    };
+    if (end == QLatin1String("answered")) {
+        rig.peer.ack(first[0]);
+        QVERIFY(rig.deliver());
+        QCOMPARE(owed(), 1);
+        QVERIFY(answerAll(0));
+    } else if (end == QLatin1String("refused")) {
+        rig.peer.nack(first[0], 3);
+        QVERIFY(rig.deliver());
+        QCOMPARE(owed(), 1);
+        QVERIFY(answerAll(3));
+    } else if (end == QLatin1String("resent")) {
+        rig.peer.nack(first[0], 5);
+        QVERIFY(rig.deliver());
+        QCOMPARE(owed(), 2); // the same request, to go again
+        QVERIFY(answerAll(0));
+    } else if (end == QLatin1String("restarted")) {
+        phase.linkStarted();
+    } else if (end == QLatin1String("takenBack")) {
+        const QList<CarilloMessage*> rest = phase.takeBack(rig.device->link().takeQueued());
+        QVERIFY(rest.isEmpty());
+        QCOMPARE(owed(), 2); // written, and held again
+        phase.hold();
+        phase.run();
+        QCOMPARE(owed(), 2); // written, and queued again
+        rig.peer.ack(first[0]);
+        QVERIFY(rig.deliver());
+        QVERIFY(answerAll(0));
+    } else {
+        phase.openTicket(rig.device.get());
+    }
+    QCOMPARE(owed(), 0);
+    QVERIFY(phase.changesBeforeReports().unanswered.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestConnectionSendPhase)

@@ -426,12 +426,12 @@ void TestHandlersParameters::showCrcReplyChecksSnapshotEdit()
     // Another controller stored a snapshot: LOCK 4 ... UNLOCK 4 asks for the checksum.
     Answer a = kit.message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_LOCK_CHANGES, 4 });
     QVERIFY(Access::snapshotLockHeld(kit.d()));
-    QVERIFY(kit.d().session().changesLocked);
+    QVERIFY(kit.d().session().lockedByController);
     a = kit.message(CARILLO_ID_TRIGGER_SYSTEM_EVENT, { CARILLO_SE_UNLOCK_CHANGES, 4 });
     QCOMPARE(a.after.size(), 1);
     QCOMPARE(a.after[0].id, quint8(CARILLO_ID_GET_APP_PARAMETER));
     QCOMPARE(a.after[0].word(0), quint32(kit.model()->infoCrcId()));
-    QVERIFY(!kit.d().session().changesLocked);
+    QVERIFY(!kit.d().session().lockedByController);
 
     TestFrame f(CARILLO_ID_GET_APP_PARAMETER,
                 { quint32(kit.model()->infoCrcId()), addr(0, 4, 1), equal ? 0xCAFE0001u : 0xBADu },
@@ -554,7 +554,7 @@ void TestHandlersParameters::fastListChange()
     HandlerKit kit;
     SubscribeMachine* s = kit.d().machines().subscribeMachine;
     kit.d().link().start();
-    kit.d().session().changesLocked = false;
+    kit.d().session().heldForConnect = false;
     s->hitWaypoint(SUBSCRIBE_START, nullptr);
     QCOMPARE(kit.takeQueued().size(), 1);
     // Two changes while the first list is in flight: nothing sent yet.

@@ -52,7 +52,7 @@ bool locksFree(TransferHarness& h)
     CarilloDevice* d = h.device.get();
     return !CarilloDeviceTestAccess::snapshotLockHeld(*d) && !d->machines().storeMachine->isRunning()
         && !d->machines().nameMachine->isRunning() && !d->machines().deleteMachine->isRunning()
-        && !d->machines().parameterMachine->isRunning() && h.orv->showLockLevel() == 0 && !h.device->session().changesLocked;
+        && !d->machines().parameterMachine->isRunning() && h.orv->showLockLevel() == 0 && !h.device->session().changesLocked();
 }
 
 } // namespace
@@ -301,7 +301,7 @@ void TestOnlineShowEdits::consoleEdits()
         const int lockFrom = m.frameCount();
         m.sendLockChanges(4);
         QVERIFY(m.waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT), TestTimeout::bound(), lockFrom) >= 0);
-        QVERIFY(waitFor([&] { return h->device->session().changesLocked; }, TestTimeout::bound()));
+        QVERIFY(waitFor([&] { return h->device->session().changesLocked(); }, TestTimeout::bound()));
     }
     if (event == CARILLO_AE_STORE_SNAPSHOT) {
         OrvDeviceParameterModel* model = h->orv->parameterModel();

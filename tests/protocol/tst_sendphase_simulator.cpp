@@ -19,15 +19,19 @@
 
 #include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
+#include "ConnectionTimings.h"
+#include "GenericDialogController.h"
 #include "SimulatedMixer.h"
 #include "TestTimeout.h"
 
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -35,14 +39,13 @@ namespace {
 struct Harness : WiredConnection {
     bool start() { return WiredConnection::start(&WiredConnection::everyParameter); }
 
-    // Changes held, as by another controller's lock, the connect sequence
-    // or a show pull, all of which hold them by this one flag.
+    // Changes held by another controller's lock.
     bool lock()
     {
-        device->session().changesLocked = true;
+        device->session().lockedByController = true;
         return true;
     }
-    void unlock() { device->session().changesLocked = false; }
+    void unlock() { device->session().lockedByController = false; }
 
     // The program's SETs from frame from on, one line per value in the order
     // the mixer took them: "name <target>/<id> = <text>" and
@@ -120,6 +123,8 @@ private slots:
     void switchHeldByALockGoesOnceWithItsLastValue();
     void valueOutOfAnyRangeIsRefused_data();
     void valueOutOfAnyRangeIsRefused();
+    void heldByALockAtALeaveOrAQuit_data();
+    void heldByALockAtALeaveOrAQuit();
 };
 
 void TestSendPhaseSimulator::initTestCase()
@@ -341,6 +346,86 @@ void TestSendPhaseSimulator::valueOutOfAnyRangeIsRefused()
     }
     QStringList faderSets = h->sets(from).filter(QRegularExpression(QStringLiteral("^value 5/%1 = ").arg(fader->getPid())));
     QCOMPARE(faderSets, sent);
+}
+
+void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit_data()
+{
+    QTest::addColumn<bool>("quit");     // the quit's close, or a leave
+    QTest::addColumn<bool>("released"); // the lock ends within the bound
+    QTest::newRow("leave, lock released within the bound") << false << true;
+    QTest::newRow("leave, lock kept past the bound") << false << false;
+    QTest::newRow("quit, lock released within the bound") << true << true;
+    QTest::newRow("quit, lock kept past the bound") << true << false;
+}
+
+// Another controller's snapshot lock holds the user's change as the user
+// leaves the mixer or quits: the change goes out once the lock ends within
+// the bound of the close; held past it, it is given up and said (an alert
+// at a leave, a warning at a quit), and nothing of it is left to count.
+void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
+{
+    QFETCH(bool, quit);
+    QFETCH(bool, released);
+    Harness own;
+    QVERIFY(own.start());
+    Parameter* fader = own.mixer->parameterModel()->inputFader(0);
+    QVERIFY(fader);
+    const quint32 before = fader->getBytes();
+    ConnectionTimings::current().closeSendingMs = 1500;
+
+    own.sim.sendLockChanges(4);
+    QVERIFY(waitFor([&] { return own.device->session().lockedByController; }, TestTimeout::bound()));
+    const int from = own.sim.frameCount();
+    fader->setValueFromQml(otherValue(fader));
+    const quint32 user = fader->getBytes();
+    QVERIFY(user != before);
+    QVERIFY(own.sendPhasesPassed());
+    QCOMPARE(own.sets(from), QStringList());
+
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    const auto saysNotSent = [dialog] {
+        return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
+    };
+    const QString notSent = QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (another controller "
+                                           "held the mixer's changes): input 1 fader");
+    if (!released)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(notSent)));
+    if (quit) {
+        // The quit drives the connection itself; the other controller
+        // ends its lock meanwhile, or not.
+        own.ticker.stop();
+        std::thread otherController;
+        if (released) {
+            otherController = std::thread([&own] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                own.sim.sendUnlockChanges(4);
+            });
+        }
+        own.device->lifecycle().closeInOrder(QDeadlineTimer(1000), 2);
+        if (otherController.joinable())
+            otherController.join();
+        QVERIFY(!saysNotSent());
+    } else {
+        own.device->lifecycle().closeAfterSending();
+        // The mixer object parts from the connection as the leave begins.
+        own.device->sendPhase().closeTicket(own.mixer.get());
+        own.device->setDevice(nullptr);
+        QVERIFY(own.device->lifecycle().isSendingBeforeClose());
+        if (released) {
+            own.sim.sendUnlockChanges(4);
+        } else {
+            QVERIFY(waitFor(saysNotSent, TestTimeout::bound()));
+            QVERIFY2(dialog->getMessageText().startsWith(notSent), qPrintable(dialog->getMessageText()));
+            emit dialog->didPressButtonAtIndex(0);
+        }
+    }
+    QVERIFY(own.sim.waitForNoClient(TestTimeout::bound()));
+    QCOMPARE(own.sets(from), released ? QStringList { valueLine(fader, user) } : QStringList());
+    QCOMPARE(own.sim.parameter(fader->getTarget(), fader->getPid()), released ? user : before);
+    QVERIFY(!saysNotSent());
+    QCOMPARE(own.device->sendPhase().changedParameterCount(), 0);
+    QVERIFY(own.device->sendPhase().changesBeforeReports().unanswered.isEmpty());
+    ConnectionTimings::current() = ConnectionTimings();
 }
 
 QTEST_GUILESS_MAIN(TestSendPhaseSimulator)

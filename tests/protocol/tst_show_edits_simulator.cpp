@@ -623,7 +623,7 @@ void TestShowEditsSimulator::snapshotEdits()
         QVERIFY(m.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
                     .isEmpty());
         // Parameters flow again once the level-4 lock is gone.
-        QVERIFY(!h->device->session().changesLocked);
+        QVERIFY(!h->device->session().changesLocked());
         return;
     }
     const int disconnect = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
