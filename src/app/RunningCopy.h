@@ -9,18 +9,24 @@ class QLocalServer;
 // library each write the show list from their own, so a show made in one is
 // lost at the other's next write.
 //
-// The copy that starts first takes two locks (flock(), which the system
-// releases however the process ends, so a copy that crashed leaves no lock
-// behind: the files stay, free): one on a file in the library folder, which
-// copies run by other users on the same folder see too, and one on a file
-// named after the library folder in the user's runtime folder, which it can
-// take when the library's own file cannot be opened (left by a run under
-// sudo, or a folder that cannot be written). It listens on a local socket
-// named after the library folder, in the same runtime folder. A later start
-// on the same library finds a lock taken, asks the running copy to bring
-// its window to the front and ends before it reads or writes anything of
-// the library. A copy stops listening as its quit begins, so a later start
-// that gets no answer waits for the locks to come free. Everything runs on
+// A library is named by what it is, not by the path a start took to it: a
+// symlink, a bind mount, another runtime folder or another user's start
+// meets the same locks. The copy that starts first takes them (flock(),
+// which the system releases however the process ends, so a copy that
+// crashed leaves no lock behind):
+// - the library folder itself, opened read-only, which works on a folder
+//   that cannot be written and is the same folder by any path;
+// - a file in the library folder (older copies look there only);
+// - a file in the user's runtime folder named after the folder's device and
+//   inode, for a folder that cannot be locked.
+// While it serves later starts it also holds a shared byte lock on the
+// folder (an open-file-description lock, apart from the flock), released
+// as its quit begins: a later start that cannot reach it tells a copy that
+// runs elsewhere (another session's runtime folder, another user) from one
+// that is quitting. It listens on a local socket in its runtime folder,
+// named after the same device and inode. A later start that finds the
+// library held asks that copy to bring its window to the front and ends
+// before it reads or writes anything of the library. Everything runs on
 // the GUI thread.
 class RunningCopy : public QObject
 {
@@ -43,28 +49,38 @@ public:
     // named and missing), else a private folder of this user in the
     // temporary folder. Empty when neither can be had.
     static QString runtimeFolder();
-    // The local socket for libraryFolder, the same for every copy that names
-    // the same folder.
-    static QString socketPath(const QString& libraryFolder);
-    // The lock beside it in the runtime folder.
-    static QString runtimeLockPath(const QString& libraryFolder);
 
     // Takes the library's locks and listens for later starts. False only
-    // when another running copy holds one of them. A lock file that cannot
-    // be opened is no lock; the copy runs, with a warning when it took
-    // neither.
-    bool claim();
-    bool holdsLock() const { return m_lockFd >= 0 || m_runtimeLockFd >= 0; }
-    // Tries claim() until it succeeds or boundMs have passed: a copy that
-    // is quitting holds its locks to its end.
-    bool claimWithin(int boundMs);
+    // when another running copy holds one of them. A lock that cannot be
+    // had is no lock; the copy runs, with a warning when it took none.
+    [[nodiscard]] bool claim();
+    bool holdsLock() const { return m_folderFd >= 0 || m_lockFd >= 0 || m_runtimeLockFd >= 0; }
 
     // Later starts are no longer brought forward: the quit has begun.
     void stopListening();
 
-    // Asks the copy that holds the lock to bring its window to the front,
-    // waiting at most boundMs for each step. True when it answered.
-    bool askToComeForward(int boundMs) const;
+    // What the copy that holds the library answered a request to come to
+    // the front: it did; it was reached and said nothing (it hangs, or is
+    // busy); no copy listens for this library in this start's runtime folder.
+    enum class Answer { Forward, Silent, Unreachable };
+    [[nodiscard]] Answer askToComeForward(int boundMs) const;
+
+    // Whether the copy that holds the library still serves later starts,
+    // seen on the folder itself: true until its quit begins.
+    [[nodiscard]] bool holderServes() const;
+
+    // What a start that found the library held comes to.
+    enum class Follow {
+        Claimed,        // the holder ended: this start goes on
+        BroughtForward, // the holder came to the front: this start ends
+        HeldElsewhere,  // the holder serves, out of this start's reach
+        NoAnswer,       // the holder neither answered nor ended in time
+    };
+    // After claim() failed: asks the holder to come forward, and while it
+    // does not, waits for it to end or to answer. Bounded by endBoundMs in
+    // all (each request by askBoundMs), but for a holder that does not
+    // serve (an older copy) which is asked once more at the end.
+    [[nodiscard]] Follow follow(int askBoundMs, int endBoundMs);
 
 signals:
     // A later start asked this copy to bring its window to the front.
@@ -73,9 +89,13 @@ signals:
 private:
     void listen();
     void serveNext();
+    QString socketPath() const;
+    QString runtimeLockPath() const;
 
     QString m_folder;
+    int m_folderFd = -1;
     int m_lockFd = -1;
     int m_runtimeLockFd = -1;
+    bool m_serving = false;
     QLocalServer* m_server = nullptr;
 };

@@ -364,31 +364,29 @@ void TessaraApplication::shutdown()
 
 bool TessaraApplication::followRunningCopy()
 {
-    if (m_runningCopy->askToComeForward(runningCopyBoundMs)) {
-        qCInfo(lcApp, "Tessara is already running on this library and was brought to the front; this start ends");
-        std::fprintf(stderr, "Tessara is already running.\n");
-        return false;
-    }
-    // No answer: the running copy is quitting (it stops listening as its
-    // quit begins and holds the library to its end), or it hangs. This
-    // start goes on once the library is free.
-    qCInfo(lcApp, "A running copy holds this library and does not answer; waiting up to %d ms for it to end",
-           runningCopyEndBoundMs);
-    if (m_runningCopy->claimWithin(runningCopyEndBoundMs)) {
-        qCInfo(lcApp, "The copy that held this library has ended; this start goes on");
+    QString why;
+    switch (m_runningCopy->follow(runningCopyBoundMs, runningCopyEndBoundMs)) {
+    case RunningCopy::Follow::Claimed:
         return true;
-    }
-    if (m_runningCopy->askToComeForward(runningCopyBoundMs)) {
+    case RunningCopy::Follow::BroughtForward:
         qCInfo(lcApp, "Tessara is already running on this library and was brought to the front; this start ends");
         std::fprintf(stderr, "Tessara is already running.\n");
         return false;
+    case RunningCopy::Follow::HeldElsewhere:
+        why = QStringLiteral("Tessara is already running on this library in another session or as another user, "
+                             "so its window cannot be brought to the front from here. Quit it there, then start "
+                             "Tessara again.");
+        std::fprintf(stderr, "Tessara is already running on this library in another session.\n");
+        break;
+    case RunningCopy::Follow::NoAnswer:
+        why = QStringLiteral("Tessara is already running on this library, but it does not answer and has not ended "
+                             "within %1 seconds. Quit it, or end it if its window does not respond, then start "
+                             "Tessara again.")
+                  .arg(runningCopyEndBoundMs / 1000);
+        std::fprintf(stderr, "Tessara is already running and does not answer.\n");
+        break;
     }
-    const QString why = QStringLiteral("Tessara is already running on this library, but it does not answer and has "
-                                       "not ended within %1 seconds. Quit it, or end it if its window does not "
-                                       "respond, then start Tessara again.")
-                            .arg(runningCopyEndBoundMs / 1000);
     qCWarning(lcApp, "%s", qUtf8Printable(why));
-    std::fprintf(stderr, "Tessara is already running and does not answer.\n");
     std::fflush(stderr);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessara Is Already Running"), why, QMessageBox::Ok);
     box.exec();

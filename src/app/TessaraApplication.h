@@ -72,8 +72,9 @@ public:
     // How long a later start waits for the running copy at each step of
     // asking it to come to the front.
     static constexpr int runningCopyBoundMs = 5000;
-    // How long a later start waits for a running copy that does not answer
-    // to end: the communications' bound of its quit, with room for the rest.
+    // How long in all a later start waits for a running copy that does not
+    // answer to end (or to answer): the communications' bound of its quit,
+    // with room for the rest.
     static constexpr int runningCopyEndBoundMs = commsShutdownBoundMs + 2000;
 
     // Everything from the in-app log to the loaded window and the readout
@@ -82,7 +83,8 @@ public:
     // the same library: that copy is asked to bring its window to the front,
     // and this one is to end. A copy that does not answer (it is quitting)
     // is waited for, at most runningCopyEndBoundMs, then this start goes
-    // on; one that still holds the library then is named in a window.
+    // on; one that still holds the library then, or one out of this start's
+    // reach (another session, another user), is named in a window.
     bool start();
     // Runs the event loop; its result is the process's exit code.
     int exec();

@@ -66,7 +66,7 @@ public:
     bool waitMainWindowUp() const
     {
         QQuickWindow* w = window();
-        return w && QTest::qWaitForWindowExposed(w)
+        return w && QTest::qWaitForWindowExposed(w, TestTimeout::bound())
                && QTest::qWaitFor([w] { return w->property("everythingBuilt").toBool(); }, TestTimeout::bound())
                && QTest::qWaitFor([this] { return !find(QStringLiteral("splash"), nullptr, false); },
                                   TestTimeout::bound());

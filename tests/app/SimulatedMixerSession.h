@@ -150,9 +150,11 @@ public:
     }
 
     // The offline model made current again; true once the released
-    // connection is closed, so the mixer can shut down.
+    // connection is closed, so the mixer can shut down. False, with a
+    // warning, when no simulated mixer was made (the test's start failed).
     bool releaseAndWaitClosed(TolvanEnums::CORVANE_model offlineModel = TolvanEnums::CORVANE_model(12))
     {
+        SESSION_STEP(simulator);
         MixerManager::singleton()->addConnectedMixerFromOffline(offlineModel);
         SESSION_STEP(simulator->waitForNoClient(TestTimeout::bound()));
         return true;

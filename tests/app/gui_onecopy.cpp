@@ -7,12 +7,17 @@
 // copy holds brings that copy forward and ends without touching the
 // library, so every show made is listed after both have quit, whatever the
 // library's lock file (one a run under sudo left, owned by root; a library
-// folder that cannot be written); a copy that crashed holds nothing; a start
-// made while the running copy quits waits for its end and opens its own
-// window; a running copy that neither answers nor ends is said in a window.
+// folder that cannot be written); a start that reaches the library by
+// another path (a symlink, a bind mount) brings the running copy forward,
+// and one that cannot reach it (another runtime folder, another user) is
+// told at once that the library is in use; a copy that crashed holds
+// nothing; a start made while the running copy quits waits for its end and
+// opens its own window; a running copy that neither answers nor ends is
+// said in a window.
 //
 // Run as root, the rows whose lock file the user cannot open run the
-// program as another user (root opens any file), with setpriv.
+// program as another user (root opens any file), with setpriv; the rows of
+// a bind mount or another user need root and skip without it.
 
 #include "RendererChoice.h"
 #include "Show.h"
@@ -20,8 +25,10 @@
 #include "TessaraApplication.h"
 #include "TestTimeout.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -33,6 +40,7 @@
 
 #include <QThread>
 
+#include <utility>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -45,9 +53,9 @@ namespace {
 
 const char* const copyArgument = "--copy";
 const char* const listArgument = "--list";
-// A copy whose quit lasts this many ms more, as one that waits for a slow
-// mixer's answers does.
-const char* const slowQuitVariable = "TESSARA_TEST_SLOW_QUIT_MS";
+// A copy whose quit lasts until this file exists, as one that waits for a
+// slow mixer's answers does.
+const char* const quitHeldUntilVariable = "TESSARA_TEST_QUIT_HELD_UNTIL";
 
 // Runs action once the window is built and the library lists a show.
 void whenBuilt(QQuickWindow* window, std::function<void()> action)
@@ -75,12 +83,14 @@ int startAsTheProgram(int argc, char** argv, const QString& role, const QString&
     auto* window = qobject_cast<QQuickWindow*>(roots.isEmpty() ? nullptr : roots.first());
     if (!window)
         return 3;
-    const int slowQuitMs = qEnvironmentVariableIntValue(slowQuitVariable);
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [slowQuitMs] {
+    const QString quitHeldUntil = qEnvironmentVariable(quitHeldUntilVariable);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [quitHeldUntil] {
         std::printf("QUITTING\n");
         std::fflush(stdout);
-        if (slowQuitMs > 0)
-            QThread::msleep(ulong(slowQuitMs));
+        // Bounded, should the test be gone.
+        const QDeadlineTimer bound(2 * TestTimeout::bound());
+        while (!quitHeldUntil.isEmpty() && !QFile::exists(quitHeldUntil) && !bound.hasExpired())
+            QThread::msleep(20);
     });
     whenBuilt(window, [role, name] {
         ShowDatabase* library = ShowDatabase::singleton();
@@ -123,9 +133,20 @@ int startAsTheProgram(int argc, char** argv, const QString& role, const QString&
 // The library's lock file as a row leaves it before the first start.
 enum class LockFile { Plain, OwnedByRoot, FolderReadOnly };
 
+// How a later start reaches the library the running copy holds.
+enum class Route { SamePath, Symlink, BindMount, OtherRuntimeFolder, OtherUser };
+
+// What the later start says on its standard error.
+const char* const broughtForwardLine = "Tessara is already running.";
+const char* const inUseLine = "Tessara is already running on this library in another session.";
+const char* const noAnswerLine = "Tessara is already running and does not answer.";
+// What it logs when it waits for the running copy's end.
+const char* const waitingLine = "A running copy holds this library and does not answer; waiting up to";
+
 } // namespace
 
 Q_DECLARE_METATYPE(LockFile)
+Q_DECLARE_METATYPE(Route)
 
 class TestOneCopy : public QObject
 {
@@ -138,6 +159,8 @@ private:
     // The user the copies run as; 0: as this test.
     uid_t m_user = 0;
     gid_t m_group = 0;
+    // A bind mount a row made, unmounted after it.
+    QString m_mounted;
 
     struct Copy {
         std::unique_ptr<QProcess> process;
@@ -160,9 +183,8 @@ private:
     // From here on the copies run as another user, who owns the home.
     bool runAsAnotherUser()
     {
-        const passwd* nobody = ::getpwnam("nobody");
-        m_user = nobody ? nobody->pw_uid : 65534;
-        m_group = nobody ? nobody->pw_gid : 65534;
+        m_user = nobody().first;
+        m_group = nobody().second;
         makeHome();
         QDir().mkpath(libraryFolder());
         const int owned = QProcess::execute(QStringLiteral("chown"),
@@ -171,8 +193,17 @@ private:
         return owned == 0;
     }
 
-    std::unique_ptr<Copy> start(const QStringList& arguments, const QStringList& variables = {})
+    // The user nobody.
+    static std::pair<uid_t, gid_t> nobody()
     {
+        const passwd* entry = ::getpwnam("nobody");
+        return { entry ? entry->pw_uid : 65534, entry ? entry->pw_gid : 65534 };
+    }
+
+    std::unique_ptr<Copy> start(const QStringList& arguments, const QStringList& variables = {}, bool asNobody = false)
+    {
+        const uid_t user = asNobody ? nobody().first : m_user;
+        const gid_t group = asNobody ? nobody().second : m_group;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QDir root(home().path());
         makeHome();
@@ -193,23 +224,148 @@ private:
                 [raw] { raw->output += raw->process->readAllStandardOutput(); });
         connect(raw->process.get(), &QProcess::readyReadStandardError, this,
                 [raw] { raw->errors += raw->process->readAllStandardError(); });
-        if (m_user == 0) {
+        if (user == 0) {
             copy->process->start(QCoreApplication::applicationFilePath(), arguments);
         } else {
             // setpriv runs the program in its own process: the signals the
             // test sends reach the program.
             copy->process->start(QStringLiteral("setpriv"),
-                                 QStringList { QStringLiteral("--reuid=%1").arg(m_user),
-                                               QStringLiteral("--regid=%1").arg(m_group), QStringLiteral("--clear-groups"),
+                                 QStringList { QStringLiteral("--reuid=%1").arg(user),
+                                               QStringLiteral("--regid=%1").arg(group), QStringLiteral("--clear-groups"),
                                                QStringLiteral("--"), QCoreApplication::applicationFilePath() }
                                      + arguments);
         }
         return copy;
     }
 
-    std::unique_ptr<Copy> makeShow(const QString& name, const QStringList& variables = {})
+    std::unique_ptr<Copy> makeShow(const QString& name, const QStringList& variables = {}, bool asNobody = false)
     {
-        return start({ QString::fromLatin1(copyArgument), name }, variables);
+        return start({ QString::fromLatin1(copyArgument), name }, variables, asNobody);
+    }
+
+    // A folder of the home made for the user the copies run as (or for
+    // nobody), private as a runtime folder must be.
+    QString ownFolder(const QString& name, bool forNobody = false) const
+    {
+        const QString path = home().filePath(name);
+        QDir().mkpath(path);
+        ::chmod(QFile::encodeName(path).constData(), 0700);
+        const uid_t user = forNobody ? nobody().first : m_user;
+        const gid_t group = forNobody ? nobody().second : m_group;
+        if (user != ::geteuid() && ::chown(QFile::encodeName(path).constData(), user, group) != 0)
+            return QString();
+        return path;
+    }
+
+    // Sets up the route to the library (the data folder of the home) and
+    // gives the variables of a start that takes it; an empty list skips or
+    // fails the row, as said.
+    QStringList takeRoute(Route route)
+    {
+        const QString data = home().filePath(QStringLiteral("data"));
+        switch (route) {
+        case Route::SamePath:
+            return { QStringLiteral("TESSARA_TEST_ROUTE=same") };
+        case Route::Symlink: {
+            const QString link = home().filePath(QStringLiteral("data-link"));
+            if (!QFile::link(data, link)) {
+                QTest::qFail("the symlink could not be made", __FILE__, __LINE__);
+                return {};
+            }
+            return { QStringLiteral("XDG_DATA_HOME=") + link };
+        }
+        case Route::BindMount: {
+            if (::geteuid() != 0) {
+                QTest::qSkip("A bind mount needs root", __FILE__, __LINE__);
+                return {};
+            }
+            const QString mounted = home().filePath(QStringLiteral("data-bound"));
+            QDir().mkpath(mounted);
+            if (QProcess::execute(QStringLiteral("mount"), { QStringLiteral("--bind"), data, mounted }) != 0) {
+                QTest::qSkip("mount --bind is not allowed here", __FILE__, __LINE__);
+                return {};
+            }
+            m_mounted = mounted;
+            return { QStringLiteral("XDG_DATA_HOME=") + mounted };
+        }
+        case Route::OtherRuntimeFolder: {
+            const QString runtime = ownFolder(QStringLiteral("runtime-elsewhere"));
+            if (runtime.isEmpty())
+                QTest::qFail("the other runtime folder could not be made", __FILE__, __LINE__);
+            return { QStringLiteral("XDG_RUNTIME_DIR=") + runtime };
+        }
+        case Route::OtherUser: {
+            if (::geteuid() != 0) {
+                QTest::qSkip("Another user's start needs root: run as root, this test runs it as nobody", __FILE__,
+                             __LINE__);
+                return {};
+            }
+            // Everything of the other user's but the library: its home,
+            // settings and runtime folder; the way to the library open to it.
+            QStringList variables;
+            for (const char* name : { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR" }) {
+                const QString folder = ownFolder(QStringLiteral("nobody-") + QLatin1String(name), true);
+                if (folder.isEmpty()) {
+                    QTest::qFail("the other user's folders could not be made", __FILE__, __LINE__);
+                    return {};
+                }
+                variables << QLatin1String(name) + QLatin1Char('=') + folder;
+            }
+            for (QString folder = libraryFolder(); folder.startsWith(home().path()); folder = QFileInfo(folder).path())
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+            return variables;
+        }
+        }
+        return {};
+    }
+
+    // The first copy of a row, up and holding the library.
+    std::unique_ptr<Copy> startFirst()
+    {
+        std::unique_ptr<Copy> first = makeShow(QStringLiteral("From A"));
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("READY") || ended(*first), TestTimeout::bound());
+            QVERIFY2(!ended(*first), first->errors.right(2000).constData());
+        }();
+        return first;
+    }
+
+    // A later start by the route, once it has said what it came to (or
+    // opened its window, or ended).
+    std::unique_ptr<Copy> startLater(Route route, const QStringList& variables)
+    {
+        std::unique_ptr<Copy> later = makeShow(QStringLiteral("From B"), variables, route == Route::OtherUser);
+        const auto said = [&later] {
+            return later->errors.contains(broughtForwardLine) || later->errors.contains(inUseLine)
+                   || later->errors.contains(noAnswerLine) || later->output.contains("READY") || ended(*later);
+        };
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(said(), TestTimeout::bound()); }();
+        return later;
+    }
+
+    // After a row: the first copy still makes its show and quits, and every
+    // show made is listed, the later start's none.
+    void firstCopyStillRuns(Copy& first)
+    {
+        QVERIFY2(!ended(first), first.errors.right(2000).constData());
+        first.process->write("make\n");
+        QTRY_VERIFY_WITH_TIMEOUT(first.output.contains("MADE From A") || ended(first), TestTimeout::bound());
+        quit(first);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList shows = listed();
+        QVERIFY2(shows.contains(QStringLiteral("From A")) && !shows.contains(QStringLiteral("From B")),
+                 qPrintable(shows.join(QStringLiteral(", "))));
+        QVERIFY2(showFoldersOnDisk().size() == shows.size(),
+                 qPrintable(showFoldersOnDisk().join(QLatin1Char(',')) + QStringLiteral(" / ") + shows.join(QLatin1Char(','))));
+    }
+
+    // Ends a later start that stays with its window open.
+    static void dismiss(Copy& copy)
+    {
+        if (!ended(copy))
+            copy.process->kill();
+        QVERIFY(QTest::qWaitFor([&copy] { return ended(copy); }, TestTimeout::bound()));
     }
 
     static bool ended(const Copy& copy) { return copy.process->state() == QProcess::NotRunning; }
@@ -282,6 +438,15 @@ private slots:
         m_fresh.reset(new QTemporaryDir);
         m_user = 0;
         m_group = 0;
+    }
+
+    void cleanup()
+    {
+        // Before the home goes: its removal would go through the mount.
+        if (!m_mounted.isEmpty())
+            QProcess::execute(QStringLiteral("umount"), { QStringLiteral("-l"), m_mounted });
+        m_mounted.clear();
+        m_fresh.reset();
     }
 
     void secondStartBringsTheFirstForward_data()
@@ -373,13 +538,100 @@ private slots:
                  qPrintable(shows.join(QStringLiteral(", "))));
     }
 
-    // A start 0.3 s after the running copy's quit began (a quit that waits
-    // for a slow mixer lasts seconds) waits for its end, then runs in full.
+    // A start by another path to the library (each with a folder that can
+    // be written and with one that cannot, which takes no lock file) brings
+    // the running copy forward at once and ends.
+    void anotherPathBringsTheRunningCopyForward_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("a symlink") << Route::Symlink << false;
+        QTest::newRow("a symlink, a read-only library folder") << Route::Symlink << true;
+        QTest::newRow("a bind mount") << Route::BindMount << false;
+        QTest::newRow("a bind mount, a read-only library folder") << Route::BindMount << true;
+    }
+    void anotherPathBringsTheRunningCopyForward()
+    {
+        QFETCH(Route, route);
+        QFETCH(bool, readOnly);
+        QVERIFY(home().isValid());
+        if (readOnly && ::geteuid() != 0)
+            QSKIP("A library folder that the user cannot write needs a second user: run as root, this test runs "
+                  "the program as another user");
+        if (readOnly)
+            prepareLibrary(LockFile::FolderReadOnly);
+        if (QTest::currentTestFailed())
+            return;
+        const std::unique_ptr<Copy> first = startFirst();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList variables = takeRoute(route);
+        if (variables.isEmpty())
+            return;
+        const std::unique_ptr<Copy> later = startLater(route, variables);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray said = later->errors.right(3000);
+        QVERIFY2(later->errors.contains(broughtForwardLine), said.constData());
+        QVERIFY2(!later->errors.contains(waitingLine), said.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(ended(*later), TestTimeout::bound());
+        QVERIFY2(first->errors.contains("Another start on this library: bringing the window to the front"),
+                 first->errors.right(2000).constData());
+        firstCopyStillRuns(*first);
+    }
+
+    // A start that finds the library held by a copy it cannot reach (its
+    // socket is in another runtime folder, or it is another user's) is told
+    // at once, in a window, that the library is in use, and does not run.
+    void aCopyOutOfReachIsSaidAtOnce_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("another runtime folder") << Route::OtherRuntimeFolder << false;
+        QTest::newRow("another runtime folder, a read-only library folder") << Route::OtherRuntimeFolder << true;
+        QTest::newRow("another user") << Route::OtherUser << false;
+    }
+    void aCopyOutOfReachIsSaidAtOnce()
+    {
+        QFETCH(Route, route);
+        QFETCH(bool, readOnly);
+        QVERIFY(home().isValid());
+        if (readOnly && ::geteuid() != 0)
+            QSKIP("A library folder that the user cannot write needs a second user: run as root, this test runs "
+                  "the program as another user");
+        if (readOnly)
+            prepareLibrary(LockFile::FolderReadOnly);
+        if (QTest::currentTestFailed())
+            return;
+        const std::unique_ptr<Copy> first = startFirst();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList variables = takeRoute(route);
+        if (variables.isEmpty())
+            return;
+        const std::unique_ptr<Copy> later = startLater(route, variables);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray said = later->errors.right(3000);
+        QVERIFY2(later->errors.contains(inUseLine), said.constData());
+        // At once: it did not wait for the running copy to end.
+        QVERIFY2(!later->errors.contains(waitingLine), said.constData());
+        // The window that says so stays until it is dismissed; nothing else.
+        QVERIFY(!ended(*later));
+        QVERIFY(!later->output.contains("READY"));
+        dismiss(*later);
+        firstCopyStillRuns(*first);
+    }
+
+    // A start while the running copy's quit goes on (as one that waits for
+    // a slow mixer's answers, held here until the start is seen waiting)
+    // finds the library held, waits for the quit to end, then runs in full.
     void aStartDuringTheQuitWaitsForItsEnd()
     {
         QVERIFY(home().isValid());
+        const QString release = home().filePath(QStringLiteral("quit-may-end"));
         const std::unique_ptr<Copy> first =
-            makeShow(QStringLiteral("From A"), { QStringLiteral("%1=2000").arg(QLatin1String(slowQuitVariable)) });
+            makeShow(QStringLiteral("From A"), { QLatin1String(quitHeldUntilVariable) + QLatin1Char('=') + release });
         QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("READY") || ended(*first), TestTimeout::bound());
         first->process->write("make\n");
         QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("MADE From A") || ended(*first), TestTimeout::bound());
@@ -388,12 +640,20 @@ private slots:
         ::kill(pid_t(first->process->processId()), SIGTERM);
         QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("QUITTING") || ended(*first), TestTimeout::bound());
         QVERIFY2(!ended(*first), "the first copy's quit was over before the second start");
-        // The scenario's own delay, not a wait for a state.
-        QTest::qWait(300);
         const std::unique_ptr<Copy> second = makeShow(QStringLiteral("From B"));
+        QTRY_VERIFY_WITH_TIMEOUT(second->errors.contains(waitingLine) || second->output.contains("READY") || ended(*second),
+                                 TestTimeout::bound());
+        // It found the library held by the quitting copy, and waited.
+        QVERIFY2(second->errors.contains(waitingLine), second->errors.right(2000).constData());
+        QVERIFY(!ended(*first));
+        QFile released(release);
+        QVERIFY(released.open(QIODevice::WriteOnly));
+        released.close();
         QTRY_VERIFY_WITH_TIMEOUT(second->output.contains("READY") || ended(*second), TestTimeout::bound());
         QVERIFY2(!ended(*second), second->errors.right(2000).constData());
-        QVERIFY2(!second->errors.contains("Tessara is already running."), second->errors.right(2000).constData());
+        QVERIFY2(second->errors.contains("The copy that held this library has ended; this start goes on"),
+                 second->errors.right(2000).constData());
+        QVERIFY2(!second->errors.contains(broughtForwardLine), second->errors.right(2000).constData());
         // Its window came once the first copy had ended.
         QVERIFY(ended(*first));
         quit(*first);
@@ -409,25 +669,38 @@ private slots:
     }
 
     // A running copy that neither answers nor ends (stopped here) keeps the
-    // later start out, and the later start says so in a window.
+    // later start out by any route, and the later start says so in a
+    // window: one that reaches it once it has waited the bound for its end,
+    // one that cannot reach it at once.
+    void aCopyThatNeitherAnswersNorEndsIsSaid_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("the same path") << Route::SamePath << QByteArray(noAnswerLine);
+        QTest::newRow("a symlink") << Route::Symlink << QByteArray(noAnswerLine);
+        QTest::newRow("another runtime folder") << Route::OtherRuntimeFolder << QByteArray(inUseLine);
+    }
     void aCopyThatNeitherAnswersNorEndsIsSaid()
     {
+        QFETCH(Route, route);
+        QFETCH(QByteArray, line);
         QVERIFY(home().isValid());
-        const std::unique_ptr<Copy> first = makeShow(QStringLiteral("From A"));
-        QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("READY") || ended(*first), TestTimeout::bound());
-        QVERIFY2(!ended(*first), first->errors.right(2000).constData());
+        const std::unique_ptr<Copy> first = startFirst();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList variables = takeRoute(route);
+        if (variables.isEmpty())
+            return;
         const pid_t firstId = pid_t(first->process->processId());
         ::kill(firstId, SIGSTOP);
-        const std::unique_ptr<Copy> second = makeShow(QStringLiteral("From B"));
-        QTRY_VERIFY_WITH_TIMEOUT(second->errors.contains("Tessara is already running and does not answer.") || ended(*second),
-                                 TestTimeout::bound());
-        QVERIFY2(second->errors.contains("Tessara is already running and does not answer."),
-                 second->errors.right(2000).constData());
-        // The window that says so stays until it is dismissed.
-        QVERIFY(!ended(*second));
-        QVERIFY(!second->output.contains("READY"));
-        second->process->kill();
-        QVERIFY(QTest::qWaitFor([&second] { return ended(*second); }, TestTimeout::bound()));
+        const std::unique_ptr<Copy> second = startLater(route, variables);
+        if (!QTest::currentTestFailed()) {
+            QVERIFY2(second->errors.contains(line), second->errors.right(2000).constData());
+            // The window that says so stays until it is dismissed.
+            QVERIFY(!ended(*second));
+            QVERIFY(!second->output.contains("READY"));
+        }
+        dismiss(*second);
         ::kill(firstId, SIGCONT);
         quit(*first);
     }

@@ -24,6 +24,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
+// What the kept answer depends on changed between every two starts of the
+// retries: skipped where the test is run by hand on a machine busy with other
+// work, failed in CI, where nothing else changes the machine's libraries
+// meanwhile and the likelier cause is the program's own key.
+#define SKIP_UNLESS_CI(message)                                                                           \
+    do {                                                                                                   \
+        if (qEnvironmentVariableIsSet("CI"))                                                               \
+            QFAIL(message);                                                                                \
+        QSKIP(message);                                                                                    \
+    } while (0)
 
 namespace {
 
@@ -210,30 +222,50 @@ private:
         return true;
     }
 
-    // What a kept answer depends on outside the program (the display's
-    // socket, the boot, each library the probe loaded and its folder) that
-    // is not as it was kept: lines of the kept file that the same answer
-    // made now does not have. The environment's lines are left out: this
-    // process's environment is not a start's.
+    // What a kept answer depends on outside the program that may change
+    // while this test runs (a library the probe loaded, its folder) and is
+    // not as it was kept: lines of the kept file whose file is not now as
+    // the line says, seen by this test itself (stat), not by the program's
+    // own key, so a fault of that key fails the test rather than passing
+    // for a machine that changed. The boot and the display (this test's own
+    // for its whole run) do not change meanwhile; the environment's lines
+    // are left out: this process's environment is not a start's.
     static QStringList changedSinceKept(const QByteArray& kept)
     {
-        QList<QByteArray> libraries;
+        QStringList changed;
         for (const QByteArray& line : kept.split('\n')) {
-            if (!line.startsWith("library "))
+            if (!line.startsWith("library ") && !line.startsWith("folder "))
                 continue;
+            // "<kind> <device> <inode> <size> <seconds>.<nanoseconds> <path>",
+            // "-" for each number of a path that is not there.
             int at = 0;
             for (int field = 0; field < 5 && at >= 0; ++field)
                 at = line.indexOf(' ', at + 1);
-            if (at > 0)
-                libraries << line.mid(at + 1);
-        }
-        const QByteArray answer = kept.mid(kept.indexOf("\nanswer ") + 8).split('\n').value(0);
-        const QList<QByteArray> now = RendererCache::contents(answer, libraries, {}).split('\n');
-        QStringList changed;
-        for (const QByteArray& line : kept.split('\n')) {
-            const bool outside = line.startsWith("display ") || line.startsWith("boot ") || line.startsWith("library ")
-                                 || line.startsWith("folder ");
-            if (outside && !now.contains(line))
+            if (at < 0)
+                continue;
+            const QList<QByteArray> fields = line.left(at).split(' ');
+            const QByteArray path = line.mid(at + 1);
+            const QList<QByteArray> keptNumbers = fields.mid(1, 3) + fields.value(4).split('.');
+            QList<QByteArray> numbersNow = { "-", "-", "-", "-" };
+            struct stat status {};
+            if (!path.isEmpty() && ::stat(path.constData(), &status) == 0) {
+                numbersNow = { QByteArray::number(qulonglong(status.st_dev)),
+                               QByteArray::number(qulonglong(status.st_ino)),
+                               QByteArray::number(qlonglong(status.st_size)),
+                               QByteArray::number(qlonglong(status.st_mtim.tv_sec)),
+                               QByteArray::number(qlonglong(status.st_mtim.tv_nsec)) };
+            }
+            // Compared as numbers, whatever their written form.
+            const auto asNumbers = [](const QList<QByteArray>& texts) {
+                QList<qulonglong> numbers;
+                for (const QByteArray& text : texts) {
+                    bool isNumber = false;
+                    const qulonglong number = text.toULongLong(&isNumber);
+                    numbers << (isNumber ? number : ~qulonglong(0));
+                }
+                return numbers;
+            };
+            if (asNumbers(keptNumbers) != asNumbers(numbersNow))
                 changed << QString::fromLocal8Bit(line);
         }
         return changed;
@@ -302,7 +334,7 @@ private slots:
         const Start second = startOnKept(QStringLiteral("second"), {}, &kept, &changed);
         verifySoftwareWindow(second);
         if (!changed.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
+            SKIP_UNLESS_CI(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
                                             "every two starts on this machine: ")
                              + changed.join(QStringLiteral("; "))));
         QVERIFY2(second.log.endsWith(QLatin1String(", as probed before)")), qPrintable(second.log));
@@ -349,7 +381,7 @@ private slots:
         const Start then = startOnKept(QStringLiteral("then"), variables, &kept, &changed);
         verifySoftwareWindow(then);
         if (!changed.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
+            SKIP_UNLESS_CI(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
                                             "every two starts on this machine: ")
                              + changed.join(QStringLiteral("; "))));
         QVERIFY2(then.log.endsWith(QLatin1String(", as probed before)")), qPrintable(then.log));
@@ -385,7 +417,7 @@ private slots:
             if (changed.isEmpty())
                 break;
             if (attempt == 3)
-                QSKIP(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
+                SKIP_UNLESS_CI(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
                                                 "every two starts on this machine: ")
                                  + changed.join(QStringLiteral("; "))));
             qWarning("start kept-opengl: what the kept answer depends on changed since it was kept (attempt %d): %s",
