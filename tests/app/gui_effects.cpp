@@ -178,6 +178,32 @@ private slots:
         gui.screenshot(QStringLiteral("effects-gui-03-stereo-delay"));
     }
 
+    // The presets of the return's effect: the popover's panel stays inside
+    // the window with its bottom edge, and its last row can be reached.
+    void presetsStayInTheWindow()
+    {
+        QQuickItem* view = effectsView();
+        QVERIFY(view);
+        QVERIFY(gui.click(QStringLiteral("fxPresetsButton"), view));
+        QQuickItem* popover = gui.find(QStringLiteral("presetPopover"), nullptr, false);
+        QVERIFY(GuiDriver::waitShown(popover));
+        QQuickItem* panel = gui.waitFor(QStringLiteral("popoverPanel"), popover);
+        QVERIFY(GuiDriver::waitAtRest(panel));
+        gui.screenshot(QStringLiteral("effects-gui-06-presets"));
+        const QRectF inWindow = panel->mapRectToItem(window()->contentItem(), QRectF(0, 0, panel->width(), panel->height()));
+        const QRectF content(0, 0, window()->contentItem()->width(), window()->contentItem()->height());
+        // Its bottom edge in sight, the edge margin above the window's.
+        const qreal margin = popover->property("edgeMargin").toReal();
+        QVERIFY(margin > 0);
+        QVERIFY2(content.adjusted(0, 0, 0, -margin).contains(inWindow),
+                 qPrintable(QStringLiteral("panel %1,%2 %3x%4 in %5x%6")
+                                .arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width())
+                                .arg(inWindow.height()).arg(content.width()).arg(content.height())));
+        // A press outside closes it.
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window()->height() - 5));
+        QVERIFY(GuiDriver::waitShown(popover, false));
+    }
+
     // Two picks within the delay: the type goes twice, and only the last
     // type's rows follow.
     void twoQuickPicksPushOnlyTheLast()
