@@ -9,8 +9,10 @@ PointyPopover {
     property int currentDepth: 0
     property string title: ""
     readonly property real titleHeight: 40 * _pointY
-    readonly property real maximumHeight: pointDirection === "Top" ? height - pointLocation.y - 24
-                                          : pointDirection === "Bottom" ? pointLocation.y - 24
+    // Below (or above) the pointer, down to the edge margin: the panel's
+    // edge stays in sight, so a list cut there reads as one that scrolls.
+    readonly property real maximumHeight: pointDirection === "Top" ? height - pointLocation.y - pointerLength - edgeMargin
+                                          : pointDirection === "Bottom" ? pointLocation.y - pointerLength - edgeMargin
                                           : height * 0.95
     property real contentHeight: 200
 

@@ -11,11 +11,6 @@ Item {
     z: 100
     visible: false
 
-    // An answer handler set by hand for the dialog shown: called with the
-    // 1-based button number. ask() keeps its own with the dialog it asks,
-    // which may wait behind a notice.
-    property var callback: null
-
     readonly property bool isShown: _genericDialogController.shown
     readonly property real buttonHeight: WindowValues.gHeaderButtonHeight
     readonly property color accentColor: Theme.brandGreen
@@ -88,7 +83,6 @@ Item {
     }
 
     function handleHide() {
-        callback = null
         visible = false
         _genericDialogController.reset()
     }
@@ -103,9 +97,13 @@ Item {
             pressButton(number)
     }
 
+    // The controller takes the press, or refuses it (a dialog that has not
+    // been up long enough to be read, or one going); the view's answer
+    // handler runs only for a press taken.
     function pressButton(number) {
-        var handler = callback || _genericDialogController.viewAnswer()
-        _genericDialogController.didPressButtonAtIndex(number)
+        var handler = _genericDialogController.viewAnswer()
+        if (!_genericDialogController.press(number))
+            return
         if (handler)
             handler(number)
     }
@@ -296,6 +294,8 @@ Item {
                             objectName: "genericDialogButton" + index
                             readonly property var labels: _genericDialogController.buttonsText
                             readonly property string label: index < labels.length ? labels[index] : ""
+                            // Takes no press yet (see the controller's answerable).
+                            readonly property bool held: !_genericDialogController.answerable
                             width: column.width
                             height: dialog.buttonHeight
                             radius: Theme.radiusControl
@@ -308,6 +308,8 @@ Item {
                                 anchors.centerIn: parent
                                 width: parent.width - Theme.spacingNormal
                                 text: button.label
+                                // Greyed while the buttons take no press yet.
+                                color: button.held ? Theme.inkDisabled : Theme.panelText
                                 font.pixelSize: Theme.fontLabel
                                 horizontalAlignment: Text.AlignHCenter
                                 elide: Text.ElideRight

@@ -664,7 +664,7 @@ QtObject {
     readonly property int cellMarginLeft: 16        // a table cell's text from its edges
     readonly property int cellMarginRight: 20
     readonly property int popoverSideMargin: 16     // a popover keeps this far inside the window
-    readonly property int popoverEdgeMargin: 12     // ... from the upper and lower edges (side pointers)
+    readonly property int popoverEdgeMargin: 12     // ... from the upper and lower edges
     readonly property int navSpacing: 6             // between the navigation bar's elements
     readonly property int navIconInset: 3           // a navigation button's picture inside its frame
     readonly property int readoutNameMargin: 10     // the readout's parameter names from its right edge

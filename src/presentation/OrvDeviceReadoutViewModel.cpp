@@ -88,6 +88,29 @@ void OrvDeviceReadoutViewModel::hookupParameterChangeSignals(OrvDevice *device)
                         &OrvDeviceReadoutViewModel::parameterValueChanged, Qt::DirectConnection);
         }
     }
+    FxParameterModel *fx = device->fxParameterModel();
+    for (int i = 0; fx && i < fx->numberOfFxReturns(); ++i) {
+        if (Parameter *type = fx->typeParameter(i))
+            connect(type, &Parameter::valueChanged, this, [this, i] { fxTypeChanged(i); });
+    }
+}
+
+void OrvDeviceReadoutViewModel::fxTypeChanged(int fx)
+{
+    Parameter *shown = m_lastChangedParameter;
+    Parameter *type = m_device->fxParameterModel() ? m_device->fxParameterModel()->typeParameter(fx) : nullptr;
+    if (!shown || !type)
+        return;
+    if (shown == type) {
+        updateValue(type);
+        return;
+    }
+    // A typed row carries its 0-based FX return as its channel instance and
+    // its effect type as its section.
+    if (!shown->getIsFxParameter() || int(shown->getChannelInstance()) != fx
+        || shown->getEffect() == type->getValue().toInt())
+        return;
+    setCurrentParameter(type, true);
 }
 
 int OrvDeviceReadoutViewModel::fxTypeIndexOf(const Parameter *parameter) const

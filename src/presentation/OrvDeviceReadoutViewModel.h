@@ -13,7 +13,8 @@ class Parameter;
 // It follows the user's edits of snapshot and global parameters (the QML
 // writer of a value), the presenter's touches and channel selection, and the
 // linker's re-pointing; the mixer's reports, recalls and link copies do not
-// move it. It only assembles texts: the names come from a rule table
+// move it, save that a typed effect row whose effect its return no longer
+// runs gives way to the return's type id. It only assembles texts: the names come from a rule table
 // (ReadoutNameTable), the values from parameterValueForParameter.
 class OrvDeviceReadoutViewModel : public QObject
 {
@@ -92,6 +93,10 @@ public:
 
 private:
     void hookupParameterChangeSignals(OrvDevice *device);
+    // The type of FX return fx (0-based) changed, by whatever means (a
+    // preset, a recall, the mixer): a typed row of the type it ran shown
+    // gives its place to the return's type id, which reads the new type.
+    void fxTypeChanged(int fx);
     void updateChannelName(Parameter *parameter);
     void updateParameterName(Parameter *parameter);
     void updateValue(Parameter *parameter);

@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QtDebug>
+
+#include <utility>
 
 GenericDialogController* GenericDialogController::singleton()
 {
@@ -27,6 +30,7 @@ GenericDialogController::GenericDialogController(QObject* parent)
 {
     m_toastTimer->setSingleShot(true);
     connect(m_toastTimer, &QTimer::timeout, this, [this] { hide(false); });
+    m_clock.start();
     disconnectReceivers();
 }
 
@@ -50,67 +54,67 @@ void GenericDialogController::post(std::function<void(GenericDialogController*)>
 
 bool GenericDialogController::isShown() const { QMutexLocker l(&m_lock); return m_shown; }
 bool GenericDialogController::shouldHideImmediately() const { QMutexLocker l(&m_lock); return m_shouldHideImmediately; }
-QString GenericDialogController::getTitleText() const { QMutexLocker l(&m_lock); return m_titleText; }
-QString GenericDialogController::getMessageText() const { QMutexLocker l(&m_lock); return m_messageText; }
-float GenericDialogController::getToastTime() const { QMutexLocker l(&m_lock); return m_toastTime; }
-int GenericDialogController::getToastTimeSeconds() const { QMutexLocker l(&m_lock); return int(m_toastTime); }
-int GenericDialogController::getButtonCount() const { QMutexLocker l(&m_lock); return m_buttonCount; }
-QStringList GenericDialogController::getButtonsText() const { QMutexLocker l(&m_lock); return m_buttonsText; }
-bool GenericDialogController::getShowProgressBar() const { QMutexLocker l(&m_lock); return m_showProgressBar; }
-bool GenericDialogController::getShowTextField() const { QMutexLocker l(&m_lock); return m_showTextField; }
-QString GenericDialogController::getTextFieldString() const { QMutexLocker l(&m_lock); return m_textFieldString; }
-QVector<GenericDialogController::ChoiceRole> GenericDialogController::getButtonRoles() const { QMutexLocker l(&m_lock); return m_buttonRoles; }
+QString GenericDialogController::getTitleText() const { QMutexLocker l(&m_lock); return m_current.title; }
+QString GenericDialogController::getMessageText() const { QMutexLocker l(&m_lock); return m_current.message; }
+float GenericDialogController::getToastTime() const { QMutexLocker l(&m_lock); return m_current.toastTime; }
+int GenericDialogController::getToastTimeSeconds() const { QMutexLocker l(&m_lock); return int(m_current.toastTime); }
+int GenericDialogController::getButtonCount() const { QMutexLocker l(&m_lock); return m_current.buttonCount; }
+QStringList GenericDialogController::getButtonsText() const { QMutexLocker l(&m_lock); return m_current.buttonsText; }
+bool GenericDialogController::getShowProgressBar() const { QMutexLocker l(&m_lock); return m_current.progressBar; }
+bool GenericDialogController::getShowTextField() const { QMutexLocker l(&m_lock); return m_current.textField; }
+QString GenericDialogController::getTextFieldString() const { QMutexLocker l(&m_lock); return m_current.textFieldString; }
+bool GenericDialogController::isAnswerable() const { QMutexLocker l(&m_lock); return !m_held; }
 
-QVariant GenericDialogController::viewAnswer() const { return m_viewAnswer; }
+QVariant GenericDialogController::viewAnswer() const { QMutexLocker l(&m_lock); return m_current.viewAnswer; }
 int GenericDialogController::waitingCount() const { QMutexLocker l(&m_lock); return m_waiting.size(); }
 
 int GenericDialogController::getEscapeButton() const
 {
     QMutexLocker l(&m_lock);
+    const QVector<ChoiceRole>& roles = m_current.roles;
     for (const ChoiceRole role : { CancelRole, DeclineRole }) {
-        const int at = m_buttonRoles.indexOf(role);
+        const int at = roles.indexOf(role);
         if (at >= 0)
             return at + 1;
     }
-    return m_buttonRoles.size() == 1 && m_buttonRoles.first() == AcknowledgeRole ? 1 : 0;
+    return roles.size() == 1 && roles.first() == AcknowledgeRole ? 1 : 0;
 }
 
 // --- Setters ---------------------------------------------------------------------
+
+template <typename Write>
+bool GenericDialogController::compose(Write write)
+{
+    if (m_draft) {
+        write(*m_draft);
+        return false;
+    }
+    QMutexLocker l(&m_lock);
+    return write(m_current);
+}
 
 void GenericDialogController::setTitleText(const QString& text)
 {
     if (postIfForeignThread([this, text] { setTitleText(text); }))
         return;
-    if (m_draft) {
-        m_draft->title = text;
-        return;
-    }
-    { QMutexLocker l(&m_lock); m_titleText = text; }
-    emit titleTextChanged();
+    if (compose([&](Dialog& d) { d.title = text; return true; }))
+        emit titleTextChanged();
 }
 
 void GenericDialogController::setMessageText(const QString& text)
 {
     if (postIfForeignThread([this, text] { setMessageText(text); }))
         return;
-    if (m_draft) {
-        m_draft->message = text;
-        return;
-    }
-    { QMutexLocker l(&m_lock); m_messageText = text; }
-    emit messageTextChanged();
+    if (compose([&](Dialog& d) { d.message = text; return true; }))
+        emit messageTextChanged();
 }
 
 void GenericDialogController::setToastTime(float seconds)
 {
     if (postIfForeignThread([this, seconds] { setToastTime(seconds); }))
         return;
-    if (m_draft) {
-        m_draft->toastTime = seconds;
-        return;
-    }
-    { QMutexLocker l(&m_lock); m_toastTime = seconds; }
-    emit toastTimeChanged();
+    if (compose([&](Dialog& d) { d.toastTime = seconds; return true; }))
+        emit toastTimeChanged();
 }
 
 void GenericDialogController::setToastTimeSeconds(int seconds)
@@ -126,12 +130,8 @@ void GenericDialogController::setButtonCount(int count)
         qCWarning(lcApp, "** warning: ignoring invalid button count = %d", count);
         return;
     }
-    if (m_draft) {
-        m_draft->buttonCount = count;
-        return;
-    }
-    { QMutexLocker l(&m_lock); m_buttonCount = count; }
-    emit buttonCountChanged();
+    if (compose([&](Dialog& d) { d.buttonCount = count; return true; }))
+        emit buttonCountChanged();
 }
 
 void GenericDialogController::setButtonsText(const QStringList& texts)
@@ -143,20 +143,15 @@ void GenericDialogController::setButtons(const QStringList& texts, const QVector
 {
     if (postIfForeignThread([this, texts, roles] { setButtons(texts, roles); }))
         return;
-    if (m_draft) {
-        m_draft->buttonsText = texts;
-        m_draft->roles = roles;
-        m_draft->roles.resize(texts.size());
-        m_draft->buttonCount = texts.size();
+    const bool shown = compose([&](Dialog& d) {
+        d.buttonsText = texts;
+        d.roles = roles;
+        d.roles.resize(texts.size());
+        d.buttonCount = texts.size();
+        return true;
+    });
+    if (!shown)
         return;
-    }
-    {
-        QMutexLocker l(&m_lock);
-        m_buttonsText = texts;
-        m_buttonRoles = roles;
-        m_buttonRoles.resize(texts.size());
-        m_buttonCount = texts.size();
-    }
     emit buttonCountChanged();
     emit buttonsTextChanged();
 }
@@ -165,86 +160,50 @@ void GenericDialogController::setShowProgressBar(bool show)
 {
     if (postIfForeignThread([this, show] { setShowProgressBar(show); }))
         return;
-    if (m_draft) {
-        m_draft->progressBar = show;
-        return;
-    }
-    {
-        QMutexLocker l(&m_lock);
-        if (m_showProgressBar == show)
-            return;
-        m_showProgressBar = show;
-    }
-    emit showProgressBarChanged();
+    if (compose([&](Dialog& d) { return std::exchange(d.progressBar, show) != show; }))
+        emit showProgressBarChanged();
 }
 
 void GenericDialogController::setShowTextField(bool show)
 {
     if (postIfForeignThread([this, show] { setShowTextField(show); }))
         return;
-    if (m_draft) {
-        m_draft->textField = show;
-        return;
-    }
-    {
-        QMutexLocker l(&m_lock);
-        if (m_showTextField == show)
-            return;
-        m_showTextField = show;
-    }
-    emit showTextFieldChanged();
+    if (compose([&](Dialog& d) { return std::exchange(d.textField, show) != show; }))
+        emit showTextFieldChanged();
 }
 
 void GenericDialogController::setTextFieldString(const QString& text)
 {
     if (postIfForeignThread([this, text] { setTextFieldString(text); }))
         return;
-    if (m_draft) {
-        m_draft->textFieldString = text;
-        return;
-    }
-    {
-        QMutexLocker l(&m_lock);
-        if (m_textFieldString == text)
-            return;
-        m_textFieldString = text;
-    }
-    emit textFieldStringChanged();
+    if (compose([&](Dialog& d) { return std::exchange(d.textFieldString, text) != text; }))
+        emit textFieldStringChanged();
 }
 
 void GenericDialogController::addButton(const QString& buttonText, ChoiceRole role)
 {
     if (postIfForeignThread([this, buttonText, role] { addButton(buttonText, role); }))
         return;
-    if (m_draft) {
-        if (m_draft->buttonCount >= maxButtons) {
-            qCWarning(lcApp, "** warning: ignoring attempt to add another button, max allowable number of %d has "
-                     "already been reached",
-                     maxButtons);
-            return;
+    bool full = false;
+    const bool shown = compose([&](Dialog& d) {
+        if (d.buttonCount >= maxButtons) {
+            full = true;
+            return false;
         }
-        m_draft->buttonsText.append(buttonText);
-        m_draft->roles.append(role);
-        m_draft->buttonCount = m_draft->buttonsText.size();
+        ++d.buttonCount;
+        d.buttonsText.append(buttonText);
+        d.roles.append(role);
+        return true;
+    });
+    if (full) {
+        qCWarning(lcApp, "** warning: ignoring attempt to add another button, max allowable number of %d has "
+                 "already been reached",
+                 maxButtons);
         return;
     }
-    {
-        QMutexLocker l(&m_lock);
-        if (m_buttonCount >= maxButtons) {
-            l.unlock();
-            qCWarning(lcApp, "** warning: ignoring attempt to add another button, max allowable number of %d has "
-                     "already been reached",
-                     maxButtons);
-            return;
-        }
-        ++m_buttonCount;
-    }
+    if (!shown)
+        return;
     emit buttonCountChanged();
-    {
-        QMutexLocker l(&m_lock);
-        m_buttonsText.append(buttonText);
-        m_buttonRoles.append(role);
-    }
     emit buttonsTextChanged();
 }
 
@@ -285,7 +244,7 @@ void GenericDialogController::ask(QObject* receiver, const QString& title, const
 {
     QPointer<QObject> guard(receiver);
     post([guard, title, message, choices, owner](GenericDialogController* dialog) {
-        Pending asked;
+        Dialog asked;
         asked.owner = owner;
         asked.title = title;
         asked.message = message;
@@ -298,7 +257,7 @@ void GenericDialogController::ask(QObject* receiver, const QString& title, const
             asked.answers.append({ guard, choices });
         // A sequence composing another dialog is not cut into.
         dialog->m_draft.reset();
-        if (dialog->mustWait(asked))
+        if (dialog->mustWait(&asked))
             dialog->enqueue(std::move(asked));
         else
             dialog->present(asked, true);
@@ -307,18 +266,12 @@ void GenericDialogController::ask(QObject* receiver, const QString& title, const
 
 void GenericDialogController::setViewAnswer(const QVariant& answer)
 {
-    if (m_draft)
-        m_draft->viewAnswer = answer;
-    else
-        m_viewAnswer = answer;
+    compose([&](Dialog& d) { d.viewAnswer = answer; return false; });
 }
 
 void GenericDialogController::setOwner(QObject* owner)
 {
-    if (m_draft)
-        m_draft->owner = owner;
-    else
-        m_owner = owner;
+    compose([&](Dialog& d) { d.owner = owner; return false; });
 }
 
 void GenericDialogController::withdraw(QObject* owner)
@@ -326,51 +279,72 @@ void GenericDialogController::withdraw(QObject* owner)
     if (!owner)
         return;
     post([owner](GenericDialogController* dialog) {
+        bool shownIsOwners = false;
         {
             QMutexLocker l(&dialog->m_lock);
             for (int i = dialog->m_waiting.size() - 1; i >= 0; --i) {
                 if (dialog->m_waiting.at(i).owner == owner)
                     dialog->m_waiting.removeAt(i);
             }
+            shownIsOwners = dialog->m_current.owner == owner;
         }
-        if (dialog->m_owner != owner)
-            return;
-        dialog->resetState(true, true);
+        if (shownIsOwners)
+            dialog->resetState(true, true);
     });
+}
+
+bool GenericDialogController::press(int number)
+{
+    {
+        QMutexLocker l(&m_lock);
+        if (!m_shown || m_held) {
+            const bool held = m_held;
+            l.unlock();
+            qCInfo(lcApp, "a press on \"%s\" not taken: %s", qUtf8Printable(getTitleText()),
+                   held ? "it has not been up long enough to be read" : "it is going");
+            return false;
+        }
+    }
+    emit didPressButtonAtIndex(number);
+    return true;
 }
 
 // --- Notices and what waits behind them ------------------------------------------
 
-bool GenericDialogController::isNotice(int buttonCount, const QVector<ChoiceRole>& roles)
+bool GenericDialogController::isNotice(const Dialog& dialog)
 {
-    if (buttonCount < 1 || roles.size() < buttonCount)
+    if (dialog.buttonCount < 1 || dialog.roles.size() < dialog.buttonCount)
         return false;
-    for (int i = 0; i < buttonCount; ++i) {
-        if (roles.at(i) != AcknowledgeRole)
+    for (int i = 0; i < dialog.buttonCount; ++i) {
+        if (dialog.roles.at(i) != AcknowledgeRole)
             return false;
     }
     return true;
 }
 
-bool GenericDialogController::holdsNotice() const
+bool GenericDialogController::holdsNoticeLocked() const
 {
-    QMutexLocker l(&m_lock);
-    return m_shown && !m_answered && isNotice(m_buttonCount, m_buttonRoles);
+    return m_shown && !m_answered && isNotice(m_current);
 }
 
-bool GenericDialogController::mustWait(const Pending& dialog) const
+bool GenericDialogController::mustWaitLocked(const Dialog* composed) const
 {
-    if (holdsNotice())
+    if (holdsNoticeLocked())
         return true;
-    QMutexLocker l(&m_lock);
     // Behind those that wait for their turn already.
     if (!m_shown && !m_waiting.isEmpty())
         return true;
     // A notice does not take the place of a question waiting for its answer.
-    return isNotice(dialog.buttonCount, dialog.roles) && m_shown && !m_answered && m_buttonCount > 0;
+    return composed && isNotice(*composed) && m_shown && !m_answered && m_current.buttonCount > 0;
 }
 
-void GenericDialogController::enqueue(Pending dialog)
+bool GenericDialogController::mustWait(const Dialog* composed) const
+{
+    QMutexLocker l(&m_lock);
+    return mustWaitLocked(composed);
+}
+
+void GenericDialogController::enqueue(Dialog dialog)
 {
     if (dialog.buttonCount == 0) {
         qCInfo(lcApp, "\"%s\" not shown: another dialog is up", qUtf8Printable(dialog.title));
@@ -380,9 +354,9 @@ void GenericDialogController::enqueue(Pending dialog)
         QMutexLocker l(&m_lock);
         // A question or progress dialog takes the place of the one before
         // it, as it would on screen; notices keep theirs.
-        if (!isNotice(dialog.buttonCount, dialog.roles)) {
+        if (!isNotice(dialog)) {
             for (int i = m_waiting.size() - 1; i >= 0; --i) {
-                if (!isNotice(m_waiting.at(i).buttonCount, m_waiting.at(i).roles))
+                if (!isNotice(m_waiting.at(i)))
                     m_waiting.removeAt(i);
             }
         }
@@ -391,21 +365,27 @@ void GenericDialogController::enqueue(Pending dialog)
     scheduleNext();
 }
 
-void GenericDialogController::present(const Pending& dialog, bool resetProgress)
+void GenericDialogController::present(const Dialog& dialog, bool resetProgress)
 {
     m_draft.reset();
     resetState(false, true, resetProgress);
-    setTitleText(dialog.title);
-    setMessageText(dialog.message);
-    setToastTime(dialog.toastTime);
-    setButtons(dialog.buttonsText, dialog.roles);
-    if (dialog.buttonCount != dialog.buttonsText.size())
-        setButtonCount(dialog.buttonCount);
-    setShowProgressBar(dialog.progressBar);
-    setShowTextField(dialog.textField);
-    setTextFieldString(dialog.textFieldString);
-    m_owner = dialog.owner;
-    m_viewAnswer = dialog.viewAnswer;
+    {
+        QMutexLocker l(&m_lock);
+        m_current = dialog;
+        m_current.answers.clear();
+    }
+    emit titleTextChanged();
+    emit messageTextChanged();
+    emit toastTimeChanged();
+    emit buttonCountChanged();
+    emit buttonsTextChanged();
+    // The reset left these off and empty.
+    if (dialog.progressBar)
+        emit showProgressBarChanged();
+    if (dialog.textField)
+        emit showTextFieldChanged();
+    if (!dialog.textFieldString.isEmpty())
+        emit textFieldStringChanged();
     for (const auto& answer : dialog.answers) {
         if (answer.first)
             connectChoices(answer.first.data(), answer.second);
@@ -424,7 +404,7 @@ void GenericDialogController::scheduleNext()
 void GenericDialogController::showNext()
 {
     m_nextScheduled = false;
-    Pending next;
+    Dialog next;
     {
         QMutexLocker l(&m_lock);
         if (m_shown || m_waiting.isEmpty())
@@ -442,8 +422,8 @@ void GenericDialogController::show()
     if (postIfForeignThread([this] { show(); }))
         return;
     if (m_draft) {
-        const std::unique_ptr<Pending> composed = std::move(m_draft);
-        if (mustWait(*composed))
+        const std::unique_ptr<Dialog> composed = std::move(m_draft);
+        if (mustWait(composed.get()))
             enqueue(std::move(*composed));
         else
             present(*composed, false);
@@ -455,21 +435,61 @@ void GenericDialogController::show()
 void GenericDialogController::showNow()
 {
     int toastMilliseconds = -1;
+    bool wasShown = false;
+    bool tookPlace = false;
     {
         QMutexLocker l(&m_lock);
-        if (m_shown) {
-            l.unlock();
-            emit forceDialogReset();
-            return;
+        wasShown = m_shown;
+        // Under the pointer where another dialog was: a new one in its
+        // place, or one that follows it at once. The same dialog shown again
+        // (a progress dialog's new text) is not new.
+        const QString face = m_current.title + QLatin1Char('\n') + m_current.buttonsText.join(QLatin1Char('\n'));
+        tookPlace = m_current.buttonCount > 0
+            && (wasShown ? face != m_face : m_clock.elapsed() - m_lastDownAt < readingTimeMs);
+        m_face = face;
+        if (!wasShown) {
+            m_shown = true;
+            m_answered = false;
+            if (m_current.buttonCount == 0)
+                toastMilliseconds = int(m_current.toastTime * 1000.0f);
         }
-        m_shown = true;
-        m_answered = false;
-        if (m_buttonCount == 0)
-            toastMilliseconds = int(m_toastTime * 1000.0f);
+    }
+    if (tookPlace)
+        holdButtons();
+    if (wasShown) {
+        emit forceDialogReset();
+        return;
     }
     if (toastMilliseconds >= 0)
         m_toastTimer->start(toastMilliseconds);
     emit shownChanged();
+}
+
+void GenericDialogController::holdButtons()
+{
+    bool wasHeld = false;
+    {
+        QMutexLocker l(&m_lock);
+        wasHeld = std::exchange(m_held, true);
+    }
+    // A timer of the object itself: the toast's is its one child timer.
+    if (m_holdTimerId)
+        killTimer(m_holdTimerId);
+    m_holdTimerId = startTimer(readingTimeMs);
+    if (!wasHeld)
+        emit answerableChanged();
+}
+
+void GenericDialogController::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_holdTimerId) {
+        QObject::timerEvent(event);
+        return;
+    }
+    killTimer(m_holdTimerId);
+    m_holdTimerId = 0;
+    { QMutexLocker l(&m_lock); m_held = false; }
+    emit answerableChanged();
 }
 
 void GenericDialogController::hide(bool shouldHideImmediately)
@@ -477,8 +497,11 @@ void GenericDialogController::hide(bool shouldHideImmediately)
     if (postIfForeignThread([this, shouldHideImmediately] { hide(shouldHideImmediately); }))
         return;
     // Meant for another dialog: a notice goes by its own button only.
-    if (holdsNotice())
-        return;
+    {
+        QMutexLocker l(&m_lock);
+        if (holdsNoticeLocked())
+            return;
+    }
     hideNow(shouldHideImmediately);
 }
 
@@ -493,7 +516,11 @@ void GenericDialogController::hideNow(bool shouldHideImmediately)
     // A toast's pending hide must not close whatever dialog is shown next.
     m_toastTimer->stop();
     emit shouldHideImmediatelyChanged();
-    { QMutexLocker l(&m_lock); m_shown = false; }
+    {
+        QMutexLocker l(&m_lock);
+        m_shown = false;
+        m_lastDownAt = m_clock.elapsed();
+    }
     emit shownChanged();
     scheduleNext();
 }
@@ -512,8 +539,7 @@ void GenericDialogController::reset(bool resetShown)
         bool keep = false;
         {
             QMutexLocker l(&m_lock);
-            keep = !resetShown
-                && ((m_shown && !m_answered && isNotice(m_buttonCount, m_buttonRoles)) || !m_waiting.isEmpty());
+            keep = !resetShown && mustWaitLocked(nullptr);
         }
         if (!keep)
             disconnectReceivers();
@@ -538,71 +564,44 @@ void GenericDialogController::beginDialog(bool resetShown, bool disconnect)
         resetState(true, disconnect);
         return;
     }
-    bool waits = holdsNotice();
-    {
-        QMutexLocker l(&m_lock);
-        waits = waits || (!m_shown && !m_waiting.isEmpty());
-    }
-    if (!waits) {
-        resetState(resetShown, disconnect);
+    if (!mustWait(nullptr)) {
+        resetState(false, disconnect);
         return;
     }
     // The dialog composed from here on waits its turn; the one shown and its
     // receivers stay.
-    m_draft = std::make_unique<Pending>();
+    m_draft = std::make_unique<Dialog>();
     ProgressBarController::singleton()->reset();
 }
 
 void GenericDialogController::resetState(bool resetShown, bool disconnect, bool resetProgress)
 {
-    bool hideNow = false;
-    {
-        QMutexLocker l(&m_lock);
-        hideNow = resetShown && m_shown;
-        if (hideNow)
-            m_shouldHideImmediately = true;
-    }
-    if (hideNow) {
-        m_toastTimer->stop();
-        emit shouldHideImmediatelyChanged();
-        { QMutexLocker l(&m_lock); m_shown = false; }
-        emit shownChanged();
-        scheduleNext();
-    }
-
-    m_owner = nullptr;
-    m_viewAnswer = QVariant();
-    { QMutexLocker l(&m_lock); m_answered = false; }
-    { QMutexLocker l(&m_lock); m_buttonCount = 0; }
-    emit buttonCountChanged();
-    { QMutexLocker l(&m_lock); m_toastTime = defaultToastTime; }
-    {
-        QMutexLocker l(&m_lock);
-        m_buttonsText.clear();
-        m_buttonRoles.clear();
-    }
-    emit buttonsTextChanged();
-
-    if (disconnect)
-        disconnectReceivers();
+    if (resetShown)
+        hideNow(true);
 
     bool progressBarWasOn = false;
     bool textFieldWasOn = false;
     {
         QMutexLocker l(&m_lock);
-        progressBarWasOn = m_showProgressBar;
-        m_showProgressBar = false;
+        // The title and the message stay.
+        Dialog empty;
+        empty.title = m_current.title;
+        empty.message = m_current.message;
+        progressBarWasOn = m_current.progressBar;
+        textFieldWasOn = m_current.textField;
+        m_current = empty;
+        m_answered = false;
     }
+    emit buttonCountChanged();
+    emit buttonsTextChanged();
+
+    if (disconnect)
+        disconnectReceivers();
+
     if (progressBarWasOn)
         emit showProgressBarChanged();
-    {
-        QMutexLocker l(&m_lock);
-        textFieldWasOn = m_showTextField;
-        m_showTextField = false;
-    }
     if (textFieldWasOn)
         emit showTextFieldChanged();
-    { QMutexLocker l(&m_lock); m_textFieldString.clear(); }
 
     if (resetProgress)
         ProgressBarController::singleton()->reset();

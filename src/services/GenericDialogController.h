@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -54,6 +55,12 @@ class QTimer;
 // dialog so); a toast composed behind a notice is dropped, its moment past.
 // What waits keeps its choices (setChoices(), a view's answer handler) for
 // when it is shown; a handler connected by hand meets the dialog shown.
+//
+// A dialog that takes another's place under the pointer (shown while
+// another one was up, or within readingTimeMs of its going) takes no press
+// before it has been up readingTimeMs: the second click of a double-click on
+// a notice's button must not answer the question queued behind it. The view
+// presses through press(), which refuses a press while answerable is false.
 class GenericDialogController : public QObject
 {
     Q_OBJECT
@@ -71,10 +78,16 @@ class GenericDialogController : public QObject
     Q_PROPERTY(QString textFieldString READ getTextFieldString WRITE setTextFieldString NOTIFY textFieldStringChanged)
     // The button Escape presses (counted from 1), 0 for none: see ChoiceRole.
     Q_PROPERTY(int escapeButton READ getEscapeButton NOTIFY buttonsTextChanged)
+    // The buttons take a press: false while a dialog that took another's
+    // place has not been up long enough to be read.
+    Q_PROPERTY(bool answerable READ isAnswerable NOTIFY answerableChanged)
 
 public:
     static constexpr int maxButtons = 5;
     static constexpr float defaultToastTime = 4.0f;
+    // How long a dialog that took another's place holds its buttons, as
+    // browsers hold the buttons of a prompt that may appear under a click.
+    static constexpr int readingTimeMs = 1000;
 
     // What a choice does, whatever its label says: Escape answers only with
     // a choice that undoes nothing and starts nothing. That is the Cancel
@@ -115,8 +128,8 @@ public:
     bool getShowProgressBar() const;
     bool getShowTextField() const;
     QString getTextFieldString() const;
-    QVector<ChoiceRole> getButtonRoles() const;
     int getEscapeButton() const;
+    bool isAnswerable() const;
 
     void setTitleText(const QString& text);
     void setMessageText(const QString& text);
@@ -151,6 +164,11 @@ public:
 
     // Dialogs composed behind a notice, waiting to be shown.
     int waitingCount() const;
+
+    // The user pressed button number (counted from 1) of the dialog shown:
+    // emits didPressButtonAtIndex, or refuses the press (false) while the
+    // dialog is not answerable or none is shown. The view's one way to answer.
+    Q_INVOKABLE bool press(int number);
 
     // Appends a button while there are fewer than five.
     Q_INVOKABLE void addButton(const QString& buttonText, GenericDialogController::ChoiceRole role = ActionRole);
@@ -192,68 +210,80 @@ signals:
     void showProgressBarChanged();
     void showTextFieldChanged();
     void textFieldStringChanged();
-    // Emitted by the view: the pressed button, counted from 1.
+    // The pressed button, counted from 1 (press() emits it).
     void didPressButtonAtIndex(int index);
+    void answerableChanged();
     // show() was called while the dialog was up.
     void forceDialogReset();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
-    // A dialog as composed, for when it is its turn.
-    struct Pending
+    // One dialog: the one shown, or one composed to wait its turn.
+    struct Dialog
     {
         QString title;
         QString message;
         int buttonCount = 0;
         QStringList buttonsText;
-        QVector<ChoiceRole> roles;
+        QVector<ChoiceRole> roles; // one per label
         float toastTime = defaultToastTime;
         bool progressBar = false;
         bool textField = false;
         QString textFieldString;
         QObject* owner = nullptr; // compared only, never dereferenced
+        // Its answers, connected when it is shown (the shown one's are).
         QVector<QPair<QPointer<QObject>, QVector<Choice>>> answers;
         QVariant viewAnswer;
     };
 
     bool postIfForeignThread(std::function<void()> call);
+    // Writes a field of the dialog being composed: the draft when it waits,
+    // else the shown one (under the lock). write returns whether the field
+    // changed; true when the shown dialog's did, for its change signal.
+    template <typename Write>
+    bool compose(Write write);
     // reset(): a new dialog begins, composed in place or, when it will have
     // to wait, apart.
     void beginDialog(bool resetShown, bool disconnectReceivers);
     void resetState(bool resetShown, bool disconnectReceivers, bool resetProgress = true);
     void disconnectReceivers();
     void connectChoices(QObject* receiver, const QVector<Choice>& choices);
-    static bool isNotice(int buttonCount, const QVector<ChoiceRole>& roles);
-    // The shown dialog is a notice not yet answered.
-    bool holdsNotice() const;
-    // What a dialog composed now must wait behind.
-    bool mustWait(const Pending& dialog) const;
-    void enqueue(Pending dialog);
+    static bool isNotice(const Dialog& dialog);
+    // The shown dialog is a notice not yet answered. Under the lock.
+    bool holdsNoticeLocked() const;
+    // Whether a dialog composed now waits its turn, composed being the
+    // dialog when it is known (at show()), null when not yet (at reset()).
+    // Under the lock.
+    bool mustWaitLocked(const Dialog* composed) const;
+    bool mustWait(const Dialog* composed) const;
+    void enqueue(Dialog dialog);
     // Puts dialog up in place of what is shown.
-    void present(const Pending& dialog, bool resetProgress);
+    void present(const Dialog& dialog, bool resetProgress);
     void showNow();
     void hideNow(bool shouldHideImmediately);
     // Shows the first waiting dialog once nothing is shown (posted, so that
     // a sequence that hid the dialog to compose its own ends first).
     void scheduleNext();
     void showNext();
+    // The dialog shown now took another's place: its buttons wait.
+    void holdButtons();
 
     mutable QMutex m_lock; // for getters called from other threads
-    QString m_titleText;
-    QString m_messageText;
-    int m_buttonCount = 0;
-    QStringList m_buttonsText;
-    QVector<ChoiceRole> m_buttonRoles; // one per label
-    float m_toastTime = defaultToastTime;
+    Dialog m_current; // the dialog on screen, or composed in place
     bool m_shown = false;
     bool m_shouldHideImmediately = false;
-    bool m_showProgressBar = false;
-    bool m_showTextField = false;
-    QString m_textFieldString;
     QTimer* m_toastTimer = nullptr;
-    QObject* m_owner = nullptr; // compared only, never dereferenced
-    QVariant m_viewAnswer;
     bool m_answered = false; // a button of the shown dialog was pressed
-    std::unique_ptr<Pending> m_draft; // composed while it would have to wait
-    QList<Pending> m_waiting;
+    std::unique_ptr<Dialog> m_draft; // composed while it would have to wait
+    QList<Dialog> m_waiting;
     bool m_nextScheduled = false;
+
+    // Holding the buttons of a dialog that took another's place.
+    QElapsedTimer m_clock;
+    qint64 m_lastDownAt = -readingTimeMs; // when a dialog last went down
+    QString m_face; // title and labels of the dialog last put up
+    bool m_held = false; // the buttons take no press yet
+    int m_holdTimerId = 0; // ends the hold
 };

@@ -228,10 +228,14 @@ public:
         return walk(window()->contentItem());
     }
 
+    // A button that is "held" (a dialog's, until it has been up long enough
+    // to be read) is clicked once it takes presses, as a person would.
     bool click(QQuickItem* item) const
     {
         if (!item || !item->isVisible()
-            || !QTest::qWaitFor([&] { return !leavingOverlay(); }, TestTimeout::bound()) || !waitAtRest(item))
+            || !QTest::qWaitFor([&] { return !leavingOverlay(); }, TestTimeout::bound()) || !waitAtRest(item)
+            || !QTest::qWaitFor([guard = QPointer<QQuickItem>(item)] { return !guard || !guard->property("held").toBool(); },
+                                TestTimeout::bound()))
             return false;
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
         return true;

@@ -4,7 +4,9 @@
 // its rows 200 ms later (of two quick picks only the last type's rows), a
 // slider's edit sends its generic word once and no other, a word from the
 // mixer moves the slider without going back, and taps at a steady interval
-// set the delay rows from the view and from the quick access panel.
+// set the delay rows from the view and from the quick access panel. The
+// preset menu stays inside the window, and a factory preset of another
+// effect leaves the readout on the new effect.
 // Screenshots of each state go under the build folder.
 
 #include "StartupHarness.h"
@@ -19,6 +21,7 @@
 #include "MixerManager.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
+#include "OrvDeviceReadoutViewModel.h"
 #include "Parameter.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
@@ -176,6 +179,65 @@ private slots:
             QCOMPARE(valuesFor(writes, generic(0, n)).size(), 0);
         QTRY_VERIFY(gui.find(QStringLiteral("fxTap2"), view));
         gui.screenshot(QStringLiteral("effects-gui-03-stereo-delay"));
+    }
+
+    // The presets of the return's effect: the popover's panel stays inside
+    // the window with its bottom edge, and its last row can be reached.
+    void presetsStayInTheWindow()
+    {
+        QQuickItem* view = effectsView();
+        QVERIFY(view);
+        QVERIFY(gui.click(QStringLiteral("fxPresetsButton"), view));
+        QQuickItem* popover = gui.find(QStringLiteral("presetPopover"), nullptr, false);
+        QVERIFY(GuiDriver::waitShown(popover));
+        QQuickItem* panel = gui.waitFor(QStringLiteral("popoverPanel"), popover);
+        QVERIFY(GuiDriver::waitAtRest(panel));
+        gui.screenshot(QStringLiteral("effects-gui-06-presets"));
+        const QRectF inWindow = panel->mapRectToItem(window()->contentItem(), QRectF(0, 0, panel->width(), panel->height()));
+        const QRectF content(0, 0, window()->contentItem()->width(), window()->contentItem()->height());
+        // Its bottom edge in sight, the edge margin above the window's.
+        const qreal margin = popover->property("edgeMargin").toReal();
+        QVERIFY(margin > 0);
+        QVERIFY2(content.adjusted(0, 0, 0, -margin).contains(inWindow),
+                 qPrintable(QStringLiteral("panel %1,%2 %3x%4 in %5x%6")
+                                .arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width())
+                                .arg(inWindow.height()).arg(content.width()).arg(content.height())));
+        // A press outside closes it.
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window()->height() - 5));
+        QVERIFY(GuiDriver::waitShown(popover, false));
+    }
+
+    // A factory preset of another effect recalled from the menu: the
+    // readout, which showed a row of the return's former effect, reads the
+    // new effect on the same return.
+    void presetOfAnotherEffectLeavesNoFormerRowInTheReadout()
+    {
+        QQuickItem* view = effectsView();
+        QVERIFY(view);
+        QVERIFY(gui.click(QStringLiteral("fxPresetsButton"), view));
+        QQuickItem* popover = gui.find(QStringLiteral("presetPopover"), nullptr, false);
+        QVERIFY(GuiDriver::waitShown(popover));
+        const int former = typeId(0)->getValue().toInt();
+        QVERIFY(former != 0);
+        // A typed row of the former effect shown, as a slider's edit leaves it.
+        mixer->readoutViewModel()->setCurrentParameter(fxModel()->parameterAt(0, former, 1), true);
+        QCOMPARE(gui.textOf(QStringLiteral("readoutChannelName")), QStringLiteral("FX 1"));
+        const QString formerRow = gui.textOf(QStringLiteral("readoutParameterName"));
+        QVERIFY(!formerRow.isEmpty());
+        // "Cathedral - Choir", first of the factory rows.
+        QQuickItem* preset = gui.waitFor(QStringLiteral("factoryPreset_0"), popover);
+        QVERIFY(preset);
+        QVERIFY(gui.click(preset));
+        if (GuiDriver::waitShown(gui.find(QStringLiteral("genericDialog"), nullptr, false)))
+            QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+        QTRY_VERIFY_WITH_TIMEOUT(typeId(0)->getValue().toInt() != former, TestTimeout::bound());
+        const QString effect = fxModel()->nameForFxType(typeId(0)->getValue().toInt());
+        QTRY_COMPARE_WITH_TIMEOUT(mixer->readoutViewModel()->getValues(), QStringList { effect }, TestTimeout::bound());
+        QCOMPARE(mixer->readoutViewModel()->getLastChangedParameter(), typeId(0));
+        QCOMPARE(gui.textOf(QStringLiteral("readoutChannelName")), QStringLiteral("FX 1"));
+        QVERIFY(gui.textOf(QStringLiteral("readoutParameterName")) != formerRow);
+        QVERIFY(GuiDriver::waitShown(popover, false));
+        gui.screenshot(QStringLiteral("effects-gui-07-preset-of-another-effect"));
     }
 
     // Two picks within the delay: the type goes twice, and only the last

@@ -3,6 +3,7 @@
 #include "GenericDialogController.h"
 #include "ProgressBarController.h"
 
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -37,7 +38,8 @@ Window {
         function onTextFieldStringChanged() { root.fieldSignals++ }
     }
 
-    function armCallback() { genericDialog.callback = function(number) { root.answered = number } }
+    // The view's answer handler of the dialog shown.
+    function armCallback() { _genericDialogController.setViewAnswer(function(number) { root.answered = number }) }
     function askQuestion() {
         genericDialog.ask("Question", "Which?", [{ text: "Yes", action: function () { root.answered = 10 } },
                                                  { text: "No", action: function () { root.answered = 20 } }])
@@ -103,6 +105,8 @@ private:
         dialog()->show();
         QTRY_VERIFY(view()->isVisible());
         QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);
+        // Read, as a person would, when it followed another.
+        QTRY_VERIFY(dialog()->isAnswerable());
     }
 
 private slots:
@@ -208,6 +212,7 @@ private slots:
         dialog()->ask(this, title, QStringLiteral("Message"), choices);
         QTRY_VERIFY(view()->isVisible());
         QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);
+        QTRY_VERIFY(dialog()->isAnswerable());
         QTest::keyClick(m_window, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(answers, ran.isEmpty() ? QStringList() : QStringList { ran });
@@ -283,6 +288,7 @@ private slots:
         GenericDialogController* d = dialog();
         d->ask(d, "Notice", "Read me", { { "OK", [d] { d->hide(true); }, GenericDialogController::AcknowledgeRole } });
         QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);
+        QTRY_VERIFY(d->isAnswerable());
         QVERIFY(QMetaObject::invokeMethod(m_window, "askQuestion"));
         QCOMPARE(find("genericDialogTitle")->property("text").toString(), QString("Notice"));
         QCOMPARE(d->waitingCount(), 1);
@@ -292,8 +298,57 @@ private slots:
         QTRY_COMPARE(find("genericDialogTitle")->property("text").toString(), QString("Question"));
         QTRY_VERIFY(find("genericDialogButton1"));
         QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);
+        QTRY_VERIFY(d->isAnswerable());
         click(find("genericDialogButton1"));
         QCOMPARE(m_window->property("answered").toInt(), 20);
+        QTRY_VERIFY(!view()->isVisible());
+    }
+
+    // A double-click on a notice's "OK": the question queued behind it
+    // shows in its place within a frame, its middle button under the
+    // pointer, before the second click. That click answers nothing; a
+    // deliberate one once the question has been up long enough answers it.
+    void secondClickOfADoubleClickAnswersNothing_data()
+    {
+        QTest::addColumn<int>("gap");
+        QTest::newRow("150 ms") << 150;
+        QTest::newRow("300 ms") << 300;
+        QTest::newRow("500 ms") << 500;
+    }
+    void secondClickOfADoubleClickAnswersNothing()
+    {
+        QFETCH(int, gap);
+        GenericDialogController* d = dialog();
+        d->ask(d, "Notice", "Read me", { { "OK", [d] { d->hide(true); }, GenericDialogController::AcknowledgeRole } });
+        QTRY_COMPARE(view()->property("bounce").toReal(), 1.0);
+        QTRY_VERIFY(d->isAnswerable());
+        QStringList answers;
+        QVector<GenericDialogController::Choice> choices;
+        for (const QString& text : { QStringLiteral("Hollins"), QStringLiteral("computer"), QStringLiteral("Go Offline") })
+            choices.append({ text, [d, &answers, text] { answers << text; d->hide(true); } });
+        d->ask(this, "Show Synchronization", "Which show?", choices);
+        QTRY_COMPARE(d->waitingCount(), 1);
+
+        QQuickItem* ok = find("genericDialogButton0");
+        QVERIFY(ok);
+        const QPoint at = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint();
+        QElapsedTimer sinceFirst;
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, at);
+        sinceFirst.start();
+        QTRY_VERIFY(find("genericDialogButton2"));
+        QCOMPARE(d->getTitleText(), QString("Show Synchronization"));
+        QQuickItem* under = find("genericDialogButton1");
+        QVERIFY(under->contains(under->mapFromScene(at)));
+        QVERIFY(QTest::qWaitFor([&] { return sinceFirst.elapsed() >= gap; }, gap + 1000));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(answers, QStringList());
+        QVERIFY(d->isShown());
+        QCOMPARE(find("genericDialogTitle")->property("text").toString(), QString("Show Synchronization"));
+
+        QTRY_VERIFY(d->isAnswerable());
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(answers, QStringList { "computer" });
         QTRY_VERIFY(!view()->isVisible());
     }
 

@@ -574,6 +574,75 @@ private slots:
         QVERIFY(!dialog.isShown());
     }
 
+    // --- A dialog in another's place takes no press unread ---
+
+    // Each way a dialog comes up, on a controller that showed nothing for a
+    // while: whether its buttons wait before they take a press.
+    void buttonsWaitWhereADialogTookAnothersPlace_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("first after a quiet while") << "first" << false;
+        QTest::newRow("queued behind a notice, after its OK") << "queued" << true;
+        QTest::newRow("asked right after another went") << "after" << true;
+        QTest::newRow("composed in place of a question") << "in place" << true;
+        QTest::newRow("the same dialog shown again") << "again" << false;
+    }
+    void buttonsWaitWhereADialogTookAnothersPlace()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, held);
+        GenericDialogController dialog;
+        GenericDialogController* d = &dialog;
+        QStringList answers;
+        const auto question = [&](const QString& title) {
+            d->reset(false);
+            d->setTitleText(title);
+            d->setChoices(this, { { "Yes", [&answers, d] { answers << "yes"; d->hide(false); } },
+                                  { "No", [&answers, d] { answers << "no"; d->hide(false); },
+                                    GenericDialogController::DeclineRole } });
+            d->show();
+        };
+        if (how == "first") {
+            question("Question");
+        } else if (how == "queued") {
+            askNotice(dialog, "Notice");
+            question("Question");
+            QVERIFY(dialog.press(1));
+            QTRY_COMPARE(shownTitle(dialog), QString("Question"));
+        } else if (how == "after") {
+            question("First");
+            QVERIFY(dialog.press(1));
+            question("Question");
+        } else if (how == "in place") {
+            question("First");
+            question("Question");
+        } else if (how == "again") {
+            question("Question");
+            dialog.setMessageText("Still the same question");
+            dialog.show();
+        }
+        answers.clear();
+        QCOMPARE(shownTitle(dialog), QString("Question"));
+        QCOMPARE(dialog.isAnswerable(), !held);
+        if (held) {
+            QSignalSpy answerable(&dialog, &GenericDialogController::answerableChanged);
+            QTest::ignoreMessage(QtInfoMsg, "a press on \"Question\" not taken: it has not been up long enough to be read");
+            QVERIFY(!dialog.press(2));
+            QCOMPARE(answers, QStringList());
+            QVERIFY(dialog.isShown());
+            QTRY_VERIFY(dialog.isAnswerable());
+            QCOMPARE(answerable.count(), 1);
+        }
+        QVERIFY(dialog.press(2));
+        QCOMPARE(answers, QStringList { "no" });
+        // A press on a dialog on its way down is no answer either.
+        QVERIFY(!dialog.isShown());
+        QTest::ignoreMessage(QtInfoMsg, "a press on \"Question\" not taken: it is going");
+        QVERIFY(!dialog.press(2));
+        QCOMPARE(answers, QStringList { "no" });
+    }
+
     // --- ProgressBarController ---
 
     void progressSignalsOnlyOnChange_data()

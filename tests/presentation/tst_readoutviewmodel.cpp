@@ -695,6 +695,58 @@ private slots:
         QCOMPARE(readout()->getValues(), QStringList { device->fxParameterModel()->nameForFxType(type) });
     }
 
+    // The type of an FX return changes by other means than the type list
+    // (a preset, a recall, the mixer): a shown row of the effect it ran gives
+    // way to the return's type id, read as the new effect; what the change
+    // leaves standing stays.
+    void effectTypeChangedElsewhere_data()
+    {
+        QTest::addColumn<int>("shownFx");
+        QTest::addColumn<int>("shownType"); // -1: the return's type id
+        QTest::addColumn<int>("changedFx");
+        QTest::addColumn<int>("newType");
+        QTest::addColumn<bool>("byTheMixer");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("values");
+        // Stereo Delay's first row, then Hall Reverb on the same return.
+        QTest::newRow("another effect, by the program") << 0 << 13 << 0 << 7 << false << QStringList()
+                                                       << QStringList { "Hall Reverb" };
+        QTest::newRow("another effect, from the mixer") << 0 << 13 << 0 << 7 << true << QStringList()
+                                                       << QStringList { "Hall Reverb" };
+        QTest::newRow("the type id shown") << 1 << -1 << 1 << 7 << true << QStringList()
+                                           << QStringList { "Hall Reverb" };
+        QTest::newRow("the same effect again") << 0 << 13 << 0 << 13 << true << QStringList { "Voices" }
+                                               << QStringList { "2" };
+        QTest::newRow("another return's effect") << 0 << 13 << 1 << 7 << true << QStringList { "Voices" }
+                                                 << QStringList { "2" };
+    }
+    void effectTypeChangedElsewhere()
+    {
+        QFETCH(int, shownFx);
+        QFETCH(int, shownType);
+        QFETCH(int, changedFx);
+        QFETCH(int, newType);
+        QFETCH(bool, byTheMixer);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, values);
+        FxParameterModel *fx = device->fxParameterModel();
+        for (int i = 0; i < 2; ++i)
+            setValue(device->parameterModel()->fxTypeid(i), shownType < 0 ? 13 : shownType);
+        Parameter *shown = shownType < 0 ? device->parameterModel()->fxTypeid(shownFx) : fx->parameterAt(shownFx, shownType, 1);
+        QVERIFY(shown);
+        readout()->setCurrentParameter(shown, true);
+        Parameter *type = device->parameterModel()->fxTypeid(changedFx);
+        if (byTheMixer)
+            setValue(type, newType);
+        else
+            type->setValue(newType, Setter::SETTER_USER);
+        QCOMPARE(readout()->getChannelNames(), QStringList { QStringLiteral("FX %1").arg(shownFx + 1) });
+        const bool replaced = values == QStringList { fx->nameForFxType(newType) };
+        QCOMPARE(readout()->getLastChangedParameter(), replaced ? device->parameterModel()->fxTypeid(shownFx) : shown);
+        QCOMPARE(readout()->getParameterNames(), names);
+        QCOMPARE(readout()->getValues(), values);
+    }
+
     void flagsSignalEveryWrite()
     {
         QSignalSpy radio(readout(), &OrvDeviceReadoutViewModel::isRadioButtonPressChanged);

@@ -71,6 +71,8 @@ TestWindow {
         function click(name) {
             var item = child(name)
             tryVerify(function () { return item.visible && item.width > 0 }, 3000, name + " shown")
+            // A dialog's button that is held takes presses once read.
+            tryVerify(function () { return !item.held }, 3000, name + " takes presses")
             nextFrame()
             mouseClick(item)
             return item

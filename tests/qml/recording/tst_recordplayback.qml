@@ -54,6 +54,7 @@ RecordingScene {
         }
         function answer(label) {
             tryCompare(genericDialog, "bounce", 1)
+            tryCompare(_genericDialogController, "answerable", true)
             var index = _genericDialogController.buttonsText.indexOf(label)
             verify(index >= 0, label)
             mouseClick(findChild(genericDialog, "genericDialogButton" + index))

@@ -144,6 +144,7 @@ RecordingScene {
         function dialogTitle() { return _genericDialogController.shown ? _genericDialogController.titleText : "" }
         function answer(label) {
             tryCompare(genericDialog, "bounce", 1)
+            tryCompare(_genericDialogController, "answerable", true)
             var labels = _genericDialogController.buttonsText
             var index = labels.indexOf(label)
             verify(index >= 0, label + " in " + labels)

@@ -159,6 +159,7 @@ RecordingScene {
             compare(_genericDialogController.titleText, "Drive Approaching Capacity")
             compare(_genericDialogController.messageText, "The drive is nearly full. Recording will soon stop.")
             tryCompare(genericDialog, "bounce", 1)
+            tryCompare(_genericDialogController, "answerable", true)
             mouseClick(findChild(genericDialog, "genericDialogButton0"))
             tryCompare(genericDialog, "visible", false)
         }

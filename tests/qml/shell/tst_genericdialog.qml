@@ -35,6 +35,8 @@ TestWindow {
             root.ran = []
             genericDialog.ask(title, "Message of " + title, choices, fieldText)
             tryCompare(genericDialog, "bounce", 1)
+            // A question that follows another takes presses once read.
+            tryCompare(_genericDialogController, "answerable", true)
             compare(_genericDialogController.titleText, title)
             compare(_genericDialogController.messageText, "Message of " + title)
         }

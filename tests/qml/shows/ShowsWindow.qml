@@ -57,6 +57,8 @@ TestWindow {
     function answer(testCase, number) {
         testCase.tryCompare(_genericDialogController, "shown", true)
         testCase.tryCompare(dialog, "bounce", 1)
+        // Read first: a dialog that follows another holds its buttons a moment.
+        testCase.tryCompare(_genericDialogController, "answerable", true)
         var button = null
         testCase.tryVerify(function () {
             button = testCase.findChild(dialog, "genericDialogButton" + (number - 1))
