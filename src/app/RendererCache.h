@@ -32,10 +32,10 @@ public:
 
     // The same through a file; a file larger than sizeLimit is no answer.
     static bool read(const QString& path, const QStringList& arguments, QByteArray* glRenderer);
-    static bool write(const QString& path, const QByteArray& glRenderer, const QList<QByteArray>& libraries,
+    [[nodiscard]] static bool write(const QString& path, const QByteArray& glRenderer, const QList<QByteArray>& libraries,
                       const QStringList& arguments);
     // Removes a kept answer; false when one is still there.
-    static bool forget(const QString& path);
+    [[nodiscard]] static bool forget(const QString& path);
 
     static constexpr qint64 sizeLimit = 64 * 1024;
 };

@@ -348,7 +348,9 @@ void RendererChoice::apply(const QStringList& arguments)
         if (preferredFor(glRenderer) == Renderer::OpenGL) {
             const QByteArray now = probeGlRenderer();
             if (preferredFor(now) != Renderer::OpenGL) {
-                RendererCache::forget(cachePath());
+                // Left in place, the next start confirms it again as here.
+                if (!RendererCache::forget(cachePath()))
+                    qCWarning(lcApp, "the renderer answer kept in %s could not be removed", qPrintable(cachePath()));
                 glRenderer = now;
                 how = "probed again, the answer kept no longer holds";
             }

@@ -81,7 +81,7 @@ struct Batch
 // cannot be imported. Any thread; both libraries must exist. When the
 // library folder the row went to had no room for it (full, or no longer
 // written) as it failed, refusingFolder, when given, receives that folder.
-bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batch* batch,
+[[nodiscard]] bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batch* batch,
            QString* refusingFolder = nullptr);
 // Removes what a batch that will not be placed holds (the shows' work
 // folders; the presets go with their staging folder).
@@ -159,7 +159,7 @@ std::function<QString(QString* refusedBy)> exportWriter(const ExportLists& lists
 // differ.
 QString placementFor(const QString& from, const QString& to);
 // Copies whole or not at all.
-bool copyFileSafely(const QString& from, const QString& to);
+[[nodiscard]] bool copyFileSafely(const QString& from, const QString& to);
 // Places an export archive at `to` (a path or a file URL) and removes it
 // from the work folder; the path written, or empty on failure.
 QString placeArchive(const QString& from, const QString& to);

@@ -20,7 +20,7 @@ public:
     // otherwise cancels it, so the earlier file stays. QSaveFile::commit()
     // alone misses a buffered write the disk refused (full, say) and puts an
     // empty or cut file in place of the whole one.
-    static bool commit(QSaveFile& file);
+    [[nodiscard]] static bool commit(QSaveFile& file);
 
     // What the user is told when the library folder refused a write.
     static QString libraryFolderText(const QString& folder);

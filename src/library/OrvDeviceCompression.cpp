@@ -86,7 +86,7 @@ QString OrvDeviceCompression::zipSingleShow(Show* show, bool includeMeta)
 
 namespace {
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes)
+[[nodiscard]] bool writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !DiskRoom::commit(file)) {

@@ -28,11 +28,11 @@ QDir createAndClearShowsDirectory();
 QDir createAndClearPresetsDirectory();
 // Copies a library show's folder, or a user preset's folder (below its type
 // string), into the work folder under its library folder name.
-bool addShowAtIndexToShowDirectory(int index);
-bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index);
+[[nodiscard]] bool addShowAtIndexToShowDirectory(int index);
+[[nodiscard]] bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index);
 // Writes "meta_descr" and "meta_descr.json" in the work folder and adds both
 // to the open archive, binary first.
-bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipper& zipper);
+[[nodiscard]] bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipper& zipper);
 
 // The archive writers and readers over Zipper. The transfer archive
 // "Show.zip" is a flat zip of one show's files: "Show.dat", "Show.meta" when
@@ -51,7 +51,7 @@ public:
     // reads and writes files, so any thread may run it. False, with the
     // reason in error, when the archive could not be completed (nothing is
     // left at path then).
-    static bool writeTransferArchive(const QStringList& files, const QString& path, int level, QString* error);
+    [[nodiscard]] static bool writeTransferArchive(const QStringList& files, const QString& path, int level, QString* error);
     // Writes the transfer archive of the show into the work folder; its path,
     // or "" for a null show or when the archive could not be completed (the
     // failure is logged and no partial archive is left).

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -25,11 +27,13 @@
 #include "OrvDevice.h"
 #include "OutputChannelPresetData.h"
 #include "OutputEqualizerPresetData.h"
+#include "PresetDatabase.h"
 #include "PresetFormat.h"
 #include "PresetTypes.h"
 #include "PresetValues.h"
 #include "ReverbPresetData.h"
 #include "Show.h"
+#include "ShowDeviceLocator.h"
 #include "TempFolder.h"
 #include "TolvanUtils.h"
 
@@ -69,7 +73,7 @@ const TypeText kTypes[] = {
 
 constexpr qint64 kMaxPictureFile = 32 * 1024 * 1024;
 
-bool writeWhole(const QString& path, const QByteArray& bytes)
+[[nodiscard]] bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !DiskRoom::commit(file)) {
@@ -79,12 +83,68 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-bool savePng(const QImage& image, const QString& path)
+[[nodiscard]] bool savePng(const QImage& image, const QString& path)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     return image.save(&buffer, "PNG") && writeWhole(path, bytes);
+}
+
+// A file copied whole through a save file; false when it could not be read
+// (or is larger than bound) or written.
+[[nodiscard]] bool copyWhole(const QString& from, const QString& to, qint64 bound)
+{
+    QFile source(from);
+    if (source.size() > bound || !source.open(QIODevice::ReadOnly)) {
+        qCWarning(lcLibrary, "could not read %s", qPrintable(from));
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        qCWarning(lcLibrary, "could not read %s: %s", qPrintable(from), qPrintable(source.errorString()));
+        return false;
+    }
+    return writeWhole(to, bytes);
+}
+
+// A picture's source as a local path: a file URL decoded once, a resource
+// URL turned into its resource path.
+QString pictureSource(QString source)
+{
+    if (source.startsWith(QLatin1String("file://")))
+        return TolvanUtils::localPath(source);
+    if (source.startsWith(QLatin1String("qrc:")))
+        source.remove(QStringLiteral("qrc"));
+    return source;
+}
+
+// The suffix a picture is stored under: ".png", ".jpg", or none for any
+// other name (such a picture is kept but never shown).
+QString pictureSuffix(const QString& source)
+{
+    const QString lower = source.toLower();
+    if (lower.endsWith(QLatin1String(".png")))
+        return QStringLiteral(".png");
+    if (lower.endsWith(QLatin1String(".jpg")) || lower.endsWith(QLatin1String(".jpeg")))
+        return QStringLiteral(".jpg");
+    return QString();
+}
+
+// Hidden: never listed as a preset, never numbered; what a crash leaves of
+// them goes when the library is next built (PresetDatabase).
+const QString asidePrefix = QStringLiteral(".preset-");
+
+// A free hidden name beside the preset folder at path.
+QString asideName(const QString& path, const QString& kind)
+{
+    const QFileInfo info(path);
+    QString name;
+    do {
+        name = info.absolutePath() + QLatin1Char('/') + asidePrefix + kind
+            + QString::number(QRandomGenerator::global()->generate64(), 36);
+    } while (QFileInfo::exists(name));
+    return name;
 }
 
 } // namespace
@@ -142,7 +202,14 @@ Preset* Preset::presetWithPath(const QString& path, Preset::PresetType type, con
     preset->m_path = path;
     preset->m_type = type;
     preset->m_name = name;
-    preset->saveToFile();
+    if (!preset->saveToFile()) {
+        // A folder made for it goes again: no preset without its "meta".
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            QDir(path).removeRecursively();
+        delete preset;
+        return nullptr;
+    }
     return preset;
 }
 
@@ -161,11 +228,23 @@ bool Preset::saveToFile()
     return writeWhole(absolute + QStringLiteral("/meta"), PresetFormat::writeMeta(meta));
 }
 
-void Preset::deleteAndRemoveAllFiles()
+bool Preset::deleteAndRemoveAllFiles()
 {
-    if (!m_path.isEmpty() && !m_path.startsWith(QLatin1Char(':')))
-        QDir(m_path).removeRecursively();
+    if (!m_path.isEmpty() && !m_path.startsWith(QLatin1Char(':')) && QFileInfo::exists(m_path)) {
+        // Moved aside in one step (which needs no room on the disk), so a
+        // folder that refuses the removal keeps the whole preset rather than
+        // a part of it.
+        const QString aside = asideName(m_path, QStringLiteral("removed-"));
+        if (!QDir().rename(QFileInfo(m_path).absoluteFilePath(), aside)) {
+            qCWarning(lcLibrary, "the preset %s could not be removed", qPrintable(m_path));
+            return false;
+        }
+        // A hidden leftover goes at the next start.
+        if (!QDir(aside).removeRecursively())
+            qCWarning(lcLibrary, "the removed preset %s is left in %s", qPrintable(m_path), qPrintable(aside));
+    }
     delete this;
+    return true;
 }
 
 QString Preset::getImage() const
@@ -199,75 +278,94 @@ void Preset::setName(const QString& newName)
 {
     if (newName == m_name)
         return;
-    m_name = newName;
     const QString metaPath = folderFile(QStringLiteral("meta"));
     QVariantMap map = PresetFormat::readMetaMap(PresetFormat::readFile(metaPath, PresetFormat::maxMetaSize));
     if (!map.isEmpty()) {
         map.insert(QStringLiteral("presetname"), newName);
-        writeWhole(metaPath, PresetFormat::toBinaryJson(QJsonObject::fromVariantMap(map)));
+        // The name the files do not hold would be gone at the next start:
+        // the preset keeps its name, and the window says why.
+        if (!writeWhole(metaPath, PresetFormat::toBinaryJson(QJsonObject::fromVariantMap(map)))) {
+            sayNotStored(QStringLiteral("setName"), QStringLiteral("The preset could not be renamed."));
+            emit nameChanged();
+            return;
+        }
     }
+    m_name = newName;
     emit nameChanged();
 }
 
-void Preset::setImage(QString source, const QString& baseName, bool keepExisting)
+bool Preset::setImage(QString source, const QString& baseName, bool keepExisting)
 {
     if (source.isEmpty())
-        return;
-    // A picture's URL is decoded once into its local path.
-    if (source.startsWith(QLatin1String("file://")))
-        source = TolvanUtils::localPath(source);
-    else if (source.startsWith(QLatin1String("qrc:")))
-        source.remove(QStringLiteral("qrc"));
-    if (!keepExisting)
-        clearImage(baseName);
-
-    const QString lower = source.toLower();
-    QString suffix;
-    if (lower.endsWith(QLatin1String(".png")))
-        suffix = QStringLiteral(".png");
-    else if (lower.endsWith(QLatin1String(".jpg")) || lower.endsWith(QLatin1String(".jpeg")))
-        suffix = QStringLiteral(".jpg");
-    const QString destination = QFileInfo(folderFile(baseName)).absoluteFilePath() + suffix;
+        return true;
+    source = pictureSource(source);
+    const QString base = QFileInfo(folderFile(baseName)).absoluteFilePath();
+    const QString destination = base + pictureSuffix(source);
     if (source == destination)
-        return;
-    if (!QFile::exists(destination)) {
-        // Copied whole through a save file; an existing picture is kept.
-        const QByteArray bytes = PresetFormat::readFile(source, kMaxPictureFile);
-        if (!bytes.isEmpty())
-            writeWhole(destination, bytes);
+        return true;
+    // An existing picture of that name is kept when asked to; otherwise the
+    // new one replaces it, and the others of the name go once it is written.
+    if (!(keepExisting && QFile::exists(destination))) {
+        if (!copyWhole(source, destination, kMaxPictureFile)) {
+            emit imageChanged();
+            return false;
+        }
+        if (!keepExisting) {
+            for (const QString& other : { base, base + QStringLiteral(".jpg"), base + QStringLiteral(".png") }) {
+                if (other != destination && QFile::exists(other) && !QFile::remove(other))
+                    qCWarning(lcLibrary, "the earlier picture %s could not be removed", qPrintable(other));
+            }
+        }
     }
     emit imageChanged();
+    return true;
 }
 
 void Preset::setPresetImage(const QString& source)
 {
-    setImage(source, QStringLiteral("image"), false);
+    if (!setImage(source, QStringLiteral("image"), false))
+        sayNotStored(QStringLiteral("setPresetImage"), QStringLiteral("The preset's picture could not be stored."));
 }
 
 void Preset::setChannelImage(const QString& source)
 {
-    setImage(source, QStringLiteral("channelImage"), false);
+    if (!setImage(source, QStringLiteral("channelImage"), false))
+        sayNotStored(QStringLiteral("setChannelImage"), QStringLiteral("The preset's channel picture could not be stored."));
 }
 
-void Preset::clearImage(const QString& baseName)
+bool Preset::clearImage(const QString& baseName)
 {
     const QString base = folderFile(baseName);
+    bool removed = true;
     for (const char* suffix : { ".jpg", ".png" }) {
         const QString path = base + QLatin1String(suffix);
-        if (QFile::exists(path))
-            QFile::remove(path);
+        if (QFile::exists(path) && !QFile::remove(path))
+            removed = false;
     }
     emit imageChanged();
+    return removed;
 }
 
 void Preset::clearPresetImage()
 {
-    clearImage(QStringLiteral("image"));
+    if (!clearImage(QStringLiteral("image")))
+        sayNotStored(QStringLiteral("clearPresetImage"), QStringLiteral("The preset's picture could not be removed."));
 }
 
 void Preset::clearChannelImage()
 {
-    clearImage(QStringLiteral("channelImage"));
+    if (!clearImage(QStringLiteral("channelImage")))
+        sayNotStored(QStringLiteral("clearChannelImage"),
+                     QStringLiteral("The preset's channel picture could not be removed."));
+}
+
+void Preset::sayNotStored(const QString& request, const QString& what)
+{
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (!device)
+        return;
+    emit device->requestRefused(request, what + QLatin1Char(' ')
+                                             + DiskRoom::libraryFolderText(PresetDatabase::versionFiveDirectory().absolutePath()));
 }
 
 void Preset::setImageToIcon(QString iconPath)
@@ -287,8 +385,15 @@ void Preset::setImageToIcon(QString iconPath)
     const QString path = TempFolder::filePath(QStringLiteral("imageIcon.png"));
     if (QFile::exists(path))
         QFile::remove(path);
-    if (!savePng(grey, path))
+    if (!savePng(grey, path)) {
+        // The program's temporary folder refused it: not the library's.
+        OrvDevice* device = ShowDeviceLocator::currentDevice();
+        if (device)
+            emit device->requestRefused(QStringLiteral("setImageToIcon"),
+                                        QStringLiteral("The preset's picture could not be stored. ")
+                                            + DiskRoom::temporaryFolderText(TempFolder::path()));
         return;
+    }
     setPresetImage(path);
 }
 
@@ -350,10 +455,20 @@ void Preset::applyDefaultsForType(Preset::PresetType type, Channel* channel)
     }
 }
 
-void Preset::copyFromChannel(Channel* channel)
+bool Preset::copyFromChannel(Channel* channel)
 {
     if (!channel)
-        return;
+        return false;
+    if (storeFromChannel(channel))
+        return true;
+    sayNotStored(QStringLiteral("copyFromChannel"), QStringLiteral("The preset could not be replaced."));
+    return false;
+}
+
+bool Preset::storeFromChannel(Channel* channel)
+{
+    if (!channel || m_path.isEmpty() || m_path.startsWith(QLatin1Char(':')))
+        return false;
     QVariantMap map;
     switch (m_type) {
     case PresetTypeEqualizer: EqualizerPresetData::copyFromChannel(channel, map); break;
@@ -367,27 +482,107 @@ void Preset::copyFromChannel(Channel* channel)
     default: break;
     }
 
+    QString picture;
     if (m_type == PresetTypeInputChannel || m_type == PresetTypeOutputChannel) {
         // A user picture (below 1000; none also orders below) travels with
         // the preset as its channel picture.
         QVariant& index = map[QStringLiteral("channelImageIndex")];
         if (index.isNull() || index.toDouble() < 1000.0)
-            setChannelImage(channel->getImagePath());
+            picture = pictureSource(channel->getImagePath());
+    }
+    // A picture that cannot be read (gone since) is not the library's
+    // failure: the preset is stored without it, as one without picture.
+    QByteArray pictureBytes;
+    if (!picture.isEmpty()) {
+        pictureBytes = PresetFormat::readFile(picture, kMaxPictureFile);
+        if (pictureBytes.isEmpty()) {
+            qCWarning(lcLibrary, "the channel picture %s cannot be read; the preset is stored without it",
+                      qPrintable(picture));
+            pictureBytes = QByteArray();
+        }
+    }
+    const bool hasEra = map.contains(QStringLiteral("model"));
+    const bool hasFxType = map.contains(QStringLiteral("typeid"));
+    Preset::PresetEra era = m_era;
+    int fxType = m_fxType;
+    if (hasEra)
+        era = map.value(QStringLiteral("model")).toDouble() == 0.0 ? PresetEraModern : PresetEraVintage;
+    if (hasFxType) {
+        const int id = map.value(QStringLiteral("typeid")).toInt();
+        fxType = id >= 0 && id <= 25 ? id : -1;
     }
 
-    writeWhole(folderFile(QStringLiteral("data")), PresetFormat::writeData(map));
+    // The new folder is written whole beside the old one: every file the
+    // preset keeps (its pictures, a "meta" the values leave alone), then
+    // "meta", "data" and the channel picture.
+    const QFileInfo info(m_path);
+    const QString target = info.absoluteFilePath();
+    const bool existed = info.isDir();
+    QTemporaryDir aside(info.absolutePath() + QLatin1Char('/') + asidePrefix + QStringLiteral("XXXXXX"));
+    if (!aside.isValid()) {
+        qCWarning(lcLibrary, "no folder beside %s for the preset's new files", qPrintable(target));
+        return false;
+    }
+    const QString built = aside.path() + QStringLiteral("/preset");
+    if (!QDir().mkdir(built)) {
+        qCWarning(lcLibrary, "no folder beside %s for the preset's new files", qPrintable(target));
+        return false;
+    }
+    const bool newMeta = !existed || hasEra || hasFxType;
+    const QString channelPicture = QStringLiteral("channelImage");
+    if (existed) {
+        for (const QFileInfo& file : QDir(target).entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QString name = file.fileName();
+            if (name == QLatin1String("data") || (newMeta && name == QLatin1String("meta"))
+                || (!pictureBytes.isNull()
+                    && (name == channelPicture || name.startsWith(channelPicture + QLatin1Char('.')))))
+                continue;
+            if (!copyWhole(file.absoluteFilePath(), built + QLatin1Char('/') + name, kMaxPictureFile))
+                return false;
+        }
+    }
+    if (newMeta) {
+        PresetFormat::Meta meta;
+        meta.name = m_name;
+        meta.type = m_type;
+        meta.era = era;
+        meta.fxType = fxType;
+        if (!writeWhole(built + QStringLiteral("/meta"), PresetFormat::writeMeta(meta)))
+            return false;
+    }
+    if (!writeWhole(built + QStringLiteral("/data"), PresetFormat::writeData(map)))
+        return false;
+    if (!pictureBytes.isNull()
+        && !writeWhole(built + QLatin1Char('/') + channelPicture + pictureSuffix(picture), pictureBytes))
+        return false;
 
-    if (map.contains(QStringLiteral("model"))) {
-        m_era = map.value(QStringLiteral("model")).toDouble() == 0.0 ? PresetEraModern : PresetEraVintage;
+    // Put in place: the old folder aside, the new one in its place, the old
+    // one removed (a leftover is hidden and goes at the next start).
+    const QString old = aside.path() + QStringLiteral("/old");
+    if (existed && !QDir().rename(target, old)) {
+        qCWarning(lcLibrary, "the preset %s could not be replaced", qPrintable(target));
+        return false;
+    }
+    if (!QDir().rename(built, target)) {
+        qCWarning(lcLibrary, "the preset %s could not be put in place", qPrintable(target));
+        if (existed && !QDir().rename(old, target))
+            qCWarning(lcLibrary, "the preset %s is left in %s", qPrintable(target), qPrintable(old));
+        return false;
+    }
+    if (!aside.remove())
+        qCWarning(lcLibrary, "the replaced preset's files are left in %s", qPrintable(aside.path()));
+
+    if (hasEra) {
+        m_era = era;
         emit eraChanged();
-        saveToFile();
     }
-    if (map.contains(QStringLiteral("typeid"))) {
-        const int fxType = map.value(QStringLiteral("typeid")).toInt();
-        m_fxType = fxType >= 0 && fxType <= 25 ? fxType : -1;
+    if (hasFxType) {
+        m_fxType = fxType;
         emit fxTypeChanged();
-        saveToFile();
     }
+    if (!pictureBytes.isNull())
+        emit imageChanged();
+    return true;
 }
 
 void Preset::pasteToChannel(Channel* channel)
@@ -425,18 +620,18 @@ QStringList Preset::convertFromPlist(const QString& oldPath, const QString& dest
     if (destFolder.isEmpty())
         return QStringList { converted.name };
 
+    // A preset missing a file it had is no preset: nothing is named then.
     const QString base = destFolder + QLatin1Char('/');
-    if (!converted.picture.isNull()) {
-        QFile::remove(base + QStringLiteral("image.png"));
-        savePng(converted.picture, base + QStringLiteral("image.png"));
-    }
-    writeWhole(base + QStringLiteral("meta"), converted.meta);
+    if (!converted.picture.isNull() && !savePng(converted.picture, base + QStringLiteral("image.png")))
+        return QStringList();
+    if (!writeWhole(base + QStringLiteral("meta"), converted.meta))
+        return QStringList();
     qCDebug(lcLibrary, "### writing data file: %s", qPrintable(base + QStringLiteral("data")));
-    if (!converted.channelPicture.isNull()) {
-        QFile::remove(base + QStringLiteral("channelImage.png"));
-        savePng(converted.channelPicture, base + QStringLiteral("channelImage.png"));
-    }
-    writeWhole(base + QStringLiteral("data"), converted.data);
+    if (!converted.channelPicture.isNull()
+        && !savePng(converted.channelPicture, base + QStringLiteral("channelImage.png")))
+        return QStringList();
+    if (!writeWhole(base + QStringLiteral("data"), converted.data))
+        return QStringList();
     return QStringList { converted.name };
 }
 

@@ -19,7 +19,14 @@ class Parameter;
 // pastes it back through the value-map class of its type.
 //
 // Every whole-file write goes through QSaveFile, so a failed write leaves the
-// previous file. GUI thread only.
+// previous file. A preset's files change together: a store or replace builds
+// the whole folder in a hidden folder beside it and renames it into place,
+// so a folder that takes no file (full, read-only) leaves the preset as it
+// was. Each write says whether it happened; the doors the window calls
+// (copyFromChannel, setName, setPresetImage, setImageToIcon) say a refusal
+// in the window themselves (requestRefused of the current mixer, with the
+// library folder's sentence) and keep the preset as its files hold it.
+// GUI thread only.
 class Preset : public QObject
 {
     Q_OBJECT
@@ -61,12 +68,21 @@ public:
     // Loads the folder's "meta"; true when it gave a path and a name.
     bool create(const QString& path);
     // A new preset saved at once at path; null when the name is empty (a
-    // nameless preset could never be loaded again). Its valid flag stays false.
+    // nameless preset could never be loaded again) or its folder could not be
+    // written (nothing is left at path then). Its valid flag stays false.
     static Preset* presetWithPath(const QString& path, Preset::PresetType type, const QString& name);
     // Creates the folder when needed and writes "meta"; false on failure.
-    bool saveToFile();
-    // Removes the folder with everything in it and deletes this object.
-    void deleteAndRemoveAllFiles();
+    [[nodiscard]] bool saveToFile();
+    // Takes the folder out of the library (renamed aside at once, then
+    // removed) and deletes this object. False, with the folder and this
+    // object as they were, when the folder could not be moved (a read-only
+    // folder, say).
+    [[nodiscard]] bool deleteAndRemoveAllFiles();
+    // The channel's block becomes the preset's "data" (with its era, effect
+    // type and channel picture), the preset's folder replaced whole; also a
+    // preset whose folder does not exist yet. False, with the folder and
+    // the fields as they were, when it could not be written. Says nothing.
+    [[nodiscard]] bool storeFromChannel(Channel* channel);
 
     QString getPath() const { return m_path; }
     QString getName() const { return m_name; }
@@ -78,10 +94,14 @@ public:
 
     void setEra(Preset::PresetEra era);
     void setFXType(int fxType);
-    void setImage(QString source, const QString& baseName, bool keepExisting);
+    // Copies a picture into the folder as baseName; the other pictures of
+    // that name go only once the new one is written. False, the pictures as
+    // they were, when it could not be read or written.
+    [[nodiscard]] bool setImage(QString source, const QString& baseName, bool keepExisting);
     void setPresetImage(const QString& source);
     void setChannelImage(const QString& source);
-    void clearImage(const QString& baseName);
+    // False when a picture of that name could not be removed.
+    [[nodiscard]] bool clearImage(const QString& baseName);
 
     static QString stringFromType(Preset::PresetType type);
     static QString prettyStringFromType(Preset::PresetType type);
@@ -95,7 +115,12 @@ public:
     // Turns an older ".xml" preset into the folder destFolder (which must
     // exist); the preset's name as the one entry, or an empty list when the
     // file yields nothing. With an empty destFolder nothing is written.
-    static QStringList convertFromPlist(const QString& oldPath, const QString& destFolder);
+    // Empty, too, when a file of the preset could not be written.
+    [[nodiscard]] static QStringList convertFromPlist(const QString& oldPath, const QString& destFolder);
+
+    // Said in the window (the current mixer's requestRefused, as a brief
+    // notice): what could not be done, and the library folder's sentence.
+    static void sayNotStored(const QString& request, const QString& what);
 
     // Has the channels' whole-channel paste take a preset's channel picture
     // into the current mixer's current show.
@@ -109,7 +134,8 @@ signals:
     void typeChanged();
 
 public slots:
-    void copyFromChannel(Channel* channel);
+    // storeFromChannel, a refusal said in the window ("Replace").
+    bool copyFromChannel(Channel* channel);
     void pasteToChannel(Channel* channel);
     void setName(const QString& newName);
     void clearPresetImage();

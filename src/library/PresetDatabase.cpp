@@ -64,6 +64,8 @@ static_assert(ArchiveEntries::maxOlderPresetBytes == NsKeyHolder::maxFileSize, "
 const QString stagingPrefix = QStringLiteral(".import-");
 // An emptied user library on its way out, beside the library folder.
 const QString removedPrefix = QStringLiteral(".presetsVersionFive-removed-");
+// A preset's folder built aside or removed (Preset), inside its type folder.
+const QString presetAsidePrefix = QStringLiteral(".preset-");
 
 } // namespace
 
@@ -140,6 +142,11 @@ void PresetDatabase::scan()
         if (!folder.cd(Preset::stringFromType(Preset::PresetType(type))))
             continue;
         const QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+        if (!isFactory()) {
+            for (const QString& name : folder.entryList({ presetAsidePrefix + QLatin1Char('*') },
+                                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+                FolderRemover::removeLater(folder.filePath(name));
+        }
         QList<Preset*>& list = m_lists.last();
         for (const QFileInfo& entry : entries) {
             // Parented, so QML never takes a preset it was handed as its own
@@ -193,13 +200,16 @@ int PresetDatabase::indexOfPreset(Preset* preset)
     return m_lists.at(preset->presetType()).indexOf(preset);
 }
 
-QDir PresetDatabase::typeFolder(Preset::PresetType type) const
+bool PresetDatabase::typeFolder(Preset::PresetType type, QDir* folder)
 {
     QDir root(userPresetLocation());
     const QString name = Preset::stringFromType(type);
-    root.mkdir(name);
-    root.cd(name);
-    return root;
+    if (name.isEmpty() || (!root.exists(name) && !root.mkdir(name)) || !root.cd(name)) {
+        qCWarning(lcLibrary, "the preset folder %s could not be made", qPrintable(root.filePath(name)));
+        return false;
+    }
+    *folder = root;
+    return true;
 }
 
 bool PresetDatabase::createAndAddNewPreset(Preset::PresetType type, Channel* channel, QString name)
@@ -210,13 +220,29 @@ bool PresetDatabase::createAndAddNewPreset(Preset::PresetType type, Channel* cha
         qCWarning(lcLibrary, "a preset needs a name; nothing is stored");
         return false;
     }
-    QDir folder = typeFolder(type);
-    const int number = nextPresetNumberFromDirectory(folder);
-    Preset* preset = Preset::presetWithPath(folder.filePath(QString::number(number)), type, name);
-    if (!preset)
+    if (!channel) {
+        qCWarning(lcLibrary, "a preset is stored from a channel; nothing is stored");
         return false;
-    preset->setParent(this);
-    preset->copyFromChannel(channel);
+    }
+    QDir folder;
+    Preset* preset = nullptr;
+    if (typeFolder(type, &folder)) {
+        const int number = nextPresetNumberFromDirectory(folder);
+        PresetMeta meta;
+        meta.name = name;
+        meta.type = type;
+        meta.era = Preset::PresetEraNotApplicable;
+        // Written whole, "meta" and "data" together, or not at all.
+        preset = new Preset(folder.filePath(QString::number(number)), meta, this);
+        if (!preset->storeFromChannel(channel)) {
+            delete preset;
+            preset = nullptr;
+        }
+    }
+    if (!preset) {
+        Preset::sayNotStored(QStringLiteral("createAndAddNewPreset"), QStringLiteral("The preset could not be stored."));
+        return false;
+    }
     QList<Preset*>& list = m_lists[type];
     list.append(preset);
     std::sort(list.begin(), list.end(), comparePresetPointerNames);
@@ -318,8 +344,14 @@ int PresetDatabase::addStagedPresets(const QList<StagedPreset>& staged, Numberin
             continue;
         }
         auto folder = folders.find(item.type);
-        if (folder == folders.end())
-            folder = folders.insert(item.type, typeFolder(item.type));
+        if (folder == folders.end()) {
+            QDir made;
+            if (!typeFolder(item.type, &made)) {
+                QDir(item.folder).removeRecursively();
+                continue;
+            }
+            folder = folders.insert(item.type, made);
+        }
         // A number taken meanwhile (the rename never replaces) gives way to
         // the next.
         QString target;
@@ -341,15 +373,21 @@ int PresetDatabase::addStagedPresets(const QList<StagedPreset>& staged, Numberin
     return placed;
 }
 
-void PresetDatabase::removeAndDeletePreset(Preset* preset)
+bool PresetDatabase::removeAndDeletePreset(Preset* preset)
 {
     if (!preset || !validType(preset->presetType()))
-        return;
+        return false;
     QList<Preset*>& list = m_lists[preset->presetType()];
-    if (!list.contains(preset))
-        return;
+    const int at = list.indexOf(preset);
+    if (at < 0)
+        return false;
     list.removeAll(preset);
-    preset->deleteAndRemoveAllFiles();
+    if (!preset->deleteAndRemoveAllFiles()) {
+        list.insert(at, preset);
+        Preset::sayNotStored(QStringLiteral("removeAndDeletePreset"), QStringLiteral("The preset could not be deleted."));
+        return false;
+    }
+    return true;
 }
 
 void PresetDatabase::applyDefaultsForType(Preset::PresetType type, Channel* channel)

@@ -53,14 +53,14 @@ public:
     // A fresh hidden staging folder in the user library; "" when none can be
     // made. Thread-safe. Staging folders left by an interrupted import are
     // removed when the user library is next built.
-    static QString newImportStagingFolder();
+    [[nodiscard]] static QString newImportStagingFolder();
     // Copies the preset folder at source into target (an older ".xml" file is
     // converted into it), which must not exist yet, and checks it: its "meta"
     // names a preset and its "data" is a value map. False, with nothing left
     // at target, when the copy fails or it is no preset. Touches nothing but
     // target, so any thread may call it.
-    static bool stageImportedPreset(Preset::PresetType type, const QString& source, const QString& target,
-                                    StagedPreset* staged);
+    [[nodiscard]] static bool stageImportedPreset(Preset::PresetType type, const QString& source,
+                                                  const QString& target, StagedPreset* staged);
     // The numbers handed out while staged presets are placed; each type
     // folder is read once, so placing stays linear in the presets.
     class Numbering
@@ -78,7 +78,7 @@ public:
     // appends them to their lists (unsorted: an imported preset stands last
     // until the library is next built); how many were placed. A preset that
     // cannot be moved is removed.
-    int addStagedPresets(const QList<StagedPreset>& staged, Numbering* numbering);
+    [[nodiscard]] int addStagedPresets(const QList<StagedPreset>& staged, Numbering* numbering);
 
     // The presets of a type as a list model for the views
     // (PresetListModel, PresetListModel.cpp); made on first use, owned by
@@ -93,20 +93,28 @@ public slots:
     Preset* presetAtTypeAndIndex(Preset::PresetType type, int index);
     int indexOfPreset(Preset* preset);
     // Stores a new user preset from the channel; refused (false) for an
-    // empty name or a type outside the library.
+    // empty name or a type outside the library. A folder that takes no
+    // file leaves nothing of the preset, lists nothing, and is said in the
+    // window (the current mixer's requestRefused, with the folder's
+    // sentence).
     bool createAndAddNewPreset(Preset::PresetType type, Channel* channel, QString name);
     // Imports a preset folder or an older ".xml" preset; false when it gave
-    // no valid preset (its folder is then removed again).
-    bool createAndAddNewPresetFromImportedFile(Preset::PresetType type, QString path);
-    void removeAndDeletePreset(Preset* preset);
+    // no valid preset or could not be written (its folder is then removed
+    // again).
+    [[nodiscard]] bool createAndAddNewPresetFromImportedFile(Preset::PresetType type, QString path);
+    // Deletes the preset with its folder; when the folder cannot be taken
+    // out of the library (read-only) the preset stays listed and whole, and
+    // the window says why. False then.
+    bool removeAndDeletePreset(Preset* preset);
     void applyDefaultsForType(Preset::PresetType type, Channel* channel);
     void deleteAllPresets();
 
 private:
     void scan();
     bool validType(int type) const { return type >= 0 && type < m_lists.size(); }
-    // The user root's type folder, created when missing.
-    QDir typeFolder(Preset::PresetType type) const;
+    // The user root's type folder, created when missing; false when it is
+    // not there and cannot be made.
+    [[nodiscard]] static bool typeFolder(Preset::PresetType type, QDir* folder);
 
     QString m_root;
     QList<QList<Preset*>> m_lists;

@@ -61,11 +61,9 @@ bool savePng(const QImage& image, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        DiskRoom::commit(file);
+    // Not committed: the save file discards what it holds.
+    if (!image.save(&file, "PNG"))
         return false;
-    }
     return DiskRoom::commit(file);
 }
 

@@ -39,7 +39,7 @@ public:
     virtual ~ZipWriter() = default;
     virtual bool isOpen() const = 0;
     // Adds the file as entryName, deflated at level; false with the reason.
-    virtual bool addFile(const QString& filePath, const QString& entryName, int level, QString* error) = 0;
+    [[nodiscard]] virtual bool addFile(const QString& filePath, const QString& entryName, int level, QString* error) = 0;
     // Writes the archive's directory; false with the reason.
     virtual bool finish(QString* error) = 0;
 };
@@ -58,7 +58,7 @@ public:
     virtual bool checkEntries(const QString& zipPath, QStringList* names, QString* error, const ZipLimits& limits) = 0;
     // notWritten, when given, is set when the failure was this computer's:
     // a file or folder of the unpacking that could not be written.
-    virtual bool extract(const QString& zipPath, const QString& destination, QString* error, const ZipLimits& limits,
+    [[nodiscard]] virtual bool extract(const QString& zipPath, const QString& destination, QString* error, const ZipLimits& limits,
                          const Progress& progress, bool* notWritten) = 0;
     // A writer into the open device, or null (the reason in error).
     virtual ZipWriter* writer(QIODevice* device, QString* error) = 0;

@@ -88,9 +88,10 @@ Zipper::Zipper(const QString& path, int level)
 
 Zipper::~Zipper()
 {
+    // An archive never closed is given up: nothing is written.
     if (m_zip && m_zip->isOpen()) {
         m_ok = false;
-        close();
+        static_cast<void>(close());
     }
 }
 
@@ -149,9 +150,9 @@ bool Zipper::close()
     if (!m_zip->finish(&error))
         fail(error);
     m_zip.reset();
+    // Not committed: the save file discards what it holds.
     if (!m_ok) {
         m_file->cancelWriting();
-        DiskRoom::commit(*m_file);
         return false;
     }
     if (!DiskRoom::commit(*m_file)) {

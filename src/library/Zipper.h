@@ -47,10 +47,10 @@ public:
     bool isOpen() const;
     // Adds a file under its bare name (or entryName), or a folder with every
     // file below it under the folder's name, "/", and its path below.
-    bool add(const QString& path, const QString& entryName = QString());
+    [[nodiscard]] bool add(const QString& path, const QString& entryName = QString());
     // Finishes the archive; false when any step failed (the file is then not
     // written).
-    bool close();
+    [[nodiscard]] bool close();
     QString errorString() const { return m_error; }
 
     // Unpacks the archive into destination, which must not exist yet or be
@@ -58,7 +58,7 @@ public:
     // refused or any entry fails; destination is then left as it was.
     // notWritten, when given, tells a failure of this computer's disk (a
     // file or folder of the unpacking not written) from the archive's own.
-    static bool extract(const QString& zipPath, const QString& destination, QString* error,
+    [[nodiscard]] static bool extract(const QString& zipPath, const QString& destination, QString* error,
                         const Limits& limits = Limits(), const Progress& progress = Progress(),
                         bool* notWritten = nullptr);
     // The entry names after the checks, in archive order; false when the
@@ -71,7 +71,7 @@ public:
     static QString safeEntryPath(const QString& name) { return ZipFormat::safeEntryPath(name); }
 
 private:
-    bool addFile(const QString& filePath, const QString& entryName);
+    [[nodiscard]] bool addFile(const QString& filePath, const QString& entryName);
     void fail(const QString& message);
 
     std::unique_ptr<QSaveFile> m_file;

@@ -72,7 +72,7 @@ public:
     QObject* transferMachine(int processId) const { return machines.value(processId, nullptr); }
     // Writes a checked download into the private folder under its bare name
     // (whole or not at all).
-    bool writeReceivedFile(FileTransferObject* transfer);
+    [[nodiscard]] bool writeReceivedFile(FileTransferObject* transfer);
     // True for a name without a folder part: no separator, no "..".
     static bool isBareFileName(const QString& name);
 

@@ -74,8 +74,22 @@ bool GlobalSettings::parseDottedDecimal(const QString& text, QHostAddress* addre
 
 GlobalSettings::GlobalSettings(const QString& path, QObject* parent)
     : QObject(parent)
+    , m_retry(new QTimer(this))
 {
     qCDebug(lcApp, "TS5settings path = %s", qPrintable(path));
+    m_retry->setInterval(retryIntervalMs);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        if (saveAgain())
+            m_retry->stop();
+    });
+    // The last chance for changes the file has not taken yet.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (!saveAgain())
+                qCWarning(lcApp, "** the settings file %s did not take the last changes",
+                          qPrintable(m_store->fileName()));
+        });
+    }
     const bool firstRun = !QFileInfo::exists(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     m_store = std::make_unique<QSettings>(path, QSettings::IniFormat);
@@ -91,7 +105,7 @@ GlobalSettings::GlobalSettings(const QString& path, QObject* parent)
 GlobalSettings::~GlobalSettings()
 {
     QMutexLocker locker(&m_lock);
-    m_store->sync();
+    commitLocked();
 }
 
 void GlobalSettings::writeDefaults()
@@ -117,7 +131,8 @@ void GlobalSettings::writeDefaults()
     m_store->setValue(QStringLiteral("controller/followView"), 1);
     m_store->setValue(QStringLiteral("controller/position"), 0);
     m_store->setValue(kFixedDevices, QStringList());
-    m_store->sync();
+    if (!commitLocked())
+        QMetaObject::invokeMethod(m_retry, QOverload<>::of(&QTimer::start), Qt::QueuedConnection);
     if (noteStoreStatus())
         qCWarning(lcApp, "** could not write the settings file %s", qPrintable(m_store->fileName()));
 }
@@ -126,6 +141,45 @@ bool GlobalSettings::hasStoreFailed() const
 {
     QMutexLocker locker(&m_lock);
     return m_storeFailed;
+}
+
+bool GlobalSettings::hasUnsavedChanges() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_unsaved;
+}
+
+bool GlobalSettings::saveAgain()
+{
+    QMutexLocker locker(&m_lock);
+    return commitLocked();
+}
+
+bool GlobalSettings::commitLocked()
+{
+    if (!m_unsaved) {
+        m_store->sync();
+        // Only a file that could not be written holds changes back; one that
+        // could not be read is said, not written over again and again.
+        if (m_store->status() != QSettings::AccessError)
+            return true;
+        m_unsaved = true;
+        return false;
+    }
+    // A store keeps its first error for good, so whether the file takes the
+    // changes now is asked of a fresh store over it, which then takes the
+    // old one's place.
+    auto fresh = std::make_unique<QSettings>(m_store->fileName(), QSettings::IniFormat);
+    const QStringList keys = m_store->allKeys();
+    for (const QString& key : keys)
+        fresh->setValue(key, m_store->value(key));
+    fresh->sync();
+    if (fresh->status() == QSettings::AccessError)
+        return false;
+    m_store = std::move(fresh);
+    m_unsaved = false;
+    qCInfo(lcApp, "the settings file %s took the changes held", qPrintable(m_store->fileName()));
+    return true;
 }
 
 bool GlobalSettings::noteStoreStatus()
@@ -157,7 +211,11 @@ void GlobalSettings::write(const QString& key, const QVariant& value)
     if (m_store->contains(key) && m_store->value(key) == value)
         return;
     m_store->setValue(key, value);
-    m_store->sync();
+    if (!commitLocked()) {
+        // Tried again until the file takes it (the timer lives on this
+        // object's thread; a write may come from another).
+        QMetaObject::invokeMethod(m_retry, QOverload<>::of(&QTimer::start), Qt::QueuedConnection);
+    }
     if (!noteStoreStatus())
         return;
     qCWarning(lcApp, "** could not write the settings file %s", qPrintable(m_store->fileName()));

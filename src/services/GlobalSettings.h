@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <memory>
@@ -17,7 +18,10 @@
 // cached: every getter asks the file's store, so a key missing from a
 // hand-edited file reads 0, 0.0 or an empty list. Setters write through to
 // the file at once. A file that cannot be read or written is reported once
-// through storeFailed(); the store then keeps the values in memory only.
+// through storeFailed(); the store then keeps the values in memory. Changes
+// the file did not take are written again, whole, until it takes them: with
+// the next change, every few seconds while some are unsaved, and at the
+// latest when the application quits (or this object goes).
 // Getters hand out only values the window can use: an out-of-range number
 // reads as its first-run value, a fixed-device entry that is not a mixer
 // model and an address is left out.
@@ -66,6 +70,13 @@ public:
     // True once the file has been found unreadable or a change could not be
     // saved to it.
     bool hasStoreFailed() const;
+    // True while changes are held that the file did not take.
+    bool hasUnsavedChanges() const;
+    // Writes the held changes again; true when the file took them (or none
+    // were held).
+    [[nodiscard]] bool saveAgain();
+    // How often the held changes are tried again.
+    static constexpr int retryIntervalMs = 2000;
 
 public slots:
     int getDefaultOutputEqView();
@@ -127,6 +138,9 @@ private:
     void writeDefaults();
     QVariant read(const QString& key, const QVariant& defaultValue = QVariant());
     void write(const QString& key, const QVariant& value);
+    // Puts the store's values in the file (the lock held); false when the
+    // file did not take them, which leaves them held and tried again.
+    bool commitLocked();
     int readInt(const QString& key, int lowest, int highest, int firstRunValue);
     // Notes a store error; true when it is the first one (then signal it).
     bool noteStoreStatus();
@@ -137,4 +151,6 @@ private:
     mutable QMutex m_lock; // the store is read from more than one thread
     std::unique_ptr<QSettings> m_store;
     bool m_storeFailed = false; // guarded by m_lock
+    bool m_unsaved = false;     // guarded by m_lock
+    QTimer* m_retry = nullptr;  // this object's thread
 };

@@ -39,7 +39,7 @@ public:
     // Rewrites the picture file as an upright 128 x 128 picture in the format
     // its suffix names. False (the file left as it was) when it cannot be
     // read or written.
-    Q_INVOKABLE static bool normalizeImage(QString path);
+    [[nodiscard]] Q_INVOKABLE static bool normalizeImage(QString path);
     // Copies a picture into the private temporary folder under a new random
     // name that no file there has yet; the new path, or "" when the copy
     // failed.
@@ -59,7 +59,7 @@ public:
     // copies the tree of from into it, without hidden entries and without
     // symbolic links (never followed, never copied); stops with false at the
     // first failure and leaves what was copied.
-    static bool copyDir(QString from, QString to);
+    [[nodiscard]] static bool copyDir(QString from, QString to);
     static bool nameIsTaken(const QString& name, const QList<QVariant>& list);
     // name, or the first free name_1, name_2, ...
     static QString nextAvailableNameForName(const QString& name, const QList<QVariant>& list);

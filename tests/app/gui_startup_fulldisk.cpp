@@ -20,6 +20,9 @@
 #include "MixerManager.h"
 #include "OrvDeviceCompression.h"
 #include "OrvDevice.h"
+#include "DiskRoom.h"
+#include "Preset.h"
+#include "PresetDatabase.h"
 #include "Show.h"
 #include "ShowDatabase.h"
 #include "ShowTwin.h"
@@ -548,6 +551,134 @@ private slots:
         QVERIFY(mixer->isOnline());
     }
 
+    // The user presets, on a folder that takes no file: store, rename and
+    // delete from the preset popover, and an import of a preset archive.
+    // Each is decided by its own writes and, refused, said once with the
+    // folder's sentence (a notice; the import's result alert); the
+    // library's files stay as they were, the popover lists only what is
+    // stored, and the mixer stays connected. A delete needs no room.
+    void presetNotStored_data()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<QString>("operation");
+        for (const char* operation : { "store", "rename", "delete", "import" }) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, full").arg(QLatin1String(operation))))
+                << Block::Full << QString::fromLatin1(operation);
+            QTest::newRow(qPrintable(QStringLiteral("%1, read-only").arg(QLatin1String(operation))))
+                << Block::ReadOnly << QString::fromLatin1(operation);
+        }
+    }
+    void presetNotStored()
+    {
+        QFETCH(Block, how);
+        QFETCH(QString, operation);
+        PresetDatabase* user = PresetDatabase::userPresetDatabase();
+        const Preset::PresetType type = Preset::PresetTypeCompressor;
+        Channel* channel = input(1);
+        QVERIFY(channel);
+        // A preset of the user's, stored while there is room, and an
+        // archive of it to import.
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("_"));
+        QVERIFY(user->createAndAddNewPreset(type, channel, tag));
+        QString archive;
+        if (operation == QLatin1String("import")) {
+            presenter()->setTypeFromPreset(type, false);
+            presenter()->addAllPresetsForCurrentType();
+            const QList<int> all = presenter()->getPresetIndices();
+            const QString written = presenter()->proceedToExportWithIndexes(all, tag, tag);
+            QVERIFY(!written.isEmpty());
+            presenter()->moveFromTo(written, QUrl::fromLocalFile(m_outside.path()).toString());
+            archive = m_outside.filePath(tag + QStringLiteral(".orvpreset"));
+            QVERIFY2(QFileInfo::exists(archive), qPrintable(presenter()->resultText()));
+            presenter()->clearResultText();
+        }
+        const QStringList listed = presetNames(type);
+        const int row = listed.indexOf(tag);
+        QVERIFY(row >= 0);
+        const QString deletedPath = qobject_cast<Preset*>(user->presetsForTypeAsObjects(type).at(row))->getPath();
+        const QString presetsText = DiskRoom::libraryFolderText(user->rootPath());
+        const int connections = simulator->connectionCount();
+
+        QVERIFY(block(how));
+        const auto files = filesBelow(user->rootPath());
+        QVERIFY(topUp());
+        m_refusals.reset(new QSignalSpy(mixer, &OrvDevice::requestRefused));
+        QString said;
+        if (operation == QLatin1String("import")) {
+            presenter()->setTypeFromPreset(type, true);
+            presenter()->pickedImportArchiveAtPath(archive);
+            QTRY_VERIFY_WITH_TIMEOUT(presenter()->isShown(), TestTimeout::bound());
+            QList<int> rows;
+            for (int i = 0; i < presenter()->labels().size(); ++i)
+                rows << i;
+            presenter()->hide();
+            QVERIFY(topUp());
+            QVERIFY(presenter()->proceedToImportWithIndexes(rows));
+            QTRY_VERIFY_WITH_TIMEOUT(!presenter()->resultText().isEmpty(), TestTimeout::bound());
+            QVERIFY2(presenter()->resultText().endsWith(presetsText), qPrintable(presenter()->resultText()));
+            QTRY_COMPARE_WITH_TIMEOUT(shownResult(), presenter()->resultText(), TestTimeout::bound());
+        } else {
+            QQuickItem* page = openPresetPopover(channel, type);
+            QVERIFY(page);
+            if (operation == QLatin1String("store")) {
+                QVERIFY(gui.click(gui.find(QStringLiteral("storePresetCell"), page)));
+                QQuickItem* store = waitForPage(QStringLiteral("presetPopover"), QStringLiteral("storePresetTableView"));
+                QVERIFY(store);
+                gui.typeInto(gui.find(QStringLiteral("storePresetNameField"), store), QStringLiteral("Never stored"));
+                said = QStringLiteral("The preset could not be stored. ") + presetsText;
+            } else {
+                QQuickItem* cell = gui.find(QStringLiteral("userPreset_%1").arg(row), page);
+                QVERIFY(cell);
+                QVERIFY(gui.click(gui.find(QStringLiteral("presetInfoButton"), cell)));
+                QQuickItem* info = waitForPage(QStringLiteral("presetPopover"), QStringLiteral("presetInfoTableView"));
+                QVERIFY(info);
+                if (operation == QLatin1String("rename")) {
+                    gui.typeInto(gui.find(QStringLiteral("presetNameField"), info), QStringLiteral("Never named"));
+                    said = QStringLiteral("The preset could not be renamed. ") + presetsText;
+                } else {
+                    QVERIFY(gui.click(gui.find(QStringLiteral("presetDeleteCell"), info)));
+                    QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Delete Preset"), TestTimeout::bound());
+                    QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+                    // Only a folder that cannot be written keeps it.
+                    if (how == Block::ReadOnly)
+                        said = QStringLiteral("The preset could not be deleted. ") + presetsText;
+                }
+            }
+            QQuickItem* popover = gui.find(QStringLiteral("presetPopover"), nullptr, false);
+            QTRY_VERIFY_WITH_TIMEOUT(!popover->property("shown").toBool(), TestTimeout::bound());
+            if (!said.isEmpty())
+                QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), said, TestTimeout::bound());
+        }
+        gui.screenshot(QStringLiteral("fulldisk_preset_") + tag);
+        QCOMPARE(m_refusals->count(), said.isEmpty() ? 0 : 1);
+        if (!said.isEmpty())
+            QCOMPARE(m_refusals->first().at(1).toString(), said);
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(simulator->connectionCount(), connections);
+        QStringList expected = listed;
+        if (operation == QLatin1String("delete") && how == Block::Full) {
+            // Gone from the list and from the disk.
+            expected.removeAll(tag);
+            QCOMPARE(presetNames(type), expected);
+            QVERIFY(!QFileInfo::exists(deletedPath));
+        } else {
+            QCOMPARE(presetNames(type), expected);
+            QVERIFY2(changedFiles(files, filesBelow(user->rootPath())).isEmpty(),
+                     qPrintable(changedFiles(files, filesBelow(user->rootPath()))));
+        }
+        // The popover, opened again, lists what the library holds.
+        QQuickItem* again = openPresetPopover(channel, type);
+        QVERIFY(again);
+        for (int i = 0; i < expected.size(); ++i) {
+            QQuickItem* cell = gui.find(QStringLiteral("userPreset_%1").arg(i), again, false);
+            QVERIFY(cell);
+            QCOMPARE(gui.textOf(QStringLiteral("presetName"), cell, false), expected.at(i));
+        }
+        QVERIFY(!gui.find(QStringLiteral("userPreset_%1").arg(expected.size()), again, false));
+        QMetaObject::invokeMethod(gui.find(QStringLiteral("presetPopover"), nullptr, false), "closeAll");
+        presenter()->clearResultText();
+    }
+
     // An import into a library with room for about one show of several:
     // what came in is listed, and the result says why the rest did not,
     // although what the failed items held is free again by the end.
@@ -874,6 +1005,46 @@ private:
         const bool ready = QTest::qWaitFor(
             [&] {
                 page = gui.find(QStringLiteral("snapshotPopoverTableView"), popover);
+                return page && panel && qAbs(page->mapToItem(panel, QPointF(0, 0)).x()) < 0.5
+                       && qAbs(popover->property("contentHeight").toReal() - page->height()) < 0.5;
+            },
+            TestTimeout::bound());
+        return ready ? page : nullptr;
+    }
+    // The names of the user presets of the type, in library order.
+    static QStringList presetNames(Preset::PresetType type)
+    {
+        QStringList names;
+        for (QObject* o : PresetDatabase::userPresetDatabase()->presetsForTypeAsObjects(type))
+            names << qobject_cast<Preset*>(o)->getName();
+        return names;
+    }
+    // The preset popover opened on the channel as a block's view opens it;
+    // its first page once it has slid in.
+    QQuickItem* openPresetPopover(Channel* channel, Preset::PresetType type)
+    {
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QQuickItem* popover = gui.find(QStringLiteral("presetPopover"), nullptr, false);
+        QQuickItem* anchor = gui.find(QStringLiteral("showsButton"));
+        if (!popover || !anchor
+            || !QMetaObject::invokeMethod(popover, "openForChannel",
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(channel)),
+                                          Q_ARG(QVariant, int(type)),
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject*>(anchor))))
+            return nullptr;
+        return waitForPage(QStringLiteral("presetPopover"), QStringLiteral("presetsTableView"));
+    }
+    // The popover's page once it has slid into the panel.
+    QQuickItem* waitForPage(const QString& popoverName, const QString& pageName)
+    {
+        QQuickItem* popover = gui.waitFor(popoverName);
+        if (!popover)
+            return nullptr;
+        QQuickItem* panel = gui.find(QStringLiteral("popoverPanel"), popover);
+        QQuickItem* page = nullptr;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                page = gui.find(pageName, popover);
                 return page && panel && qAbs(page->mapToItem(panel, QPointF(0, 0)).x()) < 0.5
                        && qAbs(popover->property("contentHeight").toReal() - page->height()) < 0.5;
             },

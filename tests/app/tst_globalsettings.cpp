@@ -8,10 +8,30 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Entered before any thread exists: the small file systems mounted here
+// are this process's alone and go with it.
+QString enterPrivateMounts()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("mounting a small file system needs root");
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+    return QString();
+}
+const QString mountTrouble = enterPrivateMounts();
+
+} // namespace
 
 class TestGlobalSettings : public QObject
 {
@@ -326,6 +346,86 @@ private slots:
         QCOMPARE(settings->getRtaFollow(), 0);
         QCOMPARE(settings->getMeterClipHold(), 2);
         QCOMPARE(settings->intValue("SHOW_DATABASE_FIRST_LAUNCH"), 1);
+    }
+
+    // Changes made while the settings folder takes no file (full,
+    // read-only) are held and written once it does again: by the retry
+    // while the program runs, or at the latest as the settings go (the
+    // program's quit).
+    void heldChangesAreWrittenWhenTheFolderTakesThem_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("atQuit");
+        QTest::newRow("full, retried") << false << false;
+        QTest::newRow("full, at the quit") << false << true;
+        QTest::newRow("read-only, retried") << true << false;
+        QTest::newRow("read-only, at the quit") << true << true;
+    }
+    void heldChangesAreWrittenWhenTheFolderTakesThem()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, atQuit);
+        if (!mountTrouble.isEmpty())
+            QSKIP(qPrintable(mountTrouble));
+        const QString folder = QFileInfo(m_path).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray mount = QFile::encodeName(folder);
+        QVERIFY(::mount("tmpfs", mount.constData(), "tmpfs", 0, "size=64k") == 0);
+        struct Unmount {
+            QByteArray path;
+            ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+        } unmount { mount };
+        auto settings = make();
+        QVERIFY(!settings->hasStoreFailed());
+        QSignalSpy failed(settings.get(), &GlobalSettings::storeFailed);
+
+        const QString filler = folder + QStringLiteral("/filler");
+        if (readOnly) {
+            QVERIFY(::mount("tmpfs", mount.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0);
+        } else {
+            QFile fill(filler);
+            QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray chunk(1024, 'f');
+            while (fill.write(chunk) == chunk.size()) {
+            }
+        }
+        settings->addFixedIP(QStringLiteral("10.0.0.5"), TolvanEnums::CORVANE_MODEL_HOLLINS);
+        settings->setMeterPeakHold(2);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(settings->hasUnsavedChanges());
+        // The file's own bytes: a QSettings here would share the store's
+        // values held in memory.
+        const auto onDisk = [this] {
+            QFile file(m_path);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            return QStringLiteral("%1 %2").arg(bytes.contains("/10.0.0.5") ? "address" : "no address",
+                                               bytes.contains("meterPeakHold=2") ? "hold" : "no hold");
+        };
+        const QString wanted = QStringLiteral("address hold");
+        QCOMPARE(onDisk(), QStringLiteral("no address no hold"));
+        // Still refused: held, and tried again without a word more.
+        QVERIFY(!settings->saveAgain());
+        QCOMPARE(failed.count(), 1);
+
+        if (readOnly)
+            QVERIFY(::mount("tmpfs", mount.constData(), "tmpfs", MS_REMOUNT, "size=64k") == 0);
+        else
+            QVERIFY(QFile::remove(filler));
+        if (atQuit) {
+            // The application quits before the retry comes round.
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+            QCoreApplication::exec();
+            QVERIFY(!settings->hasUnsavedChanges());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!settings->hasUnsavedChanges(), 4 * GlobalSettings::retryIntervalMs);
+        }
+        QCOMPARE(onDisk(), wanted);
+        // Later changes go straight to the file again.
+        settings->setRtaPeakHold(2);
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("rtaPeakHold=2"));
+        QVERIFY(!settings->hasUnsavedChanges());
     }
 
     void goodFileIsNotReported()

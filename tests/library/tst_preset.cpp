@@ -100,7 +100,7 @@ private slots:
         preset->setFXType(26);
         QCOMPARE(preset->getFXType(), -1);
         QVERIFY(!preset->isFXTypeApplicable());
-        preset->deleteAndRemoveAllFiles();
+        QVERIFY(preset->deleteAndRemoveAllFiles());
         QVERIFY(!QFileInfo::exists(dir.path() + "/1"));
     }
 

@@ -250,7 +250,7 @@ QString cannotWrite(const QString& entryPath, const QString& root, const QFileDe
         .arg(quotedName(entryPath), QDir::toNativeSeparators(QFileInfo(root).absolutePath()), why);
 }
 
-bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString* error, bool* notWritten)
+[[nodiscard]] bool extractEntry(QuaZip& zip, const Entry& entry, const QString& root, QString* error, bool* notWritten)
 {
     const QString target = root + QLatin1Char('/') + entry.path;
     if (entry.isFolder) {
