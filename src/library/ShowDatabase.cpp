@@ -206,6 +206,7 @@ void ShowDatabase::initializeShows()
     }
     createVersionFiveDirectory();
     m_highestFolder = -1;
+    m_unreadable.clear();
     // Work folders of an interrupted change are never shows.
     const QStringList hidden = QDir(m_path).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : hidden) {
@@ -244,6 +245,15 @@ void ShowDatabase::initializeShows()
         seen.append(name);
         Show* show = Show::loadShowFromPath(this, m_path + QLatin1Char('/') + name, nullptr);
         if (!show) {
+            // Left as it is on disk, and no longer listed: said once, at this
+            // start, by its name where "Show.dat" still holds one.
+            const QString folder = m_path + QLatin1Char('/') + name;
+            if (QFileInfo(folder).isDir()) {
+                const QString shown = ShowData::getShowNameFromFile(folder + QStringLiteral("/Show.dat"));
+                m_unreadable.append(shown.isEmpty() ? QStringLiteral("folder %1").arg(quotedName(name))
+                                                    : QStringLiteral("%1 (folder %2)").arg(quotedName(shown), quotedName(name)));
+                qCWarning(lcLibrary, "The show in %s cannot be read; its files are kept", qUtf8Printable(folder));
+            }
             changed = true;
             continue;
         }

@@ -283,3 +283,9 @@ QString ShowDatabase::folderRefusingWrites(qint64 bytes)
     // The path is set once, when the library is built.
     return DiskRoom::takes(m_path, bytes) ? QString() : m_path;
 }
+
+QString ShowDatabase::folderRefusedEditOf(OrvDevice* device)
+{
+    Show* show = device ? device->getCurrentShow() : nullptr;
+    return show && show->takeWriteRefused() ? m_path : QString();
+}

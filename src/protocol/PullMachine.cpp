@@ -277,7 +277,9 @@ void PullMachine::editNotStored(const QString& folderText)
 
 bool PullMachine::editRefusedByFolder()
 {
-    const QString folder = ShowLibraryLink::refusingFolder(0);
+    // Decided by the edit's own writes: a probe beside them can fit where
+    // "Show.dat" (written beside its old copy) did not.
+    const QString folder = ShowLibraryLink::editRefusedBy(mixer());
     if (folder.isEmpty())
         return false;
     editNotStored(DiskRoom::libraryFolderText(folder));

@@ -59,6 +59,18 @@ QString ShowLibraryLink::folderRefusingWrites(qint64)
     return {};
 }
 
+QString ShowLibraryLink::folderRefusedEditOf(OrvDevice*)
+{
+    return {};
+}
+
+QString ShowLibraryLink::editRefusedBy(OrvDevice* device)
+{
+    QString folder;
+    runOnLibrary(device, [&folder, device](ShowLibraryLink* link) { folder = link->folderRefusedEditOf(device); });
+    return folder;
+}
+
 QString ShowLibraryLink::refusingFolder(qint64 bytes)
 {
     ShowLibraryLink* link = installedLink.load();

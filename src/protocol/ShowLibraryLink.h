@@ -41,6 +41,10 @@ public:
     // read-only), else "": a pulled show it refused was lost to this
     // computer's disk, not damaged on the way. Only touches files.
     virtual QString folderRefusingWrites(qint64 bytes);
+    // The library's folder when a write of the device's current show failed
+    // since the last asking (an edit the folder did not take whole), else
+    // "". Asking clears it. Without an override no write ever failed.
+    virtual QString folderRefusedEditOf(OrvDevice* device);
     virtual void loadPushedShowOntoDevice(OrvDevice* device) = 0;
     // The device keeps no show of the library (it holds one the library
     // could not store); the show it held is again what its files hold.
@@ -86,6 +90,10 @@ public:
     // folderRefusingWrites of the installed library, on the caller's thread;
     // "" when none is installed.
     static QString refusingFolder(qint64 bytes);
+    // folderRefusedEditOf on the library's thread, after the device's
+    // reports before it (the edit's own writes among them); "" when none is
+    // installed or it could not run.
+    static QString editRefusedBy(OrvDevice* device);
     static bool loadPushedShow(OrvDevice* device);
     static bool unloadShow(OrvDevice* device);
     // Runs a show edit of device's current show on the library's thread, as

@@ -20,7 +20,9 @@
 #include "MixerManager.h"
 #include "OrvDeviceCompression.h"
 #include "OrvDevice.h"
+#include "FileChecksum.h"
 #include "Show.h"
+#include "ShowData.h"
 #include "ShowDatabase.h"
 #include "ShowTwin.h"
 #include "Snapshot.h"
@@ -93,7 +95,10 @@ QString changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString
 
 } // namespace
 
-enum class Block { Full, ReadOnly };
+// Full to the last byte, read-only, or nearly full: one page left (room
+// for a small file, not for "Show.dat" written beside its old copy), or
+// room for a snapshot's file and that page.
+enum class Block { Full, ReadOnly, OnePage, SnapshotRoom };
 Q_DECLARE_METATYPE(Block)
 
 class TestStartupFullDisk : public QObject, protected SimulatedMixerGuiTest
@@ -126,6 +131,7 @@ private:
     QString m_temporary;  // the temporary folder while a small file system covers it
     bool m_isBlocked = false;
     QString m_tempMount;  // a small file system over this copy's temporary folder
+    qint64 m_snapshotBytes = 0;  // a snapshot file as the file system counts it
 
     static GenericDialogController* dialog() { return GenericDialogController::singleton(); }
     static ImportExportPresenter* presenter() { return ImportExportPresenter::singleton(); }
@@ -135,8 +141,28 @@ private:
         return QStringLiteral("The library folder is full or cannot be written (%1).").arg(library()->getPath());
     }
 
-    // Fills the file system to its last byte, or makes it read-only (until
-    // the test function ends).
+    static QString blockName(Block how)
+    {
+        switch (how) {
+        case Block::Full:
+            return QStringLiteral("full");
+        case Block::ReadOnly:
+            return QStringLiteral("read-only");
+        case Block::OnePage:
+            return QStringLiteral("one page left");
+        case Block::SnapshotRoom:
+            return QStringLiteral("a snapshot's room left");
+        }
+        return {};
+    }
+    // What a nearly full file system keeps free.
+    qint64 roomLeft(Block how) const
+    {
+        return how == Block::OnePage ? 4096 : how == Block::SnapshotRoom ? m_snapshotBytes + 4096 : 0;
+    }
+
+    // Fills the file system to its last byte (or to the room the block
+    // leaves), or makes it read-only (until the test function ends).
     bool block(Block how)
     {
         m_blocked = how;
@@ -151,7 +177,7 @@ private:
     // disk does.
     bool topUp() const
     {
-        if (!m_isBlocked || m_blocked != Block::Full)
+        if (!m_isBlocked || m_blocked == Block::ReadOnly)
             return true;
         QFile filler(m_mount + QStringLiteral("/filler"));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
@@ -159,7 +185,9 @@ private:
         const QByteArray chunk(4096, 'f');
         while (filler.write(chunk) == chunk.size()) {
         }
-        return true;
+        filler.close();
+        const qint64 left = roomLeft(m_blocked);
+        return left == 0 || filler.resize(qMax<qint64>(0, filler.size() - left));
     }
     bool unblock(Block how)
     {
@@ -208,10 +236,75 @@ private:
         check(mixer->isShowNotStored(), QStringLiteral("not in the not-stored state"));
         const QString changed = changedFiles(files, filesBelow(library()->getPath()));
         check(changed.isEmpty(), QStringLiteral("library: ") + changed);
+        const QString disagreements = libraryDisagreements();
+        check(disagreements.isEmpty(), QStringLiteral("files disagree: ") + disagreements);
         check(mixer->isOnline(), QStringLiteral("mixer offline"));
         check(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT) == 0, QStringLiteral("disconnect sent"));
         check(simulator->connectionCount() == connections, QStringLiteral("reconnected"));
         return ok;
+    }
+
+    // The one rule over the library's files, as a start reads them: every
+    // file of a show's folder is one its "Show.dat" names (with "Show.meta"),
+    // every checksum "Show.dat" holds is that of its file, and the show
+    // loads. What breaks it, or "".
+    QString libraryDisagreements() const
+    {
+        QStringList faults;
+        for (int i = 0; i < library()->getShowCount(); ++i) {
+            Show* show = library()->showAtIndex(i);
+            const QString folder = show ? show->getPath() : QString();
+            if (folder.isEmpty())
+                continue;
+            QByteArray bytes;
+            QString error;
+            ShowDataContents contents;
+            if (!ShowData::readWholeFile(folder + QStringLiteral("/Show.dat"), &bytes, &error)
+                || !ShowData::parse(bytes, show->getDeviceModel(), &contents, &error)
+                || contents.computedCrc != contents.storedCrc) {
+                faults << folder + QStringLiteral(": Show.dat does not read ") + error;
+                continue;
+            }
+            // Each named file with the checksum "Show.dat" holds for it (none
+            // for the two the show is made of).
+            QMap<QString, quint32> named { { QStringLiteral("Show.dat"), 0 }, { QStringLiteral("Show.meta"), 0 } };
+            for (quint32 n = 1; n <= contents.postamble.snapshotCount && n < 100; ++n) {
+                const ShowSnapshotRecord& record = contents.postamble.records[n];
+                named.insert(QStringLiteral("Snapshot%1.dat").arg(record.fileNumber), record.crc);
+            }
+            if (contents.expansion.notesCrc)
+                named.insert(QStringLiteral("Notes.txt"), contents.expansion.notesCrc);
+            if (contents.preamble.imageCrc)
+                named.insert(QStringLiteral("Show.png"), contents.preamble.imageCrc);
+            for (int n = 1; n <= 64; ++n) {
+                if (contents.postamble.userImageCrcs[n - 1])
+                    named.insert(QStringLiteral("Image%1.png").arg(n), contents.postamble.userImageCrcs[n - 1]);
+            }
+            const QStringList held = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            for (const QString& file : held) {
+                if (!named.contains(file))
+                    faults << QStringLiteral("%1/%2 is named by no Show.dat").arg(folder, file);
+            }
+            for (auto it = named.cbegin(); it != named.cend(); ++it) {
+                const QString path = folder + QLatin1Char('/') + it.key();
+                if (!held.contains(it.key())) {
+                    faults << path + QStringLiteral(" is named but missing");
+                    continue;
+                }
+                if (!it.value())
+                    continue;
+                QFile file(path);
+                const quint32 crc = it.key().startsWith(QLatin1String("Snapshot"))
+                                        ? Snapshot::crcOfSnapshotAtPath(path)
+                                        : (file.open(QIODevice::ReadOnly) ? fileChecksum(file.readAll()) : 0u);
+                if (crc != it.value())
+                    faults << QStringLiteral("%1 has checksum %2, Show.dat %3").arg(path).arg(crc).arg(it.value());
+            }
+            std::unique_ptr<Show> read(Show::loadShowFromPath(nullptr, folder, nullptr));
+            if (!read)
+                faults << folder + QStringLiteral(" does not load");
+        }
+        return faults.join(QStringLiteral("; "));
     }
 
     // A reconnect to the mixer, its show the library's again (crc), takes
@@ -283,10 +376,14 @@ private slots:
         QTest::addColumn<bool>("onMixer");
         for (const char* edit : { "store", "rename", "delete", "recall" }) {
             for (const bool onMixer : { false, true }) {
-                for (const Block how : { Block::Full, Block::ReadOnly }) {
+                // Room for the snapshot's file but not for "Show.dat" matters
+                // to a store alone (the others write no snapshot).
+                const bool stores = edit == QLatin1String("store");
+                for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage, Block::SnapshotRoom }) {
+                    if (how == Block::SnapshotRoom && !stores)
+                        continue;
                     QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3")
-                                                 .arg(QLatin1String(how == Block::Full ? "full" : "read-only"),
-                                                      QLatin1String(edit),
+                                                 .arg(blockName(how), QLatin1String(edit),
                                                       QLatin1String(onMixer ? "on the mixer" : "from the window"))))
                         << how << QString::fromLatin1(edit) << onMixer;
                 }
@@ -313,6 +410,9 @@ private slots:
         const int count = show->snapshotCount();
         QVERIFY(show->snapshotAtIndex(1));
         const QString name = show->snapshotAtIndex(1)->getName();
+        // A snapshot's file as the file system counts it (whole pages).
+        m_snapshotBytes = (QFileInfo(show->snapshotAtIndex(1)->getPath()).size() + 4095) / 4096 * 4096;
+        QVERIFY(m_snapshotBytes > 0);
         const int connections = simulator->connectionCount();
         const int request = edit == QLatin1String("store")    ? CARILLO_AE_STORE_SNAPSHOT
                             : edit == QLatin1String("rename") ? CARILLO_AE_NAME_SNAPSHOT
@@ -394,6 +494,7 @@ private slots:
         QCOMPARE(show->snapshotCount(), count);
         QVERIFY(show->snapshotAtIndex(1));
         QCOMPARE(show->snapshotAtIndex(1)->getName(), name);
+        QCOMPARE(libraryDisagreements(), QString());
     }
 
     // The other show edits whose checksum is compared afterwards (show
@@ -409,8 +510,8 @@ private slots:
         for (const char* where : { "on the mixer", "from the window" }) {
             for (const char* what : { "value", "name", "notes", "notes removed", "picture", "picture removed" }) {
                 const QString edit = QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(where));
-                QTest::newRow(qPrintable(QStringLiteral("full, ") + edit)) << Block::Full << edit;
-                QTest::newRow(qPrintable(QStringLiteral("read-only, ") + edit)) << Block::ReadOnly << edit;
+                for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage })
+                    QTest::newRow(qPrintable(blockName(how) + QStringLiteral(", ") + edit)) << how << edit;
             }
         }
     }
@@ -492,6 +593,7 @@ private slots:
         QCOMPARE(show->getNotes(), notes);
         QCOMPARE(show->getShowImageCrc(), pictureCrc);
         QCOMPARE(show->showImageCount(), 1);
+        QCOMPARE(libraryDisagreements(), QString());
     }
 
     // Export into a folder that takes nothing more, and import into a
