@@ -596,6 +596,88 @@ private slots:
         QCOMPARE(libraryDisagreements(), QString());
     }
 
+    // An edit of the offline mixer's own show that the library folder does
+    // not take (a rename of the show or of a snapshot, notes, a picture) is
+    // said and undone: the window shows what the library holds, the files
+    // are as they were, and the next connection finds the library's show as
+    // it was stored, pushing nothing.
+    void offlineEditUndone_data()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<QString>("edit");
+        for (const char* edit : { "show name", "snapshot name", "notes", "picture" }) {
+            for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage })
+                QTest::newRow(qPrintable(blockName(how) + QStringLiteral(", ") + QLatin1String(edit)))
+                    << how << QString::fromLatin1(edit);
+        }
+    }
+    void offlineEditUndone()
+    {
+        QFETCH(Block, how);
+        QFETCH(QString, edit);
+        Show* show = mixer->getCurrentShow();
+        QVERIFY(show);
+        QVERIFY(show->snapshotCount() >= 2);
+        QVERIFY(show->showImageCount() == 1);
+        const quint32 crc = show->getCrc();
+        QCOMPARE(simulator->showCrc(), crc);
+        const QString name = show->getName();
+        const QString snapshotName = show->snapshotAtIndex(1)->getName();
+        const QString notes = show->getNotes();
+        const quint32 pictureCrc = show->getShowImageCrc();
+        QVERIFY(releaseAndWaitClosed());
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline && !offline->isOnline());
+        QTRY_COMPARE_WITH_TIMEOUT(offline->getCurrentShow(), show, TestTimeout::bound());
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        QQuickItem* button = gui.waitFor(QStringLiteral("currentShowButton"));
+        QVERIFY(button);
+        const QString shownName = gui.textOf(QStringLiteral("showName"), button);
+        QVERIFY(block(how));
+        const auto files = filesBelow(library()->getPath());
+        QVERIFY(topUp());
+        if (edit == QLatin1String("show name"))
+            show->setName(QStringLiteral("Renamed offline"));
+        else if (edit == QLatin1String("snapshot name"))
+            show->setSnapshotNameAtIndex(1, QStringLiteral("Renamed offline"));
+        else if (edit == QLatin1String("notes"))
+            typeNotes(QStringLiteral("Notes typed offline"));
+        else
+            show->setShowImageToIconAtIndex(3);
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")),
+                                  QStringLiteral("The change could not be stored. ") + libraryText(),
+                                  TestTimeout::bound());
+        // Undone in the show the offline mixer holds, and so in the window.
+        QTRY_COMPARE_WITH_TIMEOUT(show->getName(), name, TestTimeout::bound());
+        QCOMPARE(offline->getCurrentShow(), show);
+        QTRY_VERIFY_WITH_TIMEOUT(show->snapshotAtIndex(1) && show->snapshotAtIndex(1)->getName() == snapshotName,
+                                 TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(show->getNotes(), notes, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(show->getShowImageCrc(), pictureCrc, TestTimeout::bound());
+        QCOMPARE(show->getCrc(), crc);
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("showName"), button), shownName, TestTimeout::bound());
+        QQuickItem* first = gui.waitFor(QStringLiteral("snapshotButton_1"));
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("snapshotName"), first), snapshotName, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("notesArea")), notes, TestTimeout::bound());
+        gui.screenshot(QStringLiteral("fulldisk_offline_") + shotTag());
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QCOMPARE(libraryDisagreements(), QString());
+        QVERIFY(unblock(how));
+        // The next connection: the mixer's show is the library's, as stored.
+        const int mark = simulator->frameCount();
+        MixerManager::singleton()->addConnectedMixerFromDetected(mixer);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->getCurrentShow() == show && mixerConnectionSettled(connectivity(), mixer, 2000),
+                                 TestTimeout::bound());
+        awaitSettled();
+        QCOMPARE(dialogTitle(), QString());
+        QCOMPARE(simulator->showCrc(), crc);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_WRITE_SHOW, mark), 0);
+        QCOMPARE(show->getName(), name);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+    }
+
     // Export into a folder that takes nothing more, and import into a
     // library that does not: the alert says which folder and why.
     void exchange_data()
