@@ -4,6 +4,7 @@
 #include "TolvanEnums.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -233,14 +234,17 @@ private:
     // lastSnapshot and snapshotDirty of the current mixer; sent to the mixer
     // when send is set.
     static void setSnapshotTracking(OrvDevice* device, const QVariant* last, const QVariant* dirty, bool send);
-    // A file of an edit waits in the show's folder under a name no show
-    // uses (stagedPath), so that the folder's room is taken before
-    // "Show.dat" names it; stampWith then gives it its own name, or removes
-    // it when "Show.dat" could not be written. The earlier file stays until
-    // then.
+    // A file of an edit is in the show's folder before "Show.dat" names it
+    // (its room taken first): under its own name when the folder holds no
+    // file of that name (which "Show.dat" then names not), else beside the
+    // earlier file under a name no show uses (stagedPath), which stays until
+    // "Show.dat" is written. stampWith then gives it its place, or removes
+    // it when "Show.dat" could not be written.
     QString stagedPath(const QString& name) const;
-    // The file at source written to name's staged path (source removed
-    // unless kept); false, and the write noted as refused, when it was not.
+    // Where the staged file of name lies now.
+    QString stagedFile(const QString& name) const;
+    // The file at source written so (source removed unless kept); false,
+    // the write noted as refused and said, when it was not.
     bool stageFile(const QString& source, const QString& name, bool keepSource = false);
     // stamp(timestamp), then each staged name takes its place (or goes, when
     // "Show.dat" was not written); false when the edit is not stored whole.
@@ -263,6 +267,7 @@ private:
     bool m_stateWillSync = false;
     bool m_notStoredSaid = false;  // until the edit's turn is over
     bool m_writeRefused = false;   // see takeWriteRefused
+    QHash<QString, bool> m_staged;  // file name -> written under its own name (stageFile)
     std::atomic<TolvanEnums::CORVANE_model> m_model { TolvanEnums::CORVANE_MODEL_GENERIC };
     bool m_hasShowImage = false;
     QString m_notes;

@@ -109,6 +109,11 @@ QString Show::stagedPath(const QString& name) const
     return permanentPathForFileName(QStringLiteral(".staged-") + name);
 }
 
+QString Show::stagedFile(const QString& name) const
+{
+    return m_staged.value(name) ? permanentPathForFileName(name) : stagedPath(name);
+}
+
 bool Show::stageFile(const QString& source, const QString& name, bool keepSource)
 {
     // A show not (yet) kept in the library has no folder: its files must not
@@ -116,18 +121,23 @@ bool Show::stageFile(const QString& source, const QString& name, bool keepSource
     if (m_path.isEmpty())
         return false;
     // Through QSaveFile: the temporary folder may sit on another file system,
-    // and the staged file is written whole or not at all.
+    // and the file is written whole or not at all. A file of a name the
+    // folder does not hold yet (which "Show.dat" names not) is written under
+    // it, so that a crash after "Show.dat" cannot lose it; one that replaces
+    // a file waits beside it.
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly) || in.size() > maxShowFileSize)
         return false;
     const QByteArray bytes = in.readAll();
     in.close();
-    if (saveFileAtomically(stagedPath(name), bytes) != SaveResult::Ok) {
+    const bool added = !QFileInfo::exists(permanentPathForFileName(name));
+    if (saveFileAtomically(added ? permanentPathForFileName(name) : stagedPath(name), bytes) != SaveResult::Ok) {
         qCWarning(lcLibrary, "Show: could not write %s into the show folder", qUtf8Printable(name));
         m_writeRefused = true;
         changeNotStored();
         return false;
     }
+    m_staged.insert(name, added);
     if (!keepSource)
         QFile::remove(source);
     return true;
@@ -138,14 +148,24 @@ bool Show::stampWith(quint32 timestamp, const QStringList& staged)
     const bool stored = stamp(timestamp);
     bool placed = stored;
     for (const QString& name : staged) {
-        const QByteArray from = QFile::encodeName(stagedPath(name));
+        if (!m_staged.contains(name))
+            continue;
+        if (m_staged.take(name)) {
+            // Written under its own name: it goes when "Show.dat" does not
+            // name it.
+            if (!stored)
+                QFile::remove(permanentPathForFileName(name));
+            continue;
+        }
         if (!stored) {
             QFile::remove(stagedPath(name));
             continue;
         }
         // A rename within the folder takes no room and replaces the earlier
         // file in one step.
-        if (std::rename(from.constData(), QFile::encodeName(permanentPathForFileName(name)).constData()) != 0) {
+        if (std::rename(QFile::encodeName(stagedPath(name)).constData(),
+                        QFile::encodeName(permanentPathForFileName(name)).constData())
+            != 0) {
             qCWarning(lcLibrary, "Show: %s could not take its place in the show folder", qUtf8Printable(name));
             QFile::remove(stagedPath(name));
             m_writeRefused = true;
@@ -261,8 +281,9 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (index < 1 || index > int(m_snapshotCount) + 1 || index >= ShowData::recordCount)
         return;
-    // The snapshot's file is written staged and takes its name (a new one,
-    // or in place of the earlier file) only once "Show.dat" naming it is.
+    // A new snapshot's file is written under its free record's name (which
+    // "Show.dat" names not yet) and goes again when "Show.dat" is not
+    // written; a replaced one waits beside the earlier file until it is.
     if (index == int(m_snapshotCount) + 1) {
         if (m_snapshotCount >= ShowData::maxSnapshotCount)
             return;
@@ -271,17 +292,16 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
         const quint32 fileNumber = m_records[index].fileNumber;
         const QString name = QStringLiteral("Snapshot%1.dat").arg(fileNumber);
         auto* snapshot = new Snapshot(this);
-        snapshot->setPath(stagedPath(name));
+        snapshot->setPath(permanentPathForFileName(name));
         snapshot->setFileNumber(fileNumber);
         if (!snapshot->save(device)) {
             qCWarning(lcLibrary, "Show: the new snapshot could not be written; the show is unchanged");
-            QFile::remove(stagedPath(name));
             delete snapshot;
             m_writeRefused = true;
             snapshotNotStored(device);
             return;
         }
-        snapshot->setPath(permanentPathForFileName(name));
+        m_staged.insert(name, true);
         ++m_snapshotCount;
         m_records[index].crc = snapshot->getCrc();
         // Without a list (not loaded on a mixer) the record alone carries it.
@@ -309,6 +329,7 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
         snapshotNotStored(device);
         return;
     }
+    m_staged.insert(name, false);
     m_records[index].crc = written->getCrc();
     stampWith(timestamp, { name });
 }
@@ -729,7 +750,7 @@ void Show::remoteAddUserImageAt(QString path, int fileId, quint32 timestamp)
     const QString name = imageName(fileId);
     if (!stageFile(path, name))
         return;
-    const quint32 crc = fileChecksum(readBounded(stagedPath(name)));
+    const quint32 crc = fileChecksum(readBounded(stagedFile(name)));
     if (fileId == 0) {
         m_showImageCrc = crc;
         if (stampWith(timestamp, { name }))
@@ -839,7 +860,7 @@ void Show::remoteAddNotesAt(QString path, quint32 timestamp)
 {
     if (!stageFile(path, QStringLiteral("Notes.txt")))
         return;
-    const QByteArray bytes = readBounded(stagedPath(QStringLiteral("Notes.txt")));
+    const QByteArray bytes = readBounded(stagedFile(QStringLiteral("Notes.txt")));
     m_notes = notesText(bytes);
     m_notesCrc = fileChecksum(bytes);
     stampWith(timestamp, { QStringLiteral("Notes.txt") });
