@@ -391,6 +391,8 @@ bool ShowDatabase::showExistsWithCrc(quint32 crc) const
 Show* ShowDatabase::createNewShow(TolvanEnums::CORVANE_model model, OrvDeviceParameterModel* paramModel,
                                   bool createEvenIfMatch)
 {
+    // Every failure but the last read is a file or folder not written.
+    m_createNotWritten = true;
     const QString work = newWorkFolder();
     if (work.isEmpty())
         return nullptr;
@@ -411,6 +413,7 @@ Show* ShowDatabase::createNewShow(TolvanEnums::CORVANE_model model, OrvDevicePar
     const QString folder = moveIntoPlace(work);
     if (folder.isEmpty())
         return nullptr;
+    m_createNotWritten = false;
     Show* show = Show::loadShowFromPath(this, folder, nullptr);
     if (!show) {
         QDir(folder).removeRecursively();
@@ -427,7 +430,7 @@ Show* ShowDatabase::createNewShowFromDevice(OrvDevice* device, bool createEvenIf
         return nullptr;
     Show* show = createNewShow(device->model(), device->parameterModel(), createEvenIfMatch);
     if (!show) {
-        const QString why = DiskRoom::takes(m_path) ? QString() : QLatin1Char(' ') + DiskRoom::libraryFolderText(m_path);
+        const QString why = m_createNotWritten ? QLatin1Char(' ') + DiskRoom::libraryFolderText(m_path) : QString();
         emit device->requestRefused(QStringLiteral("createNewShowFromDevice"),
                                     QStringLiteral("The new Show could not be made.") + why);
     }

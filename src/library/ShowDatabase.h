@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 #include "ShowLibraryLink.h"
@@ -133,7 +134,7 @@ public slots:
     void pushCurrentShowToDevice(OrvDevice* device) override;
     void loadPushedShowOntoDevice(OrvDevice* device) override;
     bool addPulledShowForDevice(QString path, OrvDevice* device, quint32 ifMatchesCrc, bool addRegardlessOfCrc) override;
-    QString folderRefusingWrites(qint64 bytes) override;
+    QString folderRefusedPull() override;
     QString folderRefusedEditOf(OrvDevice* device) override;
     void loadPulledShowOntoDevice(OrvDevice* device) override;
     void unloadShowFromDevice(OrvDevice* device) override;
@@ -210,6 +211,11 @@ private:
     mutable int m_highestFolder = -1;
     QStringList m_log;
     QStringList m_unreadable;
+    // The last pulled show was not taken because a file or folder of it was
+    // not written (read from the connection's thread).
+    std::atomic<bool> m_pullNotWritten { false };
+    // The last createNewShow failed for a file or folder not written.
+    bool m_createNotWritten = false;
     QHash<OrvDevice*, PendingPush*> m_pushes;
     int m_packings = 0;
     QMutex m_pullLock;

@@ -334,10 +334,9 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
     // that name is not the mixer's show.
     if (!failed) {
         const QString zipPath = TempFolder::filePath(transfer->file->name);
-        const qint64 archiveBytes = QFileInfo(zipPath).size();
         ok = ShowLibraryLink::addPulledShow(zipPath, mixer(), crc, false);
         if (!ok)
-            refusingFolder = ShowLibraryLink::refusingFolder(archiveBytes);
+            refusingFolder = ShowLibraryLink::pullRefusedBy();
     }
     if (!failed && ok) {
         ShowLibraryLink::loadPulledShow(mixer());

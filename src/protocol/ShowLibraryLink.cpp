@@ -54,7 +54,7 @@ void ShowLibraryLink::awaitPulledShow(const QString&) {}
 
 void ShowLibraryLink::unloadShowFromDevice(OrvDevice*) {}
 
-QString ShowLibraryLink::folderRefusingWrites(qint64)
+QString ShowLibraryLink::folderRefusedPull()
 {
     return {};
 }
@@ -71,10 +71,10 @@ QString ShowLibraryLink::editRefusedBy(OrvDevice* device)
     return folder;
 }
 
-QString ShowLibraryLink::refusingFolder(qint64 bytes)
+QString ShowLibraryLink::pullRefusedBy()
 {
     ShowLibraryLink* link = installedLink.load();
-    return link ? link->folderRefusingWrites(bytes) : QString();
+    return link ? link->folderRefusedPull() : QString();
 }
 
 void ShowLibraryLink::install(ShowLibraryLink* link)

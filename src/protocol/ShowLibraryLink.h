@@ -37,10 +37,10 @@ public:
     virtual void preparePulledShow(const QString& zipPath, OrvDevice* device);
     virtual void awaitPulledShow(const QString& zipPath);
     virtual void loadPulledShowOntoDevice(OrvDevice* device) = 0;
-    // The library's folder when it takes no file of bytes more (full or
-    // read-only), else "": a pulled show it refused was lost to this
-    // computer's disk, not damaged on the way. Only touches files.
-    virtual QString folderRefusingWrites(qint64 bytes);
+    // The library's folder when the last pulled show it refused was refused
+    // because a file of it was not written there (full or read-only), else
+    // "": lost to this computer's disk, not damaged on the way. Any thread.
+    virtual QString folderRefusedPull();
     // The library's folder when a write of the device's current show failed
     // since the last asking (an edit the folder did not take whole), else
     // "". Asking clears it. Without an override no write ever failed.
@@ -87,9 +87,9 @@ public:
     // when the library did not take the archive.
     static bool addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
     static bool loadPulledShow(OrvDevice* device);
-    // folderRefusingWrites of the installed library, on the caller's thread;
+    // folderRefusedPull of the installed library, on the caller's thread;
     // "" when none is installed.
-    static QString refusingFolder(qint64 bytes);
+    static QString pullRefusedBy();
     // folderRefusedEditOf on the library's thread, after the device's
     // reports before it (the edit's own writes among them); "" when none is
     // installed or it could not run.

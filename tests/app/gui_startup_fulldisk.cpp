@@ -1340,6 +1340,8 @@ private:
         QTest::newRow("full, room made") << Block::Full << true;
         QTest::newRow("read-only") << Block::ReadOnly << false;
         QTest::newRow("read-only, room made") << Block::ReadOnly << true;
+        QTest::newRow("one page left") << Block::OnePage << false;
+        QTest::newRow("one page left, room made") << Block::OnePage << true;
     }
 
     bool unmountTemporary()
@@ -1383,6 +1385,7 @@ private slots:
         QCOMPARE(library()->getShowCount(), shows);
         QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
                  qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QCOMPARE(libraryDisagreements(), QString());
         dismissDialog();
 
         if (roomMade)
