@@ -259,7 +259,9 @@ bool Show::stamp(quint32 timestamp)
     emit modifiedChanged();
     if (writeDatFile())
         return true;
-    m_writeRefused = true;
+    // A show kept in no folder wrote nothing, and nothing was refused.
+    if (!m_path.isEmpty())
+        m_writeRefused = true;
     changeNotStored();
     return false;
 }

@@ -584,8 +584,10 @@ void Show::finishSetImage()
     if (id < 0 || id > UserImageList::slotCount)
         return;
     // The picture took its place with "Show.dat" (or did not): the show
-    // shows what its folder holds.
-    QFile::remove(tempPathForFileName(imageName(id)));
+    // shows what its folder holds. A show kept in no folder keeps it where
+    // it was written.
+    if (!m_path.isEmpty())
+        QFile::remove(tempPathForFileName(imageName(id)));
     const bool stored = QFileInfo::exists(permanentPathForFileName(imageName(id)));
     if (id == 0) {
         m_hasShowImage = stored;
@@ -816,7 +818,10 @@ void Show::setNotes(QString notes)
 void Show::finishSetNotes()
 {
     // The notes took their place with "Show.dat" (or did not): the show
-    // shows what its folder holds.
+    // shows what its folder holds. A show kept in no folder keeps them where
+    // they were written.
+    if (m_path.isEmpty())
+        return;
     QFile::remove(tempPathForFileName(QStringLiteral("Notes.txt")));
     m_notes = notesText(readBounded(permanentPathForFileName(QStringLiteral("Notes.txt"))));
     emit notesChanged();
