@@ -265,6 +265,14 @@ void TessaraApplication::reportStartupTrouble(QQuickWindow* window)
         raiseNotice(shown, QStringLiteral("Library Unavailable"),
                     DiskRoom::libraryFolderText(library->getPath()) + QStringLiteral(" Shows cannot be stored."));
     }
+    // A show whose files do not read is listed no more, and said once: its
+    // files stay for the user to look at.
+    const QStringList unreadable = library->unreadableShows();
+    if (!unreadable.isEmpty()) {
+        raiseNotice(shown, QStringLiteral("Shows Not Readable"),
+                    QStringLiteral("These shows could not be read and are not listed: %1. Their files are kept in %2.")
+                        .arg(unreadable.join(QStringLiteral(", ")), QDir::toNativeSeparators(library->getPath())));
+    }
     // Said once: a settings file found unreadable at start, or the first
     // change that could not be saved later on.
     const auto say = [shown] {

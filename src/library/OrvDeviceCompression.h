@@ -58,8 +58,9 @@ public:
     static QString zipSingleShow(Show* show, bool includeMeta);
     // Unpacks the archive into destinationPath (which must not hold anything
     // yet); destinationPath when every entry was checked and unpacked, else
-    // "" with nothing left at destinationPath.
-    static QString unzipSingleShow(const QString& zipPath, const QString& destinationPath);
+    // "" with nothing left at destinationPath. notWritten, when given, is
+    // set when the failure was this computer's disk (an entry not written).
+    static QString unzipSingleShow(const QString& zipPath, const QString& destinationPath, bool* notWritten = nullptr);
 
     // Export archives in the work folder: ".orvshow", ".orvpreset" and
     // ".orvbackup". Each returns the archive's path, or "" when nothing was

@@ -88,8 +88,10 @@ QDir createAndClearPresetsDirectory()
     return QDir(createAndClearDirectoryWithName(QStringLiteral("presets")));
 }
 
-QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QString& destinationPath)
+QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QString& destinationPath, bool* notWritten)
 {
+    if (notWritten)
+        *notWritten = false;
     QStringList names;
     QString error;
     // A show travels as a flat archive: an entry in a folder is no show file.
@@ -104,7 +106,7 @@ QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QStr
             return {};
         }
     }
-    if (!Zipper::extract(zipPath, destinationPath, &error, ArchiveEntries::transferLimits())) {
+    if (!Zipper::extract(zipPath, destinationPath, &error, ArchiveEntries::transferLimits(), {}, notWritten)) {
         qCWarning(lcLibrary, "Unzipping Show: *** Minizip exception caught: %s", qUtf8Printable(error));
         return {};
     }

@@ -175,24 +175,11 @@ bool Show::revertToStored()
 {
     if (m_path.isEmpty())
         return false;
-    Show stored;
-    stored.setDeviceModel(getDeviceModel());
+    // Read back as the show was loaded: every member "Show.dat" fills. The
+    // reader leaves the show as it is when the file does not read.
     bool upgraded = false;
-    if (!ShowData::readFromFile(m_path + QStringLiteral("/Show.dat"), &stored, true, &upgraded, nullptr))
+    if (!ShowData::readFromFile(m_path + QStringLiteral("/Show.dat"), this, true, &upgraded, nullptr))
         return false;
-    m_firstPreambleWord = stored.m_firstPreambleWord;
-    m_version = stored.m_version;
-    m_name = stored.m_name;
-    m_showImageCrc = stored.m_showImageCrc;
-    m_showParameterWords = stored.m_showParameterWords;
-    m_notesCrc = stored.m_notesCrc;
-    m_created = stored.m_created;
-    m_modified = stored.m_modified;
-    m_snapshotCount = stored.m_snapshotCount;
-    std::copy(std::begin(stored.m_records), std::end(stored.m_records), std::begin(m_records));
-    m_secondPostambleWord = stored.m_secondPostambleWord;
-    std::copy(std::begin(stored.m_userImageCrcs), std::end(stored.m_userImageCrcs), std::begin(m_userImageCrcs));
-    setCrc(stored.getCrc());
     takeStoredFiles();
     emit nameChanged();
     emit createdChanged();
@@ -205,15 +192,25 @@ bool Show::revertToStored()
     return true;
 }
 
-void Show::revertUnlessHeld()
+void Show::revertUnlessOnline()
 {
     QList<OrvDevice*> holders = ShowDeviceLocator::connectedDevices();
     holders.append(ShowDeviceLocator::currentDevice());
+    QList<OrvDevice*> offline;
     for (OrvDevice* holder : qAsConst(holders)) {
-        if (holder && holder->getCurrentShow() == this)
+        if (!holder || holder->getCurrentShow() != this)
+            continue;
+        if (isOnlineDevice(holder))
             return;
+        if (!offline.contains(holder))
+            offline.append(holder);
     }
-    revertToStored();
+    if (!revertToStored())
+        return;
+    // An offline mixer holding the show shows it again as stored: its
+    // snapshots, show values and name.
+    for (OrvDevice* holder : qAsConst(offline))
+        loadOntoDevice(holder);
 }
 
 Show* Show::newShowAtPath(QObject* parent, const QString& folder, TolvanEnums::CORVANE_model model,
@@ -262,6 +259,9 @@ bool Show::stamp(quint32 timestamp)
     emit modifiedChanged();
     if (writeDatFile())
         return true;
+    // A show kept in no folder wrote nothing, and nothing was refused.
+    if (!m_path.isEmpty())
+        m_writeRefused = true;
     changeNotStored();
     return false;
 }
@@ -276,26 +276,21 @@ void Show::changeNotStored()
         return;
     QList<OrvDevice*> holders = ShowDeviceLocator::connectedDevices();
     holders.append(device);
-    bool held = false;
     for (OrvDevice* holder : qAsConst(holders)) {
-        if (!holder || holder->getCurrentShow() != this)
-            continue;
         // The mixer's own show is checked against the mixer next, which says
         // it once (as a dialog) and takes the show back to its files.
-        if (isOnlineDevice(holder))
+        if (holder && holder->getCurrentShow() == this && isOnlineDevice(holder))
             return;
-        held = true;
     }
-    // Said once for the edit, however many writes it made. A show on no
-    // mixer goes back to its files once the edit is over; the offline
-    // mixer's keeps what the window shows.
+    // Said once for the edit, however many writes it made. Once the edit is
+    // over the show goes back to its files, on an offline mixer too, so the
+    // window shows what the library holds.
     if (m_notStoredSaid)
         return;
     m_notStoredSaid = true;
-    QTimer::singleShot(0, this, [this, held] {
+    QTimer::singleShot(0, this, [this] {
         m_notStoredSaid = false;
-        if (!held)
-            revertUnlessHeld();
+        revertUnlessOnline();
     });
     emit device->requestRefused(QStringLiteral("storeShow"), QStringLiteral("The change could not be stored. ")
                                                                  + DiskRoom::libraryFolderText(QFileInfo(m_path).absolutePath()));
@@ -433,6 +428,7 @@ void Show::loadOntoDevice(OrvDevice* device)
         return;
     }
     device->setCurrentShow(this);
+    m_writeRefused = false;
     // The show is taken as it is: it is the mixer's own (pulled, found by its
     // checksum, reloaded) or the one a mixer object hands on, and dropping
     // pictures here would make it differ from the mixer's show without the

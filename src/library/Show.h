@@ -4,11 +4,13 @@
 #include "TolvanEnums.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <utility>
 
 class Channel;
 class OrvDevice;
@@ -93,6 +95,11 @@ public:
     void loadOntoDevice(OrvDevice* device);
     void loadSnapshotsAndImages(OrvDevice* device);
     void unloadFromDevice(OrvDevice* device);
+    // True when a write into the show's folder failed since the last asking
+    // (an edit the folder did not take whole); asking clears it. A show
+    // loaded onto a mixer starts clear.
+    bool takeWriteRefused() { return std::exchange(m_writeRefused, false); }
+
     // Back to what the show's files hold: an edit its folder did not take
     // is dropped from memory too. For a show on no mixer; false (nothing
     // changed) when "Show.dat" cannot be read.
@@ -215,10 +222,11 @@ private:
     bool stamp(quint32 timestamp);
     // "Show.dat" took no edit: said in the window with the folder's reason,
     // unless the show is an online mixer's (its checksum comparison says it),
-    // and a show on no mixer goes back to its files once the edit is over.
+    // and the show goes back to its files once the edit is over.
     void changeNotStored();
-    // revertToStored, unless a mixer (online or offline) holds the show.
-    void revertUnlessHeld();
+    // revertToStored, unless an online mixer holds the show (its checksum
+    // comparison does it); an offline mixer holding it is set from it again.
+    void revertUnlessOnline();
     void clearSnapshots();
     // The snapshot list for the device; the push also drops the user
     // pictures that neither the current state nor a snapshot shows.
@@ -226,8 +234,21 @@ private:
     // lastSnapshot and snapshotDirty of the current mixer; sent to the mixer
     // when send is set.
     static void setSnapshotTracking(OrvDevice* device, const QVariant* last, const QVariant* dirty, bool send);
-    // Replaces the show folder's file name by the file at source.
-    bool moveIntoFolder(const QString& source, const QString& name);
+    // A file of an edit is in the show's folder before "Show.dat" names it
+    // (its room taken first): under its own name when the folder holds no
+    // file of that name (which "Show.dat" then names not), else beside the
+    // earlier file under a name no show uses (stagedPath), which stays until
+    // "Show.dat" is written. stampWith then gives it its place, or removes
+    // it when "Show.dat" could not be written.
+    QString stagedPath(const QString& name) const;
+    // Where the staged file of name lies now.
+    QString stagedFile(const QString& name) const;
+    // The file at source written so (source removed unless kept); false,
+    // the write noted as refused and said, when it was not.
+    bool stageFile(const QString& source, const QString& name, bool keepSource = false);
+    // stamp(timestamp), then each staged name takes its place (or goes, when
+    // "Show.dat" was not written); false when the edit is not stored whole.
+    bool stampWith(quint32 timestamp, const QStringList& staged);
     // False, logged and told to the window through the mixer's refusal
     // notice, when the free record at index holds no snapshot file number:
     // the show is damaged and a new snapshot has no file to go to.
@@ -245,6 +266,8 @@ private:
     bool m_cleanAfterDelete = false;
     bool m_stateWillSync = false;
     bool m_notStoredSaid = false;  // until the edit's turn is over
+    bool m_writeRefused = false;   // see takeWriteRefused
+    QHash<QString, bool> m_staged;  // file name -> written under its own name (stageFile)
     std::atomic<TolvanEnums::CORVANE_model> m_model { TolvanEnums::CORVANE_MODEL_GENERIC };
     bool m_hasShowImage = false;
     QString m_notes;

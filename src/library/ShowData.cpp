@@ -138,7 +138,14 @@ bool ShowData::readFromFile(const QString& filePath, Show* show, bool upgrade, b
     if (storedCrc)
         *storedCrc = contents.storedCrc;
 
-    show->m_showParameterWords.append(contents.parameterWords);
+    // Everything is checked before the show is touched: a show read back
+    // (revertToStored) stays as it was when its file does not read.
+    if (contents.computedCrc != contents.storedCrc) {
+        qCWarning(lcLibrary, "%s Error: CRC Mismatch", kRead);
+        qCWarning(lcLibrary, " Wanted: %u", contents.storedCrc);
+        qCWarning(lcLibrary, "    Got: %u", contents.computedCrc);
+        return false;
+    }
     const quint32 version = contents.preamble.version;
     const quint32 current = OrvDeviceInfo::singleton()->fullXmlVersionForModel(model);
     const quint32 fileMajor = version >= 0x10000 ? version >> 16 : version;
@@ -152,13 +159,7 @@ bool ShowData::readFromFile(const QString& filePath, Show* show, bool upgrade, b
             *upgraded = true;
     }
 
-    if (contents.computedCrc != contents.storedCrc) {
-        qCWarning(lcLibrary, "%s Error: CRC Mismatch", kRead);
-        qCWarning(lcLibrary, " Wanted: %u", contents.storedCrc);
-        qCWarning(lcLibrary, "    Got: %u", contents.computedCrc);
-        return false;
-    }
-
+    show->m_showParameterWords = contents.parameterWords;
     show->m_firstPreambleWord = contents.preamble.firstWord;
     show->m_version = contents.preamble.version;
     show->m_name = textOfField(contents.preamble.name);

@@ -206,6 +206,7 @@ void ShowDatabase::initializeShows()
     }
     createVersionFiveDirectory();
     m_highestFolder = -1;
+    m_unreadable.clear();
     // Work folders of an interrupted change are never shows.
     const QStringList hidden = QDir(m_path).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : hidden) {
@@ -244,6 +245,15 @@ void ShowDatabase::initializeShows()
         seen.append(name);
         Show* show = Show::loadShowFromPath(this, m_path + QLatin1Char('/') + name, nullptr);
         if (!show) {
+            // Left as it is on disk, and no longer listed: said once, at this
+            // start, by its name where "Show.dat" still holds one.
+            const QString folder = m_path + QLatin1Char('/') + name;
+            if (QFileInfo(folder).isDir()) {
+                const QString shown = ShowData::getShowNameFromFile(folder + QStringLiteral("/Show.dat"));
+                m_unreadable.append(shown.isEmpty() ? QStringLiteral("folder %1").arg(quotedName(name))
+                                                    : QStringLiteral("%1 (folder %2)").arg(quotedName(shown), quotedName(name)));
+                qCWarning(lcLibrary, "The show in %s cannot be read; its files are kept", qUtf8Printable(folder));
+            }
             changed = true;
             continue;
         }
@@ -381,6 +391,8 @@ bool ShowDatabase::showExistsWithCrc(quint32 crc) const
 Show* ShowDatabase::createNewShow(TolvanEnums::CORVANE_model model, OrvDeviceParameterModel* paramModel,
                                   bool createEvenIfMatch)
 {
+    // Every failure but the last read is a file or folder not written.
+    m_createNotWritten = true;
     const QString work = newWorkFolder();
     if (work.isEmpty())
         return nullptr;
@@ -401,6 +413,7 @@ Show* ShowDatabase::createNewShow(TolvanEnums::CORVANE_model model, OrvDevicePar
     const QString folder = moveIntoPlace(work);
     if (folder.isEmpty())
         return nullptr;
+    m_createNotWritten = false;
     Show* show = Show::loadShowFromPath(this, folder, nullptr);
     if (!show) {
         QDir(folder).removeRecursively();
@@ -417,7 +430,7 @@ Show* ShowDatabase::createNewShowFromDevice(OrvDevice* device, bool createEvenIf
         return nullptr;
     Show* show = createNewShow(device->model(), device->parameterModel(), createEvenIfMatch);
     if (!show) {
-        const QString why = DiskRoom::takes(m_path) ? QString() : QLatin1Char(' ') + DiskRoom::libraryFolderText(m_path);
+        const QString why = m_createNotWritten ? QLatin1Char(' ') + DiskRoom::libraryFolderText(m_path) : QString();
         emit device->requestRefused(QStringLiteral("createNewShowFromDevice"),
                                     QStringLiteral("The new Show could not be made.") + why);
     }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 #include "ShowLibraryLink.h"
@@ -91,6 +92,9 @@ public:
 
     // Reads the library from disk again (every Show object is replaced).
     void initializeShows();
+    // The shows the last reading found but could not read, each by its name
+    // and folder (or its folder alone): no longer listed, their files kept.
+    QStringList unreadableShows() const { return m_unreadable; }
 
     // The connection's tests use shows without a folder: adopted (not owned,
     // never written to the index) and forgotten again.
@@ -130,7 +134,8 @@ public slots:
     void pushCurrentShowToDevice(OrvDevice* device) override;
     void loadPushedShowOntoDevice(OrvDevice* device) override;
     bool addPulledShowForDevice(QString path, OrvDevice* device, quint32 ifMatchesCrc, bool addRegardlessOfCrc) override;
-    QString folderRefusingWrites(qint64 bytes) override;
+    QString folderRefusedPull() override;
+    QString folderRefusedEditOf(OrvDevice* device) override;
     void loadPulledShowOntoDevice(OrvDevice* device) override;
     void unloadShowFromDevice(OrvDevice* device) override;
     // Show edits of a connection (ShowDatabaseShowEdits.cpp). Stand-in until
@@ -205,6 +210,12 @@ private:
     // The highest show folder number, -1 until the library folder was read.
     mutable int m_highestFolder = -1;
     QStringList m_log;
+    QStringList m_unreadable;
+    // The last pulled show was not taken because a file or folder of it was
+    // not written (read from the connection's thread).
+    std::atomic<bool> m_pullNotWritten { false };
+    // The last createNewShow failed for a file or folder not written.
+    bool m_createNotWritten = false;
     QHash<OrvDevice*, PendingPush*> m_pushes;
     int m_packings = 0;
     QMutex m_pullLock;

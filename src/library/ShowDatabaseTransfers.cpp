@@ -241,6 +241,7 @@ bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint
                                           bool addRegardlessOfCrc)
 {
     record(QStringLiteral("addPulledShowForDevice %1").arg(ifMatchesCrc, 8, 16, QLatin1Char('0')));
+    m_pullNotWritten = false;
     // The downloaded archive has served its turn, taken in or refused: a
     // retry downloads it again.
     const auto removeArchive = qScopeGuard([&path] { QFile::remove(path); });
@@ -253,12 +254,15 @@ bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint
         unpacked = prepared->future.result();
     } else {
         work = newWorkFolder();
-        if (work.isEmpty())
+        if (work.isEmpty()) {
+            m_pullNotWritten = true;
             return false;
+        }
         unpacked = TransferArchiveWorker::unpackNow(
             path, work, device ? device->model() : TolvanEnums::CORVANE_MODEL_GENERIC);
     }
     const auto removeWork = qScopeGuard([&work] { QDir(work).removeRecursively(); });
+    m_pullNotWritten = unpacked.notWritten;
     if (!unpacked.ok || !unpacked.loads || (!addRegardlessOfCrc && unpacked.storedCrc != ifMatchesCrc))
         return false;
     if (Show* existing = showWithCrc(unpacked.crc)) {
@@ -266,6 +270,7 @@ bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint
         return true;
     }
     const QString folder = moveIntoPlace(unpacked.showFolder);
+    m_pullNotWritten = folder.isEmpty();
     Show* show = folder.isEmpty() ? nullptr : Show::loadShowFromPath(this, folder, nullptr);
     if (!show) {
         if (!folder.isEmpty())
@@ -278,8 +283,14 @@ bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint
     return true;
 }
 
-QString ShowDatabase::folderRefusingWrites(qint64 bytes)
+QString ShowDatabase::folderRefusedPull()
 {
     // The path is set once, when the library is built.
-    return DiskRoom::takes(m_path, bytes) ? QString() : m_path;
+    return m_pullNotWritten ? m_path : QString();
+}
+
+QString ShowDatabase::folderRefusedEditOf(OrvDevice* device)
+{
+    Show* show = device ? device->getCurrentShow() : nullptr;
+    return show && show->takeWriteRefused() ? m_path : QString();
 }

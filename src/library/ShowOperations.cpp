@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -101,25 +102,75 @@ void Show::setSnapshotTracking(OrvDevice* device, const QVariant* last, const QV
         apply(model->snapshotDirty(), *dirty);
 }
 
-bool Show::moveIntoFolder(const QString& source, const QString& name)
+QString Show::stagedPath(const QString& name) const
+{
+    return permanentPathForFileName(QStringLiteral(".staged-") + name);
+}
+
+QString Show::stagedFile(const QString& name) const
+{
+    return m_staged.value(name) ? permanentPathForFileName(name) : stagedPath(name);
+}
+
+bool Show::stageFile(const QString& source, const QString& name, bool keepSource)
 {
     // A show not (yet) kept in the library has no folder: its files must not
     // land wherever an empty path points.
     if (m_path.isEmpty())
         return false;
     // Through QSaveFile: the temporary folder may sit on another file system,
-    // and the show's file is replaced whole or not at all.
+    // and the file is written whole or not at all. A file of a name the
+    // folder does not hold yet (which "Show.dat" names not) is written under
+    // it, so that a crash after "Show.dat" cannot lose it; one that replaces
+    // a file waits beside it.
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly) || in.size() > maxShowFileSize)
         return false;
     const QByteArray bytes = in.readAll();
     in.close();
-    if (saveFileAtomically(permanentPathForFileName(name), bytes) != SaveResult::Ok) {
+    const bool added = !QFileInfo::exists(permanentPathForFileName(name));
+    if (saveFileAtomically(added ? permanentPathForFileName(name) : stagedPath(name), bytes) != SaveResult::Ok) {
         qCWarning(lcLibrary, "Show: could not write %s into the show folder", qUtf8Printable(name));
+        m_writeRefused = true;
+        changeNotStored();
         return false;
     }
-    QFile::remove(source);
+    m_staged.insert(name, added);
+    if (!keepSource)
+        QFile::remove(source);
     return true;
+}
+
+bool Show::stampWith(quint32 timestamp, const QStringList& staged)
+{
+    const bool stored = stamp(timestamp);
+    bool placed = stored;
+    for (const QString& name : staged) {
+        if (!m_staged.contains(name))
+            continue;
+        if (m_staged.take(name)) {
+            // Written under its own name: it goes when "Show.dat" does not
+            // name it.
+            if (!stored)
+                QFile::remove(permanentPathForFileName(name));
+            continue;
+        }
+        if (!stored) {
+            QFile::remove(stagedPath(name));
+            continue;
+        }
+        // A rename within the folder takes no room and replaces the earlier
+        // file in one step.
+        if (std::rename(QFile::encodeName(stagedPath(name)).constData(),
+                        QFile::encodeName(permanentPathForFileName(name)).constData())
+            != 0) {
+            qCWarning(lcLibrary, "Show: %s could not take its place in the show folder", qUtf8Printable(name));
+            QFile::remove(stagedPath(name));
+            m_writeRefused = true;
+            placed = false;
+        }
+    }
+    return placed;
 }
 
 bool Show::freeRecordUsable(int index, OrvDevice* device) const
@@ -228,53 +279,57 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (index < 1 || index > int(m_snapshotCount) + 1 || index >= ShowData::recordCount)
         return;
-    Snapshot* snapshot = nullptr;
+    // A new snapshot's file is written under its free record's name (which
+    // "Show.dat" names not yet) and goes again when "Show.dat" is not
+    // written; a replaced one waits beside the earlier file until it is.
     if (index == int(m_snapshotCount) + 1) {
         if (m_snapshotCount >= ShowData::maxSnapshotCount)
             return;
         if (!freeRecordUsable(index, device))
             return;
         const quint32 fileNumber = m_records[index].fileNumber;
-        snapshot = new Snapshot(this);
-        snapshot->setPath(permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(fileNumber)));
+        const QString name = QStringLiteral("Snapshot%1.dat").arg(fileNumber);
+        auto* snapshot = new Snapshot(this);
+        snapshot->setPath(permanentPathForFileName(name));
         snapshot->setFileNumber(fileNumber);
-        // The file first: "Show.dat" names it only once it is complete.
         if (!snapshot->save(device)) {
             qCWarning(lcLibrary, "Show: the new snapshot could not be written; the show is unchanged");
             delete snapshot;
+            m_writeRefused = true;
             snapshotNotStored(device);
             return;
         }
+        m_staged.insert(name, true);
         ++m_snapshotCount;
+        m_records[index].crc = snapshot->getCrc();
         // Without a list (not loaded on a mixer) the record alone carries it.
         if (!m_snapshots.isEmpty() && m_snapshots.size() == index)
             m_snapshots.append(snapshot);
         else
-            delete std::exchange(snapshot, nullptr);
-        m_records[index].crc = snapshot ? snapshot->getCrc() : Snapshot::crcOfSnapshotAtPath(
-                                                                    permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(fileNumber)));
+            delete snapshot;
         emit snapshotCountChanged();
         emit snapshotListChanged();
-    } else {
-        snapshot = snapshotAtIndex(index);
-        bool saved = false;
-        if (snapshot) {
-            saved = snapshot->save(device);
-            m_records[index].crc = snapshot->getCrc();
-        } else {
-            Snapshot file;
-            file.setPath(permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(m_records[index].fileNumber)));
-            saved = file.save(device);
-            if (saved)
-                m_records[index].crc = file.getCrc();
-        }
-        // The earlier file stays whole (written through a save file).
-        if (!saved) {
-            snapshotNotStored(device);
-            return;
-        }
+        stampWith(timestamp, { name });
+        return;
     }
-    stamp(timestamp);
+    const QString name = QStringLiteral("Snapshot%1.dat").arg(m_records[index].fileNumber);
+    Snapshot* snapshot = snapshotAtIndex(index);
+    Snapshot file;
+    Snapshot* written = snapshot ? snapshot : &file;
+    const QString path = written->getPath();
+    written->setPath(stagedPath(name));
+    const bool saved = written->save(device);
+    written->setPath(snapshot ? path : permanentPathForFileName(name));
+    // The earlier file stays whole.
+    if (!saved) {
+        QFile::remove(stagedPath(name));
+        m_writeRefused = true;
+        snapshotNotStored(device);
+        return;
+    }
+    m_staged.insert(name, false);
+    m_records[index].crc = written->getCrc();
+    stampWith(timestamp, { name });
 }
 
 void Show::snapshotNotStored(OrvDevice* device) const
@@ -493,8 +548,11 @@ void Show::setShowImage(QImage* image)
         m_newUserImageIndex = -1;
         return;
     }
+    // The picture is staged in the folder before "Show.dat" names it; the
+    // temporary file stays for the mixer's upload.
     m_showImageCrc = fileChecksum(readBounded(temp));
-    stamp(now());
+    if (stageFile(temp, QStringLiteral("Show.png"), true) && stampWith(now(), { QStringLiteral("Show.png") }))
+        m_hasShowImage = true;
     if (locked) {
         ShowFileRequest record;
         record.path = temp;
@@ -523,9 +581,14 @@ void Show::finishSetImage()
     const int id = m_newUserImageIndex;
     if (id < 0 || id > UserImageList::slotCount)
         return;
+    // The picture took its place with "Show.dat" (or did not): the show
+    // shows what its folder holds. A show kept in no folder keeps it where
+    // it was written.
+    if (!m_path.isEmpty())
+        QFile::remove(tempPathForFileName(imageName(id)));
+    const bool stored = QFileInfo::exists(permanentPathForFileName(imageName(id)));
     if (id == 0) {
-        moveIntoFolder(tempPathForFileName(QStringLiteral("Show.png")), QStringLiteral("Show.png"));
-        m_hasShowImage = true;
+        m_hasShowImage = stored;
         m_newUserImageIndex = -1;
         emit showImageChanged();
         return;
@@ -535,9 +598,8 @@ void Show::finishSetImage()
         qCWarning(lcLibrary, "%s", qUtf8Printable(QStringLiteral("Tried to finish add user image to slot:%i that's in wrong state:%1").arg(id)));
         return;
     }
-    moveIntoFolder(tempPathForFileName(imageName(id)), imageName(id));
-    image->setPath(permanentPathForFileName(imageName(id)));
-    image->setState(ShowUserImage::Used);
+    image->setPath(stored ? permanentPathForFileName(imageName(id)) : QString());
+    image->setState(stored ? ShowUserImage::Used : ShowUserImage::Empty);
     m_newUserImageIndex = -1;
     emit userImagesChanged();
 }
@@ -569,7 +631,9 @@ void Show::cancelSetImage()
         }
     }
     m_userImageCrcs[id - 1] = 0;
-    stamp(now());
+    // "Show.dat" stops naming the picture before its file goes.
+    if (stamp(now()))
+        QFile::remove(permanentPathForFileName(imageName(id)));
     m_newUserImageIndex = -1;
     emit userImagesChanged();
 }
@@ -653,7 +717,8 @@ void Show::addUserImage(QString path, Channel* channel)
     slot->setCrc(crc);
     m_userImageCrcs[n - 1] = crc;
     QFile::remove(path);
-    stamp(now());
+    if (stageFile(temp, imageName(n), true))
+        stampWith(now(), { imageName(n) });
 
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
@@ -683,22 +748,23 @@ void Show::remoteAddUserImageAt(QString path, int fileId, quint32 timestamp)
         return;
     }
     const QString name = imageName(fileId);
-    if (!moveIntoFolder(path, name))
+    if (!stageFile(path, name))
         return;
-    const quint32 crc = fileChecksum(readBounded(permanentPathForFileName(name)));
+    const quint32 crc = fileChecksum(readBounded(stagedFile(name)));
     if (fileId == 0) {
-        m_hasShowImage = true;
         m_showImageCrc = crc;
-        stamp(timestamp);
+        if (stampWith(timestamp, { name }))
+            m_hasShowImage = true;
         emit showImageChanged();
         return;
     }
     ShowUserImage* image = m_userImages->userImageAtIndex(fileId - 1);
     m_userImageCrcs[fileId - 1] = crc;
     image->setCrc(crc);
-    stamp(timestamp);
-    image->setPath(permanentPathForFileName(name));
-    image->setState(ShowUserImage::Used);
+    if (stampWith(timestamp, { name })) {
+        image->setPath(permanentPathForFileName(name));
+        image->setState(ShowUserImage::Used);
+    }
     emit userImagesChanged();
 }
 
@@ -731,8 +797,11 @@ void Show::setNotes(QString notes)
             device->unlockShowOperations();
         return;
     }
+    // Staged in the folder before "Show.dat" names them; the temporary file
+    // stays for the mixer's upload.
     m_notesCrc = crc;
-    stamp(now());
+    if (stageFile(temp, QStringLiteral("Notes.txt"), true))
+        stampWith(now(), { QStringLiteral("Notes.txt") });
     if (locked) {
         ShowFileRequest record;
         record.path = temp;
@@ -746,9 +815,12 @@ void Show::setNotes(QString notes)
 
 void Show::finishSetNotes()
 {
-    const QString temp = tempPathForFileName(QStringLiteral("Notes.txt"));
-    if (!moveIntoFolder(temp, QStringLiteral("Notes.txt")))
+    // The notes took their place with "Show.dat" (or did not): the show
+    // shows what its folder holds. A show kept in no folder keeps them where
+    // they were written.
+    if (m_path.isEmpty())
         return;
+    QFile::remove(tempPathForFileName(QStringLiteral("Notes.txt")));
     m_notes = notesText(readBounded(permanentPathForFileName(QStringLiteral("Notes.txt"))));
     emit notesChanged();
 }
@@ -789,12 +861,12 @@ void Show::internalRemoveNotes(unsigned timestamp)
 
 void Show::remoteAddNotesAt(QString path, quint32 timestamp)
 {
-    if (!moveIntoFolder(path, QStringLiteral("Notes.txt")))
+    if (!stageFile(path, QStringLiteral("Notes.txt")))
         return;
-    const QByteArray bytes = readBounded(permanentPathForFileName(QStringLiteral("Notes.txt")));
+    const QByteArray bytes = readBounded(stagedFile(QStringLiteral("Notes.txt")));
     m_notes = notesText(bytes);
     m_notesCrc = fileChecksum(bytes);
-    stamp(timestamp);
+    stampWith(timestamp, { QStringLiteral("Notes.txt") });
     emit notesChanged();
 }
 

@@ -47,9 +47,12 @@ TransferArchiveWorker::Unpacked TransferArchiveWorker::unpackNow(const QString& 
 {
     Unpacked unpacked;
     const QString folder = workFolder + QStringLiteral("/show");
-    if (OrvDeviceCompression::unzipSingleShow(zipPath, folder).isEmpty()
-        || !ShowMetaInfo::writeDefaultShowMetaInfoToPath(folder + QStringLiteral("/Show.meta"), model))
+    if (OrvDeviceCompression::unzipSingleShow(zipPath, folder, &unpacked.notWritten).isEmpty())
         return unpacked;
+    if (!ShowMetaInfo::writeDefaultShowMetaInfoToPath(folder + QStringLiteral("/Show.meta"), model)) {
+        unpacked.notWritten = true;
+        return unpacked;
+    }
     unpacked.ok = true;
     unpacked.showFolder = folder;
     // Read without a parent and dropped here: the library loads the show

@@ -50,6 +50,7 @@ public:
         QString showFolder;     // inside the work folder
         quint32 storedCrc = 0;  // the checksum stored in its "Show.dat"
         quint32 crc = 0;        // the show's checksum after any upgrade
+        bool notWritten = false;  // not ok for this computer's disk (a file not written)
     };
     // Unpacks the archive into "show" inside workFolder (a fresh folder the
     // caller owns and removes) and reads the show there.

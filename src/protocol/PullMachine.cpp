@@ -277,7 +277,9 @@ void PullMachine::editNotStored(const QString& folderText)
 
 bool PullMachine::editRefusedByFolder()
 {
-    const QString folder = ShowLibraryLink::refusingFolder(0);
+    // Decided by the edit's own writes: a probe beside them can fit where
+    // "Show.dat" (written beside its old copy) did not.
+    const QString folder = ShowLibraryLink::editRefusedBy(mixer());
     if (folder.isEmpty())
         return false;
     editNotStored(DiskRoom::libraryFolderText(folder));
@@ -332,10 +334,9 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
     // that name is not the mixer's show.
     if (!failed) {
         const QString zipPath = TempFolder::filePath(transfer->file->name);
-        const qint64 archiveBytes = QFileInfo(zipPath).size();
         ok = ShowLibraryLink::addPulledShow(zipPath, mixer(), crc, false);
         if (!ok)
-            refusingFolder = ShowLibraryLink::refusingFolder(archiveBytes);
+            refusingFolder = ShowLibraryLink::pullRefusedBy();
     }
     if (!failed && ok) {
         ShowLibraryLink::loadPulledShow(mixer());

@@ -97,10 +97,11 @@ public:
     // that could not be stored, with the mixer kept connected.
     void editNotStored(const QString& folderText);
     // The one answer to a show edit whose checksum then differs from the
-    // mixer's: when the library folder takes no file, this computer refused
-    // the edit (the library is as it was), so editNotStored and true - the
-    // mixer is not at fault and stays connected. False otherwise: the show
-    // here is corrupt and the caller disconnects.
+    // mixer's: when a write of the edit into the library folder failed, this
+    // computer refused the edit (the library is as it was), so
+    // editNotStored and true - the mixer is not at fault and stays
+    // connected. False otherwise: the show here is corrupt and the caller
+    // disconnects.
     bool editRefusedByFolder();
 
 private:

@@ -54,15 +54,27 @@ void ShowLibraryLink::awaitPulledShow(const QString&) {}
 
 void ShowLibraryLink::unloadShowFromDevice(OrvDevice*) {}
 
-QString ShowLibraryLink::folderRefusingWrites(qint64)
+QString ShowLibraryLink::folderRefusedPull()
 {
     return {};
 }
 
-QString ShowLibraryLink::refusingFolder(qint64 bytes)
+QString ShowLibraryLink::folderRefusedEditOf(OrvDevice*)
+{
+    return {};
+}
+
+QString ShowLibraryLink::editRefusedBy(OrvDevice* device)
+{
+    QString folder;
+    runOnLibrary(device, [&folder, device](ShowLibraryLink* link) { folder = link->folderRefusedEditOf(device); });
+    return folder;
+}
+
+QString ShowLibraryLink::pullRefusedBy()
 {
     ShowLibraryLink* link = installedLink.load();
-    return link ? link->folderRefusingWrites(bytes) : QString();
+    return link ? link->folderRefusedPull() : QString();
 }
 
 void ShowLibraryLink::install(ShowLibraryLink* link)

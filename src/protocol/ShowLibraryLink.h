@@ -37,10 +37,14 @@ public:
     virtual void preparePulledShow(const QString& zipPath, OrvDevice* device);
     virtual void awaitPulledShow(const QString& zipPath);
     virtual void loadPulledShowOntoDevice(OrvDevice* device) = 0;
-    // The library's folder when it takes no file of bytes more (full or
-    // read-only), else "": a pulled show it refused was lost to this
-    // computer's disk, not damaged on the way. Only touches files.
-    virtual QString folderRefusingWrites(qint64 bytes);
+    // The library's folder when the last pulled show it refused was refused
+    // because a file of it was not written there (full or read-only), else
+    // "": lost to this computer's disk, not damaged on the way. Any thread.
+    virtual QString folderRefusedPull();
+    // The library's folder when a write of the device's current show failed
+    // since the last asking (an edit the folder did not take whole), else
+    // "". Asking clears it. Without an override no write ever failed.
+    virtual QString folderRefusedEditOf(OrvDevice* device);
     virtual void loadPushedShowOntoDevice(OrvDevice* device) = 0;
     // The device keeps no show of the library (it holds one the library
     // could not store); the show it held is again what its files hold.
@@ -83,9 +87,13 @@ public:
     // when the library did not take the archive.
     static bool addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
     static bool loadPulledShow(OrvDevice* device);
-    // folderRefusingWrites of the installed library, on the caller's thread;
+    // folderRefusedPull of the installed library, on the caller's thread;
     // "" when none is installed.
-    static QString refusingFolder(qint64 bytes);
+    static QString pullRefusedBy();
+    // folderRefusedEditOf on the library's thread, after the device's
+    // reports before it (the edit's own writes among them); "" when none is
+    // installed or it could not run.
+    static QString editRefusedBy(OrvDevice* device);
     static bool loadPushedShow(OrvDevice* device);
     static bool unloadShow(OrvDevice* device);
     // Runs a show edit of device's current show on the library's thread, as

@@ -21,9 +21,11 @@
 #include "OrvDeviceCompression.h"
 #include "OrvDevice.h"
 #include "DiskRoom.h"
+#include "FileChecksum.h"
 #include "Preset.h"
 #include "PresetDatabase.h"
 #include "Show.h"
+#include "ShowData.h"
 #include "ShowDatabase.h"
 #include "ShowTwin.h"
 #include "Snapshot.h"
@@ -96,7 +98,10 @@ QString changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString
 
 } // namespace
 
-enum class Block { Full, ReadOnly };
+// Full to the last byte, read-only, or nearly full: one page left (room
+// for a small file, not for "Show.dat" written beside its old copy), or
+// room for a snapshot's file and that page.
+enum class Block { Full, ReadOnly, OnePage, SnapshotRoom };
 Q_DECLARE_METATYPE(Block)
 
 class TestStartupFullDisk : public QObject, protected SimulatedMixerGuiTest
@@ -129,6 +134,7 @@ private:
     QString m_temporary;  // the temporary folder while a small file system covers it
     bool m_isBlocked = false;
     QString m_tempMount;  // a small file system over this copy's temporary folder
+    qint64 m_snapshotBytes = 0;  // a snapshot file as the file system counts it
 
     static GenericDialogController* dialog() { return GenericDialogController::singleton(); }
     static ImportExportPresenter* presenter() { return ImportExportPresenter::singleton(); }
@@ -138,8 +144,28 @@ private:
         return QStringLiteral("The library folder is full or cannot be written (%1).").arg(library()->getPath());
     }
 
-    // Fills the file system to its last byte, or makes it read-only (until
-    // the test function ends).
+    static QString blockName(Block how)
+    {
+        switch (how) {
+        case Block::Full:
+            return QStringLiteral("full");
+        case Block::ReadOnly:
+            return QStringLiteral("read-only");
+        case Block::OnePage:
+            return QStringLiteral("one page left");
+        case Block::SnapshotRoom:
+            return QStringLiteral("a snapshot's room left");
+        }
+        return {};
+    }
+    // What a nearly full file system keeps free.
+    qint64 roomLeft(Block how) const
+    {
+        return how == Block::OnePage ? 4096 : how == Block::SnapshotRoom ? m_snapshotBytes + 4096 : 0;
+    }
+
+    // Fills the file system to its last byte (or to the room the block
+    // leaves), or makes it read-only (until the test function ends).
     bool block(Block how)
     {
         m_blocked = how;
@@ -154,7 +180,7 @@ private:
     // disk does.
     bool topUp() const
     {
-        if (!m_isBlocked || m_blocked != Block::Full)
+        if (!m_isBlocked || m_blocked == Block::ReadOnly)
             return true;
         QFile filler(m_mount + QStringLiteral("/filler"));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
@@ -162,7 +188,9 @@ private:
         const QByteArray chunk(4096, 'f');
         while (filler.write(chunk) == chunk.size()) {
         }
-        return true;
+        filler.close();
+        const qint64 left = roomLeft(m_blocked);
+        return left == 0 || filler.resize(qMax<qint64>(0, filler.size() - left));
     }
     bool unblock(Block how)
     {
@@ -211,10 +239,75 @@ private:
         check(mixer->isShowNotStored(), QStringLiteral("not in the not-stored state"));
         const QString changed = changedFiles(files, filesBelow(library()->getPath()));
         check(changed.isEmpty(), QStringLiteral("library: ") + changed);
+        const QString disagreements = libraryDisagreements();
+        check(disagreements.isEmpty(), QStringLiteral("files disagree: ") + disagreements);
         check(mixer->isOnline(), QStringLiteral("mixer offline"));
         check(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT) == 0, QStringLiteral("disconnect sent"));
         check(simulator->connectionCount() == connections, QStringLiteral("reconnected"));
         return ok;
+    }
+
+    // The one rule over the library's files, as a start reads them: every
+    // file of a show's folder is one its "Show.dat" names (with "Show.meta"),
+    // every checksum "Show.dat" holds is that of its file, and the show
+    // loads. What breaks it, or "".
+    QString libraryDisagreements() const
+    {
+        QStringList faults;
+        for (int i = 0; i < library()->getShowCount(); ++i) {
+            Show* show = library()->showAtIndex(i);
+            const QString folder = show ? show->getPath() : QString();
+            if (folder.isEmpty())
+                continue;
+            QByteArray bytes;
+            QString error;
+            ShowDataContents contents;
+            if (!ShowData::readWholeFile(folder + QStringLiteral("/Show.dat"), &bytes, &error)
+                || !ShowData::parse(bytes, show->getDeviceModel(), &contents, &error)
+                || contents.computedCrc != contents.storedCrc) {
+                faults << folder + QStringLiteral(": Show.dat does not read ") + error;
+                continue;
+            }
+            // Each named file with the checksum "Show.dat" holds for it (none
+            // for the two the show is made of).
+            QMap<QString, quint32> named { { QStringLiteral("Show.dat"), 0 }, { QStringLiteral("Show.meta"), 0 } };
+            for (quint32 n = 1; n <= contents.postamble.snapshotCount && n < 100; ++n) {
+                const ShowSnapshotRecord& record = contents.postamble.records[n];
+                named.insert(QStringLiteral("Snapshot%1.dat").arg(record.fileNumber), record.crc);
+            }
+            if (contents.expansion.notesCrc)
+                named.insert(QStringLiteral("Notes.txt"), contents.expansion.notesCrc);
+            if (contents.preamble.imageCrc)
+                named.insert(QStringLiteral("Show.png"), contents.preamble.imageCrc);
+            for (int n = 1; n <= 64; ++n) {
+                if (contents.postamble.userImageCrcs[n - 1])
+                    named.insert(QStringLiteral("Image%1.png").arg(n), contents.postamble.userImageCrcs[n - 1]);
+            }
+            const QStringList held = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            for (const QString& file : held) {
+                if (!named.contains(file))
+                    faults << QStringLiteral("%1/%2 is named by no Show.dat").arg(folder, file);
+            }
+            for (auto it = named.cbegin(); it != named.cend(); ++it) {
+                const QString path = folder + QLatin1Char('/') + it.key();
+                if (!held.contains(it.key())) {
+                    faults << path + QStringLiteral(" is named but missing");
+                    continue;
+                }
+                if (!it.value())
+                    continue;
+                QFile file(path);
+                const quint32 crc = it.key().startsWith(QLatin1String("Snapshot"))
+                                        ? Snapshot::crcOfSnapshotAtPath(path)
+                                        : (file.open(QIODevice::ReadOnly) ? fileChecksum(file.readAll()) : 0u);
+                if (crc != it.value())
+                    faults << QStringLiteral("%1 has checksum %2, Show.dat %3").arg(path).arg(crc).arg(it.value());
+            }
+            std::unique_ptr<Show> read(Show::loadShowFromPath(nullptr, folder, nullptr));
+            if (!read)
+                faults << folder + QStringLiteral(" does not load");
+        }
+        return faults.join(QStringLiteral("; "));
     }
 
     // A reconnect to the mixer, its show the library's again (crc), takes
@@ -286,10 +379,14 @@ private slots:
         QTest::addColumn<bool>("onMixer");
         for (const char* edit : { "store", "rename", "delete", "recall" }) {
             for (const bool onMixer : { false, true }) {
-                for (const Block how : { Block::Full, Block::ReadOnly }) {
+                // Room for the snapshot's file but not for "Show.dat" matters
+                // to a store alone (the others write no snapshot).
+                const bool stores = edit == QLatin1String("store");
+                for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage, Block::SnapshotRoom }) {
+                    if (how == Block::SnapshotRoom && !stores)
+                        continue;
                     QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3")
-                                                 .arg(QLatin1String(how == Block::Full ? "full" : "read-only"),
-                                                      QLatin1String(edit),
+                                                 .arg(blockName(how), QLatin1String(edit),
                                                       QLatin1String(onMixer ? "on the mixer" : "from the window"))))
                         << how << QString::fromLatin1(edit) << onMixer;
                 }
@@ -316,6 +413,9 @@ private slots:
         const int count = show->snapshotCount();
         QVERIFY(show->snapshotAtIndex(1));
         const QString name = show->snapshotAtIndex(1)->getName();
+        // A snapshot's file as the file system counts it (whole pages).
+        m_snapshotBytes = (QFileInfo(show->snapshotAtIndex(1)->getPath()).size() + 4095) / 4096 * 4096;
+        QVERIFY(m_snapshotBytes > 0);
         const int connections = simulator->connectionCount();
         const int request = edit == QLatin1String("store")    ? CARILLO_AE_STORE_SNAPSHOT
                             : edit == QLatin1String("rename") ? CARILLO_AE_NAME_SNAPSHOT
@@ -397,6 +497,7 @@ private slots:
         QCOMPARE(show->snapshotCount(), count);
         QVERIFY(show->snapshotAtIndex(1));
         QCOMPARE(show->snapshotAtIndex(1)->getName(), name);
+        QCOMPARE(libraryDisagreements(), QString());
     }
 
     // The other show edits whose checksum is compared afterwards (show
@@ -412,8 +513,8 @@ private slots:
         for (const char* where : { "on the mixer", "from the window" }) {
             for (const char* what : { "value", "name", "notes", "notes removed", "picture", "picture removed" }) {
                 const QString edit = QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(where));
-                QTest::newRow(qPrintable(QStringLiteral("full, ") + edit)) << Block::Full << edit;
-                QTest::newRow(qPrintable(QStringLiteral("read-only, ") + edit)) << Block::ReadOnly << edit;
+                for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage })
+                    QTest::newRow(qPrintable(blockName(how) + QStringLiteral(", ") + edit)) << how << edit;
             }
         }
     }
@@ -495,6 +596,89 @@ private slots:
         QCOMPARE(show->getNotes(), notes);
         QCOMPARE(show->getShowImageCrc(), pictureCrc);
         QCOMPARE(show->showImageCount(), 1);
+        QCOMPARE(libraryDisagreements(), QString());
+    }
+
+    // An edit of the offline mixer's own show that the library folder does
+    // not take (a rename of the show or of a snapshot, notes, a picture) is
+    // said and undone: the window shows what the library holds, the files
+    // are as they were, and the next connection finds the library's show as
+    // it was stored, pushing nothing.
+    void offlineEditUndone_data()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<QString>("edit");
+        for (const char* edit : { "show name", "snapshot name", "notes", "picture" }) {
+            for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage })
+                QTest::newRow(qPrintable(blockName(how) + QStringLiteral(", ") + QLatin1String(edit)))
+                    << how << QString::fromLatin1(edit);
+        }
+    }
+    void offlineEditUndone()
+    {
+        QFETCH(Block, how);
+        QFETCH(QString, edit);
+        Show* show = mixer->getCurrentShow();
+        QVERIFY(show);
+        QVERIFY(show->snapshotCount() >= 2);
+        QVERIFY(show->showImageCount() == 1);
+        const quint32 crc = show->getCrc();
+        QCOMPARE(simulator->showCrc(), crc);
+        const QString name = show->getName();
+        const QString snapshotName = show->snapshotAtIndex(1)->getName();
+        const QString notes = show->getNotes();
+        const quint32 pictureCrc = show->getShowImageCrc();
+        QVERIFY(releaseAndWaitClosed());
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline && !offline->isOnline());
+        QTRY_COMPARE_WITH_TIMEOUT(offline->getCurrentShow(), show, TestTimeout::bound());
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        QQuickItem* button = gui.waitFor(QStringLiteral("currentShowButton"));
+        QVERIFY(button);
+        const QString shownName = gui.textOf(QStringLiteral("showName"), button);
+        QVERIFY(block(how));
+        const auto files = filesBelow(library()->getPath());
+        QVERIFY(topUp());
+        if (edit == QLatin1String("show name"))
+            show->setName(QStringLiteral("Renamed offline"));
+        else if (edit == QLatin1String("snapshot name"))
+            show->setSnapshotNameAtIndex(1, QStringLiteral("Renamed offline"));
+        else if (edit == QLatin1String("notes"))
+            typeNotes(QStringLiteral("Notes typed offline"));
+        else
+            show->setShowImageToIconAtIndex(3);
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")),
+                                  QStringLiteral("The change could not be stored. ") + libraryText(),
+                                  TestTimeout::bound());
+        // Undone in the show the offline mixer holds, and so in the window.
+        QTRY_COMPARE_WITH_TIMEOUT(show->getName(), name, TestTimeout::bound());
+        QCOMPARE(offline->getCurrentShow(), show);
+        QTRY_VERIFY_WITH_TIMEOUT(show->snapshotAtIndex(1) && show->snapshotAtIndex(1)->getName() == snapshotName,
+                                 TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(show->getNotes(), notes, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(show->getShowImageCrc(), pictureCrc, TestTimeout::bound());
+        QCOMPARE(show->getCrc(), crc);
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("showName"), button), shownName, TestTimeout::bound());
+        QQuickItem* first = gui.waitFor(QStringLiteral("snapshotButton_1"));
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("snapshotName"), first), snapshotName, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("notesArea")), notes, TestTimeout::bound());
+        gui.screenshot(QStringLiteral("fulldisk_offline_") + shotTag());
+        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QCOMPARE(libraryDisagreements(), QString());
+        QVERIFY(unblock(how));
+        // The next connection: the mixer's show is the library's, as stored.
+        const int mark = simulator->frameCount();
+        MixerManager::singleton()->addConnectedMixerFromDetected(mixer);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->getCurrentShow() == show && mixerConnectionSettled(connectivity(), mixer, 2000),
+                                 TestTimeout::bound());
+        awaitSettled();
+        QCOMPARE(dialogTitle(), QString());
+        QCOMPARE(simulator->showCrc(), crc);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_WRITE_SHOW, mark), 0);
+        QCOMPARE(show->getName(), name);
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
     }
 
     // Export into a folder that takes nothing more, and import into a
@@ -1327,6 +1511,8 @@ private:
         QTest::newRow("full, room made") << Block::Full << true;
         QTest::newRow("read-only") << Block::ReadOnly << false;
         QTest::newRow("read-only, room made") << Block::ReadOnly << true;
+        QTest::newRow("one page left") << Block::OnePage << false;
+        QTest::newRow("one page left, room made") << Block::OnePage << true;
     }
 
     bool unmountTemporary()
@@ -1370,6 +1556,7 @@ private slots:
         QCOMPARE(library()->getShowCount(), shows);
         QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
                  qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QCOMPARE(libraryDisagreements(), QString());
         dismissDialog();
 
         if (roomMade)

@@ -7,6 +7,7 @@
 #include "MessageCapture.h"
 #include "OrvDeviceInfo.h"
 #include "Show.h"
+#include "ShowData.h"
 #include "ShowDeviceLocator.h"
 #include "ShowTestKit.h"
 #include "Snapshot.h"
@@ -137,6 +138,43 @@ private slots:
         std::unique_ptr<Show> reread(Show::loadShowFromPath(nullptr, folder, nullptr));
         QCOMPARE(reread->getName(), QStringLiteral("Evening"));
         QCOMPARE(reread->getCrc(), show->getCrc());
+    }
+
+    // A show taken back to its files holds again every member "Show.dat"
+    // fills: the file it would write is the stored one. A file that does not
+    // read leaves the show as it was.
+    void revertReadsEveryStoredMember()
+    {
+        QString folder;
+        std::unique_ptr<Show> show(newShow(nullptr, &folder));
+        QVERIFY(show);
+        show->setName(QStringLiteral("Before"));
+        // The same folder edited by a second copy: the first one's memory
+        // now differs from the files in every edited member.
+        std::unique_ptr<Show> other(Show::loadShowFromPath(nullptr, folder, nullptr));
+        QVERIFY(other);
+        other->setName(QStringLiteral("Stored"));
+        other->internalSetShowParameterAt(3, 1u, 1234u);
+        other->internalSetSnapshotNameAtIndex(1, QStringLiteral("Record"), 1235u);
+        const QByteArray stored = fileBytes(folder + "/Show.dat");
+        const quint32 storedCrc = other->getCrc();
+        QVERIFY(show->getCrc() != storedCrc);
+        QSignalSpy named(show.get(), &Show::nameChanged);
+        QVERIFY(show->revertToStored());
+        QCOMPARE(show->getName(), QStringLiteral("Stored"));
+        QCOMPARE(show->getCrc(), storedCrc);
+        QCOMPARE(show->showParameterWords(), other->showParameterWords());
+        QCOMPARE(named.count(), 1);
+        const QString copy = newFolder() + "/Show.dat";
+        QVERIFY(ShowData::writeToFile(copy, show.get()));
+        QCOMPARE(fileBytes(copy), stored);
+
+        QVERIFY(writeBytes(folder + "/Show.dat", QByteArray()));
+        QVERIFY(!show->revertToStored());
+        QCOMPARE(show->getName(), QStringLiteral("Stored"));
+        QCOMPARE(show->getCrc(), storedCrc);
+        QVERIFY(ShowData::writeToFile(copy, show.get()));
+        QCOMPARE(fileBytes(copy), stored);
     }
 
     void renameThroughAConnectedMixer()
