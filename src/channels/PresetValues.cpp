@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Channel.h"
+#include "OrvDevice.h"
 #include "Parameter.h"
 
 namespace {
@@ -156,10 +157,17 @@ void PresetValues::pasteNameAndPicture(Channel *channel, PresetValueMap &map, co
     const auto index = map.constFind(QStringLiteral("channelImageIndex"));
     if (index == map.constEnd())
         return;
-    applyMapValueToParameter(map, QStringLiteral("channelImageIndex"), channel->imageIndexParameter());
     // Without a folder there is no picture: an empty base would name a file
     // in the working folder.
-    if (index.value().toDouble() < 1000.0 && !channelPictureBase.isEmpty())
+    const bool userPicture = index.value().toDouble() < 1000.0 && !channelPictureBase.isEmpty();
+    // A preset's user picture goes into the mixer's show and the channel
+    // points at it there: the show gate first, so that a refusal sends
+    // nothing of the picture (not even its index) and is said.
+    OrvDevice *device = channel->getDevice();
+    if (userPicture && device && !device->acceptsShowRequest(QStringLiteral("pasteChannelPicture")))
+        return;
+    applyMapValueToParameter(map, QStringLiteral("channelImageIndex"), channel->imageIndexParameter());
+    if (userPicture)
         importChannelPicture(channel, channelPictureBase + QStringLiteral(".png"));
 }
 

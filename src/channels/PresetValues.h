@@ -63,7 +63,9 @@ public:
     // name only when not empty and the picture index only when not 0; a paste
     // never clears a name, and a picture index below 1000 (a user picture)
     // takes channelPictureBase + ".png" into the current show (nothing with
-    // an empty base: the channel clipboard has no picture folder).
+    // an empty base: the channel clipboard has no picture folder), once the
+    // mixer's show gate let it through; refused, nothing of the picture is
+    // sent.
     static void copyNameAndPicture(Channel *channel, PresetValueMap &map);
     static void pasteNameAndPicture(Channel *channel, PresetValueMap &map, const QString &channelPictureBase);
 

@@ -150,13 +150,18 @@ QString OrvDevice::showNotStoredText(const QString &modelName)
         .arg(modelName);
 }
 
-bool OrvDevice::acceptsShowRequest(const QString &request)
+std::optional<ShowRequestPass> OrvDevice::passShowGate(const QString &request, const QString &refusedWhat)
 {
     const QString refusal = showRequestRefusal();
     if (refusal.isEmpty())
-        return true;
-    emit requestRefused(request, refusal);
-    return false;
+        return ShowRequestPass(request);
+    emit requestRefused(request, refusedWhat + refusal);
+    return std::nullopt;
+}
+
+bool OrvDevice::acceptsShowRequest(const QString &request)
+{
+    return passShowGate(request).has_value();
 }
 
 void OrvDevice::rename(const QString &requestedName)
@@ -392,16 +397,46 @@ void OrvDevice::update_string_parameter(bool compareOnly, int target, int labelI
     list.at(labelId)->externalValueReceived(compareOnly, text, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
 }
 
-void OrvDevice::triggerLoadSnapshot(SnapshotRequest request) { emit trigger_load_snapshot(request); }
-void OrvDevice::triggerStoreSnapshot(SnapshotRequest request) { emit trigger_store_snapshot(request); }
-void OrvDevice::triggerDeleteSnapshot(SnapshotRequest request) { emit trigger_delete_snapshot(request); }
-void OrvDevice::triggerNameSnapshot(SnapshotRequest request) { emit trigger_name_snapshot(request); }
-void OrvDevice::triggerWriteShowImage(ShowFileRequest request) { emit trigger_write_show_image(request); }
-void OrvDevice::triggerDeleteShowImage(ShowFileRequest request) { emit trigger_delete_show_image(request); }
-void OrvDevice::triggerWriteShowNotes(ShowFileRequest request) { emit trigger_write_show_notes(request); }
-void OrvDevice::triggerDeleteShowNotes(ShowFileRequest request) { emit trigger_delete_show_notes(request); }
-void OrvDevice::triggerSetShowParameter(ShowValueRequest request) { emit trigger_set_show_parameter(request); }
-void OrvDevice::triggerNameShow(ShowValueRequest request) { emit trigger_name_show(request); }
+void OrvDevice::triggerLoadSnapshot(const ShowRequestPass &, SnapshotRequest request)
+{
+    emit trigger_load_snapshot(request, QPrivateSignal());
+}
+void OrvDevice::triggerStoreSnapshot(const ShowRequestPass &, SnapshotRequest request)
+{
+    emit trigger_store_snapshot(request, QPrivateSignal());
+}
+void OrvDevice::triggerDeleteSnapshot(const ShowRequestPass &, SnapshotRequest request)
+{
+    emit trigger_delete_snapshot(request, QPrivateSignal());
+}
+void OrvDevice::triggerNameSnapshot(const ShowRequestPass &, SnapshotRequest request)
+{
+    emit trigger_name_snapshot(request, QPrivateSignal());
+}
+void OrvDevice::triggerWriteShowImage(const ShowRequestPass &, ShowFileRequest request)
+{
+    emit trigger_write_show_image(request, QPrivateSignal());
+}
+void OrvDevice::triggerDeleteShowImage(const ShowRequestPass &, ShowFileRequest request)
+{
+    emit trigger_delete_show_image(request, QPrivateSignal());
+}
+void OrvDevice::triggerWriteShowNotes(const ShowRequestPass &, ShowFileRequest request)
+{
+    emit trigger_write_show_notes(request, QPrivateSignal());
+}
+void OrvDevice::triggerDeleteShowNotes(const ShowRequestPass &, ShowFileRequest request)
+{
+    emit trigger_delete_show_notes(request, QPrivateSignal());
+}
+void OrvDevice::triggerSetShowParameter(const ShowRequestPass &, ShowValueRequest request)
+{
+    emit trigger_set_show_parameter(request, QPrivateSignal());
+}
+void OrvDevice::triggerNameShow(const ShowRequestPass &, ShowValueRequest request)
+{
+    emit trigger_name_show(request, QPrivateSignal());
+}
 
 void OrvDevice::syncingDidChange(bool syncing)
 {

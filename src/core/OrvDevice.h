@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include <cstddef>
 
@@ -31,6 +32,21 @@ class OrvDeviceReadoutViewModel;
 class RtaManager;
 class Show;
 class WifiSettings;
+
+// What the show gate let through: only OrvDevice::passShowGate makes one, and
+// every show request to the connection (OrvDevice's trigger* functions) takes
+// one, so no show edit reaches a mixer without the gate asked first. It names
+// the request it was asked for.
+class ShowRequestPass
+{
+public:
+    const QString &request() const { return m_request; }
+
+private:
+    friend class OrvDevice;
+    explicit ShowRequestPass(const QString &request) : m_request(request) {}
+    QString m_request;
+};
 
 // One mixer, connected or not: its identity, the per-device objects it owns
 // (parameters, channels, effects, presenter, readout, network settings,
@@ -183,18 +199,27 @@ public:
     // The mixer's show is stored nowhere on this computer (the library could
     // not take it): the mixer object holds no show of the library, and a
     // show request from the window would lose the mixer's show or apply to
-    // a show that is not the mixer's. Set by the connection (any thread);
-    // kept by the offline mixer that takes over the values the window showed.
+    // a show that is not the mixer's. Held here alone: the connection sets
+    // and ends it (from its thread) and reads it back; the offline mixer that
+    // takes over the values the window showed keeps it; a show loaded
+    // offline ends it.
     bool isShowNotStored() const { return m_showNotStored.load(); }
     void setShowNotStored(bool notStored);
-    // The one gate of every show request the window makes of this mixer,
-    // checked before the request changes or sends anything: "" when it may
-    // go on, else why not.
-    QString showRequestRefusal() const;
-    static QString showNotStoredText(const QString &modelName);
-    // The gate as most requests use it: a refusal is said (requestRefused,
-    // the window's notice) and false returned.
+    // The show gate: the one entry of every request that changes a show or
+    // what the mixer's show refers to (snapshots, show values and name,
+    // notes, pictures, user images, a channel's user picture, the safes, a
+    // Load), asked before the request changes or sends anything. A refusal
+    // is said once (requestRefused: refusedWhat, then why) and gives no
+    // pass; a pass is what a show request to the connection takes.
+    [[nodiscard]] std::optional<ShowRequestPass> passShowGate(const QString &request,
+                                                              const QString &refusedWhat = QString());
+    // The gate for QML and for doors that send nothing themselves: false
+    // when refused (said).
     Q_INVOKABLE bool acceptsShowRequest(const QString &request);
+    // The gate's own word, asked again by the connection for a request made
+    // just before the state began: "" when a show request may go on, else
+    // why not. Nothing else asks it.
+    QString showRequestRefusal() const;
 
     // The user renames the mixer; the connection sends the new name. A blank
     // name is ignored; a long one is cut to what a label slot holds
@@ -271,6 +296,18 @@ public:
     Q_INVOKABLE bool hasController() const;
     Q_INVOKABLE bool hasRecordPlay() const;
 
+    // The show requests to the connection, each only with the gate's pass.
+    void triggerLoadSnapshot(const ShowRequestPass &pass, SnapshotRequest request);
+    void triggerStoreSnapshot(const ShowRequestPass &pass, SnapshotRequest request);
+    void triggerDeleteSnapshot(const ShowRequestPass &pass, SnapshotRequest request);
+    void triggerNameSnapshot(const ShowRequestPass &pass, SnapshotRequest request);
+    void triggerWriteShowImage(const ShowRequestPass &pass, ShowFileRequest request);
+    void triggerDeleteShowImage(const ShowRequestPass &pass, ShowFileRequest request);
+    void triggerWriteShowNotes(const ShowRequestPass &pass, ShowFileRequest request);
+    void triggerDeleteShowNotes(const ShowRequestPass &pass, ShowFileRequest request);
+    void triggerSetShowParameter(const ShowRequestPass &pass, ShowValueRequest request);
+    void triggerNameShow(const ShowRequestPass &pass, ShowValueRequest request);
+
     // Used by the mixer list when it moves mixer objects between its lists.
     static OrvDevice *wireless2wired(OrvDevice *device);
     static OrvDevice *wired2wireless(OrvDevice *device, BonjourRecord *record);
@@ -296,16 +333,18 @@ signals:
     void deviceOffline(TolvanEnums::CORVANE_model model, bool fromNotify);
     void loadShow(Show *show, OrvDevice *device);
     void trigger_name_change(DeviceNameRequest request);
-    void trigger_load_snapshot(SnapshotRequest request);
-    void trigger_store_snapshot(SnapshotRequest request);
-    void trigger_delete_snapshot(SnapshotRequest request);
-    void trigger_name_snapshot(SnapshotRequest request);
-    void trigger_write_show_image(ShowFileRequest request);
-    void trigger_delete_show_image(ShowFileRequest request);
-    void trigger_write_show_notes(ShowFileRequest request);
-    void trigger_delete_show_notes(ShowFileRequest request);
-    void trigger_set_show_parameter(ShowValueRequest request);
-    void trigger_name_show(ShowValueRequest request);
+    // The show requests as the connection takes them; only the trigger*
+    // functions, past the gate, emit them.
+    void trigger_load_snapshot(SnapshotRequest request, QPrivateSignal);
+    void trigger_store_snapshot(SnapshotRequest request, QPrivateSignal);
+    void trigger_delete_snapshot(SnapshotRequest request, QPrivateSignal);
+    void trigger_name_snapshot(SnapshotRequest request, QPrivateSignal);
+    void trigger_write_show_image(ShowFileRequest request, QPrivateSignal);
+    void trigger_delete_show_image(ShowFileRequest request, QPrivateSignal);
+    void trigger_write_show_notes(ShowFileRequest request, QPrivateSignal);
+    void trigger_delete_show_notes(ShowFileRequest request, QPrivateSignal);
+    void trigger_set_show_parameter(ShowValueRequest request, QPrivateSignal);
+    void trigger_name_show(ShowValueRequest request, QPrivateSignal);
     // The connection, or the show before it asked the connection, refused a
     // request of this mixer and sent nothing (the request's slot name and a
     // text for the user).
@@ -331,17 +370,6 @@ public slots:
     void update_parameter(bool compareOnly, int target, int unused, int pid, uint raw) override;
     void update_string_parameter(bool compareOnly, int target, int labelId, const QString &text) override;
 
-    void triggerLoadSnapshot(SnapshotRequest request);
-    void triggerStoreSnapshot(SnapshotRequest request);
-    void triggerDeleteSnapshot(SnapshotRequest request);
-    void triggerNameSnapshot(SnapshotRequest request);
-    void triggerWriteShowImage(ShowFileRequest request);
-    void triggerDeleteShowImage(ShowFileRequest request);
-    void triggerWriteShowNotes(ShowFileRequest request);
-    void triggerDeleteShowNotes(ShowFileRequest request);
-    void triggerSetShowParameter(ShowValueRequest request);
-    void triggerNameShow(ShowValueRequest request);
-
     void syncingDidChange(bool syncing);
     void setHardInfo(QVariantMap info);
     void setSoftInfo(QVariantMap info);
@@ -349,6 +377,7 @@ public slots:
 
 private:
     void applySyncing(bool syncing);
+    static QString showNotStoredText(const QString &modelName);
     friend class OrvDeviceFactory;
 
     // Emits isShowLockedChanged on the object's own thread, whichever thread

@@ -296,10 +296,16 @@ void Show::changeNotStored()
                                                                  + DiskRoom::libraryFolderText(QFileInfo(m_path).absolutePath()));
 }
 
-bool Show::refusedByMixer(const QString& request)
+bool Show::refusedByMixer(const QString& request, std::optional<ShowRequestPass>* pass)
 {
     OrvDevice* device = ShowDeviceLocator::currentDevice();
-    return isOnlineDevice(device) && !device->acceptsShowRequest(request);
+    if (!isOnlineDevice(device))
+        return false;
+    std::optional<ShowRequestPass> passed = device->passShowGate(request);
+    const bool refused = !passed;
+    if (pass)
+        *pass = std::move(passed);
+    return refused;
 }
 
 void Show::setName(QString name)
@@ -315,14 +321,15 @@ void Show::setName(QString name)
         if (!isOnlineDevice(device) || device->getCurrentShow() != this)
             continue;
         held = true;
-        if (!device->acceptsShowRequest(QStringLiteral("setName")) || !device->lockVolatileShowOperations())
+        const std::optional<ShowRequestPass> pass = device->passShowGate(QStringLiteral("setName"));
+        if (!pass || !device->lockVolatileShowOperations())
             continue;
         if (Parameter* showName = device->parameterModel() ? device->parameterModel()->showName() : nullptr)
             showName->setLocalValue(name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         ShowValueRequest request;
         request.name = name;
         request.timestamp = timestamp;
-        device->triggerNameShow(request);
+        device->triggerNameShow(*pass, request);
         requested = true;
     }
     if (requested || held)
@@ -347,11 +354,12 @@ void Show::setShowParameter(Parameter* parameter, QVariant value)
 
 void Show::setShowParameterAt(unsigned id, const QVariant& value)
 {
-    if (refusedByMixer(QStringLiteral("setShowParameter")))
+    std::optional<ShowRequestPass> pass;
+    if (refusedByMixer(QStringLiteral("setShowParameter"), &pass))
         return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     const quint32 timestamp = now();
-    if (!isOnlineDevice(device)) {
+    if (!pass) {
         internalSetShowParameterAt(id, value, timestamp);
         return;
     }
@@ -361,7 +369,7 @@ void Show::setShowParameterAt(unsigned id, const QVariant& value)
     request.pid = int(id);
     request.value = value.toUInt();
     request.timestamp = timestamp;
-    device->triggerSetShowParameter(request);
+    device->triggerSetShowParameter(*pass, request);
 }
 
 void Show::internalSetShowParameterAt(unsigned id, const QVariant& value, unsigned timestamp)
@@ -563,15 +571,18 @@ void Show::removeUserImages(const QList<QVariant>& fileIds)
 {
     if (fileIds.isEmpty())
         return;
+    std::optional<ShowRequestPass> pass;
+    if (refusedByMixer(QStringLiteral("removeUserImages"), &pass))
+        return;
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
-    if (isOnlineDevice(device)) {
+    if (pass) {
         if (device->lockVolatileShowOperations()) {
             ShowFileRequest request;
             for (const QVariant& id : fileIds)
                 request.fileIds.append(id.toInt());
             request.timestamp = timestamp;
-            device->triggerDeleteShowImage(request);
+            device->triggerDeleteShowImage(*pass, request);
             return;
         }
         qCWarning(lcLibrary, "Cannot delete user images caused by snapshot change because volatile show operations are locked. "

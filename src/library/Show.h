@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 class Channel;
@@ -17,6 +18,7 @@ class OrvDevice;
 class OrvDeviceParameterModel;
 class QImage;
 class Parameter;
+class ShowRequestPass;
 class Snapshot;
 class UserImageList;
 
@@ -212,11 +214,12 @@ private:
     friend class ShowMetaInfo;
 
     static quint32 now();
-    // The current mixer's gate (OrvDevice::acceptsShowRequest), asked first
+    // The current mixer's show gate (OrvDevice::passShowGate), asked first
     // by every request of the window that may reach the mixer: true when the
     // mixer is online and refused it (said in the window); nothing may be
-    // changed or sent then.
-    static bool refusedByMixer(const QString& request);
+    // changed or sent then. Online and let through, pass receives what the
+    // request to the mixer takes; offline the edit is the library's alone.
+    static bool refusedByMixer(const QString& request, std::optional<ShowRequestPass>* pass = nullptr);
     // modified := t (created too when unset), then "Show.dat" is rewritten.
     // False when "Show.dat" could not be written (said, see changeNotStored).
     bool stamp(quint32 timestamp);

@@ -7,7 +7,6 @@
 #include "BinaryJson.h"
 #include "DiskRoom.h"
 #include "FolderRemover.h"
-#include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "LibraryTimings.h"
 #include "MixerModelTable.h"
@@ -695,23 +694,18 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
 {
     if (!device || indexOf(show) < 0 || device->getPushedShow())
         return;
-    // The mixer's gate before anything is changed or sent: a Load it refuses
-    // (its own show stored nowhere else) leaves the mixer and the library as
-    // they are. Offline the mixer keeps its show, so the Load may replace
-    // what the window shows.
+    // The mixer's show gate before anything is changed or sent: a Load it
+    // refuses (its own show stored nowhere else) leaves the mixer and the
+    // library as they are, said as every refusal is. Offline the mixer keeps
+    // its show, so the Load may replace what the window shows.
+    std::optional<ShowRequestPass> pass;
     if (device->isOnline()) {
-        const QString refusal = device->showRequestRefusal();
-        if (!refusal.isEmpty()) {
-            GenericDialogController* dialog = GenericDialogController::singleton();
-            dialog->ask(this, QStringLiteral("Show Not Loaded"),
-                        (show->getName().isEmpty()
-                             ? QStringLiteral("The Show was not loaded. ")
-                             : QStringLiteral("The Show %1 was not loaded. ").arg(quotedName(show->getName())))
-                            + refusal,
-                        { { QStringLiteral("OK"), [dialog] { dialog->hide(false); },
-                            GenericDialogController::AcknowledgeRole } });
+        pass = device->passShowGate(QStringLiteral("pushShowToDevice"),
+                                    show->getName().isEmpty()
+                                        ? QStringLiteral("The Show was not loaded. ")
+                                        : QStringLiteral("The Show %1 was not loaded. ").arg(quotedName(show->getName())));
+        if (!pass)
             return;
-        }
     }
     show->loadSnapshotsAndImages(device);
     device->setPushedShow(show);
@@ -729,9 +723,10 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
         startPacking(show, device, 1);
         QPointer<Show> target(show);
         QPointer<OrvDevice> mixer(device);
-        QTimer::singleShot(LibraryTimings::current().pushSecondHalfMs, this, [this, target, mixer] {
+        const ShowRequestPass passed = *pass;
+        QTimer::singleShot(LibraryTimings::current().pushSecondHalfMs, this, [this, target, mixer, passed] {
             if (mixer)
-                signalPushShowOntoDevice(target, mixer);
+                signalPushShowOntoDevice(passed, target, mixer);
         });
         return;
     }

@@ -18,6 +18,7 @@
 
 class OrvDevice;
 class OrvDeviceParameterModel;
+class ShowRequestPass;
 class QFile;
 class Show;
 
@@ -81,10 +82,11 @@ public:
     // How many were added; a staged show that cannot be moved into place or
     // loaded is removed.
     int addStagedShows(const QStringList& workFolders);
-    // The second half of a push, 200 ms after the first. The archive is
-    // packed on a worker from the first half on, so the wait covers it; the
-    // archive is announced once both are over (ShowDatabaseTransfers.cpp).
-    void signalPushShowOntoDevice(Show* show, OrvDevice* device);
+    // The second half of a push, 200 ms after the first, with the pass the
+    // mixer's show gate gave the first. The archive is packed on a worker
+    // from the first half on, so the wait covers it; the archive is
+    // announced once both are over (ShowDatabaseTransfers.cpp).
+    void signalPushShowOntoDevice(const ShowRequestPass& pass, Show* show, OrvDevice* device);
     Show* pulledShow() const;
 
     static QDir versionFiveDirectory();

@@ -88,7 +88,7 @@ void ShowDatabase::startPacking(Show* show, OrvDevice* device, int attempt)
     watcher->setFuture(TransferArchiveWorker::pack(push->files, push->archive, OrvDeviceCompression::transferArchiveLevel));
 }
 
-void ShowDatabase::signalPushShowOntoDevice(Show* show, OrvDevice* device)
+void ShowDatabase::signalPushShowOntoDevice(const ShowRequestPass&, Show* show, OrvDevice* device)
 {
     if (!device)
         return;

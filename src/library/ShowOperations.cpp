@@ -43,10 +43,19 @@ bool online(OrvDevice* device)
     return device && device->isOnline();
 }
 
+// A show request to the mixer, with the pass its gate gave. Without one (the
+// mixer was offline when the gate was asked) nothing is sent and the show
+// operations locked for it are freed.
 template <typename Request>
-void request(OrvDevice* device, void (OrvDevice::*slot)(Request), const Request& record)
+void request(const std::optional<ShowRequestPass>& pass, OrvDevice* device,
+             void (OrvDevice::*slot)(const ShowRequestPass&, Request), const Request& record)
 {
-    (device->*slot)(record);
+    if (!pass) {
+        qCWarning(lcLibrary, "Show: a request to the mixer without the gate's pass is not sent");
+        device->unlockShowOperations();
+        return;
+    }
+    (device->*slot)(*pass, record);
 }
 
 QByteArray readBounded(const QString& path)
@@ -189,14 +198,15 @@ bool Show::freeRecordUsable(int index, OrvDevice* device) const
 
 void Show::loadSnapshotAtIndex(int index)
 {
-    if (index < 0 || index >= snapshotCount() || refusedByMixer(QStringLiteral("loadSnapshotAtIndex")))
+    std::optional<ShowRequestPass> pass;
+    if (index < 0 || index >= snapshotCount() || refusedByMixer(QStringLiteral("loadSnapshotAtIndex"), &pass))
         return;
     m_cleanAfterLoad = true;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
         SnapshotRequest record;
         record.snapshot = index;
-        request(device, &OrvDevice::triggerLoadSnapshot, record);
+        request(pass, device, &OrvDevice::triggerLoadSnapshot, record);
         return;
     }
     const QVariant last(index);
@@ -247,7 +257,8 @@ void Show::storeSnapshotAtIndex(int index)
         qCWarning(lcLibrary, "tried to store a snapshot at: %d", index);
         return;
     }
-    if (refusedByMixer(QStringLiteral("storeSnapshotAtIndex")))
+    std::optional<ShowRequestPass> pass;
+    if (refusedByMixer(QStringLiteral("storeSnapshotAtIndex"), &pass))
         return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     // Refused before the mixer is asked or the recalled snapshot is marked.
@@ -271,7 +282,7 @@ void Show::storeSnapshotAtIndex(int index)
     SnapshotRequest record;
     record.snapshot = index;
     record.timestamp = timestamp;
-    request(device, &OrvDevice::triggerStoreSnapshot, record);
+    request(pass, device, &OrvDevice::triggerStoreSnapshot, record);
 }
 
 void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
@@ -369,7 +380,8 @@ void Show::remoteStoreSnapshotAtIndex(int index, quint32 timestamp)
 
 void Show::deleteSnapshotAtIndex(int index)
 {
-    if (index < 1 || index >= snapshotCount() || refusedByMixer(QStringLiteral("deleteSnapshotAtIndex")))
+    std::optional<ShowRequestPass> pass;
+    if (index < 1 || index >= snapshotCount() || refusedByMixer(QStringLiteral("deleteSnapshotAtIndex"), &pass))
         return;
     m_cleanAfterDelete = true;
     const quint32 timestamp = now();
@@ -397,7 +409,7 @@ void Show::deleteSnapshotAtIndex(int index)
     SnapshotRequest record;
     record.snapshot = index;
     record.timestamp = timestamp;
-    request(device, &OrvDevice::triggerDeleteSnapshot, record);
+    request(pass, device, &OrvDevice::triggerDeleteSnapshot, record);
 }
 
 void Show::internalDeleteSnapshotAtIndex(int index, unsigned timestamp)
@@ -460,7 +472,8 @@ void Show::setSnapshotNameAtIndex(int index, QString name)
         qCWarning(lcLibrary, "Error: Tried to set a snapshot name at index %d but that is larger than the count!", index);
         return;
     }
-    if (refusedByMixer(QStringLiteral("setSnapshotNameAtIndex")))
+    std::optional<ShowRequestPass> pass;
+    if (refusedByMixer(QStringLiteral("setSnapshotNameAtIndex"), &pass))
         return;
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
@@ -469,7 +482,7 @@ void Show::setSnapshotNameAtIndex(int index, QString name)
         record.snapshot = index;
         record.name = name;
         record.timestamp = timestamp;
-        request(device, &OrvDevice::triggerNameSnapshot, record);
+        request(pass, device, &OrvDevice::triggerNameSnapshot, record);
         return;
     }
     internalSetSnapshotNameAtIndex(index, name, timestamp);
@@ -533,7 +546,8 @@ void Show::setShowImage(QImage* image)
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     // Only the mixer's own show asks the mixer; another is the library's.
     const bool locked = online(device) && device->getCurrentShow() == this;
-    if (locked && refusedByMixer(QStringLiteral("setShowImage")))
+    std::optional<ShowRequestPass> pass;
+    if (locked && refusedByMixer(QStringLiteral("setShowImage"), &pass))
         return;
     if (locked && !device->lockVolatileShowOperations()) {
         qCWarning(lcLibrary, "Cannot set show image, volatile show operations are locked");
@@ -558,7 +572,7 @@ void Show::setShowImage(QImage* image)
         record.path = temp;
         record.fileId = 0;
         record.timestamp = m_modified;
-        request(device, &OrvDevice::triggerWriteShowImage, record);
+        request(pass, device, &OrvDevice::triggerWriteShowImage, record);
         return;
     }
     finishSetImage();
@@ -683,7 +697,8 @@ void Show::addUserImageAtPath(QString path, Channel* channel)
 
 void Show::addUserImage(QString path, Channel* channel)
 {
-    if (m_userImages->numberOfImages() >= UserImageList::slotCount || refusedByMixer(QStringLiteral("addUserImage")))
+    std::optional<ShowRequestPass> pass;
+    if (m_userImages->numberOfImages() >= UserImageList::slotCount || refusedByMixer(QStringLiteral("addUserImage"), &pass))
         return;
     Parameter* parameter = channel ? channel->imageIndexParameter() : nullptr;
     const int value = parameter ? parameter->getValue().toInt() : 0;
@@ -730,7 +745,7 @@ void Show::addUserImage(QString path, Channel* channel)
         ShowFileRequest record;
         record.fileId = n;
         record.timestamp = m_modified;
-        request(device, &OrvDevice::triggerWriteShowImage, record);
+        request(pass, device, &OrvDevice::triggerWriteShowImage, record);
     } else {
         finishSetImage();
     }
@@ -785,7 +800,8 @@ void Show::setNotes(QString notes)
         removeNotes();
         return;
     }
-    if (refusedByMixer(QStringLiteral("setNotes")))
+    std::optional<ShowRequestPass> pass;
+    if (refusedByMixer(QStringLiteral("setNotes"), &pass))
         return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     const bool locked = online(device);
@@ -807,7 +823,7 @@ void Show::setNotes(QString notes)
         record.path = temp;
         record.fileId = -1;
         record.timestamp = m_modified;
-        request(device, &OrvDevice::triggerWriteShowNotes, record);
+        request(pass, device, &OrvDevice::triggerWriteShowNotes, record);
         return;
     }
     finishSetNotes();
@@ -832,7 +848,8 @@ void Show::cancelSetNotes()
 
 void Show::removeNotes()
 {
-    if (refusedByMixer(QStringLiteral("removeNotes")))
+    std::optional<ShowRequestPass> pass;
+    if (refusedByMixer(QStringLiteral("removeNotes"), &pass))
         return;
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
@@ -845,7 +862,7 @@ void Show::removeNotes()
     ShowFileRequest record;
     record.fileIds = { -1 };
     record.timestamp = timestamp;
-    request(device, &OrvDevice::triggerDeleteShowNotes, record);
+    request(pass, device, &OrvDevice::triggerDeleteShowNotes, record);
 }
 
 void Show::internalRemoveNotes(unsigned timestamp)

@@ -44,7 +44,7 @@ quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QStr
     // While the state is taken whole (a pull, or the connect sequence past
     // its synchronisation), or the mixer's show is not stored here (no
     // snapshot of it to recall), the whole state is asked for again instead.
-    if (c.machines().pullMachine->pulling || c.machines().pullMachine->showNotStored
+    if (c.machines().pullMachine->pulling || c.machines().pullMachine->showNotStored()
         || (c.machines().connectMachine->isRunning() && !c.session().heldForConnect)) {
         StateEvent::forward(c.kickstartSync(), next, note);
     } else {

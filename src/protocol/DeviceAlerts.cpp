@@ -47,6 +47,18 @@ void DeviceAlerts::alert(const QString& title, const QString& text, QObject* own
     }, owner);
 }
 
+void DeviceAlerts::alertUnlessUp(const QString& title, const QString& text)
+{
+    // Decided on the dialog's thread, where what is up is known.
+    GenericDialogController::singleton()->post([title, text](GenericDialogController* dialog) {
+        if (dialog->isShown() && dialog->getTitleText() == title && dialog->getMessageText() == text)
+            return;
+        dialog->ask(dialog, title, text, {
+            { QStringLiteral("Dismiss"), [dialog] { dialog->hide(false); }, GenericDialogController::AcknowledgeRole },
+        });
+    });
+}
+
 void DeviceAlerts::collisionAlert(const QString& text, QObject* owner)
 {
     alert(QStringLiteral("Show Synchronization"), text, owner);

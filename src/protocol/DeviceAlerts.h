@@ -19,6 +19,9 @@ public:
 
     // A dialog with the title, the text and a Dismiss button.
     void alert(const QString& title, const QString& text, QObject* owner = nullptr);
+    // alert, unless the same notice (title and text) is up still: a
+    // reconnect that meets the same state says it once.
+    void alertUnlessUp(const QString& title, const QString& text);
     // owner: the state the notice is about, whose withdrawal takes it.
     void collisionAlert(const QString& text, QObject* owner = nullptr);
     void disconnectAlert(const QString& text);

@@ -91,14 +91,12 @@ bool DeviceRequests::showRequestAccepted(const QString& request)
 {
     if (!acceptsRequest(request))
         return false;
-    if (c.machines().pullMachine->showNotStored)
-        return refuseRequest(request, showNotStoredText());
+    // The mixer object's show gate, asked again: the window asked it before
+    // the request was sent, which may have been just before the state began.
+    const QString refusal = c.getDevice()->showRequestRefusal();
+    if (!refusal.isEmpty())
+        return refuseRequest(request, refusal);
     return true;
-}
-
-QString DeviceRequests::showNotStoredText() const
-{
-    return OrvDevice::showNotStoredText(c.deviceModelName());
 }
 
 bool DeviceRequests::snapshotRequestAccepted(const QString& request, const SnapshotRequest& snapshot, quint32 lowest,
@@ -317,13 +315,14 @@ void DeviceRequests::triggerPushShow(OrvDevice* orvDevice, QString path)
     if (!orvDevice || orvDevice != c.getDevice())
         return;
     // The mixer's own show would be lost to a push: it is stored nowhere.
-    // The window's gate refuses such a Load before anything is sent; this
-    // is the same refusal for one asked just before the state began, said
-    // once.
-    if (c.machines().pullMachine->showNotStored) {
+    // The window's show gate refuses such a Load before anything is sent;
+    // this is the same gate asked again for one asked just before the state
+    // began, said once.
+    const QString refusal = orvDevice->showRequestRefusal();
+    if (!refusal.isEmpty()) {
         QFile::remove(path);
         ShowLibraryLink::cancelPush(c.getDevice());
-        refuseRequest(QStringLiteral("triggerPushShow"), showNotStoredText());
+        refuseRequest(QStringLiteral("triggerPushShow"), refusal);
         return;
     }
     c.transfers().replaceCurrentTransfer(c.transfers().selectAndOpenFileFromFullPath(path, CARILLO_FILE_SHOW));

@@ -68,10 +68,9 @@ private:
     static bool isShowEditRequest(const QString& request);
     // False (reported) without a ready connection to a mixer object.
     bool acceptsRequest(const QString& request);
-    // acceptsRequest, and the mixer's show is one the library holds: with a
-    // show this computer could not store, no show edit is made.
+    // acceptsRequest, and the mixer object's show gate lets it through: with
+    // a show this computer could not store, no show edit is made.
     bool showRequestAccepted(const QString& request);
-    QString showNotStoredText() const;
     bool snapshotRequestAccepted(const QString& request, const SnapshotRequest& snapshot, quint32 lowest, bool busy);
     // A snapshot edit (store, delete, name) of snapshot 1 or higher, while its
     // machine is idle and no snapshot edit holds the lock.

@@ -341,7 +341,7 @@ quint8 ParameterHandlers::handleInfoParameterSet(carillo_message* frame, bool mu
     const bool busy = c.machines().connectMachine->isRunning() || c.machines().pullMachine->pulling;
     // A show this computer could not store takes no files either: not even
     // downloaded, as the temporary folder may be the one that is full.
-    const bool noFiles = busy || c.machines().pullMachine->showNotStored;
+    const bool noFiles = busy || c.machines().pullMachine->showNotStored();
     auto showOk = [&] {
         delete *next;
         *next = CarilloShowRequests::showOk();
@@ -634,7 +634,7 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
         offer(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CRC_RECEIVED, &record));
         offer(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CRC_RECEIVED, &record));
         // With a show this computer could not store there is none to differ.
-        if ((known && crc == localCrc) || (!known && c.machines().pullMachine->showNotStored)) {
+        if ((known && crc == localCrc) || (!known && c.machines().pullMachine->showNotStored())) {
             c.session().snapshotLockHeld = false;
             StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));

@@ -255,9 +255,14 @@ StateEvent* PullMachine::archiveCorrupt(const WaypointInput*)
     return nullptr;
 }
 
+bool PullMachine::showNotStored() const
+{
+    const OrvDevice* m = mixer();
+    return m && m->isShowNotStored();
+}
+
 void PullMachine::setShowNotStored(bool notStored)
 {
-    showNotStored = notStored;
     if (OrvDevice* m = mixer())
         m->setShowNotStored(notStored);
 }
@@ -269,7 +274,7 @@ void PullMachine::editNotStored(const QString& folderText)
     if (OrvDevice* m = mixer())
         m->unlockShowOperations();
     const QString model = device->deviceModelName();
-    device->alerts().alert(QStringLiteral("Show Not Stored"),
+    device->alerts().alertUnlessUp(QStringLiteral("Show Not Stored"),
                            QStringLiteral("The change of the %1's Show could not be stored. %2 The %1 stays "
                                           "connected; make room in the folder and reconnect to take its Show in.")
                                .arg(model, folderText));
@@ -302,7 +307,7 @@ StateEvent* PullMachine::notStored(const QString& folderText)
         m->unlockShowOperations();
     StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
     const QString model = device->deviceModelName();
-    device->alerts().alert(QStringLiteral("Show Not Stored"),
+    device->alerts().alertUnlessUp(QStringLiteral("Show Not Stored"),
                            QStringLiteral("The Show received from the %1 could not be stored. %2 The %1 stays "
                                           "connected; make room in the folder and reconnect to take its Show in.")
                                .arg(model, folderText));

@@ -86,10 +86,10 @@ public:
     // The mixer's show came but this computer could not store it: the mixer
     // object holds no show, so that nothing of the library is taken for the
     // mixer's, until a pull stores it, a show the library has is loaded, or
-    // the connection starts again.
-    bool showNotStored = false;
-    // Sets showNotStored and tells the mixer object, whose gate refuses the
-    // window's show requests meanwhile.
+    // the connection starts again. The state is the mixer object's own
+    // (OrvDevice::isShowNotStored, whose show gate refuses the window's show
+    // requests meanwhile): read and set there, never held twice.
+    bool showNotStored() const;
     void setShowNotStored(bool notStored);
     // A show edit the mixer made (asked by the window or another controller)
     // that this computer's disk refused (folderText says which folder): the

@@ -47,7 +47,7 @@ inline StateEvent* showCrcQuestion(OrvDevice* mixer)
 inline StateEvent* compareShowCrc(OrvDevice* mixer, quint32 deviceCrc, PullMachine* pull)
 {
     const OrvDevice::ShowSummary show = mixer ? mixer->currentShowSummary() : OrvDevice::ShowSummary();
-    if ((show.present && show.crc == deviceCrc) || (!show.present && pull->showNotStored)
+    if ((show.present && show.crc == deviceCrc) || (!show.present && pull->showNotStored())
         || (show.present && pull->editRefusedByFolder()))
         return new StateEvent(CarilloShowRequests::showOk(), QStringLiteral("ENQUEUEing SHOW OK message..."));
     return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),

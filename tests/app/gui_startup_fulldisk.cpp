@@ -24,6 +24,7 @@
 #include "FileChecksum.h"
 #include "Preset.h"
 #include "PresetDatabase.h"
+#include "PresetFormat.h"
 #include "Show.h"
 #include "ShowData.h"
 #include "ShowDatabase.h"
@@ -1569,16 +1570,65 @@ private slots:
         reconnectAfter(roomMade, crc, shows, files, libraryText());
     }
 
+    // A reconnect that meets the same refusal while its notice is still up
+    // (the mixer went away and came back by itself) says it once: the
+    // notice stays, and no second one waits behind it.
+    void reconnectWhileNotStoredUp()
+    {
+        QVERIFY(releaseAndWaitClosed());
+        quint32 crc = 0;
+        QVERIFY(startMixerWithUnknownShow(&crc, QStringLiteral("notice up")));
+        QVERIFY(block(Block::ReadOnly));
+        connectMixer();
+        QVERIFY(mixer);
+        awaitNotStored(libraryText());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(dialog()->waitingCount(), 0);
+        QSignalSpy states(mixer, &OrvDevice::showNotStoredChanged);
+        simulator->powerCycle(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        QCOMPARE(dialogTitle(), QStringLiteral("Show Not Stored"));
+        // Announced on the network again until the mixer object connects
+        // afresh (once its connection has given up the one lost).
+        const BonjourRecord found(m_mixerName, QHostAddress(QHostAddress::LocalHost), simulator->port());
+        QTRY_VERIFY_WITH_TIMEOUT((MixerManager::singleton()->addDetectedMixerFromRecord(found),
+                                  simulator->connectionCount() >= 2),
+                                 TestTimeout::bound());
+        // The state ends with the new connection and comes again with its
+        // pull; the notice of it is posted right after.
+        QTRY_VERIFY2_WITH_TIMEOUT(states.count() >= 2 && mixer->isShowNotStored() && mixer->isOnline(),
+                                  qPrintable(QStringLiteral("%1 changes, not stored %2, online %3, %4 connections")
+                                                 .arg(states.count())
+                                                 .arg(mixer->isShowNotStored())
+                                                 .arg(mixer->isOnline())
+                                                 .arg(simulator->connectionCount())),
+                                  TestTimeout::bound());
+        awaitSettled();
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogTitle(), QStringLiteral("Show Not Stored"));
+        QCOMPARE(dialog()->waitingCount(), 0);
+        gui.screenshot(QStringLiteral("fulldisk_reconnect_notice_up"));
+        dismissDialog();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QString(), TestTimeout::bound());
+        QCOMPARE(dialog()->waitingCount(), 0);
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
+    }
+
     // Each request the window can make while the mixer's show is stored
-    // nowhere on this computer (read-only library): the one gate refuses it
-    // before anything is changed or sent, and says so once. The mixer's
-    // channel pictures use its own images 3 and 7, which a Load once set
-    // to 0 before it was refused.
+    // nowhere on this computer (read-only library): the one show gate
+    // refuses it before anything is changed or sent, and says so once, as
+    // every refusal is said. The mixer's channel pictures use its own images
+    // 3 and 7, which a Load once set to 0 before it was refused. Every row
+    // told "notice" or "load" fails with the gate let open (a New Show, a
+    // library show's name and picture are the library folder's to refuse).
     void requestsPastNotStored_data()
     {
         QTest::addColumn<QString>("request");
-        QTest::addColumn<QString>("told");  // "notice", "dialog" or the notice's own text
-        QTest::newRow("load a library show") << QStringLiteral("load") << QStringLiteral("dialog");
+        QTest::addColumn<QString>("told");  // "notice", "load" (the notice of a Load) or the notice's own text
+        QTest::newRow("load a library show") << QStringLiteral("load") << QStringLiteral("load");
         QTest::newRow("channel safe of an input") << QStringLiteral("safe_Ch 1") << QStringLiteral("notice");
         QTest::newRow("channel safe of a master") << QStringLiteral("safe of a master") << QStringLiteral("notice");
         QTest::newRow("all routing safe") << QStringLiteral("safe_All Routing") << QStringLiteral("notice");
@@ -1588,6 +1638,7 @@ private slots:
         QTest::newRow("show parameter") << QStringLiteral("show parameter") << QStringLiteral("notice");
         QTest::newRow("show notes") << QStringLiteral("notes") << QStringLiteral("notice");
         QTest::newRow("remove the show picture") << QStringLiteral("remove picture") << QStringLiteral("notice");
+        QTest::newRow("paste a preset with a picture") << QStringLiteral("paste picture") << QStringLiteral("notice");
         QTest::newRow("new show") << QStringLiteral("new show")
                                   << QStringLiteral("The new Show could not be made. ") + libraryText();
         // A show of the library's own, not the mixer's: taken, but not
@@ -1670,6 +1721,31 @@ private slots:
             own->setName(QStringLiteral("Renamed here"));
         } else if (request == QLatin1String("show picture")) {
             own->setShowImageToIconAtIndex(2);
+        } else if (request == QLatin1String("paste picture")) {
+            // A whole-channel preset that carries a user picture (its slot 1
+            // and its file), pasted onto the fourth input; its other values
+            // are the channel's own.
+            QVERIFY(m_outside.isValid());
+            std::unique_ptr<Preset> preset(Preset::presetWithPath(m_outside.filePath(QStringLiteral("pictured")),
+                                                                  Preset::PresetTypeInputChannel, QStringLiteral("Pictured")));
+            QVERIFY(preset);
+            preset->copyFromChannel(input(3));
+            QFile data(preset->getPath() + QStringLiteral("/data"));
+            QVERIFY(data.open(QIODevice::ReadOnly));
+            QVariantMap map = PresetFormat::readData(data.readAll());
+            data.close();
+            QVERIFY(!map.isEmpty());
+            map.insert(QStringLiteral("channelImageIndex"), 1);
+            QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(data.write(PresetFormat::writeData(map)) > 0);
+            data.close();
+            QFile picture(preset->getPath() + QStringLiteral("/channelImage.png"));
+            QVERIFY(picture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(picture.write(pictureBytes()) > 0);
+            picture.close();
+            const int pictureBefore = input(3)->imageIndexParameter()->getValue().toInt();
+            preset->pasteToChannel(input(3));
+            QCOMPARE(input(3)->imageIndexParameter()->getValue().toInt(), pictureBefore);
         } else if (onMixer) {
             editOnTheMixer(request.left(request.size() - int(qstrlen(" on the mixer"))), mark);
             if (QTest::currentTestFailed())
@@ -1680,33 +1756,26 @@ private slots:
             QFAIL("no such request");
         }
 
-        // Said once: the Load by a dialog of its own, the others by the
-        // window's notice.
-        if (told == QLatin1String("dialog")) {
-            QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Loaded"), TestTimeout::bound());
-            QCOMPARE(dialog()->getMessageText(),
-                     (own->getName().isEmpty() ? QStringLiteral("The Show was not loaded. ")
-                                               : QStringLiteral("The Show \"%1\" was not loaded. ").arg(own->getName()))
-                         + refusal);
-            QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Loaded"));
-            // The earlier refusal at the foot goes as the dialog comes (well
-            // before its own time is up): the dialog says it.
-            QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
-            QVERIFY(notice);
-            QVERIFY(!notice->property("shown").toBool());
-            QTRY_VERIFY_WITH_TIMEOUT(!gui.find(QStringLiteral("noticeText")), TestTimeout::bound());
-            gui.screenshot(QStringLiteral("fulldisk_refused_load"));
-            QCOMPARE(refusals.count(), 0);
-            dismissDialog();
-        } else if (told == QLatin1String("nothing")) {
-            awaitSettled();
-            QCOMPARE(dialogTitle(), QString());
-        } else {
-            const QString text = told == QLatin1String("notice") ? refusal : told;
+        // Said once, by the window's notice; a Load names the show it did
+        // not load, and its notice replaces the earlier one at the foot.
+        if (told == QLatin1String("load") || told == QLatin1String("notice") || told.startsWith(QLatin1String("The "))) {
+            const QString text = told == QLatin1String("notice") ? refusal
+                : told == QLatin1String("load")
+                    ? (own->getName().isEmpty() ? QStringLiteral("The Show was not loaded. ")
+                                                : QStringLiteral("The Show \"%1\" was not loaded. ").arg(own->getName()))
+                        + refusal
+                    : told;
             QTRY_COMPARE_WITH_TIMEOUT(refusals.count(), 1, TestTimeout::bound());
             QCOMPARE(refusals.first().at(1).toString(), text);
             QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), text, TestTimeout::bound());
             QVERIFY(!dialog()->isShown());
+            if (told == QLatin1String("load"))
+                gui.screenshot(QStringLiteral("fulldisk_refused_load"));
+        } else if (told == QLatin1String("nothing")) {
+            awaitSettled();
+            QCOMPARE(dialogTitle(), QString());
+        } else {
+            QFAIL("no such way to tell");
         }
         awaitSettled();
         waitUntilWireDrained();
@@ -1714,7 +1783,7 @@ private slots:
         // here it could differ from.
         QCOMPARE(requestsSince(mark, onMixer ? QList<int> { CARILLO_AE_SHOW_OK } : QList<int>()), QString());
         QCOMPARE(valueChanges(values, mixerValues()), QString());
-        QCOMPARE(refusals.count(), told == QLatin1String("dialog") || told == QLatin1String("nothing") ? 0 : 1);
+        QCOMPARE(refusals.count(), told == QLatin1String("nothing") ? 0 : 1);
         QCOMPARE(library()->getShowCount(), shows);
         // The library's show as stored.
         QTRY_COMPARE_WITH_TIMEOUT(own->getName(), ownName, TestTimeout::bound());

@@ -3,6 +3,9 @@
 #include "TestHome.h"
 
 #include <atomic>
+#include <functional>
+#include <optional>
+#include <type_traits>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -108,6 +111,38 @@ private:
         ++count;
     }
 };
+
+// Each show request function by name, called with the gate's pass.
+using RequestFunction = std::function<void(OrvDevice&, const ShowRequestPass&, const QVariant&)>;
+QHash<QByteArray, RequestFunction> requestFunctions()
+{
+    auto snapshot = [](void (OrvDevice::*f)(const ShowRequestPass&, SnapshotRequest)) {
+        return [f](OrvDevice& d, const ShowRequestPass& p, const QVariant& r) { (d.*f)(p, r.value<SnapshotRequest>()); };
+    };
+    auto files = [](void (OrvDevice::*f)(const ShowRequestPass&, ShowFileRequest)) {
+        return [f](OrvDevice& d, const ShowRequestPass& p, const QVariant& r) { (d.*f)(p, r.value<ShowFileRequest>()); };
+    };
+    auto value = [](void (OrvDevice::*f)(const ShowRequestPass&, ShowValueRequest)) {
+        return [f](OrvDevice& d, const ShowRequestPass& p, const QVariant& r) { (d.*f)(p, r.value<ShowValueRequest>()); };
+    };
+    return {
+        { "triggerLoadSnapshot", snapshot(&OrvDevice::triggerLoadSnapshot) },
+        { "triggerStoreSnapshot", snapshot(&OrvDevice::triggerStoreSnapshot) },
+        { "triggerDeleteSnapshot", snapshot(&OrvDevice::triggerDeleteSnapshot) },
+        { "triggerNameSnapshot", snapshot(&OrvDevice::triggerNameSnapshot) },
+        { "triggerWriteShowImage", files(&OrvDevice::triggerWriteShowImage) },
+        { "triggerDeleteShowImage", files(&OrvDevice::triggerDeleteShowImage) },
+        { "triggerWriteShowNotes", files(&OrvDevice::triggerWriteShowNotes) },
+        { "triggerDeleteShowNotes", files(&OrvDevice::triggerDeleteShowNotes) },
+        { "triggerSetShowParameter", value(&OrvDevice::triggerSetShowParameter) },
+        { "triggerNameShow", value(&OrvDevice::triggerNameShow) },
+    };
+}
+
+// Nobody but the mixer object makes a pass: a show request cannot be sent
+// without the gate asked.
+static_assert(!std::is_constructible<ShowRequestPass, QString>::value, "a pass made past the gate");
+static_assert(!std::is_default_constructible<ShowRequestPass>::value, "a pass made past the gate");
 
 } // namespace
 
@@ -459,8 +494,13 @@ private slots:
                         Qt::QueuedConnection));
         QSignalSpy spy(&device, signalSignature.constData());
 
-        QVERIFY(QMetaObject::invokeMethod(&device, slot.constData(), Qt::DirectConnection,
-                                          QGenericArgument(type.constData(), record.constData())));
+        // Only past the show gate: its pass is what each request takes.
+        const std::optional<ShowRequestPass> pass = device.passShowGate(QString::fromLatin1(slot));
+        QVERIFY(pass);
+        QCOMPARE(pass->request(), QString::fromLatin1(slot));
+        const auto send = requestFunctions().value(slot);
+        QVERIFY(send);
+        send(device, *pass, record);
 
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0), record);
@@ -468,6 +508,41 @@ private slots:
         commsThread.quit();
         commsThread.wait();
         QCOMPARE(receiver.last, record);
+    }
+
+    // The show gate: while the mixer's show is stored nowhere here, a show
+    // request gets no pass and is said once (what was refused, then why);
+    // otherwise it passes, saying nothing. QML's door is the same gate.
+    void showGate_data()
+    {
+        QTest::addColumn<bool>("notStored");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("stored") << false << false;
+        QTest::newRow("stored, online") << false << true;
+        QTest::newRow("not stored") << true << false;
+        QTest::newRow("not stored, online") << true << true;
+    }
+    void showGate()
+    {
+        QFETCH(bool, notStored);
+        QFETCH(bool, online);
+        OrvDevice device;
+        device.setOnline(online);
+        device.setShowNotStored(notStored);
+        QSignalSpy refusals(&device, &OrvDevice::requestRefused);
+        const std::optional<ShowRequestPass> pass =
+            device.passShowGate(QStringLiteral("pushShowToDevice"), QStringLiteral("The Show was not loaded. "));
+        QCOMPARE(pass.has_value(), !notStored);
+        QCOMPARE(device.acceptsShowRequest(QStringLiteral("setShowParameter")), !notStored);
+        QCOMPARE(refusals.count(), notStored ? 2 : 0);
+        QCOMPARE(device.showRequestRefusal().isEmpty(), !notStored);
+        if (notStored) {
+            QCOMPARE(refusals.at(0).at(0).toString(), QStringLiteral("pushShowToDevice"));
+            QCOMPARE(refusals.at(0).at(1).toString(),
+                     QStringLiteral("The Show was not loaded. ") + device.showRequestRefusal());
+            QCOMPARE(refusals.at(1).at(0).toString(), QStringLiteral("setShowParameter"));
+            QCOMPARE(refusals.at(1).at(1).toString(), device.showRequestRefusal());
+        }
     }
 
     void rename_data()
