@@ -8,6 +8,7 @@
 #include "DeviceLink.h"
 #include "DeviceRequests.h"
 #include "DeviceTransfers.h"
+#include "HeldValueRecord.h"
 #include "MachineContext.h"
 #include "NetworkInfo.h"
 #include "ConnectionRequests.h"
@@ -102,6 +103,9 @@ public:
     ConnectionSession& session() override { return sessionState; }
     const ConnectionSession& session() const { return sessionState; }
     const ConnectionMachines& machines() const override { return operationMachines; }
+    // What the device holds as far as this connection has seen.
+    HeldValueRecord& heldValues() { return heldRecord; }
+    DeviceHeldValues deviceHolds() const override;
 
     // ---- What the machines and handlers ask ----------------------------------------------
     // Live and not merely sending the user's last changes before a close.
@@ -138,6 +142,7 @@ private:
     ConnectionWiring wiringState;
     ConnectionSession sessionState;
     ConnectionMachines operationMachines;
+    HeldValueRecord heldRecord;
     MessageHandlers messageHandlers;
 
     ConnectionEvents* connectionEvents = nullptr;
