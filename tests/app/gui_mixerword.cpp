@@ -23,7 +23,6 @@
 #include "OrvDeviceReadoutViewModel.h"
 #include "OrvDeviceParameterModel.h"
 #include "OrvDevicePresenter.h"
-#include "OrvEnums.h"
 #include "Show.h"
 #include "ShowDatabase.h"
 #include "ShowDeviceLocator.h"
@@ -377,18 +376,8 @@ private slots:
 
         Channel* channel = input(4);
         Parameter* fader = channel->faderParameter();
-        // Held back by this global's SET, answered late.
-        Parameter* holder = nullptr;
-        for (Parameter* g : mixer->parameterModel()->globalParameterList()) {
-            // Not one the program keeps itself from what it stores.
-            const bool own = g && (g->getParameter() == OrvEnums::ORVPARAMETER_LAST_SNAPSHOT
-                                   || g->getParameter() == OrvEnums::ORVPARAMETER_SNAPSHOT_DIRTY);
-            if (g && !own && (g->getFormat() == TOLVAN_FORMAT_INT || g->getFormat() == TOLVAN_FORMAT_UINT)
-                && g->getLinkedPid() < 0 && g->getMax().toLongLong() - g->getMin().toLongLong() >= 8) {
-                holder = g;
-                break;
-            }
-        }
+        // Held back by a name's SET, which goes first and is answered late.
+        Parameter* holder = input(5)->nameParameter();
         QVERIFY(holder);
         simulator->consoleSetParameter(fader->getTarget(), fader->getPid(), SimulatedMixer::floatWord(0.0f));
         QTRY_COMPARE_WITH_TIMEOUT(fader->getValue().toFloat(), 0.0f, TestTimeout::bound());
@@ -397,22 +386,21 @@ private slots:
 
         SimulatedMixer::FailureRule late;
         late.mode = SimulatedMixer::Failure::LateReply;
-        late.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        late.messageId = onTheWire ? CARILLO_ID_SET_APP_PARAMETER : CARILLO_ID_SET_APP_STRING;
         late.subCode = onTheWire ? fader->getPid() : holder->getPid();
         late.delayMs = 1500;
         simulator->setFailure(late);
         const int from = simulator->frameCount();
         const int connections = simulator->connectionCount();
         if (!onTheWire)
-            holder->setValueFromQml(holder->getValue().toLongLong() == holder->getMin().toLongLong() + 3
-                                        ? holder->getMin().toLongLong() + 4
-                                        : holder->getMin().toLongLong() + 3);
-        const quint32 holderUsers = holder->getBytes();
+            holder->setValueFromQml(holder->getValue().toString() == QLatin1String("Held") ? QStringLiteral("Held 2")
+                                                                                          : QStringLiteral("Held"));
+        const QString holderUsers = holder->getValue().toString();
         fader->setValueFromQml(-30.0f);
         const quint32 users = fader->getBytes();
         // The late request is at the mixer; the user's change is it, or
         // waits behind it.
-        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER, late.subCode),
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(quint8(late.messageId), late.subCode),
                                         TestTimeout::bound(), from) >= 0);
         const int mark = simulator->frameCount();
         simulator->consoleStoreSnapshot(index);
@@ -439,8 +427,8 @@ private slots:
         // The user's changes stay in the window (the fader drawn so) and on
         // the mixer.
         QCOMPARE(fader->getBytes(), users);
-        QCOMPARE(holder->getBytes(), holderUsers);
-        QCOMPARE(simulator->parameter(holder->getTarget(), holder->getPid()), holderUsers);
+        QCOMPARE(holder->getValue().toString(), holderUsers);
+        QCOMPARE(simulator->string(holder->getTarget(), holder->getPid()), holderUsers);
         QQuickItem* faderItem = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("5")));
         QVERIFY(faderItem);
         QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), faderItem);
