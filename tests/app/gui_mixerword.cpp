@@ -248,6 +248,8 @@ private slots:
         refuse.code = quint32(code);
         refuse.count = code == 3 ? -1 : 1 + DeviceLink::maxResends;
         simulator->setFailure(refuse);
+        // A failed row leaves the mixer taking changes again.
+        const auto takesChanges = qScopeGuard([this] { simulator->clearFailure(); });
         QSignalSpy refusals(mixer, &OrvDevice::requestRefused);
         const int from = simulator->frameCount();
         const int connections = simulator->connectionCount();
@@ -390,6 +392,10 @@ private slots:
         late.subCode = onTheWire ? fader->getPid() : holder->getPid();
         late.delayMs = 1500;
         simulator->setFailure(late);
+        const auto answersAtOnce = qScopeGuard([this] {
+            simulator->clearFailure();
+            simulator->setShowEditHandler({});
+        });
         const int from = simulator->frameCount();
         const int connections = simulator->connectionCount();
         if (!onTheWire)
