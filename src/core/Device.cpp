@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <memory>
+
 Device::Device(TolvanEnums::TOLVAN_brand brand, QObject *parent)
     : QObject(parent)
     , m_brand(brand)
@@ -160,6 +162,66 @@ bool Device::changedHereSinceReport(const QObject *parameter) const
     return it != m_changes.cend() && m_applyingStamp.isOlderThan(it->batch, it->key);
 }
 
+void Device::afterReportsHolding(std::function<void()> action, const DeviceHeldValues &held)
+{
+    auto values = std::make_shared<const DeviceHeldValues>(held);
+    afterReports(
+        [this, action = std::move(action), values] {
+            const DeviceHeldValues *outer = m_held;
+            m_held = values.get();
+            action();
+            m_held = outer;
+        },
+        held.stamp);
+}
+
+quint64 Device::untakenKey(const QObject *parameter) const
+{
+    if (!m_held || !changedHereSinceReport(parameter))
+        return 0;
+    return m_changes.value(parameter).key;
+}
+
+bool Device::heldWord(const QObject *parameter, quint32 *word) const
+{
+    const quint64 key = untakenKey(parameter);
+    if (key == 0)
+        return false;
+    const auto it = m_held->words.constFind(key);
+    if (it == m_held->words.cend())
+        return false;
+    *word = m_held->recalledSince.contains(key) ? m_recalledWords.value(key, *it) : *it;
+    return true;
+}
+
+bool Device::heldText(const QObject *parameter, QString *text) const
+{
+    const quint64 key = untakenKey(parameter);
+    if (key == 0)
+        return false;
+    const auto it = m_held->texts.constFind(key);
+    if (it == m_held->texts.cend())
+        return false;
+    *text = m_held->recalledSince.contains(key) ? m_recalledTexts.value(key, *it) : *it;
+    return true;
+}
+
+void Device::beginRecall()
+{
+    m_recalledWords.clear();
+    m_recalledTexts.clear();
+}
+
+void Device::noteRecalled(quint64 key, quint32 word)
+{
+    m_recalledWords.insert(key, word);
+}
+
+void Device::noteRecalled(quint64 key, const QString &text)
+{
+    m_recalledTexts.insert(key, text);
+}
+
 void Device::runStep(const std::function<void()> &action, quint64 serial, const ChangeStamp &stamp)
 {
     const bool outer = !m_inStep;
@@ -191,10 +253,16 @@ bool Device::applyNextValue(const PendingReport &report)
     m_reportedStamp = batch.changes;
     if (m_nextWord < batch.words.size()) {
         const ParameterWordValue &value = batch.words.at(m_nextWord++);
-        update_parameter(batch.compareOnly, value.target, batch.subFlags, value.pid, value.raw);
+        quint32 raw = value.raw;
+        if (!batch.recalledSince.isEmpty() && batch.recalledSince.contains(ChangeStamp::keyOf(value.target, value.pid, false)))
+            raw = m_recalledWords.value(ChangeStamp::keyOf(value.target, value.pid, false), raw);
+        update_parameter(batch.compareOnly, value.target, batch.subFlags, value.pid, raw);
     } else if (m_nextText < batch.texts.size()) {
         const ParameterTextValue &value = batch.texts.at(m_nextText++);
-        update_string_parameter(batch.compareOnly, value.target, value.pid, value.text);
+        QString text = value.text;
+        if (!batch.recalledSince.isEmpty() && batch.recalledSince.contains(ChangeStamp::keyOf(value.target, value.pid, true)))
+            text = m_recalledTexts.value(ChangeStamp::keyOf(value.target, value.pid, true), text);
+        update_string_parameter(batch.compareOnly, value.target, value.pid, text);
     }
     m_applyingReport = 0;
     return m_nextWord >= batch.words.size() && m_nextText >= batch.texts.size();

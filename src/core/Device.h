@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BonjourRecord.h"
+#include "DeviceHeldValues.h"
 #include "DeviceNames.h"
 #include "ParameterBatch.h"
 #include "TolvanEnums.h"
@@ -115,6 +116,27 @@ public:
     // the change of parameter made here is newer than the report (see
     // noteLocalChange), and the value is to be skipped.
     bool changedHereSinceReport(const QObject *parameter) const;
+    // As afterReports with held's stamp, for a step that keeps what the
+    // device holds (a snapshot it stored): while it runs, heldWord and
+    // heldText give the device's own value of each parameter the user
+    // changed since (changedHereSinceReport), which the device has not
+    // taken yet.
+    void afterReportsHolding(std::function<void()> action, const DeviceHeldValues &held);
+    // While such a step runs: the raw word (text) the device holds of
+    // parameter when it holds another than the user's change made here
+    // since; false otherwise, and then the parameter's own value is the
+    // device's.
+    bool heldWord(const QObject *parameter, quint32 *word) const;
+    bool heldText(const QObject *parameter, QString *text) const;
+    // A snapshot recall the device made, as its values are applied here:
+    // beginRecall, then each value the device took from it (a safed one
+    // it kept is not), whether the user's change since stays or not, by key
+    // (ChangeStamp::keyOf). What the device holds of a key its connection
+    // last saw before the recall (ParameterBatch::recalledSince,
+    // DeviceHeldValues::recalledSince) is the value noted here.
+    void beginRecall();
+    void noteRecalled(quint64 key, quint32 word);
+    void noteRecalled(quint64 key, const QString &text);
 
     static constexpr int reportSliceMs = 8;
 
@@ -164,6 +186,15 @@ private:
     ChangeStamp m_reportedStamp;
     // A queued step (afterReports) is running.
     bool m_inStep = false;
+    // What the device held as the step running now arrived
+    // (afterReportsHolding); null outside such a step.
+    const DeviceHeldValues *m_held = nullptr;
+    // The key of parameter's change made here that the device has not
+    // taken, while a step of afterReportsHolding runs; 0 for none.
+    quint64 untakenKey(const QObject *parameter) const;
+    // The values the device took from its last recall, by key.
+    QHash<quint64, quint32> m_recalledWords;
+    QHash<quint64, QString> m_recalledTexts;
     // The parameters changed here, each with the batch its last change went
     // in and its key; those the last report had caught up with are dropped
     // once no report waits.

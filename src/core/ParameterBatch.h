@@ -74,6 +74,11 @@ struct ParameterBatch {
     quint64 serial = 0;
     // Reports only: where the changes made here stood when it arrived.
     ChangeStamp changes;
+    // Reports only, of what the device holds (a refused change taken back):
+    // the keys whose value the device took from its last snapshot recall
+    // since the connection saw them; the value the recall set stands for
+    // the one carried (Device::noteRecalled).
+    QSet<quint64> recalledSince;
 
     bool isEmpty() const { return words.isEmpty() && texts.isEmpty(); }
 };

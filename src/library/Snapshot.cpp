@@ -95,13 +95,22 @@ bool Snapshot::writeToFile(const QString& path, OrvDevice* device, quint32* crc,
     const QList<Parameter*> labels = model->snapshotStringParameterList();
     QByteArray values(parameters.size() * 4, '\0');
     char* out = values.data();
+    // A store the mixer made holds the mixer's values: of a change of the
+    // user's the mixer has not taken yet, the value it held (heldWord).
     for (Parameter* parameter : parameters) {
-        qToLittleEndian<quint32>(parameter->getBytes(useDefaults), out);
+        quint32 word = parameter->getBytes(useDefaults);
+        if (!useDefaults)
+            device->heldWord(parameter, &word);
+        qToLittleEndian<quint32>(word, out);
         out += 4;
     }
     QByteArray strings(labels.size() * labelSize, '\0');
-    for (int i = 0; i < labels.size(); ++i)
-        ShowData::fillField(strings.data() + i * labelSize, labels.at(i)->getValue().toString(), labelSize);
+    for (int i = 0; i < labels.size(); ++i) {
+        QString text = labels.at(i)->getValue().toString();
+        if (!useDefaults)
+            device->heldText(labels.at(i), &text);
+        ShowData::fillField(strings.data() + i * labelSize, text, labelSize);
+    }
 
     const QByteArray file = build(OrvDeviceInfo::singleton()->fullXmlVersionForModel(device->model()), values, strings);
     if (!writeReported(path, file))
@@ -217,12 +226,17 @@ void Snapshot::recallSnapshotAtPath(const QString& path, OrvDevice* device)
 
     const int valueCount = int(values.size() / 4);
     const int parameterCount = model->snapshotParameterList().size();
+    // What the mixer took from its recall is noted whether the window takes
+    // it or keeps a newer change of the user's.
+    device->beginRecall();
     for (int pid = 0; pid < parameterCount && pid < valueCount; ++pid) {
         Parameter* parameter = model->snapshotParameterFromID(pid);
+        if (!parameter || isChannelSafed(device, parameter, &values) || isRoutingSafed(device, parameter))
+            continue;
+        device->noteRecalled(ChangeStamp::keyOf(parameter->getTarget(), parameter->getPid(), false), wordAt(&values, pid));
         // A value the user changed after the mixer's recall reached the
         // mixer after it too.
-        if (!parameter || isChannelSafed(device, parameter, &values) || isRoutingSafed(device, parameter)
-            || device->changedHereSinceReport(parameter))
+        if (device->changedHereSinceReport(parameter))
             continue;
         parameter->externalBytesReceived(false, parameter->getFormat(), wordAt(&values, pid),
                                          ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);
@@ -232,10 +246,13 @@ void Snapshot::recallSnapshotAtPath(const QString& path, OrvDevice* device)
     const int storedLabels = int(strings.size() / labelSize);
     for (int id = 0; id < labelCount && id < storedLabels; ++id) {
         Parameter* label = model->snapshotStringParameterFromID(id);
-        if (!label || isChannelSafed(device, label, &values) || device->changedHereSinceReport(label))
+        if (!label || isChannelSafed(device, label, &values))
             continue;
-        label->setLocalValue(ShowData::textOfField(strings.constData() + id * labelSize, labelSize),
-                             ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);
+        const QString text = ShowData::textOfField(strings.constData() + id * labelSize, labelSize);
+        device->noteRecalled(ChangeStamp::keyOf(label->getTarget(), label->getPid(), true), text);
+        if (device->changedHereSinceReport(label))
+            continue;
+        label->setLocalValue(text, ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);
     }
 }
 

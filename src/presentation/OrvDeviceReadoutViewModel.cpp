@@ -224,6 +224,10 @@ void OrvDeviceReadoutViewModel::followLinkOf(Channel *channel)
     QObject::disconnect(m_linkConnection);
     m_linkConnection = connect(channel, &Channel::isLinkedChanged, this,
                                &OrvDeviceReadoutViewModel::currentChannelLinkChanged);
+    QObject::disconnect(m_nameConnection);
+    if (Parameter *name = channel->nameParameter())
+        m_nameConnection = connect(name, &Parameter::valueChanged, this,
+                                   &OrvDeviceReadoutViewModel::currentChannelLinkChanged);
 }
 
 void OrvDeviceReadoutViewModel::currentChannelLinkChanged()

@@ -116,8 +116,9 @@ private:
     // Whether the shown control belongs to the channel.
     bool showsControlOf(const Channel *channel) const;
     QStringList valueTexts(Parameter *parameter, bool valueOnly, bool bandPair) const;
-    // The channel names follow the current channel's link: a pair's name
-    // while linked, the channel's own once unlinked.
+    // The channel names follow the current channel's link (a pair's name
+    // while linked, the channel's own once unlinked) and its name, whoever
+    // sets it (the mixer, or a refused rename taken back).
     void followLinkOf(Channel *channel);
     void currentChannelLinkChanged();
 
@@ -128,6 +129,7 @@ private:
     Parameter *m_lastChangedParameter = nullptr;
     Channel *m_currentChannel = nullptr;
     QMetaObject::Connection m_linkConnection;
+    QMetaObject::Connection m_nameConnection;
     bool m_isRadioButtonPress = false;
     bool m_isEqGraphTouch = false;
     bool m_isKnobTurn = false;

@@ -41,6 +41,7 @@ quint32 AppEventHandlers::handleLoadSnapshotMessage(carillo_message* frame, QStr
         return badSnapshot(error, index);
     WIRE_LOG(QString::asprintf("#D%02X -> RECEIVED LOAD SNAPSHOT (%d) message!", unsigned(frame->sequence),
                                  int(index)));
+    c.heldValues().recalled();
     // While the state is taken whole (a pull, or the connect sequence past
     // its synchronisation), or the mixer's show is not stored here (no
     // snapshot of it to recall), the whole state is asked for again instead.

@@ -152,6 +152,11 @@ const QList<QVariant*>& CarilloDevice::getMeterIds() const
     return parameterSendPhase->meterIds();
 }
 
+DeviceHeldValues CarilloDevice::deviceHolds() const
+{
+    return heldRecord.now(parameterSendPhase->changesBeforeReports());
+}
+
 StateEvent* CarilloDevice::kickstartSync()
 {
     sessionState.syncCompare = (deviceIdentity.kind == DeviceKind::Speaker);

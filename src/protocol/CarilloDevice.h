@@ -8,6 +8,7 @@
 #include "DeviceLink.h"
 #include "DeviceRequests.h"
 #include "DeviceTransfers.h"
+#include "HeldValueRecord.h"
 #include "MachineContext.h"
 #include "NetworkInfo.h"
 #include "ConnectionRequests.h"
@@ -102,6 +103,9 @@ public:
     ConnectionSession& session() override { return sessionState; }
     const ConnectionSession& session() const { return sessionState; }
     const ConnectionMachines& machines() const override { return operationMachines; }
+    // What the device holds as far as this connection has seen.
+    HeldValueRecord& heldValues() { return heldRecord; }
+    DeviceHeldValues deviceHolds() const override;
 
     // ---- What the machines and handlers ask ----------------------------------------------
     // The link is live and serves every operation: not merely sending the
@@ -139,6 +143,7 @@ private:
     ConnectionWiring wiringState;
     ConnectionSession sessionState;
     ConnectionMachines operationMachines;
+    HeldValueRecord heldRecord;
     MessageHandlers messageHandlers;
 
     ConnectionEvents* connectionEvents = nullptr;

@@ -523,6 +523,7 @@ void ConnectionLifecycle::initializeConnection(bool keepChanges)
     // the tick and receive are connected.
     c.link().start();
     c.sendPhase().linkStarted();
+    c.heldValues().clear();
     c.session().disconnectCode = 0;
     c.session().resetLocking();
     c.session().cleanUpPending = false;

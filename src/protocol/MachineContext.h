@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionSession.h"
+#include "DeviceHeldValues.h"
 #include "DeviceIdentity.h"
 
 #include <QList>
@@ -106,6 +107,9 @@ public:
     // The model's name as the user knows it, for texts.
     virtual QString deviceModelName() const = 0;
     virtual const QList<QVariant*>& getMeterIds() const = 0;
+    // What the device holds as an event of its own arrives now: the stamp a
+    // report arriving now carries and the values the connection saw it hold.
+    virtual DeviceHeldValues deviceHolds() const = 0;
 
     // ---- Connection state -----------------------------------------------------------
     virtual void announceSyncing(bool syncing) = 0;

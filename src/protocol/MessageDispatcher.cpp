@@ -65,8 +65,39 @@ void MessageDispatcher::replyAskedAgain(carillo_message* frame)
 
 void MessageDispatcher::requestSettled(const CarilloMessage& request)
 {
-    if (request.getChangeTag() != 0)
-        c.sendPhase().requestSettled(request.getChangeTag());
+    const quint64 tag = request.getChangeTag();
+    const bool refused = tag != 0 && tag == refusedTag;
+    refusedTag = 0;
+    if (tag == 0)
+        return;
+    if (!refused)
+        c.heldValues().answered(request);
+    // Answered or refused, the change blocks no later report.
+    c.sendPhase().requestSettled(tag);
+    if (refused)
+        changeRefused(request);
+}
+
+void MessageDispatcher::noteRefusedChange(quint8 id, quint8 sequence)
+{
+    if (id != CARILLO_ID_SET_APP_PARAMETER && id != CARILLO_ID_SET_APP_STRING)
+        return;
+    const CarilloMessage* request = c.link().outstanding();
+    if (request && request->getChangeTag() != 0 && quint8(request->getSequenceNumber() & 0xFFu) == sequence)
+        refusedTag = request->getChangeTag();
+}
+
+void MessageDispatcher::changeRefused(const CarilloMessage& request)
+{
+    ParameterBatch held = c.heldValues().heldFor(request);
+    if (!held.isEmpty()) {
+        held.changes = c.sendPhase().changesBeforeReports();
+        emit c.events().update_parameters(held);
+    }
+    const QString reason = QStringLiteral("The %1 did not take the change: another controller holds the show.")
+                               .arg(c.deviceModelName());
+    WIRE_LOG(QStringLiteral("updateChangedParameters refused: %1").arg(reason));
+    emit c.events().request_refused(QStringLiteral("updateChangedParameters"), reason);
 }
 
 // ---- Device messages -------------------------------------------------------------------
@@ -110,6 +141,7 @@ void MessageDispatcher::nackReceived(quint8 id, carillo_error_code code, quint8 
         c.link().requestResend(sequence);
         return;
     case 3: {
+        noteRefusedChange(id, sequence);
         StateEvent::drop(m.pullMachine->hitWaypoint(PULL_REFUSED, nullptr));
         StateEvent::drop(m.pushMachine->hitWaypoint(PUSH_REFUSED, nullptr));
         StateEvent::drop(m.parameterMachine->hitWaypoint(PARAMETER_NACK, nullptr));

@@ -26,11 +26,21 @@ public:
     void nackReceived(quint8 id, carillo_error_code code, quint8 sequence) override;
     void messageReceived(carillo_message* frame) override;
     // A SET carrying the user's changes settled: the send phase's stamp of
-    // reports moves on.
+    // reports moves on, and what the device holds follows its answer.
     void requestSettled(const CarilloMessage& request) override;
 
 private:
+    // A NACK 3 (another controller holds the show) refuses the SET in
+    // flight for good; its wait ends with requestSettled.
+    void noteRefusedChange(quint8 id, quint8 sequence);
+    // The device refused request's changes for good: the window is told
+    // what the device holds of them, as a report arriving now (changes
+    // the user made since stay), and the user why.
+    void changeRefused(const CarilloMessage& request);
+
     CarilloDevice& c;
     // The code the reply handled last came out with (0: ACK).
     quint32 lastReplyCode = 0;
+    // The change tag of the SET refused by the NACK handled last (0: none).
+    quint64 refusedTag = 0;
 };

@@ -17,7 +17,6 @@
 #include "UpdateFlow.h"
 #include "CarilloAddress.h"
 #include "CarilloShowRequests.h"
-#include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
 #include "EraseMachine.h"
 #include "OrvDevice.h"
@@ -256,6 +255,8 @@ void ParameterHandlers::deliverParameters(ParameterBatch& batch)
         return;
     // Stamped as it arrives: the user's later changes are newer than it.
     batch.changes = c.sendPhase().changesBeforeReports();
+    // What the device holds, whether the window takes it or not.
+    c.heldValues().reported(batch);
     emit c.events().update_parameters(batch);
 }
 
@@ -645,11 +646,23 @@ void ParameterHandlers::handleShowCrcReply(quint32 crc, CarilloMessage** next, Q
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
         } else {
-            delete *next;
-            *next = CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED);
-            note = QStringLiteral("ENQUEUEing DISCONNECT message...");
+            readShowAgain(record, next, note);
         }
     }
+}
+
+void ParameterHandlers::readShowAgain(const WaypointInput& record, CarilloMessage** next, QString& note)
+{
+    // The mixer's show differs from the copy here for a reason this side
+    // cannot see. The mixer's show is the one that counts and the copy here
+    // is a whole file, not a corrupt one: the show is read again from the
+    // mixer, which stays connected.
+    WIRE_LOG(QStringLiteral("The show differs from the mixer's after its snapshot edit; reading it again"));
+    c.session().snapshotLockHeld = false;
+    StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+    StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+    StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
+    StateEvent::forward(c.machines().pullMachine->hitWaypoint(PULL_CHECK_CRC, &record), next, note);
 }
 
 // ---- Replies to the application's requests -------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CarilloDevice.h"
+#include "WaypointInputs.h"
 
 // The connection's handlers of values and labels: the device's SET APP PARAMETER and SET APP STRING (state dump, changes, meters, show values and checksums) and the replies to the application's parameter requests. Each takes the decoded frame and an error
 // text (written on failure) and returns the code it answers with, 0 for
@@ -37,5 +38,8 @@ private:
     // Offers the device's show checksum to the machines waiting for it and
     // checks a finished snapshot edit against the local show.
     void handleShowCrcReply(quint32 crc, CarilloMessage** next, QString& note);
+    // After a snapshot edit the mixer's show checksum (record) differs from
+    // the show here: the edit ends and the mixer's show is read again.
+    void readShowAgain(const WaypointInput& record, CarilloMessage** next, QString& note);
     CarilloDevice& c;
 };

@@ -1,6 +1,7 @@
 #include "ShowLibraryLink.h"
 
 #include <atomic>
+#include <memory>
 
 #include "GuiThreadCall.h"
 #include "OrvDevice.h"
@@ -14,8 +15,10 @@ std::atomic<ShowLibraryLink*> installedLink { nullptr };
 // word: it takes its turn behind the mixer's reports received before it, as
 // a step of the mixer object's report queue (the mixer object lives on the
 // library's thread, and is touched only there).
+// held: the hand-over keeps what the device held as it arrived
+// (Device::afterReportsHolding); null for a plain step.
 template <typename Call>
-bool runOnLibrary(OrvDevice* device, Call call)
+bool runOnLibrary(OrvDevice* device, Call call, const DeviceHeldValues* held = nullptr)
 {
     ShowLibraryLink* link = installedLink.load();
     if (!link)
@@ -24,6 +27,14 @@ bool runOnLibrary(OrvDevice* device, Call call)
     const auto handOver = [link, call] { call(link); };
     if (!device)
         return GuiThreadCall::run(context, handOver);
+    const std::shared_ptr<const DeviceHeldValues> holding
+        = held ? std::make_shared<const DeviceHeldValues>(*held) : nullptr;
+    const auto place = [device, holding](std::function<void()> start) {
+        if (holding)
+            device->afterReportsHolding(std::move(start), *holding);
+        else
+            device->afterReports(std::move(start));
+    };
     // On that thread already (a single-threaded test or tool) nothing can be
     // waited for: the reports are applied first, and the hand-over runs as
     // the queue's step (at once, unless entered from the queue itself).
@@ -34,11 +45,10 @@ bool runOnLibrary(OrvDevice* device, Call call)
         if (device->hasPendingReports())
             handOver();
         else
-            device->afterReports(handOver);
+            place(handOver);
         return true;
     }
-    return GuiThreadCall::runInTurn(
-        context, [device](std::function<void()> start) { device->afterReports(std::move(start)); }, handOver);
+    return GuiThreadCall::runInTurn(context, place, handOver);
 }
 } // namespace
 
@@ -149,6 +159,12 @@ bool ShowLibraryLink::unloadShow(OrvDevice* device)
 bool ShowLibraryLink::onLibrary(OrvDevice* device, const std::function<void(ShowLibraryLink*)>& call)
 {
     return runOnLibrary(device, call);
+}
+
+bool ShowLibraryLink::onLibraryHolding(OrvDevice* device, const DeviceHeldValues& held,
+                                       const std::function<void(ShowLibraryLink*)>& call)
+{
+    return runOnLibrary(device, call, &held);
 }
 
 bool ShowLibraryLink::postToLibrary(OrvDevice* device, const ChangeStamp& stamp, const std::function<void(ShowLibraryLink*)>& call)

@@ -7,6 +7,7 @@
 #include <functional>
 
 struct ChangeStamp;
+struct DeviceHeldValues;
 class OrvDevice;
 class QObject;
 
@@ -100,6 +101,12 @@ public:
     // above, and waits for it; false when none is installed or the program
     // is quitting.
     static bool onLibrary(OrvDevice* device, const std::function<void(ShowLibraryLink*)>& call);
+    // As onLibrary, for an edit that takes what the device holds (a
+    // snapshot it stored): the call runs as a step stamped as held was
+    // (Device::afterReportsHolding), so the values the user changed since
+    // and the device has not taken yet are read as the device holds them.
+    static bool onLibraryHolding(OrvDevice* device, const DeviceHeldValues& held,
+                                 const std::function<void(ShowLibraryLink*)>& call);
     // As onLibrary, but the caller goes on at once: the edit takes its turn
     // behind device's reports and runs later (dropped with the device, or
     // once the program is quitting), applied as a report stamped

@@ -94,7 +94,11 @@ StateEvent* SnapshotEditMachine::applyToShow(const WaypointInput*)
     const quint32 time = timestamp;
     switch (editKind) {
     case SnapshotEditKind::Store:
-        ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteStoreSnapshot(mixer, index, time); });
+        // The mixer stored what it holds: a change of the user's it has not
+        // taken yet goes into the copy here as the mixer's value, and stays
+        // in the window, on its way to the mixer.
+        ShowLibraryLink::onLibraryHolding(mixer, device->deviceHolds(),
+                                          [=](ShowLibraryLink* link) { link->remoteStoreSnapshot(mixer, index, time); });
         break;
     case SnapshotEditKind::Delete:
         ShowLibraryLink::onLibrary(mixer, [=](ShowLibraryLink* link) { link->remoteDeleteSnapshot(mixer, index, time); });

@@ -3,10 +3,12 @@
 // user's changes, another controller's changes and bursts, the state dump of a
 // connect, a lock held by another controller, snapshots stored, recalled,
 // renamed and deleted from either side, a show another controller loads
-// (pulled into the library), switches to another mixer and back (some
-// in one turn, while the user's change still goes out to the mixer left),
-// and a lock another controller holds across a switch away and back,
-// interleaved from fixed seeds. At each quiet point the mixer object
+// (pulled into the library), switches to another mixer and back (some in
+// one turn, while the user's change still goes out to the mixer left), a
+// lock another controller holds across a switch away and back, a change of
+// the user's the mixer refuses for good (another controller holds the show)
+// and a snapshot the mixer stores while a change of the user's waits for its
+// answer, interleaved from fixed seeds. At each quiet point the mixer object
 // and the simulated mixer must agree on every value, the library's show and
 // its snapshot files on what the mixer holds, no change of the user's made
 // after the mixer's last report of it may be lost, nothing may reach a mixer
@@ -45,6 +47,7 @@
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
+#include "OrvEnums.h"
 #include "ParameterSendPhase.h"
 #include "Parameter.h"
 #include "QueuedCall.h"
@@ -104,6 +107,8 @@ enum class Kind {
     ShowPull,
     Cross,
     LockedLeave,
+    Refused,
+    StoreWhileWaiting,
 };
 
 const char* kindName(Kind k)
@@ -130,6 +135,8 @@ const char* kindName(Kind k)
     case Kind::ShowPull: return "mixer show pulled";
     case Kind::Cross: return "mixer crosses user";
     case Kind::LockedLeave: return "lock across a switch away and back";
+    case Kind::Refused: return "mixer refuses user";
+    case Kind::StoreWhileWaiting: return "mixer stores while user waits";
     }
     return "?";
 }
@@ -159,7 +166,7 @@ QList<Step> generate(quint32 seed, int count)
 {
     Numbers n(seed);
     // Weights by kind, in declaration order.
-    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4, 2, 4, 2 };
+    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4, 2, 4, 2, 3, 3 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -329,6 +336,9 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
     QList<int> namePool;                 // snapshot label ids
     int tapPid = -1;
     int tapTarget = 0;
+    // A global value whose SET the mixer answers late, holding the user's
+    // next SET in the program's queue behind it.
+    QPair<int, int> holder { -1, -1 };
     QPair<int, int> marker;              // a value set on a parted mixer
     quint32 markerCount = 0;
     QList<QPair<QPair<int, int>, quint32>> markers;
@@ -406,6 +416,18 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         // Parted mixers get this one: the last input's fader, in no pool.
         Parameter* last = channels->input(channels->numberOfInputs() - 1)->faderParameter();
         marker = { last->getTarget(), last->getPid() };
+        for (Parameter* p : d->parameterModel()->globalParameterList()) {
+            const bool numeric = p && (p->getFormat() == TOLVAN_FORMAT_INT || p->getFormat() == TOLVAN_FORMAT_UINT);
+            const QPair<int, int> key(p ? p->getTarget() : 0, p ? p->getPid() : 0);
+            // Not one the program keeps itself from what it stores.
+            const bool own = p && (p->getParameter() == OrvEnums::ORVPARAMETER_LAST_SNAPSHOT
+                                   || p->getParameter() == OrvEnums::ORVPARAMETER_SNAPSHOT_DIRTY);
+            if (numeric && !own && p->getLinkedPid() < 0 && p->getMax().toLongLong() - p->getMin().toLongLong() >= 8
+                && p->getPid() != tapPid && !numericPool.contains(key)) {
+                holder = key;
+                break;
+            }
+        }
     }
 
     // ---- The mixer's show -----------------------------------------------------
@@ -1365,8 +1387,145 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             return crossUser(a, b);
         case Kind::LockedLeave:
             return lockedLeave(a, b);
+        case Kind::Refused:
+            return refusedChange(a, b);
+        case Kind::StoreWhileWaiting:
+            return storeWhileWaiting(a, b);
         }
         return QString();
+    }
+
+    // text, or text made other than the name label holds.
+    static QString newName(const Parameter* label, QString text)
+    {
+        while (label->getValue().toString() == text)
+            text += QLatin1Char('+');
+        return text;
+    }
+
+    // The mixer's answers late again, as for the whole run.
+    void answerLate()
+    {
+        SimulatedMixer::FailureRule late;
+        late.mode = SimulatedMixer::Failure::LateReply;
+        late.count = -1;
+        late.delayMaxMs = answerDelayMaxMs();
+        late.seed = seed * 2 + quint32(current);
+        sim().setFailure(late);
+    }
+
+    // Another controller holds the show: the mixer refuses a change of the
+    // user's for good (NACK 3). The window takes it back and shows what the
+    // mixer holds; the next change goes out as any.
+    QString refusedChange(quint32 a, quint32 b)
+    {
+        QString error = quiet();
+        if (!error.isEmpty())
+            return error;
+        const bool name = (b & 3) == 0;
+        Parameter* p = name ? label(dev(), namePool.at(int(a % quint32(namePool.size()))))
+                            : poolParameter((b & 4) ? switchPool : numericPool, a);
+        if (!p)
+            return QString();
+        SimulatedMixer::FailureRule refuse;
+        refuse.mode = SimulatedMixer::Failure::Nack;
+        refuse.messageId = name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER;
+        refuse.subCode = p->getPid();
+        refuse.code = 3;
+        sim().setFailure(refuse);
+        const int mark = sim().frameCount();
+        if (name) {
+            p->setValueFromQml(newName(p, QStringLiteral("R%1").arg(b % 1000)));
+            noteUser(p, true);
+        } else {
+            error = userValue(p, b >> 3);
+            if (!error.isEmpty())
+                return error;
+        }
+        const int refusal = sim().waitForFrame(
+            [id = refuse.messageId](const SimFrame& f) { return f.isDeviceNack() && f.id == id; }, shortBound(), mark);
+        answerLate();
+        if (refusal < 0)
+            return QStringLiteral("the mixer's refusal of %1 never came").arg(keyText(p));
+        // Refused: not the user's any more; the window shows the mixer's.
+        const QString key = QStringLiteral("%1/%2%3").arg(p->getTarget()).arg(p->getPid()).arg(name ? "t" : "");
+        userPending.remove(key);
+        cur().userLatest.remove(key);
+        if (qEnvironmentVariableIsSet("TESSARA_SEQUENCE_TRACE"))
+            qInfo("mixer refuses %s", qPrintable(key));
+        return quiet();
+    }
+
+    // The mixer stores a snapshot while a change of the user's to a value
+    // it holds waits: written to the mixer and not answered (a % 2), or
+    // queued in the program behind a request the mixer answers late. The
+    // mixer stores its own value; so must the library's copy, and the
+    // user's change then reaches the mixer and stays in the window.
+    QString storeWhileWaiting(quint32 a, quint32 b)
+    {
+        QString error = quiet();
+        if (!error.isEmpty())
+            return error;
+        const bool onTheWire = a % 2 != 0 || holder.first < 0;
+        const bool name = (b & 3) == 0;
+        Parameter* p = nullptr;
+        if (name) {
+            p = label(dev(), namePool.at(int((a >> 1) % quint32(namePool.size()))));
+        } else {
+            QList<QPair<int, int>> scene;
+            for (const auto& key : numericPool + switchPool) {
+                if (key.first == ORV_TARGET_SNAPSHOT)
+                    scene << key;
+            }
+            p = poolParameter(scene, a >> 1);
+        }
+        if (!p)
+            return QString();
+        SimulatedMixer::FailureRule late;
+        late.mode = SimulatedMixer::Failure::LateReply;
+        late.delayMs = 300 + int(b % 400);
+        if (onTheWire) {
+            late.messageId = name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER;
+            late.subCode = p->getPid();
+        } else {
+            late.messageId = CARILLO_ID_SET_APP_PARAMETER;
+            late.subCode = holder.second;
+        }
+        sim().setFailure(late);
+        const int mark = sim().frameCount();
+        if (!onTheWire) {
+            error = userValue(param(dev(), holder.first, holder.second), b >> 2);
+            if (!error.isEmpty())
+                return error;
+        }
+        if (name) {
+            p->setValueFromQml(newName(p, QStringLiteral("W%1").arg(b % 1000)));
+            noteUser(p, true);
+        } else {
+            error = userValue(p, b >> 3);
+            if (!error.isEmpty())
+                return error;
+        }
+        // The late request has reached the mixer; the user's change is on
+        // the wire behind it, or is that request.
+        const bool held = sim().waitForFrame(
+                              [&](const SimFrame& f) {
+                                  return f.direction == SimFrame::FromApp && !f.isReply() && f.id == quint8(late.messageId)
+                                      && f.word(0) == quint32(late.subCode);
+                              },
+                              shortBound(), mark)
+            >= 0;
+        answerLate();
+        if (!held)
+            return QStringLiteral("the change the mixer answers late never went out");
+        const int count = twinCount();
+        const int index = count == 0 || (a % 3 == 0) ? qMin(count + 1, 99) : 1 + int(a % quint32(count));
+        Show* shown = dev()->getCurrentShow();
+        const int storeMark = sim().frameCount();
+        if (qEnvironmentVariableIsSet("TESSARA_SEQUENCE_TRACE"))
+            qInfo("mixer stores %d while %s waits (%s)", index, qPrintable(keyText(p)), onTheWire ? "on the wire" : "queued");
+        sim().consoleStoreSnapshot(index);
+        return showFollowed("store", shown, storeMark);
     }
 
     QString userSnapshot(const Step& s)

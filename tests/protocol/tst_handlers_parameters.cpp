@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -439,14 +440,18 @@ void TestHandlersParameters::showCrcReplyChecksSnapshotEdit()
     QString error, note;
     CarilloMessage* next = nullptr;
     QCOMPARE(int(kit.d().handlers().parameters->handleGetApplicationParameterReply(f.get(), error, &next, note)), 0);
-    QCOMPARE(Access::snapshotLockHeld(kit.d()), !equal);
+    // Either way the edit is over; a show that differs is read again from
+    // the mixer (SHOW READY), not called corrupt with a DISCONNECT.
+    QVERIFY(!Access::snapshotLockHeld(kit.d()));
     const ConnectionTestPeer::Frame n = takeNext(next);
-    if (equal) {
-        QVERIFY(n.damaged);
-    } else {
-        QCOMPARE(n.id, quint8(CARILLO_ID_TRIGGER_SYSTEM_EVENT));
-        QCOMPARE(n.words, (Words { CARILLO_SE_DISCONNECT, CARILLO_DISCONNECT_SHOW_LOADED }));
-    }
+    QVERIFY(n.damaged);
+    const QList<ConnectionTestPeer::Frame> queued = kit.takeQueued();
+    const auto readAgain = std::find_if(queued.cbegin(), queued.cend(), [](const ConnectionTestPeer::Frame& q) {
+        return q.id == quint8(CARILLO_ID_TRIGGER_APP_EVENT) && !q.words.isEmpty() && q.words[0] == CARILLO_AE_SHOW_READY;
+    });
+    QCOMPARE(readAgain != queued.cend(), !equal);
+    for (const ConnectionTestPeer::Frame& q : queued)
+        QVERIFY(q.id != quint8(CARILLO_ID_TRIGGER_SYSTEM_EVENT) || q.words.value(0) != CARILLO_SE_DISCONNECT);
     kit.mixer->setCurrentShow(nullptr);
 }
 

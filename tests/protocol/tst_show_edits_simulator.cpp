@@ -626,13 +626,21 @@ void TestShowEditsSimulator::snapshotEdits()
         QVERIFY(!h->device->session().changesLocked());
         return;
     }
-    const int disconnect = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
-                                          TestTimeout::bound(), from);
-    QVERIFY(disconnect >= 0);
-    QCOMPARE(m.frames().at(disconnect).word(1), quint32(CARILLO_DISCONNECT_SHOW_LOADED));
-    QVERIFY(waitDialogText(QStringLiteral("An error occurred during the last Snapshot operation")));
+    // The checksums differ for a reason the program cannot see: the show
+    // here is whole, so the mixer's is read again (SHOW READY) and the mixer
+    // is neither dropped nor the show called corrupt.
+    const int crcReply = m.waitForFrame(
+        [](const SimFrame& f) { return f.direction == SimFrame::ToApp && f.isReply() && f.id == CARILLO_ID_GET_APP_PARAMETER; },
+        TestTimeout::bound(), from);
+    QVERIFY(crcReply >= 0);
+    const int readAgain = m.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY),
+                                         TestTimeout::bound(), crcReply);
+    QVERIFY(readAgain >= 0);
+    for (const SimFrame& f : m.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from))
+        QVERIFY2(f.word(1) != quint32(CARILLO_DISCONNECT_SHOW_LOADED), qPrintable(f.toString()));
     QCOMPARE(operations().mid(0, expected.size()), expected);
-    QVERIFY(waitFor([&] { return locksFree(*h); }, TestTimeout::bound()));
+    QVERIFY(!h->device->session().snapshotLockHeld);
+    QVERIFY(!(dialog()->isShown() && dialog()->getMessageText().contains(QStringLiteral("corrupted"))));
 }
 
 // ---- Show parameter and show name ------------------------------------------------------
