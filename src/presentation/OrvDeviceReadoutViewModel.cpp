@@ -225,7 +225,7 @@ void OrvDeviceReadoutViewModel::followLinkOf(Channel *channel)
     m_linkConnection = connect(channel, &Channel::isLinkedChanged, this,
                                &OrvDeviceReadoutViewModel::currentChannelLinkChanged);
     QObject::disconnect(m_nameConnection);
-    if (Parameter *name = channel->nameParameter())
+    if (const Parameter *name = channel->nameParameter())
         m_nameConnection = connect(name, &Parameter::valueChanged, this,
                                    &OrvDeviceReadoutViewModel::currentChannelLinkChanged);
 }

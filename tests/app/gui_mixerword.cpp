@@ -214,10 +214,12 @@ private slots:
         if (send)
             mixer->presenter()->setMasterChannel(mixer->channelModel()->aux(0));
         const auto restoreMix = qScopeGuard([this] { mixer->presenter()->setMasterChannel(mixer->channelModel()->mainout()); });
-        Parameter* p = name ? channel->nameParameter()
-            : send           ? channel->sendFaderParameterForMasterChannel(mixer->channelModel()->aux(0))
+        // A name is given only through the channel's gate; a value through its parameter.
+        Parameter* value = name ? nullptr
+            : send              ? channel->sendFaderParameterForMasterChannel(mixer->channelModel()->aux(0))
             : control == QLatin1String("mute") ? channel->muteParameter()
                                                : channel->faderParameter();
+        const Parameter* p = name ? channel->nameParameter() : value;
         QVERIFY(p);
         QQuickItem* line = strip(channel->property("shortName").toString());
         QVERIFY(line);
@@ -331,9 +333,9 @@ private slots:
         // The mixer takes changes again: the next one goes out and stays.
         simulator->clearFailure();
         if (name)
-            p->setValueFromQml(QStringLiteral("Bass"));
+            QVERIFY(channel->giveName(QStringLiteral("Bass")));
         else
-            p->setValueFromQml(p->getFormat() == TOLVAN_FORMAT_BOOL ? QVariant(true) : QVariant(-12.0f));
+            value->setValueFromQml(value->getFormat() == TOLVAN_FORMAT_BOOL ? QVariant(true) : QVariant(-12.0f));
         if (name)
             QTRY_COMPARE_WITH_TIMEOUT(simulator->string(p->getTarget(), p->getPid()), QStringLiteral("Bass"),
                                       TestTimeout::bound());
@@ -379,7 +381,8 @@ private slots:
         Channel* channel = input(4);
         Parameter* fader = channel->faderParameter();
         // Held back by a name's SET, which goes first and is answered late.
-        Parameter* holder = input(5)->nameParameter();
+        Channel* holderChannel = input(5);
+        const Parameter* holder = holderChannel->nameParameter();
         QVERIFY(holder);
         simulator->consoleSetParameter(fader->getTarget(), fader->getPid(), SimulatedMixer::floatWord(0.0f));
         QTRY_COMPARE_WITH_TIMEOUT(fader->getValue().toFloat(), 0.0f, TestTimeout::bound());
@@ -399,8 +402,8 @@ private slots:
         const int from = simulator->frameCount();
         const int connections = simulator->connectionCount();
         if (!onTheWire)
-            holder->setValueFromQml(holder->getValue().toString() == QLatin1String("Held") ? QStringLiteral("Held 2")
-                                                                                          : QStringLiteral("Held"));
+            QVERIFY(holderChannel->giveName(holder->getValue().toString() == QLatin1String("Held") ? QStringLiteral("Held 2")
+                                                                                                  : QStringLiteral("Held")));
         const QString holderUsers = holder->getValue().toString();
         fader->setValueFromQml(-30.0f);
         const quint32 users = fader->getBytes();
