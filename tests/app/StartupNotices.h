@@ -5,6 +5,7 @@
 // window shows with the click on its "OK".
 
 #include "GuiDriver.h"
+#include "PrivateMounts.h"
 #include "TestTimeout.h"
 
 #include "GenericDialogController.h"
@@ -22,20 +23,7 @@
 
 namespace StartupNotices {
 
-// Called from a static initializer, before any thread exists (a namespace
-// cannot be left by one thread of many): what is mounted afterwards is this
-// process's alone and goes with it. The reason it could not be ("" when
-// entered).
-inline QString enterPrivateMounts()
-{
-    if (::geteuid() != 0)
-        return QStringLiteral("mounting a small file system needs root");
-    if (::unshare(CLONE_NEWNS) != 0)
-        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("mounts cannot be made private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    return QString();
-}
+using TestMounts::enterPrivateMounts;
 
 // The title of the dialog on screen ("" when none).
 inline QString shownTitle()

@@ -80,22 +80,6 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
     return files;
 }
 
-// The files added, gone or changed since before ("" when none).
-QString changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
-{
-    QStringList changed;
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (!before.contains(it.key()))
-            changed << QStringLiteral("added ") + it.key();
-        else if (before.value(it.key()) != it.value())
-            changed << QStringLiteral("changed ") + it.key();
-    }
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (!after.contains(it.key()))
-            changed << QStringLiteral("gone ") + it.key();
-    }
-    return changed.join(QStringLiteral("; "));
-}
 
 } // namespace
 
@@ -238,7 +222,7 @@ private:
               QStringLiteral("also said by the notice: ") + gui.textOf(QStringLiteral("noticeText")));
         check(mixer->getCurrentShow() == nullptr, QStringLiteral("the mixer still holds a show"));
         check(mixer->isShowNotStored(), QStringLiteral("not in the not-stored state"));
-        const QString changed = changedFiles(files, filesBelow(library()->getPath()));
+        const QString changed = TestMounts::changedEntries(files, filesBelow(library()->getPath()));
         check(changed.isEmpty(), QStringLiteral("library: ") + changed);
         const QString disagreements = libraryDisagreements();
         check(disagreements.isEmpty(), QStringLiteral("files disagree: ") + disagreements);
@@ -459,8 +443,8 @@ private slots:
         }
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, request, mark), onMixer ? 0 : 1);
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
         QVERIFY(mixer->isOnline());
         QCOMPARE(simulator->connectionCount(), connections);
         if (edit == QLatin1String("recall"))
@@ -665,8 +649,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("snapshotName"), first), snapshotName, TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("notesArea")), notes, TestTimeout::bound());
         gui.screenshot(QStringLiteral("fulldisk_offline_") + shotTag());
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
         QCOMPARE(libraryDisagreements(), QString());
         QVERIFY(unblock(how));
         // The next connection: the mixer's show is the library's, as stored.
@@ -731,8 +715,8 @@ private slots:
         gui.screenshot(QStringLiteral("fulldisk_") + QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_"));
         presenter()->clearResultText();
         QCOMPARE(library()->getShowCount(), shows);
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
         QVERIFY(mixer->isOnline());
     }
 
@@ -848,8 +832,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(deletedPath));
         } else {
             QCOMPARE(presetNames(type), expected);
-            QVERIFY2(changedFiles(files, filesBelow(user->rootPath())).isEmpty(),
-                     qPrintable(changedFiles(files, filesBelow(user->rootPath()))));
+            QVERIFY2(TestMounts::changedEntries(files, filesBelow(user->rootPath())).isEmpty(),
+                     qPrintable(TestMounts::changedEntries(files, filesBelow(user->rootPath()))));
         }
         // The popover, opened again, lists what the library holds.
         QQuickItem* again = openPresetPopover(channel, type);
@@ -991,8 +975,8 @@ private slots:
         gui.screenshot(QStringLiteral("fulldisk_export_temporary_") + shotTag());
         presenter()->clearResultText();
         QCOMPARE(library()->getShowCount(), shows);
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
 
         // With room: the archive, and nothing staged beside it.
         presenter()->setType(ImportExportPresenter::Shows, false);
@@ -1426,8 +1410,8 @@ private:
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT, mark), 0);
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_LOAD_SNAPSHOT, mark), 0);
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_NAME_SNAPSHOT, mark), 0);
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
 
         // The mixer: another controller recalls a snapshot that moves the
         // first input's fader; the window follows the mixer.
@@ -1452,8 +1436,8 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(fader->getBytes(), moved, TestTimeout::bound());
         QTRY_COMPARE_WITH_TIMEOUT(snapshotDifferences(), QString(), TestTimeout::bound());
         awaitSettled();
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
 
         // Another controller stores a snapshot: nothing of the library is
         // rewritten, and the mixer is not dropped for it.
@@ -1469,8 +1453,8 @@ private:
         QCOMPARE(simulator->connectionCount(), 1);
         QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
         QCOMPARE(snapshotDifferences(), QString());
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
     }
 
     // After a reconnect: with room the mixer's show is taken in; without,
@@ -1498,8 +1482,8 @@ private:
             dismissDialog();
             QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
             QCOMPARE(library()->getShowCount(), shows);
-            QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+            QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
         }
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);
     }
@@ -1555,8 +1539,8 @@ private slots:
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), 1);
         QCOMPARE(simulator->connectionCount(), 1);
         QCOMPARE(library()->getShowCount(), shows);
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
         QCOMPARE(libraryDisagreements(), QString());
         dismissDialog();
 
@@ -1789,8 +1773,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(own->getName(), ownName, TestTimeout::bound());
         QCOMPARE(own->getShowImageCrc(), ownPicture);
         QCOMPARE(own->getCrc(), ownCrc);
-        QVERIFY2(changedFiles(files, filesBelow(library()->getPath())).isEmpty(),
-                 qPrintable(changedFiles(files, filesBelow(library()->getPath()))));
+        QVERIFY2(TestMounts::changedEntries(files, filesBelow(library()->getPath())).isEmpty(),
+                 qPrintable(TestMounts::changedEntries(files, filesBelow(library()->getPath()))));
         QVERIFY(mixer->isOnline());
         QCOMPARE(mixer->getCurrentShow(), static_cast<Show*>(nullptr));
         QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), 0);

@@ -2,6 +2,8 @@
 #include "FirstRunDefaults.h"
 #include "TestHome.h"
 
+#include "PrivateMounts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,17 +21,8 @@
 
 namespace {
 
-// Entered before any thread exists: the small file systems mounted here
-// are this process's alone and go with it.
-QString enterPrivateMounts()
-{
-    if (::geteuid() != 0)
-        return QStringLiteral("mounting a small file system needs root");
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    return QString();
-}
-const QString mountTrouble = enterPrivateMounts();
+// Entered before any thread exists.
+const QString mountTrouble = TestMounts::enterPrivateMounts();
 
 } // namespace
 

@@ -5,6 +5,8 @@
 
 #include "DiskRoom.h"
 
+#include "PrivateMounts.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -16,17 +18,8 @@
 
 namespace {
 
-// Entered before any thread exists: what is mounted here is this
-// process's alone and goes with it.
-QString enterPrivateMounts()
-{
-    if (::geteuid() != 0)
-        return QStringLiteral("mounting a small file system needs root");
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    return QString();
-}
-const QString mountTrouble = enterPrivateMounts();
+// Entered before any thread exists.
+const QString mountTrouble = TestMounts::enterPrivateMounts();
 
 enum class State { Room, Full, ReadOnly };
 

@@ -7,6 +7,8 @@
 // room again, the same operation goes through. Needs root (a tmpfs in a
 // private mount namespace); skipped otherwise.
 
+#include "PrivateMounts.h"
+
 #include <QtTest>
 
 #include "Channel.h"
@@ -29,17 +31,8 @@
 
 namespace {
 
-// Entered before any thread exists: what is mounted here is this process's
-// alone and goes with it.
-QString enterPrivateMounts()
-{
-    if (::geteuid() != 0)
-        return QStringLiteral("mounting a small file system needs root");
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    return QString();
-}
-const QString mountTrouble = enterPrivateMounts();
+// Entered before any thread exists.
+const QString mountTrouble = TestMounts::enterPrivateMounts();
 
 constexpr const char* fileSystemSize = "size=2m";
 
@@ -63,21 +56,6 @@ QMap<QString, QByteArray> entriesBelow(const QString& folder)
     return entries;
 }
 
-QString changes(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
-{
-    QStringList changed;
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (!before.contains(it.key()))
-            changed << QStringLiteral("added ") + it.key();
-        else if (before.value(it.key()) != it.value())
-            changed << QStringLiteral("changed ") + it.key();
-    }
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (!after.contains(it.key()))
-            changed << QStringLiteral("gone ") + it.key();
-    }
-    return changed.join(QStringLiteral("; "));
-}
 
 } // namespace
 
@@ -267,7 +245,7 @@ private slots:
             return;
         }
         QVERIFY(!done);
-        const QString changed = changes(before, entriesBelow(root()));
+        const QString changed = TestMounts::changedEntries(before, entriesBelow(root()));
         QVERIFY2(changed.isEmpty(), qPrintable(changed));
         QCOMPARE(names(), listed);
         // What the files hold is what a fresh start lists.
