@@ -238,6 +238,17 @@ private slots:
         QVERIFY(gui.textOf(QStringLiteral("readoutParameterName")) != formerRow);
         QVERIFY(GuiDriver::waitShown(popover, false));
         gui.screenshot(QStringLiteral("effects-gui-07-preset-of-another-effect"));
+
+        // The return runs its former effect again, with that effect's own
+        // values, as the functions after this one expect.
+        QVERIFY(gui.click(QStringLiteral("fxTypeButton"), view));
+        QQuickItem* list = gui.waitFor(QStringLiteral("fxSelectionPopover"));
+        QVERIFY(list);
+        QVERIFY(gui.click(QStringLiteral("fxTypeCell_%1").arg(former), list));
+        QCOMPARE(typeId(0)->getValue().toInt(), former);
+        QTRY_COMPARE_WITH_TIMEOUT(generic(0, 2)->getBytes(), SimulatedMixer::floatWord(250.0f), TestTimeout::bound());
+        for (int n = 1; n <= 5; ++n)
+            waitUntilMixerHolds(generic(0, n));
     }
 
     // Two picks within the delay: the type goes twice, and only the last
