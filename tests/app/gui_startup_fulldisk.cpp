@@ -1306,9 +1306,18 @@ private:
     // which show to keep (the mixer's) when asked first.
     void awaitNotStored(const QString& folderText)
     {
+        // A row that left a dropped mixer with changes it never took (a Load
+        // there resets its pictures) hears of them as the window leaves it.
         QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization")
-                                     || dialogTitle() == QStringLiteral("Show Not Stored"),
+                                     || dialogTitle() == QStringLiteral("Show Not Stored")
+                                     || dialogTitle() == QStringLiteral("Changes Not Sent"),
                                  TestTimeout::bound());
+        if (dialogTitle() == QStringLiteral("Changes Not Sent")) {
+            emit dialog()->didPressButtonAtIndex(0);
+            QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization")
+                                         || dialogTitle() == QStringLiteral("Show Not Stored"),
+                                     TestTimeout::bound());
+        }
         if (dialogTitle() == QStringLiteral("Show Synchronization"))
             emit dialog()->didPressButtonAtIndex(1);
         QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Stored"), TestTimeout::bound());
