@@ -288,5 +288,10 @@ void CarilloDevice::transferProblem(const QString& text)
 
 bool CarilloDevice::isReady() const
 {
-    return connectionLifecycle->phase() == ConnectionLifecycle::Phase::Ready;
+    // A live link in a phase that still sends: not while it drains before a
+    // close, once drained, nor while closing.
+    using Phase = ConnectionLifecycle::Phase;
+    const Phase phase = connectionLifecycle->phase();
+    return deviceLink->isLive() && phase != Phase::Draining && phase != Phase::DrainingThenReopen
+           && phase != Phase::Drained && phase != Phase::Closing;
 }
