@@ -4,6 +4,7 @@
 // devices slide-over and the objects behind it.
 
 #include "ConnectivityManager.h"
+#include "GenericDialogController.h"
 #include "GuiDriver.h"
 #include "MixerManager.h"
 #include "OrvDevice.h"
@@ -42,8 +43,15 @@ protected:
         QVERIFY(gui.waitSlideoverOpen(QStringLiteral("devices")));
     }
     // The generic dialog shown, or gone (it leaves a moment after its answer).
+    // Shown means up and answerable, as a user reads a question before
+    // answering it: a dialog that took another's place holds its buttons
+    // (and Escape) a moment.
     bool waitDialog(bool shown)
     {
-        return GuiDriver::waitShown(gui.find(QStringLiteral("genericDialog"), nullptr, false), shown);
+        if (!GuiDriver::waitShown(gui.find(QStringLiteral("genericDialog"), nullptr, false), shown))
+            return false;
+        return !shown
+               || QTest::qWaitFor([] { return GenericDialogController::singleton()->isAnswerable(); },
+                                  TestTimeout::bound());
     }
 };
