@@ -33,10 +33,12 @@ struct Lock {
     int error = 0;
 };
 
-Lock takeLock(const QString& path)
+// An exclusive lock on what path names, opened with flags; held tells
+// that another holds it.
+Lock lockOpened(const QString& path, int flags)
 {
     Lock lock;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0600);
     if (fd < 0) {
         lock.error = errno;
         return lock;
@@ -51,23 +53,15 @@ Lock takeLock(const QString& path)
     return lock;
 }
 
+Lock takeLock(const QString& path)
+{
+    return lockOpened(path, O_RDONLY | O_CREAT);
+}
+
 // The folder itself, opened read-only: the same lock by any path to it.
 Lock lockFolder(const QString& folder)
 {
-    Lock lock;
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        lock.error = errno;
-        return lock;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        lock.error = errno;
-        lock.held = lock.error == EWOULDBLOCK;
-        ::close(fd);
-        return lock;
-    }
-    lock.fd = fd;
-    return lock;
+    return lockOpened(folder, O_RDONLY | O_DIRECTORY);
 }
 
 // The byte of the folder a serving copy holds a shared lock on. An
