@@ -17,12 +17,14 @@
 #include "SimulatedMixerSession.h"
 
 #include "BonjourRecord.h"
+#include "CarilloParameterRequests.h"
 #include "Channel.h"
 #include "ChannelLayout.h"
 #include "ChannelLinker.h"
 #include "ConnectionTimings.h"
 #include "InputChannelPresetData.h"
 #include "ConnectivityManager.h"
+#include "DeviceLink.h"
 #include "GenericDialogController.h"
 #include "MixerConnectionProbe.h"
 #include "MixerManager.h"
@@ -1360,7 +1362,8 @@ private slots:
     // mixer has not answered the user's change yet (answered late, or queued
     // behind an earlier request the mixer holds): the mixer takes the user's
     // change after its own report, so the window keeps the user's value and
-    // shows, at rest, what the mixer holds.
+    // shows, at rest, what the mixer holds. Each row starts from its own
+    // quiet state and makes sure of its situation before the crossing.
     void aChangeTheMixerCrossesBeforeAnsweringEndsAsTheMixerHolds_data()
     {
         QTest::addColumn<QString>("control");
@@ -1377,24 +1380,56 @@ private slots:
         QQuickItem* one = strip(QStringLiteral("3"));
         QQuickItem* item = gui.waitFor(control, one);
         QVERIFY(item);
-        Parameter* p = qobject_cast<Parameter*>(item->property("parameter").value<QObject*>());
+        Parameter* p = parameterOf(item);
         QVERIFY(p);
         const bool fader = control == QLatin1String("fader");
-        // The request held before the user's: the solo of the same strip,
-        // pressed just before in the same way.
-        Parameter* earlier = input(2)->soloParameter();
+        // The request held before the user's: the solo of the same strip.
+        QQuickItem* soloButton = gui.waitFor(QStringLiteral("soloButton"), one);
+        QVERIFY(soloButton);
+        Parameter* earlier = parameterOf(soloButton);
+        QVERIFY(earlier && earlier != p);
+
+        // The quiet start, whatever a row before left: no failure, nothing
+        // on the wire, and the mixer itself puts the fader at 0 dB, mute and
+        // solo off, which the window then shows.
+        simulator->setFailure(SimulatedMixer::FailureRule());
         waitUntilWireDrained();
+        const quint32 quiet = fader ? SimulatedMixer::floatWord(0.0f) : 0u;
+        simulator->consoleSetParameter(p->getTarget(), p->getPid(), quiet);
+        simulator->consoleSetParameter(earlier->getTarget(), earlier->getPid(), 0);
+        QVERIFY(simulator->waitForCommands());
+        QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), quiet, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(earlier->getBytes(), 0u, TestTimeout::bound());
+        waitUntilWireDrained();
+        QCOMPARE(simulator->parameter(p->getTarget(), p->getPid()), quiet);
+        QCOMPARE(simulator->parameter(earlier->getTarget(), earlier->getPid()), 0u);
+        QVERIFY(GuiDriver::waitAtRest(item));
         const quint32 before = p->getBytes();
 
+        // The request the mixer answers late: the solo pressed first, or the
+        // user's own change. Well within the program's reply time-out, so
+        // nothing is sent again.
         SimulatedMixer::FailureRule slow;
         slow.mode = SimulatedMixer::Failure::LateReply;
         slow.messageId = CARILLO_ID_SET_APP_PARAMETER;
         slow.subCode = behindAnother ? earlier->getPid() : p->getPid();
-        slow.delayMs = 1200;
+        slow.delayMs = 2000;
         simulator->setFailure(slow);
         const int from = simulator->frameCount();
-        if (behindAnother)
-            QVERIFY(gui.click(QStringLiteral("soloButton"), one));
+        const auto setOf = [](const Parameter* of) {
+            return [of](const SimFrame& f) {
+                return f.direction == SimFrame::FromApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
+                       && carries(f, of);
+            };
+        };
+        int held = -1;
+        if (behindAnother) {
+            // On the wire before the user's change is made, so that change
+            // cannot ride in it.
+            QVERIFY(gui.click(soloButton));
+            held = simulator->waitForFrame(setOf(earlier), TestTimeout::bound(), from);
+            QVERIFY(held >= 0);
+        }
         if (fader) {
             QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), item);
             QPoint at = gui.at(cap, cap->width() / 2, cap->height() / 2);
@@ -1407,17 +1442,72 @@ private slots:
         }
         const quint32 user = p->getBytes();
         QVERIFY(user != before);
-        // The held request has reached the mixer: the user's change waits
-        // behind it, or is itself unanswered.
-        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER, slow.subCode),
-                                        TestTimeout::bound(), from) >= 0);
+
+        if (behindAnother) {
+            // The user's change waits in the connection's queue, behind the
+            // solo the mixer has not answered.
+            const int pid = p->getPid();
+            const int target = p->getTarget();
+            OrvDevice* device = mixer;
+            ConnectivityManager* manager = connectivity();
+            const auto queuedToSend = [=] {
+                bool queued = false;
+                queuedCall(manager, [=] {
+                    for (CarilloDevice* c : manager->getMixerConnections()) {
+                        if (c->getDevice() != device)
+                            continue;
+                        for (CarilloMessage* m : c->link().queued()) {
+                            quint8 to = 0;
+                            QVector<CarilloParameterWord> pairs;
+                            if (!CarilloParameterRequests::readSet(*m, to, pairs) || to != target)
+                                continue;
+                            for (const CarilloParameterWord& pair : qAsConst(pairs)) {
+                                if (int(pair.pid) == pid)
+                                    return true;
+                            }
+                        }
+                    }
+                    return false;
+                }, &queued, TestTimeout::bound());
+                return queued;
+            };
+            QVERIFY2(QTest::qWaitFor(queuedToSend, TestTimeout::bound()), "the user's change is not queued");
+            QVERIFY2(simulator->framesMatching(setOf(p), from).isEmpty(), "the user's change went before the solo's answer");
+        } else {
+            // The user's change is on the wire, the mixer holding it.
+            held = simulator->waitForFrame(setOf(p), TestTimeout::bound(), from);
+            QVERIFY(held >= 0);
+        }
+        const quint8 heldSequence = simulator->frames().at(held).sequence;
+        const auto answerOfHeld = [&] {
+            const QList<SimFrame> frames = simulator->frames();
+            for (int i = held + 1; i < frames.size(); ++i) {
+                const SimFrame& f = frames.at(i);
+                if (f.direction == SimFrame::ToApp && f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
+                    && f.sequence == heldSequence)
+                    return i;
+            }
+            return -1;
+        };
+        QVERIFY2(answerOfHeld() < 0, "the mixer answered before the other controller's change");
         QVERIFY2(simulator->parameter(p->getTarget(), p->getPid()) == before,
                  "the mixer took the user's change before the other controller's");
 
-        // The other controller: the fader to -30 dB, the mute back.
+        // The other controller: the fader to -30 dB, the mute back. Its
+        // report goes out before the mixer answers what it holds.
         const quint32 theirs = fader ? SimulatedMixer::floatWord(-30.0f) : before;
         QVERIFY(theirs != user);
+        const int crossing = simulator->frameCount();
         simulator->consoleSetParameter(p->getTarget(), p->getPid(), theirs);
+        const int report = simulator->waitForFrame(
+            [&](const SimFrame& f) {
+                return f.direction == SimFrame::ToApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
+                       && carries(f, p) && f.word(2) == theirs;
+            },
+            TestTimeout::bound(), crossing);
+        QVERIFY(report >= 0);
+        const int answered = answerOfHeld();
+        QVERIFY2(answered < 0 || answered > report, "the mixer answered before the other controller's change");
 
         // At rest the mixer holds the user's change, taken after its report,
         // and the window shows it.
@@ -1440,13 +1530,11 @@ private slots:
         // Back as it was.
         simulator->setFailure(SimulatedMixer::FailureRule());
         if (behindAnother) {
-            QVERIFY(gui.click(QStringLiteral("soloButton"), one));
+            QVERIFY(gui.click(soloButton));
             waitUntilMixerHolds(earlier);
         }
-        if (!fader) {
-            QVERIFY(gui.click(item));
-            waitUntilMixerHolds(p);
-        }
+        p->setValue(Parameter::valueFromBytes(p->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(p);
     }
 
     // Another controller holds the mixer's changes (a snapshot lock) while
