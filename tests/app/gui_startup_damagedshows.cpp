@@ -22,12 +22,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <cstring>
 
 namespace {
 
 constexpr auto model = TolvanEnums::CORVANE_model(12);
+// As asked before start-up, which takes the variable in.
+const QString askedRenderer = qEnvironmentVariable("QT_QUICK_BACKEND");
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -156,7 +160,11 @@ private slots:
         QQuickItem* title = gui.waitFor(QStringLiteral("genericDialogTitle"));
         QVERIFY(title);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isShown(), 20000);
-        gui.screenshot(QStringLiteral("startup_damagedshows_notice"));
+        // Drawn by the renderer asked for (the test runs once under each).
+        QVERIFY(gui.window() && gui.window()->rendererInterface());
+        QCOMPARE(gui.window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software,
+                 askedRenderer != QLatin1String("opengl"));
+        gui.screenshot(QStringLiteral("startup_damagedshows_notice_") + (askedRenderer.isEmpty() ? QStringLiteral("default") : askedRenderer));
         QCOMPARE(title->property("text").toString(), QStringLiteral("Shows Not Readable"));
         QVERIFY(title->isVisible());
         const QString library = ShowDatabase::singleton()->getPath();
