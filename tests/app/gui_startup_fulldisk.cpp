@@ -1851,6 +1851,56 @@ private slots:
         reconnectAfter(roomMade, crc, shows, files, folderText);
     }
 
+    // A mixer address added in the window while the data folder takes no
+    // file: listed at once and held (the first refusal of the run said), and
+    // in the settings file once the folder takes files again, so that the
+    // next start lists it.
+    void addressAddedWhileBlockedIsKept_data() { addRows(); }
+    void addressAddedWhileBlockedIsKept()
+    {
+        QFETCH(Block, how);
+        GlobalSettings* settings = GlobalSettings::singleton();
+        const QString address = QStringLiteral("127.0.0.%1").arg(how == Block::Full ? 21 : 22);
+        const QString entry = QStringLiteral("12/") + address;
+        const bool saidBefore = settings->hasStoreFailed();
+        QVERIFY(block(how));
+        if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES)
+            QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QTRY_COMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("devices")));
+        QVERIFY(gui.click(QStringLiteral("addByIpCell")));
+        QQuickItem* field = gui.waitFor(QStringLiteral("addByIpField"));
+        QVERIFY(field);
+        gui.typeInto(field, address);
+        QQuickItem* models = gui.find(QStringLiteral("addByIpModel"));
+        QVERIFY(models);
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Hollins"), models)));
+        QVERIFY(gui.click(QStringLiteral("addByIpOK")));
+        QVERIFY(gui.waitFor(QStringLiteral("fixedCell_") + address));
+        if (!saidBefore) {
+            QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Settings Not Saved"), TestTimeout::bound());
+            gui.screenshot(QStringLiteral("fulldisk_address_") + blockName(how));
+            dismissDialog();
+        }
+        QVERIFY(settings->hasUnsavedChanges());
+        // A copy of the file read by a store of its own, as the next start reads it.
+        const auto listedAtNextStart = [this, &entry] {
+            const QString copy = m_outside.filePath(QStringLiteral("TS5settings"));
+            QFile::remove(copy);
+            return QFile::copy(GlobalSettings::settingsPath(), copy) && GlobalSettings(copy).getFixedIPs().contains(entry);
+        };
+        QVERIFY(!listedAtNextStart());
+
+        QVERIFY(unblock(how));
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->hasUnsavedChanges(), 4 * GlobalSettings::retryIntervalMs);
+        QVERIFY(listedAtNextStart());
+        QVERIFY(gui.find(QStringLiteral("fixedCell_") + address));
+        settings->removeFixedIP(address, TolvanEnums::CORVANE_model(12));
+        QVERIFY(!listedAtNextStart());
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+    }
+
     void cleanup()
     {
         if (!m_tempMount.isEmpty())
