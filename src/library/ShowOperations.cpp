@@ -199,9 +199,16 @@ void Show::clearInterruptedChange()
         if (m_userImageCrcs[id - 1])
             named.insert(imageName(id), m_userImageCrcs[id - 1]);
     }
-    const auto checksum = [this](const QString& name, const QString& path) {
-        return name.startsWith(QLatin1String("Snapshot")) ? Snapshot::crcOfSnapshotAtPath(path)
-                                                           : fileChecksum(readBounded(path));
+    // A snapshot file's is the one its header holds, of a body that has it.
+    const auto checksum = [](const QString& name, const QString& path) {
+        const QByteArray bytes = readBounded(path);
+        if (!name.startsWith(QLatin1String("Snapshot")))
+            return fileChecksum(bytes);
+        QByteArray values;
+        QByteArray strings;
+        quint32 version = 0;
+        quint32 stored = 0;
+        return Snapshot::parse(bytes, &values, &strings, &version, &stored) == Snapshot::ParseResult::Ok ? stored : 0u;
     };
     const auto drop = [](const QString& path, const char* why) {
         qCInfo(lcLibrary, "removing %s, %s", qUtf8Printable(path), why);
@@ -238,9 +245,10 @@ void Show::clearInterruptedChange()
         if (!m_userImageCrcs[id - 1] && files.contains(imageName(id)))
             drop(permanentPathForFileName(imageName(id)), "a picture file \"Show.dat\" does not name");
     }
-    // A save cut short leaves its copy beside the file it was to replace.
+    // A save cut short leaves its copy beside the file it was to replace (a
+    // staged file's copy went with the staged files).
     static const QRegularExpression saveCopy(QStringLiteral(
-        "^(Show\\.dat|Show\\.meta|Show\\.png|Notes\\.txt|Snapshot[0-9]+\\.dat|Image[0-9]+\\.png|\\.staged-.+)\\.[A-Za-z0-9]{6}$"));
+        "^(Show\\.dat|Show\\.meta|Show\\.png|Notes\\.txt|Snapshot[0-9]+\\.dat|Image[0-9]+\\.png)\\.[A-Za-z0-9]{6}$"));
     for (const QString& file : files) {
         if (saveCopy.match(file).hasMatch())
             drop(permanentPathForFileName(file), "left by a write cut short");
