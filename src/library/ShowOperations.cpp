@@ -210,9 +210,12 @@ void Show::clearInterruptedChange()
         quint32 stored = 0;
         return Snapshot::parse(bytes, &values, &strings, &version, &stored) == Snapshot::ParseResult::Ok ? stored : 0u;
     };
+    // One the folder does not let go (read-only) stays, named by nothing.
     const auto drop = [](const QString& path, const char* why) {
-        qCInfo(lcLibrary, "removing %s, %s", qUtf8Printable(path), why);
-        QFile::remove(path);
+        if (QFile::remove(path))
+            qCInfo(lcLibrary, "removed %s, %s", qUtf8Printable(path), why);
+        else
+            qCWarning(lcLibrary, "could not remove %s, %s", qUtf8Printable(path), why);
     };
     bool placed = false;
     const QString staged = QStringLiteral(".staged-");
