@@ -77,6 +77,14 @@ public:
     QString permanentPathForFileName(const QString& name) const;
     QString tempPathForFileName(const QString& name) const;
 
+    // For the library's load of a show that read whole: clears what a change
+    // cut short by a crash left in its folder. A replacing file still
+    // waiting beside its place (stagedPath) takes it when "Show.dat" already
+    // names it (the crash came between the two), else it goes; a snapshot or
+    // user picture file under a name "Show.dat" leaves free goes, and so does
+    // a save file's temporary copy. Anything else stays.
+    void clearInterruptedChange();
+
     // Rewrites "Show.dat" (which renews the CRC); false when it failed.
     bool writeDatFile();
 

@@ -256,6 +256,9 @@ void ShowDatabase::initializeShows()
             changed = true;
             continue;
         }
+        // Only a show that reads whole is cleared: a damaged one's files are
+        // the user's to look at.
+        show->clearInterruptedChange();
         appendShow(show);
     }
     qCInfo(lcLibrary, "%d SHOWS CREATED!", getShowCount());

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 #include <QtDebug>
@@ -180,6 +181,83 @@ bool Show::stampWith(quint32 timestamp, const QStringList& staged)
         }
     }
     return placed;
+}
+
+void Show::clearInterruptedChange()
+{
+    if (m_path.isEmpty())
+        return;
+    // The checksum "Show.dat" holds for each file it names.
+    QHash<QString, quint32> named;
+    for (quint32 i = 1; i <= m_snapshotCount && i < quint32(ShowData::recordCount); ++i)
+        named.insert(QStringLiteral("Snapshot%1.dat").arg(m_records[i].fileNumber), m_records[i].crc);
+    if (m_notesCrc)
+        named.insert(QStringLiteral("Notes.txt"), m_notesCrc);
+    if (m_showImageCrc)
+        named.insert(imageName(0), m_showImageCrc);
+    for (int id = 1; id <= UserImageList::slotCount; ++id) {
+        if (m_userImageCrcs[id - 1])
+            named.insert(imageName(id), m_userImageCrcs[id - 1]);
+    }
+    // A snapshot file's is the one its header holds, of a body that has it.
+    const auto checksum = [](const QString& name, const QString& path) {
+        const QByteArray bytes = readBounded(path);
+        if (!name.startsWith(QLatin1String("Snapshot")))
+            return fileChecksum(bytes);
+        QByteArray values;
+        QByteArray strings;
+        quint32 version = 0;
+        quint32 stored = 0;
+        return Snapshot::parse(bytes, &values, &strings, &version, &stored) == Snapshot::ParseResult::Ok ? stored : 0u;
+    };
+    // One the folder does not let go (read-only) stays, named by nothing.
+    const auto drop = [](const QString& path, const char* why) {
+        if (QFile::remove(path))
+            qCInfo(lcLibrary, "removed %s, %s", qUtf8Printable(path), why);
+        else
+            qCWarning(lcLibrary, "could not remove %s, %s", qUtf8Printable(path), why);
+    };
+    bool placed = false;
+    const QString staged = QStringLiteral(".staged-");
+    const QStringList files = QDir(m_path).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& file : files) {
+        if (!file.startsWith(staged))
+            continue;
+        const QString name = file.mid(staged.size());
+        const QString path = permanentPathForFileName(file);
+        const quint32 wanted = named.value(name);
+        if (wanted && checksum(name, path) == wanted && checksum(name, permanentPathForFileName(name)) != wanted
+            && std::rename(QFile::encodeName(path).constData(),
+                           QFile::encodeName(permanentPathForFileName(name)).constData())
+                   == 0) {
+            qCInfo(lcLibrary, "%s took its place, as \"Show.dat\" names it", qUtf8Printable(path));
+            placed = true;
+            continue;
+        }
+        drop(path, "left by a change cut short");
+    }
+    // A new snapshot's file is written under its free record's name before
+    // "Show.dat" counts it, and a deleted one's stays there when the file
+    // outlives "Show.dat"; the same for a user picture's free slot.
+    for (int i = int(m_snapshotCount) + 1; i < ShowData::recordCount; ++i) {
+        const QString name = QStringLiteral("Snapshot%1.dat").arg(m_records[i].fileNumber);
+        if (ShowData::isSnapshotFileNumber(m_records[i].fileNumber) && !named.contains(name) && files.contains(name))
+            drop(permanentPathForFileName(name), "a snapshot file \"Show.dat\" does not name");
+    }
+    for (int id = 1; id <= UserImageList::slotCount; ++id) {
+        if (!m_userImageCrcs[id - 1] && files.contains(imageName(id)))
+            drop(permanentPathForFileName(imageName(id)), "a picture file \"Show.dat\" does not name");
+    }
+    // A save cut short leaves its copy beside the file it was to replace (a
+    // staged file's copy went with the staged files).
+    static const QRegularExpression saveCopy(QStringLiteral(
+        "^(Show\\.dat|Show\\.meta|Show\\.png|Notes\\.txt|Snapshot[0-9]+\\.dat|Image[0-9]+\\.png)\\.[A-Za-z0-9]{6}$"));
+    for (const QString& file : files) {
+        if (saveCopy.match(file).hasMatch())
+            drop(permanentPathForFileName(file), "left by a write cut short");
+    }
+    if (placed)
+        takeStoredFiles();
 }
 
 bool Show::freeRecordUsable(int index, OrvDevice* device) const

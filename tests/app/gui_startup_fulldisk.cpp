@@ -13,6 +13,7 @@
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
 #include "StartupNotices.h"
+#include "LibraryFiles.h"
 
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
@@ -232,68 +233,9 @@ private:
         return ok;
     }
 
-    // The one rule over the library's files, as a start reads them: every
-    // file of a show's folder is one its "Show.dat" names (with "Show.meta"),
-    // every checksum "Show.dat" holds is that of its file, and the show
-    // loads. What breaks it, or "".
-    QString libraryDisagreements() const
-    {
-        QStringList faults;
-        for (int i = 0; i < library()->getShowCount(); ++i) {
-            Show* show = library()->showAtIndex(i);
-            const QString folder = show ? show->getPath() : QString();
-            if (folder.isEmpty())
-                continue;
-            QByteArray bytes;
-            QString error;
-            ShowDataContents contents;
-            if (!ShowData::readWholeFile(folder + QStringLiteral("/Show.dat"), &bytes, &error)
-                || !ShowData::parse(bytes, show->getDeviceModel(), &contents, &error)
-                || contents.computedCrc != contents.storedCrc) {
-                faults << folder + QStringLiteral(": Show.dat does not read ") + error;
-                continue;
-            }
-            // Each named file with the checksum "Show.dat" holds for it (none
-            // for the two the show is made of).
-            QMap<QString, quint32> named { { QStringLiteral("Show.dat"), 0 }, { QStringLiteral("Show.meta"), 0 } };
-            for (quint32 n = 1; n <= contents.postamble.snapshotCount && n < 100; ++n) {
-                const ShowSnapshotRecord& record = contents.postamble.records[n];
-                named.insert(QStringLiteral("Snapshot%1.dat").arg(record.fileNumber), record.crc);
-            }
-            if (contents.expansion.notesCrc)
-                named.insert(QStringLiteral("Notes.txt"), contents.expansion.notesCrc);
-            if (contents.preamble.imageCrc)
-                named.insert(QStringLiteral("Show.png"), contents.preamble.imageCrc);
-            for (int n = 1; n <= 64; ++n) {
-                if (contents.postamble.userImageCrcs[n - 1])
-                    named.insert(QStringLiteral("Image%1.png").arg(n), contents.postamble.userImageCrcs[n - 1]);
-            }
-            const QStringList held = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-            for (const QString& file : held) {
-                if (!named.contains(file))
-                    faults << QStringLiteral("%1/%2 is named by no Show.dat").arg(folder, file);
-            }
-            for (auto it = named.cbegin(); it != named.cend(); ++it) {
-                const QString path = folder + QLatin1Char('/') + it.key();
-                if (!held.contains(it.key())) {
-                    faults << path + QStringLiteral(" is named but missing");
-                    continue;
-                }
-                if (!it.value())
-                    continue;
-                QFile file(path);
-                const quint32 crc = it.key().startsWith(QLatin1String("Snapshot"))
-                                        ? Snapshot::crcOfSnapshotAtPath(path)
-                                        : (file.open(QIODevice::ReadOnly) ? fileChecksum(file.readAll()) : 0u);
-                if (crc != it.value())
-                    faults << QStringLiteral("%1 has checksum %2, Show.dat %3").arg(path).arg(crc).arg(it.value());
-            }
-            std::unique_ptr<Show> read(Show::loadShowFromPath(nullptr, folder, nullptr));
-            if (!read)
-                faults << folder + QStringLiteral(" does not load");
-        }
-        return faults.join(QStringLiteral("; "));
-    }
+    // The one rule over the library's files (LibraryFiles.h): what breaks
+    // it, or "".
+    QString libraryDisagreements() const { return ::libraryDisagreements(library()); }
 
     // A reconnect to the mixer, its show the library's again (crc), takes
     // the library's show back and leaves the not-stored state.
@@ -1907,6 +1849,56 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         reconnectAfter(roomMade, crc, shows, files, folderText);
+    }
+
+    // A mixer address added in the window while the data folder takes no
+    // file: listed at once and held (the first refusal of the run said), and
+    // in the settings file once the folder takes files again, so that the
+    // next start lists it.
+    void addressAddedWhileBlockedIsKept_data() { addRows(); }
+    void addressAddedWhileBlockedIsKept()
+    {
+        QFETCH(Block, how);
+        GlobalSettings* settings = GlobalSettings::singleton();
+        const QString address = QStringLiteral("127.0.0.%1").arg(how == Block::Full ? 21 : 22);
+        const QString entry = QStringLiteral("12/") + address;
+        const bool saidBefore = settings->hasStoreFailed();
+        QVERIFY(block(how));
+        if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_DEVICES)
+            QVERIFY(gui.click(QStringLiteral("devicesButton")));
+        QTRY_COMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_DEVICES);
+        QVERIFY(gui.waitSlideoverOpen(QStringLiteral("devices")));
+        QVERIFY(gui.click(QStringLiteral("addByIpCell")));
+        QQuickItem* field = gui.waitFor(QStringLiteral("addByIpField"));
+        QVERIFY(field);
+        gui.typeInto(field, address);
+        QQuickItem* models = gui.find(QStringLiteral("addByIpModel"));
+        QVERIFY(models);
+        QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Hollins"), models)));
+        QVERIFY(gui.click(QStringLiteral("addByIpOK")));
+        QVERIFY(gui.waitFor(QStringLiteral("fixedCell_") + address));
+        if (!saidBefore) {
+            QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Settings Not Saved"), TestTimeout::bound());
+            gui.screenshot(QStringLiteral("fulldisk_address_") + blockName(how));
+            dismissDialog();
+        }
+        QVERIFY(settings->hasUnsavedChanges());
+        // A copy of the file read by a store of its own, as the next start reads it.
+        const auto listedAtNextStart = [this, &entry] {
+            const QString copy = m_outside.filePath(QStringLiteral("TS5settings"));
+            QFile::remove(copy);
+            return QFile::copy(GlobalSettings::settingsPath(), copy) && GlobalSettings(copy).getFixedIPs().contains(entry);
+        };
+        QVERIFY(!listedAtNextStart());
+
+        QVERIFY(unblock(how));
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->hasUnsavedChanges(), 4 * GlobalSettings::retryIntervalMs);
+        QVERIFY(listedAtNextStart());
+        QVERIFY(gui.find(QStringLiteral("fixedCell_") + address));
+        settings->removeFixedIP(address, TolvanEnums::CORVANE_model(12));
+        QVERIFY(!listedAtNextStart());
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
     }
 
     void cleanup()

@@ -413,6 +413,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!settings->hasUnsavedChanges(), 4 * GlobalSettings::retryIntervalMs);
         }
         QCOMPARE(onDisk(), wanted);
+        // The next start lists the address: a copy of the file read by a
+        // store of its own (one over the same file shares this one's memory).
+        const QString copy = m_path + QStringLiteral(".next-start");
+        QVERIFY(QFile::copy(m_path, copy));
+        QCOMPARE(GlobalSettings(copy).getFixedIPs(), QStringList { QStringLiteral("12/10.0.0.5") });
+        QVERIFY(QFile::remove(copy));
         // Later changes go straight to the file again.
         settings->setRtaPeakHold(2);
         QFile file(m_path);

@@ -17,8 +17,9 @@
 // replaces, renames and deletes snapshots and renames, duplicates and
 // deletes shows without pause and is killed (SIGKILL) at a random moment,
 // 200 times. After each kill the library loads; every show that was
-// complete is listed with its checksum, every listed show is whole, and no
-// temporary copy of the index is left beside it.
+// complete is listed with its checksum, every listed show is whole, holds
+// no file its "Show.dat" does not name (what the killed change left is
+// gone), and no temporary copy of the index is left beside it.
 namespace {
 
 constexpr int kills = 200;
@@ -130,6 +131,19 @@ private:
         return {};
     }
 
+    // A file in the show's folder that its "Show.dat" does not name.
+    static QString strayFile(Show* show)
+    {
+        QStringList named { QStringLiteral("Show.dat"), QStringLiteral("Show.meta") };
+        for (quint32 i = 1; i <= show->storedSnapshotCount(); ++i)
+            named << QStringLiteral("Snapshot%1.dat").arg(show->snapshotRecord(int(i)).fileNumber);
+        for (const QString& file : QDir(show->getPath()).entryList(QDir::Files | QDir::Hidden)) {
+            if (!named.contains(file))
+                return QStringLiteral("%1 holds %2").arg(show->getPath(), file);
+        }
+        return {};
+    }
+
 private slots:
     void killedAtRandom()
     {
@@ -186,7 +200,7 @@ private slots:
             for (int i = 0; i < library->getShowCount(); ++i) {
                 Show* show = library->showAtIndex(i);
                 listed.insert(QFileInfo(show->getPath()).fileName(), show);
-                const QString fault = checkShowIsWhole(show);
+                const QString fault = checkShowIsWhole(show) + strayFile(show);
                 QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(fault)));
             }
             for (auto it = complete.cbegin(); it != complete.cend(); ++it) {
