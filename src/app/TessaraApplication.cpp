@@ -278,7 +278,7 @@ void TessaraApplication::reportStartupTrouble(QQuickWindow* window)
     const auto say = [shown] {
         raiseNotice(shown, QStringLiteral("Settings Not Saved"),
                     QStringLiteral("The settings file could not be read or saved. "
-                                   "Changes are kept until the program quits."));
+                                   "Changes are kept and saved as soon as the folder takes files again."));
     };
     GlobalSettings* settings = GlobalSettings::singleton();
     const QString settingsFolder = QFileInfo(GlobalSettings::settingsPath()).absolutePath();
