@@ -93,8 +93,12 @@ bool DiskRoom::copyFile(const QString& from, const QString& to, bool* folderRefu
     }
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        // A write the disk cut short returns what it took and leaves no
+        // error on the file: the system's error of the call that stopped it
+        // says why.
+        errno = 0;
         if (destination.write(chunk) != chunk.size()) {
-            if (folderRefused && refuses(destination))
+            if (folderRefused && (refuses(destination) || refuses(errno)))
                 *folderRefused = true;
             destination.cancelWriting();
             break;
