@@ -86,8 +86,11 @@ bool DiskRoom::copyFile(const QString& from, const QString& to, bool* folderRefu
     if (!source.open(QIODevice::ReadOnly))
         return false;
     QSaveFile destination(to);
+    // An earlier file that cannot be replaced is said in Qt's own words;
+    // the errno of the check that found it says why.
+    errno = 0;
     if (!destination.open(QIODevice::WriteOnly)) {
-        if (folderRefused && refuses(destination))
+        if (folderRefused && (refuses(destination) || refuses(errno)))
             *folderRefused = true;
         return false;
     }

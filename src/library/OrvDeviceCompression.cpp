@@ -21,6 +21,8 @@
 #include <QScopeGuard>
 #include <QtDebug>
 
+#include <cerrno>
+
 QStringList OrvDeviceCompression::transferArchiveFiles(Show* show, bool includeMeta)
 {
     if (!show)
@@ -89,8 +91,9 @@ namespace {
 [[nodiscard]] bool writeWholeFile(const QString& path, const QByteArray& bytes, bool* folderRefused)
 {
     QSaveFile file(path);
+    errno = 0;
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    if (!written && folderRefused && DiskRoom::refuses(file))
+    if (!written && folderRefused && (DiskRoom::refuses(file) || DiskRoom::refuses(errno)))
         *folderRefused = true;
     if (!written || !DiskRoom::commit(file, folderRefused)) {
         qCWarning(lcLibrary, "\"%s\" cannot be written: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
