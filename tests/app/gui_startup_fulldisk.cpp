@@ -23,6 +23,7 @@
 #include "OrvDevice.h"
 #include "DiskRoom.h"
 #include "FileChecksum.h"
+#include "FolderRemover.h"
 #include "Preset.h"
 #include "PresetDatabase.h"
 #include "PresetFormat.h"
@@ -927,6 +928,9 @@ private slots:
         for (Show* copy : copies)
             library()->deleteShow(copy);
         QCOMPARE(library()->getShowCount(), shows);
+        // The deleted copies leave in the background: gone before the fill,
+        // or their room comes back under the import.
+        QVERIFY(FolderRemover::waitUntilIdle(TestTimeout::bound()));
 
         // Room for one show and a half.
         QVERIFY(block(Block::Full));
