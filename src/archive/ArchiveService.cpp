@@ -11,7 +11,6 @@
 #include "Zipper.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -236,58 +235,35 @@ Unpacked unpack(const QString& path, const Progress& progress, const std::atomic
 
 // ---- Taking items in ---------------------------------------------------------------
 
-namespace {
-
-// The bytes of the files at path (a file, or a folder and everything below).
-qint64 bytesAt(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isDir())
-        return info.size();
-    qint64 bytes = 0;
-    QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        files.next();
-        bytes += files.fileInfo().size();
-    }
-    return bytes;
-}
-
-// The library folder an item failed to go into, when that folder has no room
-// for it now; the item's own leftovers are gone by then, so what is free is
-// what the item had.
-QString refusingFolderFor(const ArchiveRow& row)
-{
-    const QString folder = row.kind == ArchiveRow::ShowFolder ? ShowDatabase::singleton()->getPath()
-                                                              : PresetDatabase::userPresetDatabase()->rootPath();
-    if (!QFileInfo(folder).isDir() || DiskRoom::takes(folder, bytesAt(row.path)))
-        return QString();
-    return folder;
-}
-
-} // namespace
-
 bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batch* batch, QString* refusingFolder)
 {
     // Both libraries add under a new number: nothing already there is
     // replaced.
     bool staged = false;
+    // Whether the library folder refused the item's files, from the failed
+    // write's own error: an item that is not fit to import is no disk's fault.
+    bool folderRefused = false;
+    QString folder;
     if (row.kind == ArchiveRow::ShowFolder) {
-        const QString work = ShowDatabase::singleton()->stageImportedShow(row.path);
+        ShowDatabase* library = ShowDatabase::singleton();
+        folder = library->getPath();
+        const QString work = library->stageImportedShow(row.path, &folderRefused);
         staged = !work.isEmpty();
         if (staged)
             batch->shows.append(work);
     } else if (row.kind == ArchiveRow::PresetEntry && !presetStaging.isEmpty()) {
+        folder = PresetDatabase::userPresetDatabase()->rootPath();
         PresetDatabase::StagedPreset preset;
-        staged = PresetDatabase::stageImportedPreset(
-            row.presetType, row.path, presetStaging + QLatin1Char('/') + QString::number(number), &preset);
+        staged = PresetDatabase::stageImportedPreset(row.presetType, row.path,
+                                                     presetStaging + QLatin1Char('/') + QString::number(number),
+                                                     &preset, &folderRefused);
         if (staged)
             batch->presets.append(preset);
     }
     if (!staged) {
         qCWarning(lcArchive, "%s was not imported", qUtf8Printable(quotedName(row.path)));
-        if (refusingFolder && refusingFolder->isEmpty())
-            *refusingFolder = refusingFolderFor(row);
+        if (refusingFolder && refusingFolder->isEmpty() && folderRefused)
+            *refusingFolder = folder;
     }
     return staged;
 }
@@ -360,18 +336,20 @@ void place(const Batch& batch, PresetDatabase::Numbering* numbering, Counts* cou
 {
     if (!batch.shows.isEmpty()) {
         ShowDatabase* library = ShowDatabase::singleton();
-        const int added = library->addStagedShows(batch.shows);
+        bool folderRefused = false;
+        const int added = library->addStagedShows(batch.shows, &folderRefused);
         counts->shows += added;
         counts->refused += batch.shows.size() - added;
-        if (added < batch.shows.size() && counts->refusingFolder.isEmpty() && !DiskRoom::takes(library->getPath()))
+        if (folderRefused && counts->refusingFolder.isEmpty())
             counts->refusingFolder = library->getPath();
     }
     if (!batch.presets.isEmpty()) {
         PresetDatabase* presets = PresetDatabase::userPresetDatabase();
-        const int added = presets->addStagedPresets(batch.presets, numbering);
+        bool folderRefused = false;
+        const int added = presets->addStagedPresets(batch.presets, numbering, &folderRefused);
         counts->presets += added;
         counts->refused += batch.presets.size() - added;
-        if (added < batch.presets.size() && counts->refusingFolder.isEmpty() && !DiskRoom::takes(presets->rootPath()))
+        if (folderRefused && counts->refusingFolder.isEmpty())
             counts->refusingFolder = presets->rootPath();
     }
 }
@@ -557,34 +535,22 @@ QString placementFor(const QString& from, const QString& to)
     return target;
 }
 
-bool copyFileSafely(const QString& from, const QString& to)
+bool copyFileSafely(const QString& from, const QString& to, bool* folderRefused)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile destination(to);
-    if (!destination.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = source.read(1 << 20)).isEmpty()) {
-        if (destination.write(chunk) != chunk.size()) {
-            destination.cancelWriting();
-            break;
-        }
-    }
-    if (source.error() != QFileDevice::NoError)
-        destination.cancelWriting();
-    return DiskRoom::commit(destination);
+    return DiskRoom::copyFile(from, to, folderRefused);
 }
 
-QString placeArchive(const QString& from, const QString& to)
+QString placeArchive(const QString& from, const QString& to, QString* refusedBy)
 {
     if (from.isEmpty() || !QFileInfo(from).isFile())
         return QString();
     const QString target = placementFor(from, TolvanUtils::localPath(to));
     if (target.isEmpty())
         return QString();
-    const bool copied = copyFileSafely(from, target);
+    bool folderRefused = false;
+    const bool copied = copyFileSafely(from, target, &folderRefused);
+    if (!copied && folderRefused && refusedBy)
+        *refusedBy = QFileInfo(target).absolutePath();
     if (!copied)
         qCWarning(lcArchive, "could not copy the archive to %s", qUtf8Printable(quotedName(target)));
     QFile::remove(from);

@@ -79,8 +79,9 @@ struct Batch
 };
 // Copies one show or preset row aside and checks it; false (logged) when it
 // cannot be imported. Any thread; both libraries must exist. When the
-// library folder the row went to had no room for it (full, or no longer
-// written) as it failed, refusingFolder, when given, receives that folder.
+// library folder the row went to refused its files (full, read-only: the
+// failed write's own error says so), refusingFolder, when given and still
+// empty, receives that folder.
 [[nodiscard]] bool stage(const ArchiveRow& row, const QString& presetStaging, int number, Batch* batch,
            QString* refusingFolder = nullptr);
 // Removes what a batch that will not be placed holds (the shows' work
@@ -93,8 +94,8 @@ struct TakeIn
     bool stoppedEarly = false;
     // Whether anything reached handOver.
     bool handedOver = false;
-    // The first library folder that had no room for an item as it was
-    // refused; "" when none did.
+    // The first library folder that refused an item's files as it was
+    // staged; "" when none did.
     QString refusingFolder;
 };
 // Stages the rows in order until cancelled, on the calling thread, and hands
@@ -158,11 +159,14 @@ std::function<QString(QString* refusedBy)> exportWriter(const ExportLists& lists
 // is numbered " (n)". Empty with the warning logged when the extensions
 // differ.
 QString placementFor(const QString& from, const QString& to);
-// Copies whole or not at all.
-[[nodiscard]] bool copyFileSafely(const QString& from, const QString& to);
+// Copies whole or not at all; folderRefused, when given, is set when the
+// destination's folder refused the file (full, read-only).
+[[nodiscard]] bool copyFileSafely(const QString& from, const QString& to, bool* folderRefused = nullptr);
 // Places an export archive at `to` (a path or a file URL) and removes it
-// from the work folder; the path written, or empty on failure.
-QString placeArchive(const QString& from, const QString& to);
+// from the work folder; the path written, or empty on failure. refusedBy,
+// when given, receives the destination folder when that folder refused the
+// copy (full, read-only); it stays empty for any other failure.
+[[nodiscard]] QString placeArchive(const QString& from, const QString& to, QString* refusedBy = nullptr);
 // The ".wav" files of the documents folder, by name.
 QStringList audioFiles();
 // Copies an audio file into the documents folder; the copy's path, or empty.

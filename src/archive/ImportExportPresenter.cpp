@@ -44,28 +44,14 @@ QString importResultText(int shows, int presets, int refused, bool cancelled);
 QString keptLibrariesText(int refused, bool cancelled);
 QString interruptedImportText(int items);
 
-// The library folder (shows, then user presets) that takes no more files,
-// "" when both do: what an import that could not place items is told. A
-// folder not made yet is no disk's fault.
-QString refusingLibraryFolder()
-{
-    for (const QString& folder :
-         { ShowDatabase::singleton()->getPath(), PresetDatabase::userPresetDatabase()->rootPath() }) {
-        if (QFileInfo(folder).isDir() && !DiskRoom::takes(folder))
-            return folder;
-    }
-    return QString();
-}
-
 // The text of an import that left items out, with the reason when the
-// library's disk is it: the folder that had no room as an item failed, or
-// one that takes no file now.
+// library's disk is it: the folder that refused an item's files, as the
+// failed write said.
 QString withDiskReason(const QString& text, int refused, const QString& refusedBy = QString())
 {
-    if (refused == 0)
+    if (refused == 0 || refusedBy.isEmpty())
         return text;
-    const QString folder = refusedBy.isEmpty() ? refusingLibraryFolder() : refusedBy;
-    return folder.isEmpty() ? text : text + QLatin1Char(' ') + DiskRoom::libraryFolderText(folder);
+    return text + QLatin1Char(' ') + DiskRoom::libraryFolderText(refusedBy);
 }
 
 // An export that a folder on this computer refused.
@@ -75,12 +61,13 @@ QString refusedFolderText(const QString& folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
-// Why an export was not written, when a folder on this computer is the cause.
-QString exportFailedText(const QString& folder, qint64 bytes)
+// Why an export was not written: the folder that refused the failed write,
+// or no reason when that was not a folder's refusal.
+QString exportFailedText(const QString& refusedBy)
 {
-    if (!QFileInfo(folder).isDir() || DiskRoom::takes(folder, bytes))
+    if (refusedBy.isEmpty())
         return QStringLiteral("Export failed. Please try again.");
-    return refusedFolderText(folder);
+    return refusedFolderText(refusedBy);
 }
 
 QString unnamedIfEmpty(const QString& name, const QString& replacement)
@@ -517,7 +504,7 @@ QString ImportExportPresenter::writtenArchive(const QString& archive, const QStr
         // The archive is written in the work folder first; a folder that
         // refused it is named even when its room came back with the staged
         // copies gone.
-        setResultText(refusedBy.isEmpty() ? exportFailedText(tempDirectoryPath(), 0) : refusedFolderText(refusedBy));
+        setResultText(exportFailedText(refusedBy));
         return QString();
     }
     return archive;
@@ -586,18 +573,14 @@ bool ImportExportPresenter::exportInBackground(QList<int> indexes, QString descr
 
 void ImportExportPresenter::moveFromTo(QString from, QString to)
 {
-    const QFileInfo archive(from);
-    const bool written = !from.isEmpty() && archive.isFile();
-    const qint64 bytes = written ? archive.size() : 0;
-    const QString target = ArchiveService::placeArchive(from, to);
+    QString refusedBy;
+    const QString target = ArchiveService::placeArchive(from, to, &refusedBy);
     if (!target.isEmpty()) {
         setResultText(QStringLiteral("Successfully exported to ") + target + QStringLiteral("!"));
         return;
     }
-    // Only a written archive that could not be put in place says why.
-    const QFileInfo chosen(TolvanUtils::localPath(to));
-    setResultText(exportFailedText(
-        written ? (chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath()) : QString(), bytes));
+    // Only a copy that the chosen folder refused names it.
+    setResultText(exportFailedText(refusedBy));
 }
 
 QUrl ImportExportPresenter::exportDialogFolder() const
@@ -768,8 +751,13 @@ bool ImportExportPresenter::proceedToImportWithIndexes(QList<int> indexes, bool 
     auto job = std::make_shared<Job>();
     job->unusable = m_unusable;
     job->replacing = replaceLibraries;
-    if (anyPreset)
-        job->staging = PresetDatabase::newImportStagingFolder();
+    if (anyPreset) {
+        bool refused = false;
+        job->staging = PresetDatabase::newImportStagingFolder(&refused);
+        // Every preset is then left out: the folder that refused is why.
+        if (refused)
+            job->counts.refusingFolder = PresetDatabase::userPresetDatabase()->rootPath();
+    }
     startJob(job, QStringLiteral("Importing"), [this, job, selected, replaceLibraries] {
         ProgressSteps steps;
         const auto progress = [&](int done) {
@@ -807,7 +795,8 @@ bool ImportExportPresenter::replacingKept(const std::shared_ptr<Job>& job, const
     if (!job->staging.isEmpty())
         FolderRemover::removeLater(job->staging);
     setResultText(withDiskReason(keptLibrariesText(result.refused, result.stoppedEarly), result.refused,
-                                 result.refusingFolder));
+                                 result.refusingFolder.isEmpty() ? job->counts.refusingFolder
+                                                                 : result.refusingFolder));
     return true;
 }
 

@@ -21,6 +21,8 @@
 #include <QScopeGuard>
 #include <QtDebug>
 
+#include <cerrno>
+
 QStringList OrvDeviceCompression::transferArchiveFiles(Show* show, bool includeMeta)
 {
     if (!show)
@@ -86,10 +88,14 @@ QString OrvDeviceCompression::zipSingleShow(Show* show, bool includeMeta)
 
 namespace {
 
-[[nodiscard]] bool writeWholeFile(const QString& path, const QByteArray& bytes)
+[[nodiscard]] bool writeWholeFile(const QString& path, const QByteArray& bytes, bool* folderRefused)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !DiskRoom::commit(file)) {
+    errno = 0;
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    if (!written && folderRefused && (DiskRoom::refuses(file) || DiskRoom::refuses(errno)))
+        *folderRefused = true;
+    if (!written || !DiskRoom::commit(file, folderRefused)) {
         qCWarning(lcLibrary, "\"%s\" cannot be written: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return false;
     }
@@ -120,13 +126,12 @@ QString writeExportArchive(const char* function, const QString& fileName, const 
                            Folders folders, QString* refusedBy, CopyChosen copyChosen)
 {
     const QString work = tempDirectoryPath();
-    // Asked before the staged copies go (a full folder has room again after
-    // them): a step that failed where less than a show's worth is free, or
-    // nothing can be written, failed for the folder. A copy cut short may
-    // already have given back its last blocks, so "full" is not "0 free".
-    constexpr qint64 roomForAShow = 1 << 20;
+    // Whether the work folder refused the step that failed, from that
+    // write's own error: room that comes back once the staged copies go, or
+    // a little room left where the failed file did not fit, says nothing.
+    bool folderRefused = false;
     const auto noteRefusal = [&] {
-        if (refusedBy && !work.isEmpty() && !DiskRoom::takes(work, roomForAShow))
+        if (refusedBy && !work.isEmpty() && folderRefused)
             *refusedBy = work;
     };
     const QString path = getNewZipFileLocation(fileName);
@@ -146,20 +151,20 @@ QString writeExportArchive(const char* function, const QString& fileName, const 
     // is left lying beside it.
     const bool shows = folders != Folders::Presets;
     const bool presets = folders != Folders::Shows;
-    const QDir showsFolder = createAndClearShowsDirectory();
-    const QDir presetsFolder = presets ? createAndClearPresetsDirectory() : presetsDirectory();
+    const QDir showsFolder = createAndClearShowsDirectory(&folderRefused);
+    const QDir presetsFolder = presets ? createAndClearPresetsDirectory(&folderRefused) : presetsDirectory();
     if (!showsFolder.exists() || (presets && !presetsFolder.exists())) {
         qCWarning(lcLibrary, "OrvDeviceCompression::%s caught exception: the work folder cannot be prepared", function);
         noteRefusal();
         return {};
     }
-    if (!copyChosen()) {
+    if (!copyChosen(&folderRefused)) {
         qCWarning(lcLibrary, "OrvDeviceCompression::%s caught exception: a chosen item cannot be copied", function);
         noteRefusal();
         return {};
     }
     Zipper zipper(path);
-    bool ok = writeMetaFileWithDescriptionAndAddToZipper(description, zipper);
+    bool ok = writeMetaFileWithDescriptionAndAddToZipper(description, zipper, &folderRefused);
     if (ok && shows)
         ok = zipper.add(showsFolder.path());
     if (ok && presets)
@@ -170,6 +175,7 @@ QString writeExportArchive(const char* function, const QString& fileName, const 
                   qUtf8Printable(zipper.errorString().isEmpty() ? QStringLiteral("Unknown Error Creating Zip!")
                                                                 : zipper.errorString()));
         QFile::remove(path);
+        folderRefused = folderRefused || zipper.refusedByFolder();
         noteRefusal();
         return {};
     }
@@ -178,7 +184,7 @@ QString writeExportArchive(const char* function, const QString& fileName, const 
 
 } // namespace
 
-bool addShowAtIndexToShowDirectory(int index)
+bool addShowAtIndexToShowDirectory(int index, bool* folderRefused)
 {
     Show* show = ShowDatabase::singleton()->showAtIndex(index);
     if (!show || show->getPath().isEmpty()) {
@@ -187,7 +193,7 @@ bool addShowAtIndexToShowDirectory(int index)
     }
     const QString source = show->getPath();
     const QString destination = showsDirectory().filePath(QFileInfo(source).fileName());
-    if (!TolvanUtils::copyDir(source, destination)) {
+    if (!TolvanUtils::copyDir(source, destination, folderRefused)) {
         qCWarning(lcLibrary, "The show \"%s\" cannot be copied to \"%s\"", qUtf8Printable(source),
                   qUtf8Printable(destination));
         return false;
@@ -195,7 +201,7 @@ bool addShowAtIndexToShowDirectory(int index)
     return true;
 }
 
-bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index)
+bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index, bool* folderRefused)
 {
     Preset* preset = PresetDatabase::userPresetDatabase()->presetAtTypeAndIndex(type, index);
     const QString typeName = Preset::stringFromType(type);
@@ -204,14 +210,14 @@ bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index)
         return false;
     }
     const QDir typeFolder(presetsDirectory().filePath(typeName));
-    if (!typeFolder.mkpath(QStringLiteral("."))) {
+    if (!DiskRoom::makePath(typeFolder.path(), folderRefused)) {
         qCWarning(lcLibrary, "The folder \"%s\" cannot be created", qUtf8Printable(typeFolder.path()));
         return false;
     }
     const QString source = preset->getPath();
     const QString destination = typeFolder.filePath(QFileInfo(source).fileName());
     qCInfo(lcLibrary, "Copying the preset \"%s\" to \"%s\"", qUtf8Printable(source), qUtf8Printable(destination));
-    if (!TolvanUtils::copyDir(source, destination)) {
+    if (!TolvanUtils::copyDir(source, destination, folderRefused)) {
         qCWarning(lcLibrary, "The preset \"%s\" cannot be copied to \"%s\"", qUtf8Printable(source),
                   qUtf8Printable(destination));
         return false;
@@ -219,7 +225,7 @@ bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index)
     return true;
 }
 
-bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipper& zipper)
+bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipper& zipper, bool* folderRefused)
 {
     const QString folder = tempDirectoryPath();
     if (folder.isEmpty())
@@ -227,8 +233,8 @@ bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipp
     const QJsonObject object { { QStringLiteral("description"), description } };
     const QString binaryPath = folder + QStringLiteral("/meta_descr");
     const QString textPath = binaryPath + QStringLiteral(".json");
-    return writeWholeFile(binaryPath, BinaryJson::fromObject(object))
-        && writeWholeFile(textPath, QJsonDocument(object).toJson(QJsonDocument::Indented))
+    return writeWholeFile(binaryPath, BinaryJson::fromObject(object), folderRefused)
+        && writeWholeFile(textPath, QJsonDocument(object).toJson(QJsonDocument::Indented), folderRefused)
         && zipper.add(binaryPath) && zipper.add(textPath);
 }
 
@@ -238,9 +244,9 @@ QString OrvDeviceCompression::zipShowsAtIndexes(const QList<int>& indexes, const
     if (indexes.isEmpty())
         return {};
     return writeExportArchive("zipShowsAtIndexes", fileName + QStringLiteral(".orvshow"), description,
-                              Folders::Shows, refusedBy, [&] {
+                              Folders::Shows, refusedBy, [&](bool* folderRefused) {
                                   for (int index : distinct(indexes)) {
-                                      if (!addShowAtIndexToShowDirectory(index))
+                                      if (!addShowAtIndexToShowDirectory(index, folderRefused))
                                           return false;
                                   }
                                   return true;
@@ -254,9 +260,9 @@ QString OrvDeviceCompression::zipUserPresetsAtIndexes(Preset::PresetType type, c
     if (indexes.isEmpty())
         return {};
     return writeExportArchive("zipUserPresetsAtIndexes", fileName + QStringLiteral(".orvpreset"), description,
-                              Folders::Presets, refusedBy, [&] {
+                              Folders::Presets, refusedBy, [&](bool* folderRefused) {
                                   for (int index : distinct(indexes)) {
-                                      if (!addPresetAtTypeAndIndexToShowDirectory(type, index))
+                                      if (!addPresetAtTypeAndIndexToShowDirectory(type, index, folderRefused))
                                           return false;
                                   }
                                   return true;
@@ -271,9 +277,9 @@ QString OrvDeviceCompression::zipSystemWithIndexes(const QList<int>& showIndexes
     if (showIndexes.isEmpty() && presetIndexes.isEmpty())
         return {};
     return writeExportArchive("zipSystemWithIndexes", fileName + QStringLiteral(".orvbackup"), description,
-                              Folders::Both, refusedBy, [&] {
+                              Folders::Both, refusedBy, [&](bool* folderRefused) {
                                   for (int index : distinct(showIndexes)) {
-                                      if (!addShowAtIndexToShowDirectory(index))
+                                      if (!addShowAtIndexToShowDirectory(index, folderRefused))
                                           return false;
                                   }
                                   // Position i holds the chosen presets of type i.
@@ -284,7 +290,8 @@ QString OrvDeviceCompression::zipSystemWithIndexes(const QList<int>& showIndexes
                                       if (type > Preset::PresetTypeLast)
                                           return false;
                                       for (int index : chosen) {
-                                          if (!addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType(type), index))
+                                          if (!addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType(type), index,
+                                                                                      folderRefused))
                                               return false;
                                       }
                                   }

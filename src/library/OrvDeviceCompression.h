@@ -18,21 +18,26 @@ QString tempDirectoryPath();
 // separator, "." or ".."), so no name reaches outside the work folder.
 QString getNewZipFileLocation(const QString& fileName);
 // Empties (or creates) the work folder's sub-folder name and returns its path.
-QString createAndClearDirectoryWithName(const QString& name);
+// folderRefused, when given, is set when the work folder refused it (full,
+// read-only), from the failed mkdir's own error.
+QString createAndClearDirectoryWithName(const QString& name, bool* folderRefused = nullptr);
 
 // The work folder's "shows" and "presets" sub-folders (not created).
 QDir showsDirectory();
 QDir presetsDirectory();
-// Empties (or creates) them.
-QDir createAndClearShowsDirectory();
-QDir createAndClearPresetsDirectory();
+// Empties (or creates) them; folderRefused as above.
+QDir createAndClearShowsDirectory(bool* folderRefused = nullptr);
+QDir createAndClearPresetsDirectory(bool* folderRefused = nullptr);
 // Copies a library show's folder, or a user preset's folder (below its type
 // string), into the work folder under its library folder name.
-[[nodiscard]] bool addShowAtIndexToShowDirectory(int index);
-[[nodiscard]] bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index);
+// folderRefused, when given, is set when the work folder refused a copy.
+[[nodiscard]] bool addShowAtIndexToShowDirectory(int index, bool* folderRefused = nullptr);
+[[nodiscard]] bool addPresetAtTypeAndIndexToShowDirectory(Preset::PresetType type, int index,
+                                                          bool* folderRefused = nullptr);
 // Writes "meta_descr" and "meta_descr.json" in the work folder and adds both
-// to the open archive, binary first.
-[[nodiscard]] bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipper& zipper);
+// to the open archive, binary first; folderRefused as above.
+[[nodiscard]] bool writeMetaFileWithDescriptionAndAddToZipper(const QString& description, Zipper& zipper,
+                                                              bool* folderRefused = nullptr);
 
 // The archive writers and readers over Zipper. The transfer archive
 // "Show.zip" is a flat zip of one show's files: "Show.dat", "Show.meta" when
@@ -66,7 +71,8 @@ public:
     // ".orvbackup". Each returns the archive's path, or "" when nothing was
     // chosen or the archive could not be completed; what was staged for it
     // is gone either way. refusedBy, when given, receives the work folder
-    // when it took no more files as the archive failed.
+    // when the write that failed was refused by it (full, read-only); it
+    // stays empty for any other failure.
     static QString zipShowsAtIndexes(const QList<int>& indexes, const QString& description,
                                      const QString& fileName, QString* refusedBy = nullptr);
     static QString zipUserPresetsAtIndexes(Preset::PresetType type, const QList<int>& indexes,

@@ -3,6 +3,7 @@
 // alone.
 
 #include "OrvDeviceCompression.h"
+#include "DiskRoom.h"
 
 #include "QuotedName.h"
 #include "LogCategories.h"
@@ -53,7 +54,7 @@ QString getNewZipFileLocation(const QString& fileName)
     return path;
 }
 
-QString createAndClearDirectoryWithName(const QString& name)
+QString createAndClearDirectoryWithName(const QString& name, bool* folderRefused)
 {
     const QString folder = tempDirectoryPath();
     const QString clean = Zipper::safeEntryPath(name);
@@ -64,7 +65,8 @@ QString createAndClearDirectoryWithName(const QString& name)
     // removed in the background.
     FolderRemover::removeAside(path, QFileInfo(folder).absolutePath() + QLatin1Char('/') + importPrefix
                                          + QStringLiteral("XXXXXX"));
-    QDir().mkpath(path);
+    if (!DiskRoom::makePath(path, folderRefused))
+        qCWarning(lcLibrary, "the work folder %s cannot be made", qUtf8Printable(path));
     return path;
 }
 
@@ -78,14 +80,14 @@ QDir presetsDirectory()
     return QDir(tempDirectoryPath() + QStringLiteral("/presets"));
 }
 
-QDir createAndClearShowsDirectory()
+QDir createAndClearShowsDirectory(bool* folderRefused)
 {
-    return QDir(createAndClearDirectoryWithName(QStringLiteral("shows")));
+    return QDir(createAndClearDirectoryWithName(QStringLiteral("shows"), folderRefused));
 }
 
-QDir createAndClearPresetsDirectory()
+QDir createAndClearPresetsDirectory(bool* folderRefused)
 {
-    return QDir(createAndClearDirectoryWithName(QStringLiteral("presets")));
+    return QDir(createAndClearDirectoryWithName(QStringLiteral("presets"), folderRefused));
 }
 
 QString OrvDeviceCompression::unzipSingleShow(const QString& zipPath, const QString& destinationPath, bool* notWritten)

@@ -1,4 +1,5 @@
 #include "PresetDatabase.h"
+#include "DiskRoom.h"
 
 #include "QuotedName.h"
 #include "LogCategories.h"
@@ -15,6 +16,8 @@
 #include "GlobalSettings.h"
 #include "PresetFormat.h"
 #include "TolvanUtils.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -39,17 +42,17 @@ void appendNumber(QList<int>& numbers, const int& number)
 // Copies the files a preset is made of, each within its bound, into the new
 // folder to, and nothing else: an archive's extra entries never reach the
 // library.
-bool copyPresetFiles(const QString& from, const QString& to)
+bool copyPresetFiles(const QString& from, const QString& to, bool* folderRefused)
 {
     const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
+    if (!source.exists() || !DiskRoom::makePath(to, folderRefused))
         return false;
     const QFileInfoList entries = source.entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
         if (entry.isSymLink() || !ArchiveEntries::isPresetFile(entry.fileName()))
             continue;
         if (entry.size() > ArchiveEntries::presetFile(entry.fileName()).maxBytes
-            || !QFile::copy(entry.filePath(), to + QLatin1Char('/') + entry.fileName()))
+            || !DiskRoom::copyFile(entry.filePath(), to + QLatin1Char('/') + entry.fileName(), folderRefused))
             return false;
     }
     return true;
@@ -266,10 +269,13 @@ bool PresetDatabase::createAndAddNewPresetFromImportedFile(Preset::PresetType ty
     return placed == 1;
 }
 
-QString PresetDatabase::newImportStagingFolder()
+QString PresetDatabase::newImportStagingFolder(bool* folderRefused)
 {
+    errno = 0;
     QTemporaryDir dir(userPresetLocation() + QLatin1Char('/') + stagingPrefix + QStringLiteral("XXXXXX"));
     if (!dir.isValid()) {
+        if (folderRefused && DiskRoom::refuses(errno))
+            *folderRefused = true;
         qCWarning(lcLibrary, "no staging folder for an import in %s", qPrintable(userPresetLocation()));
         return QString();
     }
@@ -278,15 +284,15 @@ QString PresetDatabase::newImportStagingFolder()
 }
 
 bool PresetDatabase::stageImportedPreset(Preset::PresetType type, const QString& source, const QString& target,
-                                         StagedPreset* staged)
+                                         StagedPreset* staged, bool* folderRefused)
 {
     bool copied = false;
     if (source.endsWith(QLatin1String(".xml"))) {
         qCDebug(lcLibrary, "### importing TS4 presets!");
-        copied = QDir().mkpath(target) && !Preset::convertFromPlist(source, target).isEmpty();
+        copied = DiskRoom::makePath(target, folderRefused) && !Preset::convertFromPlist(source, target).isEmpty();
     } else {
         qCDebug(lcLibrary, "### importing TS5 presets!");
-        copied = copyPresetFiles(source, target);
+        copied = copyPresetFiles(source, target, folderRefused);
     }
     // Refused like any preset that cannot be read: no name, or "data" that
     // is no value map (a damaged file would otherwise reach every paste).
@@ -334,7 +340,7 @@ int PresetDatabase::Numbering::take(Preset::PresetType type, const QDir& dir)
     return candidate;
 }
 
-int PresetDatabase::addStagedPresets(const QList<StagedPreset>& staged, Numbering* numbering)
+int PresetDatabase::addStagedPresets(const QList<StagedPreset>& staged, Numbering* numbering, bool* folderRefused)
 {
     int placed = 0;
     QHash<int, QDir> folders;
@@ -346,7 +352,10 @@ int PresetDatabase::addStagedPresets(const QList<StagedPreset>& staged, Numberin
         auto folder = folders.find(item.type);
         if (folder == folders.end()) {
             QDir made;
+            errno = 0;
             if (!typeFolder(item.type, &made)) {
+                if (folderRefused && DiskRoom::refuses(errno))
+                    *folderRefused = true;
                 QDir(item.folder).removeRecursively();
                 continue;
             }
@@ -355,12 +364,16 @@ int PresetDatabase::addStagedPresets(const QList<StagedPreset>& staged, Numberin
         // A number taken meanwhile (the rename never replaces) gives way to
         // the next.
         QString target;
+        bool refused = false;
         for (int attempt = 0; attempt < 3 && target.isEmpty(); ++attempt) {
             const QString candidate = folder->filePath(QString::number(numbering->take(item.type, *folder)));
-            if (QDir().rename(item.folder, candidate))
+            refused = false;
+            if (DiskRoom::rename(item.folder, candidate, &refused))
                 target = candidate;
         }
         if (target.isEmpty()) {
+            if (folderRefused && refused)
+                *folderRefused = true;
             qCWarning(lcLibrary, "the imported preset %s could not be moved into place", qPrintable(item.folder));
             QDir(item.folder).removeRecursively();
             continue;

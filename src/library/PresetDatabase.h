@@ -52,15 +52,19 @@ public:
     };
     // A fresh hidden staging folder in the user library; "" when none can be
     // made. Thread-safe. Staging folders left by an interrupted import are
-    // removed when the user library is next built.
-    [[nodiscard]] static QString newImportStagingFolder();
+    // removed when the user library is next built. folderRefused, when
+    // given, is set when the library folder refused it (full, read-only),
+    // from the failed write's own error.
+    [[nodiscard]] static QString newImportStagingFolder(bool* folderRefused = nullptr);
     // Copies the preset folder at source into target (an older ".xml" file is
     // converted into it), which must not exist yet, and checks it: its "meta"
     // names a preset and its "data" is a value map. False, with nothing left
     // at target, when the copy fails or it is no preset. Touches nothing but
-    // target, so any thread may call it.
+    // target, so any thread may call it. folderRefused as above, for the
+    // copy; a preset that is not fit to import leaves it alone.
     [[nodiscard]] static bool stageImportedPreset(Preset::PresetType type, const QString& source,
-                                                  const QString& target, StagedPreset* staged);
+                                                  const QString& target, StagedPreset* staged,
+                                                  bool* folderRefused = nullptr);
     // The numbers handed out while staged presets are placed; each type
     // folder is read once, so placing stays linear in the presets.
     class Numbering
@@ -77,8 +81,9 @@ public:
     // Moves the staged presets into their type folders under new numbers and
     // appends them to their lists (unsorted: an imported preset stands last
     // until the library is next built); how many were placed. A preset that
-    // cannot be moved is removed.
-    [[nodiscard]] int addStagedPresets(const QList<StagedPreset>& staged, Numbering* numbering);
+    // cannot be moved is removed. folderRefused as above, for the moves.
+    [[nodiscard]] int addStagedPresets(const QList<StagedPreset>& staged, Numbering* numbering,
+                                       bool* folderRefused = nullptr);
 
     // The presets of a type as a list model for the views
     // (PresetListModel, PresetListModel.cpp); made on first use, owned by

@@ -37,6 +37,8 @@
 
 #include <memory>
 
+#include <cerrno>
+
 namespace {
 
 const QString indexName = QStringLiteral("showdatabase");
@@ -75,10 +77,10 @@ bool copyFolder(const QString& from, const QString& to)
 
 // Copies the files a show is made of, each within its bound, and nothing
 // else: an archive's extra entries never reach the library.
-bool copyShowFiles(const QString& from, const QString& to)
+bool copyShowFiles(const QString& from, const QString& to, bool* folderRefused)
 {
     const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
+    if (!source.exists() || !DiskRoom::makePath(to, folderRefused))
         return false;
     const QFileInfoList entries = source.entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
@@ -90,7 +92,7 @@ bool copyShowFiles(const QString& from, const QString& to)
                       bound);
             return false;
         }
-        if (!QFile::copy(entry.filePath(), to + QLatin1Char('/') + entry.fileName()))
+        if (!DiskRoom::copyFile(entry.filePath(), to + QLatin1Char('/') + entry.fileName(), folderRefused))
             return false;
     }
     return true;
@@ -300,27 +302,35 @@ QString ShowDatabase::uniquePath() const
     return m_path + QLatin1Char('/') + QString::number(m_highestFolder + 1);
 }
 
-QString ShowDatabase::newWorkFolder() const
+QString ShowDatabase::newWorkFolder(bool* folderRefused) const
 {
+    errno = 0;
     QTemporaryDir dir(m_path + QLatin1Char('/') + workPrefix + QStringLiteral("XXXXXX"));
-    if (!dir.isValid())
+    if (!dir.isValid()) {
+        if (folderRefused && DiskRoom::refuses(errno))
+            *folderRefused = true;
         return {};
+    }
     dir.setAutoRemove(false);
     return dir.path();
 }
 
-QString ShowDatabase::moveIntoPlace(const QString& workFolder)
+QString ShowDatabase::moveIntoPlace(const QString& workFolder, bool* folderRefused)
 {
     QString target = uniquePath();
     // The rename never replaces a folder: when the kept number is out of
     // date (a folder made behind the library's back), read the folder again.
-    bool moved = QDir().rename(workFolder, target);
+    bool refused = false;
+    bool moved = DiskRoom::rename(workFolder, target, &refused);
     if (!moved && QFileInfo::exists(target)) {
         m_highestFolder = -1;
         target = uniquePath();
-        moved = QDir().rename(workFolder, target);
+        refused = false;
+        moved = DiskRoom::rename(workFolder, target, &refused);
     }
     if (!moved) {
+        if (folderRefused && refused)
+            *folderRefused = true;
         qCWarning(lcLibrary, "Show Database: could not move %s into place", qUtf8Printable(workFolder));
         QDir(workFolder).removeRecursively();
         return {};
@@ -580,12 +590,12 @@ bool ShowDatabase::addImportedShowAtPath(const QString& path)
     return !work.isEmpty() && addStagedShows({ work }) == 1;
 }
 
-QString ShowDatabase::stageImportedShow(const QString& path) const
+QString ShowDatabase::stageImportedShow(const QString& path, bool* folderRefused) const
 {
-    const QString work = newWorkFolder();
+    const QString work = newWorkFolder(folderRefused);
     if (work.isEmpty())
         return {};
-    if (!copyShowFiles(path, work)) {
+    if (!copyShowFiles(path, work, folderRefused)) {
         qCWarning(lcLibrary, "Show Database: could not copy the show at %s", qUtf8Printable(quotedName(path)));
         QDir(work).removeRecursively();
         return {};
@@ -599,11 +609,11 @@ QString ShowDatabase::stageImportedShow(const QString& path) const
     return work;
 }
 
-int ShowDatabase::addStagedShows(const QStringList& workFolders)
+int ShowDatabase::addStagedShows(const QStringList& workFolders, bool* folderRefused)
 {
     int added = 0;
     for (const QString& work : workFolders) {
-        const QString folder = moveIntoPlace(work);
+        const QString folder = moveIntoPlace(work, folderRefused);
         if (folder.isEmpty())
             continue;
         if (appendShowAt(folder))

@@ -77,11 +77,13 @@ public:
     // place and listed, the index written once (addStagedShows, GUI thread).
     // The work folder, or "" (nothing left) when the copy failed or the show
     // does not load. Work folders of an interrupted import are removed when
-    // the library is next read.
-    QString stageImportedShow(const QString& path) const;
+    // the library is next read. folderRefused, when given, is set when the
+    // library folder refused the copy (full, read-only), from the failed
+    // write's own error; a show that is not fit to import leaves it alone.
+    [[nodiscard]] QString stageImportedShow(const QString& path, bool* folderRefused = nullptr) const;
     // How many were added; a staged show that cannot be moved into place or
-    // loaded is removed.
-    int addStagedShows(const QStringList& workFolders);
+    // loaded is removed. folderRefused as above, for the moves.
+    [[nodiscard]] int addStagedShows(const QStringList& workFolders, bool* folderRefused = nullptr);
     // The second half of a push, 200 ms after the first, with the pass the
     // mixer's show gate gave the first. The archive is packed on a worker
     // from the first half on, so the wait covers it; the archive is
@@ -177,11 +179,12 @@ private:
     // One above the highest show folder number; the library folder is read
     // once and the number kept from then on.
     QString uniquePath() const;
-    // A fresh hidden folder in the library for a show being built.
-    QString newWorkFolder() const;
+    // A fresh hidden folder in the library for a show being built;
+    // folderRefused as for stageImportedShow.
+    QString newWorkFolder(bool* folderRefused = nullptr) const;
     // Renames a complete work folder to the next show number; its path, or
-    // "" (the work folder is then removed).
-    QString moveIntoPlace(const QString& workFolder);
+    // "" (the work folder is then removed). folderRefused as above.
+    QString moveIntoPlace(const QString& workFolder, bool* folderRefused = nullptr);
     void appendShow(Show* show);
     // The GUI-thread half of a background duplicate.
     void finishDuplicate(const QString& workFolder, const QString& name, bool copied);

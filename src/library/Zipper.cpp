@@ -75,6 +75,7 @@ Zipper::Zipper(const QString& path, int level)
         return;
     }
     if (!m_file->open(QIODevice::WriteOnly)) {
+        m_folderRefused = DiskRoom::refuses(*m_file);
         m_error = QStringLiteral("Error creating zip in file! %1").arg(m_file->errorString());
         return;
     }
@@ -105,6 +106,9 @@ void Zipper::fail(const QString& message)
     if (m_ok)
         m_error = message;
     m_ok = false;
+    // Read as the step fails: a later seek of the archive's writer clears it.
+    if (m_file && DiskRoom::refuses(*m_file))
+        m_folderRefused = true;
 }
 
 bool Zipper::addFile(const QString& filePath, const QString& entryName)
@@ -150,12 +154,14 @@ bool Zipper::close()
     if (!m_zip->finish(&error))
         fail(error);
     m_zip.reset();
-    // Not committed: the save file discards what it holds.
+    // Not committed: the save file discards what it holds. Whether its
+    // folder refused it is read first, before the cancel words the error.
     if (!m_ok) {
+        m_folderRefused = m_folderRefused || DiskRoom::refuses(*m_file);
         m_file->cancelWriting();
         return false;
     }
-    if (!DiskRoom::commit(*m_file)) {
+    if (!DiskRoom::commit(*m_file, &m_folderRefused)) {
         fail(QStringLiteral("Error saving the zip: %1").arg(m_file->errorString()));
         return false;
     }

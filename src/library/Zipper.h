@@ -52,6 +52,9 @@ public:
     // written).
     [[nodiscard]] bool close();
     QString errorString() const { return m_error; }
+    // Whether the archive failed because its folder refused the file (full,
+    // read-only), from the archive file's own error.
+    bool refusedByFolder() const { return m_folderRefused; }
 
     // Unpacks the archive into destination, which must not exist yet or be
     // an empty folder. False (with the reason in error) when the archive is
@@ -79,4 +82,5 @@ private:
     int m_level = bestLevel;
     QString m_error;
     bool m_ok = false;
+    bool m_folderRefused = false;
 };

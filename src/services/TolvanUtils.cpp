@@ -23,6 +23,8 @@
 #include <QtDebug>
 #include <QtEndian>
 
+#include <cerrno>
+
 namespace {
 
 
@@ -227,11 +229,15 @@ QString TolvanUtils::randomString(int length)
     return result;
 }
 
-bool TolvanUtils::copyDir(QString from, QString to)
+bool TolvanUtils::copyDir(QString from, QString to, bool* folderRefused)
 {
     const QFileInfo target(QDir::cleanPath(to));
-    if (!QDir(target.absolutePath()).mkdir(target.fileName()))
+    errno = 0;
+    if (!QDir(target.absolutePath()).mkdir(target.fileName())) {
+        if (folderRefused && DiskRoom::refuses(errno))
+            *folderRefused = true;
         return false;
+    }
     const QDir source(from);
     const QFileInfoList entries = source.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
@@ -244,10 +250,10 @@ bool TolvanUtils::copyDir(QString from, QString to)
             continue;
         }
         if (entry.isDir()) {
-            if (!copyDir(sourcePath, targetPath))
+            if (!copyDir(sourcePath, targetPath, folderRefused))
                 return false;
         } else if (entry.isFile()) {
-            if (!QFile::copy(sourcePath, targetPath))
+            if (!DiskRoom::copyFile(sourcePath, targetPath, folderRefused))
                 return false;
         } else {
             qCDebug(lcApp, "* Unhandled item in copyDir: path = \"%s\"", qPrintable(sourcePath));

@@ -59,7 +59,9 @@ public:
     // copies the tree of from into it, without hidden entries and without
     // symbolic links (never followed, never copied); stops with false at the
     // first failure and leaves what was copied.
-    [[nodiscard]] static bool copyDir(QString from, QString to);
+    // folderRefused, when given, is set when the destination's folder refused
+    // a file or folder (full, read-only), from the failed write's own error.
+    [[nodiscard]] static bool copyDir(QString from, QString to, bool* folderRefused = nullptr);
     static bool nameIsTaken(const QString& name, const QList<QVariant>& list);
     // name, or the first free name_1, name_2, ...
     static QString nextAvailableNameForName(const QString& name, const QList<QVariant>& list);

@@ -15,6 +15,7 @@
 #include "StartupNotices.h"
 #include "LibraryFiles.h"
 
+#include "ArchiveEntries.h"
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "ImportExportPresenter.h"
@@ -23,6 +24,7 @@
 #include "OrvDevice.h"
 #include "DiskRoom.h"
 #include "FileChecksum.h"
+#include "FolderRemover.h"
 #include "Preset.h"
 #include "PresetDatabase.h"
 #include "PresetFormat.h"
@@ -85,9 +87,10 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
 } // namespace
 
 // Full to the last byte, read-only, or nearly full: one page left (room
-// for a small file, not for "Show.dat" written beside its old copy), or
-// room for a snapshot's file and that page.
-enum class Block { Full, ReadOnly, OnePage, SnapshotRoom };
+// for a small file, not for "Show.dat" written beside its old copy), room
+// for a snapshot's file and that page, or a page less than the files of an
+// item take (where their bytes, and a small file, would still fit).
+enum class Block { Full, ReadOnly, OnePage, SnapshotRoom, PageShort };
 Q_DECLARE_METATYPE(Block)
 
 class TestStartupFullDisk : public QObject, protected SimulatedMixerGuiTest
@@ -121,6 +124,7 @@ private:
     bool m_isBlocked = false;
     QString m_tempMount;  // a small file system over this copy's temporary folder
     qint64 m_snapshotBytes = 0;  // a snapshot file as the file system counts it
+    qint64 m_pageShortBytes = 0;  // what a page short leaves, set by the row
 
     static GenericDialogController* dialog() { return GenericDialogController::singleton(); }
     static ImportExportPresenter* presenter() { return ImportExportPresenter::singleton(); }
@@ -141,13 +145,18 @@ private:
             return QStringLiteral("one page left");
         case Block::SnapshotRoom:
             return QStringLiteral("a snapshot's room left");
+        case Block::PageShort:
+            return QStringLiteral("a page short");
         }
         return {};
     }
     // What a nearly full file system keeps free.
     qint64 roomLeft(Block how) const
     {
-        return how == Block::OnePage ? 4096 : how == Block::SnapshotRoom ? m_snapshotBytes + 4096 : 0;
+        return how == Block::OnePage        ? 4096
+            : how == Block::SnapshotRoom ? m_snapshotBytes + 4096
+            : how == Block::PageShort    ? m_pageShortBytes
+                                         : 0;
     }
 
     // Fills the file system to its last byte (or to the room the block
@@ -261,6 +270,21 @@ private:
             return false;
         awaitSettled();
         return !mixer->isShowNotStored() && framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT) == 0;
+    }
+
+    // The pages the file system gives the show files in folder (what an
+    // import copies of it), and their bytes.
+    static qint64 showFilePages(const QString& folder, qint64* bytes)
+    {
+        qint64 pages = 0;
+        *bytes = 0;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (!ArchiveEntries::isShowFile(file.fileName()))
+                continue;
+            *bytes += file.size();
+            pages += (file.size() + 4095) / 4096;
+        }
+        return pages;
     }
 
     // The presenter's result as the window's alert shows it.
@@ -618,12 +642,16 @@ private slots:
         QTest::newRow("export, read-only") << Block::ReadOnly << false;
         QTest::newRow("import, full") << Block::Full << true;
         QTest::newRow("import, read-only") << Block::ReadOnly << true;
+        QTest::newRow("export, a page short") << Block::PageShort << false;
+        QTest::newRow("import, a page short") << Block::PageShort << true;
     }
     void exchange()
     {
         QFETCH(Block, how);
         QFETCH(bool, isImport);
         const int shows = library()->getShowCount();
+        // A page short is full until the item it is measured by is known.
+        m_pageShortBytes = 0;
         QVERIFY(block(how));
         const auto files = filesBelow(library()->getPath());
         QString expected;
@@ -635,6 +663,22 @@ private slots:
             for (int i = 0; i < presenter()->labels().size(); ++i)
                 rows << i;
             presenter()->hide();
+            if (how == Block::PageShort) {
+                // A page less than the smallest show takes; the bytes of the
+                // largest still fit.
+                qint64 fewestPages = -1;
+                qint64 mostBytes = 0;
+                const QDir unpacked(presenter()->importFolder() + QStringLiteral("/shows"));
+                for (const QString& show : unpacked.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                    qint64 bytes = 0;
+                    const qint64 pages = showFilePages(unpacked.filePath(show), &bytes);
+                    fewestPages = fewestPages < 0 ? pages : qMin(fewestPages, pages);
+                    mostBytes = qMax(mostBytes, bytes);
+                }
+                m_pageShortBytes = (fewestPages - 1) * 4096;
+                QVERIFY2(m_pageShortBytes >= 4096 && mostBytes <= m_pageShortBytes,
+                         qPrintable(QStringLiteral("%1 bytes, %2 pages").arg(mostBytes).arg(fewestPages)));
+            }
             QVERIFY(topUp());
             QVERIFY(presenter()->proceedToImportWithIndexes(rows));
             QTRY_VERIFY_WITH_TIMEOUT(!presenter()->resultText().isEmpty(), TestTimeout::bound());
@@ -646,6 +690,8 @@ private slots:
             const QString archive = presenter()->proceedToExportWithIndexes({ 0 }, QStringLiteral("one"),
                                                                             QStringLiteral("one"));
             QVERIFY(!archive.isEmpty());
+            if (how == Block::PageShort)
+                m_pageShortBytes = (QFileInfo(archive).size() + 4095) / 4096 * 4096 - 4096;
             QVERIFY(topUp());
             presenter()->moveFromTo(archive, QUrl::fromLocalFile(m_exports).toString());
             expected = QStringLiteral("Export failed. The folder %1 is full or cannot be written.").arg(m_exports);
@@ -824,6 +870,9 @@ private slots:
         for (Show* copy : copies)
             library()->deleteShow(copy);
         QCOMPARE(library()->getShowCount(), shows);
+        // The deleted copies leave in the background: gone before the fill,
+        // or their room comes back under the import.
+        QVERIFY(FolderRemover::waitUntilIdle(TestTimeout::bound()));
 
         // Room for one show and a half.
         QVERIFY(block(Block::Full));

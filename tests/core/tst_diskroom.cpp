@@ -105,6 +105,53 @@ private slots:
         QCOMPARE(written.readAll(), takes ? newer : older);
     }
 
+    // A copy says whether the folder refused it from the failed write
+    // itself: full (at the open, or part way through a large file, which
+    // the disk cuts short without an error on the file), read-only; a
+    // source that cannot be read, or a folder that is not there, is no
+    // refusal. A failed copy leaves the earlier file.
+    void copyFileSaysWhetherTheFolderRefused_data()
+    {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("from");  // "" the file of the row's bytes
+        QTest::addColumn<QString>("to");    // below the file system
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("room") << State::Room << 3000 << QString() << "/Show.dat" << true << false;
+        QTest::newRow("full") << State::Full << 3000 << QString() << "/Show.dat" << false << true;
+        QTest::newRow("read-only") << State::ReadOnly << 3000 << QString() << "/Show.dat" << false << true;
+        QTest::newRow("cut short") << State::Room << 3 << QString() << "/Show.dat" << false << true;
+        QTest::newRow("no source, full") << State::Full << 0 << "/missing" << "/Show.dat" << false << false;
+        QTest::newRow("no folder") << State::Room << 3000 << QString() << "/gone/Show.dat" << false << false;
+    }
+    void copyFileSaysWhetherTheFolderRefused()
+    {
+        QFETCH(State, state);
+        QFETCH(int, bytes);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, copied);
+        QFETCH(bool, refused);
+        const QByteArray older("older show");
+        QVERIFY(prepare(state, older));
+        // "cut short": megabytes, in chunks, past the room of the file system.
+        const QByteArray content(bytes < 100 ? bytes << 20 : bytes, 'c');
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        const QString source = from.isEmpty() ? outside.filePath(QStringLiteral("source")) : outside.path() + from;
+        if (from.isEmpty()) {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        bool folderRefused = false;
+        QCOMPARE(DiskRoom::copyFile(source, m_mount + to, &folderRefused), copied);
+        QCOMPARE(folderRefused, refused);
+        QFile written(m_mount + QStringLiteral("/Show.dat"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), copied ? content : older);
+    }
+
     // Room for a small file is not room for a large one.
     void takesBytes()
     {
