@@ -474,11 +474,6 @@ QtObject {
     readonly property int archiveLabelWidth: 104             // "Description:" and "Name:" before their fields
     readonly property int archiveButtonWidth: 160            // "Cancel" and "Import" / "Export"
     readonly property int archiveCountLineHeight: 32
-    readonly property int archiveAlertWidth: 300             // the result alert
-    readonly property int archiveAlertBase: 94               // its height without the text
-    readonly property int archiveAlertTextTop: 30
-    readonly property int archiveAlertTextSide: 24
-    readonly property int archiveAlertFont: 18
     // (area: archive — add new archive colours above this line)
 
     // ---- Recording ----

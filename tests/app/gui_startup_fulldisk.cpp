@@ -321,8 +321,8 @@ private:
         return !mixer->isShowNotStored() && framesFromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT) == 0;
     }
 
-    // The presenter's result as the window's alert shows it.
-    QString shownResult() const { return gui.textOf(QStringLiteral("importExportResultText")); }
+    // The presenter's result as the window tells it: the generic dialog's notice.
+    QString shownResult() const { return gui.textOf(QStringLiteral("genericDialogMessage")); }
 
 private slots:
     void initTestCase()

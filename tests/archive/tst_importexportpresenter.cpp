@@ -244,6 +244,18 @@ private slots:
         QVERIFY(m_mixer);
     }
 
+    // The part's progress dialog is gone and the result is the notice shown:
+    // its text and one "OK".
+    bool progressGoneResultTold() const
+    {
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        return QTest::qWaitFor([&] {
+            return dialog->isShown() && !dialog->getShowProgressBar() && !presenter()->resultText().isEmpty()
+                && dialog->getMessageText() == presenter()->resultText()
+                && dialog->getButtonsText() == QStringList { QStringLiteral("OK") };
+        });
+    }
+
     void init()
     {
         presenter()->setType(ImportExportPresenter::None, false);
@@ -473,7 +485,8 @@ private slots:
         QCOMPARE(written.count(), 2);
         QCOMPARE(written.at(1).at(0).toString(), QString());
         QCOMPARE(presenter()->resultText(), QStringLiteral("Export failed. Please try again."));
-        QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
+        // The progress dialog gone, the failure told in its place.
+        QVERIFY(progressGoneResultTold());
     }
 
     void moveFromTo_data()
@@ -733,8 +746,8 @@ private slots:
         // Capitals pass the test; a file that is not there fails to unpack.
         presenter()->pickedImportArchiveAtPath("file:///somewhere/missing.ORVBACKUP");
         QVERIFY(finished());
-        QTRY_VERIFY(!dialog->isShown());
         QCOMPARE(presenter()->resultText(), QStringLiteral("Sorry, an error occured. Please try again!"));
+        QVERIFY(progressGoneResultTold());
         QVERIFY(presenter()->importFolder().isEmpty());
         QVERIFY(!presenter()->isShown());
     }
@@ -845,7 +858,7 @@ private slots:
         QCOMPARE(QDir(presets()->rootPath() + "/gate").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
                  newPresets);
         QCOMPARE(stagingLeftovers(), 0);
-        QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
+        QVERIFY(progressGoneResultTold());
     }
 
     // Directory records whose name, extra and comment lengths run past the
@@ -1059,7 +1072,7 @@ private slots:
                                  .arg(imported == 1 ? "" : "s"));
         QCOMPARE(QDir(presets()->rootPath() + "/gate").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), imported);
         QCOMPARE(stagingLeftovers(), 0);
-        QTRY_VERIFY(!dialog->isShown());
+        QVERIFY(progressGoneResultTold());
     }
 
     void pickedAudioFiles()
