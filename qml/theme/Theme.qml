@@ -645,6 +645,11 @@ QtObject {
     // clipping item for wider than it is, and leaves the pixels beside it
     // unpainted (what was drawn there before shows through).
     readonly property real hairline: WindowValues.sceneScale > 0 && WindowValues.sceneScale < 1 ? 1 / WindowValues.sceneScale : 1
+    // Whether a border a hairline wide may be aligned to whole units: Qt
+    // rounds an aligned border's width to whole units of the item, which
+    // below a scale of 1 is less than a screen pixel again, and the OpenGL
+    // renderer then leaves out the sides that fall between pixel centres.
+    readonly property bool hairlineBorderAligned: !(WindowValues.sceneScale > 0 && WindowValues.sceneScale < 1)
     readonly property int borderNormal: 2
     readonly property int borderThick: 4
     readonly property int rowHeight: 44              // a table row of a popover
