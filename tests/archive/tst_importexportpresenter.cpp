@@ -489,6 +489,54 @@ private slots:
         QVERIFY(progressGoneResultTold());
     }
 
+    // Each result is a notice in the one queue: told behind a notice up
+    // before it, in the order the results came; the "OK" of an earlier
+    // result leaves a later result's text; clearing the result takes its
+    // notices down, shown or waiting, and no other.
+    void resultsAreNoticesInTurn()
+    {
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        dialog->ask(dialog, QStringLiteral("Before"), QStringLiteral("A notice up first."),
+                    { { QStringLiteral("OK"), [dialog] { dialog->hide(true); }, GenericDialogController::AcknowledgeRole } });
+        QTRY_COMPARE(dialog->getMessageText(), QStringLiteral("A notice up first."));
+        QTemporaryDir work;
+        const QString archive = work.path() + "/x.orvshow";
+        QVERIFY(writeBytes(archive, "archive"));
+        presenter()->moveFromTo(archive, work.path() + "/x.orvshow/inside/y.orvshow");
+        const QString exportFailed = presenter()->resultText();
+        QVERIFY2(exportFailed.startsWith(QStringLiteral("Export failed.")), qPrintable(exportFailed));
+        presenter()->pickedImportFile(work.path() + "/missing.wav");
+        const QString importFailed = QStringLiteral("Import failed. Please try again.");
+        QCOMPARE(presenter()->resultText(), importFailed);
+        QCOMPARE(dialog->getMessageText(), QStringLiteral("A notice up first."));
+        QCOMPARE(dialog->waitingCount(), 2);
+
+        emit dialog->didPressButtonAtIndex(1);
+        QTRY_VERIFY(dialog->isShown() && dialog->getMessageText() == exportFailed);
+        QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("OK") });
+        QCOMPARE(dialog->getEscapeButton(), 1);
+        emit dialog->didPressButtonAtIndex(1);
+        QTRY_VERIFY(dialog->isShown() && dialog->getMessageText() == importFailed);
+        QCOMPARE(presenter()->resultText(), importFailed);
+
+        // Cleared: down at once, and nothing of it waits.
+        presenter()->pickedImportFile(work.path() + "/missing too.wav");
+        QCOMPARE(dialog->waitingCount(), 1);
+        presenter()->clearResultText();
+        QVERIFY(!dialog->isShown());
+        QCOMPARE(dialog->waitingCount(), 0);
+        QCOMPARE(presenter()->resultText(), QString());
+
+        // A notice of another owner stays through it.
+        dialog->ask(dialog, QStringLiteral("Other"), QStringLiteral("Another notice."),
+                    { { QStringLiteral("OK"), [dialog] { dialog->hide(true); }, GenericDialogController::AcknowledgeRole } });
+        presenter()->clearResultText();
+        QVERIFY(dialog->isShown());
+        QCOMPARE(dialog->getMessageText(), QStringLiteral("Another notice."));
+        emit dialog->didPressButtonAtIndex(1);
+        QTRY_VERIFY(!dialog->isShown());
+    }
+
     void moveFromTo_data()
     {
         QTest::addColumn<QString>("to");          // relative to the destination folder; "" the folder itself
