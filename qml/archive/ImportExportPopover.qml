@@ -363,9 +363,11 @@ Alert {
             anchors.bottom: countLine.top
             anchors.bottomMargin: Theme.spacingSmall
             width: parent.width
+            objectName: "importExportListFrame"
             color: Theme.panel
             border.width: Theme.hairline
             border.color: Theme.archiveRowLine
+            border.pixelAligned: Theme.hairlineBorderAligned
 
             ListView {
                 id: rowList

@@ -227,6 +227,9 @@ Item {
                         objectName: "genericDialogTitle"
                         textFormat: Text.PlainText
                         width: parent.width
+                        // A notice of a result alone (an import's, an
+                        // export's) has no title and leaves no gap for one.
+                        visible: text !== ""
                         text: _genericDialogController.titleText
                         font.bold: true
                         font.pixelSize: Theme.fontDialogTitle
@@ -235,6 +238,7 @@ Item {
                     }
 
                     Text {
+                        objectName: "genericDialogMessage"
                         textFormat: Text.PlainText
                         width: parent.width
                         text: _genericDialogController.messageText

@@ -212,7 +212,6 @@ Item {
     readonly property Item moreInfoPopover: popovers.item ? popovers.item.moreInfoPopover : null
     readonly property Item systemBackupPopover: popovers.item ? popovers.item.systemBackupPopover : null
     readonly property Item importFileDialog: popovers.item ? popovers.item.importFileDialog : null
-    readonly property Item importExportSuccessAlert: popovers.item ? popovers.item.importExportSuccessAlert : null
     readonly property Item importExportPopover: popovers.item ? popovers.item.importExportPopover : null
     readonly property Item cameraCapturer: popovers.item ? popovers.item.cameraCapturer : null
     readonly property Item genericDialog: popovers.item ? popovers.item.genericDialog : null

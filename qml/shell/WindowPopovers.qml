@@ -38,7 +38,6 @@ Item {
     readonly property alias moreInfoPopover: moreInfoPopover
     readonly property alias systemBackupPopover: systemBackupPopover
     readonly property alias importFileDialog: importFileDialog
-    readonly property alias importExportSuccessAlert: importExportSuccessAlert
     readonly property alias importExportPopover: importExportPopover
     readonly property alias cameraCapturer: cameraCapturer
     readonly property alias genericDialog: genericDialog
@@ -66,7 +65,6 @@ Item {
         source: "qrc:/qml/archive/ImportFileDialog.qml"
         onLoaded: item.delegate = mainWindow
     }
-    ImportExportSuccessAlert { id: importExportSuccessAlert }
     ImportExportPopover { id: importExportPopover }
     CameraCapturer { id: cameraCapturer }
     GenericDialog { id: genericDialog }

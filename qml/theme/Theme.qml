@@ -474,11 +474,6 @@ QtObject {
     readonly property int archiveLabelWidth: 104             // "Description:" and "Name:" before their fields
     readonly property int archiveButtonWidth: 160            // "Cancel" and "Import" / "Export"
     readonly property int archiveCountLineHeight: 32
-    readonly property int archiveAlertWidth: 300             // the result alert
-    readonly property int archiveAlertBase: 94               // its height without the text
-    readonly property int archiveAlertTextTop: 30
-    readonly property int archiveAlertTextSide: 24
-    readonly property int archiveAlertFont: 18
     // (area: archive — add new archive colours above this line)
 
     // ---- Recording ----
@@ -650,6 +645,11 @@ QtObject {
     // clipping item for wider than it is, and leaves the pixels beside it
     // unpainted (what was drawn there before shows through).
     readonly property real hairline: WindowValues.sceneScale > 0 && WindowValues.sceneScale < 1 ? 1 / WindowValues.sceneScale : 1
+    // Whether a border a hairline wide may be aligned to whole units: Qt
+    // rounds an aligned border's width to whole units of the item, which
+    // below a scale of 1 is less than a screen pixel again, and the OpenGL
+    // renderer then leaves out the sides that fall between pixel centres.
+    readonly property bool hairlineBorderAligned: !(WindowValues.sceneScale > 0 && WindowValues.sceneScale < 1)
     readonly property int borderNormal: 2
     readonly property int borderThick: 4
     readonly property int rowHeight: 44              // a table row of a popover

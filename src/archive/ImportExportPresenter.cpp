@@ -121,6 +121,7 @@ ImportExportPresenter* ImportExportPresenter::singleton()
 
 ImportExportPresenter::ImportExportPresenter(QObject* parent)
     : QObject(parent)
+    , m_resultNotices(new QObject(this))
     , m_rowModel(new ArchiveRowModel(this))
 {
     // QML calls the slots with these as numbers; it converts only to enum
@@ -145,7 +146,7 @@ ImportExportPresenter::ImportExportPresenter(QObject* parent)
     }
     const int interrupted = ArchiveService::takeInterruptedImport();
     if (interrupted >= 0)
-        m_resultText = interruptedImportText(interrupted);
+        setResultText(interruptedImportText(interrupted));
 }
 
 // The thread of a part under way calls back into this object: it is stopped
@@ -202,6 +203,7 @@ void ImportExportPresenter::hide()
 
 void ImportExportPresenter::clearResultText()
 {
+    GenericDialogController::singleton()->withdraw(m_resultNotices);
     setResultText(QString());
 }
 
@@ -209,6 +211,25 @@ void ImportExportPresenter::setResultText(const QString& text)
 {
     m_resultText = text;
     emit resultTextChanged();
+    if (!text.isEmpty())
+        tellResult(text);
+}
+
+void ImportExportPresenter::tellResult(const QString& text)
+{
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    dialog->ask(this, QString(), text,
+                { { QStringLiteral("OK"),
+                    [this, dialog, text] {
+                        dialog->hide(false);
+                        // A later result told behind this one keeps its text.
+                        if (m_resultText == text) {
+                            m_resultText.clear();
+                            emit resultTextChanged();
+                        }
+                    },
+                    GenericDialogController::AcknowledgeRole } },
+                m_resultNotices);
 }
 
 // ---- Lists --------------------------------------------------------------------------
@@ -836,7 +857,6 @@ void ImportExportPresenter::pickedImportFile(QString path)
         setResultText(QStringLiteral("Import failed. Please try again."));
         return;
     }
-    m_resultText = QStringLiteral("Successfully imported ") + QFileInfo(copy).fileName() + QStringLiteral("!");
     LocalDiskAudioInterface::singleton()->refreshSongs();
-    emit resultTextChanged();
+    setResultText(QStringLiteral("Successfully imported ") + QFileInfo(copy).fileName() + QStringLiteral("!"));
 }

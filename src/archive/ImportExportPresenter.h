@@ -31,6 +31,11 @@
 // offers "Cancel"; the libraries take in the checked items on the GUI
 // thread, a batch at a time. One part runs at a time; the result text tells
 // how many items were imported and how many could not be.
+//
+// Each result (success or failure) is a notice of the generic dialog, in the
+// one queue of notices: it waits behind those raised before it and stays
+// until its "OK", which clears the result text. clearResultText() takes the
+// result's notice down too.
 class ImportExportPresenter : public QObject
 {
     Q_OBJECT
@@ -175,7 +180,9 @@ private:
     QString writtenArchive(const QString& archive, const QString& refusedBy);
 
     bool isPresetType() const { return m_type >= FirstPresetType && m_type <= LastPresetType; }
+    // Sets the result text and, when there is one, tells it (tellResult()).
     void setResultText(const QString& text);
+    void tellResult(const QString& text);
 
     bool m_shown = false;
     int m_type = None;
@@ -186,6 +193,9 @@ private:
     int m_unusable = 0;
     std::shared_ptr<Job> m_job;
     QString m_resultText;
+    // Stands for the result's notices in the dialog queue (their owner), so
+    // that they are withdrawn apart from a part's progress dialog.
+    QObject* m_resultNotices;
     QList<QPointer<Preset>> m_presetList;
     QList<QPointer<Show>> m_showList;
     QStringList m_audioList;

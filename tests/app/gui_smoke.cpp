@@ -35,7 +35,6 @@
 #include <QQmlProperty>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -79,7 +78,6 @@ private:
     // handler of its own).
     std::unique_ptr<StartupHarness::Recording> recording;
     int messagesSeen = 0;
-    QTemporaryDir exports;
 
     QQuickWindow* window() const { return gui.window(); }
     static RootPresenter* root() { return RootPresenter::singleton(); }
@@ -388,16 +386,6 @@ private:
             presenter->addAllShows();
             presenter->show();
             close = [presenter] { presenter->hide(); };
-        } else if (id == QLatin1String("importExportSuccessAlert")) {
-            // The result of an export: the first show, put in a folder.
-            ImportExportPresenter* presenter = ImportExportPresenter::singleton();
-            presenter->setType(ImportExportPresenter::Shows, false);
-            presenter->addAllShows();
-            const QString archive = presenter->proceedToExportWithIndexes({ 0 }, QStringLiteral("smoke"), QStringLiteral("smoke"));
-            QVERIFY(!archive.isEmpty());
-            presenter->moveFromTo(archive, QUrl::fromLocalFile(exports.path()).toString());
-            QVERIFY(!presenter->resultText().isEmpty());
-            close = [presenter] { presenter->clearResultText(); };
         } else {
             QVERIFY2(shown.isValid(), qPrintable(id + QStringLiteral(" has no shown")));
             const QString call = openerOf(id);

@@ -287,8 +287,8 @@ private:
         return pages;
     }
 
-    // The presenter's result as the window's alert shows it.
-    QString shownResult() const { return gui.textOf(QStringLiteral("importExportResultText")); }
+    // The presenter's result as the window tells it: the generic dialog's notice.
+    QString shownResult() const { return gui.textOf(QStringLiteral("genericDialogMessage")); }
 
 private slots:
     void initTestCase()

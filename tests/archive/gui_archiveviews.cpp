@@ -243,23 +243,25 @@ private:
         return popoverOpen() && gui().click(QStringLiteral("importExportProceed")) && pickInDialog(folder)
             && QTest::qWaitFor([this] { return !resultText().isEmpty(); }, TestTimeout::bound());
     }
-    // The result alert, faded in.
+    // The result told: the generic dialog's notice of it, at rest.
     bool alertShown()
     {
         return QTest::qWaitFor(
-            [this] {
-                QQuickItem* alert = gui().find(QStringLiteral("importExportSuccessAlert"));
-                return alert && alert->opacity() == 1.0;
-            },
-            TestTimeout::bound());
+                   [this] {
+                       QQuickItem* message = gui().find(QStringLiteral("genericDialogMessage"));
+                       return message && !resultText().isEmpty() && message->property("text").toString() == resultText();
+                   },
+                   TestTimeout::bound())
+            && GuiDriver::waitAtRest(gui().find(QStringLiteral("genericDialogPanel")));
     }
-    // The alert's "OK".
+    // The notice's "OK", once it takes a press.
     bool acknowledge()
     {
-        if (!QTest::qWaitFor([this] { return gui().find(QStringLiteral("importExportResultOk")); }, TestTimeout::bound()))
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        if (!alertShown() || !QTest::qWaitFor([dialog] { return dialog->isAnswerable(); }, TestTimeout::bound()))
             return false;
-        return gui().click(QStringLiteral("importExportResultOk"))
-            && QTest::qWaitFor([this] { return !gui().find(QStringLiteral("importExportSuccessAlert")); }, TestTimeout::bound());
+        return gui().click(QStringLiteral("genericDialogButton0"))
+            && QTest::qWaitFor([this, dialog] { return resultText().isEmpty() && !dialog->isShown(); }, TestTimeout::bound());
     }
 
     QQuickWindow* window() const { return m_harness->window(); }
@@ -400,7 +402,7 @@ private slots:
         presenter()->hide();
         presenter()->clearResultText();
         QTRY_VERIFY(!gui().find(QStringLiteral("importExportPopover"))
-                    && !gui().find(QStringLiteral("importExportSuccessAlert")));
+                    && !GenericDialogController::singleton()->isShown());
     }
 
     // A test that failed leaves no modal dialog up for the next.

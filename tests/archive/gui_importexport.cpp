@@ -353,16 +353,18 @@ private slots:
         presenter->moveFromTo(archive, QUrl::fromLocalFile(folder).toString());
         const QString expected = QStringLiteral("Successfully exported to ") + folder + QStringLiteral("/A<br>B.orvshow!");
         QCOMPARE(presenter->resultText(), expected);
-        QQuickItem* text = gui.waitFor(QStringLiteral("importExportResultText"));
+        // Told as a notice of the generic dialog.
+        QQuickItem* text = gui.waitFor(QStringLiteral("genericDialogMessage"));
         QVERIFY(text);
-        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("importExportSuccessAlert"))));
-        QCOMPARE(text->property("text").toString(), expected);
+        QVERIFY(GuiDriver::waitAtRest(gui.waitFor(QStringLiteral("genericDialogPanel"))));
+        QTRY_COMPARE(text->property("text").toString(), expected);
         const qreal plain = QFontMetricsF(text->property("font").value<QFont>()).horizontalAdvance(expected);
         QVERIFY2(std::fabs(text->implicitWidth() - plain) <= qMax(2.0, plain / 100),
                  qPrintable(QStringLiteral("%1 drawn, %2 as plain text").arg(text->implicitWidth()).arg(plain)));
         gui.screenshot(QStringLiteral("archive-03-result-names-plain"));
-        QVERIFY(gui.click(QStringLiteral("importExportResultOk")));
-        QCOMPARE(presenter->resultText(), QString());
+        QTRY_VERIFY(GenericDialogController::singleton()->isAnswerable());
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+        QTRY_COMPARE(presenter->resultText(), QString());
     }
 };
 

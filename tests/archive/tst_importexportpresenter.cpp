@@ -244,6 +244,18 @@ private slots:
         QVERIFY(m_mixer);
     }
 
+    // The part's progress dialog is gone and the result is the notice shown:
+    // its text and one "OK".
+    bool progressGoneResultTold() const
+    {
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        return QTest::qWaitFor([&] {
+            return dialog->isShown() && !dialog->getShowProgressBar() && !presenter()->resultText().isEmpty()
+                && dialog->getMessageText() == presenter()->resultText()
+                && dialog->getButtonsText() == QStringList { QStringLiteral("OK") };
+        });
+    }
+
     void init()
     {
         presenter()->setType(ImportExportPresenter::None, false);
@@ -473,7 +485,56 @@ private slots:
         QCOMPARE(written.count(), 2);
         QCOMPARE(written.at(1).at(0).toString(), QString());
         QCOMPARE(presenter()->resultText(), QStringLiteral("Export failed. Please try again."));
-        QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
+        // The progress dialog gone, the failure told in its place.
+        QVERIFY(progressGoneResultTold());
+    }
+
+    // Each result is a notice in the one queue: told behind a notice up
+    // before it, in the order the results came; the "OK" of an earlier
+    // result leaves a later result's text; clearing the result takes its
+    // notices down, shown or waiting, and no other.
+    void resultsAreNoticesInTurn()
+    {
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        dialog->ask(dialog, QStringLiteral("Before"), QStringLiteral("A notice up first."),
+                    { { QStringLiteral("OK"), [dialog] { dialog->hide(true); }, GenericDialogController::AcknowledgeRole } });
+        QTRY_COMPARE(dialog->getMessageText(), QStringLiteral("A notice up first."));
+        QTemporaryDir work;
+        const QString archive = work.path() + "/x.orvshow";
+        QVERIFY(writeBytes(archive, "archive"));
+        presenter()->moveFromTo(archive, work.path() + "/x.orvshow/inside/y.orvshow");
+        const QString exportFailed = presenter()->resultText();
+        QVERIFY2(exportFailed.startsWith(QStringLiteral("Export failed.")), qPrintable(exportFailed));
+        presenter()->pickedImportFile(work.path() + "/missing.wav");
+        const QString importFailed = QStringLiteral("Import failed. Please try again.");
+        QCOMPARE(presenter()->resultText(), importFailed);
+        QCOMPARE(dialog->getMessageText(), QStringLiteral("A notice up first."));
+        QCOMPARE(dialog->waitingCount(), 2);
+
+        emit dialog->didPressButtonAtIndex(1);
+        QTRY_VERIFY(dialog->isShown() && dialog->getMessageText() == exportFailed);
+        QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("OK") });
+        QCOMPARE(dialog->getEscapeButton(), 1);
+        emit dialog->didPressButtonAtIndex(1);
+        QTRY_VERIFY(dialog->isShown() && dialog->getMessageText() == importFailed);
+        QCOMPARE(presenter()->resultText(), importFailed);
+
+        // Cleared: down at once, and nothing of it waits.
+        presenter()->pickedImportFile(work.path() + "/missing too.wav");
+        QCOMPARE(dialog->waitingCount(), 1);
+        presenter()->clearResultText();
+        QVERIFY(!dialog->isShown());
+        QCOMPARE(dialog->waitingCount(), 0);
+        QCOMPARE(presenter()->resultText(), QString());
+
+        // A notice of another owner stays through it.
+        dialog->ask(dialog, QStringLiteral("Other"), QStringLiteral("Another notice."),
+                    { { QStringLiteral("OK"), [dialog] { dialog->hide(true); }, GenericDialogController::AcknowledgeRole } });
+        presenter()->clearResultText();
+        QVERIFY(dialog->isShown());
+        QCOMPARE(dialog->getMessageText(), QStringLiteral("Another notice."));
+        emit dialog->didPressButtonAtIndex(1);
+        QTRY_VERIFY(!dialog->isShown());
     }
 
     void moveFromTo_data()
@@ -733,8 +794,8 @@ private slots:
         // Capitals pass the test; a file that is not there fails to unpack.
         presenter()->pickedImportArchiveAtPath("file:///somewhere/missing.ORVBACKUP");
         QVERIFY(finished());
-        QTRY_VERIFY(!dialog->isShown());
         QCOMPARE(presenter()->resultText(), QStringLiteral("Sorry, an error occured. Please try again!"));
+        QVERIFY(progressGoneResultTold());
         QVERIFY(presenter()->importFolder().isEmpty());
         QVERIFY(!presenter()->isShown());
     }
@@ -845,7 +906,7 @@ private slots:
         QCOMPARE(QDir(presets()->rootPath() + "/gate").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
                  newPresets);
         QCOMPARE(stagingLeftovers(), 0);
-        QTRY_VERIFY(!GenericDialogController::singleton()->isShown());
+        QVERIFY(progressGoneResultTold());
     }
 
     // Directory records whose name, extra and comment lengths run past the
@@ -1059,7 +1120,7 @@ private slots:
                                  .arg(imported == 1 ? "" : "s"));
         QCOMPARE(QDir(presets()->rootPath() + "/gate").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), imported);
         QCOMPARE(stagingLeftovers(), 0);
-        QTRY_VERIFY(!dialog->isShown());
+        QVERIFY(progressGoneResultTold());
     }
 
     void pickedAudioFiles()

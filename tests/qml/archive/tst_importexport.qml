@@ -10,9 +10,9 @@ import testsupport 1.0
 
 // The import and export views alone over the real presenter and libraries:
 // the selection popover's ticks, count line, headers, description, name and
-// clear-all line, the result alert, the four menus and the reset of both
-// libraries, driven with the mouse and keyboard. The folder dialog's answer
-// is given to the popover as the dialog gives it.
+// clear-all line, the result told as the generic dialog's notice, the four
+// menus and the reset of both libraries, driven with the mouse and keyboard.
+// The folder dialog's answer is given to the popover as the dialog gives it.
 TestWindow {
     id: mainWindow
 
@@ -40,7 +40,6 @@ TestWindow {
     SystemBackupPopover { id: systemBackupPopover; device: _mixers.currentDevice; pointLocation: Qt.point(512, 300) }
     ShowsImportExportPopover { id: showsImportExportPopover; pointLocation: Qt.point(512, 80) }
     AudioImportExportPopover { id: audioImportExportPopover; pointLocation: Qt.point(512, 700) }
-    ImportExportSuccessAlert { id: importExportSuccessAlert }
     // The desktop's folder dialog needs the widgets of the program; the
     // tests give the popover its answer as the dialog would.
     ImportExportPopover { id: importExportPopover; exportDialogSource: "" }
@@ -80,7 +79,7 @@ TestWindow {
         // Fades and the dialog's bounce come to rest first.
         function atRest() {
             var settled = function (value) { return value === 0 || value === 1 }
-            return settled(importExportPopover.opacity) && settled(importExportSuccessAlert.opacity)
+            return settled(importExportPopover.opacity)
                 && (!genericDialog.visible || genericDialog.bounce === 1)
         }
         function shot(name) {
@@ -113,11 +112,21 @@ TestWindow {
             }, 3000, field.objectName + " focused")
         }
         function countText() { return child("importExportCount").text }
+        // The result told: the generic dialog's notice holds it.
+        function resultShown() {
+            tryVerify(function () {
+                var message = findChild(mainWindow, "genericDialogMessage")
+                return genericDialog.visible && presenter.resultText !== "" && message
+                    && message.text === presenter.resultText
+            }, 3000, "the result told")
+        }
+        function resultGone() { tryVerify(function () { return !genericDialog.visible }, 3000, "the result read") }
         function tick(index) { return child("importExportTick" + index) }
 
         function init() {
             mainWindow.online = false
             presenter.hide()
+            presenter.clearResultText()
             presenter.setType(ImportExportPresenter.None, false)
             presenter.clearResultText()
             _genericDialogController.hide()
@@ -247,8 +256,8 @@ TestWindow {
         }
         function test_resultDrawsNamesPlainly(data) {
             data.result()
-            tryCompare(importExportSuccessAlert, "visible", true)
-            var text = child("importExportResultText")
+            resultShown()
+            var text = child("genericDialogMessage")
             verify(presenter.resultText.indexOf(data.name) >= 0, presenter.resultText)
             compare(text.text, presenter.resultText)
             metrics.font = text.font
@@ -257,8 +266,8 @@ TestWindow {
             verify(Math.abs(text.implicitWidth - metrics.advanceWidth) < Math.max(2, metrics.advanceWidth / 100),
                    presenter.resultText + ": " + text.implicitWidth + " drawn, " + metrics.advanceWidth + " as plain text")
             shot("result_plain_" + data.tag.replace(/[^a-z]+/g, "_"))
-            click("importExportResultOk")
-            tryVerify(function () { return !importExportSuccessAlert.visible })
+            click("genericDialogButton0")
+            resultGone()
         }
 
         function test_systemHeadersNeverTicked() {
@@ -352,13 +361,13 @@ TestWindow {
             click("importExportProceed")
             tryVerify(function () { return !importExportPopover.visible })
             idle()
-            tryCompare(importExportSuccessAlert, "visible", true)
-            compare(child("importExportResultText").text, "Successfully imported 1 show and 1 preset!")
+            resultShown()
+            compare(child("genericDialogMessage").text, "Successfully imported 1 show and 1 preset!")
             compare(_archiveTest.showNames(), ["Late"])
             shot("import_result")
-            click("importExportResultOk")
+            click("genericDialogButton0")
             compare(presenter.resultText, "")
-            tryVerify(function () { return !importExportSuccessAlert.visible })
+            resultGone()
         }
 
         // Ticked "Clear all": a damaged second show keeps both libraries.
@@ -375,7 +384,7 @@ TestWindow {
             click("importExportClearAllLine")
             click("importExportProceed")
             idle()
-            tryCompare(importExportSuccessAlert, "visible", true)
+            resultShown()
             compare(presenter.resultText, "The import failed: 1 item could not be imported. Nothing was deleted or "
                     + "imported: your shows and presets are as they were.")
             compare(_archiveTest.libraryFingerprint(), before)
@@ -424,10 +433,10 @@ TestWindow {
             tryVerify(function () { return !importExportPopover.visible })
             compare(_archiveTest.filesIn(target), ["shows.orvshow"])
             verify(!_archiveTest.fileExists(archive))
-            tryCompare(importExportSuccessAlert, "visible", true)
+            resultShown()
             compare(presenter.resultText, "Successfully exported to " + target + "/shows.orvshow!")
             shot("export_result")
-            click("importExportResultOk")
+            click("genericDialogButton0")
         }
 
         function test_menusStartTheirExchange() {
