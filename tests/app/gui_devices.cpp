@@ -83,6 +83,14 @@ private:
         }, TestTimeout::bound());
         return found;
     }
+    // Which renderer draws the window, for the names of the screenshots
+    // taken under both.
+    QString renderer() const
+    {
+        const QSGRendererInterface* drawing = gui.window()->rendererInterface();
+        return drawing && drawing->graphicsApi() == QSGRendererInterface::Software ? QStringLiteral("software")
+                                                                                     : QStringLiteral("opengl");
+    }
     // A mixer of the model on the fixed port, in place of the one there.
     bool replaceMixer(int model, const QString& name, quint32 showCrc)
     {
@@ -756,7 +764,7 @@ private slots:
         // The connection that met the other mixer (on a Garrow put there,
         // every connection it took).
         const int metConnection = reconnect ? 0 : simulator->connectionCount();
-        gui.screenshot(QStringLiteral("30-device-mismatch-") + (reconnect ? "reconnect" : "picked"));
+        gui.screenshot(QStringLiteral("36-device-mismatch-") + (reconnect ? "reconnect-" : "picked-") + renderer());
         if (escape) {
             gui.window()->requestActivate();
             QVERIFY(QTest::qWaitForWindowActive(gui.window(), TestTimeout::bound()));
@@ -779,7 +787,7 @@ private slots:
         QVERIFY(!garrowCell->property("selected").toBool());
         QCOMPARE(gui.textOf(QStringLiteral("currentMixerName")), offlineName);
         QCOMPARE(gui.textOf(QStringLiteral("readoutChannelName")), offlineName);
-        gui.screenshot(QStringLiteral("31-after-device-mismatch-") + (reconnect ? "reconnect" : "picked"));
+        gui.screenshot(QStringLiteral("37-after-device-mismatch-") + (reconnect ? "reconnect-" : "picked-") + renderer());
 
         // The Hollins entry, released, keeps the fader as the user left it.
         QVERIFY(!hollins->isOnline());
