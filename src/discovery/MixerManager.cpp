@@ -271,6 +271,10 @@ void MixerManager::addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model
 
 void MixerManager::setOfflineDeviceByModel(TolvanEnums::CORVANE_model model, bool fromNotify)
 {
+    // Only the current mixer's going offline replaces it: one left meanwhile
+    // (its connection's word queued behind the user's pick) changes nothing.
+    if (QObject* from = sender(); from && from != currentDevice)
+        return;
     if (const MixerModelRecord* row = findMixerModel(model))
         model = row->offlineModel;
     addConnectedMixerFromOffline(model, fromNotify);

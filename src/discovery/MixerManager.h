@@ -91,6 +91,9 @@ public slots:
     // Puts an offline mixer of that model in the connected mixer's place.
     // Invoked by name from the communications thread, blocking queued.
     void addConnectedMixerFromOffline(TolvanEnums::CORVANE_model model, bool fromNotify = false) override;
+    // A mixer's deviceOffline: the offline mixer of its model takes its
+    // place while it is the current one; a mixer left before its word came
+    // changes nothing. Called directly, it always acts.
     void setOfflineDeviceByModel(TolvanEnums::CORVANE_model model, bool fromNotify);
     // Makes a detected (or added) mixer current and connects it.
     void addConnectedMixerFromDetected(Device* device);

@@ -62,6 +62,11 @@ StateEvent* ConnectIdentity::check(const WaypointInput* record)
     device->disconnectFromDevice(false);
     if (self) {
         sequence.stop();
+        // The entry does not stand for the mixer found at its address, and
+        // nothing connects it again: the window leaves it for the offline
+        // mixer of its model, as when the user gives up a connection, rather
+        // than keep it current as a mixer still connecting.
+        device->report(MachineReport::GoOffline);
         showDeviceMismatchDialog(reported);
     }
     return nullptr;

@@ -65,6 +65,46 @@ private:
     StartupHarness* m_harness;
 
     bool browsing() { return DevicesDriver::browsing(TestTimeout::bound()); }
+    // The visible cell of the entry added by address for that model.
+    QQuickItem* fixedCell(const QString& address, const QString& modelLabel)
+    {
+        QQuickItem* found = nullptr;
+        // None within the bound: null, which the caller checks.
+        (void)QTest::qWaitFor([&] {
+            const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (item->objectName() == QLatin1String("fixedCell_") + address && item->isVisible()
+                    && item->property("modelLabel").toString() == modelLabel)
+                    found = item;
+                for (QQuickItem* child : item->childItems())
+                    walk(child);
+            };
+            walk(gui.window()->contentItem());
+            return found != nullptr;
+        }, TestTimeout::bound());
+        return found;
+    }
+    // Which renderer draws the window, for the names of the screenshots
+    // taken under both.
+    QString renderer() const
+    {
+        const QSGRendererInterface* drawing = gui.window()->rendererInterface();
+        return drawing && drawing->graphicsApi() == QSGRendererInterface::Software ? QStringLiteral("software")
+                                                                                     : QStringLiteral("opengl");
+    }
+    // A mixer of the model on the fixed port, in place of the one there.
+    bool replaceMixer(int model, const QString& name, quint32 showCrc)
+    {
+        if (simulator) {
+            simulator->stop();
+            simulator.reset();
+        }
+        SimulatedMixer::Config config;
+        config.port = fixedPort;
+        config.model = model;
+        config.userName = name;
+        config.showCrc = showCrc;
+        return startOnFixedPort(config);
+    }
     QStringList fixedDevices()
     {
         GlobalSettings::singleton()->qsettings()->sync();
@@ -659,6 +699,130 @@ private slots:
         QVERIFY(waitDialog(false));
         QCOMPARE(fixedDevices(), QStringList());
         QTRY_VERIFY(!gui.find(QStringLiteral("fixedCell_10.9.8.7")));
+    }
+
+
+    // An entry whose address answers with a mixer of another model: the
+    // connection is closed and "Device Mismatch" says so. The entry is not
+    // left current as a mixer still connecting (nothing connects it again):
+    // the offline mixer of its model takes its place, with what the window
+    // showed. The other entry at the address keeps its own show and values,
+    // and neither mixer gets anything of the other's show.
+    void deviceMismatchLeavesTheEntryForItsOfflineMixer_data()
+    {
+        QTest::addColumn<bool>("reconnect");  // else picked from the list
+        QTest::addColumn<bool>("escape");     // else the "OK" button
+        QTest::newRow("picked, OK") << false << false;
+        QTest::newRow("picked, Escape") << false << true;
+        QTest::newRow("reconnect, OK") << true << false;
+        QTest::newRow("reconnect, Escape") << true << true;
+    }
+    void deviceMismatchLeavesTheEntryForItsOfflineMixer()
+    {
+        QFETCH(bool, reconnect);
+        QFETCH(bool, escape);
+        const QString address = QStringLiteral("127.0.0.1");
+        openDevices();
+        QVERIFY(gui.click(QStringLiteral("offlineCell_Hollins")));
+        QVERIFY(current()->isDummy());
+        const quint32 offlineCrc = current()->currentShowSummary().crc;
+        GlobalSettings::singleton()->addFixedIP(address, TolvanEnums::CORVANE_model(12));
+        GlobalSettings::singleton()->addFixedIP(address, TolvanEnums::CORVANE_model(11));
+        auto entries = qScopeGuard([&] {
+            GlobalSettings::singleton()->removeFixedIP(address, TolvanEnums::CORVANE_model(12));
+            GlobalSettings::singleton()->removeFixedIP(address, TolvanEnums::CORVANE_model(11));
+        });
+        QVERIFY(replaceMixer(12, QStringLiteral("Stage Left"), offlineCrc));
+
+        // The Hollins entry, connected, with a fader the user moved.
+        openDevices();
+        QQuickItem* hollinsCell = fixedCell(address, QStringLiteral("Hollins"));
+        QQuickItem* garrowCell = fixedCell(address, QStringLiteral("Garrow"));
+        QVERIFY(hollinsCell && garrowCell);
+        QVERIFY(gui.click(hollinsCell));
+        OrvDevice* hollins = current();
+        QVERIFY(hollins && !hollins->isDummy() && int(hollins->model()) == 12);
+        QVERIFY(SimulatedMixer::waitUntil([hollins] { return hollins->isOnline() && hollins->isSynchronised(); },
+                                          TestTimeout::bound()));
+        Parameter* fader = hollins->channelModel()->input(2)->faderParameter();
+        const qint64 low = fader->getMin().toLongLong();
+        fader->setValueFromQml(int(fader->getValue().toLongLong() == low + 2 ? low + 3 : low + 2));
+        waitUntilMixerHolds(fader);
+        const quint32 hollinsFader = fader->getBytes();
+        const quint32 hollinsCrc = hollins->currentShowSummary().crc;
+
+        if (reconnect) {
+            // Another mixer, of the other model, now answers at the address:
+            // the Hollins entry's connection meets it as it comes back.
+            QVERIFY(replaceMixer(11, QStringLiteral("Stage Right"), hollinsCrc + 1));
+        } else {
+            QVERIFY(gui.click(garrowCell));
+            QCOMPARE(int(current()->model()), 11);
+        }
+        QVERIFY(waitDialog(true));
+        QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Device Mismatch"));
+        // The connection that met the other mixer (on a Garrow put there,
+        // every connection it took).
+        const int metConnection = reconnect ? 0 : simulator->connectionCount();
+        gui.screenshot(QStringLiteral("36-device-mismatch-") + (reconnect ? "reconnect-" : "picked-") + renderer());
+        if (escape) {
+            gui.window()->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(gui.window(), TestTimeout::bound()));
+            QTest::keyClick(gui.window(), Qt::Key_Escape);
+        } else {
+            QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+        }
+        QVERIFY(waitDialog(false));
+
+        // The offline mixer of the entry's model is current, as the list and
+        // the window draw it.
+        const int model = reconnect ? 12 : 11;
+        const QString offlineName = QStringLiteral("Offline ") + (reconnect ? "Hollins" : "Garrow");
+        QTRY_VERIFY_WITH_TIMEOUT(current()->isDummy(), TestTimeout::bound());
+        QCOMPARE(int(current()->model()), model);
+        openDevices();
+        QTRY_VERIFY(gui.find(QStringLiteral("offlineCell_") + (reconnect ? "Hollins" : "Garrow"))->property("selected").toBool());
+        QVERIFY(!gui.find(QStringLiteral("offlineCell_") + (reconnect ? "Garrow" : "Hollins"))->property("selected").toBool());
+        QVERIFY(!hollinsCell->property("selected").toBool());
+        QVERIFY(!garrowCell->property("selected").toBool());
+        QCOMPARE(gui.textOf(QStringLiteral("currentMixerName")), offlineName);
+        QCOMPARE(gui.textOf(QStringLiteral("readoutChannelName")), offlineName);
+        gui.screenshot(QStringLiteral("37-after-device-mismatch-") + (reconnect ? "reconnect-" : "picked-") + renderer());
+
+        // The Hollins entry, released, keeps the fader as the user left it.
+        QVERIFY(!hollins->isOnline());
+        QCOMPARE(fader->getBytes(), hollinsFader);
+        if (reconnect) {
+            // The window keeps what it showed of the Hollins.
+            QCOMPARE(current()->currentShowSummary().crc, hollinsCrc);
+            QCOMPARE(current()->channelModel()->input(2)->faderParameter()->getBytes(), hollinsFader);
+        }
+        // Nothing of either show went to the mixer found at the address, and
+        // nothing of the Garrow's show came into the library.
+        for (const SimFrame& f : simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER)))
+            QVERIFY2(metConnection != 0 && f.connection != metConnection, "a value was sent to the other mixer");
+        if (reconnect)
+            QVERIFY(simulator->parameter(fader->getTarget(), fader->getPid()) != hollinsFader);
+        else
+            QCOMPARE(simulator->parameter(fader->getTarget(), fader->getPid()), hollinsFader);
+        QVERIFY(!ShowDatabase::singleton()->showWithCrc(hollinsCrc + 1));
+
+        // The Hollins picked again, with the Hollins back at the address: it
+        // connects and shows the mixer's own values.
+        if (reconnect)
+            QVERIFY(replaceMixer(12, QStringLiteral("Stage Left"), hollinsCrc));
+        QVERIFY(gui.click(fixedCell(address, QStringLiteral("Hollins"))));
+        QCOMPARE(current(), hollins);
+        QVERIFY(SimulatedMixer::waitUntil([hollins] { return hollins->isOnline() && hollins->isSynchronised(); },
+                                          TestTimeout::bound()));
+        QVERIFY(!GenericDialogController::singleton()->isShown());
+        QCOMPARE(hollins->currentShowSummary().crc, hollinsCrc);
+        QCOMPARE(fader->getBytes(), simulator->parameter(fader->getTarget(), fader->getPid()));
+
+        QVERIFY(gui.click(QStringLiteral("offlineCell_Hollins")));
+        QVERIFY(current()->isDummy());
+        QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
+        QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
     }
 
     void cleanupTestCase()

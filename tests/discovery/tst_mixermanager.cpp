@@ -274,6 +274,33 @@ private slots:
         QCOMPARE(manager.getKeptDevices(), QList<Device*>{ a });
     }
 
+    // A mixer going offline hands the window to the offline mixer of its
+    // model only while it is the current one: one the user has left since
+    // (its word was on its way) leaves the mixer picked after it current.
+    void onlyTheCurrentMixerGoingOfflineReplacesIt()
+    {
+        MixerManager manager;
+        manager.connectedDevicesEmpty(nullptr);
+        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "A"));
+        manager.addDetectedMixerFromRecord(mixerRecord("Garrow", "B"));
+        Device* a = manager.getDetectedDevices().value(0);
+        Device* b = manager.getDetectedDevices().value(1);
+        manager.addConnectedMixerFromDetected(a);
+        QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
+        manager.addConnectedMixerFromDetected(b);
+        QCOMPARE(manager.getCurrentDevice(), b);
+        QVERIFY(manager.getDetectedDevices().contains(a));
+
+        orv(a)->goOffline();
+        QCOMPARE(manager.getCurrentDevice(), b);
+
+        QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
+        orv(b)->goOffline();
+        OrvDevice* offline = orv(manager.getCurrentDevice());
+        QVERIFY(offline && offline->isDummy());
+        QCOMPARE(int(offline->model()), 11);
+    }
+
     void connectedMixerSurvivesRemovalAndReconnects()
     {
         MixerManager manager;

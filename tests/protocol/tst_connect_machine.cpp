@@ -580,6 +580,7 @@ void TestConnectMachine::identity()
     for (connect_waypoint w : { CONNECT_PING_REPLY, CONNECT_ACCEPTED, CONNECT_HARD_INFO_ASKED, CONNECT_MAX_WORDS_ASKED })
         f.hit(w);
     QSignalSpy online(&f.connection->events(), &ConnectionEvents::device_online);
+    QSignalSpy gone(&f.connection->events(), &ConnectionEvents::go_offline);
     const WaypointInput r = HardwareInfo { quint32(brand), quint32(reported), 0 };
     StateEvent* event = f.machine->hitWaypoint(CONNECT_HARD_INFO, &r);
 
@@ -614,6 +615,8 @@ void TestConnectMachine::identity()
         QCOMPARE(take(event), outcome);
         QCOMPARE(f.step(), 7);
     }
+    // Only a mixer of another model makes the window leave the entry.
+    QCOMPARE(gone.count(), outcome == QLatin1String("mismatch") ? 1 : 0);
 }
 
 void TestConnectMachine::unsupportedHardwareNotice()
