@@ -560,10 +560,13 @@ bool ShowDatabase::putInPlaceOf(Show* show, const QString& showFolder)
         return false;
     }
     if (!saveMetaFile()) {
-        // The index still names the old folder: the show is what it holds.
-        if (!show->takeStoredShowAt(oldFolder))
+        // The index still names the old folder: the show is what it holds
+        // (when that cannot be read back, the new folder the show reads
+        // from stays too).
+        if (show->takeStoredShowAt(oldFolder))
+            QDir(folder).removeRecursively();
+        else
             qCWarning(lcLibrary, "Show Database: %s cannot be read back", qUtf8Printable(oldFolder));
-        QDir(folder).removeRecursively();
         m_pullNotWritten = true;
         return false;
     }

@@ -471,6 +471,8 @@ private slots:
         QCOMPARE(library()->getShowCount(), 2);
         QCOMPARE(library()->showAtIndex(1)->getName(), QStringLiteral("Mine read again"));
         QCOMPARE(library()->showAtIndex(1)->getCrc(), crc);
+        // A reconnect finds it by the mixer's checksum.
+        QCOMPARE(library()->showWithCrc(crc), library()->showAtIndex(1));
     }
 
     void hostilePull_data()
