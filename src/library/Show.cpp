@@ -192,6 +192,16 @@ bool Show::revertToStored()
     return true;
 }
 
+bool Show::takeStoredShowAt(const QString& folder)
+{
+    const QString was = m_path;
+    m_path = folder;
+    if (revertToStored())
+        return true;
+    m_path = was;
+    return false;
+}
+
 void Show::revertUnlessOnline()
 {
     QList<OrvDevice*> holders = ShowDeviceLocator::connectedDevices();

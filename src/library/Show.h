@@ -114,6 +114,10 @@ public:
     // is dropped from memory too. For a show on no mixer; false (nothing
     // changed) when "Show.dat" cannot be read.
     bool revertToStored();
+    // The show is the one stored whole at folder from now on (the library
+    // puts a show read again from its mixer in this show's place): read
+    // from there. False, the show as it was, when it does not read.
+    bool takeStoredShowAt(const QString& folder);
 
     // Removes several user images (file ids 0 to 64) under one time stamp.
     void internalRemoveUserImages(const QList<QVariant>& fileIds);

@@ -555,6 +555,45 @@ void ShowDatabase::deleteShow(Show* show)
     saveMetaFile();
 }
 
+bool ShowDatabase::putInPlaceOf(Show* show, const QString& showFolder)
+{
+    // The show read is stored whole under a number of its own and checked
+    // while the show's folder stays as it was; the index then names it in
+    // the show's place, and only then does the old folder go. A crash or a
+    // refused write on the way leaves the old show listed and whole.
+    const QString folder = moveIntoPlace(showFolder);
+    if (folder.isEmpty()) {
+        m_pullNotWritten = true;
+        return false;
+    }
+    const std::unique_ptr<Show> check(Show::loadShowFromPath(nullptr, folder, nullptr));
+    const QString oldFolder = show->getPath();
+    if (!check || !show->takeStoredShowAt(folder)) {
+        QDir(folder).removeRecursively();
+        return false;
+    }
+    if (!saveMetaFile()) {
+        // The index still names the old folder: the show is what it holds
+        // (when that cannot be read back, the new folder the show reads
+        // from stays too).
+        if (show->takeStoredShowAt(oldFolder))
+            QDir(folder).removeRecursively();
+        else
+            qCWarning(lcLibrary, "Show Database: %s cannot be read back", qUtf8Printable(oldFolder));
+        m_pullNotWritten = true;
+        return false;
+    }
+    QTemporaryDir trash(m_path + QLatin1Char('/') + trashPrefix + QStringLiteral("XXXXXX"));
+    if (trash.isValid() && QDir().rename(oldFolder, trash.filePath(QStringLiteral("show")))) {
+        trash.setAutoRemove(false);
+        FolderRemover::removeLater(trash.path());
+    } else {
+        qCWarning(lcLibrary, "Show Database: the replaced folder %s is left in place", qUtf8Printable(oldFolder));
+    }
+    m_pulledShow = show;
+    return true;
+}
+
 void ShowDatabase::deleteAllShows()
 {
     OrvDevice* device = ShowDeviceLocator::currentDevice();

@@ -138,6 +138,10 @@ public slots:
     void pushCurrentShowToDevice(OrvDevice* device) override;
     void loadPushedShowOntoDevice(OrvDevice* device) override;
     bool addPulledShowForDevice(QString path, OrvDevice* device, quint32 ifMatchesCrc, bool addRegardlessOfCrc) override;
+    // The show read takes the device's current show's place: the same Show
+    // and the same entry of the index, its folder replaced once the new one
+    // is wholly stored (ShowDatabaseTransfers.cpp).
+    bool replacePulledShowForDevice(QString path, OrvDevice* device, quint32 crc) override;
     QString folderRefusedPull() override;
     QString folderRefusedEditOf(OrvDevice* device) override;
     void loadPulledShowOntoDevice(OrvDevice* device) override;
@@ -205,6 +209,12 @@ private:
     // The prepared unpacking of the archive at zipPath, when it is of the
     // file that lies there now; taken out of the library.
     std::shared_ptr<PreparedPull> takePreparedPull(const QString& zipPath);
+    // Takes a pulled archive in: beside the library's shows, or (inPlaceOf)
+    // in that show's place.
+    bool takePulledShow(const QString& path, OrvDevice* device, quint32 ifMatchesCrc, bool addRegardlessOfCrc,
+                        Show* inPlaceOf);
+    // The complete show folder (a work folder) becomes show's folder.
+    bool putInPlaceOf(Show* show, const QString& showFolder);
 
     mutable QMutex m_lock;
     QList<QPointer<Show>> m_shows;

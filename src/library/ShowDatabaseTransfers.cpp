@@ -241,6 +241,23 @@ bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint
                                           bool addRegardlessOfCrc)
 {
     record(QStringLiteral("addPulledShowForDevice %1").arg(ifMatchesCrc, 8, 16, QLatin1Char('0')));
+    return takePulledShow(path, device, ifMatchesCrc, addRegardlessOfCrc, nullptr);
+}
+
+bool ShowDatabase::replacePulledShowForDevice(QString path, OrvDevice* device, quint32 crc)
+{
+    record(QStringLiteral("replacePulledShowForDevice %1").arg(crc, 8, 16, QLatin1Char('0')));
+    // Only a listed show with a folder has a place to take; else the show
+    // read comes beside as any pulled show.
+    Show* current = device ? device->getCurrentShow() : nullptr;
+    if (current && (current->getPath().isEmpty() || indexOf(current) < 0))
+        current = nullptr;
+    return takePulledShow(path, device, crc, false, current);
+}
+
+bool ShowDatabase::takePulledShow(const QString& path, OrvDevice* device, quint32 ifMatchesCrc,
+                                  bool addRegardlessOfCrc, Show* inPlaceOf)
+{
     m_pullNotWritten = false;
     // The downloaded archive has served its turn, taken in or refused: a
     // retry downloads it again.
@@ -269,6 +286,8 @@ bool ShowDatabase::addPulledShowForDevice(QString path, OrvDevice* device, quint
         m_pulledShow = existing;
         return true;
     }
+    if (inPlaceOf)
+        return putInPlaceOf(inPlaceOf, unpacked.showFolder);
     const QString folder = moveIntoPlace(unpacked.showFolder);
     m_pullNotWritten = folder.isEmpty();
     Show* show = folder.isEmpty() ? nullptr : Show::loadShowFromPath(this, folder, nullptr);

@@ -656,13 +656,14 @@ void ParameterHandlers::readShowAgain(const WaypointInput& record, CarilloMessag
     // The mixer's show differs from the copy here for a reason this side
     // cannot see. The mixer's show is the one that counts and the copy here
     // is a whole file, not a corrupt one: the show is read again from the
-    // mixer, which stays connected.
+    // mixer, which stays connected, and takes the place of the copy here in
+    // the library.
     WIRE_LOG(QStringLiteral("The show differs from the mixer's after its snapshot edit; reading it again"));
     c.session().snapshotLockHeld = false;
     StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
     StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
     StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_CANCEL, nullptr));
-    StateEvent::forward(c.machines().pullMachine->hitWaypoint(PULL_CHECK_CRC, &record), next, note);
+    StateEvent::forward(c.machines().pullMachine->readAgain(&record), next, note);
 }
 
 // ---- Replies to the application's requests -------------------------------------------

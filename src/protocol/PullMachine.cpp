@@ -117,7 +117,7 @@ StateEvent* PullMachine::startOver(const WaypointInput*)
 
 StateEvent* PullMachine::drop(const WaypointInput*)
 {
-    pulling = pending = running = repeat = superseded = refused = false;
+    pulling = pending = running = repeat = superseded = refused = inPlace = false;
     setShowNotStored(false);
     retries = 0;
     if (OrvDevice* m = mixer()) {
@@ -130,7 +130,7 @@ StateEvent* PullMachine::drop(const WaypointInput*)
 StateEvent* PullMachine::clearFlags(const WaypointInput*)
 {
     // Nothing runs: only the flags go.
-    pulling = pending = repeat = superseded = refused = fetching = false;
+    pulling = pending = repeat = superseded = refused = fetching = inPlace = false;
     setShowNotStored(false);
     retries = 0;
     return nullptr;
@@ -169,6 +169,9 @@ StateEvent* PullMachine::lockReleased(const WaypointInput*)
 
 StateEvent* PullMachine::deviceShowCrc(const WaypointInput*)
 {
+    // The mixer's show changed again while it is pulled: it may be another
+    // show now, which comes beside the mixer object's.
+    inPlace = false;
     if (repeat) {
         repeat = false;
         return startOver();
@@ -178,8 +181,24 @@ StateEvent* PullMachine::deviceShowCrc(const WaypointInput*)
 
 StateEvent* PullMachine::checkDeviceShow(const WaypointInput* input)
 {
+    // Only the check readAgain starts reads the mixer object's show in its
+    // place; any other report of the mixer's show checksum (another
+    // controller loaded a show), or a pull already running, may be of
+    // another show, which comes beside it.
+    inPlace = askedInPlace && !pulling;
     pullWithInput(mixer(), input);
+    // A show the library has is loaded instead: nothing is pulled.
+    if (!pulling)
+        inPlace = false;
     return nullptr;
+}
+
+StateEvent* PullMachine::readAgain(const WaypointInput* record)
+{
+    askedInPlace = true;
+    StateEvent* event = hitWaypoint(PULL_CHECK_CRC, record);
+    askedInPlace = false;
+    return event;
 }
 
 StateEvent* PullMachine::refusedByDevice(const WaypointInput*)
@@ -245,6 +264,7 @@ StateEvent* PullMachine::archiveClosed(const WaypointInput*)
 
 StateEvent* PullMachine::archiveCorrupt(const WaypointInput*)
 {
+    inPlace = false;
     if (pulling) {
         pulling = running = false;
         ShowLibraryLink::loadCurrentShow(mixer());
@@ -300,7 +320,7 @@ StateEvent* PullMachine::notStored(const QString& folderText)
     // window or the mixer) would rewrite the user's own show or set the
     // window from it.
     retries = 0;
-    pulling = running = false;
+    pulling = running = inPlace = false;
     setShowNotStored(true);
     ShowLibraryLink::unloadShow(mixer());
     if (OrvDevice* m = mixer())
@@ -316,7 +336,7 @@ StateEvent* PullMachine::notStored(const QString& folderText)
 
 StateEvent* PullMachine::cleanUp(const WaypointInput*)
 {
-    running = false;
+    running = inPlace = false;
     if (pulling) {
         pulling = false;
         ShowLibraryLink::loadCurrentShow(mixer());
@@ -339,7 +359,8 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
     // that name is not the mixer's show.
     if (!failed) {
         const QString zipPath = TempFolder::filePath(transfer->file->name);
-        ok = ShowLibraryLink::addPulledShow(zipPath, mixer(), crc, false);
+        ok = inPlace ? ShowLibraryLink::replaceWithPulledShow(zipPath, mixer(), crc)
+                     : ShowLibraryLink::addPulledShow(zipPath, mixer(), crc, false);
         if (!ok)
             refusingFolder = ShowLibraryLink::pullRefusedBy();
     }
@@ -349,7 +370,7 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         retries = 0;
         if (OrvDevice* m = mixer())
             m->unlockShowOperations();
-        pulling = running = false;
+        pulling = running = inPlace = false;
         StateEvent::drop(device->machines().connectMachine->hitWaypoint(CONNECT_STOP, nullptr));
         return device->machines().blackMachine->hitWaypoint(BLACK_WAYPOINT_SHOW_PULLED, nullptr);
     }
@@ -361,6 +382,7 @@ StateEvent* PullMachine::showCrc(const WaypointInput* input)
         return notStored(DiskRoom::temporaryFolderText(TempFolder::path()));
     if (retries++ <= 2)
         return startOver();
+    inPlace = false;
     return new StateEvent(CarilloSystemRequests::disconnect(CARILLO_DISCONNECT_SHOW_LOADED),
                           QStringLiteral("ENQUEUEing DISCONNECT message..."));
 }

@@ -75,6 +75,14 @@ public:
     // show with it, or (re)starts a pull when the library lacks it.
     void pullWithInput(OrvDevice* mixer, const WaypointInput* fields);
 
+    // The mixer's show still differs from the mixer object's after an edit
+    // both made (record: the mixer's show checksum): as PULL_CHECK_CRC, and
+    // a show pulled for it takes the place of the mixer object's show in the
+    // library instead of coming beside it. A later report of another show
+    // checksum pulls beside again.
+    StateEvent* readAgain(const WaypointInput* record);
+    bool readsInPlace() const { return inPlace; }
+
     // Read and set by the connection's handlers: a pull is in progress, a
     // pull waits behind the read machine, the pull is to start over.
     bool pulling = false;
@@ -134,6 +142,10 @@ private:
     OrvDevice* mixer() const;
 
     bool running = false;
+    // The pull that runs replaces the mixer object's show (readAgain);
+    // askedInPlace marks the check readAgain starts.
+    bool inPlace = false;
+    bool askedInPlace = false;
     Step step = Step::None;
     MachineContext* device;
     int retries = 0;

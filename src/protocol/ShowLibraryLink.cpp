@@ -64,6 +64,11 @@ void ShowLibraryLink::awaitPulledShow(const QString&) {}
 
 void ShowLibraryLink::unloadShowFromDevice(OrvDevice*) {}
 
+bool ShowLibraryLink::replacePulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc)
+{
+    return addPulledShowForDevice(zipPath, device, crc, false);
+}
+
 QString ShowLibraryLink::folderRefusedPull()
 {
     return {};
@@ -137,6 +142,17 @@ bool ShowLibraryLink::addPulledShow(const QString& zipPath, OrvDevice* device, q
     bool taken = false;
     const bool ran = runOnLibrary(device, [&taken, zipPath, device, crc, anyChecksum](ShowLibraryLink* link) {
         taken = link->addPulledShowForDevice(zipPath, device, crc, anyChecksum);
+    });
+    return ran && taken;
+}
+
+bool ShowLibraryLink::replaceWithPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc)
+{
+    if (ShowLibraryLink* link = installedLink.load())
+        link->awaitPulledShow(zipPath);
+    bool taken = false;
+    const bool ran = runOnLibrary(device, [&taken, zipPath, device, crc](ShowLibraryLink* link) {
+        taken = link->replacePulledShowForDevice(zipPath, device, crc);
     });
     return ran && taken;
 }

@@ -30,6 +30,12 @@ public:
     virtual void loadDevicesCurrentShow(OrvDevice* device) = 0;
     virtual void cancelShowPushForDevice(OrvDevice* device) = 0;
     virtual bool addPulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc, bool anyChecksum) = 0;
+    // As addPulledShowForDevice, for the device's own show read again (its
+    // checksum still differed after an edit both sides made): the show read
+    // takes the place of the device's current show in the library, the same
+    // entry, rather than a second show beside it. Without an override it is
+    // added.
+    virtual bool replacePulledShowForDevice(QString zipPath, OrvDevice* device, quint32 crc);
     // Called from the communications thread, without waiting for the
     // library's thread: the downloaded archive at zipPath is complete and
     // may be prepared (unpacked and read) meanwhile; addPulledShow waits for
@@ -87,6 +93,8 @@ public:
     // Waits for the archive's preparation, then hands it over. False also
     // when the library did not take the archive.
     static bool addPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc, bool anyChecksum);
+    // As addPulledShow, through replacePulledShowForDevice.
+    static bool replaceWithPulledShow(const QString& zipPath, OrvDevice* device, quint32 crc);
     static bool loadPulledShow(OrvDevice* device);
     // folderRefusedPull of the installed library, on the caller's thread;
     // "" when none is installed.

@@ -12,13 +12,19 @@
 //   answered) holds the mixer's value in the library's copy too: the show
 //   checksums agree, the mixer stays connected, nothing is called corrupt,
 //   no second show comes, and the user's change then reaches the mixer and
-//   stays in the window.
+//   stays in the window;
+// - after a snapshot edit whose show checksums still differ for a reason the
+//   program cannot see, the mixer's show read again takes the place of its
+//   copy in the library: one show of that name, its files the mixer's, the
+//   mixer connected, nothing said.
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
 
+#include "BinaryJson.h"
 #include "GenericDialogController.h"
+#include "OrvDeviceCompression.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceReadoutViewModel.h"
 #include "OrvDeviceParameterModel.h"
@@ -34,6 +40,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -78,8 +87,11 @@ private:
     GenericDialogController* dialog() const { return GenericDialogController::singleton(); }
 
     // The twin made from the show the mixer object holds (the mixer's), and
-    // the mixer's stores followed on it with the mixer's values.
-    bool followStoresOnTwin()
+    // the mixer's snapshot edits followed on it (a store with the values the
+    // mixer holds), each stamped stampSkew seconds after the time the mixer
+    // reports: a difference the program cannot see. After each edit the twin
+    // is the show the mixer hands out ("Show.zip").
+    bool followEditsOnTwin(quint32 stampSkew = 0)
     {
         Show* current = mixer->getCurrentShow();
         if (!current || current->getCrc() != simulator->showCrc())
@@ -95,38 +107,73 @@ private:
             return false;
         SimulatedMixer* m = simulator.get();
         MixerShow* copy = twin.get();
-        m->setShowEditHandler([m, copy](const SimulatedMixer::ShowEdit& edit) {
-            if (edit.kind != SimulatedMixer::ShowEdit::StoreSnapshot)
+        m->setShowEditHandler([m, copy, stampSkew](const SimulatedMixer::ShowEdit& edit) {
+            const bool store = edit.kind == SimulatedMixer::ShowEdit::StoreSnapshot;
+            if (!store && edit.kind != SimulatedMixer::ShowEdit::NameSnapshot
+                && edit.kind != SimulatedMixer::ShowEdit::DeleteSnapshot)
                 return edit.oldCrc;
             // What the mixer holds as it stores, read on its own thread.
             QVector<quint32> values;
-            for (int pid = 0; pid < m->parameterCount(ORV_TARGET_SNAPSHOT); ++pid)
-                values << m->parameter(ORV_TARGET_SNAPSHOT, pid);
             QStringList labels;
-            for (int id = 0; id < m->stringCount(ORV_TARGET_SNAPSHOT); ++id)
+            for (int pid = 0; store && pid < m->parameterCount(ORV_TARGET_SNAPSHOT); ++pid)
+                values << m->parameter(ORV_TARGET_SNAPSHOT, pid);
+            for (int id = 0; store && id < m->stringCount(ORV_TARGET_SNAPSHOT); ++id)
                 labels << m->string(ORV_TARGET_SNAPSHOT, id);
             quint32 crc = edit.oldCrc;
+            QByteArray archive;
             QMetaObject::invokeMethod(
                 qApp,
                 [&] {
-                    OrvDeviceParameterModel* model = copy->device->parameterModel();
-                    const QList<Parameter*> list = model->snapshotParameterList();
-                    for (int pid = 0; pid < list.size() && pid < values.size(); ++pid)
-                        list.at(pid)->externalBytesReceived(false, list.at(pid)->getFormat(), values.at(pid),
-                                                            ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-                    const QList<Parameter*> texts = model->snapshotStringParameterList();
-                    for (int id = 0; id < texts.size() && id < labels.size(); ++id)
-                        texts.at(id)->setLocalValue(labels.at(id), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-                    OrvDevice* device = copy->device.get();
-                    ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
-                    copy->show->internalStoreSnapshotAtIndex(edit.snapshot, edit.timestamp);
-                    MixerManager::singleton()->installShowDeviceLocator();
+                    const quint32 at = edit.timestamp + stampSkew;
+                    if (store) {
+                        OrvDeviceParameterModel* model = copy->device->parameterModel();
+                        const QList<Parameter*> list = model->snapshotParameterList();
+                        for (int pid = 0; pid < list.size() && pid < values.size(); ++pid)
+                            list.at(pid)->externalBytesReceived(false, list.at(pid)->getFormat(), values.at(pid),
+                                                                ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+                        const QList<Parameter*> texts = model->snapshotStringParameterList();
+                        for (int id = 0; id < texts.size() && id < labels.size(); ++id)
+                            texts.at(id)->setLocalValue(labels.at(id), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+                        OrvDevice* device = copy->device.get();
+                        ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
+                        copy->show->internalStoreSnapshotAtIndex(edit.snapshot, at);
+                        MixerManager::singleton()->installShowDeviceLocator();
+                    } else if (edit.kind == SimulatedMixer::ShowEdit::NameSnapshot) {
+                        copy->show->internalSetSnapshotNameAtIndex(edit.snapshot, edit.name, at);
+                    } else {
+                        copy->show->internalDeleteSnapshotAtIndex(edit.snapshot, at);
+                    }
                     crc = copy->show->getCrc();
+                    archive = packed(*copy);
                 },
                 Qt::BlockingQueuedConnection);
+            m->setFile(QStringLiteral("Show.zip"), archive);
             return crc;
         });
         return true;
+    }
+
+    // The files of the twin's show a pull brings: "Show.dat" and its
+    // snapshots (the fixture's show has no pictures or notes).
+    static QStringList archiveFiles(const MixerShow& copy)
+    {
+        QStringList names { QStringLiteral("Show.dat") };
+        for (quint32 i = 1; i <= copy.show->storedSnapshotCount(); ++i)
+            names << QStringLiteral("Snapshot%1.dat").arg(copy.show->snapshotRecord(int(i)).fileNumber);
+        return names;
+    }
+    static QByteArray packed(const MixerShow& copy)
+    {
+        QStringList files;
+        for (const QString& name : archiveFiles(copy))
+            files << copy.folder.filePath(name);
+        const QString path = copy.folder.filePath(QStringLiteral("packed.zip"));
+        QString error;
+        if (!OrvDeviceCompression::writeTransferArchive(files, path, OrvDeviceCompression::transferArchiveLevel, &error))
+            return {};
+        const QByteArray bytes = bytesOf(path);
+        QFile::remove(path);
+        return bytes;
     }
 
     QString snapshotPath(const Show* show, int index) const
@@ -155,6 +202,18 @@ private:
         if (values.size() < 4 * (p->getPid() + 1))
             return {};
         return qFromLittleEndian<quint32>(values.constData() + 4 * p->getPid());
+    }
+
+    // The show folders the library's index names, in its order.
+    static QStringList indexEntries()
+    {
+        QJsonObject index;
+        if (!BinaryJson::toObject(bytesOf(ShowDatabase::singleton()->getPath() + QStringLiteral("/showdatabase")), &index))
+            return {};
+        QStringList names;
+        for (const QJsonValue& name : index.value(QStringLiteral("showarray")).toArray())
+            names << name.toString();
+        return names;
     }
 
     // A snapshot edit of the mixer's is over: the program answered its
@@ -365,7 +424,7 @@ private slots:
         QFETCH(bool, onTheWire);
         const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
                                 .remove(QLatin1Char(','));
-        QVERIFY(followStoresOnTwin());
+        QVERIFY(followEditsOnTwin());
         Show* show = mixer->getCurrentShow();
         QVERIFY(show);
         // A snapshot to replace, stored with nothing waiting.
@@ -447,6 +506,107 @@ private slots:
         QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
         gui.screenshot(QStringLiteral("mixerword-%1-%2").arg(rendererName(), row));
         simulator->setShowEditHandler({});
+    }
+
+    // After a snapshot edit of the mixer's (a store, a store over a
+    // snapshot, a rename, a delete) the show checksums still differ for a
+    // reason the program cannot see (the mixer stamps its show a second
+    // later than it says): the mixer's show is read again and takes the
+    // place of its copy in the library - the same show, listed once in the
+    // same place, its files the mixer's, the old folder gone - the mixer
+    // stays connected and nothing is said. The next edit then agrees.
+    void aShowReadAgainTakesItsOwnPlace_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<bool>("existing");  // the edit is of snapshot 1
+        QTest::newRow("store") << int(SimulatedMixer::ShowEdit::StoreSnapshot) << false;
+        QTest::newRow("replace") << int(SimulatedMixer::ShowEdit::StoreSnapshot) << true;
+        QTest::newRow("rename") << int(SimulatedMixer::ShowEdit::NameSnapshot) << true;
+        QTest::newRow("delete") << int(SimulatedMixer::ShowEdit::DeleteSnapshot) << true;
+    }
+    void aShowReadAgainTakesItsOwnPlace()
+    {
+        QFETCH(int, edit);
+        QFETCH(bool, existing);
+        ShowDatabase* library = ShowDatabase::singleton();
+        Show* show = mixer->getCurrentShow();
+        QVERIFY(show);
+        const auto plain = qScopeGuard([this] { simulator->setShowEditHandler({}); });
+        if (existing && show->storedSnapshotCount() == 0) {
+            QVERIFY(followEditsOnTwin());
+            const int mark = simulator->frameCount();
+            simulator->consoleStoreSnapshot(1);
+            QVERIFY(snapshotEditOver(mark));
+            QTRY_COMPARE_WITH_TIMEOUT(show->getCrc(), simulator->showCrc(), TestTimeout::bound());
+        }
+        QVERIFY(followEditsOnTwin(1));
+        const int index = existing ? 1 : int(show->storedSnapshotCount()) + 1;
+        const QString name = show->getName();
+        const QString oldFolder = show->getPath();
+        const int shows = library->getShowCount();
+        const int place = library->indexOf(show);
+        const int from = simulator->frameCount();
+        const int connections = simulator->connectionCount();
+        if (edit == SimulatedMixer::ShowEdit::StoreSnapshot)
+            simulator->consoleStoreSnapshot(index);
+        else if (edit == SimulatedMixer::ShowEdit::NameSnapshot)
+            simulator->consoleNameSnapshot(index, QStringLiteral("Read again"));
+        else
+            simulator->consoleDeleteSnapshot(index);
+
+        // Read again, and taken in.
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY),
+                                        TestTimeout::bound(), from)
+                >= 0);
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                return mixer->getCurrentShow() && mixer->getCurrentShow()->getCrc() == simulator->showCrc()
+                    && !mixer->isAllShowOperationsLocked() && mixer->showLockLevel() == 0 && settled();
+            },
+            TestTimeout::bound()));
+        QCOMPARE(mixer->getCurrentShow(), show);
+        QCOMPARE(library->getShowCount(), shows);
+        QCOMPARE(library->indexOf(show), place);
+        int named = 0;
+        for (int i = 0; i < library->getShowCount(); ++i)
+            named += library->showAtIndex(i)->getName() == name;
+        QCOMPARE(named, 1);
+        // Its files are the mixer's, and the index names them in its place.
+        QDir folder(show->getPath());
+        QStringList files = folder.entryList(QDir::Files);
+        files.removeAll(QStringLiteral("Show.meta"));
+        QStringList expected = archiveFiles(*twin);
+        files.sort();
+        expected.sort();
+        QCOMPARE(files, expected);
+        for (const QString& file : qAsConst(expected))
+            QVERIFY2(bytesOf(folder.filePath(file)) == bytesOf(twin->folder.filePath(file)), qPrintable(file));
+        QCOMPARE(show->storedSnapshotCount(), twin->show->storedSnapshotCount());
+        if (edit == SimulatedMixer::ShowEdit::NameSnapshot)
+            QCOMPARE(show->snapshotAtIndex(index)->getName(), QStringLiteral("Read again"));
+        QCOMPARE(indexEntries().value(place), folder.dirName());
+        if (show->getPath() != oldFolder) {
+            QVERIFY(!QFileInfo::exists(oldFolder));
+            QVERIFY(!indexEntries().contains(QFileInfo(oldFolder).fileName()));
+        }
+        // Connected all along, nothing said.
+        QVERIFY(mixer->isOnline());
+        QCOMPARE(simulator->connectionCount(), connections);
+        QVERIFY(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), from)
+                    .isEmpty());
+        QVERIFY2(!dialog()->isShown(), qPrintable(dialog()->getMessageText()));
+        gui.screenshot(QStringLiteral("mixerword-%1-read-again-%2").arg(rendererName(), QString::fromLatin1(QTest::currentDataTag())));
+
+        // The next edit is of the show read: the checksums agree.
+        QVERIFY(followEditsOnTwin());
+        const int next = simulator->frameCount();
+        simulator->consoleStoreSnapshot(int(show->storedSnapshotCount()) + 1);
+        QVERIFY(snapshotEditOver(next));
+        QTRY_COMPARE_WITH_TIMEOUT(show->getCrc(), simulator->showCrc(), TestTimeout::bound());
+        QVERIFY(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_SHOW_READY), next)
+                    .isEmpty());
+        QCOMPARE(library->getShowCount(), shows);
+        QVERIFY(!dialog()->isShown());
     }
 
     void cleanupTestCase()

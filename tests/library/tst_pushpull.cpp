@@ -411,6 +411,70 @@ private slots:
         QVERIFY(!QFileInfo::exists(archive));
     }
 
+    // The mixer's own show read again takes the place of the library's copy
+    // of it: the same show, the same entry of the index, the old folder gone.
+    // A show the library does not take leaves the copy whole, and so does an
+    // index that cannot be written (said as a write the folder refused).
+    void pullInPlaceOfTheMixersShow_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("taken") << QString();
+        QTest::newRow("another checksum") << "checksum";
+        QTest::newRow("index not written") << "index";
+    }
+    void pullInPlaceOfTheMixersShow()
+    {
+        QFETCH(QString, refusal);
+        newLibraryShow(1, QStringLiteral("Before"));
+        Show* current = newLibraryShow(2, QStringLiteral("Mine"));
+        const QString folder = current->getPath();
+        const quint32 oldCrc = current->getCrc();
+        const QByteArray oldDat = fileBytes(folder + "/Show.dat");
+        quint32 crc = 0;
+        const QString archive = foreignArchive(4, QStringLiteral("Mine read again"), &crc);
+        const QString index = library()->getPath() + "/showdatabase";
+        if (refusal == QLatin1String("index")) {
+            QVERIFY(QFile::remove(index));
+            QVERIFY(QDir().mkpath(index + "/blocked"));
+        }
+        const auto unblocked = qScopeGuard([&index] {
+            if (QFileInfo(index).isDir())
+                QDir(index).removeRecursively();
+        });
+        const bool taken = library()->replacePulledShowForDevice(archive, m_mixer.get(),
+                                                                 refusal == QLatin1String("checksum") ? crc + 1 : crc);
+        QCOMPARE(taken, refusal.isEmpty());
+        QCOMPARE(library()->getShowCount(), 2);
+        QCOMPARE(library()->indexOf(current), 1);
+        QCOMPARE(library()->folderRefusedPull().isEmpty(), refusal != QLatin1String("index"));
+        QVERIFY(libraryEntries().filter(QStringLiteral(".work-")).isEmpty());
+        QVERIFY(!QFileInfo::exists(archive));
+        if (!taken) {
+            QCOMPARE(current->getPath(), folder);
+            QCOMPARE(current->getCrc(), oldCrc);
+            QCOMPARE(current->getName(), QStringLiteral("Mine"));
+            QCOMPARE(fileBytes(folder + "/Show.dat"), oldDat);
+            return;
+        }
+        QCOMPARE(library()->pulledShow(), current);
+        QCOMPARE(current->getCrc(), crc);
+        QCOMPARE(current->getName(), QStringLiteral("Mine read again"));
+        QCOMPARE(current->getNotes(), QStringLiteral("notes of Mine read again"));
+        QVERIFY(!QFileInfo::exists(folder));
+        library()->loadPulledShowOntoDevice(m_mixer.get());
+        QCOMPARE(m_mixer->getCurrentShow(), current);
+        QCOMPARE(current->snapshotCount(), 5);
+        QVERIFY(QFileInfo::exists(current->getPath() + "/Snapshot4.dat"));
+        // As the library is read at the next start.
+        current->unloadFromDevice(m_mixer.get());
+        library()->initializeShows();
+        QCOMPARE(library()->getShowCount(), 2);
+        QCOMPARE(library()->showAtIndex(1)->getName(), QStringLiteral("Mine read again"));
+        QCOMPARE(library()->showAtIndex(1)->getCrc(), crc);
+        // A reconnect finds it by the mixer's checksum.
+        QCOMPARE(library()->showWithCrc(crc), library()->showAtIndex(1));
+    }
+
     void hostilePull_data()
     {
         QTest::addColumn<QList<RawEntry>>("entries");
