@@ -1,6 +1,7 @@
 // The show library's index on a small file system of the test's own that
 // turns full or read-only just before the index is written, once a new show
-// is listed: an import, a new show and a duplicate. The index names the shows
+// is listed: an import, a show pulled from a mixer, a new show and a
+// duplicate. The index names the shows
 // the next start lists, so a show said added must be named there; one the
 // index did not take is said refused and is not listed now either. Needs
 // root (a tmpfs in a private mount namespace); skipped otherwise.
@@ -140,7 +141,7 @@ private slots:
     {
         QTest::addColumn<Block>("how");
         QTest::addColumn<QString>("operation");
-        for (const QString& operation : { QStringLiteral("import"), QStringLiteral("new show"),
+        for (const QString& operation : { QStringLiteral("import"), QStringLiteral("pulled show"), QStringLiteral("new show"),
                                           QStringLiteral("duplicate"), QStringLiteral("duplicate in background") }) {
             QTest::newRow(qPrintable(operation + QStringLiteral(", full"))) << Block::Full << operation;
             QTest::newRow(qPrintable(operation + QStringLiteral(", read-only"))) << Block::ReadOnly << operation;
@@ -165,6 +166,15 @@ private slots:
                 QVERIFY(!refused);
             }
         }
+        QString pulledArchive;
+        if (operation == QLatin1String("pulled show")) {
+            const QString folder = outsideShow(QStringLiteral("Pulled ") + QString::fromLatin1(QTest::currentDataTag()));
+            QVERIFY(!folder.isEmpty());
+            std::unique_ptr<Show> show(Show::loadShowFromPath(nullptr, folder, nullptr));
+            QVERIFY(show);
+            pulledArchive = show->zipShow(false);
+            QVERIFY(!pulledArchive.isEmpty());
+        }
         const QStringList before = listed();
         const QStringList foldersBefore = showFolders();
 
@@ -187,6 +197,10 @@ private slots:
             saidAdded = library()->addStagedShows(staged, &folderRefused) > 0;
             if (!saidAdded)
                 QVERIFY(folderRefused);
+        } else if (operation == QLatin1String("pulled show")) {
+            saidAdded = library()->addPulledShowForDevice(pulledArchive, m_mixer.get(), 0, true);
+            if (!saidAdded)
+                QCOMPARE(library()->folderRefusedPull(), library()->getPath());
         } else if (operation == QLatin1String("new show")) {
             saidAdded = library()->createNewShowFromDevice(m_mixer.get(), true) != nullptr;
             if (!saidAdded) {
