@@ -29,6 +29,7 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -264,11 +265,13 @@ void ShowDatabase::initializeShows()
         appendShow(show);
     }
     qCInfo(lcLibrary, "%d SHOWS CREATED!", getShowCount());
-    if (changed)
-        saveMetaFile();
+    // Only names the index no longer needs were dropped: an index left as it
+    // was names them again at the next start, where they are dropped again.
+    if (changed && !saveMetaFile())
+        qCWarning(lcLibrary, "Show Database: the index keeps names of shows no longer listed");
 }
 
-bool ShowDatabase::saveMetaFile()
+bool ShowDatabase::saveMetaFile(bool* folderRefused)
 {
     QJsonArray names;
     {
@@ -282,12 +285,46 @@ bool ShowDatabase::saveMetaFile()
     QJsonObject object;
     object.insert(QStringLiteral("version"), indexVersion);
     object.insert(QStringLiteral("showarray"), names);
-    const SaveResult result = saveFileAtomically(m_path + QLatin1Char('/') + indexName, BinaryJson::fromObject(object));
-    if (result != SaveResult::Ok) {
+    const QByteArray bytes = BinaryJson::fromObject(object);
+    QSaveFile file(m_path + QLatin1Char('/') + indexName);
+    bool refused = false;
+    bool written = false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        refused = DiskRoom::refuses(file);
+    } else if (file.write(bytes) != bytes.size()) {
+        refused = DiskRoom::refuses(file);
+        file.cancelWriting();
+    } else {
+        written = DiskRoom::commit(file, &refused);
+    }
+    if (!written) {
+        if (folderRefused && refused)
+            *folderRefused = true;
         qCWarning(lcLibrary, "Error! Show Database: could not write the index; the previous index is kept");
         return false;
     }
     return true;
+}
+
+void ShowDatabase::withdrawAddedShows(const QList<Show*>& added, bool removeFolders)
+{
+    for (Show* show : added) {
+        const QString folder = show->getPath();
+        {
+            QMutexLocker locker(&m_lock);
+            m_shows.removeAll(QPointer<Show>(show));
+        }
+        if (show->parent() == this)
+            delete show;
+        // A folder that stays (a read-only library) is not listed at the
+        // next start either: the index does not name it.
+        if (removeFolders && !folder.isEmpty() && !QDir(folder).removeRecursively())
+            qCWarning(lcLibrary, "Show Database: %s is not listed; its files could not be removed",
+                      qUtf8Printable(folder));
+    }
+    // The numbers of removed folders are free again.
+    m_highestFolder = -1;
+    emit showCountChanged();
 }
 
 QString ShowDatabase::uniquePath() const
@@ -432,7 +469,13 @@ Show* ShowDatabase::createNewShow(TolvanEnums::CORVANE_model model, OrvDevicePar
         return nullptr;
     }
     appendShow(show);
-    saveMetaFile();
+    if (!saveMetaFile()) {
+        // A show the next start would not list is not made: said as a file
+        // not written (m_createNotWritten again).
+        withdrawAddedShows({ show }, true);
+        m_createNotWritten = true;
+        return nullptr;
+    }
     return show;
 }
 
@@ -507,11 +550,15 @@ void ShowDatabase::duplicateShow(Show* show)
     const QString folder = moveIntoPlace(work);
     if (folder.isEmpty())
         return;
-    if (Show* copy = Show::loadShowFromPath(this, folder, nullptr))
-        appendShow(copy);
-    else
+    Show* copy = Show::loadShowFromPath(this, folder, nullptr);
+    if (!copy) {
         QDir(folder).removeRecursively();
-    saveMetaFile();
+        return;
+    }
+    appendShow(copy);
+    // A copy the next start would not list is not kept.
+    if (!saveMetaFile())
+        withdrawAddedShows({ copy }, true);
 }
 
 void ShowDatabase::deleteShow(Show* show)
@@ -549,10 +596,16 @@ void ShowDatabase::deleteShow(Show* show)
         if (QFileInfo(folder).fileName().toInt() >= m_highestFolder)
             m_highestFolder = -1;
         emit showCountChanged();
-        saveMetaFile();
+        // An index left as it was names a folder that is gone, which the
+        // next start skips: the show stays deleted either way.
+        if (!saveMetaFile())
+            qCWarning(lcLibrary, "Show Database: the index still names the deleted show's folder");
         return;
     }
-    saveMetaFile();
+    // Nothing was removed: a failed write leaves the index naming the same
+    // shows.
+    if (!saveMetaFile())
+        qCWarning(lcLibrary, "Show Database: the show's folder could not be moved away; the show is kept");
 }
 
 bool ShowDatabase::putInPlaceOf(Show* show, const QString& showFolder)
@@ -650,37 +703,46 @@ QString ShowDatabase::stageImportedShow(const QString& path, bool* folderRefused
 
 int ShowDatabase::addStagedShows(const QStringList& workFolders, bool* folderRefused)
 {
-    int added = 0;
+    QList<Show*> added;
     for (const QString& work : workFolders) {
         const QString folder = moveIntoPlace(work, folderRefused);
         if (folder.isEmpty())
             continue;
-        if (appendShowAt(folder))
-            ++added;
+        if (Show* show = appendShowAt(folder))
+            added.append(show);
         else
             QDir(folder).removeRecursively();
     }
-    if (added > 0)
-        saveMetaFile();
-    return added;
+    // Shows the next start would not list are not added: counted as refused
+    // by the caller, with the folder's refusal when it was one.
+    if (!added.isEmpty() && !saveMetaFile(folderRefused)) {
+        withdrawAddedShows(added, true);
+        return 0;
+    }
+    return added.size();
 }
 
 bool ShowDatabase::addShowAtPath(const QString& path)
 {
-    if (!appendShowAt(path))
+    Show* show = appendShowAt(path);
+    if (!show)
         return false;
-    saveMetaFile();
+    // The folder is the caller's: only the listing is taken back.
+    if (!saveMetaFile()) {
+        withdrawAddedShows({ show }, false);
+        return false;
+    }
     return true;
 }
 
-bool ShowDatabase::appendShowAt(const QString& path)
+Show* ShowDatabase::appendShowAt(const QString& path)
 {
     qCInfo(lcLibrary, "Adding show at %s", qUtf8Printable(path));
     Show* show = Show::loadShowFromPath(this, path, nullptr);
     if (!show)
-        return false;
+        return nullptr;
     appendShow(show);
-    return true;
+    return show;
 }
 
 void ShowDatabase::doUpgradeFromVersionFour()

@@ -179,7 +179,15 @@ private:
     void record(const QString& text);
     void createVersionFiveDirectory();
     bool decodeShowDatabaseFile(QFile* file, int* version, int* currentShowIndex, QStringList* names);
-    bool saveMetaFile();
+    // Writes the index; false when it was not written (the previous index
+    // is kept), folderRefused set when the library folder refused it (full,
+    // read-only), from the write's own error.
+    [[nodiscard]] bool saveMetaFile(bool* folderRefused = nullptr);
+    // Takes shows just listed out again when the index that would list them
+    // at the next start was not written, so that the window lists what a
+    // restart finds. Their folders, which the index as it stays never
+    // named, are removed when removeFolders.
+    void withdrawAddedShows(const QList<Show*>& added, bool removeFolders);
     // One above the highest show folder number; the library folder is read
     // once and the number kept from then on.
     QString uniquePath() const;
@@ -192,9 +200,9 @@ private:
     void appendShow(Show* show);
     // The GUI-thread half of a background duplicate.
     void finishDuplicate(const QString& workFolder, const QString& name, bool copied);
-    // Loads the show folder and appends it; the index is the caller's to
-    // write.
-    bool appendShowAt(const QString& path);
+    // Loads the show folder and appends it (null when it does not load);
+    // the index is the caller's to write.
+    Show* appendShowAt(const QString& path);
     static bool isPlainFolderName(const QString& name);
     int familyOf(TolvanEnums::CORVANE_model model) const;
 

@@ -118,10 +118,15 @@ void ShowDatabase::finishDuplicate(const QString& workFolder, const QString& nam
         return;
     }
     Show* copy = Show::loadShowFromPath(this, folder, nullptr);
-    if (copy)
+    if (copy) {
         appendShow(copy);
-    else
+        // A copy the next start would not list is not kept.
+        if (!saveMetaFile()) {
+            withdrawAddedShows({ copy }, true);
+            copy = nullptr;
+        }
+    } else {
         QDir(folder).removeRecursively();
-    saveMetaFile();
+    }
     emit showDuplicated(copy);
 }

@@ -297,7 +297,13 @@ bool ShowDatabase::takePulledShow(const QString& path, OrvDevice* device, quint3
         return false;
     }
     appendShow(show);
-    saveMetaFile();
+    // Nothing links to the show yet: one the next start would not list is
+    // not taken, said as the folder's refusal.
+    if (!saveMetaFile()) {
+        withdrawAddedShows({ show }, true);
+        m_pullNotWritten = true;
+        return false;
+    }
     m_pulledShow = show;
     return true;
 }
