@@ -1763,10 +1763,10 @@ private slots:
             QVERIFY(GuiDriver::waitShown(popover, false));
             QCOMPARE(input(3)->imageIndexParameter()->getValue().toInt(), pictureBefore);
         } else if (request == QLatin1String("show image for a channel")) {
-            // The mixer's own user image 3, which the first input shows,
-            // given to the fourth from the quick-assign tiles' door.
+            // User image 3 of the mixer's show, given to the fourth input
+            // from the quick-assign tiles' door.
             const int pictureBefore = input(3)->imageIndexParameter()->getValue().toInt();
-            QCOMPARE(input(0)->imageIndexParameter()->getValue().toInt(), 3);
+            QVERIFY(pictureBefore != 3);
             input(3)->applyQuickAssign(Channel::QuickAssignShowImage, 2);
             QCOMPARE(input(3)->imageIndexParameter()->getValue().toInt(), pictureBefore);
         } else if (onMixer) {
@@ -1794,6 +1794,10 @@ private slots:
             QVERIFY(!dialog()->isShown());
             if (told == QLatin1String("load"))
                 gui.screenshot(QStringLiteral("fulldisk_refused_load"));
+            else if (request == QLatin1String("safe_Ch 1"))
+                gui.screenshot(QStringLiteral("fulldisk_refused_safe"));
+            else if (request == QLatin1String("channel picture"))
+                gui.screenshot(QStringLiteral("fulldisk_refused_channel_picture"));
         } else if (told == QLatin1String("nothing")) {
             awaitSettled();
             QCOMPARE(dialogTitle(), QString());
