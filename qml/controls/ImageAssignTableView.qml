@@ -23,8 +23,6 @@ Column {
     readonly property var imageIndexParameter: pictureChannel ? pictureChannel.imageIndexParameter() : null
     // Where the picture goes; the popovers' objects unless set.
     property var preset: presetPopover.preset || null
-    // The show a channel's picture goes into; the channel page hands it in.
-    property var showForChannel: null
     property var show: showsButtonPopover.show || null
     readonly property bool delegateToChannelPopover: presetPopover.delegateToChannelPopover === true
     // Where the navigation pages go: the popover that shows this menu (the
@@ -81,12 +79,10 @@ Column {
                 preset.image = imagePath
             closeAll(["preset", "channel"])
         } else if (effectiveType === "CHANNEL") {
-            // Without a show (the mixer's is stored nowhere on this
-            // computer) the mixer's gate says why nothing changes.
-            if (showForChannel)
-                showForChannel.addUserImageAtPath(imagePath, pictureChannel)
-            else if (channelPopover.device)
-                channelPopover.device.acceptsShowRequest("addUserImage")
+            // Into the current show, past the mixer's show gate (which says
+            // why, when it refuses).
+            if (pictureChannel)
+                pictureChannel.takeUserPicture(imagePath)
             closeAll(["channel"])
         } else if (effectiveType === "SHOW") {
             if (show)

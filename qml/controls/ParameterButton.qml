@@ -2,8 +2,8 @@ import QtQuick 2.15
 
 // A button that toggles a bool parameter; a show parameter changes through
 // the show (handed in by the view), which stores it and sends it. Without a
-// show (the mixer's is stored nowhere on this computer) the press goes to the
-// mixer's gate, which says why nothing changes.
+// show the parameter itself asks the mixer's show gate, which says why
+// nothing changes.
 StandardButton {
     id: button
     objectName: "parameterButton"
@@ -11,7 +11,6 @@ StandardButton {
     property var parameter: null
     property bool isShowParameter: false
     property var show: null
-    property var device: null
 
     visible: parameter !== null
     // A flag reported by the mixer arrives as a number.
@@ -19,13 +18,9 @@ StandardButton {
     onClicked: {
         if (!parameter)
             return
-        if (isShowParameter) {
-            if (show)
-                show.setShowParameter(parameter, !parameter.value)
-            else if (device)
-                device.acceptsShowRequest("setShowParameter")
-            return
-        }
-        parameter.value = !parameter.value
+        if (isShowParameter && show)
+            show.setShowParameter(parameter, !parameter.value)
+        else
+            parameter.value = !parameter.value
     }
 }

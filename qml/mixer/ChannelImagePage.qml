@@ -8,6 +8,5 @@ ImageAssignTableView {
     width: channelPopover.popoverWidth
     typeOverride: "CHANNEL"
     channel: channelPopover.channel
-    showForChannel: channelPopover.device ? channelPopover.device.currentShow : null
     navigationStack: channelPopover
 }

@@ -224,7 +224,6 @@ Item {
                         objectName: "safe_" + text
                         isShowParameter: true
                         show: view.show
-                        device: view.device
                         parameter: channel ? channel.safeParameter() : null
                         enabled: !WindowValues.showPhoneUI
                         width: safesArea.toggleWidth
@@ -255,7 +254,6 @@ Item {
                             objectName: "safe_All Routing"
                             isShowParameter: true
                             show: view.show
-                            device: view.device
                             parameter: view.parameters ? view.parameters.routingSafe(0) : null
                             enabled: !WindowValues.showPhoneUI
                             width: 2 * safesArea.toggleWidth + Theme.spacingSmall

@@ -11,6 +11,7 @@
 #include "OrvDeviceColors.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
+#include "PresetValues.h"
 
 #include <QVariant>
 
@@ -435,6 +436,11 @@ void Channel::applyQuickAssign(QuickAssign kind, const QVariant &value)
             set(pictureChannel->imageIndexParameter(), value.toInt() + 1);
         break;
     }
+}
+
+void Channel::takeUserPicture(const QString &path)
+{
+    PresetValues::importChannelPicture(this, path);
 }
 
 QString Channel::getImagePath() const

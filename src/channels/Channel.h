@@ -182,6 +182,11 @@ public slots:
     // A quick-assign tile's value; the picture of a linked pair is the left
     // channel's.
     void applyQuickAssign(Channel::QuickAssign kind, const QVariant &value);
+    // A picture file for this channel (the window hands a linked pair's left
+    // channel): taken into the current show as a user image, the channel
+    // pointing at it, once the mixer's show gate lets it through; refused,
+    // it is said and nothing is taken.
+    void takeUserPicture(const QString &path);
     QString getImagePath() const;
     int routingSourceForRta() const;
 

@@ -66,6 +66,9 @@ PresetValues::FxRows *PresetValues::fxRows(OrvDevice *device)
 
 void PresetValues::importChannelPicture(Channel *channel, const QString &picturePath)
 {
+    OrvDevice *device = channel ? channel->getDevice() : nullptr;
+    if (device && !device->acceptsShowRequest(QStringLiteral("addUserImage")))
+        return;
     if (!pictureImporter()) {
         qCWarning(lcChannels, "no show takes the channel picture %s", qPrintable(picturePath));
         return;
@@ -161,12 +164,18 @@ void PresetValues::pasteNameAndPicture(Channel *channel, PresetValueMap &map, co
     // in the working folder.
     const bool userPicture = index.value().toDouble() < 1000.0 && !channelPictureBase.isEmpty();
     // A preset's user picture goes into the mixer's show and the channel
-    // points at it there: the show gate first, so that a refusal sends
-    // nothing of the picture (not even its index) and is said.
-    OrvDevice *device = channel->getDevice();
-    if (userPicture && device && !device->acceptsShowRequest(QStringLiteral("pasteChannelPicture")))
+    // points at it there. The picture parameter asks the mixer's show gate
+    // itself: a refused index leaves the channel's own picture, and then
+    // nothing of the picture is taken in either.
+    Parameter *picture = channel->imageIndexParameter();
+    if (!picture)
         return;
-    applyMapValueToParameter(map, QStringLiteral("channelImageIndex"), channel->imageIndexParameter());
+    const QVariant fitted = fittedValue(index.value(), picture, QStringLiteral("channelImageIndex"));
+    if (!fitted.isValid())
+        return;
+    setUser(picture, fitted);
+    if (picture->getValue().toInt() != fitted.toInt())
+        return;
     if (userPicture)
         importChannelPicture(channel, channelPictureBase + QStringLiteral(".png"));
 }

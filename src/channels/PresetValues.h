@@ -48,7 +48,8 @@ public:
     // Null without an installed lookup or without an effects model.
     static FxRows *fxRows(OrvDevice *device);
     // Asks the installed importer to add the picture file to the current
-    // show for the channel; logged and ignored without one.
+    // show for the channel; logged and ignored without one. The channel's
+    // mixer's show gate first: refused (said), nothing is taken in.
     static void importChannelPicture(Channel *channel, const QString &picturePath);
 
     // Every non-null parameter to its default, in list order, with the user
@@ -64,8 +65,8 @@ public:
     // never clears a name, and a picture index below 1000 (a user picture)
     // takes channelPictureBase + ".png" into the current show (nothing with
     // an empty base: the channel clipboard has no picture folder), once the
-    // mixer's show gate let it through; refused, nothing of the picture is
-    // sent.
+    // picture parameter took the index (it asks the mixer's show gate);
+    // refused, nothing of the picture is sent.
     static void copyNameAndPicture(Channel *channel, PresetValueMap &map);
     static void pasteNameAndPicture(Channel *channel, PresetValueMap &map, const QString &channelPictureBase);
 

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QtDebug>
 
+#include "ChannelIcons.h"
 #include "DeviceNames.h"
 #include "LabelText.h"
 #include "MeterParameter.h"
@@ -52,6 +53,34 @@ void OrvDevice::adopt(QObject *object)
 {
     if (object)
         m_owned.append(object);
+}
+
+void OrvDevice::takeParameterModel(OrvDeviceParameterModel *model)
+{
+    m_parameterModel = model;
+    adopt(model);
+    if (!model)
+        return;
+    for (Parameter *parameter : model->showParameterList())
+        parameter->setWriteGate(this);
+    for (Parameter *parameter : model->snapshotParameterList()) {
+        if (parameter->getParameter() == OrvEnums::ORVPARAMETER_THUMB)
+            parameter->setWriteGate(this);
+    }
+}
+
+bool OrvDevice::admitsWrite(const Parameter &parameter, const QVariant &value)
+{
+    if (parameter.getTarget() == ORV_TARGET_SHOW) {
+        if (!passShowGate(QStringLiteral("setShowParameter")))
+            return false;
+        if (!m_currentShow)
+            qCWarning(lcCore, "show parameter %d not changed: the mixer object holds no show", parameter.getPid());
+        return m_currentShow != nullptr;
+    }
+    if (parameter.getParameter() == OrvEnums::ORVPARAMETER_THUMB && ChannelIcons::isUserPicture(value.toInt()))
+        return passShowGate(QStringLiteral("setChannelPicture")).has_value();
+    return true;
 }
 
 QString OrvDevice::modelName() const

@@ -58,7 +58,7 @@ private:
 // Built only by OrvDeviceFactory. Lives on the GUI thread; the connection
 // calls the getters of the owned objects, the shows, wasAddedByIP and the
 // lock operations directly from the communications thread.
-class OrvDevice : public Device
+class OrvDevice : public Device, private ParameterWriteGate
 {
     Q_OBJECT
     Q_PROPERTY(OrvDeviceParameterModel *parameterModel READ parameterModel NOTIFY nullSignal)
@@ -208,14 +208,16 @@ public:
     // The show gate: the one entry of every request that changes a show or
     // what the mixer's show refers to (snapshots, show values and name,
     // notes, pictures, user images, a channel's user picture, the safes, a
-    // Load), asked before the request changes or sends anything. A refusal
+    // Load), asked before the request changes or sends anything. The
+    // parameters that are the show's or name its images ask it themselves
+    // (admitsWrite), whoever writes them. A refusal
     // is said once (requestRefused: refusedWhat, then why) and gives no
     // pass; a pass is what a show request to the connection takes.
     [[nodiscard]] std::optional<ShowRequestPass> passShowGate(const QString &request,
                                                               const QString &refusedWhat = QString());
-    // The gate for QML and for doors that send nothing themselves: false
-    // when refused (said).
-    Q_INVOKABLE bool acceptsShowRequest(const QString &request);
+    // The gate for doors that send nothing themselves: false when refused
+    // (said). Not offered to QML: a view's edit reaches a door that asks.
+    bool acceptsShowRequest(const QString &request);
     // The gate's own word, asked again by the connection for a request made
     // just before the state began: "" when a show request may go on, else
     // why not. Nothing else asks it.
@@ -379,6 +381,16 @@ private:
     void applySyncing(bool syncing);
     static QString showNotStoredText(const QString &modelName);
     friend class OrvDeviceFactory;
+
+    // The factory hands over the parameter model: owned, and its show
+    // parameters (the safes) and channel pictures given this object's write
+    // gate.
+    void takeParameterModel(OrvDeviceParameterModel *model);
+    // A write from this program of a show parameter, or of a channel
+    // picture that names one of the show's user images, passes the show
+    // gate; a show parameter changes only with a show on this object (the
+    // show stores it, and asks the gate itself).
+    bool admitsWrite(const Parameter &parameter, const QVariant &value) override;
 
     // Emits isShowLockedChanged on the object's own thread, whichever thread
     // changed the level.

@@ -27,8 +27,9 @@ class OrvParameterDictionaryTree;
 //   3. buildDictionaryTree(), so that parametersFrom() finds an index.
 //
 // Per-control accessors: the 572 accessors are declared once, from
-// OrvParameterAccessors.def, each Q_INVOKABLE and virtual, returning null
-// here. A concrete model overrides exactly the ones its tables hold, WITHOUT
+// OrvParameterAccessors.def, each virtual and returning null here, and each
+// Q_INVOKABLE but the channels' names (a name is given only through its
+// Channel, whose gate decides whether it is taken). A concrete model overrides exactly the ones its tables hold, WITHOUT
 // Q_INVOKABLE (QML calls the base's meta-method, which dispatches to the
 // override):
 //
@@ -136,9 +137,11 @@ public:
 
 #define ORV_ACCESSOR1(Result, name, a) Q_INVOKABLE virtual Result* name(int a);
 #define ORV_ACCESSOR2(Result, name, a, b) Q_INVOKABLE virtual Result* name(int a, int b);
+#define ORV_NAME_ACCESSOR1(Result, name, a) virtual Result* name(int a);
 #include "OrvParameterAccessors.def"
 #undef ORV_ACCESSOR1
 #undef ORV_ACCESSOR2
+#undef ORV_NAME_ACCESSOR1
 
     // The accessor id called with its arguments (b only by two-argument
     // accessors): the accessors as data, for look-up tables. Meter accessors

@@ -20,5 +20,8 @@ const char* accessorName(int id);
 int accessorArgumentCount(int id);
 // True for the accessors that read the meter list (MeterParameter*).
 bool accessorReturnsMeter(int id);
+// False for the channels' names, which QML does not reach; false outside
+// the range.
+bool accessorIsInvokable(int id);
 
 } // namespace OrvParameterAccessors

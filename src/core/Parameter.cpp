@@ -293,9 +293,14 @@ void Parameter::assignNewValue(const QVariant& value)
     m_echo = m_value;
 }
 
+bool Parameter::admitted(const QVariant& value)
+{
+    return !m_writeGate || m_writeGate->admitsWrite(*this, value);
+}
+
 void Parameter::setValue(QVariant value, ParameterEnums::SPECIAL_SETTER setter)
 {
-    if (isUnchanged(value) || refuses(value))
+    if (isUnchanged(value) || refuses(value) || !admitted(value))
         return;
     assignNewValue(value);
     emit valueReadyToBeSent();
@@ -322,6 +327,10 @@ void Parameter::setValueFromQml(QVariant value)
         value = integerFrom<uint>(value);
     else if (getFormat() == TOLVAN_FORMAT_INT)
         value = integerFrom<int>(value);
+    // A refusal is not an edit: nothing follows it. (setValue asks again;
+    // a gate that let the value through lets it through again.)
+    if (!isUnchanged(value) && !admitted(value))
+        return;
     setValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
     emit valueChangedFromQml(this);
 }

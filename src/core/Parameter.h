@@ -10,6 +10,22 @@
 #include "ParameterDescriptor.h"
 #include "ParameterEnums.h"
 
+class Parameter;
+
+// Asked by a Parameter before it takes a change made by this program
+// (setValue, setValueFromQml), never for the mixer's own reports nor for a
+// local value: a parameter whose value refers to the mixer's show asks its
+// mixer here, whoever writes it. A refusal leaves the value as it was and
+// sends nothing; the gate says why.
+class ParameterWriteGate
+{
+public:
+    [[nodiscard]] virtual bool admitsWrite(const Parameter& parameter, const QVariant& value) = 0;
+
+protected:
+    ~ParameterWriteGate() = default;
+};
+
 // One addressable value of a mixer: its address (target, pid and the seven
 // table keys), its format and bounds, and its value with the previous value
 // and the echo (the value last exchanged with the mixer). What the Parameters
@@ -23,7 +39,9 @@
 // listeners can tell who made it. Every writer refuses a value that cannot
 // be the parameter's, whoever gives it: NaN, which no bound clamps, and a
 // value of the wrong type (text for a number, a number for a text); the
-// value stays and nothing is sent.
+// value stays and nothing is sent. A parameter given a write gate
+// (setWriteGate) asks it before a change of the first kind, after those
+// checks.
 //
 // Threads: the object lives on the GUI thread and every setter runs there,
 // and so does everything that reads it. A change to send leaves it as a
@@ -113,6 +131,10 @@ public:
     // Typed value of a raw word in a numeric format; invalid for others.
     static QVariant valueFromBytes(int format, quint32 raw);
 
+    // Set once by the mixer object that owns the parameter, before any
+    // writer reaches it; the gate outlives the parameter.
+    void setWriteGate(ParameterWriteGate* gate) { m_writeGate = gate; }
+
 signals:
     void valueChanged();
     void valueChangedFromQml(Parameter* parameter);
@@ -133,6 +155,8 @@ protected:
 
 private:
     void refreshSyncedCopy();
+    // The write gate's answer; true without a gate.
+    bool admitted(const QVariant& value);
 
     const ParameterDescriptor* const m_descriptor;
     const quint32 m_pid;
@@ -144,6 +168,7 @@ private:
     QVariant m_value;
     QVariant m_previousValue;
     QVariant m_echo;
+    ParameterWriteGate* m_writeGate = nullptr;
 
     mutable QMutex m_syncedTextLock;
     QString m_syncedText;

@@ -221,8 +221,7 @@ void OrvDeviceFactory::initializeStandardDevice(OrvDevice *device, TolvanEnums::
 
     // Every later constructor reads the model and the objects attached before it.
     device->m_model = model;
-    device->m_parameterModel = createParameterModel(mixerModel(model).layout, device);
-    device->adopt(device->m_parameterModel);
+    device->takeParameterModel(createParameterModel(mixerModel(model).layout, device));
     device->m_channelModel = OrvDeviceChannelModel::channelModel(device, definition);
     device->m_fxParameterModel = new FxParameterModel(device);
     device->m_channelLinker = new ChannelLinker(device);

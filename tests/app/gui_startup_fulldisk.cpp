@@ -1623,6 +1623,9 @@ private slots:
         QTest::newRow("show notes") << QStringLiteral("notes") << QStringLiteral("notice");
         QTest::newRow("remove the show picture") << QStringLiteral("remove picture") << QStringLiteral("notice");
         QTest::newRow("paste a preset with a picture") << QStringLiteral("paste picture") << QStringLiteral("notice");
+        QTest::newRow("channel picture from a file") << QStringLiteral("channel picture") << QStringLiteral("notice");
+        QTest::newRow("channel picture, a show image") << QStringLiteral("show image for a channel")
+                                                       << QStringLiteral("notice");
         QTest::newRow("new show") << QStringLiteral("new show")
                                   << QStringLiteral("The new Show could not be made. ") + libraryText();
         // A show of the library's own, not the mixer's: taken, but not
@@ -1730,6 +1733,33 @@ private slots:
             const int pictureBefore = input(3)->imageIndexParameter()->getValue().toInt();
             preset->pasteToChannel(input(3));
             QCOMPARE(input(3)->imageIndexParameter()->getValue().toInt(), pictureBefore);
+        } else if (request == QLatin1String("channel picture")) {
+            // "Image From Disk" in the fourth input's channel menu, the file
+            // picked.
+            RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("4")))));
+            QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("imageCell"), popover)));
+            QQuickItem* menu = gui.waitFor(QStringLiteral("channelImagePage"), popover);
+            QVERIFY(menu);
+            QVERIFY(m_outside.isValid());
+            QFile picture(m_outside.filePath(QStringLiteral("picked.png")));
+            QVERIFY(picture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(picture.write(pictureBytes()) > 0);
+            picture.close();
+            const int pictureBefore = input(3)->imageIndexParameter()->getValue().toInt();
+            QVERIFY(QMetaObject::invokeMethod(menu, "pickedImage", Q_ARG(QVariant, picture.fileName()),
+                                              Q_ARG(QVariant, true)));
+            QVERIFY(GuiDriver::waitShown(popover, false));
+            QCOMPARE(input(3)->imageIndexParameter()->getValue().toInt(), pictureBefore);
+        } else if (request == QLatin1String("show image for a channel")) {
+            // User image 3 of the mixer's show, given to the fourth input
+            // from the quick-assign tiles' door.
+            const int pictureBefore = input(3)->imageIndexParameter()->getValue().toInt();
+            QVERIFY(pictureBefore != 3);
+            input(3)->applyQuickAssign(Channel::QuickAssignShowImage, 2);
+            QCOMPARE(input(3)->imageIndexParameter()->getValue().toInt(), pictureBefore);
         } else if (onMixer) {
             editOnTheMixer(request.left(request.size() - int(qstrlen(" on the mixer"))), mark);
             if (QTest::currentTestFailed())
@@ -1755,6 +1785,10 @@ private slots:
             QVERIFY(!dialog()->isShown());
             if (told == QLatin1String("load"))
                 gui.screenshot(QStringLiteral("fulldisk_refused_load"));
+            else if (request == QLatin1String("safe_Ch 1"))
+                gui.screenshot(QStringLiteral("fulldisk_refused_safe"));
+            else if (request == QLatin1String("channel picture"))
+                gui.screenshot(QStringLiteral("fulldisk_refused_channel_picture"));
         } else if (told == QLatin1String("nothing")) {
             awaitSettled();
             QCOMPARE(dialogTitle(), QString());

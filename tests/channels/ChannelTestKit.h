@@ -15,6 +15,7 @@
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
+#include "OrvParameterAccessors.h"
 #include "Parameter.h"
 
 // Helpers shared by the channel tests: offline mixers from the factory and
@@ -60,6 +61,11 @@ inline Parameter *callAccessor(OrvDeviceParameterModel *model, const QString &pa
     for (const QString &token : tokens) {
         const QString t = token.trimmed();
         args << (t == QLatin1String("i") ? i : t == QLatin1String("n") ? n : t.toInt());
+    }
+    // The channels' names are not offered to QML: reached by their id.
+    for (int id = 0; id < OrvParameterAccessors::AccessorCount; ++id) {
+        if (!OrvParameterAccessors::accessorIsInvokable(id) && name == OrvParameterAccessors::accessorName(id))
+            return model->parameterByAccessor(OrvParameterAccessors::Id(id), args.value(0), args.value(1));
     }
     if (args.size() == 1)
         return static_cast<Parameter *>(callPointer(model, name + "(int)", Q_ARG(int, args.at(0))));

@@ -10,7 +10,12 @@
 #include <memory>
 #include <thread>
 
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+
 #include "BonjourRecord.h"
+#include "Channel.h"
 #include "ChannelLinker.h"
 #include "FxParameterModel.h"
 #include "IpSettings.h"
@@ -542,6 +547,85 @@ private slots:
                      QStringLiteral("The Show was not loaded. ") + device.showRequestRefusal());
             QCOMPARE(refusals.at(1).at(0).toString(), QStringLiteral("setShowParameter"));
             QCOMPARE(refusals.at(1).at(1).toString(), device.showRequestRefusal());
+        }
+    }
+
+    // The parameters that are the show's (the safes) or name one of its
+    // user images (a channel's picture) ask the show gate themselves, by
+    // every door a change of this program takes: a preset, paste or linker
+    // (setValue) and a view (QML's value). Refused, the value stays, nothing
+    // is sent and the refusal is said once; a built-in icon, no picture and
+    // every other value are no show edit. Without a show on the mixer
+    // object a safe has nothing to change, and says nothing.
+    void showReferringWritesAskTheGate_data()
+    {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("notStored");
+        QTest::addColumn<QString>("refused");  // the refused request, "" when nothing is said
+        QTest::addColumn<bool>("taken");
+        for (const char *door : { "setValue", "QML" }) {
+            const auto row = [door](const char *tag) { return QByteArray(door) + ", " + tag; };
+            QTest::newRow(row("channel safe, not stored")) << door << "channel safe" << QVariant(true) << true
+                                                          << "setShowParameter" << false;
+            QTest::newRow(row("routing safe, not stored")) << door << "routing safe" << QVariant(true) << true
+                                                          << "setShowParameter" << false;
+            QTest::newRow(row("channel safe, no show")) << door << "channel safe" << QVariant(true) << false << ""
+                                                       << false;
+            QTest::newRow(row("user picture, not stored")) << door << "picture" << QVariant(1) << true
+                                                          << "setChannelPicture" << false;
+            QTest::newRow(row("last user picture, not stored")) << door << "picture" << QVariant(999) << true
+                                                               << "setChannelPicture" << false;
+            QTest::newRow(row("user picture, stored")) << door << "picture" << QVariant(1) << false << "" << true;
+            QTest::newRow(row("icon, not stored")) << door << "picture" << QVariant(1004) << true << "" << true;
+            QTest::newRow(row("no picture, not stored")) << door << "picture" << QVariant(0) << true << "" << true;
+            QTest::newRow(row("fader, not stored")) << door << "fader" << QVariant(-10.0) << true << "" << true;
+        }
+    }
+    void showReferringWritesAskTheGate()
+    {
+        QFETCH(QString, door);
+        QFETCH(QString, what);
+        QFETCH(QVariant, value);
+        QFETCH(bool, notStored);
+        QFETCH(QString, refused);
+        QFETCH(bool, taken);
+        DevicePtr device = hollins();
+        Channel *channel = device->channelModel()->input(3);
+        Parameter *parameter = what == QLatin1String("channel safe") ? channel->safeParameter()
+            : what == QLatin1String("routing safe")                  ? device->parameterModel()->routingSafe(0)
+            : what == QLatin1String("picture")                       ? channel->imageIndexParameter()
+                                                                     : channel->faderParameter();
+        QVERIFY(parameter);
+        // A picture to leave: an icon, which is no show edit to take.
+        if (what == QLatin1String("picture"))
+            parameter->setLocalValue(1007, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        const QVariant before = parameter->getValue();
+        QVERIFY(before != value);
+        device->setShowNotStored(notStored);
+        QSignalSpy refusals(device.get(), &OrvDevice::requestRefused);
+        QSignalSpy sent(parameter, &Parameter::valueReadyToBeSent);
+        QSignalSpy edits(parameter, &Parameter::valueChangedFromQml);
+
+        if (door == QLatin1String("QML")) {
+            QQmlEngine engine;
+            engine.rootContext()->setContextProperty(QStringLiteral("parameter"), parameter);
+            engine.rootContext()->setContextProperty(QStringLiteral("given"), value);
+            QQmlExpression write(engine.rootContext(), nullptr, QStringLiteral("parameter.value = given"));
+            write.evaluate();
+            QVERIFY2(!write.hasError(), qPrintable(write.error().toString()));
+        } else {
+            parameter->setValue(value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        }
+
+        QCOMPARE(parameter->getValue() == before, !taken);
+        QCOMPARE(sent.count(), taken ? 1 : 0);
+        QCOMPARE(edits.count(), taken && door == QLatin1String("QML") ? 1 : 0);
+        QCOMPARE(refusals.count(), refused.isEmpty() ? 0 : 1);
+        if (!refused.isEmpty()) {
+            QCOMPARE(refusals.first().at(0).toString(), refused);
+            QCOMPARE(refusals.first().at(1).toString(), device->showRequestRefusal());
         }
     }
 

@@ -55,6 +55,8 @@ private slots:
     void accessorSample();
     void baseAccessorsReturnNull();
     void overridesReachedThroughMetaObjectAndQml();
+    void channelNamesOutOfQmlReach_data();
+    void channelNamesOutOfQmlReach();
     void parametersFromShortForm();
     void parametersFromBeforeIndexIsBuilt();
     void qmlEditsAreForwarded();
@@ -199,15 +201,22 @@ void tst_OrvDeviceParameterModel::accessorList()
 void tst_OrvDeviceParameterModel::accessorsInMetaObject()
 {
     const QList<QMetaMethod> methods = baseInvokables();
-    QCOMPARE(methods.size(), 584);
+    // The eleven channel names are kept from QML.
+    QCOMPARE(methods.size(), 584 - 11);
 
     for (int i = 0; i < namedInvokables.size(); ++i) {
         QCOMPARE(QString::fromLatin1(methods.at(i).methodSignature()), namedInvokables.at(i));
         QCOMPARE(QByteArray(methods.at(i).typeName()), QByteArray("Parameter*"));
     }
 
+    const QMetaObject& meta = OrvDeviceParameterModel::staticMetaObject;
+    int at = namedInvokables.size();
     for (int id = 0; id < OrvParameterAccessors::AccessorCount; ++id) {
-        const QMetaMethod m = methods.at(namedInvokables.size() + id);
+        if (!OrvParameterAccessors::accessorIsInvokable(id)) {
+            QCOMPARE(meta.indexOfMethod(QByteArray(OrvParameterAccessors::accessorName(id)) + "(int)"), -1);
+            continue;
+        }
+        const QMetaMethod m = methods.at(at++);
         QCOMPARE(m.name(), QByteArray(OrvParameterAccessors::accessorName(id)));
         QCOMPARE(m.parameterCount(), OrvParameterAccessors::accessorArgumentCount(id));
         for (int a = 0; a < m.parameterCount(); ++a)
@@ -276,8 +285,14 @@ void tst_OrvDeviceParameterModel::baseAccessorsReturnNull()
     TestParameterModel model;
     const QList<QMetaMethod> methods = baseInvokables();
     int nonNull = 0;
+    int at = namedInvokables.size();
     for (int id = 0; id < OrvParameterAccessors::AccessorCount; ++id) {
-        const QMetaMethod m = methods.at(namedInvokables.size() + id);
+        if (!OrvParameterAccessors::accessorIsInvokable(id)) {
+            if (model.parameterByAccessor(OrvParameterAccessors::Id(id), 0))
+                ++nonNull;
+            continue;
+        }
+        const QMetaMethod m = methods.at(at++);
         QObject* answer = reinterpret_cast<QObject*>(quintptr(1));
         bool ok;
         if (OrvParameterAccessors::accessorReturnsMeter(id)) {
@@ -331,6 +346,36 @@ void tst_OrvDeviceParameterModel::overridesReachedThroughMetaObjectAndQml()
     QCOMPARE(eval("model.imageCrc(3) === null").toBool(), true);
     QCOMPARE(model.imageCrcId(1), 111);
     QCOMPARE(model.imageCrc(), model.infoParameterList().at(3));
+}
+
+// A channel's name is given only through its channel: QML finds no
+// accessor of a name parameter on the model (C++ still reads them), while
+// the other string accessors stay.
+void tst_OrvDeviceParameterModel::channelNamesOutOfQmlReach_data()
+{
+    QTest::addColumn<QString>("accessor");
+    QTest::addColumn<bool>("reached");
+    for (const char* name : {"inputName", "ipadinName", "fxsendName", "fxreturnName", "subgroupName", "mainoutName",
+                             "auxName", "vcaName", "mutegroupName", "userbankName", "matrixName"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    QTest::newRow("snapshot name") << QStringLiteral("name") << true;
+    QTest::newRow("slot name") << QStringLiteral("slotName") << true;
+    QTest::newRow("input fader") << QStringLiteral("inputFader") << true;
+}
+
+void tst_OrvDeviceParameterModel::channelNamesOutOfQmlReach()
+{
+    QFETCH(QString, accessor);
+    QFETCH(bool, reached);
+    TestParameterModel model;
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("model", &model);
+    QQmlExpression e(engine.rootContext(), nullptr, QStringLiteral("typeof model.%1").arg(accessor));
+    const QString type = e.evaluate().toString();
+    QVERIFY2(!e.hasError(), qPrintable(e.error().toString()));
+    QCOMPARE(type, reached ? QStringLiteral("function") : QStringLiteral("undefined"));
+    const QByteArray signature = accessor.toLatin1() + "(int)";
+    QCOMPARE(OrvDeviceParameterModel::staticMetaObject.indexOfMethod(signature.constData()) >= 0, reached);
 }
 
 void tst_OrvDeviceParameterModel::parametersFromShortForm()

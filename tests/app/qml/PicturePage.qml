@@ -12,7 +12,6 @@ Rectangle {
     QtObject {
         id: recordingShow
         function addShowImageAtPath(path) { received = received.concat(["show:" + path]) }
-        function addUserImageAtPath(path, channel) { received = received.concat(["channel:" + path]) }
         function removeShowImage() { received = received.concat(["removed"]) }
     }
 
@@ -21,6 +20,5 @@ Rectangle {
         x: 40
         y: 40
         show: recordingShow
-        showForChannel: recordingShow
     }
 }

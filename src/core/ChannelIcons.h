@@ -6,4 +6,10 @@
 namespace ChannelIcons {
 constexpr int FirstPicture = 1000;
 constexpr int Count = 33;
+
+// A channel's picture number that names one of the show's user images.
+constexpr bool isUserPicture(int picture)
+{
+    return picture >= 1 && picture < FirstPicture;
+}
 } // namespace ChannelIcons
