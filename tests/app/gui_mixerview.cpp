@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -1304,9 +1305,10 @@ private slots:
     }
 
     // A mute tapped, then at once another mixer picked and this one again,
-    // while the mixer is slow to answer the tap: the tap still reaches it,
+    // while the mixer has not answered the tap: the tap still reaches it,
     // the program connects to it afresh, and the strip shows the mute as
-    // the mixer holds it.
+    // the mixer holds it. The mixer holds the tap unanswered until the
+    // program has taken the switch back, however long the switches take.
     void aMuteTappedThenAwayAndBackReachesTheMixer()
     {
         MixerManager* mixers = MixerManager::singleton();
@@ -1325,22 +1327,49 @@ private slots:
         waitUntilWireDrained();
         const bool was = mute->getValue().toBool();
         const int connections = simulator->connectionCount();
-        SimulatedMixer::FailureRule slow;
-        slow.mode = SimulatedMixer::Failure::LateReply;
-        slow.messageId = CARILLO_ID_SET_APP_PARAMETER;
-        slow.delayMs = 1500;
-        simulator->setFailure(slow);
+        SimulatedMixer::FailureRule hold;
+        hold.mode = SimulatedMixer::Failure::HeldReply;
+        hold.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        hold.subCode = mute->getPid();
+        simulator->setFailure(hold);
+        // Whatever ends the row, nothing stays held for the rows after it.
+        const auto released = qScopeGuard([&] {
+            simulator->clearFailure();
+            simulator->releaseHeld();
+        });
         const int from = simulator->frameCount();
         QVERIFY(gui.click(button));
         QCOMPARE(mute->getValue().toBool(), !was);
-        QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from) >= 0);
+        const int held = simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER, mute->getPid()),
+                                                 TestTimeout::bound(), from);
+        QVERIFY(held >= 0);
 
         QVERIFY(gui.click(listed(records, QStringLiteral("detectedCell_Back"))));
         QVERIFY(mixers->getCurrentDevice() != a);
         QVERIFY(gui.click(listed(records, QStringLiteral("detectedCell_Simulated"))));
         QCOMPARE(mixers->getCurrentDevice(), a);
-        QVERIFY2(simulator->framesMatching(SimulatedMixer::replyToApp(CARILLO_ID_SET_APP_PARAMETER), from).isEmpty(),
-                 "back before the mixer answered the tap");
+        // The program's connection to the mixer has taken the switch back
+        // (it connects, or waits for the tap's answer first) before the mixer
+        // answers the tap.
+        ConnectivityManager* manager = connectivity();
+        const auto takenBack = [=] {
+            bool taken = false;
+            queuedCall(manager, [=] {
+                for (CarilloDevice* c : manager->getMixerConnections()) {
+                    if (c->getDevice() == a && c->wiring().state != ConnectionState::Disconnected)
+                        return true;
+                }
+                return false;
+            }, &taken, TestTimeout::bound());
+            return taken;
+        };
+        QVERIFY2(QTest::qWaitFor(takenBack, TestTimeout::bound()), "the switch back did not reach the connection");
+        const SimFrame tap = simulator->frames().at(held);
+        const auto answersTheTap = [&](const SimFrame& f) {
+            return f.direction == SimFrame::ToApp && f.isReply() && f.id == tap.id && f.sequence == tap.sequence;
+        };
+        QVERIFY2(simulator->framesMatching(answersTheTap, held).isEmpty(), "the mixer answered the tap before the switch back");
+        simulator->releaseHeld();
         if (RootPresenter::singleton()->currentSlideover() == RootPresenter::SLIDEOVER_DEVICES)
             QVERIFY(gui.click(QStringLiteral("devicesButton")));
 

@@ -511,6 +511,13 @@ void SimulatedMixer::clearFailure()
     post([](SimulatedMixerDevice* dev) { dev->clearFailure(); }, true);
 }
 
+int SimulatedMixer::releaseHeld()
+{
+    int handled = 0;
+    post([&handled](SimulatedMixerDevice* dev) { handled = dev->releaseHeld(); }, true);
+    return handled;
+}
+
 void SimulatedMixer::powerCycle(int offMs)
 {
     post([=](SimulatedMixerDevice* dev) { dev->powerCycle(offMs); }, true);

@@ -86,8 +86,9 @@
 //   A recorder's transport commands are TRANSPORT events (transportCommand
 //   finds them in the frame record); its song lists "Songs.dat" and
 //   "Music.dat" are files like any other (setFile).
-// - A late reply (Failure::LateReply) is dropped when its connection has gone
-//   meanwhile, as a real mixer's would be.
+// - A late reply (Failure::LateReply) or a held one (Failure::HeldReply) is
+//   dropped when its connection has gone meanwhile, as a real mixer's would
+//   be.
 // - REBOOT [app]: reply [app], the connection and the server close, and after
 //   Config::rebootMs the mixer listens again on the same port running that
 //   application (1 updater, 2 main). A reboot into the main application
@@ -201,6 +202,7 @@ public:
         BadHeaderChecksum,   // matching frames the mixer sends carry a broken header checksum
         BadPayloadChecksum,  // ... a broken payload checksum (frames with a payload only)
         LateReply,           // matching requests are handled delayMs late (reply after the time-out; below)
+        HeldReply,           // matching requests wait, unhandled, until releaseHeld (below)
         DropAfterFrames,     // the connection is aborted on receiving the after-th frame
         DropInStateDump,     // the connection is aborted after after dump messages (at least one)
         DropInFile,          // the connection is aborted on the file chunk after the after-th
@@ -227,6 +229,12 @@ public:
     // delay of its own, drawn between the two from seed (the same seed gives
     // the same delays in the same order). Late requests are handled in the
     // order received, none before the one before it.
+    //
+    // HeldReply: each matching request waits, unhandled and unanswered, for
+    // as long as the test wants: releaseHeld handles it. A test holds a
+    // request this way to make sure of what happens while it is unanswered,
+    // however slow the machine. Held requests stay held when the rule is
+    // changed or cleared.
     //
     // SecondController: from the moment it is set another controller holds
     // the show: LOCK CHANGES [2, 2] goes to the application, lock status reads
@@ -377,6 +385,10 @@ public:
     // ---- Failures -----------------------------------------------------------
     void setFailure(const FailureRule& failure);
     void clearFailure();
+    // Handles the requests a HeldReply holds, in the order received (one
+    // whose connection has gone is dropped); returns once they are handled,
+    // with how many were.
+    int releaseHeld();
     // The mixer goes away (connection and server closed) and listens again
     // after offMs; its state stays.
     void powerCycle(int offMs);

@@ -485,6 +485,11 @@ void SimulatedMixerDevice::handleFrame(const SimFrame& frame)
         nack(frame, code);
         return;
     }
+    if (failureMatches(Failure::HeldReply, frame.id, frame.payload)) {
+        consumeFailure();
+        heldRequests.append({ frame, connectionId, 0 });
+        return;
+    }
     if (failureMatches(Failure::LateReply, frame.id, frame.payload)) {
         const SimulatedMixer::FailureRule& f = s->failure;
         int delay = qMax(0, f.delayMs);
@@ -517,6 +522,21 @@ void SimulatedMixerDevice::handleLateRequests()
             QMutexLocker lock(&s->mutex);
             handleLateRequests();
         });
+}
+
+int SimulatedMixerDevice::releaseHeld()
+{
+    QMutexLocker lock(&s->mutex);
+    int handled = 0;
+    const QList<LateRequest> held = std::exchange(heldRequests, {});
+    for (const LateRequest& request : held) {
+        // Dropped with its connection, as a real mixer's would be.
+        if (socket && connectionId == request.connection) {
+            handleRequest(request.frame);
+            ++handled;
+        }
+    }
+    return handled;
 }
 
 // Replies of the application to the mixer's own requests and messages.

@@ -126,6 +126,7 @@ public:
     void sendRaw(const QByteArray& bytes);
     void setFailure(const SimulatedMixer::FailureRule& failure);
     void clearFailure();
+    int releaseHeld();
     void powerCycle(int offMs);
     void holdConnects(int heldMs);
 
@@ -155,6 +156,8 @@ private:
         qint64 dueMs = 0;
     };
     QList<LateRequest> lateRequests;
+    // Requests a HeldReply holds, in the order received, until releaseHeld.
+    QList<LateRequest> heldRequests;
     std::mt19937 lateDelays;
     carillo_fifo fifo {};
     quint8 nextSequence = 1;

@@ -373,6 +373,8 @@ private slots:
     void badHeaderChecksumIsDiscardedByTheParser();
     void badPayloadChecksumIsAParseError();
     void lateReplyComesAfterTheDelay();
+    void heldRequestWaitsForItsRelease_data();
+    void heldRequestWaitsForItsRelease();
     void dropAfterFramesClosesTheConnection();
     void dropInStateDumpStopsTheDump();
     void dropInFileClosesOnTheNextChunk();
@@ -1070,6 +1072,47 @@ void tst_SimulatedMixer::lateReplyComesAfterTheDelay()
     QVERIFY(asked >= 0 && answered > asked);
     const QList<SimFrame> all = h.mixer.frames();
     QVERIFY(all[answered].timeMs - all[asked].timeMs >= rule.delayMs);
+}
+
+void tst_SimulatedMixer::heldRequestWaitsForItsRelease_data()
+{
+    QTest::addColumn<bool>("connectionKept");
+    QTest::newRow("released on its connection") << true;
+    QTest::newRow("its connection gone first") << false;
+}
+
+void tst_SimulatedMixer::heldRequestWaitsForItsRelease()
+{
+    QFETCH(bool, connectionKept);
+    FailureHarness h;
+    QVERIFY(h.start(failureRule(SimulatedMixer::Failure::HeldReply, CARILLO_ID_SET_APP_PARAMETER)));
+    const int pid = 3;
+    const quint32 before = h.mixer.parameter(2, pid);
+    const quint32 value = bits(-12.0f);
+    QVERIFY(value != before);
+    h.s = h.c.request(CarilloParameterRequests::singleSet(2, 0, pid, value));
+    QVERIFY(h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER)) >= 0);
+
+    // Later requests are answered meanwhile; the held one is neither
+    // answered nor taken.
+    const quint8 ping = h.c.request(CarilloSystemRequests::ping());
+    QVERIFY(h.c.expect(replyTo(CARILLO_ID_PING, ping)));
+    QVERIFY(h.mixer.framesMatching(SimulatedMixer::replyToApp(CARILLO_ID_SET_APP_PARAMETER)).isEmpty());
+    QCOMPARE(h.mixer.parameter(2, pid), before);
+
+    if (!connectionKept) {
+        QVERIFY(h.c.connectTo(h.mixer.port()));
+        QVERIFY(SimulatedMixer::waitUntil([&] { return h.mixer.connectionCount() == 2; }, 5000));
+    }
+    QCOMPARE(h.mixer.releaseHeld(), connectionKept ? 1 : 0);
+    if (connectionKept) {
+        QVERIFY(h.c.expect(replyTo(CARILLO_ID_SET_APP_PARAMETER, h.s)));
+        QCOMPARE(h.mixer.parameter(2, pid), value);
+    } else {
+        QVERIFY(h.mixer.framesMatching(SimulatedMixer::replyToApp(CARILLO_ID_SET_APP_PARAMETER)).isEmpty());
+        QCOMPARE(h.mixer.parameter(2, pid), before);
+    }
+    QCOMPARE(h.mixer.releaseHeld(), 0);
 }
 
 void tst_SimulatedMixer::dropAfterFramesClosesTheConnection()
