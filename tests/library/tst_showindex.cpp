@@ -53,25 +53,14 @@ class tst_ShowIndex : public QObject
     {
         m_how = how;
         m_blocked = true;
-        const QByteArray path = QFile::encodeName(m_mount);
-        if (how == Block::ReadOnly)
-            return ::mount("tmpfs", path.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, fileSystemSize) == 0;
-        QFile filler(m_mount + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return false;
-        const QByteArray chunk(1024, 'f');
-        while (filler.write(chunk) == chunk.size()) {
-        }
-        return true;
+        return TestMounts::refuseFiles(m_mount, fileSystemSize, how == Block::ReadOnly);
     }
     bool unblock()
     {
         if (!m_blocked)
             return true;
         m_blocked = false;
-        if (m_how == Block::ReadOnly)
-            return ::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", MS_REMOUNT, fileSystemSize) == 0;
-        return QFile::remove(m_mount + QStringLiteral("/filler"));
+        return TestMounts::takeFilesAgain(m_mount, fileSystemSize, m_how == Block::ReadOnly);
     }
 
     // The listed shows, each by its folder and name.

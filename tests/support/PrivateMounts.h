@@ -3,6 +3,8 @@
 // What the tests that mount small file systems (full, read-only) share: a
 // private mount namespace, and the files they compare before and after.
 
+#include <QByteArray>
+#include <QFile>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,30 @@ inline QString changedEntries(const QMap<QString, QByteArray>& before, const QMa
             changed << QStringLiteral("gone ") + it.key();
     }
     return changed.join(QStringLiteral("; "));
+}
+
+// Makes the small file system mounted at mount (made with the tmpfs options
+// size) refuse files: remounted read-only, or filled to its last byte by a
+// file named "filler".
+inline bool refuseFiles(const QString& mount, const char* size, bool readOnly)
+{
+    if (readOnly)
+        return ::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, size) == 0;
+    QFile filler(mount + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    const QByteArray chunk(1024, 'f');
+    while (filler.write(chunk) == chunk.size()) {
+    }
+    return true;
+}
+
+// Takes back what refuseFiles did.
+inline bool takeFilesAgain(const QString& mount, const char* size, bool readOnly)
+{
+    if (readOnly)
+        return ::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", MS_REMOUNT, size) == 0;
+    return QFile::remove(mount + QStringLiteral("/filler"));
 }
 
 } // namespace TestMounts
