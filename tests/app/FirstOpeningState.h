@@ -37,8 +37,10 @@ struct FirstOpeningState {
         // The parameters' places are the model's: the offline model-12
         // mixer's stand for the connected one's.
         auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
-        if (!offline || int(offline->model()) != 12)
+        if (!offline || int(offline->model()) != 12) {
+            qWarning("FirstOpeningState: the current mixer is not the offline model 12");
             return false;
+        }
         OrvDeviceChannelModel* model = offline->channelModel();
         Channel* first = model->input(0);
         const Parameter* name = first->nameParameter();
@@ -66,8 +68,12 @@ struct FirstOpeningState {
             }))
             return false;
         OrvDevice* mixer = session.mixer;
-        if (mixer->channelModel()->input(0)->nameParameter()->getValue().toString() != inputName())
+        const QString shown = mixer->channelModel()->input(0)->nameParameter()->getValue().toString();
+        if (shown != inputName()) {
+            qWarning("FirstOpeningState: the first input is named \"%s\", not \"%s\"", qPrintable(shown),
+                     qPrintable(inputName()));
             return false;
+        }
         // The selection column's choice: the strips show that view group.
         mixer->presenter()->getChannelLayout()->setSingleSelectedViewGroup(selectedViewGroup);
         // The channel view shows the first input.

@@ -58,9 +58,10 @@ public:
     // Starts the mixer with the config (holding the show the offline mixer
     // has, the library's default show, so connecting asks nothing about
     // shows), adds it as found, connects it and waits until it is online,
-    // its connection settled and it is the current mixer. prepare sets the
-    // mixer's state before the program connects. name: the mixer's service
-    // name after the model's, one per mixer.
+    // its connection settled, it is the current mixer and what it reported
+    // is applied. prepare sets the mixer's state before the program
+    // connects. name: the mixer's service name after the model's, one per
+    // mixer.
     bool connectFound(SimulatedMixer::Config config, const std::function<void(SimulatedMixer&)>& prepare = {},
                       const QString& name = QStringLiteral("Simulated"))
     {
@@ -85,6 +86,9 @@ public:
                                      TestTimeout::bound()));
         QCoreApplication::processEvents();
         SESSION_STEP(QTest::qWaitFor([this] { return MixerManager::singleton()->getCurrentDevice() == mixer; }, TestTimeout::bound()));
+        // The mixer's state lands a slice at a time after the connection
+        // settles: on a slow run, many turns of the event loop later.
+        SESSION_STEP(QTest::qWaitFor([this] { return !mixer->hasPendingReports(); }, TestTimeout::bound()));
         return true;
     }
 

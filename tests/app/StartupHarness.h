@@ -9,6 +9,7 @@
 #include "RendererChoice.h"
 #include "TessaraApplication.h"
 #include "TestHome.h"
+#include "TestTimeout.h"
 #include "ZavuduzezuServer.h"
 
 #include <QMutex>

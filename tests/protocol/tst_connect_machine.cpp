@@ -32,6 +32,7 @@
 #include "TestHome.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -1419,13 +1420,18 @@ void TestConnectMachine::pushReports()
 // A recheck right after the last ask waits for its spacing, then goes out.
 void TestConnectMachine::rechecksAreSpaced()
 {
+    // A spacing that even a sanitizer build on a busy machine does not
+    // outlast between the ask and the recheck that must wait for it.
+    const int shortSpacing = ConnectionTimings::current().busyRecheckMs;
+    ConnectionTimings::current().busyRecheckMs = 1000;
+    const auto restore = qScopeGuard([shortSpacing] { ConnectionTimings::current().busyRecheckMs = shortSpacing; });
     Fixture f;
     QVERIFY(f.synchronise());
     // The show information was asked just now.
     QCOMPARE(f.hit(CONNECT_NO_SHOW_INFO), QStringLiteral("-"));
     QVERIFY(f.machine->showComparison().rechecks().isHeld());
     QVERIFY(queued(*f.connection).isEmpty());
-    QVERIFY(waitFor([&] { return !Access::queue(*f.connection).isEmpty(); }, 2000));
+    QVERIFY(waitFor([&] { return !Access::queue(*f.connection).isEmpty(); }, TestTimeout::bound()));
     QCOMPARE(queued(*f.connection), QStringList { status(5) });
     QVERIFY(!f.machine->showComparison().rechecks().isHeld());
 

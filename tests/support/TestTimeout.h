@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <QtTest/qtestcase.h>
 
 namespace TestTimeout {
 
@@ -27,3 +28,13 @@ inline int bound()
 }
 
 } // namespace TestTimeout
+
+// QtTest's own QTRY_VERIFY, QTRY_VERIFY2 and QTRY_COMPARE wait a fixed 5 s,
+// which a sanitizer build on a busy machine outlasts with nothing wrong:
+// where this header is included they wait the one bound too.
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT((expr), TestTimeout::bound())
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT((expr), (messageExpression), TestTimeout::bound())
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT((expr), expected, TestTimeout::bound())
