@@ -9,6 +9,7 @@
 #include "ShowTestKit.h"
 #include "Snapshot.h"
 #include "TempFolder.h"
+#include "TestTimeout.h"
 #include "TestHome.h"
 #include "UserImageList.h"
 #include "ZipTestKit.h"
