@@ -12,6 +12,7 @@
 #include "BonjourRecord.h"
 #include "CarilloDevice.h"
 #include "ConnectMachine.h"
+#include "ConnectionLifecycle.h"
 #include "ConnectionTimings.h"
 #include "ConnectivityManager.h"
 #include "MixerManager.h"
@@ -367,37 +368,118 @@ private slots:
         };
         const quint64 firstTicket = newestTicket(picked[0]);
 
-        // The press is answered late (or never): the release has to wait
-        // for it.
-        SimulatedMixer::FailureRule late;
-        late.mode = back == QLatin1String("unanswered") ? SimulatedMixer::Failure::NoReply : SimulatedMixer::Failure::LateReply;
-        late.messageId = CARILLO_ID_SET_APP_PARAMETER;
-        late.delayMs = back == QLatin1String("quit") ? 300 : 1000; // within the quit's bound
-        sims[0]->setFailure(late);
+        // The mixer holds the press unanswered (or never answers it) until
+        // the row has made its situation, however slow the machine: the
+        // release has to wait for it.
+        SimulatedMixer::FailureRule hold;
+        hold.mode = back == QLatin1String("unanswered") ? SimulatedMixer::Failure::NoReply : SimulatedMixer::Failure::HeldReply;
+        hold.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        hold.subCode = pid;
+        sims[0]->setFailure(hold);
+        // Whatever ends the row, nothing stays held for the rows after it.
+        const auto released = qScopeGuard([&] {
+            sims[0]->clearFailure();
+            sims[0]->releaseHeld();
+        });
         ConnectivityManager* manager = cm;
         const int closeSendingMs = ConnectionTimings::current().closeSendingMs;
         if (back == QLatin1String("unanswered")) {
-            QVERIFY(queuedRun(manager, [] { ConnectionTimings::current().closeSendingMs = 1500; }, TestTimeout::bound()));
+            // Given up on before long, yet not before the switch back.
+            const int givenUpMs = int(1500 * TestTimeout::scale());
+            QVERIFY(queuedRun(manager, [givenUpMs] { ConnectionTimings::current().closeSendingMs = givenUpMs; },
+                              TestTimeout::bound()));
         }
         auto restoreTimings = qScopeGuard([&] {
             queuedRun(manager, [closeSendingMs] { ConnectionTimings::current().closeSendingMs = closeSendingMs; },
                       TestTimeout::bound());
         });
+        CarilloDevice* tapped = nullptr;
+        QVERIFY(queuedCall(manager, [manager, mixer = picked[0]] {
+            for (CarilloDevice* c : manager->getMixerConnections()) {
+                if (c->getDevice() == mixer)
+                    return c;
+            }
+            return static_cast<CarilloDevice*>(nullptr);
+        }, &tapped, TestTimeout::bound()));
+        QVERIFY(tapped);
+        // The tapped mixer's connection as the program holds it: sending its
+        // last changes before the close, and whether it reopens after.
+        const auto tappedConnection = [&](bool* sending, bool* reopens) {
+            QPair<bool, bool> state { false, false };
+            const bool asked = queuedCall(manager, [manager, connection = tapped] {
+                // Looked up, not trusted: a connection that has ended is gone.
+                if (!manager->getMixerConnections().contains(connection))
+                    return qMakePair(false, false);
+                return qMakePair(connection->lifecycle().isSendingBeforeClose(), connection->lifecycle().awaitsReopening());
+            }, &state, TestTimeout::bound());
+            *sending = state.first;
+            *reopens = state.second;
+            return asked;
+        };
+        const auto waitTappedConnection = [&](bool reopens) {
+            return QTest::qWaitFor([&] {
+                bool sending = false;
+                bool reopening = false;
+                return tappedConnection(&sending, &reopening) && sending && reopening == reopens;
+            }, TestTimeout::bound());
+        };
+        // The program's connection to the tapped mixer has taken the switch
+        // back (it connects, or waits for the old one's sending first).
+        const auto takenBack = [&] {
+            return QTest::qWaitFor([&] {
+                bool taken = false;
+                queuedCall(manager, [manager, mixer = picked[0]] {
+                    for (CarilloDevice* c : manager->getMixerConnections()) {
+                        if (c->getDevice() == mixer && c->wiring().state != ConnectionState::Disconnected)
+                            return true;
+                    }
+                    return false;
+                }, &taken, TestTimeout::bound());
+                return taken;
+            }, TestTimeout::bound());
+        };
+        // The press on the wire, unanswered, and the release not sent yet.
+        int press = -1;
+        const auto pressUnanswered = [&] {
+            const auto setsOfTalkback = [&](const SimFrame& f) {
+                return f.direction == SimFrame::FromApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_PARAMETER
+                    && f.size() > 0 && f.word(0) == quint32(pid);
+            };
+            if (press < 0 || sims[0]->framesMatching(setsOfTalkback, press).size() != 1)
+                return false;
+            const SimFrame tap = sims[0]->frames().at(press);
+            return sims[0]->framesMatching([&](const SimFrame& f) {
+                return f.direction == SimFrame::ToApp && f.isReply() && f.id == tap.id && f.sequence == tap.sequence;
+            }, press).isEmpty();
+        };
         const int mark = sims[0]->frameCount();
         talkback->setValueFromQml(true);
         talkback->setValueFromQml(false);
+        const auto waitForPress = [&] {
+            press = sims[0]->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER, pid), TestTimeout::bound(), mark);
+            return press >= 0;
+        };
         if (!sameTurn)
-            QVERIFY(sims[0]->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), mark)
-                    >= 0);
+            QVERIFY(waitForPress());
         if (offline) {
             mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
         } else {
             mixers->addConnectedMixerFromDetected(picked[1]);
             QCOMPARE(mixers->getCurrentDevice(), picked[1]);
         }
+        if (sameTurn)
+            QVERIFY(waitForPress());
+        // The switch has reached the tapped mixer's connection while the
+        // press is unanswered: the release waits behind it.
+        QVERIFY2(waitTappedConnection(false), "the switch did not reach the tapped mixer's connection");
+        QVERIFY2(pressUnanswered(), "the press was answered, or the release sent, before the switch");
 
         if (back == QLatin1String("quit")) {
-            QVERIFY(onCommsThread([this] { cm->shutDown(); }));
+            // The quit begins before the program has read the press's answer.
+            QVERIFY(onCommsThread([this, &sims] {
+                sims[0]->releaseHeld();
+                cm->shutDown();
+            }));
             QCOMPARE(sims[0]->valuesSet(target, pid), (QList<quint32> { 1u, 0u }));
             QCOMPARE(sims[0]->parameter(target, pid), 0u);
             QVERIFY(sims[0]->waitForNoClient(TestTimeout::bound()));
@@ -409,6 +491,7 @@ private slots:
             mixers->addDetectedMixerFromRecord(records[0]);
             mixers->addConnectedMixerFromDetected(picked[0]);
             QCOMPARE(mixers->getCurrentDevice(), picked[0]);
+            QVERIFY2(takenBack(), "the switch back did not reach the tapped mixer's connection");
             // Moved while the old connection still sends: the user's change
             // outlives the reopening and its state dump.
             Parameter* fader = nullptr;
@@ -426,6 +509,7 @@ private slots:
                 picked[0]->flushChanges();
                 QCOMPARE(sims[0]->connectionCount(), 1);
             }
+            QVERIFY2(pressUnanswered(), "the press was answered before the switch back");
             if (back == QLatin1String("drops")) {
                 SimulatedMixer::FailureRule drop;
                 drop.mode = SimulatedMixer::Failure::DropAfterFrames;
@@ -435,7 +519,11 @@ private slots:
             if (back == QLatin1String("away")) {
                 mixers->addConnectedMixerFromDetected(picked[1]);
                 QCOMPARE(mixers->getCurrentDevice(), picked[1]);
+                QVERIFY2(waitTappedConnection(false), "the switch away again did not reach the tapped mixer's connection");
+                QVERIFY(pressUnanswered());
+                sims[0]->releaseHeld();
             } else {
+                sims[0]->releaseHeld();
                 // Connected afresh once the old connection is done, however
                 // it ended, and the window and the mixer agree.
                 QVERIFY(QTest::qWaitFor([&] { return settled(picked[0]); }, TestTimeout::bound()));
@@ -450,6 +538,8 @@ private slots:
                 if (back != QLatin1String("stay"))
                     return;
             }
+        } else {
+            sims[0]->releaseHeld();
         }
 
         QTRY_COMPARE_WITH_TIMEOUT(sims[0]->valuesSet(target, pid), (QList<quint32> { 1u, 0u }), TestTimeout::bound());
