@@ -9,7 +9,8 @@
 // a name given while the mixer is down is refused and said; the selection
 // column's selectors choose with a press and drag; right after a switch to
 // another mixer the strips scrolled to at once hold, show and send to the
-// new mixer.
+// new mixer; a fader or a mute changed at each moment of a dropped
+// connection ends, at rest, as the mixer holds it.
 // Screenshots of each state go under the build folder.
 
 #include "StartupHarness.h"
@@ -51,6 +52,9 @@
 
 #include <algorithm>
 #include <cstring>
+
+// When the user changes a value as the mixer's connection drops.
+enum class DropMoment { SentUnanswered, WhileDown, WhileReconnecting, WhileTheStateIsRead };
 
 class TestMixerView : public QObject, protected SimulatedMixerGuiTest
 {
@@ -1661,6 +1665,206 @@ private slots:
             level->setValue(Parameter::valueFromBytes(level->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
             waitUntilMixerHolds(level);
         }
+    }
+
+    // A fader moved or a mute tapped at each moment of a drop of the
+    // mixer's connection, the mixer's own value changed while it was away:
+    // - sent, unanswered: the change is on the wire, the mixer holding it,
+    //   when the mixer goes; it never took it;
+    // - while down: the program knows the mixer is gone;
+    // - while reconnecting: the mixer is back and connected, one question of
+    //   the connect held unanswered, its state not yet asked for;
+    // - while the state is read: the mixer asked for its state holds the
+    //   question unanswered.
+    // A change made before the new connection began is dropped with the old
+    // one: the window takes the mixer's own value and nothing of the change
+    // goes out again. One made once the new connection began goes out after
+    // the mixer's state, so the mixer takes it and the window keeps it. At
+    // rest the window shows what the mixer holds.
+    void aChangeAtEachMomentOfADropEndsAsTheMixerHolds_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<bool>("mixerTakesIt");
+        const struct { const char* tag; DropMoment moment; bool taken; } moments[] = {
+            { "sent, unanswered", DropMoment::SentUnanswered, false },
+            { "while down", DropMoment::WhileDown, false },
+            { "while reconnecting", DropMoment::WhileReconnecting, true },
+            { "while the state is read", DropMoment::WhileTheStateIsRead, true },
+        };
+        for (const char* control : { "fader", "muteButton" }) {
+            for (const auto& m : moments) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(control), QLatin1String(m.tag))))
+                    << QString::fromLatin1(control) << int(m.moment) << m.taken;
+            }
+        }
+    }
+    void aChangeAtEachMomentOfADropEndsAsTheMixerHolds()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, moment);
+        QFETCH(bool, mixerTakesIt);
+        const auto at = DropMoment(moment);
+        const bool fader = control == QLatin1String("fader");
+
+        // A failure found while it waits for a reply takes the connection
+        // down only after the watchdog: short, so that each row is quick.
+        int savedWatchdogMs = 0;
+        QVERIFY(queuedRun(connectivity(), [&] {
+            savedWatchdogMs = ConnectionTimings::current().watchdogMs;
+            ConnectionTimings::current().watchdogMs = int(400 * TestTimeout::scale());
+        }, TestTimeout::bound()));
+        const auto restore = qScopeGuard([&] {
+            simulator->clearFailure();
+            simulator->releaseHeld();
+            queuedRun(connectivity(), [&] { ConnectionTimings::current().watchdogMs = savedWatchdogMs; },
+                      TestTimeout::bound());
+        });
+
+        // The quiet start: connected, nothing on the wire, the mixer itself
+        // puts the fader at 0 dB or the mute off, which the window shows.
+        simulator->setFailure(SimulatedMixer::FailureRule());
+        if (!mixer->isOnline())
+            QVERIFY(bringTheMixerBack(simulator->frameCount()));
+        QQuickItem* item = gui.waitFor(control, strip(QStringLiteral("4")));
+        QVERIFY(item);
+        Parameter* p = parameterOf(item);
+        QVERIFY(p);
+        waitUntilWireDrained();
+        const quint32 before = fader ? SimulatedMixer::floatWord(0.0f) : 0u;
+        simulator->consoleSetParameter(p->getTarget(), p->getPid(), before);
+        QVERIFY(simulator->waitForCommands());
+        QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), before, TestTimeout::bound());
+        waitUntilWireDrained();
+        QVERIFY(GuiDriver::waitAtRest(item));
+        // What the mixer comes to hold on its own while away: the fader at
+        // -20 dB, the mute as it was (it has two values only).
+        const quint32 theirs = fader ? SimulatedMixer::floatWord(-20.0f) : before;
+
+        quint32 user = 0;
+        const auto change = [&] {
+            if (fader) {
+                QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), item);
+                QVERIFY(cap);
+                const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
+                gui.drag(start, start - QPoint(0, 60));
+            } else {
+                QVERIFY(gui.click(item));
+            }
+            user = p->getBytes();
+            QVERIFY(user != before && user != theirs);
+        };
+        const auto goAway = [&] {
+            simulator->powerCycle(200);
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+            simulator->setParameter(p->getTarget(), p->getPid(), theirs);
+        };
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
+                                   simulator->port());
+        // The mixer reported found until the program has sent it what
+        // shows that the new connection has come as far as wanted.
+        const auto reportUntil = [&](const SimulatedMixer::FramePredicate& sent, int from) {
+            return QTest::qWaitFor([&] {
+                MixerManager::singleton()->addDetectedMixerFromRecord(record);
+                return !simulator->framesMatching(sent, from).isEmpty();
+            }, TestTimeout::bound());
+        };
+        const auto sync = SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE);
+        const int connections = simulator->connectionCount();
+        int back = -1; // the first frame of the new connection's
+
+        switch (at) {
+        case DropMoment::SentUnanswered: {
+            SimulatedMixer::FailureRule hold;
+            hold.mode = SimulatedMixer::Failure::HeldReply;
+            hold.messageId = CARILLO_ID_SET_APP_PARAMETER;
+            hold.subCode = p->getPid();
+            simulator->setFailure(hold);
+            const int from = simulator->frameCount();
+            change();
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER, p->getPid()),
+                                            TestTimeout::bound(), from) >= 0);
+            QCOMPARE(simulator->parameter(p->getTarget(), p->getPid()), before);
+            goAway();
+            if (QTest::currentTestFailed())
+                return;
+            simulator->clearFailure();
+            back = simulator->frameCount();
+            QVERIFY(bringTheMixerBack(back));
+            break;
+        }
+        case DropMoment::WhileDown:
+            goAway();
+            if (QTest::currentTestFailed())
+                return;
+            change();
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(!mixer->isOnline());
+            QCOMPARE(p->getBytes(), user);
+            back = simulator->frameCount();
+            QVERIFY(bringTheMixerBack(back));
+            break;
+        case DropMoment::WhileReconnecting:
+        case DropMoment::WhileTheStateIsRead: {
+            goAway();
+            if (QTest::currentTestFailed())
+                return;
+            const bool reconnecting = at == DropMoment::WhileReconnecting;
+            SimulatedMixer::FailureRule hold;
+            hold.mode = SimulatedMixer::Failure::HeldReply;
+            hold.messageId = int(reconnecting ? CARILLO_ID_GET_SOFT_INFO : CARILLO_ID_TRIGGER_SYSTEM_EVENT);
+            hold.subCode = reconnecting ? -1 : int(CARILLO_SE_SYNC_CURRENT_STATE);
+            simulator->setFailure(hold);
+            back = simulator->frameCount();
+            QVERIFY(reportUntil(reconnecting ? SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO) : sync, back));
+            QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
+            change();
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(!reconnecting || simulator->framesMatching(sync, back).isEmpty(),
+                     "the change came after the mixer was asked for its state");
+            QVERIFY2(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_OK),
+                                               back).isEmpty()
+                         && !mixer->isSynchronised(),
+                     "the change came after the mixer's state was read");
+            simulator->clearFailure();
+            QCOMPARE(simulator->releaseHeld(), 1);
+            break;
+        }
+        }
+
+        // At rest: one new connection, the state read, nothing left to
+        // apply or to send.
+        QVERIFY(SimulatedMixer::waitUntil([&] { return mixer->isOnline() && mixer->isSynchronised(); }, TestTimeout::bound()));
+        QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound()));
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->hasPendingReports(), TestTimeout::bound());
+        waitUntilWireDrained();
+        QCOMPARE(simulator->connectionCount(), connections + 1);
+        const quint32 held = mixerTakesIt ? user : theirs;
+        QCOMPARE(simulator->parameter(p->getTarget(), p->getPid()), held);
+        QCOMPARE(p->getBytes(), held);
+        if (!mixerTakesIt)
+            QCOMPARE(setsCarrying(p, back), 0);
+        item = gui.waitFor(control, strip(QStringLiteral("4")));
+        QVERIFY(item);
+        if (fader) {
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), item);
+            QVERIFY(cap);
+            const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(p->getValue().toFloat()))
+                                   * item->property("travel").toDouble();
+            QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
+        } else {
+            QTRY_COMPARE(item->property("selected").toBool(), held != 0);
+        }
+        QVERIFY(GuiDriver::waitAtRest(item));
+        gui.screenshot(QStringLiteral("mixerview-20-%1-%2").arg(control).arg(moment));
+
+        // Back as it was.
+        p->setValue(Parameter::valueFromBytes(p->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(p);
     }
 
     void cleanupTestCase()
