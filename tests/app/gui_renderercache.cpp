@@ -231,16 +231,16 @@ private:
     // file whose file is not now as the line says, seen by this test itself
     // (stat), not by the program's own key, so a fault of that key fails the
     // test rather than passing for a machine that changed. The display's
-    // socket file can be replaced while its server lives on: another X
-    // server that does not see this one (in a network namespace of its own)
-    // takes the same number. The boot does not change meanwhile; the
-    // environment's lines are left out: this process's environment is not a
-    // start's.
+    // server is this test's own for its whole run, but its socket file is a
+    // path that another X server, one that does not see this one (in a
+    // network namespace of its own), may take over. The boot does not change
+    // meanwhile; the environment's lines are left out: this process's
+    // environment is not a start's.
     static QStringList changedSinceKept(const QByteArray& kept)
     {
         QStringList changed;
         for (const QByteArray& line : kept.split('\n')) {
-            if (!line.startsWith("library ") && !line.startsWith("folder "))
+            if (!line.startsWith("library ") && !line.startsWith("folder ") && !line.startsWith("display "))
                 continue;
             // "<kind> <device> <inode> <size> <seconds>.<nanoseconds> <path>",
             // "-" for each number of a path that is not there.
