@@ -295,8 +295,8 @@ private:
             if (!before.contains(line))
                 differing << QStringLiteral("now: ") + QString::fromLocal8Bit(line);
         }
-        return started.log + QStringLiteral("; the program: ") + started.stale + QStringLiteral("; the files differ in: ")
-               + differing.join(QStringLiteral(" | "));
+        return started.log + QStringLiteral("; the program: ") + started.stale
+               + QStringLiteral("; the files differ in: ") + differing.join(QStringLiteral(" | "));
     }
 
     // A start that is to take the kept answer. What the answer depends on

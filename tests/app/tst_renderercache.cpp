@@ -123,9 +123,8 @@ private slots:
                                                   << both(QStringLiteral("folder [0-9. ]+ /.*/dri"),
                                                           QStringLiteral("folder [0-9. ]+ /.*/dri"));
         QTest::newRow("a library replaced") << "library replaced" << m_llvmpipe << false << both(library, library);
-        QTest::newRow("the display server restarted")
-            << "socket replaced" << amd << false
-            << both(QStringLiteral("display [0-9. ]+ /.*/run/wayland-0"), QStringLiteral("display [0-9. ]+ /.*/run/wayland-0"));
+        const QString wayland = QStringLiteral("display [0-9. ]+ /.*/run/wayland-0");
+        QTest::newRow("the display server restarted") << "socket replaced" << amd << false << both(wayland, wayland);
         QTest::newRow("the X server restarted") << "X socket replaced" << amd << false
                                                 << both(QStringLiteral("display [0-9. ]+ /.*/run/X0"),
                                                         QStringLiteral("display [0-9. ]+ /.*/run/X0"));
