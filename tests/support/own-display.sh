@@ -21,6 +21,7 @@ if [ -n "${TESSARA_OWN_DISPLAY_SOCKETS:-}" ]; then
 elif [ -n "${TESSARA_PRIVATE_NETWORK:-}" ] && unshare --mount true 2>/dev/null; then
     mkdir -p /tmp/.X11-unix
     export TESSARA_OWN_DISPLAY_SOCKETS=1
+    # shellcheck disable=SC2016 # expanded by the inner shell
     exec unshare --mount --propagation private -- bash -c \
         'mount -t tmpfs -o mode=1777 tessara-own-x11 /tmp/.X11-unix \
             || { echo "own-display.sh: cannot mount a private X socket folder" >&2; exit 1; }
