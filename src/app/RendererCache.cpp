@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -125,13 +126,19 @@ QByteArray RendererCache::contents(const QByteArray& glRenderer, const QList<QBy
     return header + '\n' + "answer " + oneLine(glRenderer) + '\n' + machineKey(libraries, arguments);
 }
 
-bool RendererCache::answerIn(const QByteArray& contents, const QStringList& arguments, QByteArray* glRenderer)
+bool RendererCache::answerIn(const QByteArray& contents, const QStringList& arguments, QByteArray* glRenderer,
+                             QByteArray* stale)
 {
-    if (!contents.endsWith('\n') || contents.size() > sizeLimit)
+    const auto refuse = [stale](const QByteArray& why) {
+        if (stale)
+            *stale = why;
         return false;
+    };
+    if (!contents.endsWith('\n') || contents.size() > sizeLimit)
+        return refuse("not a kept answer");
     const QList<QByteArray> lines = contents.left(contents.size() - 1).split('\n');
     if (lines.size() < 2 || lines.at(0) != header || !lines.at(1).startsWith("answer "))
-        return false;
+        return refuse("not a kept answer");
     QList<QByteArray> libraries;
     for (const QByteArray& line : lines) {
         if (!line.startsWith("library "))
@@ -141,23 +148,43 @@ bool RendererCache::answerIn(const QByteArray& contents, const QStringList& argu
         for (int field = 0; field < 5 && at >= 0; ++field)
             at = line.indexOf(' ', at + 1);
         if (at < 0)
-            return false;
+            return refuse("not a kept answer");
         libraries << line.mid(at + 1);
     }
     const QByteArray answer = lines.at(1).mid(int(qstrlen("answer ")));
-    if (RendererCache::contents(answer, libraries, arguments) != contents)
-        return false;
+    const QByteArray now = RendererCache::contents(answer, libraries, arguments);
+    if (now != contents) {
+        // Made from the kept libraries, the two differ only where something
+        // changed (or the file was altered): named by the first kept line
+        // not made now and the first line made now that was not kept.
+        const QList<QByteArray> linesNow = now.left(now.size() - 1).split('\n');
+        const QSet<QByteArray> keptSet(lines.cbegin(), lines.cend());
+        const QSet<QByteArray> nowSet(linesNow.cbegin(), linesNow.cend());
+        const auto firstNotIn = [](const QList<QByteArray>& from, const QSet<QByteArray>& in) {
+            for (const QByteArray& line : from) {
+                if (!in.contains(line))
+                    return line;
+            }
+            return QByteArray("(none)");
+        };
+        const QByteArray kept = firstNotIn(lines, nowSet);
+        const QByteArray made = firstNotIn(linesNow, keptSet);
+        // The same lines otherwise ordered or repeated: altered, not stale.
+        if (kept == made)
+            return refuse("not a kept answer");
+        return refuse("kept: " + kept + "; now: " + made);
+    }
     *glRenderer = answer;
     return true;
 }
 
-bool RendererCache::read(const QString& path, const QStringList& arguments, QByteArray* glRenderer)
+bool RendererCache::read(const QString& path, const QStringList& arguments, QByteArray* glRenderer, QByteArray* stale)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.read(sizeLimit + 1);
-    return answerIn(bytes, arguments, glRenderer);
+    return answerIn(bytes, arguments, glRenderer, stale);
 }
 
 bool RendererCache::write(const QString& path, const QByteArray& glRenderer, const QList<QByteArray>& libraries,

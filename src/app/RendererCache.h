@@ -28,10 +28,16 @@ public:
     static QByteArray contents(const QByteArray& glRenderer, const QList<QByteArray>& libraries,
                                const QStringList& arguments);
     // The answer the bytes keep, when what it depends on is unchanged.
-    static bool answerIn(const QByteArray& contents, const QStringList& arguments, QByteArray* glRenderer);
+    // Otherwise *stale, when given, names why not, on one line: a kept line
+    // that no longer holds and a line made now that was not kept, or that
+    // the bytes are no kept answer at all.
+    static bool answerIn(const QByteArray& contents, const QStringList& arguments, QByteArray* glRenderer,
+                         QByteArray* stale = nullptr);
 
-    // The same through a file; a file larger than sizeLimit is no answer.
-    static bool read(const QString& path, const QStringList& arguments, QByteArray* glRenderer);
+    // The same through a file; a file larger than sizeLimit is no answer,
+    // and no file leaves *stale empty.
+    static bool read(const QString& path, const QStringList& arguments, QByteArray* glRenderer,
+                     QByteArray* stale = nullptr);
     [[nodiscard]] static bool write(const QString& path, const QByteArray& glRenderer, const QList<QByteArray>& libraries,
                       const QStringList& arguments);
     // Removes a kept answer; false when one is still there.

@@ -42,6 +42,8 @@ std::unique_ptr<RendererChoice::Probe>& startedProbe()
 struct KeptAnswer {
     bool taken = false;
     QByteArray glRenderer;
+    // Why a kept answer was not taken (empty: none was kept).
+    QByteArray stale;
 };
 KeptAnswer& keptAnswer()
 {
@@ -309,10 +311,12 @@ void RendererChoice::startProbe(int argc, char** argv)
         return;
     startArguments() = arguments;
     QByteArray glRenderer;
-    if (RendererCache::read(cachePath(), arguments, &glRenderer)) {
-        keptAnswer() = { true, glRenderer };
+    QByteArray stale;
+    if (RendererCache::read(cachePath(), arguments, &glRenderer, &stale)) {
+        keptAnswer() = { true, glRenderer, QByteArray() };
         return;
     }
+    keptAnswer().stale = stale;
     // The running program's own file, whatever name or path started it.
     startedProbe().reset(new Probe({ QByteArrayLiteral("/proc/self/exe"), probeArgument }));
 }
@@ -356,6 +360,9 @@ void RendererChoice::apply(const QStringList& arguments)
             }
         }
     } else {
+        // Why a start with an answer kept probes again, told once.
+        if (!kept.stale.isEmpty())
+            qCInfo(lcApp, "The renderer answer kept does not hold here: %s", kept.stale.constData());
         if (!startedProbe())
             startedProbe().reset(new Probe({ QByteArrayLiteral("/proc/self/exe"), probeArgument }));
         glRenderer = startedProbe()->answer(probeBoundMs);

@@ -111,6 +111,7 @@ struct Start {
     int genericPluginMaps = -1;
     int colours = 0;
     QString log;  // the "Renderer: ..." line
+    QString stale;  // why a kept answer was not taken, as the program tells it
 };
 
 } // namespace
@@ -182,6 +183,8 @@ private:
         for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'))) {
             if (line.contains(QLatin1String("Renderer: ")))
                 result.log = line.mid(line.indexOf(QLatin1String("Renderer: ")));
+            else if (line.contains(QLatin1String("kept does not hold here: ")))
+                result.stale = line.mid(line.indexOf(QLatin1String("kept does not hold here: ")));
         }
         if (!result.finished)
             qWarning("start %s ended with %d", qPrintable(name), process.exitCode());
@@ -223,18 +226,21 @@ private:
     }
 
     // What a kept answer depends on outside the program that may change
-    // while this test runs (a library the probe loaded, its folder) and is
-    // not as it was kept: lines of the kept file whose file is not now as
-    // the line says, seen by this test itself (stat), not by the program's
-    // own key, so a fault of that key fails the test rather than passing
-    // for a machine that changed. The boot and the display (this test's own
-    // for its whole run) do not change meanwhile; the environment's lines
-    // are left out: this process's environment is not a start's.
+    // while this test runs (a library the probe loaded, its folder, the
+    // display server's socket) and is not as it was kept: lines of the kept
+    // file whose file is not now as the line says, seen by this test itself
+    // (stat), not by the program's own key, so a fault of that key fails the
+    // test rather than passing for a machine that changed. The display's
+    // server is this test's own for its whole run, but its socket file is a
+    // path that another X server, one that does not see this one (in a
+    // network namespace of its own), may take over. The boot does not change
+    // meanwhile; the environment's lines are left out: this process's
+    // environment is not a start's.
     static QStringList changedSinceKept(const QByteArray& kept)
     {
         QStringList changed;
         for (const QByteArray& line : kept.split('\n')) {
-            if (!line.startsWith("library ") && !line.startsWith("folder "))
+            if (!line.startsWith("library ") && !line.startsWith("folder ") && !line.startsWith("display "))
                 continue;
             // "<kind> <device> <inode> <size> <seconds>.<nanoseconds> <path>",
             // "-" for each number of a path that is not there.
@@ -269,6 +275,28 @@ private:
                 changed << QString::fromLocal8Bit(line);
         }
         return changed;
+    }
+
+    // Why a start that was to take the kept answer probed: what the program
+    // told, and the lines of the file it kept then that differ from the one
+    // kept now (the same libraries, so only what the start saw otherwise).
+    QString whyProbed(const Start& started, const QByteArray& keptBefore) const
+    {
+        if (!started.log.endsWith(QLatin1String(", probed)")))
+            return started.log;
+        const QList<QByteArray> before = keptBefore.split('\n');
+        const QList<QByteArray> after = readFile(cachePath()).split('\n');
+        QStringList differing;
+        for (const QByteArray& line : before) {
+            if (!after.contains(line))
+                differing << QStringLiteral("kept: ") + QString::fromLocal8Bit(line);
+        }
+        for (const QByteArray& line : after) {
+            if (!before.contains(line))
+                differing << QStringLiteral("now: ") + QString::fromLocal8Bit(line);
+        }
+        return started.log + QStringLiteral("; the program: ") + started.stale
+               + QStringLiteral("; the files differ in: ") + differing.join(QStringLiteral(" | "));
     }
 
     // A start that is to take the kept answer. What the answer depends on
@@ -337,7 +365,7 @@ private slots:
             SKIP_UNLESS_CI(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
                                             "every two starts on this machine: ")
                              + changed.join(QStringLiteral("; "))));
-        QVERIFY2(second.log.endsWith(QLatin1String(", as probed before)")), qPrintable(second.log));
+        QVERIFY2(second.log.endsWith(QLatin1String(", as probed before)")), qPrintable(whyProbed(second, kept)));
         QCOMPARE(second.probes, 0);
         QCOMPARE(readFile(cachePath()), kept);
     }
@@ -384,7 +412,7 @@ private slots:
             SKIP_UNLESS_CI(qPrintable(QStringLiteral("Unmet assumption: what the kept answer depends on changed between "
                                             "every two starts on this machine: ")
                              + changed.join(QStringLiteral("; "))));
-        QVERIFY2(then.log.endsWith(QLatin1String(", as probed before)")), qPrintable(then.log));
+        QVERIFY2(then.log.endsWith(QLatin1String(", as probed before)")), qPrintable(whyProbed(then, kept)));
         QCOMPARE(then.probes, 0);
     }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -99,33 +100,55 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("kept");
+        // What the refusal names: the kept line that no longer holds and the
+        // line made now in its place.
+        QTest::addColumn<QString>("stale");
         const QByteArray amd = QByteArrayLiteral("AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)");
-        QTest::newRow("nothing") << QString() << m_llvmpipe << true;
-        QTest::newRow("nothing, no OpenGL") << QString() << QByteArray() << true;
-        QTest::newRow("nothing, real OpenGL") << QString() << amd << true;
-        QTest::newRow("an unrelated variable") << "unrelated variable" << m_llvmpipe << true;
-        QTest::newRow("an unrelated argument") << "unrelated argument" << m_llvmpipe << true;
-        QTest::newRow("the driver's time") << "driver time" << m_llvmpipe << false;
-        QTest::newRow("the driver's size") << "driver size" << m_llvmpipe << false;
-        QTest::newRow("the driver replaced alike") << "driver replaced" << m_llvmpipe << false;
-        QTest::newRow("the driver removed") << "driver removed" << amd << false;
-        QTest::newRow("a driver added beside it") << "driver added" << amd << false;
-        QTest::newRow("a library replaced") << "library replaced" << m_llvmpipe << false;
-        QTest::newRow("the display server restarted") << "socket replaced" << amd << false;
-        QTest::newRow("the X server restarted") << "X socket replaced" << amd << false;
-        QTest::newRow("another display") << "WAYLAND_DISPLAY" << amd << false;
-        QTest::newRow("an X display") << "DISPLAY" << amd << false;
-        QTest::newRow("LIBGL_ALWAYS_SOFTWARE") << "LIBGL_ALWAYS_SOFTWARE" << amd << false;
-        QTest::newRow("GALLIUM_DRIVER") << "GALLIUM_DRIVER" << m_llvmpipe << false;
-        QTest::newRow("MESA_LOADER_DRIVER_OVERRIDE") << "MESA_LOADER_DRIVER_OVERRIDE" << amd << false;
-        QTest::newRow("QT_XCB_GL_INTEGRATION") << "QT_XCB_GL_INTEGRATION" << amd << false;
-        QTest::newRow("-platform") << "platform argument" << amd << false;
+        const QString driver = QStringLiteral("library [-0-9. ]+ /.*/dri/swrast_dri\\.so");
+        const QString library = QStringLiteral("library [-0-9. ]+ /.*/lib/libGLX_mesa\\.so\\.0");
+        const auto both = [](const QString& kept, const QString& now) {
+            return QStringLiteral("^kept: ") + kept + QStringLiteral("; now: ") + now + QLatin1Char('$');
+        };
+        QTest::newRow("nothing") << QString() << m_llvmpipe << true << QString();
+        QTest::newRow("nothing, no OpenGL") << QString() << QByteArray() << true << QString();
+        QTest::newRow("nothing, real OpenGL") << QString() << amd << true << QString();
+        QTest::newRow("an unrelated variable") << "unrelated variable" << m_llvmpipe << true << QString();
+        QTest::newRow("an unrelated argument") << "unrelated argument" << m_llvmpipe << true << QString();
+        QTest::newRow("the driver's time") << "driver time" << m_llvmpipe << false << both(driver, driver);
+        QTest::newRow("the driver's size") << "driver size" << m_llvmpipe << false << both(driver, driver);
+        QTest::newRow("the driver replaced alike") << "driver replaced" << m_llvmpipe << false << both(driver, driver);
+        QTest::newRow("the driver removed") << "driver removed" << amd << false
+                                            << both(driver, QStringLiteral("library - - - - /.*/dri/swrast_dri\\.so"));
+        QTest::newRow("a driver added beside it") << "driver added" << amd << false
+                                                  << both(QStringLiteral("folder [0-9. ]+ /.*/dri"),
+                                                          QStringLiteral("folder [0-9. ]+ /.*/dri"));
+        QTest::newRow("a library replaced") << "library replaced" << m_llvmpipe << false << both(library, library);
+        const QString wayland = QStringLiteral("display [0-9. ]+ /.*/run/wayland-0");
+        QTest::newRow("the display server restarted") << "socket replaced" << amd << false << both(wayland, wayland);
+        QTest::newRow("the X server restarted") << "X socket replaced" << amd << false
+                                                << both(QStringLiteral("display [0-9. ]+ /.*/run/X0"),
+                                                        QStringLiteral("display [0-9. ]+ /.*/run/X0"));
+        QTest::newRow("another display") << "WAYLAND_DISPLAY" << amd << false
+                                         << both(QStringLiteral("environment WAYLAND_DISPLAY=/.*/run/wayland-0"),
+                                                 QStringLiteral("environment WAYLAND_DISPLAY=wayland-1"));
+        QTest::newRow("an X display") << "DISPLAY" << amd << false
+                                      << both(QStringLiteral("environment DISPLAY=/.*/run/X0:0"),
+                                              QStringLiteral("environment DISPLAY=:0"));
+        for (const char* name : { "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER", "MESA_LOADER_DRIVER_OVERRIDE",
+                                  "QT_XCB_GL_INTEGRATION" }) {
+            QTest::newRow(name) << name << (qstrcmp(name, "GALLIUM_DRIVER") == 0 ? m_llvmpipe : amd) << false
+                                << both(QStringLiteral("environment ") + QLatin1String(name),
+                                        QStringLiteral("environment ") + QLatin1String(name) + QStringLiteral("=1"));
+        }
+        QTest::newRow("-platform") << "platform argument" << amd << false
+                                   << both(QStringLiteral("\\(none\\)"), QStringLiteral("argument -platform wayland"));
     }
     void keptUntilSomethingChanges()
     {
         QFETCH(QString, change);
         QFETCH(QByteArray, answer);
         QFETCH(bool, kept);
+        QFETCH(QString, stale);
         QVERIFY(RendererCache::write(cachePath(), answer, m_libraries, m_arguments));
         QStringList arguments = m_arguments;
         if (change == QLatin1String("unrelated variable")) {
@@ -173,8 +196,13 @@ private slots:
             qputenv(change.toLatin1().constData(), "1");
         }
         QByteArray taken = "unset";
-        QCOMPARE(RendererCache::read(cachePath(), arguments, &taken), kept);
+        QByteArray why;
+        QCOMPARE(RendererCache::read(cachePath(), arguments, &taken, &why), kept);
         QCOMPARE(taken, kept ? answer : QByteArray("unset"));
+        if (kept)
+            QCOMPARE(why, QByteArray());
+        else
+            QVERIFY2(QRegularExpression(stale).match(QString::fromLocal8Bit(why)).hasMatch(), why.constData());
         qunsetenv("MESA_LOADER_DRIVER_OVERRIDE");
         qunsetenv("QT_XCB_GL_INTEGRATION");
     }
@@ -242,8 +270,12 @@ private slots:
         if (damage == QLatin1String("large"))
             QVERIFY(bytes.size() > RendererCache::sizeLimit);
         QByteArray taken = "unset";
-        QCOMPARE(RendererCache::read(cachePath(), m_arguments, &taken), kept);
+        QByteArray why;
+        QCOMPARE(RendererCache::read(cachePath(), m_arguments, &taken, &why), kept);
         QCOMPARE(taken, kept ? m_llvmpipe : QByteArray("unset"));
+        // A refused file says why, on one line; no file is nothing to tell.
+        QCOMPARE(why.isEmpty(), kept || damage == QLatin1String("missing"));
+        QVERIFY(!why.contains('\n'));
     }
 
     // Forgetting leaves no answer; a folder that cannot be written keeps none.

@@ -8,7 +8,9 @@
 # The program keeps the X server it was given (reached through its socket
 # file, which a network namespace does not hide) and the system bus; the
 # session and accessibility buses are left out, as an abstract socket of
-# the machine's network is out of reach there. Where no namespace can be
+# the machine's network is out of reach there. TESSARA_PRIVATE_NETWORK is
+# set for it (own-display.sh then keeps its X server's socket file apart
+# from the machine's). Where no namespace can be
 # made (not root, no "unshare" or "ip"), the program runs as it is, in the
 # machine's network.
 #
@@ -19,6 +21,7 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null 2>&1 && command -v ip >
     && unshare --net true 2>/dev/null; then
     unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
     export NO_AT_BRIDGE=1
+    export TESSARA_PRIVATE_NETWORK=1
     exec unshare --net -- bash -c 'ip link set lo up || { echo "netns-loopback: no loopback" >&2; exit 1; }; exec "$@"' \
         netns-loopback "$@"
 fi

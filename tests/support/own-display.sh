@@ -10,6 +10,25 @@ set -u
 if [ -n "${TESSARA_SHARED_DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
     exec "$@"
 fi
+# In a network namespace of its own (netns-loopback.sh) Xvfb does not see the
+# machine's X servers, whose abstract sockets belong to the other network,
+# and -displayfd writes no lock file: it takes display 0 whatever runs, and
+# replaces the socket file of the machine's display 0 in /tmp/.X11-unix (and
+# removes it when it ends) while that server runs on. There the server and
+# the program get a mount namespace with a socket folder of their own.
+if [ -n "${TESSARA_OWN_DISPLAY_SOCKETS:-}" ]; then
+    unset TESSARA_OWN_DISPLAY_SOCKETS
+elif [ -n "${TESSARA_PRIVATE_NETWORK:-}" ] && unshare --mount true 2>/dev/null; then
+    mkdir -p /tmp/.X11-unix
+    export TESSARA_OWN_DISPLAY_SOCKETS=1
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    exec unshare --mount --propagation private -- bash -c \
+        'mount -t tmpfs -o mode=1777 tessara-own-x11 /tmp/.X11-unix \
+            || { echo "own-display.sh: cannot mount a private X socket folder" >&2; exit 1; }
+         exec bash "$0" "$@"' "$0" "$@"
+elif [ -n "${TESSARA_PRIVATE_NETWORK:-}" ]; then
+    echo "own-display.sh: no mount namespace here; the X server's socket may replace another's" >&2
+fi
 folder=$(mktemp -d) || exit 1
 # Xvfb picks a free display itself and writes its number once it listens.
 # -noreset: a program's second connection must not meet the reset that the
