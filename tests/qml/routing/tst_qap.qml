@@ -121,7 +121,9 @@ RoutingTestWindow {
             // At the foot of the panel, scrolled into sight with the wheel.
             var flick = findChild(panel, "qapFlick")
             mouseWheel(flick, flick.width / 2, flick.height / 2, 0, -2400)
-            tryVerify(function () { return footInSight(flick) })
+            // At rest: a press on a flickable still moving only stops it and
+            // never reaches the button.
+            tryVerify(function () { return footInSight(flick) && !flick.moving })
             // 1.8 button heights high.
             compare(findChild(panel, "talkbackButton").height, WindowValues.gButtonHeight * 1.8)
             mouseClick(findChild(panel, "talkbackButton"))
