@@ -57,13 +57,15 @@ private:
     static bool quitSeenWaitingForLock(const std::atomic<bool>& quitOver)
     {
         const QDeadlineTimer bound(TestTimeout::bound());
-        while (!quitOver && !bound.hasExpired()) {
+        for (;;) {
+            const bool over = quitOver || bound.hasExpired();
             const QStringList said = StartupHarness::texts(QtInfoMsg);
             if (!said.filter(QStringLiteral("closes once another controller's lock ends")).isEmpty())
                 return true;
+            if (over)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return false;
     }
 
 private slots:

@@ -406,12 +406,15 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
             log.emplace();
             otherController = std::thread([&own, &log, &closed, &unlocked] {
                 const QDeadlineTimer bound(TestTimeout::bound());
-                while (!closed && !bound.hasExpired()) {
+                for (;;) {
+                    const bool over = closed || bound.hasExpired();
                     if (log->contains(QStringLiteral("closes once another controller's lock ends"))) {
                         own.sim.sendUnlockChanges(4);
                         unlocked = true;
                         return;
                     }
+                    if (over)
+                        return;
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
             });
