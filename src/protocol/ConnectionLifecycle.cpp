@@ -213,6 +213,15 @@ bool ConnectionLifecycle::beginSending()
             heldNames.insert(held.key, { changeName(mixer, held.key), changeFormat(mixer, held.key) });
     }
     *Debugger::singleton() << QStringLiteral("CLOSE (A) ONCE THE LAST CHANGES ARE SENT");
+    // Why the close may take up to its bound, in the Qt log at once: the
+    // in-app log is appended on the GUI thread, which a quit keeps waiting.
+    if (heldByLock()) {
+        const int held = c.sendPhase().changedParameterCount();
+        qCInfo(lcProtocol, "The connection to the %s \"%s\" closes once another controller's lock ends "
+                           "(at most %d ms): %d %s for it.",
+               qPrintable(c.deviceModelName()), qPrintable(c.identity().userName),
+               ConnectionTimings::current().closeSendingMs, held, held == 1 ? "change waits" : "changes wait");
+    }
     // Offline for the mixer object at once, as for a close.
     if (!c.wiring().polling)
         emit c.events().device_online(false);

@@ -153,9 +153,10 @@ public slots:
     // The user leaves the mixer (a switch to another one): what the user
     // changed while it was current goes out first. The send phase runs,
     // the connect sequence's hold ended (unless another controller locks
-    // changes: then what it holds waits for the lock's end), the
-    // operations stop at once as for a close, and the link writes the queued
-    // parameter changes, one request at a time, for at most closeSendingMs;
+    // changes: then what it holds waits for the lock's end, as the log
+    // says), the operations stop at once as for a close, and the link
+    // writes the queued parameter changes, one request at a time, for at
+    // most closeSendingMs;
     // then the socket closes. What is still held or queued then is given up
     // and said (settleHeldChanges). Nothing new is taken meanwhile. The user back
     // on this mixer (connectToDevice) reopens once the sending has ended,

@@ -264,6 +264,29 @@ public:
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, outside);
     }
 
+    // Why keys sent to the window now would not reach the item, or empty
+    // when they would. Keys go to the active focus item of the window, and
+    // only an active window has one: a window that another one (another
+    // test's, on a shared display) took the keyboard from drops them. That
+    // is a set-up lost, not the behaviour a test checks, and the text says so.
+    QString keyboardLost(const QQuickItem* item) const
+    {
+        const QString lost = QStringLiteral("set-up lost, not the behaviour under test: ");
+        const QQuickWindow* w = window();
+        if (!w || !w->isActive())
+            return lost + QStringLiteral("the window is not the active one, so keys sent to it reach no item");
+        if (!item || !item->hasActiveFocus()) {
+            const QQuickItem* holder = w->activeFocusItem();
+            return lost
+                + QStringLiteral("%1 does not hold the keyboard focus (%2 does)")
+                      .arg(item ? QStringLiteral("\"%1\"").arg(item->objectName()) : QStringLiteral("no item"),
+                           holder ? QStringLiteral("\"%1\" (%2)").arg(holder->objectName(),
+                                                                     QString::fromLatin1(holder->metaObject()->className()))
+                                  : QStringLiteral("nothing"));
+        }
+        return QString();
+    }
+
     // Clicks into the field, selects everything and types the text in its
     // place; false when the field never took the focus.
     bool replaceText(QQuickItem* field, const QString& text) const

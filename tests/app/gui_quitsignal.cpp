@@ -23,8 +23,10 @@
 #include "SimulatedMixer.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -47,6 +49,23 @@ private:
         const bool first = !quit;
         quit = true;
         return first;
+    }
+
+    // Whether the quit says, before it ends, that a connection waits for
+    // another controller's lock: the line is logged as the waiting begins,
+    // on the communications thread, while the test's thread is in the quit.
+    static bool quitSeenWaitingForLock(const std::atomic<bool>& quitOver)
+    {
+        const QDeadlineTimer bound(TestTimeout::bound());
+        for (;;) {
+            const bool over = quitOver || bound.hasExpired();
+            const QStringList said = StartupHarness::texts(QtInfoMsg);
+            if (!said.filter(QStringLiteral("closes once another controller's lock ends")).isEmpty())
+                return true;
+            if (over)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
 private slots:
@@ -228,15 +247,24 @@ private slots:
         const QString before = name->getValue().toString();
 
         gui.window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(gui.window()));
+        QVERIFY2(QTest::qWaitForWindowActive(gui.window()), "set-up lost: the window never became the active one");
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("8")))));
         QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
         QVERIFY(GuiDriver::waitShown(popover));
         QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), popover);
-        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
+        QVERIFY(field);
+        // Each key reaches the field only while the window is active and
+        // the field focused: checked right before it is sent, so that a
+        // text short of what was typed is the field's doing.
+        QVERIFY2(QTest::qWaitFor([&] { return gui.click(field) && gui.keyboardLost(field).isEmpty(); },
+                                 TestTimeout::bound()),
+                 qPrintable(gui.keyboardLost(field)));
         QTest::keyClick(gui.window(), Qt::Key_End);
-        for (const char c : { 'K', 'i', 'c', 'k' })
+        for (const char c : { 'K', 'i', 'c', 'k' }) {
+            const QString lost = gui.keyboardLost(field);
+            QVERIFY2(lost.isEmpty(), qPrintable(lost));
             QTest::keyClick(gui.window(), c);
+        }
         const QString typed = before + QStringLiteral("Kick");
         QCOMPARE(field->property("text").toString(), typed);
         QCOMPARE(name->getValue().toString(), before);
@@ -270,8 +298,8 @@ private slots:
         // "unanswered" (the same, but the mixer never takes it: the quit
         // still ends, the fader's value has nowhere to go, and says so),
         // "unlocked" (another controller holds the mixer's changes while
-        // the user moves a fader; it releases them once the quit has
-        // begun: the fader's value goes out then) and "locked" (the lock
+        // the user moves a fader; it releases them once the quit waits for
+        // them: the fader's value goes out then) and "locked" (the lock
         // outlasts the quit's bound: the fader's value is given up, and the
         // quit says so on the standard error and in the log).
         QTest::addColumn<QString>("phase");
@@ -447,24 +475,37 @@ private slots:
         StartupHarness::Recording recording;
         StartupHarness::clearMessages();
         std::thread otherController;
-        QTimer::singleShot(0, [&sim, &otherController, phase] {
+        std::atomic<bool> quitOver { false };
+        std::atomic<bool> released { false };
+        QTimer::singleShot(0, [&sim, &otherController, &quitOver, &released, phase] {
             // The mixer takes connections again once the quit has begun.
             if (phase == QLatin1String("connecting"))
                 sim.holdConnects(500);
-            // The other controller releases its lock while the quit waits.
+            // The other controller releases its lock once the quit is seen
+            // waiting for it: released before, the fader's value would go
+            // out as any change does, and the row would prove nothing.
             if (phase == QLatin1String("unlocked")) {
-                otherController = std::thread([&sim] {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    sim.sendUnlockChanges(4);
+                otherController = std::thread([&sim, &quitOver, &released] {
+                    if (quitSeenWaitingForLock(quitOver)) {
+                        sim.sendUnlockChanges(4);
+                        released = true;
+                    }
                 });
             }
             std::raise(SIGTERM);
         });
-        QCOMPARE(app->exec(), 0);
+        const int exitCode = app->exec();
+        const bool quitting = app->isQuitting();
+        // The connections' close runs on the communications thread from
+        // the quit's start; it has ended once the shutdown returns.
+        app->shutdown();
+        quitOver = true;
         if (otherController.joinable())
             otherController.join();
-        QVERIFY(app->isQuitting());
-        app->shutdown();
+        QCOMPARE(exitCode, 0);
+        QVERIFY(quitting);
+        if (phase == QLatin1String("unlocked"))
+            QVERIFY2(released, "The quit never said that it waited for another controller's lock");
         // Ended within its bound, whatever the mixer did.
         QVERIFY(StartupHarness::texts(QtWarningMsg).filter(QStringLiteral("did not finish")).isEmpty());
         QVERIFY(sim.waitForNoClient(5000));

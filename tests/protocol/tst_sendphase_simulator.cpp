@@ -21,16 +21,19 @@
 #include "ConnectMachine.h"
 #include "ConnectionTimings.h"
 #include "GenericDialogController.h"
+#include "MessageCapture.h"
 #include "SimulatedMixer.h"
 #include "TestTimeout.h"
 
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -392,18 +395,37 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(notSent)));
     if (quit) {
         // The quit drives the connection itself; the other controller
-        // ends its lock meanwhile, or not.
+        // ends its lock once the quit says that it waits for it (ended
+        // before, the change would go out as any change does), or keeps it.
         own.ticker.stop();
+        std::optional<MessageCapture> log;
+        std::atomic<bool> closed { false };
+        std::atomic<bool> unlocked { false };
         std::thread otherController;
         if (released) {
-            otherController = std::thread([&own] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                own.sim.sendUnlockChanges(4);
+            log.emplace();
+            otherController = std::thread([&own, &log, &closed, &unlocked] {
+                const QDeadlineTimer bound(TestTimeout::bound());
+                for (;;) {
+                    const bool over = closed || bound.hasExpired();
+                    if (log->contains(QStringLiteral("closes once another controller's lock ends"))) {
+                        own.sim.sendUnlockChanges(4);
+                        unlocked = true;
+                        return;
+                    }
+                    if (over)
+                        return;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
             });
         }
         own.device->lifecycle().closeInOrder(QDeadlineTimer(1000), 2);
+        closed = true;
         if (otherController.joinable())
             otherController.join();
+        log.reset();
+        if (released)
+            QVERIFY2(unlocked, "The quit never said that it waited for another controller's lock");
         QVERIFY(!saysNotSent());
     } else {
         own.device->lifecycle().closeAfterSending();
