@@ -105,11 +105,8 @@ public:
     {
         m_trouble = mountTrouble;
         m_mount = QDir::homePath() + QStringLiteral("/.qttest/share");
-        if (m_trouble.isEmpty() && !QDir().mkpath(m_mount))
-            m_trouble = QStringLiteral("no folder to mount on");
-        if (m_trouble.isEmpty()
-            && ::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, fileSystemSize) != 0)
-            m_trouble = QStringLiteral("tmpfs cannot be mounted: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        if (m_trouble.isEmpty())
+            m_trouble = TestMounts::mountSmall(m_mount, fileSystemSize);
     }
 
 private:
