@@ -178,13 +178,20 @@ private slots:
                 QCOMPARE(refusals.at(0).at(1).toString(), QStringLiteral("The new Show could not be made. ")
                                                               + DiskRoom::libraryFolderText(library()->getPath()));
             }
-        } else if (operation == QLatin1String("duplicate")) {
-            library()->duplicateShow(original);
-            saidAdded = library()->getShowCount() > count;
         } else {
-            library()->duplicateShowInBackground(original);
-            QTRY_COMPARE_WITH_TIMEOUT(duplicated.count(), 1, 60000);
-            saidAdded = duplicated.at(0).at(0).value<Show*>() != nullptr;
+            if (operation == QLatin1String("duplicate")) {
+                library()->duplicateShow(original);
+                saidAdded = library()->getShowCount() > count;
+            } else {
+                library()->duplicateShowInBackground(original);
+                QTRY_COMPARE_WITH_TIMEOUT(duplicated.count(), 1, 60000);
+                saidAdded = duplicated.at(0).at(0).value<Show*>() != nullptr;
+            }
+            if (!saidAdded) {
+                QCOMPARE(refusals.count(), 1);
+                QCOMPARE(refusals.at(0).at(1).toString(), QStringLiteral("The Show could not be duplicated. ")
+                                                              + DiskRoom::libraryFolderText(library()->getPath()));
+            }
         }
         disconnect(hook);
         QVERIFY(blocked);
