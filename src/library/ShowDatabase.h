@@ -200,6 +200,9 @@ private:
     // "" (the work folder is then removed). folderRefused as above.
     QString moveIntoPlace(const QString& workFolder, bool* folderRefused = nullptr);
     void appendShow(Show* show);
+    // The work folder a duplicate is copied into; "" when none could be
+    // made, which is said.
+    QString duplicateWorkFolder();
     // A duplicate's copy in its work folder named, moved into place, listed
     // and named in the index; the copy, or null (said in the window). On
     // the GUI thread, past a copy made on a worker thread or not.

@@ -87,12 +87,9 @@ void ShowDatabase::duplicateShow(Show* show)
 {
     if (indexOf(show) < 0)
         return;
-    bool folderRefused = false;
-    const QString work = newWorkFolder(&folderRefused);
-    if (work.isEmpty()) {
-        sayNotDuplicated(folderRefused);
+    const QString work = duplicateWorkFolder();
+    if (work.isEmpty())
         return;
-    }
     const FolderCopy copy = copyShowFolder(show->getPath(), work);
     finishDuplicate(work, copyName(show), copy.copied, copy.folderRefused);
 }
@@ -101,10 +98,8 @@ void ShowDatabase::duplicateShowInBackground(Show* show)
 {
     if (indexOf(show) < 0)
         return;
-    bool folderRefused = false;
-    const QString work = newWorkFolder(&folderRefused);
+    const QString work = duplicateWorkFolder();
     if (work.isEmpty()) {
-        sayNotDuplicated(folderRefused);
         emit showDuplicated(nullptr);
         return;
     }
@@ -136,6 +131,15 @@ void ShowDatabase::duplicateShowInBackground(Show* show)
             ProgressBarController::singleton()->post([done](ProgressBarController* bar) { bar->setProgress(done); });
         });
     }));
+}
+
+QString ShowDatabase::duplicateWorkFolder()
+{
+    bool folderRefused = false;
+    const QString work = newWorkFolder(&folderRefused);
+    if (work.isEmpty())
+        sayNotDuplicated(folderRefused);
+    return work;
 }
 
 Show* ShowDatabase::finishDuplicate(const QString& workFolder, const QString& name, bool copied, bool folderRefused)
