@@ -289,8 +289,11 @@ bool ShowDatabase::saveMetaFile(bool* folderRefused)
     QSaveFile file(m_path + QLatin1Char('/') + indexName);
     bool refused = false;
     bool written = false;
+    // An index that cannot be replaced (a read-only folder) is said in Qt's
+    // own words; the errno of the check that found it says why.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        refused = DiskRoom::refuses(file);
+        refused = DiskRoom::refuses(file) || DiskRoom::refuses(errno);
     } else if (file.write(bytes) != bytes.size()) {
         refused = DiskRoom::refuses(file);
         file.cancelWriting();
@@ -523,42 +526,6 @@ Show* ShowDatabase::defaultShowForDevice(OrvDevice* device)
         return nullptr;
     m_defaultCrcs[family] = show->getCrc();
     return show;
-}
-
-void ShowDatabase::duplicateShow(Show* show)
-{
-    if (indexOf(show) < 0)
-        return;
-    const QString work = newWorkFolder();
-    if (work.isEmpty())
-        return;
-    if (!copyFolder(show->getPath(), work)) {
-        QDir(work).removeRecursively();
-        return;
-    }
-    const QString name = show->getName().isEmpty() ? QStringLiteral("Unnamed Copy")
-                                                   : show->getName() + QStringLiteral(" Copy");
-    // The copy is named while it is still under its work name.
-    {
-        std::unique_ptr<Show> copy(Show::loadShowFromPath(nullptr, work, nullptr));
-        if (!copy) {
-            QDir(work).removeRecursively();
-            return;
-        }
-        copy->setName(name);
-    }
-    const QString folder = moveIntoPlace(work);
-    if (folder.isEmpty())
-        return;
-    Show* copy = Show::loadShowFromPath(this, folder, nullptr);
-    if (!copy) {
-        QDir(folder).removeRecursively();
-        return;
-    }
-    appendShow(copy);
-    // A copy the next start would not list is not kept.
-    if (!saveMetaFile())
-        withdrawAddedShows({ copy }, true);
 }
 
 void ShowDatabase::deleteShow(Show* show)

@@ -121,10 +121,12 @@ public slots:
     // said in the window (the device's requestRefused), naming the library
     // folder when that takes no file.
     Show* createNewShowFromDevice(OrvDevice* device, bool createEvenIfMatch = false);
+    // A copy of a library show, named after it. One that cannot be made is
+    // said in the window (the current mixer's requestRefused), naming the
+    // library folder when that refused a write (ShowDatabaseDuplicate.cpp).
     void duplicateShow(Show* show);
     // As duplicateShow, with the folder copied on a worker thread while the
-    // dialog shows the progress; the copy is listed when it is complete
-    // (ShowDatabaseDuplicate.cpp).
+    // dialog shows the progress; the copy is listed when it is complete.
     void duplicateShowInBackground(Show* show);
     void deleteShow(Show* show);
     void deleteAllShows();
@@ -198,8 +200,14 @@ private:
     // "" (the work folder is then removed). folderRefused as above.
     QString moveIntoPlace(const QString& workFolder, bool* folderRefused = nullptr);
     void appendShow(Show* show);
-    // The GUI-thread half of a background duplicate.
-    void finishDuplicate(const QString& workFolder, const QString& name, bool copied);
+    // The work folder a duplicate is copied into; "" when none could be
+    // made, which is said.
+    QString duplicateWorkFolder();
+    // A duplicate's copy in its work folder named, moved into place, listed
+    // and named in the index; the copy, or null (said in the window). On
+    // the GUI thread, past a copy made on a worker thread or not.
+    Show* finishDuplicate(const QString& workFolder, const QString& name, bool copied, bool folderRefused);
+    void sayNotDuplicated(bool folderRefused) const;
     // Loads the show folder and appends it (null when it does not load);
     // the index is the caller's to write.
     Show* appendShowAt(const QString& path);

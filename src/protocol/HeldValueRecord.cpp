@@ -15,6 +15,24 @@ bool ofScene(quint64 key)
     return int((key >> 32) & 0x7FFFFFFFu) == sceneTarget;
 }
 
+// The values a SET request carries (one label's text, or words of one
+// target), as a report of them would give them.
+ParameterBatch valuesOf(const CarilloMessage& request)
+{
+    ParameterBatch batch;
+    quint8 target = 0;
+    quint32 pid = 0;
+    QString text;
+    QVector<CarilloParameterWord> pairs;
+    if (CarilloParameterRequests::readStringSet(request, target, pid, text)) {
+        batch.texts.append({ target, int(pid), text });
+    } else if (CarilloParameterRequests::readSet(request, target, pairs)) {
+        for (const CarilloParameterWord& pair : qAsConst(pairs))
+            batch.words.append({ target, int(pair.pid), pair.value });
+    }
+    return batch;
+}
+
 } // namespace
 
 void HeldValueRecord::reported(const ParameterBatch& batch)
@@ -34,22 +52,7 @@ void HeldValueRecord::reported(const ParameterBatch& batch)
 
 void HeldValueRecord::answered(const CarilloMessage& request)
 {
-    ++events;
-    quint8 target = 0;
-    quint32 pid = 0;
-    QString text;
-    QVector<CarilloParameterWord> pairs;
-    if (CarilloParameterRequests::readStringSet(request, target, pid, text)) {
-        const quint64 key = ChangeStamp::keyOf(target, int(pid), true);
-        texts.insert(key, text);
-        when.insert(key, events);
-    } else if (CarilloParameterRequests::readSet(request, target, pairs)) {
-        for (const CarilloParameterWord& pair : qAsConst(pairs)) {
-            const quint64 key = ChangeStamp::keyOf(target, int(pair.pid), false);
-            words.insert(key, pair.value);
-            when.insert(key, events);
-        }
-    }
+    reported(valuesOf(request));
 }
 
 void HeldValueRecord::recalled()
@@ -64,29 +67,25 @@ bool HeldValueRecord::beforeRecall(quint64 key) const
 
 ParameterBatch HeldValueRecord::heldFor(const CarilloMessage& request) const
 {
+    const ParameterBatch asked = valuesOf(request);
     ParameterBatch batch;
-    quint8 target = 0;
-    quint32 pid = 0;
-    QString text;
-    QVector<CarilloParameterWord> pairs;
-    if (CarilloParameterRequests::readStringSet(request, target, pid, text)) {
-        const quint64 key = ChangeStamp::keyOf(target, int(pid), true);
+    for (const ParameterTextValue& value : asked.texts) {
+        const quint64 key = ChangeStamp::keyOf(value.target, value.pid, true);
         const auto it = texts.constFind(key);
-        if (it != texts.cend()) {
-            batch.texts.append({ target, int(pid), *it });
-            if (beforeRecall(key))
-                batch.recalledSince.insert(key);
-        }
-    } else if (CarilloParameterRequests::readSet(request, target, pairs)) {
-        for (const CarilloParameterWord& pair : qAsConst(pairs)) {
-            const quint64 key = ChangeStamp::keyOf(target, int(pair.pid), false);
-            const auto it = words.constFind(key);
-            if (it == words.cend())
-                continue;
-            batch.words.append({ target, int(pair.pid), *it });
-            if (beforeRecall(key))
-                batch.recalledSince.insert(key);
-        }
+        if (it == texts.cend())
+            continue;
+        batch.texts.append({ value.target, value.pid, *it });
+        if (beforeRecall(key))
+            batch.recalledSince.insert(key);
+    }
+    for (const ParameterWordValue& value : asked.words) {
+        const quint64 key = ChangeStamp::keyOf(value.target, value.pid, false);
+        const auto it = words.constFind(key);
+        if (it == words.cend())
+            continue;
+        batch.words.append({ value.target, value.pid, *it });
+        if (beforeRecall(key))
+            batch.recalledSince.insert(key);
     }
     return batch;
 }

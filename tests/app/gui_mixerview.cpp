@@ -15,6 +15,7 @@
 
 #include "StartupHarness.h"
 #include "GuiDriver.h"
+#include "DesktopDialogs.h"
 #include "SimulatedMixerSession.h"
 
 #include "BonjourRecord.h"
@@ -979,16 +980,8 @@ private slots:
         QVERIFY(GuiDriver::waitShown(popover));
         QVERIFY(gui.click(QStringLiteral("imageCell")));
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("imageDiskCell"))));
-        QFileDialog* dialog = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                for (QWidget* widget : QApplication::topLevelWidgets()) {
-                    if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
-                        dialog = found;
-                }
-                return dialog != nullptr;
-            },
-            TestTimeout::bound()));
+        QFileDialog* dialog = DesktopDialogs::openFileDialog();
+        QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose an Image"));
         QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(pictures).canonicalPath());
         dialog->reject();

@@ -343,6 +343,35 @@ private:
         return later;
     }
 
+    // A row's first copy up and holding the library (its folder read-only
+    // when asked), then a later start by the route, once it has said what
+    // it came to. False when the row was skipped or failed on the way.
+    bool startFirstAndLater(Route route, bool readOnly, std::unique_ptr<Copy>* first, std::unique_ptr<Copy>* later)
+    {
+        if (!home().isValid()) {
+            QTest::qFail("no home", __FILE__, __LINE__);
+            return false;
+        }
+        if (readOnly && ::geteuid() != 0) {
+            QTest::qSkip("A library folder that the user cannot write needs a second user: run as root, this test "
+                         "runs the program as another user",
+                         __FILE__, __LINE__);
+            return false;
+        }
+        if (readOnly)
+            prepareLibrary(LockFile::FolderReadOnly);
+        if (QTest::currentTestFailed())
+            return false;
+        *first = startFirst();
+        if (QTest::currentTestFailed())
+            return false;
+        const QStringList variables = takeRoute(route);
+        if (variables.isEmpty())
+            return false;
+        *later = startLater(route, variables);
+        return !QTest::currentTestFailed();
+    }
+
     // After a row: the first copy still makes its show and quits, and every
     // show made is listed, the later start's none.
     void firstCopyStillRuns(Copy& first)
@@ -554,22 +583,9 @@ private slots:
     {
         QFETCH(Route, route);
         QFETCH(bool, readOnly);
-        QVERIFY(home().isValid());
-        if (readOnly && ::geteuid() != 0)
-            QSKIP("A library folder that the user cannot write needs a second user: run as root, this test runs "
-                  "the program as another user");
-        if (readOnly)
-            prepareLibrary(LockFile::FolderReadOnly);
-        if (QTest::currentTestFailed())
-            return;
-        const std::unique_ptr<Copy> first = startFirst();
-        if (QTest::currentTestFailed())
-            return;
-        const QStringList variables = takeRoute(route);
-        if (variables.isEmpty())
-            return;
-        const std::unique_ptr<Copy> later = startLater(route, variables);
-        if (QTest::currentTestFailed())
+        std::unique_ptr<Copy> first;
+        std::unique_ptr<Copy> later;
+        if (!startFirstAndLater(route, readOnly, &first, &later))
             return;
         const QByteArray said = later->errors.right(3000);
         QVERIFY2(later->errors.contains(broughtForwardLine), said.constData());
@@ -595,22 +611,9 @@ private slots:
     {
         QFETCH(Route, route);
         QFETCH(bool, readOnly);
-        QVERIFY(home().isValid());
-        if (readOnly && ::geteuid() != 0)
-            QSKIP("A library folder that the user cannot write needs a second user: run as root, this test runs "
-                  "the program as another user");
-        if (readOnly)
-            prepareLibrary(LockFile::FolderReadOnly);
-        if (QTest::currentTestFailed())
-            return;
-        const std::unique_ptr<Copy> first = startFirst();
-        if (QTest::currentTestFailed())
-            return;
-        const QStringList variables = takeRoute(route);
-        if (variables.isEmpty())
-            return;
-        const std::unique_ptr<Copy> later = startLater(route, variables);
-        if (QTest::currentTestFailed())
+        std::unique_ptr<Copy> first;
+        std::unique_ptr<Copy> later;
+        if (!startFirstAndLater(route, readOnly, &first, &later))
             return;
         const QByteArray said = later->errors.right(3000);
         QVERIFY2(later->errors.contains(inUseLine), said.constData());

@@ -105,11 +105,8 @@ public:
     {
         m_trouble = mountTrouble;
         m_mount = QDir::homePath() + QStringLiteral("/.qttest/share");
-        if (m_trouble.isEmpty() && !QDir().mkpath(m_mount))
-            m_trouble = QStringLiteral("no folder to mount on");
-        if (m_trouble.isEmpty()
-            && ::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, fileSystemSize) != 0)
-            m_trouble = QStringLiteral("tmpfs cannot be mounted: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        if (m_trouble.isEmpty())
+            m_trouble = TestMounts::mountSmall(m_mount, fileSystemSize);
     }
 
 private:
@@ -633,29 +630,48 @@ private slots:
     }
 
     // Export into a folder that takes nothing more, and import into a
-    // library that does not: the alert says which folder and why.
+    // library that does not: the alert says which folder and why. A show
+    // duplicated from its popover into that library is not made, and the
+    // notice says so with the folder's sentence.
     void exchange_data()
     {
         QTest::addColumn<Block>("how");
-        QTest::addColumn<bool>("isImport");
-        QTest::newRow("export, full") << Block::Full << false;
-        QTest::newRow("export, read-only") << Block::ReadOnly << false;
-        QTest::newRow("import, full") << Block::Full << true;
-        QTest::newRow("import, read-only") << Block::ReadOnly << true;
-        QTest::newRow("export, a page short") << Block::PageShort << false;
-        QTest::newRow("import, a page short") << Block::PageShort << true;
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("export, full") << Block::Full << QStringLiteral("export");
+        QTest::newRow("export, read-only") << Block::ReadOnly << QStringLiteral("export");
+        QTest::newRow("import, full") << Block::Full << QStringLiteral("import");
+        QTest::newRow("import, read-only") << Block::ReadOnly << QStringLiteral("import");
+        QTest::newRow("export, a page short") << Block::PageShort << QStringLiteral("export");
+        QTest::newRow("import, a page short") << Block::PageShort << QStringLiteral("import");
+        QTest::newRow("duplicate, full") << Block::Full << QStringLiteral("duplicate");
+        QTest::newRow("duplicate, read-only") << Block::ReadOnly << QStringLiteral("duplicate");
     }
     void exchange()
     {
         QFETCH(Block, how);
-        QFETCH(bool, isImport);
+        QFETCH(QString, operation);
         const int shows = library()->getShowCount();
         // A page short is full until the item it is measured by is known.
         m_pageShortBytes = 0;
         QVERIFY(block(how));
         const auto files = filesBelow(library()->getPath());
         QString expected;
-        if (isImport) {
+        if (operation == QLatin1String("duplicate")) {
+            // Whatever an earlier row left at the foot of the window goes.
+            QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
+            QVERIFY(notice);
+            notice->setProperty("shown", false);
+            QSignalSpy refusals(mixer, &OrvDevice::requestRefused);
+            pressCellOfFirstLibraryShow(QStringLiteral("showDuplicateCell"));
+            if (QTest::currentTestFailed())
+                return;
+            expected = QStringLiteral("The Show could not be duplicated. ") + libraryText();
+            QTRY_VERIFY_WITH_TIMEOUT(notice->property("shown").toBool(), TestTimeout::bound());
+            QCOMPARE(gui.textOf(QStringLiteral("noticeText")), expected);
+            // The copy's progress dialog does not stay.
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
+            QCOMPARE(refusals.count(), 1);
+        } else if (operation == QLatin1String("import")) {
             presenter()->setType(ImportExportPresenter::Shows, true);
             presenter()->pickedImportArchiveAtPath(m_archive);
             QTRY_VERIFY_WITH_TIMEOUT(presenter()->isShown(), TestTimeout::bound());
@@ -699,7 +715,8 @@ private slots:
             // No empty or cut archive is left in the folder either.
             QCOMPARE(QDir(m_exports).entryList(QDir::Files), QStringList());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(shownResult(), expected, TestTimeout::bound());
+        if (operation != QLatin1String("duplicate"))
+            QTRY_COMPARE_WITH_TIMEOUT(shownResult(), expected, TestTimeout::bound());
         gui.screenshot(QStringLiteral("fulldisk_") + QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_"));
         presenter()->clearResultText();
         QCOMPARE(library()->getShowCount(), shows);
@@ -1242,7 +1259,9 @@ private:
         }
     }
     // "Load" pressed on the library's first show.
-    void pressLoadOfFirstLibraryShow()
+    void pressLoadOfFirstLibraryShow() { pressCellOfFirstLibraryShow(QStringLiteral("showLoadCell")); }
+    // A cell of the first library show's popover, its tile pressed first.
+    void pressCellOfFirstLibraryShow(const QString& cellName)
     {
         openShowsTab(1, QStringLiteral("offlineShowsView"));
         QQuickItem* tile = gui.waitFor(QStringLiteral("offlineShow_0"));
@@ -1251,10 +1270,10 @@ private:
                                   TestTimeout::bound());
         scrollTo(tile, QStringLiteral("offlineShowsScroller"));
         QVERIFY(gui.click(tile));
-        QQuickItem* load = gui.waitFor(QStringLiteral("showLoadCell"));
-        QVERIFY(load);
-        QVERIFY(gui.waitAtRest(load));
-        QVERIFY(gui.click(load));
+        QQuickItem* cell = gui.waitFor(cellName);
+        QVERIFY(cell);
+        QVERIFY(gui.waitAtRest(cell));
+        QVERIFY(gui.click(cell));
     }
     // Every value the mixer holds (global, show and snapshot parameters and
     // labels): what "nothing reached the mixer" compares.

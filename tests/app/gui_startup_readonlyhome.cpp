@@ -78,10 +78,8 @@ public:
         m_trouble = mountTrouble;
         const QString mount = QDir::homePath() + QStringLiteral("/.qttest/share");
         const QByteArray where = QFile::encodeName(mount);
-        if (m_trouble.isEmpty() && !QDir().mkpath(mount))
-            m_trouble = QStringLiteral("no folder to mount on");
-        if (m_trouble.isEmpty() && ::mount("tmpfs", where.constData(), "tmpfs", 0, fileSystemSize) != 0)
-            m_trouble = QStringLiteral("tmpfs cannot be mounted: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        if (m_trouble.isEmpty())
+            m_trouble = TestMounts::mountSmall(mount, fileSystemSize);
         if (!m_trouble.isEmpty())
             return;
         m_library = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/showsVersionFive");

@@ -13,6 +13,7 @@
 #include "GenericDialogController.h"
 #include "GuiDriver.h"
 #include "TestTimeout.h"
+#include "DesktopDialogs.h"
 #include "ImportExportPresenter.h"
 #include "OrvDeviceFactory.h"
 #include "PresetDatabase.h"
@@ -111,25 +112,10 @@ private:
     ImportExportPresenter* presenter() const { return ImportExportPresenter::singleton(); }
     QString resultText() const { return presenter()->resultText(); }
 
-    // The desktop's own dialog of the window, once it is open.
-    static QFileDialog* openDialog()
-    {
-        QFileDialog* found = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                for (QWidget* widget : QApplication::topLevelWidgets()) {
-                    if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-                        found = dialog;
-                }
-                return found != nullptr;
-            },
-            TestTimeout::bound());
-        return shown ? found : nullptr;
-    }
     // Picks the file or folder at path in the open dialog and accepts it.
     static bool pickInDialog(const QString& path)
     {
-        QFileDialog* dialog = openDialog();
+        QFileDialog* dialog = DesktopDialogs::openFileDialog();
         if (!dialog)
             return false;
         const QFileInfo info(path);
@@ -155,7 +141,7 @@ private:
     }
     static bool cancelDialog()
     {
-        QFileDialog* dialog = openDialog();
+        QFileDialog* dialog = DesktopDialogs::openFileDialog();
         if (!dialog)
             return false;
         dialog->reject();
@@ -220,7 +206,7 @@ private:
         if (!openSystemBackupMenu() || !gui().click(QStringLiteral("systemBackupExport")) || !popoverOpen()
             || !gui().click(QStringLiteral("importExportProceed")))
             return nullptr;
-        return openDialog();
+        return DesktopDialogs::openFileDialog();
     }
 
     bool idle() const
@@ -571,7 +557,7 @@ private slots:
         QVERIFY(gui().click(QStringLiteral("systemBackupExport")));
         QVERIFY(popoverOpen());
         QVERIFY(gui().click(QStringLiteral("importExportProceed")));
-        QFileDialog* dialog = openDialog();
+        QFileDialog* dialog = DesktopDialogs::openFileDialog();
         QVERIFY(dialog);
         QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(m_support->documentsFolder()).canonicalPath());
         dialog->setDirectory(shown);
@@ -732,7 +718,7 @@ private slots:
         }
         QCOMPARE(dialog->selectedFiles().size(), 2);
         static_cast<QDialog*>(dialog)->accept();
-        QFileDialog* again = openDialog();
+        QFileDialog* again = DesktopDialogs::openFileDialog();
         QVERIFY(again);
         QCOMPARE(QDir(again->directory()).canonicalPath(), QDir(m_support->documentsFolder()).canonicalPath());
         QCOMPARE(resultText(), QString());

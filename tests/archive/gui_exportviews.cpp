@@ -11,6 +11,7 @@
 #include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
 #include "TestTimeout.h"
+#include "DesktopDialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -117,22 +118,6 @@ private:
         return missing;
     }
 
-    // The desktop's folder dialog of the export, once it is open.
-    static QFileDialog* openFolderDialog()
-    {
-        QFileDialog* found = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                for (QWidget* widget : QApplication::topLevelWidgets()) {
-                    if (auto* folder = qobject_cast<QFileDialog*>(widget); folder && folder->isVisible())
-                        found = folder;
-                }
-                return found != nullptr;
-            },
-            TestTimeout::bound());
-        return shown ? found : nullptr;
-    }
-
     // A notice raised as the program's own are: title, message, one "OK".
     static void raiseNotice(const QString& title, const QString& message)
     {
@@ -235,7 +220,7 @@ private slots:
         QFETCH(QStringList, notices);
         QVERIFY(openExportShows());
         QVERIFY(m_gui.click(QStringLiteral("importExportProceed")));
-        QFileDialog* folders = openFolderDialog();
+        QFileDialog* folders = DesktopDialogs::openFileDialog();
         QVERIFY(folders);
         for (int i = 0; i < notices.size(); ++i)
             raiseNotice(QStringLiteral("Notice %1").arg(i + 1), notices.at(i));

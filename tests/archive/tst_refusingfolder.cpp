@@ -33,8 +33,6 @@
 
 #include <memory>
 
-#include <sys/mount.h>
-
 namespace {
 
 // Entered before any thread exists.
@@ -76,7 +74,7 @@ class tst_RefusingFolder : public QObject
 
     bool mountSmall(const QString& folder, const char* size)
     {
-        if (!QDir().mkpath(folder) || ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, size) != 0)
+        if (!TestMounts::mountSmall(folder, size).isEmpty())
             return false;
         m_mounts << folder;
         return true;
@@ -132,12 +130,8 @@ private slots:
             QSKIP(qPrintable(mountTrouble));
         QVERIFY(m_home.isValid());
         QVERIFY(m_outside.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        // Both libraries on a small file system of their own, before they
-        // are built.
-        m_data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        QVERIFY(QDir().mkpath(m_data));
-        QVERIFY(::mount("tmpfs", QFile::encodeName(m_data).constData(), "tmpfs", 0, "size=4m") == 0);
+        // Both libraries on a small file system of their own.
+        QCOMPARE(TestMounts::mountSmallDataFolder("size=4m", &m_data), QString());
         m_mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
         QVERIFY(m_mixer);
         QVERIFY(shows()->getPath().startsWith(m_data));
@@ -154,14 +148,14 @@ private slots:
         presets()->deleteAllPresets();
         QVERIFY(FolderRemover::waitUntilIdle(60000));
         for (const QString& folder : qAsConst(m_mounts))
-            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+            TestMounts::unmount(folder);
         m_mounts.clear();
     }
 
     void cleanupTestCase()
     {
         if (mountTrouble.isEmpty())
-            ::umount2(QFile::encodeName(m_data).constData(), MNT_DETACH);
+            TestMounts::unmount(m_data);
     }
 
     // An item taken into a library: a show or a gate preset, into a folder

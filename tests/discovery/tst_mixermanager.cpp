@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,19 @@ BonjourRecord mixerRecord(const char* model, const char* rest, const char* ip = 
 OrvDevice* orv(Device* device)
 {
     return qobject_cast<OrvDevice*>(device);
+}
+
+// Mixers A (a Hollins) and B (of modelB) announced to a manager just made,
+// and A picked: the two.
+std::pair<Device*, Device*> announceTwoAndPickA(MixerManager& manager, const char* modelB)
+{
+    manager.connectedDevicesEmpty(nullptr);
+    manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "A"));
+    manager.addDetectedMixerFromRecord(mixerRecord(modelB, "B"));
+    Device* a = manager.getDetectedDevices().value(0);
+    Device* b = manager.getDetectedDevices().value(1);
+    manager.addConnectedMixerFromDetected(a);
+    return { a, b };
 }
 
 } // namespace
@@ -250,12 +264,7 @@ private slots:
     void pickAnotherReleasesCurrent()
     {
         MixerManager manager;
-        manager.connectedDevicesEmpty(nullptr);
-        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "A"));
-        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "B"));
-        Device* a = manager.getDetectedDevices().value(0);
-        Device* b = manager.getDetectedDevices().value(1);
-        manager.addConnectedMixerFromDetected(a);
+        const auto [a, b] = announceTwoAndPickA(manager, "Hollins");
         QSignalSpy released(&manager, &MixerManager::mixerReleased);
         QSignalSpy removed(&manager, &MixerManager::deviceRemoved);
         QSignalSpy disconnects(&manager, &MixerManager::disconnectFromMixer);
@@ -280,12 +289,7 @@ private slots:
     void onlyTheCurrentMixerGoingOfflineReplacesIt()
     {
         MixerManager manager;
-        manager.connectedDevicesEmpty(nullptr);
-        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "A"));
-        manager.addDetectedMixerFromRecord(mixerRecord("Garrow", "B"));
-        Device* a = manager.getDetectedDevices().value(0);
-        Device* b = manager.getDetectedDevices().value(1);
-        manager.addConnectedMixerFromDetected(a);
+        const auto [a, b] = announceTwoAndPickA(manager, "Garrow");
         QTest::ignoreMessage(QtDebugMsg, "Disconnecting current device...");
         manager.addConnectedMixerFromDetected(b);
         QCOMPARE(manager.getCurrentDevice(), b);
@@ -325,12 +329,7 @@ private slots:
     void clearKeepsCurrentMixer()
     {
         MixerManager manager;
-        manager.connectedDevicesEmpty(nullptr);
-        manager.addDetectedMixerFromRecord(mixerRecord("Hollins", "A"));
-        manager.addDetectedMixerFromRecord(mixerRecord("Garrow", "B"));
-        Device* a = manager.getDetectedDevices().value(0);
-        Device* b = manager.getDetectedDevices().value(1);
-        manager.addConnectedMixerFromDetected(a);
+        const auto [a, b] = announceTwoAndPickA(manager, "Garrow");
         manager.clearDetectedMixers();
         QCOMPARE(manager.getDetectedDevices(), QList<Device*>{ a });
         QCOMPARE(manager.getKeptDevices(), QList<Device*>{ b });

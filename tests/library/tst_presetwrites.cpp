@@ -25,10 +25,6 @@
 
 #include <QDirIterator>
 
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
 namespace {
 
 // Entered before any thread exists.
@@ -70,25 +66,13 @@ class tst_PresetWrites : public QObject
     DevicePtr m_mixer;
     Channel* m_channel = nullptr;
     QTemporaryDir m_outside;
-    bool m_blocked = false;
-    Block m_how = Block::Full;
+    TestMounts::Refusal m_refusal { fileSystemSize };
 
     static PresetDatabase* user() { return PresetDatabase::userPresetDatabase(); }
     static QString root() { return user()->rootPath(); }
 
-    bool block(Block how)
-    {
-        m_how = how;
-        m_blocked = true;
-        return TestMounts::refuseFiles(m_mount, fileSystemSize, how == Block::ReadOnly);
-    }
-    bool unblock()
-    {
-        if (!m_blocked)
-            return true;
-        m_blocked = false;
-        return TestMounts::takeFilesAgain(m_mount, fileSystemSize, m_how == Block::ReadOnly);
-    }
+    bool block(Block how) { return m_refusal.refuseFiles(m_mount, how == Block::ReadOnly); }
+    bool unblock() { return m_refusal.takeFilesAgain(); }
 
     // A preset of the type stored from the channel while there is room, with
     // a picture.
@@ -120,12 +104,7 @@ private slots:
         if (!mountTrouble.isEmpty())
             QSKIP(qPrintable(mountTrouble));
         QVERIFY(m_home.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        // The data folder is the small file system, before the library is
-        // first made.
-        m_mount = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        QVERIFY(QDir().mkpath(m_mount));
-        QVERIFY(::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, fileSystemSize) == 0);
+        QCOMPARE(TestMounts::mountSmallDataFolder(fileSystemSize, &m_mount), QString());
         QVERIFY(root().startsWith(m_mount));
 
         m_mixer = offlineMixer(TolvanEnums::CORVANE_model(12));
@@ -160,7 +139,7 @@ private slots:
     {
         ShowDeviceLocator::uninstall();
         if (!m_mount.isEmpty())
-            ::umount2(QFile::encodeName(m_mount).constData(), MNT_DETACH);
+            TestMounts::unmount(m_mount);
     }
 
     void refusedByTheFolder_data()

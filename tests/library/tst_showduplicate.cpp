@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "GenericDialogController.h"
+#include "OrvDevice.h"
 #include "ProgressBarController.h"
 #include "Show.h"
 #include "ShowDatabase.h"
@@ -15,7 +16,7 @@
 // A show duplicated in the background for the shows view: the copy holds
 // the same files under the copy's name and is listed once it is complete,
 // with the progress dialog up meanwhile; a copy that fails leaves nothing
-// behind.
+// behind and is said.
 class tst_ShowDuplicate : public QObject
 {
     Q_OBJECT
@@ -89,9 +90,14 @@ private slots:
         QVERIFY(QDir().rename(folder, away));
         const int before = library()->getShowCount();
         QSignalSpy done(library(), &ShowDatabase::showDuplicated);
+        QSignalSpy refusals(m_mixer.get(), &OrvDevice::requestRefused);
         library()->duplicateShowInBackground(show);
         QVERIFY(done.wait(10000));
         QCOMPARE(done.first().first().value<Show*>(), nullptr);
+        // Said, without blaming the library folder: the show's own files
+        // were not there to copy.
+        QCOMPARE(refusals.count(), 1);
+        QCOMPARE(refusals.first().at(1).toString(), QStringLiteral("The Show could not be duplicated."));
         QCOMPARE(library()->getShowCount(), before);
         QVERIFY(workFolders().isEmpty());
         QTRY_VERIFY(!GenericDialogController::singleton()->isShown());

@@ -21,8 +21,6 @@
 
 #include <memory>
 
-#include <sys/mount.h>
-
 namespace {
 
 // Entered before any thread exists.
@@ -44,24 +42,12 @@ class tst_ShowIndex : public QObject
     QString m_mount;
     DevicePtr m_mixer;
     QTemporaryDir m_outside;
-    bool m_blocked = false;
-    Block m_how = Block::Full;
+    TestMounts::Refusal m_refusal { fileSystemSize };
 
     static ShowDatabase* library() { return ShowDatabase::singleton(); }
 
-    bool block(Block how)
-    {
-        m_how = how;
-        m_blocked = true;
-        return TestMounts::refuseFiles(m_mount, fileSystemSize, how == Block::ReadOnly);
-    }
-    bool unblock()
-    {
-        if (!m_blocked)
-            return true;
-        m_blocked = false;
-        return TestMounts::takeFilesAgain(m_mount, fileSystemSize, m_how == Block::ReadOnly);
-    }
+    bool block(Block how) { return m_refusal.refuseFiles(m_mount, how == Block::ReadOnly); }
+    bool unblock() { return m_refusal.takeFilesAgain(); }
 
     // The listed shows, each by its folder and name.
     static QStringList listed()
@@ -100,12 +86,7 @@ private slots:
             QSKIP(qPrintable(mountTrouble));
         QVERIFY(m_home.isValid());
         QVERIFY(m_outside.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        // The data folder is the small file system, before the library is
-        // first made.
-        m_mount = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        QVERIFY(QDir().mkpath(m_mount));
-        QVERIFY(::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, fileSystemSize) == 0);
+        QCOMPARE(TestMounts::mountSmallDataFolder(fileSystemSize, &m_mount), QString());
         QVERIFY(library()->getPath().startsWith(m_mount));
         m_mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
         OrvDevice* mixer = m_mixer.get();
@@ -122,7 +103,7 @@ private slots:
         ShowDeviceLocator::uninstall();
         if (!m_mount.isEmpty()) {
             QVERIFY(FolderRemover::waitUntilIdle(60000));
-            ::umount2(QFile::encodeName(m_mount).constData(), MNT_DETACH);
+            TestMounts::unmount(m_mount);
         }
     }
 
@@ -197,13 +178,20 @@ private slots:
                 QCOMPARE(refusals.at(0).at(1).toString(), QStringLiteral("The new Show could not be made. ")
                                                               + DiskRoom::libraryFolderText(library()->getPath()));
             }
-        } else if (operation == QLatin1String("duplicate")) {
-            library()->duplicateShow(original);
-            saidAdded = library()->getShowCount() > count;
         } else {
-            library()->duplicateShowInBackground(original);
-            QTRY_COMPARE_WITH_TIMEOUT(duplicated.count(), 1, 60000);
-            saidAdded = duplicated.at(0).at(0).value<Show*>() != nullptr;
+            if (operation == QLatin1String("duplicate")) {
+                library()->duplicateShow(original);
+                saidAdded = library()->getShowCount() > count;
+            } else {
+                library()->duplicateShowInBackground(original);
+                QTRY_COMPARE_WITH_TIMEOUT(duplicated.count(), 1, 60000);
+                saidAdded = duplicated.at(0).at(0).value<Show*>() != nullptr;
+            }
+            if (!saidAdded) {
+                QCOMPARE(refusals.count(), 1);
+                QCOMPARE(refusals.at(0).at(1).toString(), QStringLiteral("The Show could not be duplicated. ")
+                                                              + DiskRoom::libraryFolderText(library()->getPath()));
+            }
         }
         disconnect(hook);
         QVERIFY(blocked);

@@ -4,8 +4,10 @@
 // private mount namespace, and the files they compare before and after.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,33 @@ inline QString enterPrivateMounts()
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return QStringLiteral("mounts cannot be made private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     return QString();
+}
+
+// Mounts a small file system (made with the tmpfs options size) over
+// folder, made first. The reason it could not be ("" when mounted).
+inline QString mountSmall(const QString& folder, const char* size)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("no folder to mount on: %1").arg(folder);
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, size) != 0)
+        return QStringLiteral("tmpfs cannot be mounted: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
+
+// Turns QStandardPaths' test mode on and mounts a small file system over
+// its data folder, where the libraries live, before any of them is made
+// there. The folder goes to *folder; the reason as for mountSmall.
+inline QString mountSmallDataFolder(const char* size, QString* folder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    *folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return mountSmall(*folder, size);
+}
+
+// Takes a small file system away again, even while files on it are open.
+inline void unmount(const QString& folder)
+{
+    ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
 }
 
 // The entries added, gone or changed between two listings of path and
@@ -74,5 +103,39 @@ inline bool takeFilesAgain(const QString& mount, const char* size, bool readOnly
         return ::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", MS_REMOUNT, size) == 0;
     return QFile::remove(mount + QStringLiteral("/filler"));
 }
+
+// What a test that makes its small file system refuse files (full or
+// read-only) for a row has to undo: takeFilesAgain() undoes the last
+// refuseFiles() once, and does nothing when none is in force, so a
+// cleanup can call it after every row.
+class Refusal
+{
+public:
+    explicit Refusal(const char* size)
+        : m_size(size)
+    {
+    }
+
+    bool refuseFiles(const QString& mount, bool readOnly)
+    {
+        m_mount = mount;
+        m_readOnly = readOnly;
+        m_refusing = true;
+        return TestMounts::refuseFiles(m_mount, m_size, m_readOnly);
+    }
+    bool takeFilesAgain()
+    {
+        if (!m_refusing)
+            return true;
+        m_refusing = false;
+        return TestMounts::takeFilesAgain(m_mount, m_size, m_readOnly);
+    }
+
+private:
+    const char* m_size;
+    QString m_mount;
+    bool m_readOnly = false;
+    bool m_refusing = false;
+};
 
 } // namespace TestMounts
