@@ -163,8 +163,7 @@ private:
         m_blocked = how;
         m_isBlocked = true;
         if (how == Block::ReadOnly)
-            return ::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                           fileSystemSize) == 0;
+            return TestMounts::remountReadOnly(m_mount, fileSystemSize);
         return topUp();
     }
     // Files removed since (the program's own, in the background) leave

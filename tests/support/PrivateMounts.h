@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QtTest/qtestsystem.h>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+
+#include "TestTimeout.h"
 
 namespace TestMounts {
 
@@ -80,13 +83,29 @@ inline QString changedEntries(const QMap<QString, QByteArray>& before, const QMa
     return changed.join(QStringLiteral("; "));
 }
 
+// Remounts the small file system at mount (made with the tmpfs options
+// size) read-only. The kernel refuses that while a file there is open for
+// writing (EBUSY): a write of the program's in progress, given events to end.
+inline bool remountReadOnly(const QString& mount, const char* size)
+{
+    const QByteArray where = QFile::encodeName(mount);
+    bool mounted = false;
+    (void)QTest::qWaitFor(
+        [&] {
+            mounted = ::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, size) == 0;
+            return mounted || errno != EBUSY;
+        },
+        TestTimeout::bound());
+    return mounted;
+}
+
 // Makes the small file system mounted at mount (made with the tmpfs options
 // size) refuse files: remounted read-only, or filled to its last byte by a
 // file named "filler".
 inline bool refuseFiles(const QString& mount, const char* size, bool readOnly)
 {
     if (readOnly)
-        return ::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, size) == 0;
+        return remountReadOnly(mount, size);
     QFile filler(mount + QStringLiteral("/filler"));
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
