@@ -161,16 +161,29 @@ private:
         return gui.click(QStringLiteral("groupAssignClose"), container)
             && gui.waitSlideoverClosed(field == QLatin1String("mute group") ? QStringLiteral("muteGroup") : QStringLiteral("viewGroup"));
     }
+    // Where a strip's fader cap rests for the level: the strip fader's
+    // taper over the fader's travel, 0 dB and above near the top.
+    static qreal capYAt(const QQuickItem* fader, float level)
+    {
+        return (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(level))
+               * fader->property("travel").toDouble();
+    }
+    // The simulated mixer reported found (as DNS-SD reports it again after
+    // a drop) until the program has sent it, from the frame from on, what
+    // shows that its new connection has come as far as wanted.
+    bool reportFoundUntil(const SimulatedMixer::FramePredicate& sent, int from)
+    {
+        const BonjourRecord record = recordOf(QStringLiteral("Simulated"), *simulator);
+        return QTest::qWaitFor([&] {
+            MixerManager::singleton()->addDetectedMixerFromRecord(record);
+            return !simulator->framesMatching(sent, from).isEmpty();
+        }, TestTimeout::bound());
+    }
     // The mixer dropped by powerCycle back (DNS-SD reports it again until
     // the program connects anew) and settled.
     bool bringTheMixerBack(int from)
     {
-        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   simulator->port());
-        return QTest::qWaitFor([&] {
-                   MixerManager::singleton()->addDetectedMixerFromRecord(record);
-                   return !simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO), from).isEmpty();
-               }, TestTimeout::bound())
+        return reportFoundUntil(SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO), from)
             && QTest::qWaitFor([&] { return mixer->isOnline(); }, TestTimeout::bound())
             && QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound());
     }
@@ -278,8 +291,7 @@ private slots:
         const int start = simulator->frameCount();
         simulator->consoleSetParameter(level->getTarget(), level->getPid(), SimulatedMixer::floatWord(-40.0f));
         QTRY_COMPARE_WITH_TIMEOUT(level->getValue().toFloat(), -40.0f, TestTimeout::bound());
-        const qreal travel = fader->property("travel").toDouble();
-        const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(-40.0f)) * travel;
+        const qreal expected = capYAt(fader, -40.0f);
         QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
 
         // A meter reading rises in the strip's meter.
@@ -1027,11 +1039,8 @@ private slots:
         b.setString(aName->getTarget(), aName->getPid(), QStringLiteral("Kick In"));
         b.setParameter(aLevel->getTarget(), aLevel->getPid(), SimulatedMixer::floatWord(-12.0f));
         QVERIFY(b.start());
-        const BonjourRecord records[2] = {
-            BonjourRecord(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                          simulator->port()),
-            BonjourRecord(QString::fromUtf8("Hollins\u2022Bee"), QHostAddress(QHostAddress::LocalHost), b.port())
-        };
+        const BonjourRecord records[2] = { recordOf(QStringLiteral("Simulated"), *simulator),
+                                           recordOf(QStringLiteral("Bee"), b) };
 
         // What the program sent as changes (values and names, set or reset)
         // from frame `from` on.
@@ -1090,8 +1099,7 @@ private slots:
             Parameter* level = now->channelModel()->input(0)->faderParameter();
             QCOMPARE(level->getValue().toFloat(), step.level);
             QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
-            const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(step.level))
-                                   * fader->property("travel").toDouble();
+            const qreal expected = capYAt(fader, step.level);
             QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
             QVERIFY(GuiDriver::waitAtRest(one));
             gui.screenshot(QStringLiteral("mixerview-13-switched-to-") + cell.section(QLatin1Char('_'), 1));
@@ -1149,12 +1157,7 @@ private slots:
         // Away, the mixer's level changes on its own; DNS-SD keeps reporting
         // it until the program, once it has given up, connects again.
         simulator->setParameter(level->getTarget(), level->getPid(), SimulatedMixer::floatWord(dumped));
-        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   simulator->port());
-        QVERIFY(QTest::qWaitFor([&] {
-            MixerManager::singleton()->addDetectedMixerFromRecord(record);
-            return !simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO), from).isEmpty();
-        }, TestTimeout::bound()));
+        QVERIFY(reportFoundUntil(SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO), from));
         QVERIFY(QTest::qWaitFor([&] { return mixer->isOnline(); }, TestTimeout::bound()));
 
         const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
@@ -1170,8 +1173,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), moved, TestTimeout::bound());
         QVERIFY(!mixer->hasPendingReports());
         QCOMPARE(level->getBytes(), moved);
-        const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(level->getValue().toFloat()))
-                               * fader->property("travel").toDouble();
+        const qreal expected = capYAt(fader, level->getValue().toFloat());
         QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
         QVERIFY(GuiDriver::waitAtRest(fader));
         gui.screenshot(QStringLiteral("mixerview-14-dragged-while-reconnecting"));
@@ -1543,9 +1545,7 @@ private slots:
         QCOMPARE(p->getBytes(), simulator->parameter(p->getTarget(), p->getPid()));
         if (fader) {
             QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), item);
-            const qreal travel = item->property("travel").toDouble();
-            const qreal expected
-                = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(p->getValue().toFloat())) * travel;
+            const qreal expected = capYAt(item, p->getValue().toFloat());
             QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
         } else {
             QTRY_COMPARE(item->property("selected").toBool(), user != 0);
@@ -1632,8 +1632,7 @@ private slots:
 
         // Picked again: the window shows what the mixer holds.
         const int connections = simulator->connectionCount();
-        mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022Simulated"),
-                                                         QHostAddress(QHostAddress::LocalHost), simulator->port()));
+        mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
         mixers->addConnectedMixerFromDetected(device);
         QCOMPARE(mixers->getCurrentDevice(), device);
         QVERIFY(SimulatedMixer::waitUntil([&] { return device->isOnline() && device->isSynchronised(); }, TestTimeout::bound()));
@@ -1645,9 +1644,7 @@ private slots:
         fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
         QVERIFY(fader);
         cap = gui.waitFor(QStringLiteral("faderCap"), fader);
-        const qreal travel = fader->property("travel").toDouble();
-        const qreal expected
-            = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(level->getValue().toFloat())) * travel;
+        const qreal expected = capYAt(fader, level->getValue().toFloat());
         QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
         QVERIFY(GuiDriver::waitAtRest(fader));
         gui.screenshot(QStringLiteral("mixerview-19-picked-again-after-a-lock-") + (released ? "released" : "kept"));
@@ -1752,16 +1749,6 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
             simulator->setParameter(p->getTarget(), p->getPid(), theirs);
         };
-        const BonjourRecord record(QString::fromUtf8("Hollins\u2022Simulated"), QHostAddress(QHostAddress::LocalHost),
-                                   simulator->port());
-        // The mixer reported found until the program has sent it what
-        // shows that the new connection has come as far as wanted.
-        const auto reportUntil = [&](const SimulatedMixer::FramePredicate& sent, int from) {
-            return QTest::qWaitFor([&] {
-                MixerManager::singleton()->addDetectedMixerFromRecord(record);
-                return !simulator->framesMatching(sent, from).isEmpty();
-            }, TestTimeout::bound());
-        };
         const auto sync = SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_SYNC_CURRENT_STATE);
         const int connections = simulator->connectionCount();
         int back = -1; // the first frame of the new connection's
@@ -1812,7 +1799,7 @@ private slots:
             hold.subCode = reconnecting ? -1 : int(CARILLO_SE_SYNC_CURRENT_STATE);
             simulator->setFailure(hold);
             back = simulator->frameCount();
-            QVERIFY(reportUntil(reconnecting ? SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO) : sync, back));
+            QVERIFY(reportFoundUntil(reconnecting ? SimulatedMixer::fromApp(CARILLO_ID_GET_SOFT_INFO) : sync, back));
             QTRY_VERIFY_WITH_TIMEOUT(mixer->isOnline(), TestTimeout::bound());
             change();
             if (QTest::currentTestFailed())
@@ -1846,8 +1833,7 @@ private slots:
         if (fader) {
             QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), item);
             QVERIFY(cap);
-            const qreal expected = (1 - TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(p->getValue().toFloat()))
-                                   * item->property("travel").toDouble();
+            const qreal expected = capYAt(item, p->getValue().toFloat());
             QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
         } else {
             QTRY_COMPARE(item->property("selected").toBool(), held != 0);
