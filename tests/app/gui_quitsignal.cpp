@@ -23,11 +23,9 @@
 #include "SimulatedMixer.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -56,16 +54,13 @@ private:
     // on the communications thread, while the test's thread is in the quit.
     static bool quitSeenWaitingForLock(const std::atomic<bool>& quitOver)
     {
-        const QDeadlineTimer bound(TestTimeout::bound());
-        for (;;) {
-            const bool over = quitOver || bound.hasExpired();
-            const QStringList said = StartupHarness::texts(QtInfoMsg);
-            if (!said.filter(QStringLiteral("closes once another controller's lock ends")).isEmpty())
-                return true;
-            if (over)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        return TestTimeout::pollFromThread(
+            [] {
+                return !StartupHarness::texts(QtInfoMsg)
+                            .filter(QStringLiteral("closes once another controller's lock ends"))
+                            .isEmpty();
+            },
+            quitOver);
     }
 
 private slots:

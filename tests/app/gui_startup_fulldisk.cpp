@@ -186,9 +186,7 @@ private:
     bool unblock(Block how)
     {
         m_isBlocked = false;
-        if (how == Block::ReadOnly)
-            return ::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", MS_REMOUNT, fileSystemSize) == 0;
-        return QFile::remove(m_mount + QStringLiteral("/filler"));
+        return TestMounts::takeFilesAgain(m_mount, fileSystemSize, how == Block::ReadOnly);
     }
 
     static void addRows()

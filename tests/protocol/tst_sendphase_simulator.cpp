@@ -29,7 +29,6 @@
 #include <QtTest>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -405,17 +404,11 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
         if (released) {
             log.emplace();
             otherController = std::thread([&own, &log, &closed, &unlocked] {
-                const QDeadlineTimer bound(TestTimeout::bound());
-                for (;;) {
-                    const bool over = closed || bound.hasExpired();
-                    if (log->contains(QStringLiteral("closes once another controller's lock ends"))) {
-                        own.sim.sendUnlockChanges(4);
-                        unlocked = true;
-                        return;
-                    }
-                    if (over)
-                        return;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (TestTimeout::pollFromThread(
+                        [&log] { return log->contains(QStringLiteral("closes once another controller's lock ends")); },
+                        closed)) {
+                    own.sim.sendUnlockChanges(4);
+                    unlocked = true;
                 }
             });
         }

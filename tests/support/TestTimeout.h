@@ -7,9 +7,14 @@
 // valgrind).
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QtGlobal>
 #include <QtTest/qtestcase.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace TestTimeout {
 
@@ -25,6 +30,24 @@ inline int bound()
 {
     static const int ms = int(30000 * scale());
     return ms;
+}
+
+// For a thread with no event loop to wait on (one standing in for another
+// controller while the test's own thread is held in a quit): whether
+// holds() came true before over was set or the bound ended. It is looked
+// at once more after over, so a state reached just before is not missed.
+template <typename Holds>
+bool pollFromThread(Holds holds, const std::atomic<bool>& over)
+{
+    const QDeadlineTimer deadline(bound());
+    for (;;) {
+        const bool last = over || deadline.hasExpired();
+        if (holds())
+            return true;
+        if (last)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 } // namespace TestTimeout
