@@ -12,31 +12,12 @@ namespace {
 QMutex fixedLock;
 QString fixedPath;
 
-} // namespace
-
-QString LibraryFolder::path()
-{
-    {
-        const QMutexLocker locker(&fixedLock);
-        if (!fixedPath.isEmpty())
-            return fixedPath;
-    }
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
-QString LibraryFolder::fix()
-{
-    const QString resolved = realPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    const QMutexLocker locker(&fixedLock);
-    fixedPath = resolved;
-    return fixedPath;
-}
-
-QString LibraryFolder::realPath(const QString& folder)
+// The real path of folder: where it does not exist yet, the real path of its
+// nearest folder that does (and whose path the system takes), with the rest
+// of the names as they are.
+QString realPath(const QString& folder)
 {
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
-    // The names below the nearest folder that resolves (that exists, and
-    // whose path the system takes), kept as they are.
     QStringList rest;
     for (QString at = clean; !at.isEmpty();) {
         const QString real = QFileInfo(at).canonicalFilePath();
@@ -52,4 +33,26 @@ QString LibraryFolder::realPath(const QString& folder)
         at = parent;
     }
     return clean;
+}
+
+} // namespace
+
+QString LibraryFolder::path()
+{
+    {
+        const QMutexLocker locker(&fixedLock);
+        if (!fixedPath.isEmpty())
+            return fixedPath;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString LibraryFolder::fix()
+{
+    // No location at all (no home) stays none, never the working folder.
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString resolved = location.isEmpty() ? QString() : realPath(location);
+    const QMutexLocker locker(&fixedLock);
+    fixedPath = resolved;
+    return fixedPath;
 }

@@ -21,8 +21,6 @@ public:
     // real path of the application's data location (its name is set on the
     // application first). Where the folder does not exist yet, the real
     // path of its nearest folder that does, with the rest of the names.
+    // Empty, and nothing fixed, where the application has no data location.
     static QString fix();
-
-    // The real path of folder, as fix() resolves it.
-    static QString realPath(const QString& folder);
 };

@@ -776,7 +776,10 @@ private slots:
         sinceStart.start();
         const std::unique_ptr<Copy> second = startLater(route, variables);
         const qint64 tookMs = sinceStart.elapsed();
-        if (!QTest::currentTestFailed()) {
+        // The checks end early on a failure; the copies are ended after them.
+        [&] {
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY2(second->errors.contains(line), second->errors.right(2000).constData());
             // Loosely: the start-up ahead of the wait may take its time on
             // a loaded machine.
@@ -784,7 +787,7 @@ private slots:
             // The window that says so stays until it is dismissed.
             QVERIFY(!ended(*second));
             QVERIFY(!second->output.contains("READY"));
-        }
+        }();
         dismiss(*second);
         ::kill(firstId, SIGCONT);
         quit(*first);
