@@ -2041,10 +2041,12 @@ private slots:
         auto* device = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
         QVERIFY(device && !device->isOnline());
         QTRY_VERIFY_WITH_TIMEOUT(device->getCurrentShow(), TestTimeout::bound());
+        device->channelModel()->input(0)->imageIndexParameter()->setValue(0, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         if (connected) {
             SimulatedMixer::Config config;
             config.model = 12;
-            QVERIFY(connectFound(config));
+            static int mixers = 0;
+            QVERIFY(connectFound(config, {}, QStringLiteral("Pictures %1").arg(++mixers)));
             device = mixer;
             followWithTwin();
             awaitSettled();
