@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <atomic>
@@ -276,6 +277,7 @@ private:
 
     QList<Parameter*> m_pictureParameters;
     int m_newUserImageIndex = -1;
+    QPointer<Parameter> m_newUserImageParameter;  // the channel's, given the picture once listed
     bool m_cleanAfterLoad = false;
     bool m_cleanAfterStore = false;
     bool m_cleanAfterDelete = false;

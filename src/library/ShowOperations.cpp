@@ -78,6 +78,17 @@ bool savePng(const QImage& image, const QString& path)
     return DiskRoom::commit(file);
 }
 
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
 QString notesText(const QByteArray& bytes)
 {
     const int end = bytes.indexOf('\0');
@@ -694,6 +705,10 @@ void Show::finishSetImage()
     image->setState(stored ? ShowUserImage::Used : ShowUserImage::Empty);
     m_newUserImageIndex = -1;
     emit userImagesChanged();
+    // The channel's picture names the slot once the show lists it: a strip
+    // asks for the path when the index changes.
+    if (Parameter* parameter = std::exchange(m_newUserImageParameter, nullptr); parameter && stored)
+        parameter->setValue(id, userSetter);
 }
 
 void Show::cancelSetImage()
@@ -714,6 +729,7 @@ void Show::cancelSetImage()
         return;
     }
     QFile::remove(tempPathForFileName(imageName(id)));
+    m_newUserImageParameter = nullptr;
     image->setState(ShowUserImage::Empty);
     image->setPath(QString());
     for (Parameter* parameter : qAsConst(m_pictureParameters)) {
@@ -776,25 +792,10 @@ void Show::addUserImageAtPath(QString path, Channel* channel)
 void Show::addUserImage(QString path, Channel* channel)
 {
     std::optional<ShowRequestPass> pass;
-    if (m_userImages->numberOfImages() >= UserImageList::slotCount || refusedByMixer(QStringLiteral("addUserImage"), &pass))
+    if (refusedByMixer(QStringLiteral("addUserImage"), &pass))
         return;
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
     Parameter* parameter = channel ? channel->imageIndexParameter() : nullptr;
-    const int value = parameter ? parameter->getValue().toInt() : 0;
-    ShowUserImage* slot = nullptr;
-    if (value >= 1 && value <= UserImageList::slotCount) {
-        ShowUserImage* own = m_userImages->userImageAtIndex(value - 1);
-        if (m_userImages->userImageIsCandidateForReplacement(own))
-            slot = own;
-    }
-    if (!slot)
-        slot = m_userImages->firstEmptyUserImage();
-    if (!slot)
-        return;
-    const int n = m_userImages->indexOfUserImage(slot) + 1;
-    m_newUserImageIndex = n;
-    slot->setState(ShowUserImage::Uploading);
-    if (parameter)
-        parameter->setValue(n, userSetter);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -803,17 +804,76 @@ void Show::addUserImage(QString path, Channel* channel)
     }
     const QByteArray bytes = file.size() <= maxShowFileSize ? file.readAll() : QByteArray();
     file.close();
+    QFile::remove(path);
+    const QByteArray png = pngBytes(QImage::fromData(bytes));
+    if (png.isEmpty()) {
+        qCWarning(lcLibrary, "addUserImage(): no picture could be read at %s", qUtf8Printable(path));
+        return;
+    }
+    const quint32 crc = fileChecksum(png);
+
+    // A picture the show holds already is given as it is: nothing is
+    // written, and no slot is taken twice.
+    for (int i = 0; i < UserImageList::slotCount; ++i) {
+        ShowUserImage* held = m_userImages->userImageAtIndex(i);
+        if (held && held->getState() == ShowUserImage::Used && held->getCrc() == crc && readBounded(held->getPath()) == png) {
+            if (parameter)
+                parameter->setValue(i + 1, userSetter);
+            return;
+        }
+    }
+
+    const int value = parameter ? parameter->getValue().toInt() : 0;
+    ShowUserImage* slot = nullptr;
+    if (m_userImages->numberOfImages() < UserImageList::slotCount) {
+        if (value >= 1 && value <= UserImageList::slotCount) {
+            ShowUserImage* own = m_userImages->userImageAtIndex(value - 1);
+            if (m_userImages->userImageIsCandidateForReplacement(own))
+                slot = own;
+        }
+        if (!slot)
+            slot = m_userImages->firstEmptyUserImage();
+    }
+    // No slot is taken from another picture: the channel keeps its own.
+    if (!slot) {
+        if (device)
+            emit device->requestRefused(QStringLiteral("addUserImage"),
+                                        QStringLiteral("Picture Not Changed: This show holds %1 pictures already.")
+                                            .arg(UserImageList::slotCount));
+        return;
+    }
+    const int n = m_userImages->indexOfUserImage(slot) + 1;
+
+    // The picture is in the folder and "Show.dat" names it before the
+    // channel (or the mixer) is given it: one the folder refuses changes
+    // nothing.
     const QString temp = tempPathForFileName(imageName(n));
     QFile::remove(temp);
-    savePng(QImage::fromData(bytes), temp);
-    const quint32 crc = fileChecksum(readBounded(temp));
+    const quint32 slotCrc = slot->getCrc();
+    const quint32 namedCrc = m_userImageCrcs[n - 1];
     slot->setCrc(crc);
     m_userImageCrcs[n - 1] = crc;
-    QFile::remove(path);
-    if (stageFile(temp, imageName(n), true))
-        stampWith(now(), { imageName(n) });
+    const bool stored = saveFileAtomically(temp, png) == SaveResult::Ok && stageFile(temp, imageName(n), true)
+                        && stampWith(now(), { imageName(n) });
+    if (!stored) {
+        qCWarning(lcLibrary, "addUserImage(): the picture could not be stored in the show; nothing changes");
+        slot->setCrc(slotCrc);
+        m_userImageCrcs[n - 1] = namedCrc;
+        QFile::remove(temp);
+        // Nothing reached the mixer, so its show is the stored one still:
+        // the refusal is said here, as for an offline mixer.
+        if (online(device) && device->getCurrentShow() == this && !m_path.isEmpty()) {
+            takeWriteRefused();
+            emit device->requestRefused(QStringLiteral("addUserImage"),
+                                        QStringLiteral("The change could not be stored. ")
+                                            + DiskRoom::libraryFolderText(QFileInfo(m_path).absolutePath()));
+        }
+        return;
+    }
+    m_newUserImageIndex = n;
+    m_newUserImageParameter = parameter;
+    slot->setState(ShowUserImage::Uploading);
 
-    OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
         if (!device->lockVolatileShowOperations()) {
             qCWarning(lcLibrary, "Cannot add user image. Volatile show operations are locked.");

@@ -33,6 +33,8 @@
 #include "ShowDatabase.h"
 #include "ShowTwin.h"
 #include "Snapshot.h"
+#include "ShowUserImage.h"
+#include "UserImageList.h"
 #include "SimulatedMixer.h"
 #include "TempFolder.h"
 #include "Channel.h"
@@ -1339,6 +1341,14 @@ private:
         emit dialog()->didPressButtonAtIndex(0);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
     }
+    // No dialog left up by an earlier row.
+    bool dismissAnyDialog()
+    {
+        if (dialog()->isShown())
+            emit dialog()->didPressButtonAtIndex(0);
+        return QTest::qWaitFor([] { return !dialog()->isShown(); }, TestTimeout::bound());
+    }
+
     int framesFromApp(int id, int subCode, int from = 0) const
     {
         return simulator->framesMatching(SimulatedMixer::fromApp(id, subCode), from).size();
@@ -2000,6 +2010,120 @@ private slots:
         QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
     }
 
+    // A picture given to the first input from a file while the library
+    // folder is full or nearly so, on the offline mixer or on a mixer of the
+    // row's own: refused and said, and nothing changes. The channel keeps its
+    // picture (in the window and on the mixer, which is sent no image and no
+    // picture), the show holds the images it held, and a snapshot stored
+    // once there is room again names no picture the show does not hold.
+    void aRefusedPictureChangesNothing_data()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<bool>("connected");
+        for (const bool connected : { false, true }) {
+            for (const Block how : { Block::Full, Block::OnePage })
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(how == Block::Full ? QStringLiteral("0 KB left")
+                                                                                         : QStringLiteral("4 KB left"),
+                                                                     connected ? QStringLiteral("connected")
+                                                                               : QStringLiteral("offline"))))
+                    << how << connected;
+        }
+    }
+    void aRefusedPictureChangesNothing()
+    {
+        QFETCH(Block, how);
+        QFETCH(bool, connected);
+        // The row's own state: the offline mixer, and for a connected row a
+        // simulated mixer of its own that holds the offline mixer's show.
+        if (simulator && mixer && mixer->isOnline())
+            QVERIFY(releaseAndWaitClosed());
+        QVERIFY(dismissAnyDialog());
+        auto* device = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(device && !device->isOnline());
+        QTRY_VERIFY_WITH_TIMEOUT(device->getCurrentShow(), TestTimeout::bound());
+        device->channelModel()->input(0)->imageIndexParameter()->setValue(0, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        if (connected) {
+            SimulatedMixer::Config config;
+            config.model = 12;
+            static int mixers = 0;
+            QVERIFY(connectFound(config, {}, QStringLiteral("Pictures %1").arg(++mixers)));
+            device = mixer;
+            followWithTwin();
+            awaitSettled();
+        }
+        Show* show = device->getCurrentShow();
+        QVERIFY(show);
+        Parameter* picture = device->channelModel()->input(0)->imageIndexParameter();
+        const int before = picture->getValue().toInt();
+        QVERIFY(before == 0 || before >= 1000);
+        const int images = show->userImageCount();
+        QList<quint32> crcs;
+        for (int slot = 0; slot < 64; ++slot)
+            crcs << show->userImageChecksum(slot);
+        QVERIFY(m_outside.isValid());
+        QFile file(m_outside.filePath(QStringLiteral("refused.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(pictureBytes()) > 0);
+        file.close();
+
+        QVERIFY(block(how));
+        const auto files = filesBelow(library()->getPath());
+        QVERIFY(topUp());
+        QSignalSpy refusals(device, &OrvDevice::requestRefused);
+        const int mark = connected ? simulator->frameCount() : 0;
+        // "Image From Disk" in the first input's channel menu, the file
+        // picked.
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("1")))));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("imageCell"), popover)));
+        QQuickItem* menu = gui.waitFor(QStringLiteral("channelImagePage"), popover);
+        QVERIFY(menu);
+        QVERIFY(QMetaObject::invokeMethod(menu, "pickedImage", Q_ARG(QVariant, file.fileName()), Q_ARG(QVariant, true)));
+        QVERIFY(GuiDriver::waitShown(popover, false));
+        const QString said = QStringLiteral("The change could not be stored. ") + libraryText();
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), said, TestTimeout::bound());
+        QCOMPARE(refusals.count(), 1);
+        gui.screenshot(QStringLiteral("fulldisk_picture_") + shotTag());
+        // The channel's picture as it was, in the window and on the mixer.
+        QCOMPARE(picture->getValue().toInt(), before);
+        QQuickItem* box = gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("1")));
+        QVERIFY(box);
+        QCOMPARE(box->property("imageValue").toInt(), before);
+        if (connected) {
+            awaitSettled();
+            waitUntilWireDrained();
+            QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_WRITE_SHOW, mark), 0);
+            QCOMPARE(setsCarrying(picture, mark), 0);
+            QCOMPARE(simulator->parameter(picture->getTarget(), picture->getPid()), quint32(before));
+            QVERIFY(!mixer->isShowNotStored());
+        }
+        // The show's images and files as they were.
+        QTRY_COMPARE_WITH_TIMEOUT(show->userImageCount(), images, TestTimeout::bound());
+        for (int slot = 0; slot < 64; ++slot)
+            QCOMPARE(show->userImageChecksum(slot), crcs.at(slot));
+        QCOMPARE(TestMounts::changedEntries(files, filesBelow(library()->getPath())), QString());
+        QCOMPARE(libraryDisagreements(), QString());
+
+        // Room again: a snapshot stored now names only pictures the show
+        // holds.
+        QVERIFY(unblock(how));
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        const int count = show->snapshotCount();
+        askSnapshotEdit(QStringLiteral("store"));
+        QTRY_COMPARE_WITH_TIMEOUT(show->snapshotCount(), count + 1, TestTimeout::bound());
+        if (connected)
+            awaitSettled();
+        Snapshot* stored = show->snapshotAtIndex(count);
+        QVERIFY(stored);
+        for (int slot : stored->getImageIndexes())
+            QVERIFY2(show->getUserImages()->imageStateAtIndex(slot) == ShowUserImage::Used,
+                     qPrintable(QStringLiteral("the snapshot names picture %1, which the show does not hold").arg(slot + 1)));
+        QCOMPARE(picture->getValue().toInt(), before);
+        QCOMPARE(libraryDisagreements(), QString());
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+    }
     void cleanup()
     {
         if (!m_tempMount.isEmpty())
