@@ -1666,7 +1666,15 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), user, TestTimeout::bound());
             QVERIFY(!saysNotSent());
         } else {
-            QVERIFY(QTest::qWaitFor(saysNotSent, TestTimeout::bound()));
+            // The mixer's refusal under another controller's snapshot lock
+            // says that the show is busy, too: answered as it comes up.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
+                        emit dialog->didPressButtonAtIndex(0);
+                    return saysNotSent();
+                },
+                TestTimeout::bound()));
             const QString text = dialog->getMessageText();
             const QString why = refused ? QStringLiteral("refused by the mixer") : QStringLiteral("another controller held the mixer's changes");
             QVERIFY2(text.startsWith(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (%1): %2.").arg(why, named)),

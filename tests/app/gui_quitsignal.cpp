@@ -482,6 +482,8 @@ private slots:
             QVERIFY(dragFader());
         }
         const quint32 levelLast = level->getBytes();
+        // The user's value, as the quit names it (a refusal takes it back).
+        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'g', 4));
         if (phase != QLatin1String("toggled"))
             QVERIFY(levelLast != levelStart);
 
@@ -541,7 +543,6 @@ private slots:
             const QString why = phase == QLatin1String("locked")    ? QStringLiteral("another controller held the mixer's changes")
                 : phase == QLatin1String("refused")                 ? QStringLiteral("refused by the mixer")
                                                                     : QStringLiteral("the connection was not open");
-            const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'g', 4));
             if (phase == QLatin1String("unanswered"))
                 QVERIFY2(notSent.first().contains(QStringLiteral("to the Hollins \"Simulated\" could not be sent (%1): ").arg(why))
                              && notSent.first().contains(QStringLiteral("input 1 fader")),
