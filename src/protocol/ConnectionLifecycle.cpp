@@ -286,11 +286,11 @@ void ConnectionLifecycle::settleHeldChanges(HeldChanges how, const CarilloMessag
         why = QStringLiteral("the connection was not open");
     else
         why = QStringLiteral("the mixer did not take them in time");
-    sayUnsent(unsent, why);
+    sayUnsent(unsent, why, false);
     heldNames.clear();
 }
 
-void ConnectionLifecycle::sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why)
+void ConnectionLifecycle::sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why, bool shown)
 {
     const QString text = unsentText(unsent, why);
     if (text.isEmpty())
@@ -298,7 +298,9 @@ void ConnectionLifecycle::sayUnsent(const QVector<ParameterSendPhase::UnsentChan
     qCWarning(lcProtocol, "%s", qPrintable(text));
     if (!quitting)
         c.alerts().alert(QStringLiteral("Changes Not Sent"),
-                         text + QStringLiteral(" The mixer keeps its own values, which the window shows once it is connected again."));
+                         text + (shown ? QStringLiteral(" The mixer keeps its own values, which the window shows.")
+                                       : QStringLiteral(" The mixer keeps its own values, which the window shows once it is "
+                                                        "connected again.")));
 }
 
 void ConnectionLifecycle::changeRefused(const CarilloMessage& request)
@@ -318,13 +320,7 @@ void ConnectionLifecycle::changeRefused(const CarilloMessage& request)
     // Refused at a leave's or a quit's end, nothing will send them any more:
     // said as changes given up, naming them, with the mixer's values shown.
     if (quitting || isSendingBeforeClose()) {
-        const QString text = unsentText(ParameterSendPhase::changesIn(request), QStringLiteral("refused by the mixer"));
-        if (text.isEmpty())
-            return;
-        qCWarning(lcProtocol, "%s", qPrintable(text));
-        if (!quitting)
-            c.alerts().alert(QStringLiteral("Changes Not Sent"),
-                             text + QStringLiteral(" The mixer keeps its own values, which the window shows."));
+        sayUnsent(ParameterSendPhase::changesIn(request), QStringLiteral("refused by the mixer"), true);
         return;
     }
     const QString reason = QStringLiteral("The %1 did not take the change: another controller holds the show.")

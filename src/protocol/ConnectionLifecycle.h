@@ -230,8 +230,10 @@ private:
     // The text that says which of the user's changes were not sent, and
     // why; empty when none of them is the user's.
     QString unsentText(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why) const;
-    // Says the user's changes of unsent, given up because of why.
-    void sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why);
+    // Says the user's changes of unsent, given up because of why, in the log
+    // and on the standard error, and (but at quit) in an alert; shown: the
+    // window shows the mixer's values already.
+    void sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why, bool shown);
     // The device refused request for good.
     void changeRefused(const CarilloMessage& request);
     // A leave's last changes held by another controller's lock: they wait
