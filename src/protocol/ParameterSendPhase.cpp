@@ -106,8 +106,12 @@ void ParameterSendPhase::enqueueChange(CarilloMessage* request, const QVector<qu
 
 quint64 ParameterSendPhase::openTicket(const QObject* device)
 {
-    // Batches numbered so far belong to earlier joinings.
+    // Batches numbered so far belong to earlier joinings: the device's
+    // reports win over them, but for the changes still held or awaited,
+    // which stay owed.
     takenUpTo = qMax(takenUpTo, ParameterOutbox::lastBatchSerial());
+    runUpTo = qMax(runUpTo, takenUpTo);
+    beforeDump = qMax(beforeDump, takenUpTo);
     c.lifecycle().settleHeldChanges(ConnectionLifecycle::HeldChanges::Afresh);
     ticket = ++lastTicket;
     ticketHolder = device;
