@@ -1902,6 +1902,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         Numbers n(a ^ (b << 5));
         QHash<QString, Parameter*> held;
         QHash<QString, quint32> mixerHeld;
+        QHash<QString, quint32> userSet;
         const int changes = 1 + n.below(4);
         for (int i = 0; i < changes; ++i) {
             Parameter* p = poolParameter(n.below(2) ? switchPool : numericPool, n.next());
@@ -1910,6 +1911,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             p->setValueFromQml(valueFor(p, n.next()));
             noteUser(p, false);
             held.insert(keyText(p), p);
+            userSet.insert(keyText(p), p->getBytes());
             QCoreApplication::processEvents();
         }
         const int boundMs = int(2000 * TestTimeout::scale());
@@ -1974,11 +1976,16 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         const QList<SimFrame> sets = mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), mark);
         for (Parameter* p : held) {
             const QList<quint32> sent = sentValues(sets, p->getTarget(), p->getPid());
-            if (released && (sent.size() != 1 || mixer.parameter(p->getTarget(), p->getPid()) != p->getBytes()))
+            // Once each, with the user's last value; none for a value the
+            // mixer held already.
+            const quint32 want = userSet.value(keyText(p));
+            if (released
+                && (sent.size() > 1 || mixer.parameter(p->getTarget(), p->getPid()) != want
+                    || (sent.isEmpty() && mixerHeld.value(keyText(p)) != want)))
                 return QStringLiteral("released after the return, %1 went out as %2 (the mixer holds %3, the user set %4)")
                     .arg(keyText(p), listText(sent))
                     .arg(mixer.parameter(p->getTarget(), p->getPid()))
-                    .arg(p->getBytes());
+                    .arg(want);
             if (!released && mixer.parameter(p->getTarget(), p->getPid()) != mixerHeld.value(keyText(p)))
                 return QStringLiteral("given up, %1 reached the mixer as %2").arg(keyText(p)).arg(mixer.parameter(p->getTarget(), p->getPid()));
         }
