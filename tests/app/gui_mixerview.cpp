@@ -1592,11 +1592,39 @@ private slots:
         QFETCH(bool, released);
         QFETCH(bool, again);
         QFETCH(bool, refused);
+        OrvDevice* device = mixer;
+        MixerManager* mixers = MixerManager::singleton();
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        int savedBoundMs = -1;
+        // A row that fails leaves the next one the mixer as it found it:
+        // no notice up, no fault, the bound as it was, the mixer current
+        // and connected.
+        const auto restore = qScopeGuard([&] {
+            simulator->setFailure(SimulatedMixer::FailureRule());
+            if (savedBoundMs >= 0)
+                queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
+                          TestTimeout::bound());
+            if (!QTest::currentTestFailed())
+                return;
+            simulator->sendUnlockChanges(4);
+            const bool answered = QTest::qWaitFor([&] {
+                if (dialog->isShown())
+                    emit dialog->didPressButtonAtIndex(0);
+                return !dialog->isShown();
+            }, TestTimeout::bound());
+            Q_UNUSED(answered)
+            if (mixers->getCurrentDevice() != device) {
+                mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+                mixers->addConnectedMixerFromDetected(device);
+            }
+            const bool back = QTest::qWaitFor(
+                [&] { return device->isOnline() && mixerConnectionSettled(connectivity(), device, 2000); }, TestTimeout::bound());
+            Q_UNUSED(back)
+        });
         QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
         QVERIFY(fader);
         Parameter* level = parameterOf(fader);
         QVERIFY(level);
-        OrvDevice* device = mixer;
         // The snapshot's tracking clear: the move sets it.
         Parameter* dirty = device->parameterModel()->snapshotDirty();
         QVERIFY(dirty);
@@ -1605,7 +1633,6 @@ private slots:
         waitUntilWireDrained();
         const quint32 before = level->getBytes();
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
-        GenericDialogController* dialog = GenericDialogController::singleton();
         const auto saysNotSent = [dialog] {
             return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
         };
@@ -1631,12 +1658,10 @@ private slots:
         }
 
         // The leave: its bound short enough for a test.
-        int savedBoundMs = 0;
         QVERIFY(queuedRun(connectivity(), [&] {
             savedBoundMs = ConnectionTimings::current().closeSendingMs;
             ConnectionTimings::current().closeSendingMs = int(1500 * TestTimeout::scale());
         }, TestTimeout::bound()));
-        MixerManager* mixers = MixerManager::singleton();
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
         QVERIFY(mixers->getCurrentDevice() != device);
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
@@ -1696,6 +1721,7 @@ private slots:
         simulator->setFailure(SimulatedMixer::FailureRule());
         QVERIFY(queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
                           TestTimeout::bound()));
+        savedBoundMs = -1;
 
         // Picked again: the window shows what the mixer holds.
         if (!again) {
