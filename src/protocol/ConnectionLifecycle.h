@@ -56,7 +56,9 @@ class QTimer;
 //             -> Drained: superseded by a close, a reopen, the quit or the
 //                connection's end.
 //   DrainingThenReopen  as Draining; the user came back, so an end other
-//             than Drained goes on to Reopening. -> Draining:
+//             than Drained goes on to Reopening (the changes held are kept
+//             for it, but for those another controller's lock still holds:
+//             given up at the leave's end all the same). -> Draining:
 //             closeAfterSending or the quit (what was changed meanwhile goes
 //             out too).
 //   Drained   passing, within the call that superseded a draining: the link
@@ -168,7 +170,8 @@ public slots:
     // then the socket closes. What is still held or queued then is given up
     // and said (settleHeldChanges). Nothing new is taken meanwhile. The user back
     // on this mixer (connectToDevice) reopens once the sending has ended,
-    // however it ends, and what the user changes meanwhile goes out after
+    // however it ends (the mixer object joining again leaves the changes it
+    // sends as they are), and what the user changes meanwhile goes out after
     // the reopened connection's state dump; leaving it again before then
     // sends what was changed meanwhile too and closes as before.
     void closeAfterSending();
