@@ -22,7 +22,9 @@
 #include "CarilloParameterRequests.h"
 #include "Channel.h"
 #include "ChannelLayout.h"
+#include "CarilloDevice.h"
 #include "ChannelLinker.h"
+#include "ConnectionLifecycle.h"
 #include "ConnectionTimings.h"
 #include "InputChannelPresetData.h"
 #include "ConnectivityManager.h"
@@ -1567,29 +1569,74 @@ private slots:
     // the user moves a fader and leaves the mixer. Released within the
     // leave's bound, the change reaches the mixer before the connection
     // closes; held past it, the change is given up and said, the mixer keeps
-    // its value, and picked again the window shows it.
+    // its value, and picked again the window shows it. Picked again while
+    // the leave still waits, the same: the change goes out once the lock
+    // ends, or is given up and said at the bound, and the connection
+    // reopened shows what the mixer holds. Refused by the mixer once the
+    // lock ends, it is said, and the mixer left shows the mixer's value at
+    // once. Only the user's change is named, not the snapshot's tracking
+    // the move sets.
     void aChangeHeldByALockAtALeave_data()
     {
         QTest::addColumn<bool>("released");
-        QTest::newRow("lock released within the leave's bound") << true;
-        QTest::newRow("lock kept past the leave's bound") << false;
+        QTest::addColumn<bool>("again");   // picked again while the leave waits
+        QTest::addColumn<bool>("refused"); // the mixer refuses the change once the lock ends
+        QTest::newRow("lock released within the leave's bound") << true << false << false;
+        QTest::newRow("lock kept past the leave's bound") << false << false << false;
+        QTest::newRow("picked again then unlocked") << true << true << false;
+        QTest::newRow("picked again, lock never released") << false << true << false;
+        QTest::newRow("lock released, the change refused") << true << false << true;
     }
     void aChangeHeldByALockAtALeave()
     {
         QFETCH(bool, released);
+        QFETCH(bool, again);
+        QFETCH(bool, refused);
+        OrvDevice* device = mixer;
+        MixerManager* mixers = MixerManager::singleton();
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        int savedBoundMs = -1;
+        // A row that fails leaves the next one the mixer as it found it:
+        // no notice up, no fault, the bound as it was, the mixer current
+        // and connected.
+        const auto restore = qScopeGuard([&] {
+            simulator->setFailure(SimulatedMixer::FailureRule());
+            if (savedBoundMs >= 0)
+                queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
+                          TestTimeout::bound());
+            if (!QTest::currentTestFailed())
+                return;
+            simulator->sendUnlockChanges(4);
+            const bool answered = QTest::qWaitFor([&] {
+                if (dialog->isShown())
+                    emit dialog->didPressButtonAtIndex(0);
+                return !dialog->isShown();
+            }, TestTimeout::bound());
+            Q_UNUSED(answered)
+            if (mixers->getCurrentDevice() != device) {
+                mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+                mixers->addConnectedMixerFromDetected(device);
+            }
+            const bool back = QTest::qWaitFor(
+                [&] { return device->isOnline() && mixerConnectionSettled(connectivity(), device, 2000); }, TestTimeout::bound());
+            Q_UNUSED(back)
+        });
         QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
         QVERIFY(fader);
         Parameter* level = parameterOf(fader);
         QVERIFY(level);
+        // The snapshot's tracking clear: the move sets it.
+        Parameter* dirty = device->parameterModel()->snapshotDirty();
+        QVERIFY(dirty);
+        dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(dirty);
         waitUntilWireDrained();
         const quint32 before = level->getBytes();
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
-        GenericDialogController* dialog = GenericDialogController::singleton();
         const auto saysNotSent = [dialog] {
             return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
         };
 
-        OrvDevice* device = mixer;
         simulator->sendLockChanges(4);
         QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
         QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
@@ -1599,46 +1646,93 @@ private slots:
         QVERIFY(GuiDriver::waitAtRest(fader));
         const quint32 user = level->getBytes();
         QVERIFY(user != before);
+        QTRY_VERIFY(dirty->getValue().toBool());
+        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'g', 4));
+        if (refused) {
+            SimulatedMixer::FailureRule refuse;
+            refuse.mode = SimulatedMixer::Failure::Nack;
+            refuse.messageId = CARILLO_ID_SET_APP_PARAMETER;
+            refuse.code = 3;
+            refuse.count = -1;
+            simulator->setFailure(refuse);
+        }
 
         // The leave: its bound short enough for a test.
-        int savedBoundMs = 0;
         QVERIFY(queuedRun(connectivity(), [&] {
             savedBoundMs = ConnectionTimings::current().closeSendingMs;
             ConnectionTimings::current().closeSendingMs = int(1500 * TestTimeout::scale());
         }, TestTimeout::bound()));
-        MixerManager* mixers = MixerManager::singleton();
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
         QVERIFY(mixers->getCurrentDevice() != device);
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
-        if (released) {
+        const int connections = simulator->connectionCount();
+        if (again) {
+            // Picked again as the leave still waits for the lock.
+            mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+            mixers->addConnectedMixerFromDetected(device);
+            QCOMPARE(mixers->getCurrentDevice(), device);
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    bool waiting = false;
+                    queuedRun(connectivity(), [&] {
+                        for (CarilloDevice* c : connectivity()->getMixerConnections()) {
+                            if (c->getDevice() == device)
+                                waiting = c->lifecycle().phase() == ConnectionLifecycle::Phase::DrainingThenReopen;
+                        }
+                    }, TestTimeout::bound());
+                    return waiting;
+                },
+                TestTimeout::bound()));
+            QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
+        }
+        if (released)
             simulator->sendUnlockChanges(4);
+        if (released && !refused) {
             QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), user, TestTimeout::bound());
-            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
             QVERIFY(!saysNotSent());
         } else {
-            QVERIFY(QTest::qWaitFor(saysNotSent, TestTimeout::bound()));
+            // The mixer's refusal under another controller's snapshot lock
+            // says that the show is busy, too: answered as it comes up.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
+                        emit dialog->didPressButtonAtIndex(0);
+                    return saysNotSent();
+                },
+                TestTimeout::bound()));
             const QString text = dialog->getMessageText();
-            QVERIFY2(text.contains(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (another controller held "
-                                                  "the mixer's changes): input 1 fader")),
+            const QString why = refused ? QStringLiteral("refused by the mixer") : QStringLiteral("another controller held the mixer's changes");
+            QVERIFY2(text.startsWith(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (%1): %2.").arg(why, named)),
                      qPrintable(text));
-            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
-            QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
-            gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent"));
+            if (refused) {
+                // The mixer left shows the mixer's value at once.
+                QTRY_COMPARE_WITH_TIMEOUT(level->getBytes(), before, TestTimeout::bound());
+                QVERIFY(!device->isOnline());
+                gui.screenshot(QStringLiteral("mixerview-18-changes-refused-at-a-leave"));
+            } else {
+                gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent") + (again ? "-picked-again" : ""));
+            }
             emit dialog->didPressButtonAtIndex(0);
             QTRY_VERIFY(!saysNotSent());
+            QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
         }
+        if (!again)
+            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        simulator->setFailure(SimulatedMixer::FailureRule());
         QVERIFY(queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
                           TestTimeout::bound()));
+        savedBoundMs = -1;
 
         // Picked again: the window shows what the mixer holds.
-        const int connections = simulator->connectionCount();
-        mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
-        mixers->addConnectedMixerFromDetected(device);
+        if (!again) {
+            mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+            mixers->addConnectedMixerFromDetected(device);
+        }
         QCOMPARE(mixers->getCurrentDevice(), device);
         QVERIFY(SimulatedMixer::waitUntil([&] { return device->isOnline() && device->isSynchronised(); }, TestTimeout::bound()));
         QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), device, 2000); }, TestTimeout::bound()));
         QCOMPARE(simulator->connectionCount(), connections + 1);
-        const quint32 held = released ? user : before;
+        const quint32 held = released && !refused ? user : before;
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), held);
         QCOMPARE(level->getBytes(), held);
         fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
@@ -1647,11 +1741,12 @@ private slots:
         const qreal expected = capYAt(fader, level->getValue().toFloat());
         QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
         QVERIFY(GuiDriver::waitAtRest(fader));
-        gui.screenshot(QStringLiteral("mixerview-19-picked-again-after-a-lock-") + (released ? "released" : "kept"));
+        gui.screenshot(QStringLiteral("mixerview-19-picked-again-after-a-lock-") + (released ? "released" : "kept")
+                       + (again ? "-within-the-leave" : "") + (refused ? "-refused" : ""));
         QVERIFY(!saysNotSent());
 
         // Back as it was.
-        if (released) {
+        if (held != before) {
             level->setValue(Parameter::valueFromBytes(level->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
             waitUntilMixerHolds(level);
         }
