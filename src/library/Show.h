@@ -272,8 +272,9 @@ private:
     void snapshotNotStored(OrvDevice* device) const;
     // False, said in the window naming the show and the snapshot, when the
     // snapshot's file does not read (missing, cut short, checksum off): its
-    // recall would apply nothing, so it is not marked recalled either.
-    bool snapshotReadable(int index, OrvDevice* device) const;
+    // recall would apply nothing, so it is not marked recalled either (nor
+    // when the mixer recalled it: the window cannot show what it holds).
+    bool snapshotReadable(int index, OrvDevice* device, bool recalledOnMixer) const;
     // Says in the window which snapshots of the list built for the device
     // cannot be recalled, their files not read.
     void sayUnreadableSnapshots(OrvDevice* device) const;

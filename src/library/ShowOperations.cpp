@@ -282,7 +282,7 @@ void Show::loadSnapshotAtIndex(int index)
         return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     // Not asked of the mixer either: the window could not follow its recall.
-    if (!snapshotReadable(index, device))
+    if (!snapshotReadable(index, device, false))
         return;
     m_cleanAfterLoad = true;
     if (online(device)) {
@@ -319,7 +319,7 @@ void Show::remoteLoadSnapshotAtIndex(int index)
     // Recalled on the mixer by another controller: the window cannot show
     // what it holds, so it does not call the mix that snapshot's.
     OrvDevice* device = ShowDeviceLocator::currentDevice();
-    if (!snapshotReadable(index, device)) {
+    if (!snapshotReadable(index, device, true)) {
         m_cleanAfterLoad = false;
         return;
     }
@@ -337,15 +337,19 @@ QString Show::snapshotTitle(int index) const
                           : QStringLiteral("snapshot %1 %2").arg(index).arg(quotedName(name));
 }
 
-bool Show::snapshotReadable(int index, OrvDevice* device) const
+bool Show::snapshotReadable(int index, OrvDevice* device, bool recalledOnMixer) const
 {
     const Snapshot* snapshot = snapshotAtIndex(index);
     if (!snapshot || !device || Snapshot::readFromFile(snapshot->getPath(), device, nullptr, nullptr))
         return true;
     const QString show = m_name.isEmpty() ? QStringLiteral("this Show") : QStringLiteral("the Show %1").arg(quotedName(m_name));
-    QString text = QStringLiteral("%1 of %2 cannot be recalled: its file is damaged or cut short. "
-                                  "Nothing was changed, and the file is kept as it is.")
-                       .arg(snapshotTitle(index), show);
+    QString text = recalledOnMixer
+        ? QStringLiteral("The %1 recalled %2 of %3, whose file on this computer is damaged or cut short: the window "
+                         "does not show its values. The file is kept as it is.")
+              .arg(device->modelName(), snapshotTitle(index), show)
+        : QStringLiteral("%1 of %2 cannot be recalled: its file is damaged or cut short. Nothing was changed, and "
+                         "the file is kept as it is.")
+              .arg(snapshotTitle(index), show);
     text[0] = text.at(0).toUpper();
     emit device->requestRefused(QStringLiteral("loadSnapshotAtIndex"), text);
     return false;
