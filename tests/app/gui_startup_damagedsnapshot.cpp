@@ -22,6 +22,7 @@
 #include "Show.h"
 #include "ShowDatabase.h"
 #include "Snapshot.h"
+#include "Taper.h"
 #include "TaperDistributor.h"
 #include "carillo_vocabulary.h"
 
@@ -71,9 +72,10 @@ private:
     static bool dirty(OrvDevice* device) { return device->parameterModel()->snapshotDirty()->getValue().toBool(); }
     static QString shotTag()
     {
-        return QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("_"))
-            .replace(QLatin1Char(' '), QLatin1Char('_'))
-            + QLatin1Char('_') + (askedRenderer.isEmpty() ? QStringLiteral("default") : askedRenderer);
+        QString tag = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('_')
+                      + QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('_')
+                      + (askedRenderer.isEmpty() ? QStringLiteral("default") : askedRenderer);
+        return tag.replace(QLatin1Char(' '), QLatin1Char('_'));
     }
 
     // The mix as it stands before each row: input 1 at the mix level,
@@ -95,7 +97,7 @@ private:
     // snapshot 1 "Quiet" (input 1 at -81 dB) and snapshot 2 "Steady" (at
     // -40 dB), the first one's file damaged as the row says; with a mixer
     // of its own when the row is connected.
-    void prepareRow(const QString& damage, bool connected)
+    void prepareRow(const QString& damage, bool connected, const QString& when)
     {
         if (simulator) {
             QVERIFY(releaseAndWaitClosed());
@@ -107,7 +109,7 @@ private:
         QVERIFY(level(offline)->getMin().toFloat() <= quietLevel);
         m_show = library()->createNewShowFromDevice(offline, true);
         QVERIFY(m_show);
-        m_show->setName(QStringLiteral("Gig ") + QString::fromLatin1(QTest::currentDataTag()));
+        m_show->setName(QStringLiteral("Gig %1, %2").arg(damage, when));
         library()->pushShowToDevice(m_show, offline);
         QTRY_COMPARE_WITH_TIMEOUT(offline->getCurrentShow(), m_show, TestTimeout::bound());
         const auto user = ParameterEnums::SPECIAL_SETTER::SETTER_USER;
@@ -137,7 +139,7 @@ private:
         m_bytes = fileBytes(m_path);
 
         if (connected) {
-            QVERIFY(connectFound(SimulatedMixer::Config { }, {}, QString::fromLatin1(QTest::currentDataTag())));
+            QVERIFY(connectFound(SimulatedMixer::Config { }, {}, damage));
             QCOMPARE(mixer->getCurrentShow(), m_show);
         }
         setMix(current());
@@ -255,6 +257,13 @@ private:
                          : 0;
     }
 
+    static void addDamageRows()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("0 bytes") << QStringLiteral("0 bytes");
+        QTest::newRow("one byte changed") << QStringLiteral("one byte changed");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -267,22 +276,38 @@ private slots:
                  askedRenderer != QLatin1String("opengl"));
     }
 
-    void damagedSnapshotIsSaid_data()
-    {
-        QTest::addColumn<QString>("damage");
-        QTest::addColumn<QString>("when");
-        for (const char* damage : { "0 bytes", "one byte changed" }) {
-            for (const char* when : { "recall offline", "recall connected", "the show's Load" })
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(damage), QLatin1String(when))))
-                    << QString::fromLatin1(damage) << QString::fromLatin1(when);
-        }
-    }
-    void damagedSnapshotIsSaid()
+    // Each moment it is met as its own function (a failing row waits its
+    // bounds out within its function's time), for either damage.
+    void recallOffline_data() { addDamageRows(); }
+    void recallOffline()
     {
         QFETCH(QString, damage);
-        QFETCH(QString, when);
+        damagedSnapshotIsSaid(damage, QStringLiteral("recall offline"));
+    }
+    void recallConnected_data() { addDamageRows(); }
+    void recallConnected()
+    {
+        QFETCH(QString, damage);
+        damagedSnapshotIsSaid(damage, QStringLiteral("recall connected"));
+    }
+    void showLoad_data() { addDamageRows(); }
+    void showLoad()
+    {
+        QFETCH(QString, damage);
+        damagedSnapshotIsSaid(damage, QStringLiteral("the show's Load"));
+    }
+
+    void cleanupTestCase()
+    {
+        if (simulator)
+            QVERIFY(releaseAndWaitClosed());
+    }
+
+private:
+    void damagedSnapshotIsSaid(const QString& damage, const QString& when)
+    {
         const bool connected = when == QLatin1String("recall connected");
-        prepareRow(damage, connected);
+        prepareRow(damage, connected, when);
         if (QTest::currentTestFailed())
             return;
         OrvDevice* device = current();
@@ -341,12 +366,21 @@ private slots:
         recallFromWindow(2);
         if (QTest::currentTestFailed())
             return;
+        if (simulator) {
+            // Asked of the mixer, which recalls it and reports the recall,
+            // as it reports every one.
+            QTRY_COMPARE_WITH_TIMEOUT(loadRequestsSince(before), 1, TestTimeout::bound());
+            const int reported = simulator->frameCount();
+            simulator->consoleLoadSnapshot(2);
+            QVERIFY(simulator->waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                         CARILLO_AE_LOAD_SNAPSHOT),
+                                            TestTimeout::bound(), reported)
+                    >= 0);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(level(device)->getValue().toFloat(), steadyLevel, TestTimeout::bound());
         checkWindow(device, 2, false, steadyLevel);
         if (QTest::currentTestFailed())
             return;
-        if (simulator)
-            QCOMPARE(loadRequestsSince(before), 1);
 
         // Asked again, the damaged one is refused again and the recalled
         // one stays marked clean.
@@ -389,11 +423,6 @@ private slots:
         QCOMPARE(fileBytes(m_path), m_bytes);
     }
 
-    void cleanupTestCase()
-    {
-        if (simulator)
-            QVERIFY(releaseAndWaitClosed());
-    }
 };
 
 STARTUP_TEST_MAIN(TestStartupDamagedSnapshot)
