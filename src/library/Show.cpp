@@ -453,6 +453,7 @@ void Show::loadOntoDevice(OrvDevice* device)
     // mixer knowing. Pictures nothing shows go with the user's own snapshot
     // and picture edits, and before a push.
     buildSnapshotList(device, false);
+    sayUnreadableSnapshots(device);
 
     OrvDeviceParameterModel* model = device->parameterModel();
     if (model) {

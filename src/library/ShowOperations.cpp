@@ -13,6 +13,7 @@
 #include "OrvDeviceIcons.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
+#include "QuotedName.h"
 #include "ShowDeviceLocator.h"
 #include "ShowMetaInfo.h"
 #include "Snapshot.h"
@@ -290,8 +291,11 @@ void Show::loadSnapshotAtIndex(int index)
     std::optional<ShowRequestPass> pass;
     if (index < 0 || index >= snapshotCount() || refusedByMixer(QStringLiteral("loadSnapshotAtIndex"), &pass))
         return;
-    m_cleanAfterLoad = true;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
+    // Not asked of the mixer either: the window could not follow its recall.
+    if (!snapshotReadable(index, device, false))
+        return;
+    m_cleanAfterLoad = true;
     if (online(device)) {
         SnapshotRequest record;
         record.snapshot = index;
@@ -323,10 +327,63 @@ void Show::remoteLoadSnapshotAtIndex(int index)
 {
     if (index < 0 || index >= snapshotCount())
         return;
+    // Recalled on the mixer by another controller: the window cannot show
+    // what it holds, so it does not call the mix that snapshot's.
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (!snapshotReadable(index, device, true)) {
+        m_cleanAfterLoad = false;
+        return;
+    }
     const QVariant last(index);
     const QVariant dirty(false);
-    setSnapshotTracking(ShowDeviceLocator::currentDevice(), &last, &dirty, false);
+    setSnapshotTracking(device, &last, &dirty, false);
     internalLoadSnapshotAtIndex(index);
+}
+
+QString Show::snapshotTitle(int index) const
+{
+    const Snapshot* snapshot = snapshotAtIndex(index);
+    const QString name = snapshot ? snapshot->getName() : QString();
+    return name.isEmpty() ? QStringLiteral("snapshot %1").arg(index)
+                          : QStringLiteral("snapshot %1 %2").arg(index).arg(quotedName(name));
+}
+
+bool Show::snapshotReadable(int index, OrvDevice* device, bool recalledOnMixer) const
+{
+    const Snapshot* snapshot = snapshotAtIndex(index);
+    if (!snapshot || !device || Snapshot::readFromFile(snapshot->getPath(), device, nullptr, nullptr))
+        return true;
+    const QString show = m_name.isEmpty() ? QStringLiteral("this Show") : QStringLiteral("the Show %1").arg(quotedName(m_name));
+    QString text = recalledOnMixer
+        ? QStringLiteral("The %1 recalled %2 of %3, whose file on this computer is damaged or cut short: the window "
+                         "does not show its values. The file is kept as it is.")
+              .arg(device->modelName(), snapshotTitle(index), show)
+        : QStringLiteral("%1 of %2 cannot be recalled: its file is damaged or cut short. Nothing was changed, and "
+                         "the file is kept as it is.")
+              .arg(snapshotTitle(index), show);
+    text[0] = text.at(0).toUpper();
+    emit device->requestRefused(QStringLiteral("loadSnapshotAtIndex"), text);
+    return false;
+}
+
+void Show::sayUnreadableSnapshots(OrvDevice* device) const
+{
+    QStringList titles;
+    for (int i = 0; i < m_snapshots.size(); ++i) {
+        if (!m_snapshots.at(i)->isReadable())
+            titles << snapshotTitle(i);
+    }
+    if (!device || titles.isEmpty())
+        return;
+    const QString show = m_name.isEmpty() ? QStringLiteral("The Show") : QStringLiteral("The Show %1").arg(quotedName(m_name));
+    const QString text = titles.size() == 1
+        ? QStringLiteral("%1 is loaded, but its %2 cannot be recalled: its file is damaged or cut short. The file is "
+                         "kept as it is.")
+              .arg(show, titles.first())
+        : QStringLiteral("%1 is loaded, but its %2 cannot be recalled: their files are damaged or cut short. The "
+                         "files are kept as they are.")
+              .arg(show, titles.join(QStringLiteral(", ")));
+    emit device->requestRefused(QStringLiteral("loadOntoDevice"), text);
 }
 
 // ---- Store ------------------------------------------------------------------------

@@ -90,9 +90,10 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
 
 // Full to the last byte, read-only, or nearly full: one page left (room
 // for a small file, not for "Show.dat" written beside its old copy), room
-// for a snapshot's file and that page, or a page less than the files of an
-// item take (where their bytes, and a small file, would still fit).
-enum class Block { Full, ReadOnly, OnePage, SnapshotRoom, PageShort };
+// for a snapshot's file and that page, room for "Show.dat" and a page but
+// not for a snapshot's file, or a page less than the files of an item take
+// (where their bytes, and a small file, would still fit).
+enum class Block { Full, ReadOnly, OnePage, SnapshotRoom, ShowDataRoom, PageShort };
 Q_DECLARE_METATYPE(Block)
 
 class TestStartupFullDisk : public QObject, protected SimulatedMixerGuiTest
@@ -123,6 +124,9 @@ private:
     bool m_isBlocked = false;
     QString m_tempMount;  // a small file system over this copy's temporary folder
     qint64 m_snapshotBytes = 0;  // a snapshot file as the file system counts it
+    qint64 m_showDataBytes = 0;  // "Show.dat" as the file system counts it
+    Show* m_rowShow = nullptr;   // the show each row's mixer starts with
+    int m_rowMixers = 0;         // mixers started for rows so far
     qint64 m_pageShortBytes = 0;  // what a page short leaves, set by the row
 
     static GenericDialogController* dialog() { return GenericDialogController::singleton(); }
@@ -144,6 +148,8 @@ private:
             return QStringLiteral("one page left");
         case Block::SnapshotRoom:
             return QStringLiteral("a snapshot's room left");
+        case Block::ShowDataRoom:
+            return QStringLiteral("room for Show.dat, not a snapshot");
         case Block::PageShort:
             return QStringLiteral("a page short");
         }
@@ -154,6 +160,7 @@ private:
     {
         return how == Block::OnePage        ? 4096
             : how == Block::SnapshotRoom ? m_snapshotBytes + 4096
+            : how == Block::ShowDataRoom ? m_showDataBytes + 4096
             : how == Block::PageShort    ? m_pageShortBytes
                                          : 0;
     }
@@ -296,6 +303,8 @@ private slots:
         m_exports = m_mount + QStringLiteral("/exports");
         QVERIFY(QDir().mkpath(m_exports));
         QVERIFY(startOnModel12());
+        m_rowShow = mixer->getCurrentShow();
+        QVERIFY(m_rowShow);
         // An archive of the whole library to import later, written while
         // there is room.
         presenter()->setType(ImportExportPresenter::Shows, false);
@@ -312,6 +321,62 @@ private slots:
         presenter()->clearResultText();
     }
 
+    // Each row from its own state, whatever the row before it left (a row
+    // that failed may leave its mixer dropped, its show not stored, a
+    // dialog up): no dialog or panel up, and a simulated mixer of its own,
+    // connected with the show the first one held, which holds a snapshot of
+    // the user's, notes and a picture. The library takes files again
+    // (cleanup).
+    void init()
+    {
+        if (!m_trouble.isEmpty())
+            QSKIP(qPrintable(m_trouble));
+        dismissEveryDialog();
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        m_refusals.reset();
+        if (simulator) {
+            simulator->setShowEditHandler({});
+            QVERIFY(releaseAndWaitClosed());
+            simulator.reset();
+        }
+        mixer = nullptr;
+        dismissEveryDialog();
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline && !offline->isOnline());
+        QVERIFY(library()->indexOf(m_rowShow) >= 0);
+        if (offline->getCurrentShow() != m_rowShow) {
+            library()->pushShowToDevice(m_rowShow, offline);
+            QTRY_COMPARE_WITH_TIMEOUT(offline->getCurrentShow(), m_rowShow, TestTimeout::bound());
+        }
+        SimulatedMixer::Config config;
+        config.model = 12;
+        QVERIFY(connectFound(config, {}, QStringLiteral("Full row %1").arg(++m_rowMixers)));
+        m_mixerName = QString::fromUtf8("Hollins\u2022Full row %1").arg(m_rowMixers);
+        QCOMPARE(mixer->getCurrentShow(), m_rowShow);
+        awaitSettled();
+        followWithTwin();
+        if (m_rowShow->snapshotCount() < 2) {
+            m_rowShow->storeNewSnapshot();
+            QTRY_COMPARE_WITH_TIMEOUT(m_rowShow->snapshotCount(), 2, TestTimeout::bound());
+            awaitSettled();
+        }
+        if (m_rowShow->getNotes().isEmpty()) {
+            m_rowShow->setNotes(QStringLiteral("Notes kept"));
+            QTRY_COMPARE_WITH_TIMEOUT(m_rowShow->getNotes(), QStringLiteral("Notes kept"), TestTimeout::bound());
+            awaitSettled();
+        }
+        if (m_rowShow->showImageCount() == 0) {
+            m_rowShow->setShowImageToIconAtIndex(1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_rowShow->showImageCount(), 1, TestTimeout::bound());
+            awaitSettled();
+        }
+        QCOMPARE(simulator->showCrc(), m_rowShow->getCrc());
+        // What the mixer a row left dropped never took is said as it is
+        // let go, which may come after the new one is up.
+        dismissEveryDialog();
+        QCOMPARE(dialogTitle(), QString());
+    }
+
     // A snapshot edit the mixer agrees to, its show's checksum changed as a
     // real mixer's is (that of the show given the same edit), which the
     // library folder takes no file of. Asked from the window or made on the
@@ -324,13 +389,18 @@ private slots:
         QTest::addColumn<Block>("how");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<bool>("onMixer");
-        for (const char* edit : { "store", "rename", "delete", "recall" }) {
+        for (const char* edit : { "store", "replace", "rename", "delete", "recall" }) {
             for (const bool onMixer : { false, true }) {
                 // Room for the snapshot's file but not for "Show.dat" matters
-                // to a store alone (the others write no snapshot).
+                // to a new snapshot's store alone, room for "Show.dat" but
+                // not for the file to a replacing one's (the others write no
+                // snapshot).
                 const bool stores = edit == QLatin1String("store");
-                for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage, Block::SnapshotRoom }) {
-                    if (how == Block::SnapshotRoom && !stores)
+                const bool replaces = edit == QLatin1String("replace");
+                for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage, Block::SnapshotRoom,
+                                         Block::ShowDataRoom }) {
+                    if ((how == Block::SnapshotRoom && !stores) || (how == Block::ShowDataRoom && !replaces)
+                        || (how == Block::OnePage && replaces))
                         continue;
                     QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3")
                                                  .arg(blockName(how), QLatin1String(edit),
@@ -363,8 +433,13 @@ private slots:
         // A snapshot's file as the file system counts it (whole pages).
         m_snapshotBytes = (QFileInfo(show->snapshotAtIndex(1)->getPath()).size() + 4095) / 4096 * 4096;
         QVERIFY(m_snapshotBytes > 0);
+        m_showDataBytes = (QFileInfo(show->getPath() + QStringLiteral("/Show.dat")).size() + 4095) / 4096 * 4096;
+        QVERIFY(m_showDataBytes > 0);
+        // Room for "Show.dat" and a page leaves none for a snapshot's file.
+        if (how == Block::ShowDataRoom)
+            QVERIFY(m_showDataBytes + 4096 < m_snapshotBytes);
         const int connections = simulator->connectionCount();
-        const int request = edit == QLatin1String("store")    ? CARILLO_AE_STORE_SNAPSHOT
+        const int request = edit == QLatin1String("store") || edit == QLatin1String("replace") ? CARILLO_AE_STORE_SNAPSHOT
                             : edit == QLatin1String("rename") ? CARILLO_AE_NAME_SNAPSHOT
                             : edit == QLatin1String("delete") ? CARILLO_AE_DELETE_SNAPSHOT
                                                               : CARILLO_AE_LOAD_SNAPSHOT;
@@ -377,6 +452,8 @@ private slots:
         if (onMixer) {
             if (edit == QLatin1String("store"))
                 simulator->consoleStoreSnapshot(count);
+            else if (edit == QLatin1String("replace"))
+                simulator->consoleStoreSnapshot(1);
             else if (edit == QLatin1String("rename"))
                 simulator->consoleNameSnapshot(1, QStringLiteral("Renamed on the mixer"));
             else if (edit == QLatin1String("delete"))
@@ -1247,11 +1324,15 @@ private:
             return;
         }
         const bool deletes = edit == QLatin1String("delete");
-        QVERIFY(gui.click(gui.find(deletes ? QStringLiteral("snapshotDeleteCell") : QStringLiteral("snapshotRecallCell"),
+        const bool replaces = edit == QLatin1String("replace");
+        QVERIFY(gui.click(gui.find(deletes    ? QStringLiteral("snapshotDeleteCell")
+                                   : replaces ? QStringLiteral("snapshotReplaceCell")
+                                              : QStringLiteral("snapshotRecallCell"),
                                    page)));
-        if (deletes || GlobalSettings::singleton()->getConfirmSnapshotRecall()) {
-            QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), deletes ? QStringLiteral("Delete Snapshot")
-                                                             : QStringLiteral("Recall Snapshot"),
+        if (deletes || replaces || GlobalSettings::singleton()->getConfirmSnapshotRecall()) {
+            QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), deletes    ? QStringLiteral("Delete Snapshot")
+                                                     : replaces ? QStringLiteral("Replace Snapshot")
+                                                                : QStringLiteral("Recall Snapshot"),
                                       TestTimeout::bound());
             QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
             QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
@@ -1335,6 +1416,19 @@ private:
                                  .arg(mixer->modelName(), folderText);
         QCOMPARE(dialog()->getMessageText(), text);
         QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Stored"));
+    }
+    // Whatever dialogs a row left, answered with their first button.
+    void dismissEveryDialog()
+    {
+        for (int i = 0; i < 8 && dialog()->isShown(); ++i) {
+            const QString title = dialog()->getTitleText();
+            const int waiting = dialog()->waitingCount();
+            emit dialog()->didPressButtonAtIndex(0);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown() || dialog()->getTitleText() != title
+                                         || dialog()->waitingCount() != waiting,
+                                     TestTimeout::bound());
+        }
+        QVERIFY(!dialog()->isShown());
     }
     void dismissDialog()
     {
@@ -1670,7 +1764,7 @@ private slots:
         QFETCH(QString, request);
         QFETCH(QString, told);
         if (!mixer || !mixer->isShowNotStored() || !mixer->isOnline())
-            enterNotStored(QStringLiteral("requests"));
+            enterNotStored(QStringLiteral("requests ") + QString::fromLatin1(QTest::currentDataTag()));
         if (QTest::currentTestFailed())
             return;
         QVERIFY(block(Block::ReadOnly));
