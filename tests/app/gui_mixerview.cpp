@@ -684,18 +684,26 @@ private slots:
     // names (and with the menu on input 8, which channel that is): the
     // typing and the cursor stay as they were, and Return gives what was
     // typed, and only that, to both channels of the pair, whose names the
-    // link's copy makes one. Each row starts from a quiet window, the pair
+    // link's copy makes one; so does Tab; Escape takes back the typing
+    // alone (the field shows the name the pair's left channel holds now,
+    // and nothing is sent). Each row starts from a quiet window, the pair
     // unlinked on the mixer.
     void aNameFieldKeepsTheTypingOverALinkChange_data()
     {
         QTest::addColumn<bool>("link");
         QTest::addColumn<int>("menu");
         QTest::addColumn<bool>("partnerFirst");
-        for (const bool partnerFirst : { false, true }) {
-            const char* first = partnerFirst ? "its partner's switch first" : "the menu's channel's switch first";
-            QTest::addRow("link, menu of input 7, %s", first) << true << 6 << partnerFirst;
-            QTest::addRow("link, menu of input 8, %s", first) << true << 7 << partnerFirst;
-            QTest::addRow("unlink, menu of the pair, %s", first) << false << 6 << partnerFirst;
+        QTest::addColumn<int>("end");
+        const struct { const char* tag; int key; } ends[] = {
+            { "Return", Qt::Key_Return }, { "Tab", Qt::Key_Tab }, { "Escape", Qt::Key_Escape },
+        };
+        for (const auto& end : ends) {
+            for (const bool partnerFirst : { false, true }) {
+                const char* first = partnerFirst ? "partner first" : "menu channel first";
+                QTest::addRow("link, menu of input 7, %s, %s", first, end.tag) << true << 6 << partnerFirst << end.key;
+                QTest::addRow("link, menu of input 8, %s, %s", first, end.tag) << true << 7 << partnerFirst << end.key;
+                QTest::addRow("unlink, menu of the pair, %s, %s", first, end.tag) << false << 6 << partnerFirst << end.key;
+            }
         }
     }
     void aNameFieldKeepsTheTypingOverALinkChange()
@@ -703,6 +711,7 @@ private slots:
         QFETCH(bool, link);
         QFETCH(int, menu);
         QFETCH(bool, partnerFirst);
+        QFETCH(int, end);
         QVERIFY(startFromAQuietWindow());
         Channel* left = input(6);
         Channel* right = input(7);
@@ -751,13 +760,28 @@ private slots:
         QVERIFY(field->hasActiveFocus());
         QCOMPARE(field->property("text").toString(), QStringLiteral("Sna"));
         QCOMPARE(field->property("cursorPosition").toInt(), 3);
-        gui.screenshot(QStringLiteral("mixerview-09b-typing-over-a-%1").arg(QString::fromLatin1(QTest::currentDataTag())
-                                                                                 .replace(QLatin1String(", "), QLatin1String("-"))
-                                                                                 .replace(QLatin1Char(' '), QLatin1Char('-'))));
+        if (end == Qt::Key_Return)
+            gui.screenshot(QStringLiteral("mixerview-09b-typing-over-%1")
+                               .arg(QString::fromLatin1(QTest::currentDataTag())
+                                        .replace(QLatin1String(", "), QLatin1String("-"))
+                                        .replace(QLatin1Char(' '), QLatin1Char('-'))));
         for (const char c : { 'r', 'e' })
             QTest::keyClick(window(), c);
-        QTest::keyClick(window(), Qt::Key_Return);
+        // The names the link's copy left, before anything is given.
+        const QStringList copied { left->nameParameter()->getValue().toString(), right->nameParameter()->getValue().toString() };
+        QTest::keyClick(window(), Qt::Key(end));
         QTRY_VERIFY(!field->hasActiveFocus());
+        if (end == Qt::Key_Escape) {
+            // The menu closes with Escape; the field shows the name its
+            // channel, the pair's left one, holds.
+            QVERIFY(GuiDriver::waitShown(popover, false));
+            QCOMPARE(field->property("text").toString(), copied.first());
+            waitUntilWireDrained();
+            QCOMPARE(left->nameParameter()->getValue().toString(), copied.first());
+            QCOMPARE(right->nameParameter()->getValue().toString(), copied.last());
+            QCOMPARE(namesSent(left->nameParameter(), from) + namesSent(right->nameParameter(), from), 0);
+            return;
+        }
         QCOMPARE(field->property("text").toString(), QStringLiteral("Snare"));
         popover->setProperty("shown", false);
         QVERIFY(GuiDriver::waitShown(popover, false));
