@@ -26,12 +26,12 @@ public:
     // Watches mixer from now on; a mixer watched already is not watched twice.
     static void watch(OrvDevice* mixer);
 
+private:
+    explicit ReplacedChanges(OrvDevice* mixer);
+
     // The notice's text for count replaced changes on the places named, for
     // the mixer named model and name.
     static QString noticeText(int count, const QStringList& places, const QString& model, const QString& name);
-
-private:
-    explicit ReplacedChanges(OrvDevice* mixer);
 
     void onlineChanged();
     void synchronisedChanged();
