@@ -678,6 +678,128 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(parameter->getTarget(), parameter->getPid()), QString(), TestTimeout::bound());
     }
 
+    // Another controller links or unlinks the pair 7-8 while the user types
+    // into the channel menu's name field, of input 7 or input 8 (a linked
+    // pair's menu is its left channel's); the mixer reports both link
+    // switches in one message, the menu's channel's or its partner's first.
+    // The link's copy between the two channels changes the name the field
+    // names (and with the menu on input 8, which channel that is): the
+    // typing and the cursor stay as they were, and Return gives what was
+    // typed, and only that, to both channels of the pair, whose names the
+    // link's copy makes one; so does Tab; Escape takes back the typing
+    // alone (the field shows the name the pair's left channel holds now,
+    // and nothing is sent). Each row starts from a quiet window, the pair
+    // unlinked on the mixer.
+    void aNameFieldKeepsTheTypingOverALinkChange_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<bool>("partnerFirst");
+        QTest::addColumn<int>("end");
+        const struct { const char* tag; int key; } ends[] = {
+            { "Return", Qt::Key_Return }, { "Tab", Qt::Key_Tab }, { "Escape", Qt::Key_Escape },
+        };
+        for (const auto& end : ends) {
+            for (const bool partnerFirst : { false, true }) {
+                const char* first = partnerFirst ? "partner first" : "menu channel first";
+                QTest::addRow("link, menu of input 7, %s, %s", first, end.tag) << true << 6 << partnerFirst << end.key;
+                QTest::addRow("link, menu of input 8, %s, %s", first, end.tag) << true << 7 << partnerFirst << end.key;
+                QTest::addRow("unlink, menu of the pair, %s, %s", first, end.tag) << false << 6 << partnerFirst << end.key;
+            }
+        }
+    }
+    void aNameFieldKeepsTheTypingOverALinkChange()
+    {
+        QFETCH(bool, link);
+        QFETCH(int, menu);
+        QFETCH(bool, partnerFirst);
+        QFETCH(int, end);
+        QVERIFY(startFromAQuietWindow());
+        Channel* left = input(6);
+        Channel* right = input(7);
+        const Parameter* leftLink = left->linkParameter();
+        const Parameter* rightLink = right->linkParameter();
+        QVERIFY(leftLink && rightLink);
+        // Another controller's switches of both channels, the row's first.
+        const auto switchBoth = [&](bool on) {
+            const Parameter* mine = menu == 6 ? leftLink : rightLink;
+            const Parameter* other = menu == 6 ? rightLink : leftLink;
+            const Parameter* first = partnerFirst ? other : mine;
+            const Parameter* second = partnerFirst ? mine : other;
+            simulator->consoleSetParameters(first->getTarget(), { { first->getPid(), on ? 1u : 0u },
+                                                                  { second->getPid(), on ? 1u : 0u } });
+            QVERIFY(simulator->waitForCommands());
+            QTRY_COMPARE_WITH_TIMEOUT(left->isLinked(), on, TestTimeout::bound());
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->hasPendingReports(), TestTimeout::bound());
+        };
+        const auto restore = qScopeGuard([&] {
+            switchBoth(false);
+            for (Channel* channel : { left, right })
+                (void)nameHeld(channel, QString());
+        });
+        QVERIFY(nameHeld(left, QStringLiteral("Seven")));
+        QVERIFY(nameHeld(right, QStringLiteral("Eight")));
+        if (!link)
+            switchBoth(true);
+        waitUntilWireDrained();
+        const int from = simulator->frameCount();
+
+        QQuickItem* popover = nullptr;
+        QQuickItem* field = focusedChannelNameField(!link ? QStringLiteral("7-8") : menu == 6 ? QStringLiteral("7")
+                                                                                               : QStringLiteral("8"),
+                                                    &popover);
+        QVERIFY(field);
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char c : { 'S', 'n', 'a' })
+            QTest::keyClick(window(), c);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Sna"));
+        QCOMPARE(field->property("cursorPosition").toInt(), 3);
+
+        switchBoth(link);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(popover->property("shown").toBool());
+        QVERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Sna"));
+        QCOMPARE(field->property("cursorPosition").toInt(), 3);
+        if (end == Qt::Key_Return)
+            gui.screenshot(QStringLiteral("mixerview-09b-typing-over-%1")
+                               .arg(QString::fromLatin1(QTest::currentDataTag())
+                                        .replace(QLatin1String(", "), QLatin1String("-"))
+                                        .replace(QLatin1Char(' '), QLatin1Char('-'))));
+        for (const char c : { 'r', 'e' })
+            QTest::keyClick(window(), c);
+        // The names the link's copy left, before anything is given.
+        const QStringList copied { left->nameParameter()->getValue().toString(), right->nameParameter()->getValue().toString() };
+        QTest::keyClick(window(), Qt::Key(end));
+        QTRY_VERIFY(!field->hasActiveFocus());
+        if (end == Qt::Key_Escape) {
+            // The menu closes with Escape; the field shows the name its
+            // channel, the pair's left one, holds.
+            QVERIFY(GuiDriver::waitShown(popover, false));
+            QCOMPARE(field->property("text").toString(), copied.first());
+            waitUntilWireDrained();
+            QCOMPARE(left->nameParameter()->getValue().toString(), copied.first());
+            QCOMPARE(right->nameParameter()->getValue().toString(), copied.last());
+            QCOMPARE(namesSent(left->nameParameter(), from) + namesSent(right->nameParameter(), from), 0);
+            return;
+        }
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Snare"));
+        popover->setProperty("shown", false);
+        QVERIFY(GuiDriver::waitShown(popover, false));
+        waitUntilWireDrained();
+        // Both channels hold what was typed, here and on the mixer, and
+        // nothing else was sent for their names.
+        for (Channel* channel : { left, right }) {
+            const Parameter* name = channel->nameParameter();
+            QCOMPARE(name->getValue().toString(), QStringLiteral("Snare"));
+            QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Snare"));
+            QCOMPARE(namesSent(name, from), 1);
+        }
+        QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(link ? QStringLiteral("7-8") : QStringLiteral("7"))),
+                     QStringLiteral("Snare"));
+    }
+
     // While the mixer is down the other ways of naming a strip are refused
     // alike: "Default Name" in the channel menu and a quick-assign name tile
     // dropped on the strip. Nothing is taken, the window says so, and back,
@@ -1935,10 +2057,171 @@ private slots:
         }
         QVERIFY(GuiDriver::waitAtRest(item));
         gui.screenshot(QStringLiteral("mixerview-20-%1-%2").arg(control).arg(moment));
+        // A change made while the mixer was down and replaced on its return
+        // is said.
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        if (at == DropMoment::WhileDown) {
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->isShown(), TestTimeout::bound());
+            QCOMPARE(dialog->getTitleText(), QStringLiteral("Changes Replaced"));
+            QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+            QTRY_VERIFY(!dialog->isShown());
+        }
+        QVERIFY(!dialog->isShown());
 
         // Back as it was.
         p->setValue(Parameter::valueFromBytes(p->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         waitUntilMixerHolds(p);
+    }
+
+    // The user changes the strip "6" (input 6) while the mixer's connection
+    // is down: "Paste Processing" or "Paste All" of input 5 copied before
+    // (its EQ and filter its own), "Reset" of input 6's preset page (its EQ
+    // off its default), or a fader drag; or changes nothing. The mixer's
+    // return puts its own values back, as its state wins at a reconnect,
+    // and the window says once how many of the user's changes were
+    // replaced, on which channel; with nothing replaced, nothing is said.
+    void aReconnectSaysTheChangesItReplaced_data()
+    {
+        QTest::addColumn<QString>("door");
+        for (const char* door : { "Paste Processing", "Paste All", "preset Reset", "fader", "nothing changed" })
+            QTest::newRow(door) << QString::fromLatin1(door);
+    }
+    void aReconnectSaysTheChangesItReplaced()
+    {
+        QFETCH(QString, door);
+        QVERIFY(startFromAQuietWindow());
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        QVERIFY(!dialog->isShown());
+        Channel* source = input(4);
+        Channel* target = input(5);
+        // Values of the channels' own, on the mixer: the source's EQ and
+        // filter for a paste, the target's EQ for the reset.
+        struct Held { Parameter* parameter; QVariant value; };
+        const QList<Held> own {
+            { source->eqGainParameter(1), 6.0f }, { source->hpfEnableParameter(), true },
+            { source->hpfFrequencyParameter(), 240.0f }, { target->eqGainParameter(2), -4.0f },
+        };
+        QList<Held> restore;
+        for (const Held& held : own) {
+            QVERIFY(held.parameter);
+            restore.append({ held.parameter, held.parameter->getValue() });
+            held.parameter->setValue(held.value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            waitUntilMixerHolds(held.parameter);
+        }
+        const auto putBack = qScopeGuard([&] {
+            if (!mixer->isOnline())
+                (void)bringTheMixerBack(simulator->frameCount());
+            if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Replaced"))
+                emit dialog->didPressButtonAtIndex(0);
+            for (const Held& held : restore)
+                held.parameter->setValue(held.value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            (void)QTest::qWaitFor([&] {
+                return std::all_of(restore.cbegin(), restore.cend(), [&](const Held& held) {
+                    return simulator->parameter(held.parameter->getTarget(), held.parameter->getPid())
+                           == held.parameter->getBytes();
+                });
+            }, TestTimeout::bound());
+        });
+        waitUntilWireDrained();
+
+        // The source copied; the target's menu open on its paste or preset page.
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QQuickItem* popover = nullptr;
+        if (door.startsWith(QLatin1String("Paste"))) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("5")))));
+            popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("copyChannelButton"), popover)));
+            QVERIFY(GuiDriver::waitShown(popover, false));
+        }
+        if (door.startsWith(QLatin1String("Paste")) || door == QLatin1String("preset Reset")) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("6")))));
+            popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+        }
+        if (door == QLatin1String("preset Reset"))
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("presetsCell"), popover)));
+
+        // What the window holds, which is what the mixer holds; the
+        // snapshot-dirty flag, which the program sets itself, left out.
+        OrvDeviceParameterModel* model = mixer->parameterModel();
+        QList<Parameter*> all;
+        all << model->globalParameterList() << model->showParameterList() << model->snapshotParameterList()
+            << model->globalStringParameterList() << model->snapshotStringParameterList();
+        all.removeAll(model->snapshotDirty());
+        QHash<Parameter*, QVariant> before;
+        for (Parameter* parameter : qAsConst(all))
+            before.insert(parameter, parameter->getValue());
+
+        const int from = simulator->frameCount();
+        simulator->powerCycle(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        if (door == QLatin1String("Paste Processing")) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("pasteProcessingButton"), popover)));
+        } else if (door == QLatin1String("Paste All")) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("pasteAllButton"), popover)));
+        } else if (door == QLatin1String("preset Reset")) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("resetPresetCell"), popover)));
+            QTRY_COMPARE(dialog->getTitleText(), QStringLiteral("Reset"));
+            QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+            QTRY_VERIFY(!dialog->isShown());
+        } else if (door == QLatin1String("fader")) {
+            QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("6")));
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+            QVERIFY(cap && GuiDriver::waitAtRest(fader));
+            const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
+            gui.drag(start, start - QPoint(0, 60));
+        }
+        if (popover && popover->property("shown").toBool()) {
+            popover->setProperty("shown", false);
+            QVERIFY(GuiDriver::waitShown(popover, false));
+        }
+        QVERIFY(!mixer->isOnline());
+        QVERIFY(!dialog->isShown());
+        // The user's changes, all on the strip changed.
+        QList<Parameter*> changed;
+        for (Parameter* parameter : qAsConst(all)) {
+            if (parameter->getValue() != before.value(parameter))
+                changed << parameter;
+        }
+        const bool nothing = door == QLatin1String("nothing changed");
+        QCOMPARE(changed.isEmpty(), nothing);
+        for (const Parameter* parameter : qAsConst(changed)) {
+            QCOMPARE(OrvEnums::OrvChannel(parameter->getChannel()), OrvEnums::ORVCHANNEL_INPUT);
+            QCOMPARE(parameter->getChannelInstance(), 6);
+        }
+        gui.screenshot(QStringLiteral("mixerview-21-%1-while-down").arg(door.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))));
+
+        // Back: the mixer's values everywhere, and the notice once.
+        QVERIFY(bringTheMixerBack(from));
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->hasPendingReports(), TestTimeout::bound());
+        for (Parameter* parameter : qAsConst(changed)) {
+            QCOMPARE(parameter->getValue(), before.value(parameter));
+            if (parameter->getFormat() != TOLVAN_FORMAT_STRING)
+                QCOMPARE(simulator->parameter(parameter->getTarget(), parameter->getPid()), parameter->getBytes());
+        }
+        // Said when the mixer's state is in place, so by now; and once:
+        // nothing else waits behind it, nor comes after it.
+        if (nothing) {
+            QVERIFY(!dialog->isShown());
+            QCOMPARE(dialog->waitingCount(), 0);
+            return;
+        }
+        QVERIFY(dialog->isShown());
+        QCOMPARE(dialog->getTitleText(), QStringLiteral("Changes Replaced"));
+        QCOMPARE(dialog->waitingCount(), 0);
+        const QString text = changed.size() == 1
+            ? QStringLiteral("1 change made while the Hollins \"Simulated\" was not connected was replaced by the mixer's "
+                             "own value when it connected again: Ch 6.")
+            : QStringLiteral("%1 changes made while the Hollins \"Simulated\" was not connected were replaced by the "
+                             "mixer's own values when it connected again: Ch 6.").arg(changed.size());
+        QCOMPARE(dialog->getMessageText(), text);
+        QTRY_COMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Changes Replaced"));
+        gui.screenshot(QStringLiteral("mixerview-22-%1-replaced").arg(door.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))));
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+        QTRY_VERIFY(!dialog->isShown());
+        QCOMPARE(dialog->waitingCount(), 0);
     }
 
     void cleanupTestCase()
