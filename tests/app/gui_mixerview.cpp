@@ -220,8 +220,9 @@ private:
     }
     // A table row that waits on the mixer runs on a simulated mixer of its
     // own: the one before is released and ended, a new one takes its port
-    // and the mixer object connects to it anew, settled. A failing row's
-    // waits then use up no later row's mixer, nor leave it its state.
+    // and the mixer object connects to it anew, settled, no dialog left up.
+    // A failing row's waits then use up no later row's mixer, nor leave it
+    // its state.
     bool onAMixerOfItsOwn()
     {
         SimulatedMixer::Config config;
@@ -242,9 +243,22 @@ private:
             && QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound())
             && QTest::qWaitFor([this] { return MixerManager::singleton()->getCurrentDevice() == mixer; }, TestTimeout::bound())
             && QTest::qWaitFor([this] { return !mixer->hasPendingReports(); }, TestTimeout::bound());
-        if (!connected)
+        if (!connected) {
             qWarning("The mixer object did not connect to its new mixer, settled");
-        return connected;
+            return false;
+        }
+        // What the row before left to say at the leave (changes it held,
+        // say) is answered as the user would, so nothing covers the window.
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        if (!QTest::qWaitFor([dialog] {
+                if (dialog->isShown() && dialog->isAnswerable())
+                    dialog->press(1);
+                return !dialog->isShown() && dialog->waitingCount() == 0;
+            }, TestTimeout::bound())) {
+            qWarning("A dialog stays over the window: %s", qPrintable(dialog->getTitleText()));
+            return false;
+        }
+        return true;
     }
     // The channel given name through the gate, and the mixer holding it.
     bool nameHeld(Channel* channel, const QString& name)
