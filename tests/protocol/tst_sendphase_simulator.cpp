@@ -8,6 +8,7 @@
 // The tick is driven by a fast timer on the test thread; the connect
 // sequence is stopped once the mixer is online, as in the handlers' test.
 
+#include "DialogPress.h"
 #include "HandlerTestKit.h"
 #include "WiredConnection.h"
 #include "OrvDeviceParameterModel.h"
@@ -175,10 +176,7 @@ void TestSendPhaseSimulator::nameAndValueOfOneIdBothArrive()
     Parameter* value = row == QLatin1String("colour")      ? model()->inputColor(0)
                        : row == QLatin1String("routing A") ? model()->inputRoutinga(0)
                                                            : model()->inputMute(0);
-    // The mixer's own parameter at the name's address: the model hands the
-    // name out read-only.
-    const Parameter* named = model()->inputName(nameInput);
-    Parameter* name = named ? model()->snapshotStringParameterFromID(named->getPid()) : nullptr;
+    Parameter* name = model()->inputName(nameInput);
     QVERIFY(value && name);
     const QVariant newValue = otherValue(value);
     const QString text = QStringLiteral("Name %1").arg(++names);
@@ -499,12 +497,12 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
             QVERIFY(waitFor(
                 [&] {
                     if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
-                        emit dialog->didPressButtonAtIndex(0);
+                        (void)dialog->press(0);
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
             QVERIFY2(dialog->getMessageText().startsWith(notSent), qPrintable(dialog->getMessageText()));
-            emit dialog->didPressButtonAtIndex(0);
+            QVERIFY(pressWhenReadable(dialog, 0));
             QVERIFY(waitFor([&] { return !saysNotSent(); }, TestTimeout::bound()));
         }
     }
