@@ -278,6 +278,9 @@ public:
             connect(show, &S::snapshotLoadDidEnd, this, &OrvDevice::snapshotLoadDidEnd);
             connect(show, &S::crcChanged, this, &OrvDevice::refreshShowSummary);
             connect(show, &S::deviceModelChanged, this, &OrvDevice::refreshShowSummary);
+            // A show deleted while current leaves no dangling show for the
+            // views to read.
+            connect(show, &QObject::destroyed, this, &OrvDevice::currentShowDestroyed);
         }
         currentShowReplaced();
     }
@@ -421,6 +424,7 @@ private:
     // signals are let go and the new one is taken.
     bool replaceCurrentShow(Show *show, QObject *showObject, SummaryReader reader);
     void currentShowReplaced();
+    void currentShowDestroyed(QObject *show);
     void applyPushedShow(Show *show, const ShowSummary &summary);
     Q_SLOT void refreshShowSummary();
     // The factory hands over each per-device object it attaches, in field

@@ -852,6 +852,20 @@ private slots:
         QCOMPARE(ended.count(), 2);
     }
 
+    void currentShowDeletedIsNoLongerCurrent()
+    {
+        OrvDevice device;
+        auto *show = new Show;
+        device.setCurrentShow(show);
+        QSignalSpy changed(&device, &OrvDevice::currentShowChanged);
+        delete show;
+        QVERIFY(!device.getCurrentShow());
+        QCOMPARE(changed.count(), 1);
+        Show other;
+        device.setCurrentShow(&other);
+        QCOMPARE(device.getCurrentShow(), &other);
+    }
+
     void loadCurrentShow()
     {
         OrvDevice device;
