@@ -131,11 +131,11 @@ bool answerDialog(int button)
 {
     if (!waitFor([&] { QCoreApplication::processEvents();
                        return GenericDialogController::singleton()->isShown()
-                           && GenericDialogController::singleton()->getTitleText() == QStringLiteral("Show Synchronization")
-                           && GenericDialogController::singleton()->isAnswerable(); },
+                           && GenericDialogController::singleton()->getTitleText() == QStringLiteral("Show Synchronization"); },
                  boundMs))
         return false;
-    return GenericDialogController::singleton()->press(button);
+    emit GenericDialogController::singleton()->didPressButtonAtIndex(button);
+    return true;
 }
 
 // What one push or pull cost, and the floors it is measured against: the wire

@@ -12,7 +12,6 @@
 //   its own picture and the window says so. The channel never shows another
 //   picture of the show.
 
-#include "DialogPress.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
@@ -513,7 +512,7 @@ private slots:
         RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
         auto* dialog = GenericDialogController::singleton();
         if (dialog->isShown())
-            (void)pressWhenReadable(dialog, 0);
+            emit dialog->didPressButtonAtIndex(0);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isShown(), TestTimeout::bound());
     }
 

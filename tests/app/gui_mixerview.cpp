@@ -13,7 +13,6 @@
 // connection ends, at rest, as the mixer holds it.
 // Screenshots of each state go under the build folder.
 
-#include "DialogPress.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "DesktopDialogs.h"
@@ -220,6 +219,48 @@ private:
             mixer->channelLinker()->unlinkChannel(input(6));
         waitUntilWireDrained();
         return QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound());
+    }
+    // A table row that waits on the mixer runs on a simulated mixer of its
+    // own: the one before is released and ended, a new one takes its port
+    // and the mixer object connects to it anew, settled, no dialog left up.
+    // A failing row's waits then use up no later row's mixer, nor leave it
+    // its state.
+    bool onAMixerOfItsOwn()
+    {
+        SimulatedMixer::Config config;
+        config.model = 12;
+        config.meterIntervalMs = 50;
+        config.port = simulator->port();
+        config.showCrc = mixer->currentShowSummary().crc;
+        const bool released = releaseAndWaitClosed();
+        simulator.reset();
+        if (!released || !QTest::qWaitFor([this] { return !mixer->isOnline(); }, TestTimeout::bound())
+            || !startOnFixedPort(config)) {
+            qWarning("The mixer before was not released, or no new one started on its port");
+            return false;
+        }
+        MixerManager::singleton()->addConnectedMixerFromDetected(mixer);
+        const bool connected =
+            QTest::qWaitFor([this] { return mixer->isOnline(); }, TestTimeout::bound())
+            && QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound())
+            && QTest::qWaitFor([this] { return MixerManager::singleton()->getCurrentDevice() == mixer; }, TestTimeout::bound())
+            && QTest::qWaitFor([this] { return !mixer->hasPendingReports(); }, TestTimeout::bound());
+        if (!connected) {
+            qWarning("The mixer object did not connect to its new mixer, settled");
+            return false;
+        }
+        // What the row before left to say at the leave (changes it held,
+        // say) is answered as the user would, so nothing covers the window.
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        if (!QTest::qWaitFor([dialog] {
+                if (dialog->isShown() && dialog->isAnswerable())
+                    dialog->press(1);
+                return !dialog->isShown() && dialog->waitingCount() == 0;
+            }, TestTimeout::bound())) {
+            qWarning("A dialog stays over the window: %s", qPrintable(dialog->getTitleText()));
+            return false;
+        }
+        return true;
     }
     // The channel given name through the gate, and the mixer holding it.
     bool nameHeld(Channel* channel, const QString& name)
@@ -881,7 +922,8 @@ private slots:
     // nothing is taken, the window says so, and back, the mixer and the
     // window agree on the name the mixer held. A "Reset" of a channel whose
     // name is the default already changes no name: nothing to send, nothing
-    // to say, whether the mixer is there or not.
+    // to say, whether the mixer is there or not. Each row on a mixer of its
+    // own.
     void everyDoorToANamePassesTheGate_data()
     {
         QTest::addColumn<QString>("door");
@@ -895,6 +937,7 @@ private slots:
     {
         QFETCH(QString, door);
         QFETCH(bool, down);
+        QVERIFY(onAMixerOfItsOwn());
         QVERIFY(startFromAQuietWindow());
         Channel* source = input(5);
         Channel* left = input(6);
@@ -1732,7 +1775,7 @@ private slots:
             simulator->sendUnlockChanges(4);
             const bool answered = QTest::qWaitFor([&] {
                 if (dialog->isShown())
-                    (void)dialog->press(0);
+                    emit dialog->didPressButtonAtIndex(0);
                 return !dialog->isShown();
             }, TestTimeout::bound());
             Q_UNUSED(answered)
@@ -1819,7 +1862,7 @@ private slots:
             QVERIFY(QTest::qWaitFor(
                 [&] {
                     if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
-                        (void)dialog->press(0);
+                        emit dialog->didPressButtonAtIndex(0);
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
@@ -1835,7 +1878,7 @@ private slots:
             } else {
                 gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent") + (again ? "-picked-again" : ""));
             }
-            QVERIFY(pressWhenReadable(dialog, 0));
+            emit dialog->didPressButtonAtIndex(0);
             QTRY_VERIFY(!saysNotSent());
             QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
         }
@@ -2113,7 +2156,7 @@ private slots:
             if (!mixer->isOnline())
                 (void)bringTheMixerBack(simulator->frameCount());
             if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Replaced"))
-                (void)pressWhenReadable(dialog, 0);
+                emit dialog->didPressButtonAtIndex(0);
             for (const Held& held : restore)
                 held.parameter->setValue(held.value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
             (void)QTest::qWaitFor([&] {

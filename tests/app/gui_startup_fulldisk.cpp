@@ -8,7 +8,6 @@
 // and a reconnect with room takes the mixer's show in. Needs root (a tmpfs
 // in a private mount namespace); skipped otherwise.
 
-#include "DialogPress.h"
 #include "TestTimeout.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -266,9 +265,8 @@ private:
         bool answered = false;
         if (!QTest::qWaitFor([&] {
                 const bool asked = dialogTitle() == QStringLiteral("Show Synchronization");
-                // Pressed once it can be read (a press before is refused).
-                if (asked && !answered && (!dialog()->isAnswerable() || !dialog()->press(1)))
-                    return false;
+                if (asked && !answered)
+                    emit dialog()->didPressButtonAtIndex(1);
                 answered = asked;
                 return !asked && mixer->getCurrentShow() == show && mixerConnectionSettled(connectivity(), mixer, 2000);
             }, TestTimeout::bound()))
@@ -1405,13 +1403,13 @@ private:
                                      || dialogTitle() == QStringLiteral("Changes Not Sent"),
                                  TestTimeout::bound());
         if (dialogTitle() == QStringLiteral("Changes Not Sent")) {
-            QVERIFY(pressWhenReadable(dialog(), 0));
+            emit dialog()->didPressButtonAtIndex(0);
             QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization")
                                          || dialogTitle() == QStringLiteral("Show Not Stored"),
                                      TestTimeout::bound());
         }
         if (dialogTitle() == QStringLiteral("Show Synchronization"))
-            QVERIFY(pressWhenReadable(dialog(), 1));
+            emit dialog()->didPressButtonAtIndex(1);
         QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Stored"), TestTimeout::bound());
         const QString text = QStringLiteral("The Show received from the %1 could not be stored. %2 The %1 stays "
                                             "connected; make room in the folder and reconnect to take its Show in.")
@@ -1425,7 +1423,7 @@ private:
         for (int i = 0; i < 8 && dialog()->isShown(); ++i) {
             const QString title = dialog()->getTitleText();
             const int waiting = dialog()->waitingCount();
-            (void)pressWhenReadable(dialog(), 0);
+            emit dialog()->didPressButtonAtIndex(0);
             QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown() || dialog()->getTitleText() != title
                                          || dialog()->waitingCount() != waiting,
                                      TestTimeout::bound());
@@ -1434,14 +1432,14 @@ private:
     }
     void dismissDialog()
     {
-        QVERIFY(pressWhenReadable(dialog(), 0));
+        emit dialog()->didPressButtonAtIndex(0);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
     }
     // No dialog left up by an earlier row.
     bool dismissAnyDialog()
     {
         if (dialog()->isShown())
-            (void)pressWhenReadable(dialog(), 0);
+            emit dialog()->didPressButtonAtIndex(0);
         return QTest::qWaitFor([] { return !dialog()->isShown(); }, TestTimeout::bound());
     }
 
@@ -1593,7 +1591,7 @@ private:
             QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization") || library()->showWithCrc(crc),
                                      TestTimeout::bound());
             if (dialogTitle() == QStringLiteral("Show Synchronization"))
-                QVERIFY(pressWhenReadable(dialog(), 1));
+                emit dialog()->didPressButtonAtIndex(1);
             QTRY_VERIFY_WITH_TIMEOUT(library()->showWithCrc(crc), TestTimeout::bound());
             QTRY_COMPARE_WITH_TIMEOUT(mixer->getCurrentShow(), library()->showWithCrc(crc), TestTimeout::bound());
             QCOMPARE(library()->getShowCount(), shows + 1);

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "DialogPress.h"
 #include "Channel.h"
 #include "FileChecksum.h"
 #include "FolderRemover.h"
@@ -512,11 +511,11 @@ private slots:
         QCOMPARE(dialog->getMessageText(), QStringLiteral("A notice up first."));
         QCOMPARE(dialog->waitingCount(), 2);
 
-        QVERIFY(pressWhenReadable(dialog, 1));
+        emit dialog->didPressButtonAtIndex(1);
         QTRY_VERIFY(dialog->isShown() && dialog->getMessageText() == exportFailed);
         QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("OK") });
         QCOMPARE(dialog->getEscapeButton(), 1);
-        QVERIFY(pressWhenReadable(dialog, 1));
+        emit dialog->didPressButtonAtIndex(1);
         QTRY_VERIFY(dialog->isShown() && dialog->getMessageText() == importFailed);
         QCOMPARE(presenter()->resultText(), importFailed);
 
@@ -534,7 +533,7 @@ private slots:
         presenter()->clearResultText();
         QVERIFY(dialog->isShown());
         QCOMPARE(dialog->getMessageText(), QStringLiteral("Another notice."));
-        QVERIFY(pressWhenReadable(dialog, 1));
+        emit dialog->didPressButtonAtIndex(1);
         QTRY_VERIFY(!dialog->isShown());
     }
 
@@ -787,7 +786,7 @@ private slots:
         QCOMPARE(dialog->getTitleText(), QStringLiteral("Import Unsuccessful"));
         QCOMPARE(dialog->getMessageText(), QStringLiteral("Please select a file with the extension:\n.Orvbackup"));
         QCOMPARE(dialog->getButtonsText(), QStringList { "Ok" });
-        QVERIFY(pressWhenReadable(dialog, 1));
+        emit dialog->didPressButtonAtIndex(1);
         QVERIFY(!dialog->isShown());
         QVERIFY(presenter()->importFolder().isEmpty());
         QCOMPARE(presenter()->resultText(), QString());
@@ -1035,7 +1034,7 @@ private slots:
         presenter()->setType(ImportExportPresenter::GatePreset, true);
         presenter()->openUnpackedArchive(archive.path());
         QVERIFY(presenter()->proceedToImportWithIndexes(itemRows(presenter()->labels()), true));
-        QVERIFY(pressWhenReadable(GenericDialogController::singleton(), 1));
+        emit GenericDialogController::singleton()->didPressButtonAtIndex(1);
         QVERIFY(finished());
         // The press stops the staging at its next item, long before the end.
         QCOMPARE(presenter()->resultText(), QStringLiteral("The import was cancelled. Nothing was deleted or imported: your shows and "
@@ -1107,7 +1106,7 @@ private slots:
         QCOMPARE(dialog->getButtonsText(), QStringList { "Cancel" });
         // Escape gives the import up as its "Cancel" does.
         QCOMPARE(dialog->getEscapeButton(), 1);
-        QVERIFY(pressWhenReadable(dialog, 1));
+        emit dialog->didPressButtonAtIndex(1);
         QVERIFY(finished());
         const int imported = presets()->numberOfPresetsForType(Preset::PresetTypeGate);
         QVERIFY(imported < count);

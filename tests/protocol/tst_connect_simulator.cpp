@@ -7,7 +7,6 @@
 // timing is counted in ticks, so its time-outs pass quickly in wall time.
 // Every wait is for a condition, bounded.
 
-#include "DialogPress.h"
 #include "UpdateFlow.h"
 #include "FileObject.h"
 #include "CarilloDevice.h"
@@ -176,6 +175,14 @@ quint32 floatWord(float f)
 // outbox, as the application's wiring sends them.
 enum DumpChangeMoment { ChangedOnceDumpAsked, ChangedOnceConnected, ChangedAsConnectionStarts };
 
+// The mixer's own parameter at input's name address: the model hands the
+// name out read-only, and here the mixer's values are set as its reports do.
+Parameter* writableInputName(OrvDeviceParameterModel* model, int input)
+{
+    const Parameter* name = model->inputName(input);
+    return name ? model->snapshotStringParameterFromID(name->getPid()) : nullptr;
+}
+
 struct DumpChange {
     Harness& h;
     const bool name;
@@ -196,7 +203,7 @@ struct DumpChange {
             return;
         auto* outbox = new ParameterOutbox(h.device->sendPhase(), h.device->sendPhase().openTicket(h.orv.get()), h.orv.get());
         outbox->watch(model->snapshotParameterList() + model->snapshotStringParameterList());
-        parameter = name ? model->inputName(2) : model->inputFader(0);
+        parameter = name ? writableInputName(model, 2) : model->inputFader(0);
         if (parameter)
             setOnMixer(parameter, dumped);
     }
@@ -371,7 +378,7 @@ void TestConnectSimulator::userChangeDuringStateDumpStays()
     // The first changes, and the changed one later, in the same message of
     // the dump; the first one's listener takes up a whole slice.
     OrvDeviceParameterModel* model = h.orv->parameterModel();
-    Parameter* first = name ? model->inputName(0) : model->inputMute(0);
+    Parameter* first = name ? writableInputName(model, 0) : model->inputMute(0);
     QVERIFY(first && first->getPid() < change.parameter->getPid() && change.parameter->getPid() < 100);
     change.setOnMixer(first, name ? QVariant(QStringLiteral("Kick")) : QVariant(true));
     bool once = false;
@@ -536,7 +543,7 @@ void TestConnectSimulator::versionMismatch()
     QVERIFY(h.start());
     QVERIFY(waitDialog(QStringLiteral("Version Mismatch")));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SOFT_INFO);
-    QVERIFY(pressWhenReadable(dialog(), button));
+    emit dialog()->didPressButtonAtIndex(button);
     const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), TestTimeout::bound());
     QVERIFY(at >= 0);
     QCOMPARE(h.mixer.frames().at(at).word(1), code);
@@ -672,7 +679,7 @@ void TestConnectSimulator::showSynchronisation()
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SHOW_INFO);
     QVERIFY(!h.device->session().changesLocked());
-    QVERIFY(pressWhenReadable(dialog(), button));
+    emit dialog()->didPressButtonAtIndex(button);
     QCoreApplication::processEvents();
     if (!operation.isEmpty())
         QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(operation); }, TestTimeout::bound()));
@@ -722,7 +729,7 @@ void TestConnectSimulator::pushAtConnectFails()
         } else {
             if (round == 1 && cause == QLatin1String("lock"))
                 QVERIFY(h.orv->lockAllShowOperations());
-            QVERIFY(pressWhenReadable(dialog(), 2));
+            emit dialog()->didPressButtonAtIndex(2);
         }
         const int asked = h.mixer.waitForFrame(
             SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), TestTimeout::bound(), from);

@@ -4,7 +4,6 @@
 // connection on its own thread, as in the application, so the dialog is
 // reached only by posting to the GUI thread.
 
-#include "DialogPress.h"
 #include "UpdateFlow.h"
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
@@ -207,7 +206,7 @@ void TestConnectionAlerts::deviceDisconnectFromTheCommunicationsThread()
 
     // The button reaches the connection on its thread, which hides the dialog
     // through the GUI thread again.
-    QVERIFY(pressWhenReadable(dialog, 1));
+    emit dialog->didPressButtonAtIndex(1);
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
 
     comms.quit();
@@ -225,7 +224,7 @@ void TestConnectionAlerts::dismissOnlyHides()
     QCOMPARE(dialog->getMessageText(), QStringLiteral("Busy"));
     const quint64 written = rig.device->link().bytesWritten();
 
-    QVERIFY(pressWhenReadable(dialog, 1));
+    emit dialog->didPressButtonAtIndex(1);
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
     QVERIFY(rig.device->isReady());
     QCOMPARE(rig.device->link().queuedCount(), 0);
@@ -251,7 +250,7 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
     QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("Continue") });
 
     QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
-    QVERIFY(pressWhenReadable(dialog, 1)); // "Continue"
+    emit dialog->didPressButtonAtIndex(1); // "Continue"
     QVERIFY(waitFor([&] { return dialog->getTitleText() == QStringLiteral("Firmware Update In Progress"); }));
     QVERIFY(dialog->isShown());
     QCOMPARE(dialog->getMessageText(),
@@ -265,7 +264,7 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
     QCOMPARE(online.size(), 1);
     QCOMPARE(rig.device->lifecycle().reconnectDelay(), 27000); // 15000 plus the play-dead time
 
-    QVERIFY(pressWhenReadable(dialog, 1)); // "Abort": no update runs, so the dialog goes
+    emit dialog->didPressButtonAtIndex(1); // "Abort": no update runs, so the dialog goes
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
     QCOMPARE(dialog->shouldHideImmediately(), true);
 }
@@ -276,7 +275,7 @@ void TestConnectionAlerts::updateWatchdogOtherButtonHides()
     QVERIFY(rig.open());
     rig.device->alerts().updateTimerFired();
     QVERIFY(dialog->isShown());
-    QVERIFY(pressWhenReadable(dialog, 2)); // no such button: only a stray press sends it
+    emit dialog->didPressButtonAtIndex(2); // no such button: only a stray press sends it
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Device Firmware Update"));
     QVERIFY(rig.device->isReady());

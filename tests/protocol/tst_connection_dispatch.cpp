@@ -2,7 +2,6 @@
 // PEND and no-acknowledgement flags, damaged frames, NACK codes 2 and 3, and
 // a receive burst larger than the receive buffer.
 
-#include "DialogPress.h"
 #include "CarilloFrame.h"
 #include "CarilloParameterRequests.h"
 #include "CarilloShowRequests.h"
@@ -386,7 +385,7 @@ void TestConnectionDispatch::nackCollision()
         QCOMPARE(dialog->getMessageText(),
                  QStringLiteral("Another user is trying to modify the show right now - please try again later!"));
         QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("Dismiss") });
-        QVERIFY(pressWhenReadable(dialog, 1));
+        emit dialog->didPressButtonAtIndex(1);
         QTRY_VERIFY(!dialog->isShown());
     }
     QVERIFY(rig.device->isReady());

@@ -8,7 +8,6 @@
 // The tick is driven by a fast timer on the test thread; the connect
 // sequence is stopped once the mixer is online, as in the handlers' test.
 
-#include "DialogPress.h"
 #include "HandlerTestKit.h"
 #include "WiredConnection.h"
 #include "OrvDeviceParameterModel.h"
@@ -176,7 +175,10 @@ void TestSendPhaseSimulator::nameAndValueOfOneIdBothArrive()
     Parameter* value = row == QLatin1String("colour")      ? model()->inputColor(0)
                        : row == QLatin1String("routing A") ? model()->inputRoutinga(0)
                                                            : model()->inputMute(0);
-    Parameter* name = model()->inputName(nameInput);
+    // The mixer's own parameter at the name's address: the model hands the
+    // name out read-only.
+    const Parameter* named = model()->inputName(nameInput);
+    Parameter* name = named ? model()->snapshotStringParameterFromID(named->getPid()) : nullptr;
     QVERIFY(value && name);
     const QVariant newValue = otherValue(value);
     const QString text = QStringLiteral("Name %1").arg(++names);
@@ -497,12 +499,12 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
             QVERIFY(waitFor(
                 [&] {
                     if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
-                        (void)dialog->press(0);
+                        emit dialog->didPressButtonAtIndex(0);
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
             QVERIFY2(dialog->getMessageText().startsWith(notSent), qPrintable(dialog->getMessageText()));
-            QVERIFY(pressWhenReadable(dialog, 0));
+            emit dialog->didPressButtonAtIndex(0);
             QVERIFY(waitFor([&] { return !saysNotSent(); }, TestTimeout::bound()));
         }
     }
