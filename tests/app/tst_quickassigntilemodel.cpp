@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(values(model), QVariantList { -1 });
 
         // Two pictures: one the show holds already would be given as it is.
-        for (const QColor colour : { QColor(Qt::red), QColor(Qt::blue) }) {
+        for (const Qt::GlobalColor colour : { Qt::red, Qt::blue }) {
             QImage image(20, 20, QImage::Format_ARGB32);
             image.fill(colour);
             const QString source = dir.filePath(QStringLiteral("u.png"));
