@@ -1013,6 +1013,22 @@ private slots:
         if (down)
             QVERIFY(bringTheMixerBack(from));
         waitUntilWireDrained();
+        // The link made while the mixer was down was the window's alone: the
+        // mixer's state replaced it on the return, and the window says so.
+        // No other door leaves anything to say.
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->hasPendingReports(), TestTimeout::bound());
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        if (down && link) {
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->isShown(), TestTimeout::bound());
+            QCOMPARE(dialog->getTitleText(), QStringLiteral("Changes Replaced"));
+            QCOMPARE(dialog->getMessageText(),
+                     QStringLiteral("1 change made while the Hollins \"Simulated\" was not connected was replaced by "
+                                    "the mixer's own value when it connected again: Base."));
+            QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+            QTRY_VERIFY(!dialog->isShown());
+        }
+        QVERIFY(!dialog->isShown());
+        QCOMPARE(dialog->waitingCount(), 0);
         // The mixer and the window agree; the link's copy is the mixer's
         // own to make, so nothing of it is sent.
         const QString held = down ? before : given;
