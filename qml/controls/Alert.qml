@@ -1,12 +1,21 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import theme 1.0
+import "KeyHold.js" as KeyHold
 
 // Base of the application's modal panels: a full-window overlay with a dimmed
 // backdrop and a centred white panel. Derived documents place their content
 // in layoutGuide.
-Item {
+//
+// It holds the keyboard as it holds the mouse: while shown it has the active
+// focus (its first field, else its first button), Tab and Shift+Tab go round
+// its own fields and buttons, Return or Space presses the focused button,
+// Return in a field its default button (isDefault), and no key reaches what
+// lies behind. When it goes the focus returns where it was.
+FocusScope {
     id: alert
     anchors.fill: parent
+    readonly property bool holdsKeys: true
 
     property bool shown: false
     property bool allowClickOutsideToDismiss: false
@@ -46,7 +55,91 @@ Item {
             shown = false
     }
 
-    onShownChanged: if (!shown) openedFrom = null
+    // The item that had the keyboard before the alert took it.
+    property Item focusBefore: null
+
+    function takeKeys() {
+        var current = Window.activeFocusItem
+        if (!KeyHold.within(alert, current))
+            focusBefore = current
+        forceActiveFocus(Qt.PopupFocusReason)
+        // Its first item now, when its content is there already, or once
+        // the content that loads as it shows is there.
+        placing = true
+        focusFirst()
+        Qt.callLater(focusFirst)
+    }
+    // Set as it shows, until its first item has the keyboard: one of its
+    // items may still have it from when it last went.
+    property bool placing: false
+    function focusFirst() {
+        if (!shown || !activeFocus)
+            return
+        var current = Window.activeFocusItem
+        if (!placing && (KeyHold.isField(current) || KeyHold.isButton(current)))
+            return
+        var first = KeyHold.firstItem(panel)
+        if (!first)
+            return
+        placing = false
+        KeyHold.give(alert, first, Qt.PopupFocusReason)
+    }
+    function giveKeysBack() {
+        var back = focusBefore
+        focusBefore = null
+        // Something above it (the generic dialog) may have the keyboard now.
+        var current = Window.activeFocusItem
+        if (current && !KeyHold.within(alert, current))
+            return
+        KeyHold.giveBack(alert, current, back, Window.contentItem)
+    }
+    // Tab from one of its items (fields pass it on here).
+    function cycleKeys(forward, from) {
+        placing = false
+        KeyHold.cycle(alert, panel, forward, from)
+    }
+    // Return in one of its fields: the default button, when shown and
+    // enabled, is pressed.
+    function acceptByKey() {
+        var items = KeyHold.keyItems(panel)
+        for (var i = 0; i < items.length; ++i) {
+            if (items[i].isDefault === true) {
+                items[i].pressByKey()
+                return
+            }
+        }
+    }
+
+    onShownChanged: {
+        if (shown) {
+            takeKeys()
+        } else {
+            openedFrom = null
+            giveKeysBack()
+        }
+    }
+    Component.onCompleted: if (shown) takeKeys()
+    // Fading in, it has its items to give the keyboard to once drawn.
+    onVisibleChanged: if (visible && placing) Qt.callLater(focusFirst)
+    // The item with the keyboard went (its page changed, it was hidden or
+    // unloaded): the alert's first item takes it.
+    Connections {
+        target: alert.shown ? alert.Window.window : null
+        function onActiveFocusItemChanged() {
+            var current = alert.Window.activeFocusItem
+            if (current && KeyHold.within(alert, current) && !KeyHold.isField(current) && !KeyHold.isButton(current))
+                Qt.callLater(alert.focusFirst)
+        }
+    }
+    // Every key stays with the alert; what its items leave is handled here.
+    Keys.onPressed: {
+        event.accepted = true
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+            cycleKeys(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier), Window.activeFocusItem)
+        else if (event.key === Qt.Key_Escape && shown)
+            cancel()
+    }
+    Keys.onReleased: event.accepted = true
     Connections {
         target: alert.openedFrom
         function onVisibleChanged() {

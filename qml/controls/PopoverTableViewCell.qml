@@ -92,4 +92,16 @@ Item {
         anchors.fill: parent
         onClicked: cell.clicked()
     }
+
+    // The keyboard, inside a dialog or alert that moves it among its items:
+    // Return, Enter or Space chooses the cell that has it.
+    function pressByKey() {
+        if (enabled && visible)
+            clicked()
+    }
+    Keys.onReturnPressed: if (!event.isAutoRepeat) pressByKey()
+    Keys.onEnterPressed: if (!event.isAutoRepeat) pressByKey()
+    Keys.onSpacePressed: if (!event.isAutoRepeat) pressByKey()
+    onVisibleChanged: if (!visible && activeFocus) focus = false
+    FocusFrame { inset: true }
 }

@@ -13,6 +13,7 @@
 // connection ends, at rest, as the mixer holds it.
 // Screenshots of each state go under the build folder.
 
+#include "DialogPress.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "DesktopDialogs.h"
@@ -1624,7 +1625,7 @@ private slots:
             QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
             QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
             gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent"));
-            emit dialog->didPressButtonAtIndex(0);
+            QVERIFY(pressWhenReadable(dialog, 0));
             QTRY_VERIFY(!saysNotSent());
         }
         QVERIFY(queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },

@@ -8,6 +8,7 @@
 // and a reconnect with room takes the mixer's show in. Needs root (a tmpfs
 // in a private mount namespace); skipped otherwise.
 
+#include "DialogPress.h"
 #include "TestTimeout.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -256,8 +257,9 @@ private:
         bool answered = false;
         if (!QTest::qWaitFor([&] {
                 const bool asked = dialogTitle() == QStringLiteral("Show Synchronization");
-                if (asked && !answered)
-                    emit dialog()->didPressButtonAtIndex(1);
+                // Pressed once it can be read (a press before is refused).
+                if (asked && !answered && (!dialog()->isAnswerable() || !dialog()->press(1)))
+                    return false;
                 answered = asked;
                 return !asked && mixer->getCurrentShow() == show && mixerConnectionSettled(connectivity(), mixer, 2000);
             }, TestTimeout::bound()))
@@ -1320,13 +1322,13 @@ private:
                                      || dialogTitle() == QStringLiteral("Changes Not Sent"),
                                  TestTimeout::bound());
         if (dialogTitle() == QStringLiteral("Changes Not Sent")) {
-            emit dialog()->didPressButtonAtIndex(0);
+            QVERIFY(pressWhenReadable(dialog(), 0));
             QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization")
                                          || dialogTitle() == QStringLiteral("Show Not Stored"),
                                      TestTimeout::bound());
         }
         if (dialogTitle() == QStringLiteral("Show Synchronization"))
-            emit dialog()->didPressButtonAtIndex(1);
+            QVERIFY(pressWhenReadable(dialog(), 1));
         QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Stored"), TestTimeout::bound());
         const QString text = QStringLiteral("The Show received from the %1 could not be stored. %2 The %1 stays "
                                             "connected; make room in the folder and reconnect to take its Show in.")
@@ -1336,7 +1338,7 @@ private:
     }
     void dismissDialog()
     {
-        emit dialog()->didPressButtonAtIndex(0);
+        QVERIFY(pressWhenReadable(dialog(), 0));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
     }
     int framesFromApp(int id, int subCode, int from = 0) const
@@ -1487,7 +1489,7 @@ private:
             QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization") || library()->showWithCrc(crc),
                                      TestTimeout::bound());
             if (dialogTitle() == QStringLiteral("Show Synchronization"))
-                emit dialog()->didPressButtonAtIndex(1);
+                QVERIFY(pressWhenReadable(dialog(), 1));
             QTRY_VERIFY_WITH_TIMEOUT(library()->showWithCrc(crc), TestTimeout::bound());
             QTRY_COMPARE_WITH_TIMEOUT(mixer->getCurrentShow(), library()->showWithCrc(crc), TestTimeout::bound());
             QCOMPARE(library()->getShowCount(), shows + 1);

@@ -8,6 +8,7 @@
 // The tick is driven by a fast timer on the test thread; the connect
 // sequence is stopped once the mixer is online, as in the handlers' test.
 
+#include "DialogPress.h"
 #include "HandlerTestKit.h"
 #include "WiredConnection.h"
 #include "OrvDeviceParameterModel.h"
@@ -431,7 +432,7 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
         } else {
             QVERIFY(waitFor(saysNotSent, TestTimeout::bound()));
             QVERIFY2(dialog->getMessageText().startsWith(notSent), qPrintable(dialog->getMessageText()));
-            emit dialog->didPressButtonAtIndex(0);
+            QVERIFY(pressWhenReadable(dialog, 0));
         }
     }
     QVERIFY(own.sim.waitForNoClient(TestTimeout::bound()));
