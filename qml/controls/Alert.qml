@@ -62,7 +62,7 @@ FocusScope {
         var current = Window.activeFocusItem
         if (!KeyHold.within(alert, current))
             focusBefore = current
-        forceActiveFocus(Qt.PopupFocusReason)
+        KeyHold.take(alert, Qt.PopupFocusReason)
         // Its first item now, when its content is there already, or once
         // the content that loads as it shows is there.
         placing = true

@@ -59,6 +59,17 @@ function give(holder, item, reason) {
     item.forceActiveFocus(reason)
 }
 
+// The holder takes the keyboard as it shows: every item above it takes the
+// focus in its own scope first, from the window's root down.
+function take(holder, reason) {
+    var chain = []
+    for (var p = holder.parent; p; p = p.parent)
+        chain.unshift(p)
+    for (var i = 0; i < chain.length; ++i)
+        chain[i].focus = true
+    holder.forceActiveFocus(reason)
+}
+
 // Moves the keyboard from current to the next (or previous) of root's own
 // items (root inside holder), round from the last to the first.
 function cycle(holder, root, forward, current) {

@@ -77,7 +77,7 @@ FocusScope {
         var current = Window.activeFocusItem
         if (!KeyHold.within(dialog, current))
             focusBefore = current
-        forceActiveFocus(Qt.PopupFocusReason)
+        KeyHold.take(dialog, Qt.PopupFocusReason)
         // Its first item now, when its content is there already, or once
         // the content that loads as it shows is there.
         placing = true

@@ -341,6 +341,10 @@ private slots:
         open(kind);
         QQuickItem* holder = waitHolding(kind, first);
         QVERIFY(holder);
+        // Read first, as a person would, unless the row is about the hold
+        // (a dialog shown within a second of the last one's going holds).
+        if (keys != Keys::HeldReturn)
+            QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
         gui.screenshot(QStringLiteral("dialogkeys-%1-%2-focused").arg(rendererName(), QString(kind).replace(' ', '-')));
         QQuickItem* fieldItem = first.endsWith(QLatin1String("Field")) ? gui.find(first, holder) : nullptr;
         const QString fieldBefore = fieldItem ? fieldItem->property("text").toString() : QString();
@@ -424,7 +428,7 @@ private slots:
             QVERIFY(GuiDriver::waitAtRest(notes));
         } else {
             // The Main fader touched: the readout shows its value field.
-            QQuickItem* main = strip(mixer->channelModel()->mainout()->property("shortName").toString());
+            QQuickItem* main = gui.waitFor(QStringLiteral("masterStrip"));
             QVERIFY(main);
             QVERIFY(GuiDriver::waitAtRest(main));
             QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), gui.waitFor(QStringLiteral("fader"), main));
