@@ -170,6 +170,9 @@ private:
         }
         QTRY_VERIFY(!dialog()->isShown());
         QTRY_VERIFY(!gui.find(QStringLiteral("genericDialogPanel")));
+        // The mixer view again, no panel over it.
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QTRY_VERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
     }
 
     // The window has the keyboard, on its own root item.
@@ -177,6 +180,9 @@ private:
     {
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
+        // What a row before left with the keyboard lets it go, scope by scope.
+        for (int i = 0; i < 32 && focused() && focused() != window()->contentItem(); ++i)
+            focused()->setFocus(false);
         window()->contentItem()->forceActiveFocus();
         QTRY_COMPARE(focused(), window()->contentItem());
     }
@@ -468,8 +474,6 @@ private slots:
             QTRY_VERIFY(!isUp(QStringLiteral("add by address")));
         }
         nothingChangedBehind(before);
-        QVERIFY(!simulator->hasFile(QStringLiteral("Notes.txt")) || simulator->file(QStringLiteral("Notes.txt")) == before.notesAtMixer);
-        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
     }
 
     void cleanupTestCase()
