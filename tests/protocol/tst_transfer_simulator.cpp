@@ -861,7 +861,8 @@ std::unique_ptr<TransferHarness> TestTransferSimulator::pushChosen(quint32* host
         return nullptr;
     if (failure.mode != Failure::None)
         h->mixer.setFailure(failure);
-    QVERIFY(pressWhenReadable(dialog(), 2));  // this computer's show
+    if (!pressWhenReadable(dialog(), 2))  // this computer's show
+        return nullptr;
     if (h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), TestTimeout::bound()) < 0)
         return nullptr;
     return h;
